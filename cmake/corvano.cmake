@@ -1,0 +1,37 @@
+# corvano_library(<name> [DEPS <targets>...])
+# Builds lib/<name> as the static library corvano_<name> from src/*.cpp, with
+# include/ as its public headers; its tests (tests/*_test.cpp) become one
+# GoogleTest executable, its benchmarks (bench/*.cpp) one benchmark executable.
+function(corvano_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
+  add_library(corvano_${name} STATIC ${sources})
+  add_library(corvano::${name} ALIAS corvano_${name})
+  target_include_directories(corvano_${name}
+    PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
+    PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
+  target_link_libraries(corvano_${name} PUBLIC ${ARG_DEPS})
+
+  if(CORVANO_TESTS)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    if(tests)
+      add_executable(${name}_tests ${tests})
+      target_include_directories(${name}_tests PRIVATE
+        "${CMAKE_CURRENT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+      target_link_libraries(${name}_tests PRIVATE corvano_${name} ${ARG_TEST_DEPS}
+        GTest::gmock GTest::gtest GTest::gtest_main)
+      target_compile_definitions(${name}_tests PRIVATE
+        CORVANO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+      gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "CORVANO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    endif()
+  endif()
+
+  if(CORVANO_BENCHMARKS)
+    file(GLOB benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp")
+    if(benches)
+      add_executable(${name}_bench ${benches})
+      target_link_libraries(${name}_bench PRIVATE corvano_${name} benchmark::benchmark_main)
+    endif()
+  endif()
+endfunction()
