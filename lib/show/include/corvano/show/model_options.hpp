@@ -1,0 +1,66 @@
+#pragma once
+// The options of a class and the settings of the phases of a driving class.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "corvano/base/decimal.hpp"
+
+namespace corvano::show {
+
+using base::Decimal;
+
+// The scoring table of a cones phase.
+enum class ConesKind { a, b, junior_cup };
+
+// How an open (special) phase is ranked.
+enum class OpenKind { time, points, penalty_points, points_then_time };
+
+// The settings of the phases of a driving class; each belongs to one kind of
+// phase. The three maps are keyed "<round>:<licence>" (allowed, maximum) and by
+// turnout (bonus).
+struct DrivingSettings {
+  std::optional<Decimal> a_allowed;
+  std::optional<Decimal> a_minimum;
+  std::optional<Decimal> b_allowed;
+  std::optional<Decimal> b_minimum;
+  std::optional<Decimal> a_maximum;
+  std::optional<Decimal> b_maximum;
+  std::optional<Decimal> transfer;
+  std::optional<Decimal> factor;
+  std::optional<std::uint32_t> obstacles;
+  std::optional<ConesKind> cones;
+  std::optional<std::uint32_t> rounds;
+  std::map<std::string, Decimal> allowed;
+  std::map<std::string, Decimal> maximum;
+  bool international = false;
+  std::map<std::string, Decimal> bonus;
+  std::optional<Decimal> time_factor;
+  std::optional<OpenKind> open;
+  std::optional<std::string> multitest;
+};
+
+// A class's scoring and ranking options.
+struct ClassOptions {
+  bool medal_jump_offs = false;
+  std::optional<std::uint32_t> placed_count;
+  bool totals_per_judge = false;
+  bool team_3_2 = false;
+  std::vector<std::string> not_covered;
+  std::optional<Decimal> ideal_time;
+  bool team_only = false;
+  bool youth_final = false;
+  bool team_count_all = false;
+  std::optional<std::string> qualifier;
+  std::optional<std::uint32_t> max_starters;
+  bool rank_points = false;
+  bool ideal_time_penalties = false;
+  std::optional<Decimal> max_time;
+  bool max_time_penalties = false;
+  std::optional<DrivingSettings> driving;
+};
+
+}  // namespace corvano::show
