@@ -1,0 +1,261 @@
+// The orders of the jumping rows: the base-round order of the winning-round
+// qualification, the full ranking order with its jump-off part, and the tie
+// keys that tell where starters who stopped in a jump-off stand.
+
+#include <algorithm>
+
+#include "jumping/rows.hpp"
+
+namespace corvano::scoring::jumping {
+namespace {
+
+using std::strong_ordering;
+
+bool has_zeit(const JumpingBlock& block) {
+  return !block.zeit.empty();
+}
+
+// The value and time of a row compared at level `level` (its base round, or
+// the block of its phase).
+Decimal level_value(const JumpingTable& table, const JumpingRow& row, std::size_t level) {
+  if (level != row.base) return row.phase_penalties;
+  return table.blocks[level].strafpunkte.empty() ? Decimal() : row.base_value;
+}
+
+Decimal level_time(const JumpingRow& row, std::size_t level) {
+  return level == row.base ? row.base_time : row.phase_time;
+}
+
+bool jump_off_group(const JumpingRow& row) {
+  return row.qualified || row.status == RowStatus::JumpOff || row.has_complete_jump_off();
+}
+
+// Rows at `level` are ranked on their jump-offs (after the base value when
+// there is no winning round).
+bool ranks_on_jump_offs(const RowContext& context, std::size_t level) {
+  if (context.jump_offs == 0) return false;
+  return context.table.siegerrunde ? level == 0 : level == context.jump_offs;
+}
+
+// Lower first; for `higher_first` values the higher first.
+strong_ordering compare_directed(bool higher_first, const Decimal& a, const Decimal& b) {
+  return higher_first ? b <=> a : a <=> b;
+}
+
+// A ridden jump-off, then one not ridden, then one where the starter stopped.
+int jump_off_rank(const TieItem& item) {
+  if (item.value) return 0;
+  return item.stopped ? 2 : 1;
+}
+
+}  // namespace
+
+strong_ordering compare_jumping_rows(const JumpingTable& table, const JumpingRow& a,
+                                     const JumpingRow& b) {
+  if (a.base != b.base) return a.base <=> b.base;
+  const JumpingBlock& block = table.blocks[a.base];
+  if (const auto c = compare_in_direction(block, a.base_value, b.base_value); c != 0) return c;
+  if (has_zeit(block)) return compare_times(a.base_time, b.base_time);
+  return strong_ordering::equal;
+}
+
+strong_ordering compare_jump_offs(const RowContext& context, const JumpingRow& a,
+                                  const JumpingRow& b) {
+  const std::size_t count = context.jump_offs;
+  const auto& blocks = context.table.blocks;
+  for (std::size_t k = 1; k <= count; ++k) {
+    const JumpOffResult& ja = a.jump_offs[k - 1];
+    const JumpOffResult& jb = b.jump_offs[k - 1];
+    if (ja.complete != jb.complete) {
+      return ja.complete ? strong_ordering::less : strong_ordering::greater;
+    }
+    if (ja.complete) {
+      const auto c = compare_in_direction(blocks[count - k], ja.penalties, jb.penalties);
+      if (c != 0) return c;
+      continue;
+    }
+    const bool stopped_a = a.stopped && a.jump_offs_done == k - 1;
+    const bool stopped_b = b.stopped && b.jump_offs_done == k - 1;
+    if (stopped_a != stopped_b) {
+      return stopped_a ? strong_ordering::greater : strong_ordering::less;
+    }
+    if (stopped_a || k == 1 || !has_zeit(blocks[count - k + 1])) return strong_ordering::equal;
+    return compare_times(a.jump_offs[k - 2].time, b.jump_offs[k - 2].time);
+  }
+  if (count > 0 && has_zeit(blocks[0])) {
+    return compare_times(a.jump_offs[count - 1].time, b.jump_offs[count - 1].time);
+  }
+  return strong_ordering::equal;
+}
+
+std::size_t row_level(const JumpingTable& table, const JumpingRow& row) {
+  if (row.status == RowStatus::Behind) return row.base - 1;
+  if (table.siegerrunde && row.qualified) return 0;
+  return row.base;
+}
+
+strong_ordering order_jumping_rows(const RowContext& context, const JumpingRow& a,
+                                   const JumpingRow& b) {
+  const JumpingTable& table = context.table;
+  const std::size_t level = row_level(table, a);
+  if (const auto c = level <=> row_level(table, b); c != 0) return c;
+
+  const bool behind_a = a.status == RowStatus::Behind;
+  const bool behind_b = b.status == RowStatus::Behind;
+  if (behind_a || behind_b) {
+    if (behind_a && behind_b) return a.base <=> b.base;
+    return behind_a ? strong_ordering::greater : strong_ordering::less;
+  }
+
+  if (ranks_on_jump_offs(context, level)) {
+    if (table.siegerrunde) return compare_jump_offs(context, a, b);
+    const JumpingBlock& block = table.blocks[level];
+    if (const auto c = compare_in_direction(block, a.base_value, b.base_value); c != 0) return c;
+    if (jump_off_group(a) || jump_off_group(b)) return compare_jump_offs(context, a, b);
+  }
+
+  const JumpingBlock& block = table.blocks[level];
+  const auto c =
+      compare_in_direction(block, level_value(table, a, level), level_value(table, b, level));
+  if (c != 0) return c;
+  const Decimal time_a = level_time(a, level);
+  const Decimal time_b = level_time(b, level);
+  if (context.ideal_time && block.idealzeit) {
+    return (time_a - *context.ideal_time).abs() <=> (time_b - *context.ideal_time).abs();
+  }
+  if (has_zeit(block)) return compare_times(time_a, time_b);
+  return strong_ordering::equal;
+}
+
+TieItem TieItem::level(std::size_t level) {
+  TieItem item;
+  item.kind = Kind::Level;
+  item.number = level;
+  return item;
+}
+
+TieItem TieItem::behind(bool behind) {
+  TieItem item;
+  item.kind = Kind::Behind;
+  item.flag = behind;
+  return item;
+}
+
+TieItem TieItem::count(std::size_t count) {
+  TieItem item;
+  item.kind = Kind::Count;
+  item.number = count;
+  return item;
+}
+
+TieItem TieItem::block_value(bool higher_first, std::size_t block, const Decimal& value) {
+  TieItem item;
+  item.kind = Kind::Value;
+  item.flag = higher_first;
+  item.block = block;
+  item.value = value;
+  return item;
+}
+
+TieItem TieItem::jump_off(bool higher_first, std::size_t block, std::optional<Decimal> penalties,
+                          bool stopped) {
+  TieItem item;
+  item.kind = Kind::JumpOff;
+  item.flag = higher_first;
+  item.block = block;
+  item.value = std::move(penalties);
+  item.stopped = stopped;
+  return item;
+}
+
+TieItem TieItem::time(std::size_t block, const Decimal& time) {
+  TieItem item;
+  item.kind = Kind::Time;
+  item.block = block;
+  item.value = time;
+  return item;
+}
+
+TieItem TieItem::ideal_gap(std::size_t block, const Decimal& distance) {
+  TieItem item;
+  item.kind = Kind::IdealGap;
+  item.block = block;
+  item.value = distance;
+  return item;
+}
+
+strong_ordering compare_tie_items(const TieItem& a, const TieItem& b) {
+  if (a.kind != b.kind) return a.kind <=> b.kind;
+  switch (a.kind) {
+    case TieItem::Kind::Level:
+    case TieItem::Kind::Count:
+      return a.number <=> b.number;
+    case TieItem::Kind::Behind:
+      return a.flag <=> b.flag;
+    case TieItem::Kind::Value:
+      return compare_directed(a.flag, *a.value, *b.value);
+    case TieItem::Kind::JumpOff:
+      if (const auto c = jump_off_rank(a) <=> jump_off_rank(b); c != 0) return c;
+      if (!a.value) return strong_ordering::equal;
+      return compare_directed(a.flag, *a.value, *b.value);
+    case TieItem::Kind::Time:
+      return compare_times(*a.value, *b.value);
+    case TieItem::Kind::IdealGap:
+      return *a.value <=> *b.value;
+  }
+  return strong_ordering::equal;
+}
+
+strong_ordering compare_tie_keys(const TieKey& a, const TieKey& b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (const auto c = compare_tie_items(a[i], b[i]); c != 0) return c;
+  }
+  return strong_ordering::equal;
+}
+
+TieKey row_tie_key(const RowContext& context, const JumpingRow& row) {
+  const JumpingTable& table = context.table;
+  const auto& blocks = table.blocks;
+  const std::size_t level = row_level(table, row);
+  TieKey key{TieItem::level(level), TieItem::behind(row.status == RowStatus::Behind)};
+  if (row.status == RowStatus::Behind) return key;
+
+  if (ranks_on_jump_offs(context, level)) {
+    const std::size_t count = context.jump_offs;
+    if (!table.siegerrunde) {
+      key.push_back(TieItem::block_value(blocks[count].prog, count, row.base_value));
+    }
+    const std::size_t done = row.leading_complete_jump_offs();
+    for (std::size_t i = 0; i < done; ++i) {
+      const std::size_t block = count - 1 - i;
+      key.push_back(
+          TieItem::jump_off(blocks[block].prog, block, row.jump_offs[i].penalties, false));
+    }
+    bool marked = false;
+    if (done < count) {
+      const std::size_t block = count - 1 - done;
+      marked = row.stopped && row.jump_offs_done == done;
+      key.push_back(TieItem::jump_off(blocks[block].prog, block, std::nullopt, marked));
+    }
+    if (done == count || (done >= 1 && !marked)) {
+      const std::size_t block = count - done;
+      if (done >= 1 && has_zeit(blocks[block])) {
+        key.push_back(TieItem::time(block, row.jump_offs[done - 1].time));
+      }
+    }
+    if (jump_off_group(row) || table.siegerrunde) return key;
+  }
+
+  const JumpingBlock& block = blocks[level];
+  key.push_back(TieItem::block_value(block.prog, level, level_value(table, row, level)));
+  const Decimal time = level_time(row, level);
+  if (context.ideal_time && block.idealzeit) {
+    key.push_back(TieItem::ideal_gap(level, (time - *context.ideal_time).abs()));
+  } else if (has_zeit(block)) {
+    key.push_back(TieItem::time(level, time));
+  }
+  return key;
+}
+
+}  // namespace corvano::scoring::jumping
