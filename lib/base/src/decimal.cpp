@@ -38,6 +38,13 @@ Decimal fit(bool negative, const WideUint& coefficient, std::uint32_t scale) {
   fail(kOverflow);
 }
 
+// The magnitude's coefficient at a scale not below its own.
+WideUint at_scale(const Decimal& value, std::uint32_t scale) {
+  WideUint coefficient(value.coefficient());
+  coefficient.multiply_by_pow10(scale - value.scale());
+  return coefficient;
+}
+
 }  // namespace
 
 Decimal::Decimal(std::int64_t value) {
@@ -119,10 +126,8 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
   if (a.is_zero()) return b;
   if (b.is_zero()) return a;
   const std::uint32_t scale = std::max(a.scale_, b.scale_);
-  WideUint x(a.coefficient_);
-  WideUint y(b.coefficient_);
-  x.multiply_by_pow10(scale - a.scale_);
-  y.multiply_by_pow10(scale - b.scale_);
+  WideUint x = at_scale(a, scale);
+  WideUint y = at_scale(b, scale);
   if (a.negative_ == b.negative_) {
     x.add(y);
     return fit(a.negative_, x, scale);
@@ -161,7 +166,7 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     dividend.multiply_by_pow10(b.scale_ - a.scale_);
   }
   uint128 remainder = dividend.divmod(divisor);
-  if (!(dividend <= WideUint(Decimal::kMaxCoefficient))) fail(kOverflow);
+  if (dividend > WideUint(Decimal::kMaxCoefficient)) fail(kOverflow);
   uint128 quotient = dividend.low128();
 
   // Further places only while the division leaves a remainder and the
@@ -206,11 +211,7 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
     magnitude = a.coefficient_ <=> b.coefficient_;
   } else {
     const std::uint32_t scale = std::max(a.scale_, b.scale_);
-    WideUint x(a.coefficient_);
-    WideUint y(b.coefficient_);
-    x.multiply_by_pow10(scale - a.scale_);
-    y.multiply_by_pow10(scale - b.scale_);
-    magnitude = x <=> y;
+    magnitude = at_scale(a, scale) <=> at_scale(b, scale);
   }
   return a.negative_ ? 0 <=> magnitude : magnitude;
 }

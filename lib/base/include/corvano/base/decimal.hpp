@@ -50,9 +50,14 @@ class Decimal {
   Decimal abs() const;
 
   // Sum and difference: the larger scale; with a zero operand the other
-  // operand unchanged. Product: the sum of the scales, rounded to fit. Quotient:
-  // exact when it terminates, else as many places as fit (at most 28), the
-  // last one rounded half to even. Division by zero throws a `Failure`.
+  // operand unchanged. Product: the sum of the scales; with a zero operand 0
+  // with scale 0. A sum or product that needs more than 28 places or 96 bits
+  // loses places, rounded half away from zero. Quotient: the dividend's scale
+  // less the divisor's (at least 0), extended as far as the exact quotient
+  // needs; one that does not end in range has as many places as fit (at most
+  // 28), the last one rounded half to even. A result whose whole part passes
+  // 96 bits, and division by zero, throw a `Failure`. A zero result is
+  // positive.
   friend Decimal operator+(const Decimal& a, const Decimal& b);
   friend Decimal operator-(const Decimal& a, const Decimal& b);
   friend Decimal operator*(const Decimal& a, const Decimal& b);
