@@ -404,84 +404,164 @@ TEST(DecimalMean, RoundedToTwoPlaces) {
   EXPECT_EQ(mean_text({"1", "2", "3", "4", "5", "6", "7"}), "4");
 }
 
+// Random non-zero decimals for the comparisons with Python, the same on every
+// run.
+class RandomDecimals {
+ public:
+  int pick(int low, int high) {
+    return static_cast<int>(low + random_() % static_cast<std::uint64_t>(high - low + 1));
+  }
+  // 1 to `digits` digits, 0 to `max_scale` of them after the point.
+  Decimal value(int digits, int max_scale) {
+    uint128 coefficient = 0;
+    const int count = pick(1, digits);
+    for (int i = 0; i < count; ++i) {
+      coefficient = coefficient * 10 + static_cast<unsigned>(pick(0, 9));
+    }
+    if (coefficient == 0) coefficient = static_cast<unsigned>(pick(1, 9));
+    const auto scale = static_cast<std::uint32_t>(pick(0, max_scale));
+    return Decimal::from_parts(pick(0, 3) == 0, coefficient, scale);
+  }
+
+ private:
+  std::mt19937_64 random_{20240611};
+};
+
+bool have_python() {
+  return std::system("python3 -c 'import decimal' >/dev/null 2>&1") == 0;
+}
+
+// Runs a Python script over the lines of `input` (the script gets the input
+// and output file names); gives the lines it wrote.
+std::vector<std::string> run_python(const std::string& name, const std::string& script,
+                                    const std::string& input) {
+  const std::string base = ::testing::TempDir() + name;
+  std::ofstream(base + ".py") << script;
+  std::ofstream(base + ".in") << input;
+  const std::string command = "python3 " + base + ".py " + base + ".in " + base + ".out";
+  if (std::system(command.c_str()) != 0) return {};
+  std::vector<std::string> lines;
+  std::ifstream output(base + ".out");
+  for (std::string line; std::getline(output, line);) lines.push_back(line);
+  return lines;
+}
+
+void expect_same_lines(const std::string& questions, const std::vector<std::string>& ours,
+                       const std::vector<std::string>& theirs) {
+  ASSERT_EQ(ours.size(), theirs.size());
+  std::istringstream lines(questions);
+  std::string question;
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    std::getline(lines, question);
+    EXPECT_EQ(ours[i], theirs[i]) << question;
+  }
+}
+
 // Python's decimal module with 28 digits and ROUND_HALF_UP agrees with the
 // rules on sums, products and exact quotients of non-zero values that fit 28
 // digits, and on rounding to places; the table here stays in that ground.
 TEST(DecimalArithmetic, AgreesWithPythonDecimal) {
-  if (std::system("python3 -c 'import decimal' >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "no python3";
-  }
-  std::mt19937_64 random(20240611);
-  const auto pick = [&](int low, int high) {
-    return static_cast<int>(low + random() % static_cast<std::uint64_t>(high - low + 1));
-  };
-  // A non-zero value of 1 to `digits` digits, some of them after the point.
-  const auto value = [&](int digits, int max_scale) {
-    uint128 coefficient = 0;
-    const int count = pick(1, digits);
-    for (int i = 0; i < count; ++i)
-      coefficient = coefficient * 10 + static_cast<unsigned>(pick(0, 9));
-    if (coefficient == 0) coefficient = static_cast<unsigned>(pick(1, 9));
-    const auto scale = static_cast<std::uint32_t>(pick(0, max_scale));
-    return Decimal::from_parts(pick(0, 3) == 0, coefficient, scale);
-  };
-
-  std::ostringstream lines;
-  std::vector<std::string> expected;
+  if (!have_python()) GTEST_SKIP() << "no python3";
+  RandomDecimals random;
+  std::ostringstream questions;
+  std::vector<std::string> ours;
   for (int i = 0; i < 400; ++i) {
-    const Decimal a = value(13, 12);
-    const Decimal b = value(13, 12);
-    const Decimal c = value(12, 8);
-    const Decimal d = value(12, 8);
-    const auto places = static_cast<std::uint32_t>(pick(0, 6));
+    const Decimal a = random.value(13, 12);
+    const Decimal b = random.value(13, 12);
+    const Decimal c = random.value(12, 8);
+    const Decimal d = random.value(12, 8);
+    const auto places = static_cast<std::uint32_t>(random.pick(0, 6));
     const Decimal product = c * d;
-    lines << "+ " << a.to_string() << ' ' << b.to_string() << '\n'
-          << "- " << a.to_string() << ' ' << b.to_string() << '\n'
-          << "* " << a.to_string() << ' ' << b.to_string() << '\n'
-          << "/ " << product.to_string() << ' ' << d.to_string() << '\n'
-          << "r " << a.to_string() << ' ' << places << '\n';
-    expected.push_back((a + b).to_string());
-    expected.push_back((a - b).to_string());
-    expected.push_back((a * b).to_string());
-    expected.push_back((product / d).to_string());
-    expected.push_back(round_half_away(a, places).to_string());
+    questions << "+ " << a.to_string() << ' ' << b.to_string() << '\n'
+              << "- " << a.to_string() << ' ' << b.to_string() << '\n'
+              << "* " << a.to_string() << ' ' << b.to_string() << '\n'
+              << "/ " << product.to_string() << ' ' << d.to_string() << '\n'
+              << "r " << a.to_string() << ' ' << places << '\n';
+    ours.push_back((a + b).to_string());
+    ours.push_back((a - b).to_string());
+    ours.push_back((a * b).to_string());
+    ours.push_back((product / d).to_string());
+    ours.push_back(round_half_away(a, places).to_string());
   }
+  const std::string script =
+      "import sys\n"
+      "from decimal import Decimal, getcontext, ROUND_HALF_UP\n"
+      "getcontext().prec = 28\n"
+      "getcontext().rounding = ROUND_HALF_UP\n"
+      "def text(x):\n"
+      "    return format(x.copy_abs() if x.is_zero() else x, 'f')\n"
+      "with open(sys.argv[1]) as src, open(sys.argv[2], 'w') as out:\n"
+      "    for line in src:\n"
+      "        op, a, b = line.split()\n"
+      "        x = Decimal(a)\n"
+      "        if op == 'r':\n"
+      "            places = int(b)\n"
+      "            if -x.as_tuple().exponent > places:\n"
+      "                x = x.quantize(Decimal(1).scaleb(-places))\n"
+      "            out.write(text(x) + '\\n')\n"
+      "            continue\n"
+      "        y = Decimal(b)\n"
+      "        r = {'+': x + y, '-': x - y, '*': x * y, '/': x / y}[op]\n"
+      "        out.write(text(r) + '\\n')\n";
+  expect_same_lines(questions.str(), ours, run_python("decimal_oracle", script, questions.str()));
+}
 
-  const std::string input = ::testing::TempDir() + "decimal_oracle_in.txt";
-  const std::string output = ::testing::TempDir() + "decimal_oracle_out.txt";
-  const std::string script_path = ::testing::TempDir() + "decimal_oracle.py";
-  std::ofstream(input) << lines.str();
-  std::ofstream(script_path) << "import sys\n"
-                                "from decimal import Decimal, getcontext, ROUND_HALF_UP\n"
-                                "getcontext().prec = 28\n"
-                                "getcontext().rounding = ROUND_HALF_UP\n"
-                                "def text(x):\n"
-                                "    return format(x.copy_abs() if x.is_zero() else x, 'f')\n"
-                                "with open(sys.argv[1]) as src, open(sys.argv[2], 'w') as out:\n"
-                                "    for line in src:\n"
-                                "        op, a, b = line.split()\n"
-                                "        x = Decimal(a)\n"
-                                "        if op == 'r':\n"
-                                "            places = int(b)\n"
-                                "            if -x.as_tuple().exponent > places:\n"
-                                "                x = x.quantize(Decimal(1).scaleb(-places))\n"
-                                "            out.write(text(x) + '\\n')\n"
-                                "            continue\n"
-                                "        y = Decimal(b)\n"
-                                "        r = {'+': x + y, '-': x - y, '*': x * y, '/': x / y}[op]\n"
-                                "        out.write(text(r) + '\\n')\n";
-  const std::string command = "python3 " + script_path + ' ' + input + ' ' + output;
-  ASSERT_EQ(std::system(command.c_str()), 0);
-
-  std::ifstream results(output);
-  std::istringstream questions(lines.str());
-  std::string question;
-  std::string answer;
-  for (const std::string& ours : expected) {
-    std::getline(questions, question);
-    ASSERT_TRUE(std::getline(results, answer)) << question;
-    EXPECT_EQ(ours, answer) << question;
+// Every quotient, terminating or not, against a model of the quotient rule
+// on Python's exact fractions: the first scale is the dividend's less the
+// divisor's; the exact quotient at the first scale from there that holds it in
+// 96 bits and 28 places; else the most places (at most 28) whose value rounded
+// half to even fits.
+TEST(DecimalArithmetic, QuotientsAgreeWithExactFractions) {
+  if (!have_python()) GTEST_SKIP() << "no python3";
+  RandomDecimals random;
+  std::ostringstream questions;
+  std::vector<std::string> ours;
+  const auto ask = [&](const Decimal& a, const Decimal& b) {
+    questions << a.to_string() << ' ' << b.to_string() << '\n';
+    try {
+      ours.push_back((a / b).to_string());
+    } catch (const Failure&) {
+      ours.push_back("overflow");
+    }
+  };
+  for (int i = 0; i < 400; ++i) {
+    ask(random.value(13, 12), random.value(13, 12));
+    ask(random.value(28, 28), random.value(6, 6));
+    ask(random.value(28, 4), random.value(28, 28));
   }
+  const std::string script =
+      "import sys\n"
+      "from decimal import Decimal\n"
+      "from fractions import Fraction\n"
+      "LIMIT = 2 ** 96\n"
+      "def text(negative, coefficient, scale):\n"
+      "    digits = str(coefficient).rjust(scale + 1, '0')\n"
+      "    whole, places = digits[:len(digits) - scale], digits[len(digits) - scale:]\n"
+      "    sign = '-' if negative and coefficient else ''\n"
+      "    return sign + whole + ('.' + places if scale else '')\n"
+      "def quotient(x, y):\n"
+      "    first = max(y.as_tuple().exponent - x.as_tuple().exponent, 0)\n"
+      "    q = Fraction(x) / Fraction(y)\n"
+      "    negative, q = q < 0, abs(q)\n"
+      "    if q * 10 ** first >= LIMIT:\n"
+      "        return 'overflow'\n"
+      "    for s in range(first, 29):\n"
+      "        v = q * 10 ** s\n"
+      "        if v >= LIMIT:\n"
+      "            break\n"
+      "        if v.denominator == 1:\n"
+      "            return text(negative, int(v), s)\n"
+      "    for s in range(28, first - 1, -1):\n"
+      "        r = round(q * 10 ** s)\n"
+      "        if r < LIMIT:\n"
+      "            return text(negative, r, s)\n"
+      "    return 'overflow'\n"
+      "with open(sys.argv[1]) as src, open(sys.argv[2], 'w') as out:\n"
+      "    for line in src:\n"
+      "        a, b = line.split()\n"
+      "        out.write(quotient(Decimal(a), Decimal(b)) + '\\n')\n";
+  expect_same_lines(questions.str(), ours,
+                    run_python("decimal_quotients", script, questions.str()));
 }
 
 }  // namespace
