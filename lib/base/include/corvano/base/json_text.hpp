@@ -1,0 +1,133 @@
+#pragma once
+// JSON text: the streaming reader (positions, syntax texts, nesting limit)
+// and the writer (compact or indented), with the number and string forms both
+// use.
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/base/json_content.hpp"
+
+namespace corvano::base::json {
+
+// A reading error that has no position yet. The text reader around it adds
+// " at line L column C" where it stands when the error comes back; read from a
+// value, it reaches the caller as it is.
+class ReadError : public Failure {
+ public:
+  using Failure::Failure;
+};
+
+// Reads JSON text as a stream. Positions: line counted from 1, column as the
+// bytes of that line read so far. At most 127 arrays and objects are open at
+// once; the 128th fails with "recursion limit exceeded".
+class TextReader {
+ public:
+  explicit TextReader(std::string_view text) : text_(text) {}
+
+  // Skips blanks (space, tab, line feed, carriage return); the next byte, or
+  // -1 at the end.
+  int peek_ws();
+  int peek() const { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1; }
+  void eat() { ++pos_; }
+  std::size_t offset() const { return pos_; }
+
+  // Errors placed at the next byte (syntax) or at the last byte read.
+  [[noreturn]] void fail_at_peek(std::string_view message) const;
+  [[noreturn]] void fail_here(std::string_view message) const;
+  // Rethrows an unplaced error with the position where the reader stands.
+  [[noreturn]] void place(const ReadError& error) const;
+  std::string position_text(bool at_peek) const;
+
+  // Arrays and objects, walked as the record readers need them.
+  void enter();  // at "[" or "{": checks the nesting limit and eats it
+  void leave() { ++remaining_depth_; }
+  // The next key of an object; false at "}" (left unread).
+  bool next_key(bool& first, std::string& key);
+  void colon();
+  // Whether an array has a further element; false at "]" (left unread).
+  bool next_element(bool& first);
+  void end_object();
+  void end_array();
+  // After a failed walk: eats the closing bracket when it is next, else
+  // leaves the text as it is; never fails.
+  void try_end_object();
+  void try_end_array();
+
+  // At a quotation mark: reads the string, escapes resolved.
+  std::string read_string();
+  // One value of any kind.
+  Content read_content();
+  nlohmann::json read_value();
+  void skip_value();
+  // Refuses the value that stands next: reads it when it is a scalar (to name
+  // it) and throws "invalid type: F, expected E" at the reader's position; an
+  // array or object is named from its bracket, unread.
+  [[noreturn]] void refuse(std::string_view expected);
+  // Only blanks may follow: else "trailing characters".
+  void finish();
+
+ private:
+  template <class Builder>
+  typename Builder::Value parse_any(Builder& builder);
+  void parse_ident(std::string_view rest);
+  Content parse_number();
+  void parse_string_into(std::string& out);
+  std::uint16_t hex_escape();
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int remaining_depth_ = 128;
+};
+
+// Writes JSON text: compact (indent 0) or with `indent` spaces per level, a
+// line break before each entry, and ": " after keys.
+class TextWriter {
+ public:
+  explicit TextWriter(std::string& out, int indent = 0) : out_(out), indent_(indent) {}
+
+  void begin_object();
+  void end_object();
+  void begin_array();
+  void end_array();
+  void key(std::string_view key);
+  void null();
+  void boolean(bool b);
+  void u64(std::uint64_t n);
+  void i64(std::int64_t n);
+  // Shortest round-trip form; not finite: null.
+  void f64(double x);
+  void string(std::string_view s);
+  // A whole JSON value, objects in its key order.
+  void value(const nlohmann::json& v);
+
+ private:
+  void before_value();
+  void newline(std::size_t depth);
+
+  std::string& out_;
+  int indent_;
+  std::vector<bool> has_entries_;
+  bool after_key_ = false;
+};
+
+// A JSON string: quotation mark and backslash escaped, \b \f \n \r \t, other
+// bytes below 0x20 as \u00xx, everything else as it is.
+void append_json_string(std::string& out, std::string_view text);
+
+// The shortest round-trip digits of a finite double in the writer's form:
+// 10.0, 0.001, 1e16, 1.5e-7.
+std::string format_json_float(double x);
+// The form in reader messages: plain from 1e-5 to below 1e16 ("2.0", "0.5"),
+// else with an exponent and its sign ("1e+16", "1.5e-7").
+std::string format_float_description(double x);
+// Plain decimal digits, never an exponent, no ".0" on whole values ("0.1",
+// "1000000000000000000000"); for reading a decimal from a float.
+std::string format_float_plain(double x);
+
+}  // namespace corvano::base::json
