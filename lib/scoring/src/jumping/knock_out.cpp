@@ -59,11 +59,12 @@ std::vector<JumpingResultRow> knock_out_results(const JumpingTable& table,
 
   for (auto& starter : starters) {
     const std::size_t reached = block_count - starter.rounds;
-    starter.key.push_back(TieItem::count(reached));
+    starter.key.push_back({.kind = TieItem::Kind::Count, .number = reached});
     if (starter.rounds == most) {
       const auto value = first_value_in(table.blocks[reached], starter.entry->values);
-      starter.key.push_back(
-          TieItem::time(reached, value ? base::truncate_places(*value, 2) : Decimal()));
+      starter.key.push_back({.kind = TieItem::Kind::Time,
+                             .value = value ? base::truncate_places(*value, 2) : Decimal(),
+                             .block = reached});
     }
   }
   std::stable_sort(starters.begin(), starters.end(),

@@ -127,63 +127,6 @@ strong_ordering order_jumping_rows(const RowContext& context, const JumpingRow& 
   return strong_ordering::equal;
 }
 
-TieItem TieItem::level(std::size_t level) {
-  TieItem item;
-  item.kind = Kind::Level;
-  item.number = level;
-  return item;
-}
-
-TieItem TieItem::behind(bool behind) {
-  TieItem item;
-  item.kind = Kind::Behind;
-  item.flag = behind;
-  return item;
-}
-
-TieItem TieItem::count(std::size_t count) {
-  TieItem item;
-  item.kind = Kind::Count;
-  item.number = count;
-  return item;
-}
-
-TieItem TieItem::block_value(bool higher_first, std::size_t block, const Decimal& value) {
-  TieItem item;
-  item.kind = Kind::Value;
-  item.flag = higher_first;
-  item.block = block;
-  item.value = value;
-  return item;
-}
-
-TieItem TieItem::jump_off(bool higher_first, std::size_t block, std::optional<Decimal> penalties,
-                          bool stopped) {
-  TieItem item;
-  item.kind = Kind::JumpOff;
-  item.flag = higher_first;
-  item.block = block;
-  item.value = std::move(penalties);
-  item.stopped = stopped;
-  return item;
-}
-
-TieItem TieItem::time(std::size_t block, const Decimal& time) {
-  TieItem item;
-  item.kind = Kind::Time;
-  item.block = block;
-  item.value = time;
-  return item;
-}
-
-TieItem TieItem::ideal_gap(std::size_t block, const Decimal& distance) {
-  TieItem item;
-  item.kind = Kind::IdealGap;
-  item.block = block;
-  item.value = distance;
-  return item;
-}
-
 strong_ordering compare_tie_items(const TieItem& a, const TieItem& b) {
   if (a.kind != b.kind) return a.kind <=> b.kind;
   switch (a.kind) {
@@ -215,45 +158,55 @@ strong_ordering compare_tie_keys(const TieKey& a, const TieKey& b) {
 }
 
 TieKey row_tie_key(const RowContext& context, const JumpingRow& row) {
+  using Kind = TieItem::Kind;
   const JumpingTable& table = context.table;
   const auto& blocks = table.blocks;
   const std::size_t level = row_level(table, row);
-  TieKey key{TieItem::level(level), TieItem::behind(row.status == RowStatus::Behind)};
-  if (row.status == RowStatus::Behind) return key;
+  const bool behind = row.status == RowStatus::Behind;
+  TieKey key{{.kind = Kind::Level, .number = level}, {.kind = Kind::Behind, .flag = behind}};
+  if (behind) return key;
 
   if (ranks_on_jump_offs(context, level)) {
     const std::size_t count = context.jump_offs;
     if (!table.siegerrunde) {
-      key.push_back(TieItem::block_value(blocks[count].prog, count, row.base_value));
+      key.push_back({.kind = Kind::Value,
+                     .flag = blocks[count].prog,
+                     .value = row.base_value,
+                     .block = count});
     }
     const std::size_t done = row.leading_complete_jump_offs();
     for (std::size_t i = 0; i < done; ++i) {
       const std::size_t block = count - 1 - i;
-      key.push_back(
-          TieItem::jump_off(blocks[block].prog, block, row.jump_offs[i].penalties, false));
+      key.push_back({.kind = Kind::JumpOff,
+                     .flag = blocks[block].prog,
+                     .value = row.jump_offs[i].penalties,
+                     .block = block});
     }
     bool marked = false;
     if (done < count) {
       const std::size_t block = count - 1 - done;
       marked = row.stopped && row.jump_offs_done == done;
-      key.push_back(TieItem::jump_off(blocks[block].prog, block, std::nullopt, marked));
+      key.push_back(
+          {.kind = Kind::JumpOff, .flag = blocks[block].prog, .stopped = marked, .block = block});
     }
-    if (done == count || (done >= 1 && !marked)) {
-      const std::size_t block = count - done;
-      if (done >= 1 && has_zeit(blocks[block])) {
-        key.push_back(TieItem::time(block, row.jump_offs[done - 1].time));
-      }
+    if (done >= 1 && (done == count || !marked) && has_zeit(blocks[count - done])) {
+      key.push_back(
+          {.kind = Kind::Time, .value = row.jump_offs[done - 1].time, .block = count - done});
     }
     if (jump_off_group(row) || table.siegerrunde) return key;
   }
 
   const JumpingBlock& block = blocks[level];
-  key.push_back(TieItem::block_value(block.prog, level, level_value(table, row, level)));
+  key.push_back({.kind = Kind::Value,
+                 .flag = block.prog,
+                 .value = level_value(table, row, level),
+                 .block = level});
   const Decimal time = level_time(row, level);
   if (context.ideal_time && block.idealzeit) {
-    key.push_back(TieItem::ideal_gap(level, (time - *context.ideal_time).abs()));
+    key.push_back(
+        {.kind = Kind::IdealGap, .value = (time - *context.ideal_time).abs(), .block = level});
   } else if (has_zeit(block)) {
-    key.push_back(TieItem::time(level, time));
+    key.push_back({.kind = Kind::Time, .value = time, .block = level});
   }
   return key;
 }

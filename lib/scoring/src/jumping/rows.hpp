@@ -94,20 +94,12 @@ std::size_t row_level(const JumpingTable& table, const JumpingRow& row);
 struct TieItem {
   enum class Kind : std::uint8_t { Level, Behind, Count, Value, JumpOff, Time, IdealGap };
   Kind kind = Kind::Level;
-  std::size_t number = 0;        // Level, Count
-  bool flag = false;             // Behind; the higher-first direction of Value, JumpOff
-  bool stopped = false;          // JumpOff without value
-  std::optional<Decimal> value;  // Value, JumpOff (absent: not ridden), Time, IdealGap distance
-  std::size_t block = 0;         // Value, JumpOff, Time, IdealGap
-
-  static TieItem level(std::size_t level);
-  static TieItem behind(bool behind);
-  static TieItem count(std::size_t count);
-  static TieItem block_value(bool higher_first, std::size_t block, const Decimal& value);
-  static TieItem jump_off(bool higher_first, std::size_t block, std::optional<Decimal> penalties,
-                          bool stopped);
-  static TieItem time(std::size_t block, const Decimal& time);
-  static TieItem ideal_gap(std::size_t block, const Decimal& distance);
+  std::size_t number = 0;  // Level, Count
+  bool flag = false;       // Behind; the higher-first direction of Value, JumpOff
+  bool stopped = false;    // JumpOff without value
+  std::optional<Decimal> value =
+      std::nullopt;       // Value, JumpOff (absent: not ridden), Time, IdealGap distance
+  std::size_t block = 0;  // Value, JumpOff, Time, IdealGap
 };
 
 using TieKey = std::vector<TieItem>;
