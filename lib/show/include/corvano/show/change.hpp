@@ -3,7 +3,6 @@
 // stand in the variant in their fixed order, so the variant's index is the
 // kind's index.
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "corvano/base/decimal.hpp"
+#include "corvano/base/json_form.hpp"
 #include "corvano/show/model.hpp"
 
 namespace corvano::show {
@@ -257,22 +257,30 @@ using Change =
 
 inline constexpr std::size_t kChangeKindCount = std::variant_size_v<Change>;
 
-// The kinds' names in index order; a kind's name is its "kind" tag in JSON.
-extern const std::array<std::string_view, kChangeKindCount> kChangeKindNames;
-
-// The kind index of a change (0 to 39).
-inline std::size_t change_kind_index(const Change& change) {
-  return change.index();
-}
+// The name of the kind with this index (0 to 39); it is the "kind" tag in
+// JSON.
+std::string_view change_kind_name(std::size_t index);
 // The kind name of a change.
-inline std::string_view change_kind(const Change& change) {
-  return kChangeKindNames[change.index()];
+inline std::string_view change_kind_name(const Change& change) {
+  return change_kind_name(change.index());
 }
+
+// The compact JSON text of a change: "kind" first, then the kind's fields in
+// declaration order.
+std::string write_change_json(const Change& change);
+// The JSON value of a change (keys in byte order).
+nlohmann::json serialize_change(const Change& change);
+std::string write_field_change_json(const FieldChange& change);
+nlohmann::json serialize_field_change(const FieldChange& change);
 
 // Equality of changes: same kind and every field equal (decimals by value,
 // raw JSON values keeping integers and floats apart).
 bool change_eq(const Change& a, const Change& b);
-// True when some change of the list equals the given one.
+// True when some change of the list equals the given one; the list is walked
+// from its start and the walk stops at the first equal change.
 bool changes_contain(const std::vector<Change>& changes, const Change& change);
 
 }  // namespace corvano::show
+
+CORVANO_JSON_TYPE(corvano::show::FieldChange);
+CORVANO_JSON_TYPE(corvano::show::Change);

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "corvano/base/json_form.hpp"
 #include "corvano/show/model_options.hpp"
 
 namespace corvano::show {
@@ -64,19 +65,26 @@ struct ExtraField {
   std::string value;
 };
 
+// The variants of StartListLayout.
+struct StartListLayoutPlain {};
+
+struct StartListLayoutBlocks {
+  std::uint32_t size = 0;
+  std::vector<std::string> headings;
+  bool move_up = false;
+};
+
+struct StartListLayoutStartTimes {
+  TimeOfDay first;
+  std::uint32_t minutes = 0;
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> breaks;
+  bool move_up = false;
+};
+
 struct StartListLayout {
-  struct Plain {};
-  struct Blocks {
-    std::uint32_t size = 0;
-    std::vector<std::string> headings;
-    bool move_up = false;
-  };
-  struct StartTimes {
-    TimeOfDay first;
-    std::uint32_t minutes = 0;
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> breaks;
-    bool move_up = false;
-  };
+  using Plain = StartListLayoutPlain;
+  using Blocks = StartListLayoutBlocks;
+  using StartTimes = StartListLayoutStartTimes;
   std::variant<Plain, Blocks, StartTimes> value;
 };
 
@@ -111,3 +119,13 @@ struct Class {
 };
 
 }  // namespace corvano::show
+
+// JSON forms (declared in the matching *_json.cpp).
+CORVANO_JSON_TYPE(corvano::show::PhaseKind);
+CORVANO_JSON_TYPE(corvano::show::ClassStatus);
+CORVANO_JSON_TYPE(corvano::show::TimeOfDay);
+CORVANO_JSON_TYPE(corvano::show::Phase);
+CORVANO_JSON_TYPE(corvano::show::ExtraField);
+CORVANO_JSON_TYPE(corvano::show::StartListLayout);
+CORVANO_JSON_TYPE(corvano::show::StartListSetup);
+CORVANO_JSON_TYPE(corvano::show::Class);

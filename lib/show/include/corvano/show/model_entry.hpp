@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "corvano/base/decimal.hpp"
+#include "corvano/base/json_form.hpp"
 
 namespace corvano::show {
 
@@ -147,15 +148,36 @@ struct Start {
   std::optional<std::uint32_t> team_order;  // the team's place, from 1
 };
 
+// The variants of Competitor.
+struct CompetitorEntry {
+  std::uint64_t id = 0;
+};
+
+struct CompetitorTeam {
+  std::string id;
+};
+
 // The entry or team whose rank is set.
 struct Competitor {
-  struct Entry {
-    std::uint64_t id = 0;
-  };
-  struct Team {
-    std::string id;
-  };
+  using Entry = CompetitorEntry;
+  using Team = CompetitorTeam;
   std::variant<Entry, Team> value;
 };
 
 }  // namespace corvano::show
+
+// JSON forms (declared in the matching *_json.cpp).
+CORVANO_JSON_TYPE(corvano::show::EntryStatus);
+CORVANO_JSON_TYPE(corvano::show::WinningPoints);
+CORVANO_JSON_TYPE(corvano::show::RiderOnEntry);
+CORVANO_JSON_TYPE(corvano::show::Entry);
+CORVANO_JSON_TYPE(corvano::show::HorseOnEntry);
+CORVANO_JSON_TYPE(corvano::show::RiderChange);
+CORVANO_JSON_TYPE(corvano::show::EntryEdit);
+CORVANO_JSON_TYPE(corvano::show::Person);
+CORVANO_JSON_TYPE(corvano::show::Horse);
+CORVANO_JSON_TYPE(corvano::show::Team);
+CORVANO_JSON_TYPE(corvano::show::Contact);
+CORVANO_JSON_TYPE(corvano::show::EntryNote);
+CORVANO_JSON_TYPE(corvano::show::Start);
+CORVANO_JSON_TYPE(corvano::show::Competitor);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "corvano/base/decimal.hpp"
+#include "corvano/base/json_form.hpp"
 
 namespace corvano::show {
 
@@ -99,22 +100,44 @@ struct RoleDef {
   std::string name_it;
 };
 
+// The variants of Upload.
+struct UploadResults {
+  std::string class_id;
+};
+
+struct UploadStartLists {
+  std::uint64_t published = 0;
+};
+
+struct UploadStartListsWithdrawn {
+  std::uint64_t published = 0;
+};
+
+struct UploadEvent {};
+
+struct UploadCombined {
+  std::string ranking;
+};
+
 // What one sending to the federation carried.
 struct Upload {
-  struct Results {
-    std::string class_id;
-  };
-  struct StartLists {
-    std::uint64_t published = 0;
-  };
-  struct StartListsWithdrawn {
-    std::uint64_t published = 0;
-  };
-  struct Event {};
-  struct Combined {
-    std::string ranking;
-  };
+  using Results = UploadResults;
+  using StartLists = UploadStartLists;
+  using StartListsWithdrawn = UploadStartListsWithdrawn;
+  using Event = UploadEvent;
+  using Combined = UploadCombined;
   std::variant<Results, StartLists, StartListsWithdrawn, Event, Combined> value;
 };
 
 }  // namespace corvano::show
+
+// JSON forms (declared in the matching *_json.cpp).
+CORVANO_JSON_TYPE(corvano::show::Event);
+CORVANO_JSON_TYPE(corvano::show::PublishedClass);
+CORVANO_JSON_TYPE(corvano::show::Prizes);
+CORVANO_JSON_TYPE(corvano::show::ScoringTableDef);
+CORVANO_JSON_TYPE(corvano::show::ProgrammeDef);
+CORVANO_JSON_TYPE(corvano::show::CategoryDef);
+CORVANO_JSON_TYPE(corvano::show::ReasonDef);
+CORVANO_JSON_TYPE(corvano::show::RoleDef);
+CORVANO_JSON_TYPE(corvano::show::Upload);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "corvano/base/decimal.hpp"
+#include "corvano/base/json_form.hpp"
 #include "corvano/show/model_class.hpp"
 
 namespace corvano::show {
@@ -33,15 +34,20 @@ struct SheetPenalties {
   bool excluded = false;
 };
 
+// The variants of SheetPlace.
+struct SheetPlaceRider {
+  std::uint64_t entry = 0;
+  std::string judge;  // the id of the judge's assignment
+};
+
+struct SheetPlaceAside {
+  std::uint32_t slot = 0;
+};
+
 // Where a sheet lies: with an entry in a judge's column, or set aside.
 struct SheetPlace {
-  struct Rider {
-    std::uint64_t entry = 0;
-    std::string judge;  // the id of the judge's assignment
-  };
-  struct Aside {
-    std::uint32_t slot = 0;
-  };
+  using Rider = SheetPlaceRider;
+  using Aside = SheetPlaceAside;
   std::variant<Rider, Aside> value;
 };
 
@@ -76,15 +82,22 @@ struct Assignment {
   bool looked_up = false;
 };
 
+// The variants of PenaltiesTie.
+struct PenaltiesTieNone {};
+
+struct PenaltiesTieFaults {
+  std::string class_id;
+};
+
+struct PenaltiesTieResult {
+  std::string class_id;
+};
+
 // How equal penalty sums of a combined ranking are separated.
 struct PenaltiesTie {
-  struct None {};
-  struct Faults {
-    std::string class_id;
-  };
-  struct Result {
-    std::string class_id;
-  };
+  using None = PenaltiesTieNone;
+  using Faults = PenaltiesTieFaults;
+  using Result = PenaltiesTieResult;
   std::variant<None, Faults, Result> value;
 };
 
@@ -93,17 +106,24 @@ inline bool is_none_value(const PenaltiesTie& tie) {
   return std::holds_alternative<PenaltiesTie::None>(tie.value);
 }
 
+// The variants of CombinedMethod.
+struct CombinedMethodPenalties {
+  PenaltiesTie tie;
+};
+
+struct CombinedMethodRanks {
+  std::string tie_break;
+};
+
+struct CombinedMethodPercentages {
+  std::optional<std::string> tie_break;
+};
+
 // How a combined ranking adds up.
 struct CombinedMethod {
-  struct Penalties {
-    PenaltiesTie tie;
-  };
-  struct Ranks {
-    std::string tie_break;
-  };
-  struct Percentages {
-    std::optional<std::string> tie_break;
-  };
+  using Penalties = CombinedMethodPenalties;
+  using Ranks = CombinedMethodRanks;
+  using Percentages = CombinedMethodPercentages;
   std::variant<Penalties, Ranks, Percentages> value;
 };
 
@@ -122,3 +142,13 @@ struct CombinedRanking {
 bool is_federation_id(const Assignment& assignment);
 
 }  // namespace corvano::show
+
+// JSON forms (declared in the matching *_json.cpp).
+CORVANO_JSON_TYPE(corvano::show::JudgeSheet);
+CORVANO_JSON_TYPE(corvano::show::SheetPenalties);
+CORVANO_JSON_TYPE(corvano::show::SheetPlace);
+CORVANO_JSON_TYPE(corvano::show::Official);
+CORVANO_JSON_TYPE(corvano::show::Assignment);
+CORVANO_JSON_TYPE(corvano::show::PenaltiesTie);
+CORVANO_JSON_TYPE(corvano::show::CombinedMethod);
+CORVANO_JSON_TYPE(corvano::show::CombinedRanking);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "corvano/base/decimal.hpp"
+#include "corvano/base/json_form.hpp"
 
 namespace corvano::show {
 
@@ -64,3 +65,9 @@ struct ClassOptions {
 };
 
 }  // namespace corvano::show
+
+// JSON forms (declared in the matching *_json.cpp).
+CORVANO_JSON_TYPE(corvano::show::ConesKind);
+CORVANO_JSON_TYPE(corvano::show::OpenKind);
+CORVANO_JSON_TYPE(corvano::show::DrivingSettings);
+CORVANO_JSON_TYPE(corvano::show::ClassOptions);
