@@ -1,0 +1,501 @@
+// The engine over record and enum declarations: both writers, equality and
+// the reading roads.
+
+#include "corvano/base/json_record.hpp"
+
+#include <stdexcept>
+
+#include "corvano/base/json_errors.hpp"
+#include "corvano/base/json_text.hpp"
+
+namespace corvano::base::json {
+
+// ---------------------------------------------------------------- records
+
+RecordForm::RecordForm(std::string shape, std::vector<FieldSpec> fields)
+    : shape_(std::move(shape)), fields_(std::move(fields)) {}
+
+std::optional<std::size_t> RecordForm::field_index(std::string_view key) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].key == key) return i;
+  }
+  return std::nullopt;
+}
+
+void RecordForm::check_type(const std::type_info& type) const {
+  for (const FieldSpec& field : fields_) {
+    if (field.access->record_type() != type) {
+      throw std::logic_error("field `" + field.key + "` of " + shape_ + " is another type's");
+    }
+  }
+}
+
+bool RecordForm::left_out(const FieldSpec& field, const void* value) const {
+  const void* member = field.access->get(value);
+  switch (field.omit) {
+    case Omit::Never:
+      return false;
+    case Omit::WhenNone:
+      return field.form->is_none(member);
+    case Omit::WhenEmpty:
+      return field.form->is_empty(member);
+    case Omit::WhenFalse:
+      return field.form->is_false(member);
+  }
+  return false;
+}
+
+void RecordForm::write_fields(const void* value, TextWriter& out) const {
+  for (const FieldSpec& field : fields_) {
+    if (left_out(field, value)) continue;
+    out.key(field.key);
+    field.form->write(field.access->get(value), out);
+  }
+}
+
+void RecordForm::fields_to_value(const void* value, nlohmann::json& object) const {
+  for (const FieldSpec& field : fields_) {
+    if (left_out(field, value)) continue;
+    object[field.key] = field.form->to_value(field.access->get(value));
+  }
+}
+
+void RecordForm::write(const void* value, TextWriter& out) const {
+  out.begin_object();
+  write_fields(value, out);
+  out.end_object();
+}
+
+nlohmann::json RecordForm::to_value(const void* value) const {
+  nlohmann::json object = nlohmann::json::object();
+  fields_to_value(value, object);
+  return object;
+}
+
+bool RecordForm::equal(const void* a, const void* b) const {
+  for (const FieldSpec& field : fields_) {
+    if (!field.form->equal(field.access->get(a), field.access->get(b))) return false;
+  }
+  return true;
+}
+
+void RecordForm::settle_missing(const std::vector<bool>& seen, void* value) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (seen[i]) continue;
+    if (fields_[i].absent == Absent::Required) fail_missing_field(fields_[i].key);
+    fields_[i].access->set_default(value);
+  }
+}
+
+void RecordForm::read_object(Content::Object&& entries, const Rules& rules, void* value) const {
+  std::vector<bool> seen(fields_.size());
+  for (ContentEntry& entry : entries) {
+    const std::optional<std::size_t> index = field_index(entry.key);
+    if (!index) continue;
+    if (seen[*index]) fail_duplicate_field(entry.key);
+    seen[*index] = true;
+    const FieldSpec& field = fields_[*index];
+    field.form->read(std::move(entry.value), rules, field.access->get(value));
+  }
+  settle_missing(seen, value);
+}
+
+void RecordForm::read_array(Content::List&& items, const Rules& rules, void* value) const {
+  const std::size_t count = fields_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const FieldSpec& field = fields_[i];
+    if (i < items.size()) {
+      field.form->read(std::move(items[i]), rules, field.access->get(value));
+    } else if (field.absent == Absent::Defaulted) {
+      field.access->set_default(value);
+    } else {
+      fail_invalid_length(i, with_elements(shape_, count));
+    }
+  }
+  if (items.size() > count) {
+    fail_invalid_length(items.size(), rules.surplus_in_sequence ? elements_in_sequence(count)
+                                                                : "fewer elements in array");
+  }
+}
+
+void RecordForm::read(Content&& in, const Rules& rules, void* value) const {
+  if (in.kind() == Content::Kind::Object) {
+    read_object(std::move(in.as_object()), rules, value);
+  } else if (in.kind() == Content::Kind::List) {
+    read_array(std::move(in.as_list()), rules, value);
+  } else {
+    fail_invalid_type(describe(in), shape_);
+  }
+  if (after_read_) after_read_(value);
+}
+
+void RecordForm::read_text_object(TextReader& in, void* value) const {
+  std::vector<bool> seen(fields_.size());
+  bool first = true;
+  std::string key;
+  while (in.next_key(first, key)) {
+    const std::optional<std::size_t> index = field_index(key);
+    if (!index) {
+      in.colon();
+      in.skip_value();
+      continue;
+    }
+    if (seen[*index]) fail_duplicate_field(key);
+    seen[*index] = true;
+    in.colon();
+    const FieldSpec& field = fields_[*index];
+    field.form->read_text(in, field.access->get(value));
+  }
+  settle_missing(seen, value);
+}
+
+void RecordForm::read_text_array(TextReader& in, void* value) const {
+  const std::size_t count = fields_.size();
+  bool first = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    const FieldSpec& field = fields_[i];
+    if (in.next_element(first)) {
+      field.form->read_text(in, field.access->get(value));
+    } else if (field.absent == Absent::Defaulted) {
+      field.access->set_default(value);
+    } else {
+      fail_invalid_length(i, with_elements(shape_, count));
+    }
+  }
+}
+
+void RecordForm::read_text(TextReader& in, void* value) const {
+  const int c = in.peek_ws();
+  if (c == '{') {
+    in.enter();
+    try {
+      read_text_object(in, value);
+    } catch (const ReadError& error) {
+      in.try_end_object();
+      in.place(error);
+    }
+    in.leave();
+    in.end_object();
+  } else if (c == '[') {
+    in.enter();
+    try {
+      read_text_array(in, value);
+    } catch (const ReadError& error) {
+      in.try_end_array();
+      in.place(error);
+    }
+    in.leave();
+    in.end_array();
+  } else if (c == -1) {
+    in.fail_at_peek("EOF while parsing a value");
+  } else {
+    in.refuse(shape_);
+  }
+  if (after_read_) {
+    try {
+      after_read_(value);
+    } catch (const ReadError& error) {
+      in.place(error);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- newtypes
+
+void NewtypeForm::write(const void* value, TextWriter& out) const {
+  inner_.write(access_->get(value), out);
+}
+
+nlohmann::json NewtypeForm::to_value(const void* value) const {
+  return inner_.to_value(access_->get(value));
+}
+
+void NewtypeForm::read(Content&& in, const Rules& rules, void* value) const {
+  inner_.read(std::move(in), rules, access_->get(value));
+}
+
+void NewtypeForm::read_text(TextReader& in, void* value) const {
+  inner_.read_text(in, access_->get(value));
+}
+
+bool NewtypeForm::equal(const void* a, const void* b) const {
+  return inner_.equal(access_->get(a), access_->get(b));
+}
+
+// ---------------------------------------------------------------- variants
+
+VariantSpec unit(std::string name) {
+  VariantSpec spec;
+  spec.name = std::move(name);
+  return spec;
+}
+
+VariantSpec variant(std::string name, const Form& form) {
+  VariantSpec spec;
+  spec.name = std::move(name);
+  spec.form = &form;
+  return spec;
+}
+
+VariantSpec fields(std::string name, std::initializer_list<FieldSpec> fields) {
+  VariantSpec spec;
+  spec.name = std::move(name);
+  spec.inline_record = std::make_shared<RecordForm>("", std::vector<FieldSpec>(fields));
+  spec.form = spec.inline_record.get();
+  return spec;
+}
+
+std::vector<VariantSpec> detail::unit_variants(std::initializer_list<std::string_view> names) {
+  std::vector<VariantSpec> variants;
+  for (std::string_view name : names) variants.push_back(unit(std::string(name)));
+  return variants;
+}
+
+EnumForm::EnumForm(std::string enum_name, std::vector<VariantSpec> variants,
+                   std::unique_ptr<VariantAccess> access, EnumOptions options)
+    : enum_name_(std::move(enum_name)),
+      variants_(std::move(variants)),
+      access_(std::move(access)),
+      options_(std::move(options)) {
+  if (variants_.size() != access_->count()) {
+    throw std::logic_error("enum " + enum_name_ + " declares another number of variants");
+  }
+  for (std::size_t i = 0; i < variants_.size(); ++i) {
+    VariantSpec& spec = variants_[i];
+    if (!spec.inline_record) continue;
+    spec.inline_record->set_shape("struct variant " + enum_name_ + "::" + spec.name);
+    if (!spec.inline_record->fields().empty()) spec.inline_record->check_type(*access_->type(i));
+  }
+  if (options_.expected.empty()) {
+    for (const VariantSpec& spec : variants_) options_.expected.push_back(spec.name);
+  }
+}
+
+std::size_t EnumForm::identify(std::string_view name) const {
+  for (std::size_t i = 0; i < variants_.size(); ++i) {
+    if (variants_[i].name == name) return i;
+  }
+  for (const auto& [alias, index] : options_.aliases) {
+    if (alias == name) return index;
+  }
+  fail_unknown_variant(name, options_.expected);
+}
+
+std::string_view EnumForm::name_of(const void* value) const {
+  return variants_[access_->index(value)].name;
+}
+
+bool EnumForm::equal(const void* a, const void* b) const {
+  const std::size_t index = access_->index(a);
+  if (index != access_->index(b)) return false;
+  const Form* form = variants_[index].form;
+  return form == nullptr || form->equal(access_->get(a), access_->get(b));
+}
+
+// ---------------------------------------------------------------- external tags
+
+void ExternalEnumForm::write(const void* value, TextWriter& out) const {
+  const std::size_t index = access().index(value);
+  const Form* form = variant_form(index);
+  if (form == nullptr) {
+    out.string(variants()[index].name);
+    return;
+  }
+  out.begin_object();
+  out.key(variants()[index].name);
+  form->write(access().get(value), out);
+  out.end_object();
+}
+
+nlohmann::json ExternalEnumForm::to_value(const void* value) const {
+  const std::size_t index = access().index(value);
+  const Form* form = variant_form(index);
+  if (form == nullptr) return variants()[index].name;
+  nlohmann::json object = nlohmann::json::object();
+  object[variants()[index].name] = form->to_value(access().get(value));
+  return object;
+}
+
+void ExternalEnumForm::read(Content&& in, const Rules& rules, void* value) const {
+  // Split into the name and the payload, then identify, then the payload.
+  std::string name;
+  std::optional<Content> payload;
+  if (in.kind() == Content::Kind::Text) {
+    name = std::move(in.as_text());
+  } else if (in.kind() == Content::Kind::Object) {
+    if (in.as_object().size() != 1) fail_invalid_value("map", "map with a single key");
+    name = std::move(in.as_object()[0].key);
+    payload = std::move(in.as_object()[0].value);
+  } else {
+    fail_invalid_type(describe(in), "string or map");
+  }
+  const std::size_t index = identify(name);
+  const Form* form = variant_form(index);
+  void* alternative = access().emplace(value, index);
+  if (form == nullptr) {
+    if (!payload || payload->is_null()) return;
+    if (rules.unit_takes_empty_map && payload->kind() == Content::Kind::Object &&
+        payload->as_object().empty()) {
+      return;
+    }
+    fail_invalid_type(describe(*payload), "unit");
+  }
+  if (form->payload() == Payload::Struct) {
+    if (!payload) fail_invalid_type("unit variant", "struct variant");
+    const bool takes = payload->kind() == Content::Kind::Object ||
+                       (rules.struct_variant_takes_array && payload->kind() == Content::Kind::List);
+    if (!takes) fail_invalid_type(describe(*payload), "struct variant");
+  } else if (!payload) {
+    fail_invalid_type("unit variant", "newtype variant");
+  }
+  form->read(std::move(*payload), rules, alternative);
+}
+
+// ---------------------------------------------------------------- internal tags
+
+TaggedEnumForm::TaggedEnumForm(std::string enum_name, std::string tag,
+                               std::vector<VariantSpec> variants,
+                               std::unique_ptr<VariantAccess> access, EnumOptions options)
+    : EnumForm(std::move(enum_name), std::move(variants), std::move(access), std::move(options)),
+      tag_(std::move(tag)),
+      expecting_("internally tagged enum " + this->enum_name()) {
+  for (const VariantSpec& spec : this->variants()) {
+    if (spec.form != nullptr && dynamic_cast<const RecordForm*>(spec.form) == nullptr) {
+      throw std::logic_error("variant " + spec.name + " of " + this->enum_name() +
+                             " must be a record");
+    }
+  }
+}
+
+void TaggedEnumForm::write(const void* value, TextWriter& out) const {
+  const std::size_t index = access().index(value);
+  out.begin_object();
+  out.key(tag_);
+  out.string(variants()[index].name);
+  if (const Form* form = variant_form(index)) {
+    static_cast<const RecordForm*>(form)->write_fields(access().get(value), out);
+  }
+  out.end_object();
+}
+
+nlohmann::json TaggedEnumForm::to_value(const void* value) const {
+  const std::size_t index = access().index(value);
+  nlohmann::json object = nlohmann::json::object();
+  if (const Form* form = variant_form(index)) {
+    static_cast<const RecordForm*>(form)->fields_to_value(access().get(value), object);
+  }
+  object[tag_] = variants()[index].name;
+  return object;
+}
+
+std::size_t TaggedEnumForm::read_tag(Content&& tag) const {
+  if (tag.kind() == Content::Kind::Text) return identify(tag.as_text());
+  if (tag.kind() == Content::Kind::U64 && options().integer_tags) {
+    if (tag.as_u64() < variants().size()) return static_cast<std::size_t>(tag.as_u64());
+    fail_invalid_value(describe(tag), fill("variant index 0 <= i < {}", variants().size()));
+  }
+  fail_invalid_type(describe(tag), "variant identifier");
+}
+
+void TaggedEnumForm::read_body(std::size_t index, Content&& rest, const Rules& rules,
+                               void* value) const {
+  void* alternative = access().emplace(value, index);
+  if (const Form* form = variant_form(index)) form->read(std::move(rest), rules, alternative);
+}
+
+void TaggedEnumForm::read(Content&& in, const Rules& given, void* value) const {
+  const Rules& rules = options().content_rules ? kContentRules : given;
+  if (in.kind() == Content::Kind::Object) {
+    std::optional<std::size_t> index;
+    Content::Object rest;
+    for (ContentEntry& entry : in.as_object()) {
+      if (entry.key == tag_) {
+        if (index) fail_duplicate_field(tag_);
+        index = read_tag(std::move(entry.value));
+      } else {
+        rest.push_back(std::move(entry));
+      }
+    }
+    if (!index) fail_missing_field(tag_);
+    read_body(*index, Content::object(std::move(rest)), rules, value);
+  } else if (in.kind() == Content::Kind::List) {
+    Content::List& items = in.as_list();
+    if (items.empty()) fail_missing_field(tag_);
+    const std::size_t index = read_tag(std::move(items[0]));
+    Content::List rest(std::make_move_iterator(items.begin() + 1),
+                       std::make_move_iterator(items.end()));
+    read_body(index, Content::list(std::move(rest)), rules, value);
+  } else {
+    fail_invalid_type(describe(in), expecting_);
+  }
+}
+
+std::size_t TaggedEnumForm::read_tag_text(TextReader& in) const {
+  const int c = in.peek_ws();
+  if (c == -1) in.fail_at_peek("EOF while parsing a value");
+  if (c != '"') in.refuse("variant identifier");
+  const std::string name = in.read_string();
+  try {
+    return identify(name);
+  } catch (const ReadError& error) {
+    in.place(error);
+  }
+}
+
+void TaggedEnumForm::read_text(TextReader& in, void* value) const {
+  const int c = in.peek_ws();
+  std::size_t index = 0;
+  Content rest;
+  if (c == '{') {
+    in.enter();
+    Content::Object entries;
+    try {
+      std::optional<std::size_t> found;
+      bool first = true;
+      std::string key;
+      while (in.next_key(first, key)) {
+        if (key == tag_) {
+          if (found) fail_duplicate_field(tag_);
+          in.colon();
+          found = read_tag_text(in);
+        } else {
+          in.colon();
+          Content item = in.read_content();
+          entries.push_back(ContentEntry{std::move(key), std::move(item)});
+        }
+      }
+      if (!found) fail_missing_field(tag_);
+      index = *found;
+    } catch (const ReadError& error) {
+      in.try_end_object();
+      in.place(error);
+    }
+    in.leave();
+    in.end_object();
+    rest = Content::object(std::move(entries));
+  } else if (c == '[') {
+    in.enter();
+    Content::List items;
+    try {
+      bool first = true;
+      if (!in.next_element(first)) fail_missing_field(tag_);
+      index = read_tag_text(in);
+      while (in.next_element(first)) items.push_back(in.read_content());
+    } catch (const ReadError& error) {
+      in.try_end_array();
+      in.place(error);
+    }
+    in.leave();
+    in.end_array();
+    rest = Content::list(std::move(items));
+  } else if (c == -1) {
+    in.fail_at_peek("EOF while parsing a value");
+  } else {
+    in.refuse(expecting_);
+  }
+  // The body is read from the buffer; its errors carry no position of their
+  // own (a text reader around this value may add one).
+  read_body(index, std::move(rest), kContentRules, value);
+}
+
+}  // namespace corvano::base::json

@@ -1,0 +1,514 @@
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "corvano/base/json_errors.hpp"
+#include "corvano/base/json_text.hpp"
+#include "corvano/base/utf8.hpp"
+
+namespace corvano::base::json {
+
+namespace {
+
+bool is_digit(int c) {
+  return c >= '0' && c <= '9';
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool valid_utf8(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    const char32_t cp = decode_utf8(text, pos);
+    if (cp == kReplacementCharacter && text.substr(start, 3) != "\xEF\xBF\xBD") return false;
+  }
+  return true;
+}
+
+// Whether a float literal that does not fit a double lies above its range
+// (rather than below it).
+bool above_range(std::string_view literal) {
+  std::size_t e = literal.find_first_of("eE");
+  std::string_view mantissa = literal.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = literal.substr(e + 1);
+    bool negative = !digits.empty() && digits[0] == '-';
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
+    for (char c : digits) exponent = std::min<long long>(exponent * 10 + (c - '0'), 1'000'000'000);
+    if (negative) exponent = -exponent;
+  }
+  if (!mantissa.empty() && mantissa[0] == '-') mantissa.remove_prefix(1);
+  std::size_t point = mantissa.find('.');
+  std::string_view whole = mantissa.substr(0, point);
+  std::size_t first = whole.find_first_not_of('0');
+  long long magnitude = 0;
+  if (first != std::string_view::npos) {
+    magnitude = static_cast<long long>(whole.size() - first);
+  } else if (point != std::string_view::npos) {
+    std::string_view fraction = mantissa.substr(point + 1);
+    std::size_t nonzero = fraction.find_first_not_of('0');
+    if (nonzero == std::string_view::npos) return false;
+    magnitude = -static_cast<long long>(nonzero);
+  }
+  return magnitude + exponent > 0;
+}
+
+struct ContentBuilder {
+  using Value = Content;
+  using List = Content::List;
+  using Object = Content::Object;
+  Value null() { return {}; }
+  Value boolean(bool b) { return Content::boolean(b); }
+  Value number(Content&& n) { return std::move(n); }
+  Value text(std::string&& s) { return Content::text(std::move(s)); }
+  void push(List& list, Value&& v) { list.push_back(std::move(v)); }
+  void put(Object& object, std::string&& key, Value&& v) {
+    object.push_back(ContentEntry{std::move(key), std::move(v)});
+  }
+  Value list(List&& list) { return Content::list(std::move(list)); }
+  Value object(Object&& object) { return Content::object(std::move(object)); }
+};
+
+struct ValueBuilder {
+  using Value = nlohmann::json;
+  using List = nlohmann::json::array_t;
+  using Object = nlohmann::json::object_t;
+  Value null() { return nullptr; }
+  Value boolean(bool b) { return b; }
+  Value number(Content&& n) {
+    switch (n.kind()) {
+      case Content::Kind::U64:
+        return n.as_u64();
+      case Content::Kind::I64:
+        return n.as_i64();
+      default:
+        return n.as_f64();
+    }
+  }
+  Value text(std::string&& s) { return std::move(s); }
+  void push(List& list, Value&& v) { list.push_back(std::move(v)); }
+  void put(Object& object, std::string&& key, Value&& v) {
+    object.insert_or_assign(std::move(key), std::move(v));
+  }
+  Value list(List&& list) { return Value(std::move(list)); }
+  Value object(Object&& object) { return Value(std::move(object)); }
+};
+
+struct SkipBuilder {
+  struct Value {};
+  using List = int;
+  using Object = int;
+  Value null() { return {}; }
+  Value boolean(bool) { return {}; }
+  Value number(Content&&) { return {}; }
+  Value text(std::string&&) { return {}; }
+  void push(List&, Value&&) {}
+  void put(Object&, std::string&&, Value&&) {}
+  Value list(List&&) { return {}; }
+  Value object(Object&&) { return {}; }
+};
+
+}  // namespace
+
+int TextReader::peek_ws() {
+  while (pos_ < text_.size()) {
+    const char c = text_[pos_];
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+      return static_cast<unsigned char>(c);
+    }
+    ++pos_;
+  }
+  return -1;
+}
+
+std::string TextReader::position_text(bool at_peek) const {
+  const std::size_t end = at_peek ? std::min(text_.size(), pos_ + 1) : pos_;
+  std::size_t line = 1;
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text_[i] == '\n') {
+      ++line;
+      column = 0;
+    } else {
+      ++column;
+    }
+  }
+  return fill(" at line {} column {}", line, column);
+}
+
+void TextReader::fail_at_peek(std::string_view message) const {
+  throw Failure(std::string(message) + position_text(true));
+}
+
+void TextReader::fail_here(std::string_view message) const {
+  throw Failure(std::string(message) + position_text(false));
+}
+
+void TextReader::place(const ReadError& error) const {
+  throw Failure(error.message() + position_text(false));
+}
+
+void TextReader::enter() {
+  if (--remaining_depth_ == 0) fail_at_peek("recursion limit exceeded");
+  eat();
+}
+
+bool TextReader::next_key(bool& first, std::string& key) {
+  int c = peek_ws();
+  if (c == '}') return false;
+  if (c == ',' && !first) {
+    eat();
+    c = peek_ws();
+  } else if (c == -1) {
+    fail_at_peek("EOF while parsing an object");
+  } else if (first) {
+    first = false;
+  } else {
+    fail_at_peek("expected `,` or `}`");
+  }
+  if (c == '"') {
+    key = read_string();
+    return true;
+  }
+  if (c == '}') fail_at_peek("trailing comma");
+  if (c == -1) fail_at_peek("EOF while parsing a value");
+  fail_at_peek("key must be a string");
+}
+
+void TextReader::colon() {
+  const int c = peek_ws();
+  if (c == ':') {
+    eat();
+    return;
+  }
+  if (c == -1) fail_at_peek("EOF while parsing an object");
+  fail_at_peek("expected `:`");
+}
+
+bool TextReader::next_element(bool& first) {
+  int c = peek_ws();
+  if (c == ']') return false;
+  if (c == ',' && !first) {
+    eat();
+    c = peek_ws();
+  } else if (c == -1) {
+    fail_at_peek("EOF while parsing a list");
+  } else if (first) {
+    first = false;
+  } else {
+    fail_at_peek("expected `,` or `]`");
+  }
+  if (c == ']') fail_at_peek("trailing comma");
+  if (c == -1) fail_at_peek("EOF while parsing a value");
+  return true;
+}
+
+void TextReader::end_object() {
+  const int c = peek_ws();
+  if (c == '}') {
+    eat();
+    return;
+  }
+  if (c == ',') fail_at_peek("trailing comma");
+  if (c == -1) fail_at_peek("EOF while parsing an object");
+  fail_at_peek("trailing characters");
+}
+
+void TextReader::end_array() {
+  const int c = peek_ws();
+  if (c == ']') {
+    eat();
+    return;
+  }
+  if (c == ',') {
+    eat();
+    if (peek_ws() == ']') fail_at_peek("trailing comma");
+    fail_at_peek("trailing characters");
+  }
+  if (c == -1) fail_at_peek("EOF while parsing a list");
+  fail_at_peek("trailing characters");
+}
+
+void TextReader::try_end_object() {
+  if (peek_ws() == '}') eat();
+}
+
+void TextReader::try_end_array() {
+  const int c = peek_ws();
+  if (c == ']') {
+    eat();
+  } else if (c == ',') {
+    eat();
+    peek_ws();
+  }
+}
+
+void TextReader::parse_ident(std::string_view rest) {
+  for (char expected : rest) {
+    const int c = peek();
+    if (c == -1) fail_here("EOF while parsing a value");
+    eat();
+    if (c != static_cast<unsigned char>(expected)) fail_here("expected ident");
+  }
+}
+
+Content TextReader::parse_number() {
+  const std::size_t start = pos_;
+  const bool negative = peek() == '-';
+  if (negative) eat();
+  const int lead = peek();
+  if (lead == -1) fail_here("EOF while parsing a value");
+  eat();
+  bool is_float = false;
+  std::uint64_t significand = 0;
+  if (lead == '0') {
+    if (is_digit(peek())) fail_at_peek("invalid number");
+  } else if (lead >= '1' && lead <= '9') {
+    significand = static_cast<std::uint64_t>(lead - '0');
+    while (is_digit(peek())) {
+      const auto digit = static_cast<std::uint64_t>(peek() - '0');
+      if (!is_float && significand > (UINT64_MAX - digit) / 10) is_float = true;
+      if (!is_float) significand = significand * 10 + digit;
+      eat();
+    }
+  } else {
+    fail_here("invalid number");
+  }
+  if (peek() == '.') {
+    eat();
+    if (!is_digit(peek())) {
+      if (peek() == -1) fail_at_peek("EOF while parsing a value");
+      fail_at_peek("invalid number");
+    }
+    while (is_digit(peek())) eat();
+    is_float = true;
+  }
+  if (peek() == 'e' || peek() == 'E') {
+    eat();
+    if (peek() == '+' || peek() == '-') eat();
+    const int first = peek();
+    if (first == -1) fail_here("EOF while parsing a value");
+    eat();
+    if (!is_digit(first)) fail_here("invalid number");
+    while (is_digit(peek())) eat();
+    is_float = true;
+  }
+  if (!is_float) {
+    if (!negative) return Content::u64(significand);
+    const auto negated = static_cast<std::int64_t>(0 - significand);
+    if (negated >= 0) return Content::f64(-static_cast<double>(significand));
+    return Content::i64(negated);
+  }
+  const std::string_view literal = text_.substr(start, pos_ - start);
+  double value = 0;
+  const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    if (above_range(literal)) fail_here("number out of range");
+    value = negative ? -0.0 : 0.0;
+  }
+  return Content::f64(value);
+}
+
+std::uint16_t TextReader::hex_escape() {
+  if (pos_ + 4 > text_.size()) {
+    pos_ = text_.size();
+    fail_here("EOF while parsing a string");
+  }
+  std::uint16_t n = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int digit = hex_value(text_[pos_]);
+    eat();
+    if (digit < 0) fail_here("invalid escape");
+    n = static_cast<std::uint16_t>((n << 4) | digit);
+  }
+  return n;
+}
+
+void TextReader::parse_string_into(std::string& out) {
+  const std::size_t begin = out.size();
+  for (;;) {
+    std::size_t run = pos_;
+    while (run < text_.size()) {
+      const auto c = static_cast<unsigned char>(text_[run]);
+      if (c == '"' || c == '\\' || c < 0x20) break;
+      ++run;
+    }
+    out.append(text_.substr(pos_, run - pos_));
+    pos_ = run;
+    if (pos_ >= text_.size()) fail_here("EOF while parsing a string");
+    const char c = text_[pos_];
+    eat();
+    if (c == '"') break;
+    if (c != '\\') fail_here("control character (\\u0000-\\u001F) found while parsing a string");
+    if (pos_ >= text_.size()) fail_here("EOF while parsing a string");
+    const char escape = text_[pos_];
+    eat();
+    switch (escape) {
+      case '"':
+        out.push_back('"');
+        break;
+      case '\\':
+        out.push_back('\\');
+        break;
+      case '/':
+        out.push_back('/');
+        break;
+      case 'b':
+        out.push_back('\b');
+        break;
+      case 'f':
+        out.push_back('\f');
+        break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
+      case 'u': {
+        const std::uint16_t n = hex_escape();
+        char32_t cp = n;
+        if (n >= 0xDC00 && n <= 0xDFFF) fail_here("lone leading surrogate in hex escape");
+        if (n >= 0xD800 && n <= 0xDBFF) {
+          for (char expected : {'\\', 'u'}) {
+            if (peek() == -1) fail_here("EOF while parsing a string");
+            if (peek() != expected) fail_here("unexpected end of hex escape");
+            eat();
+          }
+          const std::uint16_t n2 = hex_escape();
+          if (n2 < 0xDC00 || n2 > 0xDFFF) fail_here("lone leading surrogate in hex escape");
+          cp = ((static_cast<char32_t>(n - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000;
+        }
+        append_utf8(out, cp);
+        break;
+      }
+      default:
+        fail_here("invalid escape");
+    }
+  }
+  if (!valid_utf8(std::string_view(out).substr(begin))) fail_here("invalid unicode code point");
+}
+
+std::string TextReader::read_string() {
+  eat();
+  std::string out;
+  parse_string_into(out);
+  return out;
+}
+
+template <class Builder>
+typename Builder::Value TextReader::parse_any(Builder& builder) {
+  const int c = peek_ws();
+  switch (c) {
+    case -1:
+      fail_at_peek("EOF while parsing a value");
+    case 'n':
+      eat();
+      parse_ident("ull");
+      return builder.null();
+    case 't':
+      eat();
+      parse_ident("rue");
+      return builder.boolean(true);
+    case 'f':
+      eat();
+      parse_ident("alse");
+      return builder.boolean(false);
+    case '"':
+      return builder.text(read_string());
+    case '[': {
+      enter();
+      typename Builder::List list{};
+      bool first = true;
+      while (next_element(first)) builder.push(list, parse_any(builder));
+      leave();
+      end_array();
+      return builder.list(std::move(list));
+    }
+    case '{': {
+      enter();
+      typename Builder::Object object{};
+      bool first = true;
+      std::string key;
+      while (next_key(first, key)) {
+        colon();
+        auto value = parse_any(builder);
+        builder.put(object, std::move(key), std::move(value));
+      }
+      leave();
+      end_object();
+      return builder.object(std::move(object));
+    }
+    default:
+      if (c == '-' || is_digit(c)) return builder.number(parse_number());
+      fail_at_peek("expected value");
+  }
+}
+
+Content TextReader::read_content() {
+  ContentBuilder builder;
+  return parse_any(builder);
+}
+
+nlohmann::json TextReader::read_value() {
+  ValueBuilder builder;
+  return parse_any(builder);
+}
+
+void TextReader::skip_value() {
+  SkipBuilder builder;
+  parse_any(builder);
+}
+
+void TextReader::refuse(std::string_view expected) {
+  const int c = peek_ws();
+  std::string found;
+  switch (c) {
+    case -1:
+      fail_at_peek("EOF while parsing a value");
+    case 'n':
+      eat();
+      parse_ident("ull");
+      found = "null";
+      break;
+    case 't':
+      eat();
+      parse_ident("rue");
+      found = "boolean `true`";
+      break;
+    case 'f':
+      eat();
+      parse_ident("alse");
+      found = "boolean `false`";
+      break;
+    case '"':
+      found = "string " + debug_quote(read_string());
+      break;
+    case '[':
+      found = "sequence";
+      break;
+    case '{':
+      found = "map";
+      break;
+    default:
+      if (c != '-' && !is_digit(c)) fail_at_peek("expected value");
+      found = describe(parse_number());
+  }
+  fail_here(fill("invalid type: {}, expected {}", found, expected));
+}
+
+void TextReader::finish() {
+  if (peek_ws() != -1) fail_at_peek("trailing characters");
+}
+
+}  // namespace corvano::base::json
