@@ -3,6 +3,7 @@
 
 #include "corvano/base/json_record.hpp"
 #include "corvano/show/model_entry.hpp"
+#include "model_raw_form.hpp"
 
 using namespace corvano::base::json;
 using namespace corvano::show;
@@ -60,7 +61,10 @@ CORVANO_JSON_DEFINE(corvano::show::Entry) {
                                   field("fed_changed_at", &E::fed_changed_at),
                                   field("rider_changed", &E::rider_changed).defaulted(),
                                   field("comment", &E::comment).defaulted().omit(Omit::WhenEmpty),
-                                  field("record", &E::record).defaulted().omit(Omit::WhenNone),
+                                  field("record", &E::record)
+                                      .defaulted()
+                                      .with(raw_left_out_when_null())
+                                      .omit(Omit::WhenNone),
                               });
   return form;
 }

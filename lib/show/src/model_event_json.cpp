@@ -3,6 +3,7 @@
 
 #include "corvano/base/json_record.hpp"
 #include "corvano/show/model_event.hpp"
+#include "model_raw_form.hpp"
 
 using namespace corvano::base::json;
 using namespace corvano::show;
@@ -23,7 +24,10 @@ CORVANO_JSON_DEFINE(corvano::show::Event) {
                           field("postcode", &E::postcode).defaulted(),
                           field("disciplines", &E::disciplines).defaulted(),
                           field("fed_last_change", &E::fed_last_change),
-                          field("record", &E::record).defaulted().omit(Omit::WhenNone),
+                          field("record", &E::record)
+                              .defaulted()
+                              .with(raw_left_out_when_null())
+                              .omit(Omit::WhenNone),
                       });
   return form;
 }
@@ -47,7 +51,10 @@ CORVANO_JSON_DEFINE(corvano::show::PublishedClass) {
                                   field("description", &P::description).defaulted(),
                                   field("driving_phases", &P::driving_phases).defaulted(),
                                   field("fee", &P::fee),
-                                  field("record", &P::record).defaulted().omit(Omit::WhenNone),
+                                  field("record", &P::record)
+                                      .defaulted()
+                                      .with(raw_left_out_when_null())
+                                      .omit(Omit::WhenNone),
                               });
   return form;
 }

@@ -2,6 +2,7 @@
 
 #include "corvano/base/json_record.hpp"
 #include "corvano/show/model_judging.hpp"
+#include "model_raw_form.hpp"
 
 using namespace corvano::base::json;
 using namespace corvano::show;
@@ -145,7 +146,10 @@ CORVANO_JSON_DEFINE(corvano::show::CombinedRanking) {
           field("method", &R::method),
           field("number", &R::number).defaulted().omit(Omit::WhenNone),
           field("extra_fields", &R::extra_fields).defaulted().omit(Omit::WhenEmpty),
-          field("record", &R::record).defaulted().omit(Omit::WhenNone),
+          field("record", &R::record)
+              .defaulted()
+              .with(raw_left_out_when_null())
+              .omit(Omit::WhenNone),
       });
   return form;
 }
