@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,15 @@
 #include <vector>
 
 #include "corvano/scoring/jumping.hpp"
+
+namespace corvano::scoring {
+
+// Failures show an error in its debug form.
+inline void PrintTo(const TableDefinitionError& error, std::ostream* out) {
+  *out << error.debug_text();
+}
+
+}  // namespace corvano::scoring
 
 namespace corvano::scoring::testing {
 

@@ -147,14 +147,7 @@ TEST(JumpingTable, TrailingCommasAreRepaired) {
 TEST(JumpingTable, UnrepairableTextReportsTheFirstReading) {
   // The first reading fails on line 1; the repaired copy would fail on line 2.
   const std::string text = "{\"a\": [1,],\n \"b\": }";
-  std::string first_message;
-  try {
-    const auto value = nlohmann::json::parse(text);
-    ADD_FAILURE() << value.dump();
-  } catch (const nlohmann::json::exception& e) {
-    first_message = e.what();
-  }
-  ASSERT_FALSE(first_message.empty());
+  const std::string first_message = "trailing comma at line 1 column 10";
   EXPECT_EQ(error_of("A", text), (TableDefinitionError{Kind::InvalidJson, first_message}));
   try {
     (void)parse_json_lenient(text);
@@ -162,6 +155,15 @@ TEST(JumpingTable, UnrepairableTextReportsTheFirstReading) {
   } catch (const base::Failure& failure) {
     EXPECT_EQ(failure.message(), first_message);
   }
+}
+
+TEST(JumpingTable, NestingIsLimited) {
+  const std::string deep = std::string(128, '[') + std::string(128, ']');
+  const TableDefinitionError error = error_of("A", deep);
+  EXPECT_EQ(error.kind, Kind::InvalidJson);
+  EXPECT_TRUE(error.payload.starts_with("recursion limit exceeded")) << error.payload;
+  const std::string allowed = std::string(127, '[') + std::string(127, ']');
+  EXPECT_EQ(error_of("A", allowed), (TableDefinitionError{Kind::Missing, "bloecke"}));
 }
 
 TEST(JumpingTable, MissingOrMistypedKeysNameTheKey) {

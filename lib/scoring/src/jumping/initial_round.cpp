@@ -1,17 +1,9 @@
 // The first-round values of a starter with the time penalty of the class.
 
 #include "corvano/scoring/jumping.hpp"
+#include "corvano/scoring/results.hpp"
 
 namespace corvano::scoring {
-namespace {
-
-// Every started second over the limit costs 0.4 penalties.
-Decimal time_penalty(const Decimal& time, const Decimal& limit) {
-  if (time <= limit) return Decimal();
-  return base::ceil_whole(time - limit) * Decimal::from_parts(false, 4, 1);
-}
-
-}  // namespace
 
 JumpingValues jumping_initial_round_values(const JumpingValues& values,
                                            const std::optional<Decimal>& max_time,

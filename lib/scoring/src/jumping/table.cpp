@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/base/json_value.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/scoring/jumping_table.hpp"
 
@@ -101,16 +102,6 @@ std::string_view trim_white_space(std::string_view text) {
 bool is_blank(std::string_view text) {
   const std::string_view trimmed = trim_white_space(text);
   return trimmed.empty() || trimmed == "null";
-}
-
-// Standard JSON reading of a whole text; throws a `Failure` with the reader's
-// message.
-nlohmann::json read_json_text(std::string_view text) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    throw base::Failure(e.what());
-  }
 }
 
 // A copy of the text without the commas that stand outside strings right
@@ -213,10 +204,10 @@ std::string default_field_definition(std::string_view code, std::string_view sto
 
 nlohmann::json parse_json_lenient(std::string_view text) {
   try {
-    return read_json_text(text);
+    return base::json::parse_json_value(text);
   } catch (const base::Failure& first) {
     try {
-      return read_json_text(drop_trailing_commas(text));
+      return base::json::parse_json_value(drop_trailing_commas(text));
     } catch (const base::Failure&) {
       throw first;
     }
