@@ -18,25 +18,6 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-bool is_white_space(char32_t cp) {
-  return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_WHITE_SPACE) != 0;
-}
-
-// The text without the characters of the Unicode White_Space property at
-// either end.
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t begin = text.size();
-  std::size_t end = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t start = pos;
-    if (!is_white_space(decode_utf8(text, pos))) {
-      begin = std::min(begin, start);
-      end = pos;
-    }
-  }
-  return begin < end ? text.substr(begin, end - begin) : std::string_view();
-}
-
 // Appends a digit to a coefficient being read; false when it would pass 96
 // bits.
 bool append_digit(uint128& coefficient, unsigned digit) {

@@ -79,28 +79,9 @@ constexpr std::string_view kBuiltInE = R"({
   ]
 })";
 
-bool is_white_space(char32_t cp) {
-  return u_isUWhiteSpace(static_cast<UChar32>(cp)) != 0;
-}
-
-// The text without Unicode white space at either end.
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t next = begin;
-    if (!is_white_space(base::decode_utf8(text, next))) break;
-    begin = next;
-  }
-  std::size_t end = begin;
-  for (std::size_t pos = begin; pos < text.size();) {
-    if (!is_white_space(base::decode_utf8(text, pos))) end = pos;
-  }
-  return text.substr(begin, end - begin);
-}
-
 // Trimmed empty, or exactly "null" once trimmed.
 bool is_blank(std::string_view text) {
-  const std::string_view trimmed = trim_white_space(text);
+  const std::string_view trimmed = base::trim_white_space(text);
   return trimmed.empty() || trimmed == "null";
 }
 
@@ -130,7 +111,7 @@ std::string drop_trailing_commas(std::string_view text) {
       char32_t next = 0;
       while (ahead < text.size()) {
         next = base::decode_utf8(text, ahead);
-        if (!is_white_space(next)) break;
+        if (!u_isUWhiteSpace(static_cast<UChar32>(next))) break;
         next = 0;
       }
       if (next == U'}' || next == U']') continue;

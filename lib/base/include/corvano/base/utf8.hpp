@@ -17,6 +17,10 @@ char32_t decode_utf8(std::string_view text, std::size_t& pos);
 // Appends the UTF-8 form of a code point.
 void append_utf8(std::string& out, char32_t cp);
 
+// The text without the characters of the Unicode White_Space property (the
+// no-break space included) at either end.
+std::string_view trim_white_space(std::string_view text);
+
 // The text between double quotes, as messages show it: a double quote or a
 // backslash preceded by a backslash; \0, \t, \n, \r for those characters;
 // other control, format and combining characters as \u{hex}; every other
