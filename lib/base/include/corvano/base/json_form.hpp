@@ -151,8 +151,8 @@ std::string to_indented_text(const T& value) {
   return form_to_indented_text(form_of<T>(), &value);
 }
 // A JSON value, objects ordered by key bytes.
-template <class T>
-nlohmann::json to_value(const T& value) {
+template <class T, class Json = nlohmann::json>
+Json to_value(const T& value) {
   return form_to_value(form_of<T>(), &value);
 }
 // Reads a parsed JSON value by the value rules.
