@@ -166,26 +166,14 @@ void RecordForm::read_text_array(TextReader& in, void* value) const {
 
 void RecordForm::read_text(TextReader& in, void* value) const {
   const int c = in.peek_ws();
-  if (c == '{') {
-    in.enter();
-    try {
-      read_text_object(in, value);
-    } catch (const ReadError& error) {
-      in.try_end_object();
-      in.place(error);
-    }
-    in.leave();
-    in.end_object();
-  } else if (c == '[') {
-    in.enter();
-    try {
-      read_text_array(in, value);
-    } catch (const ReadError& error) {
-      in.try_end_array();
-      in.place(error);
-    }
-    in.leave();
-    in.end_array();
+  if (c == '{' || c == '[') {
+    in.walk(c == '{', [&] {
+      if (c == '{') {
+        read_text_object(in, value);
+      } else {
+        read_text_array(in, value);
+      }
+    });
   } else if (c == -1) {
     in.fail_at_peek("EOF while parsing a value");
   } else {
@@ -447,9 +435,8 @@ void TaggedEnumForm::read_text(TextReader& in, void* value) const {
   std::size_t index = 0;
   Content rest;
   if (c == '{') {
-    in.enter();
     Content::Object entries;
-    try {
+    in.walk(true, [&] {
       std::optional<std::size_t> found;
       bool first = true;
       std::string key;
@@ -466,27 +453,16 @@ void TaggedEnumForm::read_text(TextReader& in, void* value) const {
       }
       if (!found) fail_missing_field(tag_);
       index = *found;
-    } catch (const ReadError& error) {
-      in.try_end_object();
-      in.place(error);
-    }
-    in.leave();
-    in.end_object();
+    });
     rest = Content::object(std::move(entries));
   } else if (c == '[') {
-    in.enter();
     Content::List items;
-    try {
+    in.walk(false, [&] {
       bool first = true;
       if (!in.next_element(first)) fail_missing_field(tag_);
       index = read_tag_text(in);
       while (in.next_element(first)) items.push_back(in.read_content());
-    } catch (const ReadError& error) {
-      in.try_end_array();
-      in.place(error);
-    }
-    in.leave();
-    in.end_array();
+    });
     rest = Content::list(std::move(items));
   } else if (c == -1) {
     in.fail_at_peek("EOF while parsing a value");

@@ -472,38 +472,7 @@ void TextReader::skip_value() {
 
 void TextReader::refuse(std::string_view expected) {
   const int c = peek_ws();
-  std::string found;
-  switch (c) {
-    case -1:
-      fail_at_peek("EOF while parsing a value");
-    case 'n':
-      eat();
-      parse_ident("ull");
-      found = "null";
-      break;
-    case 't':
-      eat();
-      parse_ident("rue");
-      found = "boolean `true`";
-      break;
-    case 'f':
-      eat();
-      parse_ident("alse");
-      found = "boolean `false`";
-      break;
-    case '"':
-      found = "string " + debug_quote(read_string());
-      break;
-    case '[':
-      found = "sequence";
-      break;
-    case '{':
-      found = "map";
-      break;
-    default:
-      if (c != '-' && !is_digit(c)) fail_at_peek("expected value");
-      found = describe(parse_number());
-  }
+  const std::string found = c == '[' ? "sequence" : c == '{' ? "map" : describe(read_content());
   fail_here(fill("invalid type: {}, expected {}", found, expected));
 }
 

@@ -58,6 +58,21 @@ class TextReader {
   // leaves the text as it is; never fails.
   void try_end_object();
   void try_end_array();
+  // Walks the object or array that stands next (at its bracket): `walk`
+  // reads its entries; an unplaced error from it gets the position after the
+  // closing bracket when that is next.
+  template <class Walk>
+  void walk(bool object, Walk&& walk) {
+    enter();
+    try {
+      walk();
+    } catch (const ReadError& error) {
+      object ? try_end_object() : try_end_array();
+      place(error);
+    }
+    leave();
+    object ? end_object() : end_array();
+  }
 
   // At a quotation mark: reads the string, escapes resolved.
   std::string read_string();
