@@ -41,6 +41,11 @@
 //       the unknown-variant list and whether parsed values are read by the
 //       content rules (the change readers) instead of the value rules.
 //
+// Reading a tagged enum such as `Change`: from_text<Change>(stored_text) is the
+// stored-change road (tag split straight from the text with positions, body
+// from the buffer without, then only blanks); from_value<Change>(value) and
+// from_content<Change>(content) are the other two.
+//
 // Exceptions of one type: pass `after_read` to Record (a fix-up or check run
 // after the fields are read), give one field a form of its own with
 // `with(...)`, or derive from Record / the enum forms and override a virtual.
