@@ -3,6 +3,7 @@
 
 #include "corvano/base/json_record.hpp"
 #include "corvano/show/change.hpp"
+#include "model_forms.hpp"
 
 using namespace corvano::base::json;
 using namespace corvano::show;
@@ -113,7 +114,10 @@ CORVANO_JSON_DEFINE(corvano::show::Change) {
                      field("marks", &SheetEdited::marks),
                      field("penalties", &SheetEdited::penalties).omit(Omit::WhenNone),
                      // Left out when not given; null when given and cleared.
-                     field("total", &SheetEdited::total).defaulted().omit(Omit::WhenNone),
+                     field("total", &SheetEdited::total)
+                         .defaulted()
+                         .with(given_optional<std::optional<Decimal>>())
+                         .omit(Omit::WhenNone),
                  }),
           fields("SheetMoved",
                  {

@@ -2,6 +2,7 @@
 
 #include "corvano/base/json_record.hpp"
 #include "corvano/show/model_class.hpp"
+#include "model_forms.hpp"
 
 using namespace corvano::base::json;
 using namespace corvano::show;
@@ -90,7 +91,10 @@ CORVANO_JSON_DEFINE(corvano::show::Class) {
                           field("position", &C::position).defaulted(),
                           field("time_text", &C::time_text).defaulted(),
                           field("scoring_text", &C::scoring_text).defaulted(),
-                          field("logo", &C::logo).defaulted().omit(Omit::WhenNone),
+                          field("logo", &C::logo)
+                              .defaulted()
+                              .with(given_optional<nlohmann::json>())
+                              .omit(Omit::WhenNone),
                           field("start_numbers_assigned", &C::start_numbers_assigned).defaulted(),
                           field("teams", &C::teams).defaulted(),
                           field("start_list", &C::start_list).defaulted(),

@@ -2,7 +2,7 @@
 
 #include "corvano/base/json_record.hpp"
 #include "corvano/show/model_judging.hpp"
-#include "model_raw_form.hpp"
+#include "model_forms.hpp"
 
 using namespace corvano::base::json;
 using namespace corvano::show;

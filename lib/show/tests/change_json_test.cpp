@@ -231,6 +231,28 @@ TEST(ChangeJson, FieldChangeWriters) {
             R"({"field":"time","from":"-0.5","to":null})");
 }
 
+// Reading belongs to the readers; this guards that the declarations give
+// back what they wrote, the three states of a sheet total and a logo holding
+// null included.
+TEST(ChangeJson, BothFormsReadBackEqual) {
+  std::vector<Change> changes;
+  for (Golden& g : golden()) changes.push_back(std::move(g.change));
+  for (std::optional<std::optional<Decimal>> total :
+       {std::optional<std::optional<Decimal>>(),
+        std::optional<std::optional<Decimal>>(std::optional<Decimal>())}) {
+    changes.push_back(SheetEdited{"c1", 17, "a1", {}, std::nullopt, total});
+  }
+  Class with_logo = cls();
+  with_logo.logo = nullptr;
+  changes.push_back(ClassSet{with_logo, cls()});
+  for (const Change& change : changes) {
+    EXPECT_TRUE(change_eq(base::json::from_text<Change>(write_change_json(change)), change))
+        << write_change_json(change);
+    EXPECT_TRUE(change_eq(base::json::from_value<Change>(serialize_change(change)), change))
+        << write_change_json(change);
+  }
+}
+
 TEST(ChangeKindName, NamesInIndexOrder) {
   EXPECT_EQ(change_kind_name(0), "EventImported");
   EXPECT_EQ(change_kind_name(25), "Uploaded");

@@ -1,4 +1,4 @@
-#include "model_raw_form.hpp"
+#include "model_forms.hpp"
 
 #include <nlohmann/json.hpp>
 
