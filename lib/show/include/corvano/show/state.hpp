@@ -1,0 +1,215 @@
+#pragma once
+// The state of a show: its records as the replay of its operation log in
+// stamp order. Each operation is checked against the state; one that no
+// longer fits is refused and kept as a conflict, and the replay goes on.
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "corvano/base/decimal.hpp"
+#include "corvano/show/change.hpp"
+#include "corvano/show/model.hpp"
+#include "corvano/show/operation.hpp"
+
+namespace corvano::show {
+
+using base::Decimal;
+
+// The show's operations. (The same alias may stand beside the change kinds.)
+using Operation = BasicOperation<Change>;
+
+// Stamp order: millis, then counter, then the device's bytes.
+inline std::strong_ordering compare_stamps(const Stamp& a, const Stamp& b) {
+  return a <=> b;
+}
+
+// An operation the state refused.
+struct Conflict {
+  std::string operation;
+  std::string message;
+};
+
+// A ClassFinalised of the replayed log.
+struct Finalisation {
+  std::string class_id;
+  Stamp stamp;
+  std::set<std::string> based_on;
+};
+
+// The operation that last wrote a piece of the state two devices may edit.
+struct LastWriter {
+  Stamp stamp;
+  std::string operation;
+};
+
+// An entered result of a rider or of a team.
+struct ResultRecord {
+  std::optional<std::uint32_t> out;
+  std::map<std::string, Decimal> values;
+};
+
+// Who last sent one kind of data to the federation.
+struct UploadRecord {
+  std::string author;
+  std::string operation;
+  std::uint64_t millis = 0;
+};
+
+// A notice of the merge of a delivered entry.
+struct DeliveryNotice {
+  std::string operation;
+  std::string text;
+  std::uint64_t entry = 0;
+};
+
+// What kind of clash a conflict record describes.
+enum class ConflictKind : std::uint8_t {
+  ResultField = 0,      // a result field changed on two devices
+  BeforeFinalised = 1,  // made before a finalisation that does not know it
+  ClassFields = 2,      // class fields changed on two devices
+  RidersMoved = 3,      // riders moved on two devices
+  NumbersGiven = 4,     // start numbers given on two devices
+  NumbersTwice = 5,     // start numbers given twice
+  ClassTakenAway = 6,   // the class was removed on another device
+};
+
+// A clash met while applying an operation, for the conflicts view.
+struct ConflictRecord {
+  std::string id;  // operation id, "#", and the operation's record count before it
+  std::string operation;
+  std::string class_id;
+  ConflictKind kind = ConflictKind::ResultField;
+  std::string message;
+  std::optional<std::string> other;  // the operation that wrote the other version
+  std::vector<std::string> items;
+  nlohmann::json detail;
+};
+
+// A rank set by hand, with its reason.
+struct HandRank {
+  std::uint32_t rank = 0;
+  std::string reason;
+};
+
+// Key orders of the state's maps whose keys hold variants: entries before
+// teams, then by id; uploads by kind, then by their id.
+struct RankKey {
+  std::string class_id;
+  Competitor competitor;
+};
+struct RankKeyLess {
+  bool operator()(const RankKey& a, const RankKey& b) const;
+};
+struct UploadLess {
+  bool operator()(const Upload& a, const Upload& b) const;
+};
+
+using ResultKey = std::pair<std::string, std::uint64_t>;                 // class, entry
+using SheetKey = std::tuple<std::string, std::uint64_t, std::string>;    // class, entry, judge
+using AsideKey = std::pair<std::string, std::uint32_t>;                  // class, slot
+using TeamResultKey = std::pair<std::string, std::string>;               // class, team
+using TeamSheetKey = std::tuple<std::string, std::string, std::string>;  // class, team, judge
+
+struct ShowState {
+  std::optional<Event> event;
+  std::map<std::uint64_t, PublishedClass> published_classes;
+  std::map<std::uint64_t, Person> persons;
+  std::map<std::uint64_t, Contact> contacts;
+  std::map<std::uint64_t, EntryNote> notes;
+  std::map<std::uint64_t, Horse> horses;
+  std::map<std::uint64_t, Entry> entries;
+  std::map<std::uint64_t, Entry> delivered_entries;
+  std::vector<DeliveryNotice> delivery_notices;
+  std::map<std::string, Team> teams;
+  std::map<std::uint32_t, ScoringTableDef> scoring_tables;
+  std::map<std::uint32_t, ProgrammeDef> programmes;
+  std::map<std::uint32_t, ReasonDef> reasons;
+  std::map<std::uint32_t, CategoryDef> categories;
+  std::map<std::string, std::vector<nlohmann::json>> master;
+  std::set<std::uint64_t> local_address_persons;
+  std::map<std::string, Class> classes;
+  std::map<std::string, std::vector<Start>> start_lists;
+  std::map<std::string, Assignment> assignments;
+  std::vector<RoleDef> roles;
+  std::map<std::uint64_t, Official> officials;
+  std::map<ResultKey, ResultRecord> results;
+  std::map<SheetKey, JudgeSheet> sheets;
+  std::map<AsideKey, JudgeSheet> aside_sheets;
+  std::map<TeamResultKey, ResultRecord> team_results;
+  std::map<TeamSheetKey, JudgeSheet> team_sheets;
+  std::map<std::string, CombinedRanking> combined;
+  std::map<std::uint64_t, Prizes> prizes;
+  std::map<Upload, UploadRecord, UploadLess> uploads;
+  std::map<RankKey, HandRank, RankKeyLess> ranks;
+  std::map<ResultKey, Decimal> jury_penalties;
+  std::map<std::string, std::uint64_t> class_changed_at;
+  std::map<std::uint64_t, std::uint64_t> published_changed_at;
+  std::vector<ConflictRecord> conflict_records;
+  std::map<std::string, std::set<std::string>> class_result_operations;
+  std::vector<Finalisation> finalisations;
+  std::map<std::string, LastWriter> last_writers;
+  std::optional<Stamp> last_stamp;
+  std::vector<Conflict> conflicts;
+  // How many conflict records each operation has (the next record's number).
+  std::map<std::string, std::uint32_t> conflict_record_counts;
+};
+
+// Replays a log: sorts it stably by stamp, gathers its finalisations, and
+// offers each operation in turn to `state_apply_operation`. Never fails.
+ShowState rebuild_show_state(std::vector<Operation> operations);
+
+// The finalisations of a log in stamp order (`operations` sorted by stamp).
+std::vector<Finalisation> collect_finalisations(const std::vector<Operation>& operations);
+
+// Sorts operations stably by stamp.
+inline void sort_by_stamp(std::vector<Operation>& operations) {
+  sort_operations(operations);
+}
+
+// Offers one operation: the rule for changes made before a finalisation, then
+// the change itself. On refusal the show's records stay as they were, a
+// `Conflict` of the operation's id and the message is appended to `conflicts`
+// and the message is returned; none when the operation was applied. Either
+// way `last_stamp` becomes the operation's stamp.
+std::optional<std::string> state_apply_operation(ShowState& state, const Operation& operation);
+
+// The class's number when the show holds it, else the id itself.
+std::string class_label(const std::map<std::string, Class>& classes, const std::string& class_id);
+
+// The class is held and it, or the parent class of its phase, is Final.
+bool class_is_final(const std::map<std::string, Class>& classes, const std::string& class_id);
+
+// Final when the parent class of the class's phase is held and Final, else the
+// class's own status.
+ClassStatus effective_class_status(const ShowState& state, const Class& cls);
+
+// The ClassFinalised that covers every accepted result and start-list
+// operation of the class (their ids in text order).
+Change finalisation_change(const ShowState& state, const std::string& class_id);
+
+// Appends a conflict record; its id is the operation's id, "#" and the number
+// of records of that operation already present.
+void record_conflict(ShowState& state, const Operation& operation, const std::string& class_id,
+                     ConflictKind kind, std::string message, std::optional<std::string> other,
+                     std::vector<std::string> items, nlohmann::json detail);
+
+// Records the operation as the last writer of a piece key.
+void set_last_writer(ShowState& state, std::string key, const Operation& operation);
+
+// The operation last recorded under a piece key.
+std::optional<std::string> last_writer_operation(const ShowState& state, const std::string& key);
+
+// Fills the `seen` parts of the ClassSet and StartsSet changes that lack them
+// with the class or start list as the earlier changes of the list leave it.
+// Never fails.
+void fill_seen_values(const ShowState& state, std::vector<Change>& changes);
+
+}  // namespace corvano::show

@@ -1,0 +1,131 @@
+// Applying what comes from outside the office: the event import, the
+// federation's deliveries, and the records of what was sent back. Deliveries
+// overwrite what they carry and never delete what they do not mention.
+
+#include <variant>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/show/delivered.hpp"
+#include "state_apply.hpp"
+
+namespace corvano::show::detail {
+
+namespace {
+
+// Stores each record under its key, a later record of the list winning.
+template <typename Map, typename Record, typename Key>
+void upsert_all(Map& map, const std::vector<Record>& records, Key key) {
+  for (const Record& record : records) map.insert_or_assign(key(record), record);
+}
+
+constexpr auto by_id = [](const auto& record) { return record.id; };
+
+// The town the office set for a person, when it set one and the show holds it.
+const std::string* office_town(const ShowState& state, std::uint64_t person) {
+  if (!state.local_address_persons.contains(person)) return nullptr;
+  auto held = state.persons.find(person);
+  if (held == state.persons.end() || held->second.town.empty()) return nullptr;
+  return &held->second.town;
+}
+
+}  // namespace
+
+Refusal apply_change(ShowState& state, const Operation&, const EventImported& change) {
+  for (const auto& [table, rows] : change.master) state.master.insert_or_assign(table, rows);
+  upsert_all(state.reasons, change.reasons, by_id);
+  upsert_all(state.categories, change.categories, by_id);
+  state.event = change.event;
+  upsert_all(state.published_classes, change.published_classes, by_id);
+  for (const Person& person : change.persons) {
+    Person stored = person;
+    if (const std::string* town = office_town(state, person.id)) stored.town = *town;
+    state.persons.insert_or_assign(person.id, std::move(stored));
+  }
+  upsert_all(state.horses, change.horses, by_id);
+  upsert_all(state.entries, change.entries, by_id);
+  upsert_all(state.delivered_entries, change.entries, by_id);
+  upsert_all(state.teams, change.teams, by_id);
+  upsert_all(state.scoring_tables, change.scoring_tables, by_id);
+  upsert_all(state.programmes, change.programmes, by_id);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const PrivateDataDelivered& change) {
+  for (const Contact& contact : change.contacts) {
+    if (!state.local_address_persons.contains(contact.person)) {
+      state.contacts.insert_or_assign(contact.person, contact);
+    }
+  }
+  for (const EntryNote& note : change.notes) {
+    if (note.remarks.empty() && note.companion.empty()) {
+      state.notes.erase(note.entry);
+    } else {
+      state.notes.insert_or_assign(note.entry, note);
+    }
+  }
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation& operation, const EntryDelivered& change) {
+  const Entry& delivered = change.entry;
+  const std::uint64_t id = delivered.id;
+  Entry merged;
+  auto current = state.entries.find(id);
+  auto previous = state.delivered_entries.find(id);
+  if (current != state.entries.end() && previous != state.delivered_entries.end()) {
+    DeliveredMerge merge = apply_delivered(current->second, previous->second, delivered);
+    for (std::string& text : merge.notices) {
+      state.delivery_notices.push_back(DeliveryNotice{operation.id, std::move(text), id});
+    }
+    merged = std::move(merge.entry);
+  } else {
+    merged = delivered;
+  }
+  if (merged.rider_on_entry) {
+    if (const std::string* town = office_town(state, merged.rider)) {
+      merged.rider_on_entry->town = *town;
+    }
+  }
+  state.entries.insert_or_assign(id, std::move(merged));
+  state.delivered_entries.insert_or_assign(id, delivered);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const RolesDelivered& change) {
+  state.roles = change.roles;
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const OfficialsDelivered& change) {
+  state.officials.clear();
+  upsert_all(state.officials, change.officials, [](const Official& o) { return o.person; });
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const AssignmentLookedUp& change) {
+  auto held = state.assignments.find(change.assignment);
+  if (held == state.assignments.end()) {
+    return base::fill("unknown assignment {}", change.assignment);
+  }
+  held->second.looked_up = true;
+  if (change.fed_id) held->second.fed_id = change.fed_id;
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation& operation, const Uploaded& change) {
+  if (const auto* withdrawn = std::get_if<Upload::StartListsWithdrawn>(&change.upload.value)) {
+    state.uploads.erase(Upload{Upload::StartLists{withdrawn->published}});
+  }
+  state.uploads.insert_or_assign(
+      change.upload, UploadRecord{operation.author, operation.id, operation.stamp.millis});
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const EventNumbersSet& change) {
+  if (!state.event) return std::string("no event");
+  state.event->fixed_start_numbers = change.fixed;
+  state.event->start_numbers_assigned = change.assigned;
+  return std::nullopt;
+}
+
+}  // namespace corvano::show::detail

@@ -1,0 +1,75 @@
+// Applying the changes with which the office adds, edits and removes entries
+// and keeps the persons, horses, addresses and teams they refer to.
+
+#include <algorithm>
+
+#include "corvano/base/failure.hpp"
+#include "state_apply.hpp"
+
+namespace corvano::show::detail {
+
+Refusal apply_change(ShowState& state, const Operation&, const EntryAdded& change) {
+  if (state.entries.contains(change.entry.id)) {
+    return base::fill("entry {} exists", change.entry.id);
+  }
+  state.entries.emplace(change.entry.id, change.entry);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const EntryEdited& change) {
+  auto held = state.entries.find(change.entry);
+  if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
+  apply_entry_edit(held->second, change.edit);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const EntryRemoved& change) {
+  auto held = state.entries.find(change.entry);
+  if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
+  state.entries.erase(held);
+  for (auto& [class_id, starts] : state.start_lists) {
+    std::erase_if(starts, [&change](const Start& start) { return start.entry == change.entry; });
+  }
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const PersonAdded& change) {
+  state.persons.try_emplace(change.person.id, change.person);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const HorseAdded& change) {
+  state.horses.try_emplace(change.horse.id, change.horse);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const AddressSet& change) {
+  Contact contact = change.contact;
+  contact.person = change.person;
+  state.contacts.insert_or_assign(change.person, std::move(contact));
+  auto person = state.persons.find(change.person);
+  if (person != state.persons.end()) person->second.town = change.town;
+  for (auto& [id, entry] : state.entries) {
+    if (entry.rider == change.person && entry.rider_on_entry) {
+      entry.rider_on_entry->town = change.town;
+    }
+  }
+  state.local_address_persons.insert(change.person);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const TeamSet& change) {
+  state.teams.insert_or_assign(change.team.id, change.team);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const TeamRemoved& change) {
+  const bool named = std::any_of(state.entries.begin(), state.entries.end(),
+                                 [&](const auto& held) { return held.second.team == change.team; });
+  if (named) return base::fill("team {} has entries", change.team);
+  state.teams.erase(change.team);
+  for (auto& [id, cls] : state.classes) std::erase(cls.teams, change.team);
+  return std::nullopt;
+}
+
+}  // namespace corvano::show::detail

@@ -1,0 +1,204 @@
+// Applying results, judges' sheets and ranks. Each kind is refused once its
+// class counts as final; a class the show does not hold passes.
+
+#include <string>
+
+#include "corvano/base/failure.hpp"
+#include "state_apply.hpp"
+
+namespace corvano::show::detail {
+
+namespace {
+
+std::string result_key(const std::string& class_id, std::uint64_t entry, const std::string& field) {
+  return "r/" + class_id + "/" + std::to_string(entry) + "/" + field;
+}
+
+std::string decimal_text(const std::optional<Decimal>& value) {
+  return value ? value->to_string() : std::string("empty");
+}
+
+bool is_empty(const JudgeSheet& sheet) {
+  return sheet.marks.empty() && sheet.penalty_points.empty() && sheet.penalty_percent.empty() &&
+         !sheet.excluded && !sheet.total;
+}
+
+// Takes the value stored under a key out of its map.
+template <typename Map>
+std::optional<typename Map::mapped_type> take(Map& map, const typename Map::key_type& key) {
+  auto it = map.find(key);
+  if (it == map.end()) return std::nullopt;
+  std::optional<typename Map::mapped_type> value = std::move(it->second);
+  map.erase(it);
+  return value;
+}
+
+std::optional<JudgeSheet> take_sheet_at(ShowState& state, const std::string& class_id,
+                                        const SheetPlace& place) {
+  if (const auto* rider = std::get_if<SheetPlace::Rider>(&place.value)) {
+    return take(state.sheets, SheetKey{class_id, rider->entry, rider->judge});
+  }
+  return take(state.aside_sheets,
+              AsideKey{class_id, std::get<SheetPlace::Aside>(place.value).slot});
+}
+
+void put_sheet_at(ShowState& state, const std::string& class_id, const SheetPlace& place,
+                  JudgeSheet sheet) {
+  if (const auto* rider = std::get_if<SheetPlace::Rider>(&place.value)) {
+    state.sheets.insert_or_assign(SheetKey{class_id, rider->entry, rider->judge}, std::move(sheet));
+  } else {
+    state.aside_sheets.insert_or_assign(
+        AsideKey{class_id, std::get<SheetPlace::Aside>(place.value).slot}, std::move(sheet));
+  }
+}
+
+// Marks and penalties edited on a stored sheet; an edit that leaves the sheet
+// empty removes it.
+template <typename Map, typename Edit>
+void edit_sheet(Map& sheets, const typename Map::key_type& key, const Edit& edit) {
+  JudgeSheet sheet = take(sheets, key).value_or(JudgeSheet{});
+  for (const auto& [movement, mark] : edit.marks) {
+    if (mark) {
+      sheet.marks.insert_or_assign(movement, *mark);
+    } else {
+      sheet.marks.erase(movement);
+    }
+  }
+  if (edit.penalties) {
+    sheet.penalty_points = edit.penalties->points;
+    sheet.penalty_percent = edit.penalties->percent;
+    sheet.excluded = edit.penalties->excluded;
+  }
+  if constexpr (requires { edit.total; }) {
+    if (edit.total) sheet.total = *edit.total;
+  }
+  if (!is_empty(sheet)) sheets.emplace(key, std::move(sheet));
+}
+
+// The whole part of a value that fits an out code; none otherwise.
+std::optional<std::uint32_t> out_code(const std::optional<Decimal>& value) {
+  if (!value || value->is_negative()) return std::nullopt;
+  std::optional<std::int64_t> whole = value->to_i64();
+  if (!whole || *whole > static_cast<std::int64_t>(UINT32_MAX)) return std::nullopt;
+  return static_cast<std::uint32_t>(*whole);
+}
+
+}  // namespace
+
+Refusal apply_change(ShowState& state, const Operation& operation, const ResultEdited& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  if (change.changes.empty()) return std::nullopt;
+  ResultRecord& record = state.results[ResultKey{change.class_id, change.entry}];
+  for (const FieldChange& field : change.changes) {
+    const bool is_out = field.field == "out";
+    std::optional<Decimal> stored;
+    if (is_out) {
+      if (record.out) stored = Decimal(static_cast<std::int64_t>(*record.out));
+    } else if (auto value = record.values.find(field.field); value != record.values.end()) {
+      stored = value->second;
+    }
+    const std::string key = result_key(change.class_id, change.entry, field.field);
+    if (field.from != stored) {
+      nlohmann::json detail = nlohmann::json::object();
+      detail[field.field] = stored ? nlohmann::json(stored->to_string()) : nlohmann::json();
+      record_conflict(
+          state, operation, change.class_id, ConflictKind::ResultField,
+          base::fill("entry {}, {}: author saw {}, was {}, now {}", change.entry, field.field,
+                     decimal_text(field.from), decimal_text(stored), decimal_text(field.to)),
+          last_writer_operation(state, key), {std::to_string(change.entry), field.field},
+          std::move(detail));
+    }
+    set_last_writer(state, key, operation);
+    if (is_out) {
+      record.out = out_code(field.to);
+    } else if (field.to) {
+      record.values.insert_or_assign(field.field, *field.to);
+    } else {
+      record.values.erase(field.field);
+    }
+  }
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation& operation, const ResultEntered& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  for (const auto& [field, value] : change.values) {
+    set_last_writer(state, result_key(change.class_id, change.entry, field), operation);
+  }
+  set_last_writer(state, result_key(change.class_id, change.entry, "out"), operation);
+  state.results.insert_or_assign(ResultKey{change.class_id, change.entry},
+                                 ResultRecord{change.out, change.values});
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const ResultRemoved& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  state.results.erase(ResultKey{change.class_id, change.entry});
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const JudgeSheetEntered& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  state.sheets.insert_or_assign(SheetKey{change.class_id, change.entry, change.judge},
+                                change.sheet);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const SheetEdited& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  edit_sheet(state.sheets, SheetKey{change.class_id, change.entry, change.judge}, change);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const SheetMoved& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  std::optional<JudgeSheet> from = take_sheet_at(state, change.class_id, change.from);
+  std::optional<JudgeSheet> to = take_sheet_at(state, change.class_id, change.to);
+  if (from) put_sheet_at(state, change.class_id, change.to, std::move(*from));
+  if (to) put_sheet_at(state, change.class_id, change.from, std::move(*to));
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const SheetSet& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  take_sheet_at(state, change.class_id, change.place);
+  if (change.sheet) put_sheet_at(state, change.class_id, change.place, *change.sheet);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const TeamSheetEdited& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  edit_sheet(state.team_sheets, TeamSheetKey{change.class_id, change.team, change.judge}, change);
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const TeamResultEntered& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  state.team_results.insert_or_assign(TeamResultKey{change.class_id, change.team},
+                                      ResultRecord{change.out, change.values});
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const RankSet& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  RankKey key{change.class_id, change.competitor};
+  if (change.rank) {
+    state.ranks.insert_or_assign(std::move(key), HandRank{*change.rank, change.reason});
+  } else {
+    state.ranks.erase(key);
+  }
+  return std::nullopt;
+}
+
+Refusal apply_change(ShowState& state, const Operation&, const JuryPenaltySet& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  ResultKey key{change.class_id, change.entry};
+  if (change.points) {
+    state.jury_penalties.insert_or_assign(std::move(key), *change.points);
+  } else {
+    state.jury_penalties.erase(key);
+  }
+  return std::nullopt;
+}
+
+}  // namespace corvano::show::detail

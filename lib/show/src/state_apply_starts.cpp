@@ -1,0 +1,189 @@
+// Applying a class's start list. A list that carries what its author saw is
+// merged with the list the show holds now; the clashes become conflict
+// records, riders that reach the list from another device can be numbered,
+// and numbers given twice are reported.
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/show/merge.hpp"
+#include "state_apply.hpp"
+
+namespace corvano::show::detail {
+
+namespace {
+
+std::string piece_key(char letter, const std::string& class_id, std::uint64_t entry) {
+  return std::string(1, letter) + "/" + class_id + "/" + std::to_string(entry);
+}
+
+// Of the piece keys of these entries that the state holds, the operation
+// with the greatest stamp.
+std::optional<std::string> latest_piece_writer(const ShowState& state, char letter,
+                                               const std::string& class_id,
+                                               const std::vector<std::uint64_t>& entries) {
+  const LastWriter* latest = nullptr;
+  for (std::uint64_t entry : entries) {
+    auto writer = state.last_writers.find(piece_key(letter, class_id, entry));
+    if (writer == state.last_writers.end()) continue;
+    if (!latest || writer->second.stamp > latest->stamp) latest = &writer->second;
+  }
+  if (!latest) return std::nullopt;
+  return latest->operation;
+}
+
+std::vector<std::string> decimal_texts(const std::vector<std::uint64_t>& ids) {
+  std::vector<std::string> out;
+  out.reserve(ids.size());
+  for (std::uint64_t id : ids) out.push_back(std::to_string(id));
+  return out;
+}
+
+// Each entry's id as text to the start number the current list had (a later
+// pair of the same entry wins).
+nlohmann::json start_numbers_json(
+    const std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>>& numbers) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [entry, number] : numbers) {
+    out[std::to_string(entry)] = number ? nlohmann::json(*number) : nlohmann::json();
+  }
+  return out;
+}
+
+bool same_starts(const std::vector<Start>& a, const std::vector<Start>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Start& x, const Start& y) {
+    return x.entry == y.entry && x.order == y.order && x.start_number == y.start_number &&
+           x.team_order == y.team_order;
+  });
+}
+
+std::string join(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& text : texts) {
+    if (!out.empty()) out += ", ";
+    out += text;
+  }
+  return out;
+}
+
+// Gives the riders to be numbered the next free numbers, or clears their
+// numbers when numbers are not given out.
+void number_riders(ShowState& state, const Operation& operation, const Class& cls,
+                   const StartsSet& change, std::vector<Start>& merged) {
+  std::set<std::uint64_t> to_number;
+  if (change.numbered) {
+    std::set<std::uint64_t> incoming;
+    for (const Start& start : change.starts) incoming.insert(start.entry);
+    for (const Start& start : merged) {
+      if (!incoming.contains(start.entry)) to_number.insert(start.entry);
+    }
+  }
+  for (std::uint64_t entry : change.next_numbers) {
+    const bool held = std::any_of(merged.begin(), merged.end(),
+                                  [entry](const Start& start) { return start.entry == entry; });
+    if (held) to_number.insert(entry);
+  }
+  if (to_number.empty()) return;
+
+  const bool show_wide = state.event && state.event->fixed_start_numbers;
+  const bool assign = show_wide ? state.event->start_numbers_assigned : cls.start_numbers_assigned;
+  std::uint32_t highest = 0;
+  for (const Start& start : merged) {
+    if (start.start_number && !to_number.contains(start.entry)) {
+      highest = std::max(highest, *start.start_number);
+    }
+  }
+  if (show_wide) {
+    for (const auto& [class_id, starts] : state.start_lists) {
+      if (class_id == change.class_id) continue;
+      for (const Start& start : starts) {
+        if (start.start_number) highest = std::max(highest, *start.start_number);
+      }
+    }
+  }
+  for (Start& start : merged) {
+    if (!to_number.contains(start.entry)) continue;
+    if (assign) {
+      start.start_number = ++highest;
+    } else {
+      start.start_number.reset();
+    }
+    set_last_writer(state, piece_key('n', change.class_id, start.entry), operation);
+  }
+}
+
+Refusal apply_starts_merge(ShowState& state, const Operation& operation, const StartsSet& change) {
+  const std::string& id = change.class_id;
+  auto cls = state.classes.find(id);
+  if (cls == state.classes.end()) {
+    record_conflict(state, operation, id, ConflictKind::ClassTakenAway,
+                    base::fill("class {} was taken away on another device", id),
+                    last_writer_operation(state, "x/" + id), {}, nullptr);
+    return base::fill("class {} was taken away", id);
+  }
+  static const std::vector<Start> kNone;
+  auto stored = state.start_lists.find(id);
+  const std::vector<Start>& current = stored == state.start_lists.end() ? kNone : stored->second;
+  const std::vector<Start>& seen = *change.seen;
+  StartListMerge merge =
+      merge_start_lists(seen, current, change.starts, !cls->second.teams.empty());
+  const std::string& number = cls->second.number;
+
+  if (!merge.order_conflicts.empty()) {
+    record_conflict(state, operation, id, ConflictKind::RidersMoved,
+                    base::fill("class {}: {} riders moved on two devices", number,
+                               merge.order_conflicts.size()),
+                    latest_piece_writer(state, 'o', id, merge.order_conflicts),
+                    decimal_texts(merge.order_conflicts), nullptr);
+  }
+  if (!merge.number_conflicts.empty()) {
+    std::vector<std::uint64_t> entries;
+    for (const auto& [entry, start_number] : merge.number_conflicts) entries.push_back(entry);
+    record_conflict(
+        state, operation, id, ConflictKind::NumbersGiven,
+        base::fill("class {}: {} start numbers given on two devices", number, entries.size()),
+        latest_piece_writer(state, 'n', id, entries), decimal_texts(entries),
+        start_numbers_json(merge.number_conflicts));
+  }
+  for (std::uint64_t entry : merge.order_writes) {
+    set_last_writer(state, piece_key('o', id, entry), operation);
+  }
+  for (std::uint64_t entry : merge.number_writes) {
+    set_last_writer(state, piece_key('n', id, entry), operation);
+  }
+
+  number_riders(state, operation, cls->second, change, merge.merged);
+
+  if (!same_starts(seen, current)) {
+    std::map<std::uint32_t, std::uint32_t> holders;
+    for (const Start& start : merge.merged) {
+      if (start.start_number) ++holders[*start.start_number];
+    }
+    std::vector<std::string> twice;
+    for (const auto& [start_number, count] : holders) {
+      if (count > 1) twice.push_back(std::to_string(start_number));
+    }
+    if (!twice.empty()) {
+      record_conflict(state, operation, id, ConflictKind::NumbersTwice,
+                      base::fill("class {}: numbers {} given twice", number, join(twice)),
+                      std::nullopt, twice, nullptr);
+    }
+  }
+  state.start_lists.insert_or_assign(id, std::move(merge.merged));
+  return std::nullopt;
+}
+
+}  // namespace
+
+Refusal apply_change(ShowState& state, const Operation& operation, const StartsSet& change) {
+  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+  if (!change.seen) {
+    state.start_lists.insert_or_assign(change.class_id, change.starts);
+    return std::nullopt;
+  }
+  return apply_starts_merge(state, operation, change);
+}
+
+}  // namespace corvano::show::detail

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "corvano/show/merge.hpp"
+
+namespace corvano::show {
+namespace {
+
+using nlohmann::json;
+using Names = std::vector<std::string>;
+
+Class base_class() {
+  Class c;
+  c.id = "c1";
+  c.published = 77;
+  c.number = "12";
+  c.name = "Prix";
+  c.date = "2024-05-01";
+  c.scoring_table = 3;
+  c.time_text = "10:00";
+  c.sponsor = "Bakery";
+  c.logo = json("logo-a");
+  c.teams = {"a", "b"};
+  return c;
+}
+
+TEST(MergeClass, EachSideKeepsWhatOnlyItChanged) {
+  Class seen = base_class();
+  Class current = seen;
+  current.scoring_table = 4;
+  Class incoming = seen;
+  incoming.time_text = "11:00";
+  ClassMerge m = merge_class_three_way(seen, current, incoming);
+  EXPECT_EQ(m.merged.scoring_table, std::optional<std::uint32_t>(4));
+  EXPECT_EQ(m.merged.time_text, "11:00");
+  EXPECT_EQ(m.written_fields, Names{"time_text"});
+  EXPECT_TRUE(m.conflicting_fields.empty());
+}
+
+TEST(MergeClass, BothChangedTheName) {
+  Class seen = base_class();
+  Class current = seen;
+  current.name = "Grand Prix";
+  Class incoming = seen;
+  incoming.name = "Small Prix";
+  ClassMerge m = merge_class_three_way(seen, current, incoming);
+  EXPECT_EQ(m.merged.name, "Small Prix");
+  EXPECT_EQ(m.written_fields, Names{"name"});
+  ASSERT_EQ(m.conflicting_fields.size(), 1u);
+  EXPECT_EQ(m.conflicting_fields[0].first, "name");
+  EXPECT_EQ(m.conflicting_fields[0].second, json("Grand Prix"));
+
+  incoming.name = "Grand Prix";
+  m = merge_class_three_way(seen, current, incoming);
+  EXPECT_EQ(m.written_fields, Names{"name"});
+  EXPECT_TRUE(m.conflicting_fields.empty());
+}
+
+TEST(MergeClass, OptionsMergeOneLevelDown) {
+  Class seen = base_class();
+  Class current = seen;
+  current.options.placed_count = 5;
+  Class incoming = seen;
+  incoming.options.max_time = Decimal(90);
+  ClassMerge m = merge_class_three_way(seen, current, incoming);
+  EXPECT_EQ(m.merged.options.placed_count, std::optional<std::uint32_t>(5));
+  EXPECT_EQ(m.merged.options.max_time, std::optional<Decimal>(Decimal(90)));
+  EXPECT_EQ(m.written_fields, Names{"options.max_time"});
+  EXPECT_TRUE(m.conflicting_fields.empty());
+}
+
+TEST(MergeClass, RemovalsAgainstChanges) {
+  Class seen = base_class();
+  Class current = seen;
+  current.logo = json("logo-b");
+  current.sponsor = "";
+  Class incoming = seen;
+  incoming.logo.reset();
+  incoming.sponsor = "Mill";
+  ClassMerge m = merge_class_three_way(seen, current, incoming);
+  EXPECT_FALSE(m.merged.logo.has_value());
+  EXPECT_EQ(m.merged.sponsor, "Mill");
+  // Field order is the key order; the values are the current class's.
+  ASSERT_EQ(m.conflicting_fields.size(), 2u);
+  EXPECT_EQ(m.conflicting_fields[0].first, "logo");
+  EXPECT_EQ(m.conflicting_fields[0].second, json("logo-b"));
+  EXPECT_EQ(m.conflicting_fields[1].first, "sponsor");
+}
+
+TEST(MergeClass, IdAndStatusStayTheCurrentOnes) {
+  Class seen = base_class();
+  Class current = seen;
+  current.status = ClassStatus::Running;
+  Class incoming = seen;
+  incoming.id = "other";
+  incoming.status = ClassStatus::Final;
+  ClassMerge m = merge_class_three_way(seen, current, incoming);
+  EXPECT_EQ(m.merged.id, "c1");
+  EXPECT_EQ(m.merged.status, ClassStatus::Running);
+  EXPECT_TRUE(m.written_fields.empty());
+}
+
+struct TeamsCase {
+  const char* name;
+  Names seen, current, incoming, merged;
+  bool written;
+  bool conflict;
+};
+
+class MergeClassTeams : public ::testing::TestWithParam<TeamsCase> {};
+
+TEST_P(MergeClassTeams, TeamsMergeAsASequence) {
+  const TeamsCase& c = GetParam();
+  Class seen = base_class();
+  seen.teams = c.seen;
+  Class current = seen;
+  current.teams = c.current;
+  Class incoming = seen;
+  incoming.teams = c.incoming;
+  ClassMerge m = merge_class_three_way(seen, current, incoming);
+  EXPECT_EQ(m.merged.teams, c.merged);
+  EXPECT_EQ(m.written_fields, c.written ? Names{"teams"} : Names{});
+  if (c.conflict) {
+    ASSERT_EQ(m.conflicting_fields.size(), 1u);
+    EXPECT_EQ(m.conflicting_fields[0].first, "teams");
+    EXPECT_EQ(m.conflicting_fields[0].second, json(c.current));
+  } else {
+    EXPECT_TRUE(m.conflicting_fields.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MergeClassTeams,
+                         ::testing::Values(TeamsCase{"reordered_while_added_elsewhere",
+                                                     {"a", "b"},
+                                                     {"a", "b", "c"},
+                                                     {"b", "a"},
+                                                     {"b", "c", "a"},
+                                                     true,
+                                                     false},
+                                           TeamsCase{"moved_on_both_sides",
+                                                     {"a", "b", "c"},
+                                                     {"b", "c", "a"},
+                                                     {"b", "a", "c"},
+                                                     {"b", "a", "c"},
+                                                     true,
+                                                     true},
+                                           TeamsCase{"unchanged_by_the_author",
+                                                     {"a", "b"},
+                                                     {"b", "a", "c"},
+                                                     {"a", "b"},
+                                                     {"b", "a", "c"},
+                                                     false,
+                                                     false}),
+                         [](const ::testing::TestParamInfo<TeamsCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(MergeJson, ConflictRulesOfALeaf) {
+  struct Case {
+    json seen, current, incoming;
+    Names written;
+    std::vector<std::pair<std::string, json>> conflicts;
+    json out;
+  };
+  const std::vector<Case> cases = {
+      // only the author added it
+      {json::object(), json::object(), {{"k", 1}}, {"k"}, {}, {{"k", 1}}},
+      // both removed it
+      {{{"k", 1}}, json::object(), json::object(), {"k"}, {}, json::object()},
+      // removed here, changed by the author
+      {{{"k", 1}}, json::object(), {{"k", 2}}, {"k"}, {{"k", nullptr}}, {{"k", 2}}},
+      // added on both sides differently
+      {json::object(), {{"k", 3}}, {{"k", 2}}, {"k"}, {{"k", 3}}, {{"k", 2}}},
+      // 1 and 1.0 are different values
+      {{{"k", 1}}, {{"k", 1}}, {{"k", 1.0}}, {"k"}, {}, {{"k", 1.0}}},
+      // a key only the current side has is not visited
+      {json::object(), {{"z", 1}}, json::object(), {}, {}, {{"z", 1}}},
+  };
+  for (const Case& c : cases) {
+    json out = c.current;
+    Names written;
+    std::vector<std::pair<std::string, json>> conflicts;
+    merge_json_three_way(c.seen, c.current, c.incoming, out, "", written, conflicts);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(conflicts, c.conflicts);
+    EXPECT_EQ(out.dump(), c.out.dump());
+  }
+}
+
+}  // namespace
+}  // namespace corvano::show
