@@ -15,6 +15,7 @@
 #include "corvano/base/decimal.hpp"
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/model.hpp"
+#include "corvano/show/operation.hpp"
 
 namespace corvano::show {
 
@@ -254,6 +255,9 @@ using Change =
                  Uploaded, EntryAdded, EntryRemoved, PersonAdded, HorseAdded, AddressSet, TeamSet,
                  TeamRemoved, EventNumbersSet, PrizesSet, PublishedClassEdited, ProgrammeSet,
                  ScoringTableSet, CombinedSet, CombinedRemoved>;
+
+// One change of a show with its id, stamp and author.
+using Operation = BasicOperation<Change>;
 
 inline constexpr std::size_t kChangeKindCount = std::variant_size_v<Change>;
 
