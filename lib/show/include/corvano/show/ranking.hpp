@@ -1,0 +1,172 @@
+#pragma once
+// The ranking of one class: its ranking input (one of nine kinds, filled from
+// the show state) goes through the scoring pipeline of its kind, the ranks set
+// by hand are merged in, and the results come out in one row form that the
+// views, prints, exports, federation results and combined rankings read.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "corvano/base/decimal.hpp"
+#include "corvano/scoring/dressage.hpp"
+#include "corvano/scoring/jumping.hpp"
+#include "corvano/scoring/jumping_team.hpp"
+#include "corvano/scoring/pipelines.hpp"
+#include "corvano/scoring/results.hpp"
+
+namespace corvano::show {
+
+using base::Decimal;
+
+// --- Ranking input ----------------------------------------------------------
+
+// A dressage class: the judges (key and position letter, in position order),
+// the programme, one row per competitor with its sheets by judge key.
+struct RankingInputDressage {
+  std::vector<scoring::JudgePosition> judges;
+  scoring::DressageProgramme programme;
+  std::vector<scoring::DressageCompetitor> rows;
+  // The dressage phase of an eventing class.
+  bool eventing = false;
+};
+
+// A team of a class: its id and its members' entry ids, in team order.
+struct RankingTeam {
+  std::string id;
+  std::vector<std::string> members;
+};
+
+// A team dressage class: one row per team with the team's sheets.
+struct RankingInputDressageTeams {
+  std::vector<scoring::JudgePosition> judges;
+  scoring::DressageProgramme programme;
+  std::vector<scoring::DressageCompetitor> rows;
+  std::vector<RankingTeam> teams;
+  scoring::TeamMode team_mode = scoring::TeamMode::none;
+  // The first three members of a team are each judged by one judge (H, C, M).
+  bool one_judge_per_member = false;
+};
+
+struct RankingInputJumping {
+  scoring::JumpingTable table;
+  std::vector<scoring::JumpingEntry> rows;
+};
+
+struct RankingInputJumpingTeams {
+  scoring::JumpingTable table;
+  std::vector<scoring::JumpingTeam> teams;
+  // Member entry id to team id.
+  std::map<std::string, std::string> member_teams;
+  bool team_count_all = false;
+};
+
+struct RankingInputCross {
+  std::vector<scoring::CrossRow> rows;
+  // The class's ideal time.
+  Decimal reference;
+  bool ideal_time_penalties = false;
+};
+
+// A class made of phase classes (eventing or combined driving).
+struct RankingInputPhaseClasses {
+  std::vector<scoring::PhaseClassRow> rows;
+};
+
+// A cones phase ranked by teams.
+struct RankingInputConesTeams {
+  std::vector<scoring::TeamRow> rows;
+  // (member entry id, team id), in order.
+  std::vector<std::pair<std::string, std::string>> members;
+};
+
+// One competitor of a driving phase or of driven dressage.
+struct DrivingPhaseInputRow {
+  std::string id;
+  std::string name;
+  std::vector<scoring::TieBreak> tie_breaks;
+  std::optional<Decimal> value;
+  std::optional<Decimal> time;
+  std::optional<Decimal> gap;  // to the ideal time
+  std::map<std::string, Decimal> judges;
+  bool out = false;
+};
+
+struct RankingInputDrivingPhase {
+  std::vector<DrivingPhaseInputRow> rows;
+  bool higher_is_better = false;
+};
+
+// The input that could not be built, with the reason.
+struct RankingInputFailed {
+  std::string error;
+};
+
+struct RankingInput {
+  using Dressage = RankingInputDressage;
+  using DressageTeams = RankingInputDressageTeams;
+  using Jumping = RankingInputJumping;
+  using JumpingTeams = RankingInputJumpingTeams;
+  using Cross = RankingInputCross;
+  using PhaseClasses = RankingInputPhaseClasses;
+  using ConesTeams = RankingInputConesTeams;
+  using DrivingPhase = RankingInputDrivingPhase;
+  using Failed = RankingInputFailed;
+  std::variant<Dressage, DressageTeams, Jumping, JumpingTeams, Cross, PhaseClasses, ConesTeams,
+               DrivingPhase, Failed>
+      value;
+};
+
+struct RankOptions {
+  std::optional<std::uint32_t> placed_count;
+  // Used only for the default placed count.
+  std::uint64_t starter_count = 0;
+  // Competitor id (entry id or team id) to the place set by hand.
+  scoring::HandRanks hand_ranks;
+  std::optional<Decimal> ideal_time;
+  bool medal_jump_offs = false;
+  bool youth_final = false;
+};
+
+// --- Ranking -----------------------------------------------------------------
+
+// One line of a class's ranking.
+struct RankedRow {
+  std::string id;  // entry id, or team id for a team row
+  scoring::OptionalPlace rank;
+  scoring::OptionalPlace computed_rank;  // before the ranks set by hand
+  std::optional<std::uint32_t> rank_points;
+  std::map<std::string, Decimal> judges;
+  std::map<std::string, Decimal> judge_percentages;
+  std::map<std::string, scoring::JudgeParts> judge_details;
+  std::optional<Decimal> faults;
+  std::optional<Decimal> time;
+  std::optional<Decimal> ideal_time_gap;
+  std::optional<Decimal> percentage;
+  std::optional<Decimal> part_a;
+  std::optional<Decimal> part_b;
+  bool team = false;
+  bool manual = false;
+  bool placed = false;
+  bool placeable = false;
+  bool draw = false;  // youth final: shares one of the first three places
+};
+
+struct RankedClass {
+  std::vector<RankedRow> rows;
+  std::uint64_t placed_count = 0;
+};
+
+// 30 % of the starters, rounded up.
+std::uint64_t default_placed_count(std::uint64_t starter_count);
+
+// The class's ranking. Throws a `Failure` with the text of a `Failed` input,
+// or with the first error of the dressage sheet totals ("entry {}: {}",
+// "team {}: {}").
+RankedClass rank_class(const RankingInput& input, const RankOptions& options);
+
+}  // namespace corvano::show

@@ -1,0 +1,295 @@
+#include "corvano/show/ranking.hpp"
+
+#include <algorithm>
+#include <ranges>
+#include <unordered_map>
+
+#include "corvano/base/failure.hpp"
+
+namespace corvano::show {
+
+namespace {
+
+using scoring::DressageTotals;
+using scoring::OptionalPlace;
+using scoring::RankedId;
+
+// A pipeline's rows in ranking order, with the team membership they bring.
+struct PipelineRows {
+  std::vector<RankedRow> rows;
+  // (member entry id, team id), in the order the member rows are added.
+  std::vector<std::pair<std::string, std::string>> members;
+  // Member entry id to the key of the judge that judged it alone.
+  std::map<std::string, std::string> member_judges;
+};
+
+RankedRow ranked_row(std::string id, OptionalPlace place, bool team, bool placeable) {
+  RankedRow row;
+  row.id = std::move(id);
+  row.rank = place;
+  row.computed_rank = place;
+  row.team = team;
+  row.placeable = placeable;
+  return row;
+}
+
+// --- Dressage
+
+template <typename Totalled>
+std::vector<DressageTotals> collect_totals(const std::vector<scoring::DressageCompetitor>& rows,
+                                           std::string_view error_text, Totalled&& totalled) {
+  std::vector<DressageTotals> totals;
+  totals.reserve(rows.size());
+  for (const auto& row : rows) {
+    try {
+      totals.push_back(totalled(row));
+    } catch (const scoring::DressageError& error) {
+      base::fail(error_text, row.id, error.message());
+    }
+  }
+  return totals;
+}
+
+std::vector<RankedRow> dressage_rows(const std::vector<DressageTotals>& totals, bool team) {
+  std::unordered_map<std::string_view, const DressageTotals*> by_id;
+  for (const auto& row : totals) by_id.try_emplace(row.id, &row);
+  std::vector<RankedRow> rows;
+  for (const RankedId& ranked : scoring::dressage_ranking_pipeline(totals)) {
+    RankedRow row = ranked_row(ranked.id, ranked.place, team, true);
+    if (const auto found = by_id.find(ranked.id); found != by_id.end()) {
+      const DressageTotals& source = *found->second;
+      row.judges = source.judges;
+      row.judge_percentages = source.judge_percentages;
+      row.judge_details = source.judge_details;
+      row.percentage = source.percentage;
+      row.part_a = source.part_a;
+      row.part_b = source.part_b;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+PipelineRows rank_input(const RankingInput::Dressage& input, const RankOptions&) {
+  const auto judge_count = static_cast<std::uint32_t>(input.judges.size());
+  const auto totals =
+      collect_totals(input.rows, "entry {}: {}", [&](const scoring::DressageCompetitor& row) {
+        return input.eventing
+                   ? scoring::dressage_eventing_sheet_totals(input.programme, judge_count, row)
+                   : scoring::dressage_sheet_totals(input.programme, judge_count, row);
+      });
+  return {dressage_rows(totals, false), {}, {}};
+}
+
+PipelineRows rank_input(const RankingInput::DressageTeams& input, const RankOptions&) {
+  const auto totals =
+      collect_totals(input.rows, "team {}: {}", [&](const scoring::DressageCompetitor& row) {
+        return scoring::dressage_team_sheet_totals(input.programme, row, input.judges,
+                                                   input.team_mode);
+      });
+  PipelineRows result{dressage_rows(totals, true), {}, {}};
+  static constexpr std::string_view kMemberLetters[] = {"H", "C", "M"};
+  for (const RankingTeam& team : input.teams) {
+    for (std::size_t i = 0; i < team.members.size(); ++i) {
+      result.members.emplace_back(team.members[i], team.id);
+      if (!input.one_judge_per_member || i >= std::size(kMemberLetters)) continue;
+      const auto judge =
+          std::ranges::find(input.judges, kMemberLetters[i], &scoring::JudgePosition::letter);
+      if (judge != input.judges.end()) {
+        result.member_judges.insert_or_assign(team.members[i], judge->id);
+      }
+    }
+  }
+  return result;
+}
+
+// --- Jumping
+
+bool table_uses_ideal_time(const scoring::JumpingTable& table) {
+  return std::ranges::any_of(table.blocks, &scoring::JumpingBlock::idealzeit);
+}
+
+PipelineRows rank_input(const RankingInput::Jumping& input, const RankOptions& options) {
+  scoring::JumpingOptions jumping;
+  jumping.placed_count = options.placed_count;
+  jumping.medal_jump_offs = options.medal_jump_offs;
+  if (options.ideal_time && table_uses_ideal_time(input.table)) {
+    jumping.ideal_time = options.ideal_time;
+  }
+  PipelineRows result;
+  for (auto& source : scoring::jumping_rider_results(input.table, input.rows, jumping)) {
+    RankedRow row = ranked_row(std::move(source.id), source.rank, false, source.placeable);
+    row.faults = source.penalties;
+    row.time = source.time;
+    if (source.time && jumping.ideal_time)
+      row.ideal_time_gap = (*source.time - *jumping.ideal_time).abs();
+    result.rows.push_back(std::move(row));
+  }
+  return result;
+}
+
+PipelineRows rank_input(const RankingInput::JumpingTeams& input, const RankOptions&) {
+  PipelineRows result;
+  for (auto& source :
+       scoring::jumping_team_results(input.table, input.teams, input.team_count_all)) {
+    RankedRow row = ranked_row(std::move(source.id), source.rank, true, true);
+    row.faults = source.penalties;
+    row.time = source.time;
+    result.rows.push_back(std::move(row));
+  }
+  // The member-to-team map in member order, then team order: the map's own.
+  for (const auto& [member, team] : input.member_teams) result.members.emplace_back(member, team);
+  return result;
+}
+
+// --- Driving and phases
+
+PipelineRows rank_input(const RankingInput::Cross& input, const RankOptions&) {
+  PipelineRows result;
+  for (auto& values :
+       scoring::rank_cross(input.rows, input.reference, input.ideal_time_penalties)) {
+    RankedRow row = ranked_row(std::move(values.id), values.place, false, true);
+    row.faults = values.penalties;
+    row.ideal_time_gap = values.gap;
+    row.time = values.time;
+    result.rows.push_back(std::move(row));
+  }
+  return result;
+}
+
+PipelineRows rank_input(const RankingInput::PhaseClasses& input, const RankOptions&) {
+  PipelineRows result;
+  for (auto& total : scoring::rank_phase_classes(input.rows)) {
+    RankedRow row = ranked_row(std::move(total.id), total.place, false, true);
+    row.faults = total.total;
+    result.rows.push_back(std::move(row));
+  }
+  return result;
+}
+
+PipelineRows rank_input(const RankingInput::ConesTeams& input, const RankOptions&) {
+  PipelineRows result;
+  for (auto& team : scoring::rank_cones_teams(input.rows)) {
+    RankedRow row = ranked_row(std::move(team.totals.id), team.place, true, true);
+    row.faults = team.totals.total_penalties;
+    row.time = team.totals.total_time;
+    result.rows.push_back(std::move(row));
+  }
+  result.members = input.members;
+  return result;
+}
+
+PipelineRows rank_input(const RankingInput::DrivingPhase& input, const RankOptions&) {
+  std::vector<scoring::DrivingPhaseRow> items;
+  items.reserve(input.rows.size());
+  std::unordered_map<std::string_view, const DrivingPhaseInputRow*> by_id;
+  for (const auto& row : input.rows) {
+    items.push_back({row.id, row.name, row.tie_breaks, row.value, row.out});
+    by_id.try_emplace(row.id, &row);
+  }
+  PipelineRows result;
+  for (auto& ranked : scoring::rank_driving_phase(items, input.higher_is_better)) {
+    RankedRow row = ranked_row(std::move(ranked.id), ranked.place, false, true);
+    if (const auto found = by_id.find(row.id); found != by_id.end()) {
+      const DrivingPhaseInputRow& source = *found->second;
+      row.faults = source.value;
+      row.time = source.time;
+      row.ideal_time_gap = source.gap;
+      row.judges = source.judges;
+    }
+    result.rows.push_back(std::move(row));
+  }
+  return result;
+}
+
+PipelineRows rank_input(const RankingInput::Failed& input, const RankOptions&) {
+  throw base::Failure(input.error);
+}
+
+std::uint32_t cones_rank_points(OptionalPlace place) {
+  if (!place || *place >= 11) return 1;
+  if (*place == 1) return 12;
+  return 12 - *place;
+}
+
+// A one-entry map of the team row's value for the member's judge.
+std::map<std::string, Decimal> member_judge_value(const std::map<std::string, Decimal>& team_values,
+                                                  const std::string* judge) {
+  if (judge == nullptr) return {};
+  const auto found = team_values.find(*judge);
+  if (found == team_values.end()) return {};
+  return {*found};
+}
+
+}  // namespace
+
+std::uint64_t default_placed_count(std::uint64_t starter_count) {
+  return (3 * starter_count + 9) / 10;
+}
+
+RankedClass rank_class(const RankingInput& input, const RankOptions& options) {
+  RankedClass result;
+  if (options.placed_count) {
+    result.placed_count = *options.placed_count;
+  } else if (const auto* jumping = std::get_if<RankingInput::Jumping>(&input.value);
+             jumping != nullptr && jumping->table.knock_out) {
+    result.placed_count = 8;
+  } else {
+    result.placed_count = default_placed_count(options.starter_count);
+  }
+
+  PipelineRows ranked =
+      std::visit([&](const auto& kind) { return rank_input(kind, options); }, input.value);
+
+  // Ranks set by hand, merged into the computed ranks.
+  std::vector<RankedId> computed;
+  computed.reserve(ranked.rows.size());
+  std::unordered_map<std::string_view, std::size_t> first_row;
+  for (std::size_t i = 0; i < ranked.rows.size(); ++i) {
+    computed.push_back({ranked.rows[i].id, ranked.rows[i].computed_rank});
+    first_row.try_emplace(ranked.rows[i].id, i);
+  }
+  std::vector<RankedRow>& rows = result.rows;
+  for (const RankedId& merged : scoring::apply_hand_ranks(computed, options.hand_ranks)) {
+    RankedRow row = ranked.rows[first_row.at(merged.id)];
+    row.rank = merged.place;
+    row.manual = options.hand_ranks.contains(row.id);
+    row.placed = row.placeable && row.rank && *row.rank <= result.placed_count;
+    rows.push_back(std::move(row));
+  }
+
+  if (options.youth_final && std::holds_alternative<RankingInput::Dressage>(input.value)) {
+    for (RankedRow& row : rows) {
+      row.draw =
+          row.rank && *row.rank <= 3 && std::ranges::count(rows, row.rank, &RankedRow::rank) > 1;
+    }
+  }
+  if (std::holds_alternative<RankingInput::ConesTeams>(input.value)) {
+    for (RankedRow& row : rows) {
+      if (row.team) row.rank_points = cones_rank_points(row.rank);
+    }
+  }
+
+  // The members of each team row, after all other rows.
+  const std::size_t team_rows_end = rows.size();
+  for (const auto& [member, team] : ranked.members) {
+    const auto team_row = std::find_if(rows.begin(), rows.begin() + team_rows_end,
+                                       [&](const RankedRow& r) { return r.team && r.id == team; });
+    if (team_row == rows.begin() + team_rows_end) continue;
+    const auto judge = ranked.member_judges.find(member);
+    const std::string* judge_key = judge == ranked.member_judges.end() ? nullptr : &judge->second;
+    RankedRow row;
+    row.id = member;
+    row.rank = team_row->rank;
+    row.computed_rank = team_row->computed_rank;
+    row.judges = member_judge_value(team_row->judges, judge_key);
+    row.judge_percentages = member_judge_value(team_row->judge_percentages, judge_key);
+    row.manual = team_row->manual;
+    row.placed = team_row->placed;
+    row.placeable = true;
+    rows.push_back(std::move(row));
+  }
+  return result;
+}
+
+}  // namespace corvano::show
