@@ -4,33 +4,35 @@
 
 #include <array>
 
+#include "corvano/base/json_record.hpp"
+
 namespace corvano::show {
 
 namespace {
 
 struct PhaseKindNames {
-  std::string_view written;
   std::string_view display;
   std::array<std::string_view, 3> codes;  // empty places unused
 };
 
 // In the order of the kinds.
 constexpr std::array<PhaseKindNames, 9> kNames{{
-    {"dressage", "Dressage", {"cd", "dressur", "paradressur"}},
-    {"jumping", "Jumping", {"cs", "springen"}},
-    {"cross", "Cross", {"cross"}},
-    {"marathon", "Marathon", {"ge", "gelaende"}},
-    {"cones", "Cones", {"hi", "hindernis"}},
-    {"derby", "Derby", {"de", "derby"}},
-    {"open", "Open", {"of", "op", "offene"}},
-    {"multitest", "Multitest", {"mt", "multitest"}},
-    {"presentation", "Presentation", {"pr", "praesentation", "pr\xC3\xA4sentation"}},
+    {"Dressage", {"cd", "dressur", "paradressur"}},
+    {"Jumping", {"cs", "springen"}},
+    {"Cross", {"cross"}},
+    {"Marathon", {"ge", "gelaende"}},
+    {"Cones", {"hi", "hindernis"}},
+    {"Derby", {"de", "derby"}},
+    {"Open", {"of", "op", "offene"}},
+    {"Multitest", {"mt", "multitest"}},
+    {"Presentation", {"pr", "praesentation", "pr\xC3\xA4sentation"}},
 }};
 
 }  // namespace
 
 std::string phase_kind_name(PhaseKind kind) {
-  return std::string(kNames[static_cast<std::size_t>(kind)].written);
+  const auto& form = static_cast<const base::json::EnumForm&>(base::json::form_of<PhaseKind>());
+  return form.variants().at(static_cast<std::size_t>(kind)).name;
 }
 
 std::string_view phase_kind_display_name(PhaseKind kind) {

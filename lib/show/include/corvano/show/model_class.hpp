@@ -29,12 +29,7 @@ enum class PhaseKind {
   Presentation
 };
 
-inline constexpr PhaseKind kPhaseKinds[] = {
-    PhaseKind::Dressage, PhaseKind::Jumping,   PhaseKind::Cross,
-    PhaseKind::Marathon, PhaseKind::Cones,     PhaseKind::Derby,
-    PhaseKind::Open,     PhaseKind::Multitest, PhaseKind::Presentation};
-
-// The kind's written name ("dressage", ... "presentation").
+// The kind's written name, its JSON form ("dressage", ... "presentation").
 std::string phase_kind_name(PhaseKind kind);
 // The kind's name in messages ("Dressage", ... "Presentation").
 std::string_view phase_kind_display_name(PhaseKind kind);
