@@ -1,0 +1,52 @@
+#pragma once
+// The show file: one SQLite database per show holding its append-only log of
+// operations and a table of named text values. Opening brings the schema up
+// to date and replays the log into the show's state; every append stores its
+// operations in one transaction first and then brings the state along.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "corvano/show/sqlite.hpp"
+#include "corvano/show/state.hpp"
+
+namespace corvano::show {
+
+// The schema version this program writes and reads (PRAGMA user_version).
+inline constexpr std::int64_t kShowSchemaVersion = 2;
+
+// An open show file: its connection and the state replayed from its log.
+struct ShowStore {
+  sqlite::Connection database;
+  ShowState state;
+};
+
+// Opens a show file, creating it when missing, brings its schema to the
+// current version, loads every operation and replays them. A file of a later
+// schema version is refused and left as it is. Throws `Failure`: SQLite's
+// message, the text of a row that can't be read, or "show file has schema
+// version {}, this app knows {}".
+ShowStore store_open(const std::filesystem::path& path);
+
+// Every operation of the file in stamp order. The first row that can't be
+// read fails the whole load.
+std::vector<Operation> store_load_operations(sqlite::Connection& database);
+
+// Stores operations in one transaction, skipping each whose id the file holds
+// already (with `synced`, that row is marked synced instead), then brings the
+// state along: one by one when every new operation comes after the state's
+// last stamp and none is a ClassFinalised, else by a full replay. Answers the
+// number of new operations. A failure up to the commit stores nothing and
+// leaves the state as it was; an operation the state refuses is stored all the
+// same and stands in the state's `conflicts`.
+std::size_t store_append(ShowStore& store, const std::vector<Operation>& operations, bool synced);
+
+// Local operations (not yet sent to the web service).
+void store_record(ShowStore& store, const std::vector<Operation>& operations);
+
+// Operations pulled from the web service; answers the number new to the file.
+std::size_t store_record_synced(ShowStore& store, const std::vector<Operation>& operations);
+
+}  // namespace corvano::show

@@ -1,0 +1,113 @@
+// Reading and importing a show archive: every check runs before anything is
+// stored.
+
+#include <limits>
+#include <unordered_set>
+#include <variant>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/show/archive.hpp"
+#include "corvano/show/oplog.hpp"
+#include "store_text.hpp"
+
+namespace corvano::show {
+
+using base::Failure;
+
+namespace {
+
+// A line of nothing but blanks counts as empty, so that a blank line of a
+// file with carriage returns reads as one with bare line feeds.
+bool is_blank(std::string_view line) {
+  return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// Millis above the largest signed 64-bit value would be stored negative and
+// sort first in the show file while they sort last in memory.
+constexpr std::uint64_t kLargestStoredMillis = std::numeric_limits<std::int64_t>::max();
+
+}  // namespace
+
+Manifest read_show_archive(std::string_view bytes) {
+  std::optional<ArchiveReader> archive;
+  try {
+    archive.emplace(ArchiveReader::open(bytes));
+  } catch (const Failure&) {
+    refuse("not an Corvano show file");
+  }
+  const std::string text = read_archive_entry(*archive, kManifestEntry);
+  Manifest manifest;
+  try {
+    manifest = base::json::from_text<Manifest>(text);
+  } catch (const Failure& error) {
+    refuse("{}: {}", kManifestEntry, error.message());
+  }
+  if (manifest.format != kArchiveFormat) refuse("not an Corvano show file ({})", manifest.format);
+  if (manifest.version > kArchiveNewestReadVersion) {
+    refuse(
+        "written by a newer version of Corvano (format {}, this app reads up to {}); update the "
+        "app",
+        manifest.version, kArchiveNewestReadVersion);
+  }
+  return manifest;
+}
+
+ImportedArchive import_show_archive(std::string_view bytes) {
+  ImportedArchive imported{read_show_archive(bytes), {}};
+  ArchiveReader archive = ArchiveReader::open(bytes);
+  const std::string text = read_archive_entry(archive, kOperationsEntry);
+
+  std::unordered_set<std::string> ids;
+  std::size_t line_number = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    ++line_number;
+    if (is_blank(line)) continue;
+    if (line_number > kArchiveLineLimit) {
+      refuse("{}: more than {} lines, more than any show holds", kOperationsEntry,
+             kArchiveLineLimit);
+    }
+    Operation operation;
+    try {
+      operation = read_operation_json<Change>(line);
+    } catch (const Failure& error) {
+      refuse("{}, line {}: {}", kOperationsEntry, line_number, error.message());
+    }
+    if (!ids.insert(operation.id).second) {
+      refuse("{}, line {}: operation {} twice", kOperationsEntry, line_number, operation.id);
+    }
+    if (!imported.manifest.private_data &&
+        std::holds_alternative<PrivateDataDelivered>(operation.change)) {
+      refuse("{}, line {}: private data in a file that says it has none", kOperationsEntry,
+             line_number);
+    }
+    if (operation.stamp.millis > kLargestStoredMillis) {
+      refuse("{}, line {}: stamp millis {} is too large for a show file (at most {})",
+             kOperationsEntry, line_number, operation.stamp.millis, kLargestStoredMillis);
+    }
+    imported.operations.push_back(std::move(operation));
+  }
+  if (imported.operations.size() != imported.manifest.operations) {
+    refuse("incomplete file: {} operations, the manifest says {}", imported.operations.size(),
+           imported.manifest.operations);
+  }
+  return imported;
+}
+
+Manifest import_archive_into_show(ShowStore& store, std::string_view bytes) {
+  ImportedArchive imported = import_show_archive(bytes);
+  const std::optional<Event>& show_event = store.state.event;
+  const std::optional<EventSummary>& file_event = imported.manifest.event;
+  if (show_event && file_event && show_event->id != file_event->id) {
+    refuse("the file holds event {} ({}), this show is {} ({})", file_event->number, file_event->id,
+           show_event->number, show_event->id);
+  }
+  store_append(store, imported.operations, false);
+  return std::move(imported.manifest);
+}
+
+}  // namespace corvano::show
