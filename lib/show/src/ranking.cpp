@@ -109,6 +109,22 @@ bool table_uses_ideal_time(const scoring::JumpingTable& table) {
   return std::ranges::any_of(table.blocks, &scoring::JumpingBlock::idealzeit);
 }
 
+// Jumping results as ranked rows: penalties and time, and the distance to
+// the ideal time when one applies. Team rows are always placeable.
+std::vector<RankedRow> jumping_rows(std::vector<scoring::JumpingResultRow> results, bool team,
+                                    const std::optional<Decimal>& ideal_time) {
+  std::vector<RankedRow> rows;
+  rows.reserve(results.size());
+  for (auto& source : results) {
+    RankedRow row = ranked_row(std::move(source.id), source.rank, team, team || source.placeable);
+    row.faults = source.penalties;
+    row.time = source.time;
+    if (source.time && ideal_time) row.ideal_time_gap = (*source.time - *ideal_time).abs();
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 PipelineRows rank_input(const RankingInput::Jumping& input, const RankOptions& options) {
   scoring::JumpingOptions jumping;
   jumping.placed_count = options.placed_count;
@@ -116,27 +132,18 @@ PipelineRows rank_input(const RankingInput::Jumping& input, const RankOptions& o
   if (options.ideal_time && table_uses_ideal_time(input.table)) {
     jumping.ideal_time = options.ideal_time;
   }
-  PipelineRows result;
-  for (auto& source : scoring::jumping_rider_results(input.table, input.rows, jumping)) {
-    RankedRow row = ranked_row(std::move(source.id), source.rank, false, source.placeable);
-    row.faults = source.penalties;
-    row.time = source.time;
-    if (source.time && jumping.ideal_time)
-      row.ideal_time_gap = (*source.time - *jumping.ideal_time).abs();
-    result.rows.push_back(std::move(row));
-  }
-  return result;
+  return {jumping_rows(scoring::jumping_rider_results(input.table, input.rows, jumping), false,
+                       jumping.ideal_time),
+          {},
+          {}};
 }
 
 PipelineRows rank_input(const RankingInput::JumpingTeams& input, const RankOptions&) {
-  PipelineRows result;
-  for (auto& source :
-       scoring::jumping_team_results(input.table, input.teams, input.team_count_all)) {
-    RankedRow row = ranked_row(std::move(source.id), source.rank, true, true);
-    row.faults = source.penalties;
-    row.time = source.time;
-    result.rows.push_back(std::move(row));
-  }
+  PipelineRows result{
+      jumping_rows(scoring::jumping_team_results(input.table, input.teams, input.team_count_all),
+                   true, std::nullopt),
+      {},
+      {}};
   // The member-to-team map in member order, then team order: the map's own.
   for (const auto& [member, team] : input.member_teams) result.members.emplace_back(member, team);
   return result;
