@@ -71,6 +71,8 @@ class ArchiveReader {
  public:
   // Fails with the ZIP reader's own text when the bytes are no ZIP archive.
   static ArchiveReader open(std::string_view bytes);
+  // Bytes that die with the call can't be read later.
+  static ArchiveReader open(std::string&& bytes) = delete;
   ArchiveReader(ArchiveReader&& other) noexcept;
   ArchiveReader& operator=(ArchiveReader&& other) noexcept;
   ArchiveReader(const ArchiveReader&) = delete;
