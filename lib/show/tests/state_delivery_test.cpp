@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "corvano/show/state.hpp"
+#include "support/state_builders.hpp"
+
+namespace corvano::show {
+namespace {
+
+using testing_support::Log;
+using testing_support::make_entry;
+
+Person person(std::uint64_t id, std::string town) {
+  Person p;
+  p.id = id;
+  p.last_name = "Rider " + std::to_string(id);
+  p.town = std::move(town);
+  return p;
+}
+
+TEST(EventImport, SecondImportReplacesWhatItCarriesAndKeepsTheRest) {
+  Log log;
+  EventImported first;
+  first.event.number = "E1";
+  first.persons = {person(1, "Bern"), person(2, "Thun")};
+  first.entries = {make_entry(10), make_entry(11)};
+  first.master = {{"a", {nlohmann::json(1)}}, {"b", {nlohmann::json(2)}}};
+  EventImported second;
+  second.event.number = "E2";
+  second.persons = {person(2, "Biel"), person(2, "Sion")};  // the later one wins
+  Entry replaced = make_entry(10);
+  replaced.comment = "federation";
+  second.entries = {replaced};
+  second.master = {{"a", {}}};
+
+  EntryEdit edit;
+  edit.comment = "office";
+  ShowState state;
+  testing_support::apply_all(state,
+                             {log.next(first), log.next(EntryEdited{10, edit}), log.next(second)});
+  EXPECT_EQ(state.event->number, "E2");
+  EXPECT_EQ(state.persons.at(1).town, "Bern");
+  EXPECT_EQ(state.persons.at(2).town, "Sion");
+  EXPECT_EQ(state.entries.at(10).comment, "federation");  // local edits are replaced wholesale
+  EXPECT_EQ(state.delivered_entries.at(10).comment, "federation");
+  EXPECT_TRUE(state.entries.contains(11));
+  EXPECT_TRUE(state.master.at("a").empty());
+  EXPECT_EQ(state.master.at("b").size(), 1u);
+}
+
+TEST(EventImport, OfficeAddressSurvivesLaterDeliveries) {
+  Log log;
+  EventImported first;
+  first.persons = {person(1, "Bern"), person(2, "")};
+  Entry entry = make_entry(10, 1, 1);
+  entry.rider_on_entry = RiderOnEntry{"A", "B", "Bern", ""};
+  first.entries = {entry};
+  EventImported second;
+  second.persons = {person(1, "Basel"), person(2, "Chur")};
+  Entry delivered = entry;
+  delivered.rider_on_entry->town = "Basel";
+  delivered.fed_status = "neu";
+
+  Contact contact;
+  contact.street = "Main street 1";
+  Contact delivered_contact;
+  delivered_contact.person = 1;
+  delivered_contact.street = "Other street";
+  ShowState state;
+  testing_support::apply_all(state, {log.next(first), log.next(AddressSet{1, "Aarau", contact}),
+                                     log.next(AddressSet{2, "", Contact{}}), log.next(second),
+                                     log.next(EntryDelivered{delivered}),
+                                     log.next(PrivateDataDelivered{{delivered_contact}, {}})});
+  EXPECT_EQ(state.persons.at(1).town, "Aarau");
+  EXPECT_EQ(state.persons.at(2).town, "Chur");  // no stored town: the delivered one
+  EXPECT_EQ(state.entries.at(10).rider_on_entry->town, "Aarau");
+  EXPECT_EQ(state.contacts.at(1).street, "Main street 1");
+  EXPECT_EQ(state.contacts.at(1).person, 1u);
+  EXPECT_EQ(state.local_address_persons, (std::set<std::uint64_t>{1, 2}));
+}
+
+TEST(Deliveries, EntryDeliveredMergesWithTheOfficeVersionAndKeepsItsNotices) {
+  Log log;
+  Entry base = make_entry(10);
+  base.team = "A";
+  EventImported import;
+  import.entries = {base};
+  Entry delivered = base;
+  delivered.team = "C";
+  ShowState state;
+  std::vector<Operation> ops{log.next(import), log.next(EntryEdited{10, {}}),
+                             log.next(EntryDelivered{delivered})};
+  testing_support::apply_all(state, ops);
+  EXPECT_EQ(state.entries.at(10).team, std::optional<std::string>("C"));
+  EXPECT_TRUE(state.delivery_notices.empty());  // the office had not changed the team
+
+  // An office edit overridden by the next delivery leaves a notice.
+  Entry office = state.entries.at(10);
+  office.team = "B";
+  delivered.team = "D";
+  Operation later = log.next(EntryDelivered{delivered});
+  state.entries.at(10) = office;
+  ASSERT_FALSE(state_apply_operation(state, later));
+  ASSERT_EQ(state.delivery_notices.size(), 1u);
+  EXPECT_EQ(state.delivery_notices[0].operation, later.id);
+  EXPECT_EQ(state.delivery_notices[0].entry, 10u);
+  EXPECT_EQ(state.delivery_notices[0].text,
+            "team: changed by Redaz Ozaruzevez, replacing the office's change");
+  EXPECT_EQ(state.delivered_entries.at(10).team, std::optional<std::string>("D"));
+}
+
+TEST(Deliveries, EntryDeliveredWithoutABaseIsTakenAsDelivered) {
+  Log log;
+  Entry added = make_entry(10);
+  added.comment = "office";
+  Entry delivered = make_entry(10);
+  delivered.comment = "federation";
+  ShowState state;
+  testing_support::apply_all(state,
+                             {log.next(EntryDelivered{make_entry(11)}), log.next(EntryAdded{added}),
+                              log.next(EntryDelivered{delivered})});
+  EXPECT_TRUE(state.entries.contains(11));
+  EXPECT_TRUE(state.delivered_entries.contains(11));
+  EXPECT_EQ(state.entries.at(10).comment, "federation");
+  EXPECT_TRUE(state.delivery_notices.empty());
+}
+
+TEST(Deliveries, NotesOfficialsRolesAndLookUps) {
+  Log log;
+  Assignment assignment;
+  assignment.id = "a1";
+  assignment.fed_id = 44;
+  Official official;
+  official.person = 3;
+  RoleDef role;
+  role.code = "DRI";
+  ShowState state;
+  testing_support::apply_all(
+      state,
+      {log.next(PrivateDataDelivered{{}, {EntryNote{10, "late", ""}, EntryNote{11, "", "x"}}}),
+       log.next(PrivateDataDelivered{{}, {EntryNote{10, "", ""}, EntryNote{12, "", ""}}}),
+       log.next(OfficialsDelivered{{official}}), log.next(OfficialsDelivered{{}}),
+       log.next(RolesDelivered{{role}}), log.next(AssignmentSet{assignment}),
+       log.next(AssignmentLookedUp{"a1", std::nullopt})});
+  EXPECT_FALSE(state.notes.contains(10));
+  EXPECT_EQ(state.notes.at(11).companion, "x");
+  EXPECT_TRUE(state.officials.empty());
+  EXPECT_EQ(state.roles.size(), 1u);
+  EXPECT_TRUE(state.assignments.at("a1").looked_up);
+  EXPECT_EQ(state.assignments.at("a1").fed_id, std::optional<std::uint64_t>(44));
+  ASSERT_FALSE(state_apply_operation(state, log.next(AssignmentLookedUp{"a1", 45})));
+  EXPECT_EQ(state.assignments.at("a1").fed_id, std::optional<std::uint64_t>(45));
+}
+
+TEST(Deliveries, UploadsAndEventNumbers) {
+  Log log;
+  Operation sent = log.next(Uploaded{Upload{Upload::StartLists{5}}});
+  Operation other = log.next(Uploaded{Upload{Upload::StartLists{6}}});
+  Operation withdrawn = log.next(Uploaded{Upload{Upload::StartListsWithdrawn{5}}});
+  ShowState state;
+  testing_support::apply_all(state, {sent, other, withdrawn, log.next(EventImported{}),
+                                     log.next(EventNumbersSet{true, false})});
+  EXPECT_FALSE(state.uploads.contains(Upload{Upload::StartLists{5}}));
+  EXPECT_TRUE(state.uploads.contains(Upload{Upload::StartLists{6}}));
+  const UploadRecord& record = state.uploads.at(Upload{Upload::StartListsWithdrawn{5}});
+  EXPECT_EQ(record.operation, withdrawn.id);
+  EXPECT_EQ(record.author, "author");
+  EXPECT_EQ(record.millis, withdrawn.stamp.millis);
+  EXPECT_TRUE(state.event->fixed_start_numbers);
+  EXPECT_FALSE(state.event->start_numbers_assigned);
+}
+
+}  // namespace
+}  // namespace corvano::show

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "corvano/show/state.hpp"
+#include "support/state_builders.hpp"
+
+namespace corvano::show {
+namespace {
+
+using testing_support::Log;
+using testing_support::make_class;
+using testing_support::make_entry;
+using testing_support::start;
+
+TEST(Entries, EditsApplyTheirPartsAndKeepTheRest) {
+  Log log;
+  Entry entry = make_entry(10);
+  entry.horse = 3;
+  entry.comment = "kept";
+  entry.horses_on_entry = {nlohmann::json::object(), nlohmann::json("not an object")};
+  EntryEdit empty;
+  EntryEdit horse;
+  horse.horse = HorseOnEntry{std::nullopt, "Guest", entry.horses_on_entry};
+  horse.horse_phases = std::vector<std::vector<std::string>>{{"springen"}, {"dressur"}, {"x"}};
+  ShowState state;
+  testing_support::apply_all(state,
+                             {log.next(EntryAdded{entry}), log.next(EntryEdited{10, empty})});
+  EXPECT_EQ(state.entries.at(10).comment, "kept");
+  ASSERT_FALSE(state_apply_operation(state, log.next(EntryEdited{10, horse})));
+  const Entry& edited = state.entries.at(10);
+  EXPECT_FALSE(edited.horse);
+  EXPECT_EQ(edited.guest_horse, std::optional<std::string>("Guest"));
+  EXPECT_EQ(edited.horses_on_entry[0]["einsaetze"], nlohmann::json({"springen"}));
+  EXPECT_EQ(edited.horses_on_entry[1], nlohmann::json("not an object"));
+  EXPECT_FALSE(state.delivered_entries.contains(10));
+}
+
+TEST(Entries, RemovalTakesTheEntryOutOfEveryStartListAndKeepsItsResults) {
+  Log log;
+  ShowState state;
+  testing_support::apply_all(
+      state, {log.next(EntryAdded{make_entry(10)}),
+              log.next(StartsSet{
+                  "c1", {start(9, 1), start(10, 2), start(11, 3)}, std::nullopt, {}, false}),
+              log.next(StartsSet{"c2", {start(10, 1)}, std::nullopt, {}, false}),
+              log.next(ResultEntered{"c1", 10, {}, {}}), log.next(EntryRemoved{10})});
+  EXPECT_TRUE(state.conflicts.empty());
+  EXPECT_FALSE(state.entries.contains(10));
+  ASSERT_EQ(state.start_lists.at("c1").size(), 2u);
+  EXPECT_EQ(state.start_lists.at("c1")[1].entry, 11u);
+  EXPECT_EQ(state.start_lists.at("c1")[1].order, 3u);
+  EXPECT_TRUE(state.start_lists.at("c2").empty());
+  EXPECT_TRUE(state.results.contains(ResultKey{"c1", 10}));
+}
+
+TEST(Entries, PersonsAndHorsesAreNeverReplaced) {
+  Log log;
+  Person first;
+  first.id = 1;
+  first.last_name = "First";
+  Person second = first;
+  second.last_name = "Second";
+  Horse horse;
+  horse.id = 2;
+  horse.name = "Kept";
+  Horse other = horse;
+  other.name = "Other";
+  ShowState state;
+  testing_support::apply_all(state, {log.next(PersonAdded{first}), log.next(PersonAdded{second}),
+                                     log.next(HorseAdded{horse}), log.next(HorseAdded{other})});
+  EXPECT_EQ(state.persons.at(1).last_name, "First");
+  EXPECT_EQ(state.horses.at(2).name, "Kept");
+}
+
+TEST(Entries, AddressSetForAnUnknownPersonStillStoresTheContact) {
+  Log log;
+  Entry entry = make_entry(10, 1, 5);
+  entry.rider_on_entry = RiderOnEntry{"A", "B", "Old", ""};
+  ShowState state;
+  testing_support::apply_all(state,
+                             {log.next(EntryAdded{entry}), log.next(AddressSet{5, "New", {}})});
+  EXPECT_EQ(state.contacts.at(5).person, 5u);
+  EXPECT_TRUE(state.local_address_persons.contains(5));
+  EXPECT_FALSE(state.persons.contains(5));
+  EXPECT_EQ(state.entries.at(10).rider_on_entry->town, "New");
+}
+
+TEST(Entries, TeamRemovalLeavesEveryClass) {
+  Log log;
+  Class a = make_class("c1", "1");
+  a.teams = {"t1", "t2"};
+  Class b = make_class("c2", "2");
+  b.teams = {"t1"};
+  ShowState state;
+  testing_support::apply_all(state, {log.next(ClassSet{a, {}}), log.next(ClassSet{b, {}}),
+                                     log.next(TeamSet{Team{"t1", 1, "One", {}}}),
+                                     log.next(TeamRemoved{"t1"}), log.next(TeamRemoved{"t9"})});
+  EXPECT_TRUE(state.conflicts.empty());
+  EXPECT_FALSE(state.teams.contains("t1"));
+  EXPECT_EQ(state.classes.at("c1").teams, std::vector<std::string>{"t2"});
+  EXPECT_TRUE(state.classes.at("c2").teams.empty());
+}
+
+TEST(Classes, ClassSetWithoutSeenKeepsTheStatus) {
+  Log log;
+  Class changed = make_class("c1", "12");
+  changed.name = "New name";
+  changed.status = ClassStatus::Planned;
+  ShowState state;
+  testing_support::apply_all(
+      state, {log.next(ClassSet{make_class("c1", "12"), {}}), log.next(ClassFinalised{"c1", {}}),
+              log.next(ClassSet{changed, {}})});
+  EXPECT_EQ(state.classes.at("c1").status, ClassStatus::Final);
+  EXPECT_EQ(state.classes.at("c1").name, "New name");
+}
+
+TEST(Classes, ReopenMakesAnyClassRunning) {
+  Log log;
+  ShowState state;
+  testing_support::apply_all(state, {log.next(ClassSet{make_class("c1", "12"), {}}),
+                                     log.next(ClassReopened{"c1", "typo"})});
+  EXPECT_EQ(state.classes.at("c1").status, ClassStatus::Running);
+}
+
+TEST(Classes, RemovalWithAnAsideSheetOnlyIsAccepted) {
+  Log log;
+  ShowState state;
+  testing_support::apply_all(
+      state,
+      {log.next(ClassSet{make_class("c1", "12"), {}}),
+       log.next(StartsSet{"c1", {start(1, 1)}, std::nullopt, {}, false}),
+       log.next(SheetSet{"c1", SheetPlace{SheetPlace::Aside{2}}, JudgeSheet{{}, {}, {}, true, {}}}),
+       log.next(RankSet{"c1", Competitor{Competitor::Entry{1}}, 1, "x"}),
+       log.next(ClassRemoved{"c1"})});
+  EXPECT_TRUE(state.conflicts.empty());
+  EXPECT_FALSE(state.classes.contains("c1"));
+  EXPECT_FALSE(state.start_lists.contains("c1"));
+  EXPECT_EQ(state.aside_sheets.size(), 1u);
+  EXPECT_EQ(state.ranks.size(), 1u);
+}
+
+TEST(Classes, DefinitionsAndPublishedClasses) {
+  Log log;
+  EventImported import;
+  PublishedClass published;
+  published.id = 5;
+  published.category_text = "R1";
+  published.levels = 2;
+  import.published_classes = {published};
+  Prizes prizes;
+  prizes.amounts = {Decimal(100)};
+  ProgrammeDef programme;
+  programme.id = 3;
+  programme.name = "FB 01";
+  ScoringTableDef table;
+  table.id = 4;
+  table.code = "A";
+  ShowState state;
+  testing_support::apply_all(
+      state, {log.next(import), log.next(PublishedClassEdited{5, std::nullopt, std::nullopt}),
+              log.next(PublishedClassEdited{5, "R2", std::nullopt}), log.next(PrizesSet{5, prizes}),
+              log.next(PrizesSet{6, std::nullopt}), log.next(ProgrammeSet{programme}),
+              log.next(ScoringTableSet{table})});
+  EXPECT_TRUE(state.conflicts.empty());
+  EXPECT_EQ(state.published_classes.at(5).category_text, "R2");
+  EXPECT_EQ(state.published_classes.at(5).levels, 2u);
+  EXPECT_EQ(state.prizes.at(5).amounts.size(), 1u);
+  EXPECT_FALSE(state.prizes.contains(6));
+  EXPECT_EQ(state.programmes.at(3).name, "FB 01");
+  EXPECT_EQ(state.scoring_tables.at(4).code, "A");
+  ASSERT_FALSE(state_apply_operation(state, log.next(PrizesSet{5, std::nullopt})));
+  EXPECT_TRUE(state.prizes.empty());
+}
+
+TEST(Classes, ClassSetMergeRecordsConflictsAndWriters) {
+  Log a("a");
+  Log b("b");
+  Class seen = make_class("c1", "12");
+  Class mine = seen;
+  mine.name = "Mine";
+  mine.date = "2024-06-01";
+  Class theirs = seen;
+  theirs.name = "Theirs";
+  ShowState state;
+  Operation first = a.at(2, ClassSet{theirs, seen});
+  Operation second = b.at(3, ClassSet{mine, seen});
+  testing_support::apply_all(state, {a.at(1, ClassSet{seen, {}}), first, second});
+  EXPECT_TRUE(state.conflicts.empty());
+  EXPECT_EQ(state.classes.at("c1").name, "Mine");
+  EXPECT_EQ(state.classes.at("c1").date, "2024-06-01");
+  ASSERT_EQ(state.conflict_records.size(), 1u);
+  const ConflictRecord& r = state.conflict_records[0];
+  EXPECT_EQ(r.id, second.id + "#0");
+  EXPECT_EQ(r.kind, ConflictKind::ClassFields);
+  EXPECT_EQ(r.message, "class 12: name changed on two devices");
+  EXPECT_EQ(r.items, std::vector<std::string>{"name"});
+  EXPECT_EQ(r.detail, nlohmann::json({{"name", "Theirs"}}));
+  EXPECT_EQ(r.other, first.id);
+  EXPECT_EQ(last_writer_operation(state, "c/c1/name"), second.id);
+  EXPECT_EQ(last_writer_operation(state, "c/c1/date"), second.id);
+}
+
+TEST(Officials, CombinedRankings) {
+  Log log;
+  CombinedRanking ranking;
+  ranking.id = "k1";
+  ShowState state;
+  testing_support::apply_all(state,
+                             {log.next(CombinedSet{ranking}), log.next(CombinedRemoved{"k9"})});
+  EXPECT_TRUE(state.combined.contains("k1"));
+  ASSERT_FALSE(state_apply_operation(state, log.next(CombinedRemoved{"k1"})));
+  EXPECT_TRUE(state.combined.empty());
+  EXPECT_TRUE(state.conflicts.empty());
+}
+
+}  // namespace
+}  // namespace corvano::show
