@@ -1,6 +1,7 @@
 #include "corvano/base/collate.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,7 +53,7 @@ TEST(CollateCompare, OrdersNamesAsPeopleRead) {
 // code points the keys must agree with it once the Latin-1 fold is applied.
 TEST(CollationKey, AgreesWithPythonLowerCase) {
   if (std::system("python3 -c 'pass' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
-  const std::string path = ::testing::TempDir() + "collate_oracle.txt";
+  const std::string path = ::testing::TempDir() + "collate_oracle_" + std::to_string(::getpid()) + ".txt";
   const std::string script =
       "import sys\n"
       "fold = {c: b for b, cs in [('a','àáâãäå'),('c','ç'),('e','èéêë'),('i','ìíîï'),"

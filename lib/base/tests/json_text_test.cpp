@@ -1,6 +1,7 @@
 #include "corvano/base/json_text.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -205,9 +206,10 @@ class PythonOracle : public ::testing::Test {
     }
   }
   static std::string run(const std::string& script, const std::string& input) {
-    const std::string dir = ::testing::TempDir();
-    const std::string in = dir + "/oracle_in.json";
-    const std::string out = dir + "/oracle_out.json";
+    // ctest runs tests side by side: each process gets its own files.
+    const std::string stem = ::testing::TempDir() + "/oracle_" + std::to_string(::getpid());
+    const std::string in = stem + "_in.json";
+    const std::string out = stem + "_out.json";
     std::ofstream(in, std::ios::binary) << input;
     const std::string command = "python3 -c '" + script + "' '" + in + "' '" + out + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
