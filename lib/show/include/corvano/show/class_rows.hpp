@@ -1,0 +1,54 @@
+#pragma once
+// The rows of a class ready for ranking, built from its recorded results and
+// judges' sheets by the kind of class (jumping, jumping teams, cross,
+// dressage, team dressage, classes made of phases, driving phases, cones
+// teams, driven dressage), and the class's ranking through `rank_class`.
+// Everything is computed from the state on demand; nothing is stored.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "corvano/show/ranking.hpp"
+#include "corvano/show/state.hpp"
+
+namespace corvano::show {
+
+// An entry with a result or a judges' sheet in a class; an entry with sheets
+// only has an empty result.
+struct ClassEntry {
+  const Entry* entry = nullptr;
+  const ResultRecord* result = nullptr;
+};
+
+// A team of a class with its members in team order.
+struct TeamMembers {
+  std::string team;
+  std::vector<const Entry*> members;
+};
+
+// The entries with a result or a sheet in the class, by entry id; entries
+// the show no longer holds are left out.
+std::vector<ClassEntry> class_result_entries(const ShowState& state, const std::string& class_id);
+
+// The teams of the class's start list: its starts whose entry has a team,
+// by team order (absent last), team id and start order, grouped by team in
+// the order of their first member.
+std::vector<TeamMembers> collect_team_rows(const ShowState& state, const std::string& class_id);
+
+// The phase a team driving class is ranked in: its first cones phase, when
+// that has teams.
+std::optional<std::string> team_ranking_phase(const ShowState& state, const Class& cls);
+
+// The class's rows; every failure is a `Failed` input with its text.
+RankingInput class_result_rows(const ShowState& state, const std::string& class_id);
+
+// The number of starters the default placed count is taken from.
+std::uint64_t class_starter_count(const ShowState& state, const std::string& class_id);
+
+// The class's ranking (a team driving class in its cones phase). Throws a
+// `Failure` "unknown class {}" or with the text of a failed input.
+RankedClass rank_class_results(const ShowState& state, const std::string& class_id);
+
+}  // namespace corvano::show

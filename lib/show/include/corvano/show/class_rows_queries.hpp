@@ -1,0 +1,87 @@
+#pragma once
+// Small questions about a class that rankings, views, prints, exports and the
+// federation bodies ask of the show state: its discipline code, its dressage
+// judges in position order, the driving licence a competitor drives under,
+// whether a competitor is out and why, and the facts of classes made of
+// phases and of driving classes. Each is computed on demand and none fails.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvano/base/decimal.hpp"
+#include "corvano/scoring/tiebreak.hpp"
+#include "corvano/show/state.hpp"
+
+namespace corvano::show {
+
+using base::Decimal;
+
+// "CD", "CS", "CROSS", "GE", "HI", "DE", "OF", "MT", "PR".
+std::string_view phase_discipline_code(PhaseKind kind);
+
+// The published class of a class, when the show holds it.
+const PublishedClass* class_published(const ShowState& state, const Class& cls);
+
+// The class a phase belongs to when the show holds it; else the class itself.
+const Class& reference_class(const ShowState& state, const Class& cls);
+
+// A phase's code by its kind; else its published class's discipline as
+// delivered; empty when the show holds no published class.
+std::string class_discipline_code(const ShowState& state, const Class& cls);
+
+// The class's assignments of role "DRI" in position order ("HCMEB" with the
+// option team_3_2, else "EHCMB"; letters outside the order last), then by id
+// (numbers by value before other ids, those by bytes).
+std::vector<const Assignment*> class_judge_positions(const ShowState& state,
+                                                     const std::string& class_id);
+
+// The first licence of the published class's "fahren_lizenzen" that the
+// rider holds ("FB" also by "BRF"); a phase asks its parent's list.
+std::optional<std::string> driving_licence_of_entry(const ShowState& state, const Class& cls,
+                                                    const Entry& entry);
+
+// The values alone put the entry out: an eventing cross time over twice the
+// ideal time, a cones round over its limit, a marathon section over its
+// maximum or an obstacle over 300 seconds.
+bool entry_is_out_by_values(const ShowState& state, const Class& cls, const Entry& entry,
+                            const std::map<std::string, Decimal>& values);
+
+// The reason the entry is out of the class: the result's own, or the reason
+// given for results that the values put out; none when it is not out.
+std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state,
+                                                    const std::string& class_id,
+                                                    std::uint64_t entry_id);
+
+// The class is a phase of a combined driving ("CA") class.
+bool class_is_driving(const ShowState& state, const Class& cls);
+
+// The class, or the class it is a phase of, is an eventing ("CC") class.
+bool class_published_record(const ShowState& state, const Class& cls);
+
+// Which driving phases the class has; `none` without phases or outside "CA".
+scoring::DrivingCombination class_driving_phase_check(const ShowState& state, const Class& cls);
+
+// The phases of the class are added up by their ranks.
+bool class_phase_kinds(const ShowState& state, const Class& cls);
+
+// The cones rule of the class: its setting, or `a` without one and in a
+// phase of a dressage, marathon and cones class.
+ConesKind class_cones_kind(const ShowState& state, const Class& cls);
+
+// An entry id written as text: an optional "+", then digits only, in range.
+std::optional<std::uint64_t> entry_id_of_text(std::string_view text);
+
+// The jury's penalty of a competitor in a class; 0 without one, and for a
+// competitor id that is not an entry id.
+Decimal jury_penalty_of(const ShowState& state, const std::string& class_id,
+                        std::string_view competitor);
+
+// The mean over the judges with a sheet of the marks of the programme's
+// movements, 2 places; none without programme, movements table or sheet.
+std::optional<Decimal> driven_movements_score(const ShowState& state, const Class& cls,
+                                              std::uint64_t entry_id);
+
+}  // namespace corvano::show

@@ -1,0 +1,70 @@
+#pragma once
+// The entered figures of driving phases as rows, views and prints read them:
+// the marathon's sections and obstacles, its totals, and the rounds of a
+// cones phase against their allowed times.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvano/base/decimal.hpp"
+#include "corvano/scoring/marathon.hpp"
+#include "corvano/show/state.hpp"
+
+namespace corvano::show {
+
+using base::Decimal;
+
+// A marathon section ("a" or "b") from its values "<s>_start", "<s>_finish",
+// "<s>_penalties" and "<s>_neutralised": its time is finish less start when
+// both are entered; missing penalties and neutralised time count 0.
+scoring::MarathonSection read_marathon_section(const std::map<std::string, Decimal>& values,
+                                               std::string_view letter);
+
+// Obstacle n from "h<n>_time", "h<n>_penalties", "h<n>_neutralised" (0 when
+// missing).
+scoring::ObstacleValues obstacle_values(const std::map<std::string, Decimal>& values,
+                                        std::uint32_t number);
+
+// Both sections and the class's obstacles (8 when it sets no count).
+scoring::MarathonReadings read_finish_times(const DrivingSettings& settings,
+                                            const std::map<std::string, Decimal>& values);
+
+// The limits of sections A and B for the penalties.
+scoring::SectionLimits section_a_limits(const DrivingSettings& settings);
+scoring::SectionLimits section_b_limits(const DrivingSettings& settings);
+
+// The marathon's factor: the class's, else 0.25.
+Decimal marathon_factor(const DrivingSettings& settings);
+
+// The marathon totals of a result, when a section has a time.
+std::optional<scoring::MarathonValues> marathon_print_values(
+    const ShowState& state, const Class& cls, const std::map<std::string, Decimal>& values);
+
+// The time limit of a cones round for a licence: its maximum time, else
+// twice its allowed time; none without either.
+std::optional<Decimal> cones_round_limit(const DrivingSettings& settings, std::uint32_t round,
+                                         const std::string& licence);
+
+// One ridden round of a cones phase.
+struct ConesRoundFigures {
+  std::uint32_t round = 0;
+  Decimal penalties;  // time penalties, obstacles and other faults
+  std::optional<Decimal> time;
+  Decimal gap;  // to the allowed time (junior cup)
+  bool out = false;
+};
+
+// The entry's rounds (from 1 to the setting `rounds`, 1 when absent; a round
+// without any of "zeit_<r>", "hindernis_<r>", "andere_<r>" is not ridden)
+// against the allowed time of its licence plus its turnout's bonus. Throws
+// a `Failure` "entry {}: no allowed time for round {}" when a rule that needs
+// it finds none.
+std::vector<ConesRoundFigures> driving_round_results(const ShowState& state, const Class& cls,
+                                                     const Entry& entry,
+                                                     const std::map<std::string, Decimal>& values);
+
+}  // namespace corvano::show

@@ -1,0 +1,201 @@
+// The dispatch of a class's rows by its discipline code, the class's
+// entries, teams and starters, and its ranking.
+
+#include "corvano/show/class_rows.hpp"
+
+#include <algorithm>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/collections.hpp"
+#include "result_rows.hpp"
+
+namespace corvano::show {
+
+namespace {
+
+const ResultRecord kEmptyResult;
+
+RankingInput failed(std::string text) {
+  return RankingInput{RankingInput::Failed{std::move(text)}};
+}
+
+bool is_team_class(const PublishedClass& published) {
+  return published.team_size && *published.team_size != 0;
+}
+
+// The rows of a class the show holds, by its code; throws for rows that
+// cannot be built.
+RankingInput dispatch_rows(const ShowState& state, const Class& cls) {
+  const PublishedClass* published = class_published(state, cls);
+  if (published == nullptr) return failed("no published class");
+  if (!cls.options.not_covered.empty()) {
+    return failed(base::fill("class option {}", cls.options.not_covered.front()));
+  }
+  std::vector<ClassEntry> kept = class_result_entries(state, cls.id);
+  std::erase_if(kept, [](const ClassEntry& entry) {
+    return entry.entry->status != EntryStatus::Entered || entry.entry->hors_concours;
+  });
+  const bool team_class = is_team_class(*published);
+  const bool team_members = team_class && std::ranges::any_of(kept, [](const ClassEntry& e) {
+                              return e.entry->team.has_value();
+                            });
+
+  const std::string code = class_discipline_code(state, cls);
+  if (code == "CROSS") return rows::collect_cross_rows(state, cls, kept);
+  if (code == "CA" || code == "CC") {
+    if (code == "CA") {
+      if (const auto phase = team_ranking_phase(state, cls)) {
+        return class_result_rows(state, *phase);
+      }
+    }
+    if (cls.phases.empty()) return failed(base::fill("discipline {}", code));
+    return rows::collect_phase_rows(state, cls);
+  }
+  if (code == "CD") {
+    if (class_is_driving(state, cls)) return rows::collect_driving_dressage_rows(state, cls, kept);
+    if (team_class && !collect_team_rows(state, cls.id).empty()) {
+      return rows::collect_team_dressage_rows(state, cls);
+    }
+    return rows::collect_dressage_rows(state, cls, kept);
+  }
+  static constexpr std::string_view kDrivingCodes[] = {"GE", "HI", "DE", "OF", "MT", "PR"};
+  if (std::ranges::find(kDrivingCodes, code) != std::end(kDrivingCodes)) {
+    return rows::collect_driving_rows(state, cls, kept);
+  }
+  if (code == "CS") return rows::collect_jumping_rows(state, cls, kept, team_members);
+  return failed(base::fill("discipline {}", code));
+}
+
+// The starters of each kind of rows.
+struct StarterCount {
+  const ShowState& state;
+  const std::string& class_id;
+  std::uint64_t operator()(const RankingInput::DressageTeams& input) const {
+    return input.rows.size();
+  }
+  std::uint64_t operator()(const RankingInput::PhaseClasses& input) const {
+    return input.rows.size();
+  }
+  std::uint64_t operator()(const RankingInput::ConesTeams& input) const {
+    return input.rows.size();
+  }
+  std::uint64_t operator()(const RankingInput::DrivingPhase& input) const {
+    return input.rows.size();
+  }
+  std::uint64_t operator()(const RankingInput::JumpingTeams& input) const {
+    return static_cast<std::uint64_t>(std::ranges::count_if(
+        input.teams, [](const scoring::JumpingTeam& team) { return !team.members.empty(); }));
+  }
+  // Dressage, jumping, cross and failed rows: the class entries not ridden
+  // hors concours, those that do not start included.
+  template <typename Rows>
+  std::uint64_t operator()(const Rows&) const {
+    const auto entries = class_result_entries(state, class_id);
+    return static_cast<std::uint64_t>(std::ranges::count_if(
+        entries, [](const ClassEntry& entry) { return !entry.entry->hors_concours; }));
+  }
+};
+
+std::uint64_t starter_count_of(const ShowState& state, const std::string& class_id,
+                               const RankingInput& rows) {
+  return std::visit(StarterCount{state, class_id}, rows.value);
+}
+
+}  // namespace
+
+std::vector<ClassEntry> class_result_entries(const ShowState& state, const std::string& class_id) {
+  std::map<std::uint64_t, const ResultRecord*> found;
+  for (const auto& [entry, result] : class_result_entries(state.results, class_id)) {
+    found.emplace(entry, result);
+  }
+  for (auto it = state.sheets.lower_bound(SheetKey{class_id, 0, ""});
+       it != state.sheets.end() && std::get<0>(it->first) == class_id; ++it) {
+    found.emplace(std::get<1>(it->first), &kEmptyResult);
+  }
+  std::vector<ClassEntry> entries;
+  for (const auto& [id, result] : found) {
+    if (const auto entry = state.entries.find(id); entry != state.entries.end()) {
+      entries.push_back({&entry->second, result});
+    }
+  }
+  return entries;
+}
+
+std::vector<TeamMembers> collect_team_rows(const ShowState& state, const std::string& class_id) {
+  const auto list = state.start_lists.find(class_id);
+  if (list == state.start_lists.end()) return {};
+  std::vector<std::pair<const Start*, const Entry*>> pairs;
+  for (const Start& start : list->second) {
+    const auto entry = state.entries.find(start.entry);
+    if (entry != state.entries.end() && entry->second.team) {
+      pairs.emplace_back(&start, &entry->second);
+    }
+  }
+  std::ranges::stable_sort(pairs, [](const auto& a, const auto& b) {
+    const auto& ta = a.first->team_order;
+    const auto& tb = b.first->team_order;
+    if (ta != tb) return ta && (!tb || *ta < *tb);
+    if (*a.second->team != *b.second->team) return *a.second->team < *b.second->team;
+    return a.first->order < b.first->order;
+  });
+  std::vector<TeamMembers> teams;
+  for (const auto& [start, entry] : pairs) {
+    auto team = std::ranges::find(teams, *entry->team, &TeamMembers::team);
+    if (team == teams.end()) team = teams.insert(teams.end(), TeamMembers{*entry->team, {}});
+    team->members.push_back(entry);
+  }
+  return teams;
+}
+
+std::optional<std::string> team_ranking_phase(const ShowState& state, const Class& cls) {
+  if (cls.phases.empty()) return std::nullopt;
+  const PublishedClass* published = class_published(state, cls);
+  if (published == nullptr || published->discipline != "CA" || !is_team_class(*published)) {
+    return std::nullopt;
+  }
+  for (const std::string& id : cls.phases) {
+    const auto phase = state.classes.find(id);
+    if (phase == state.classes.end() || !phase->second.phase) continue;
+    if (phase->second.phase->kind != PhaseKind::Cones) continue;
+    if (collect_team_rows(state, id).empty()) return std::nullopt;
+    return id;
+  }
+  return std::nullopt;
+}
+
+RankingInput class_result_rows(const ShowState& state, const std::string& class_id) {
+  const auto cls = state.classes.find(class_id);
+  if (cls == state.classes.end()) return failed(base::fill("unknown class {}", class_id));
+  try {
+    return dispatch_rows(state, cls->second);
+  } catch (const base::Failure& failure) {
+    return failed(failure.message());
+  }
+}
+
+std::uint64_t class_starter_count(const ShowState& state, const std::string& class_id) {
+  return starter_count_of(state, class_id, class_result_rows(state, class_id));
+}
+
+RankedClass rank_class_results(const ShowState& state, const std::string& class_id) {
+  auto cls = state.classes.find(class_id);
+  if (cls == state.classes.end()) base::fail("unknown class {}", class_id);
+  if (const auto phase = team_ranking_phase(state, cls->second)) {
+    cls = state.classes.find(*phase);
+  }
+  const Class& ranked = cls->second;
+  RankOptions options;
+  options.placed_count = ranked.options.placed_count;
+  for (auto& [competitor, rank] : class_manual_ranks(state.ranks, ranked.id)) {
+    options.hand_ranks.emplace(std::move(competitor), rank);
+  }
+  options.ideal_time = ranked.options.ideal_time;
+  options.medal_jump_offs = ranked.options.medal_jump_offs;
+  options.youth_final = ranked.options.youth_final;
+  const RankingInput rows = class_result_rows(state, ranked.id);
+  options.starter_count = starter_count_of(state, ranked.id, rows);
+  return rank_class(rows, options);
+}
+
+}  // namespace corvano::show

@@ -1,0 +1,280 @@
+#include "corvano/show/class_rows_queries.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/base/json_value.hpp"
+#include "corvano/show/collections.hpp"
+#include "corvano/show/master_programme.hpp"
+#include "corvano/show/result_rows_driving.hpp"
+
+namespace corvano::show {
+
+namespace {
+
+std::optional<Decimal> value_of(const std::map<std::string, Decimal>& values,
+                                const std::string& name) {
+  const auto found = values.find(name);
+  if (found == values.end()) return std::nullopt;
+  return found->second;
+}
+
+bool has_kind(const std::vector<PhaseKind>& kinds, PhaseKind kind) {
+  return std::ranges::find(kinds, kind) != kinds.end();
+}
+
+bool discipline_is(const PublishedClass* published, std::string_view code) {
+  return published != nullptr && published->discipline == code;
+}
+
+// The position of a judge's letter in the order text; 5 outside it.
+std::size_t letter_position(const Assignment& judge, std::string_view order) {
+  if (!judge.letter || judge.letter->size() != 1) return 5;
+  const std::size_t at = order.find((*judge.letter)[0]);
+  return at == std::string_view::npos ? 5 : at;
+}
+
+}  // namespace
+
+std::string_view phase_discipline_code(PhaseKind kind) {
+  switch (kind) {
+    case PhaseKind::Dressage:
+      return "CD";
+    case PhaseKind::Jumping:
+      return "CS";
+    case PhaseKind::Cross:
+      return "CROSS";
+    case PhaseKind::Marathon:
+      return "GE";
+    case PhaseKind::Cones:
+      return "HI";
+    case PhaseKind::Derby:
+      return "DE";
+    case PhaseKind::Open:
+      return "OF";
+    case PhaseKind::Multitest:
+      return "MT";
+    case PhaseKind::Presentation:
+      return "PR";
+  }
+  return "";
+}
+
+const PublishedClass* class_published(const ShowState& state, const Class& cls) {
+  const auto found = state.published_classes.find(cls.published);
+  return found == state.published_classes.end() ? nullptr : &found->second;
+}
+
+const Class& reference_class(const ShowState& state, const Class& cls) {
+  if (cls.phase) {
+    if (const auto parent = state.classes.find(cls.phase->of); parent != state.classes.end()) {
+      return parent->second;
+    }
+  }
+  return cls;
+}
+
+std::string class_discipline_code(const ShowState& state, const Class& cls) {
+  if (cls.phase) return std::string(phase_discipline_code(cls.phase->kind));
+  const PublishedClass* published = class_published(state, cls);
+  return published == nullptr ? std::string() : published->discipline;
+}
+
+std::vector<const Assignment*> class_judge_positions(const ShowState& state,
+                                                     const std::string& class_id) {
+  std::vector<const Assignment*> judges = class_judge_assignments(state.assignments, class_id);
+  const auto cls = state.classes.find(class_id);
+  const std::string_view order =
+      cls != state.classes.end() && cls->second.options.team_3_2 ? "HCMEB" : "EHCMB";
+  std::ranges::stable_sort(judges, [&](const Assignment* a, const Assignment* b) {
+    const std::size_t pa = letter_position(*a, order);
+    const std::size_t pb = letter_position(*b, order);
+    if (pa != pb) return pa < pb;
+    const auto na = entry_id_of_text(a->id);
+    const auto nb = entry_id_of_text(b->id);
+    if (na.has_value() != nb.has_value()) return na.has_value();
+    if (na) return *na < *nb;
+    return a->id < b->id;
+  });
+  return judges;
+}
+
+std::optional<std::string> driving_licence_of_entry(const ShowState& state, const Class& cls,
+                                                    const Entry& entry) {
+  const PublishedClass* published = class_published(state, reference_class(state, cls));
+  if (published == nullptr) return std::nullopt;
+  std::string_view licences;
+  if (const auto rider = state.persons.find(entry.rider); rider != state.persons.end()) {
+    licences = rider->second.licences;
+  }
+  const nlohmann::json& record = published->record;
+  if (!record.is_object()) return std::nullopt;
+  const auto list = record.find("fahren_lizenzen");
+  if (list == record.end() || !list->is_array()) return std::nullopt;
+  for (const nlohmann::json& element : *list) {
+    if (!element.is_string()) continue;
+    const std::string& licence = element.get_ref<const std::string&>();
+    const bool holds = licence == "FB" ? licences.find("FB") != std::string_view::npos ||
+                                             licences.find("BRF") != std::string_view::npos
+                                       : licences.find(licence) != std::string_view::npos;
+    if (holds) return licence;
+  }
+  return std::nullopt;
+}
+
+bool entry_is_out_by_values(const ShowState& state, const Class& cls, const Entry& entry,
+                            const std::map<std::string, Decimal>& values) {
+  if (!cls.phase) return false;
+  if (cls.phase->kind == PhaseKind::Cross &&
+      discipline_is(class_published(state, reference_class(state, cls)), "CC")) {
+    const auto time = value_of(values, "zeit_initial_1");
+    return time && cls.options.ideal_time && *time > *cls.options.ideal_time * Decimal(2);
+  }
+  if (!cls.options.driving) return false;
+  const DrivingSettings& settings = *cls.options.driving;
+  switch (cls.phase->kind) {
+    case PhaseKind::Cones: {
+      const auto licence = driving_licence_of_entry(state, cls, entry);
+      if (!licence) return false;
+      const std::uint32_t rounds = settings.rounds.value_or(1);
+      for (std::uint32_t round = 1; round <= rounds; ++round) {
+        const auto limit = cones_round_limit(settings, round, *licence);
+        const auto time = value_of(values, "zeit_" + std::to_string(round));
+        if (limit && time && *time > *limit) return true;
+      }
+      return false;
+    }
+    case PhaseKind::Marathon: {
+      const Decimal share = Decimal::from_parts(false, 12, 1);
+      std::optional<Decimal> a = settings.a_maximum;
+      if (!a && settings.a_allowed) a = *settings.a_allowed * share;
+      std::optional<Decimal> b = settings.b_maximum;
+      if (!b && settings.b_allowed) b = *settings.b_allowed * share;
+      return scoring::marathon_over_time_limit(read_finish_times(settings, values), a, b);
+    }
+    default:
+      return false;
+  }
+}
+
+std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state,
+                                                    const std::string& class_id,
+                                                    std::uint64_t entry_id) {
+  const auto result = state.results.find(ResultKey{class_id, entry_id});
+  if (result == state.results.end()) return std::nullopt;
+  if (result->second.out) return result->second.out;
+  const auto cls = state.classes.find(class_id);
+  const auto entry = state.entries.find(entry_id);
+  if (cls == state.classes.end() || entry == state.entries.end()) return std::nullopt;
+  if (!entry_is_out_by_values(state, cls->second, entry->second, result->second.values)) {
+    return std::nullopt;
+  }
+  constexpr std::uint32_t kEliminated = 27;
+  const auto& phase = cls->second.phase;
+  if (!phase || phase->kind != PhaseKind::Cross) return kEliminated;
+  for (const auto& [id, reason] : state.reasons) {
+    if (reason.discipline == "CC" && reason.name == "ausgeschieden") return id;
+  }
+  for (const auto& [id, reason] : state.reasons) {
+    if (!reason.discipline && reason.name == "ausgeschieden") return id;
+  }
+  return kEliminated;
+}
+
+bool class_is_driving(const ShowState& state, const Class& cls) {
+  if (!cls.phase) return false;
+  const auto parent = state.classes.find(cls.phase->of);
+  if (parent == state.classes.end()) return false;
+  return discipline_is(class_published(state, parent->second), "CA");
+}
+
+bool class_published_record(const ShowState& state, const Class& cls) {
+  return discipline_is(class_published(state, reference_class(state, cls)), "CC");
+}
+
+scoring::DrivingCombination class_driving_phase_check(const ShowState& state, const Class& cls) {
+  using scoring::DrivingCombination;
+  if (cls.phases.empty() || !discipline_is(class_published(state, cls), "CA")) {
+    return DrivingCombination::none;
+  }
+  const std::vector<PhaseKind> kinds = phase_kinds_of_classes(cls.phases, state.classes);
+  const bool dressage = has_kind(kinds, PhaseKind::Dressage);
+  const bool derby = has_kind(kinds, PhaseKind::Derby);
+  const bool marathon = has_kind(kinds, PhaseKind::Marathon);
+  if (dressage && marathon && has_kind(kinds, PhaseKind::Cones) && !derby) {
+    return DrivingCombination::dressage_marathon_cones;
+  }
+  if (dressage && derby && !marathon) return DrivingCombination::dressage_derby;
+  return DrivingCombination::other;
+}
+
+bool class_phase_kinds(const ShowState& state, const Class& cls) {
+  using scoring::DrivingCombination;
+  const std::vector<PhaseKind> kinds = phase_kinds_of_classes(cls.phases, state.classes);
+  if (discipline_is(class_published(state, reference_class(state, cls)), "CC")) {
+    return kinds.size() == 2 && has_kind(kinds, PhaseKind::Dressage) &&
+           has_kind(kinds, PhaseKind::Jumping);
+  }
+  const DrivingCombination combination = class_driving_phase_check(state, cls);
+  if (combination == DrivingCombination::dressage_marathon_cones ||
+      combination == DrivingCombination::dressage_derby) {
+    return false;
+  }
+  return cls.options.rank_points || has_kind(kinds, PhaseKind::Open) ||
+         has_kind(kinds, PhaseKind::Multitest);
+}
+
+ConesKind class_cones_kind(const ShowState& state, const Class& cls) {
+  if (!cls.options.driving || !cls.options.driving->cones) return ConesKind::a;
+  if (cls.phase) {
+    const auto parent = state.classes.find(cls.phase->of);
+    if (parent != state.classes.end() && class_driving_phase_check(state, parent->second) ==
+                                             scoring::DrivingCombination::dressage_marathon_cones) {
+      return ConesKind::a;
+    }
+  }
+  return *cls.options.driving->cones;
+}
+
+std::optional<std::uint64_t> entry_id_of_text(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+Decimal jury_penalty_of(const ShowState& state, const std::string& class_id,
+                        std::string_view competitor) {
+  const auto entry = entry_id_of_text(competitor);
+  if (!entry) return Decimal();
+  const auto found = state.jury_penalties.find(ResultKey{class_id, *entry});
+  return found == state.jury_penalties.end() ? Decimal() : found->second;
+}
+
+std::optional<Decimal> driven_movements_score(const ShowState& state, const Class& cls,
+                                              std::uint64_t entry_id) {
+  if (!cls.programme) return std::nullopt;
+  const auto programme = state.programmes.find(*cls.programme);
+  if (programme == state.programmes.end()) return std::nullopt;
+  nlohmann::json definition;
+  try {
+    definition = base::json::parse_json_value(programme->second.definition);
+  } catch (const base::Failure&) {
+    return std::nullopt;
+  }
+  if (!definition.is_object()) return std::nullopt;
+  const auto tables = definition.find("tabellen");
+  if (tables == definition.end() || !tables->is_array()) return std::nullopt;
+  const std::vector<std::string> movements = read_programme_tables(*tables);
+  std::vector<const scoring::Marks*> sheets;
+  for (const Assignment* judge : class_judge_positions(state, cls.id)) {
+    const auto sheet = state.sheets.find(SheetKey{cls.id, entry_id, judge->id});
+    sheets.push_back(sheet == state.sheets.end() ? nullptr : &sheet->second.marks);
+  }
+  return base::mean_decimals(scoring::driven_movements_totals(sheets, movements));
+}
+
+}  // namespace corvano::show

@@ -1,0 +1,140 @@
+#include "corvano/show/result_rows_driving.hpp"
+
+#include "corvano/base/failure.hpp"
+#include "corvano/base/json_value.hpp"
+#include "corvano/scoring/driving.hpp"
+#include "corvano/show/class_rows_queries.hpp"
+
+namespace corvano::show {
+
+namespace {
+
+using Values = std::map<std::string, Decimal>;
+
+std::optional<Decimal> value_of(const Values& values, const std::string& name) {
+  const auto found = values.find(name);
+  if (found == values.end()) return std::nullopt;
+  return found->second;
+}
+
+Decimal value_or_zero(const Values& values, const std::string& name) {
+  return value_of(values, name).value_or(Decimal());
+}
+
+const DrivingSettings& settings_of(const Class& cls) {
+  static const DrivingSettings kDefaults;
+  return cls.options.driving ? *cls.options.driving : kDefaults;
+}
+
+scoring::ConesKind scoring_cones_kind(ConesKind kind) {
+  switch (kind) {
+    case ConesKind::a:
+      return scoring::ConesKind::a;
+    case ConesKind::b:
+      return scoring::ConesKind::b;
+    case ConesKind::junior_cup:
+      return scoring::ConesKind::junior_cup;
+  }
+  return scoring::ConesKind::a;
+}
+
+// The turnout the entry's federation record names under "fahren_gespann".
+std::optional<std::string> turnout_of(const Entry& entry) {
+  if (!entry.record.is_object()) return std::nullopt;
+  const auto found = entry.record.find("fahren_gespann");
+  if (found == entry.record.end()) return std::nullopt;
+  if (found->is_string()) return found->get<std::string>();
+  if (found->is_number()) return base::json::json_value_to_text(*found);
+  return std::nullopt;
+}
+
+}  // namespace
+
+scoring::MarathonSection read_marathon_section(const Values& values, std::string_view letter) {
+  const std::string prefix(letter);
+  scoring::MarathonSection section;
+  const auto start = value_of(values, prefix + "_start");
+  const auto finish = value_of(values, prefix + "_finish");
+  if (start && finish) section.time = *finish - *start;
+  section.penalties = value_or_zero(values, prefix + "_penalties");
+  section.neutralised = value_or_zero(values, prefix + "_neutralised");
+  return section;
+}
+
+scoring::ObstacleValues obstacle_values(const Values& values, std::uint32_t number) {
+  const std::string prefix = "h" + std::to_string(number);
+  return {value_or_zero(values, prefix + "_time"), value_or_zero(values, prefix + "_penalties"),
+          value_or_zero(values, prefix + "_neutralised")};
+}
+
+scoring::MarathonReadings read_finish_times(const DrivingSettings& settings, const Values& values) {
+  return scoring::read_marathon_readings(values, settings.obstacles, read_marathon_section,
+                                         obstacle_values);
+}
+
+scoring::SectionLimits section_a_limits(const DrivingSettings& settings) {
+  return {settings.a_allowed, settings.a_minimum};
+}
+
+scoring::SectionLimits section_b_limits(const DrivingSettings& settings) {
+  return {settings.b_allowed, settings.b_minimum};
+}
+
+Decimal marathon_factor(const DrivingSettings& settings) {
+  return settings.factor.value_or(Decimal::from_parts(false, 25, 2));
+}
+
+std::optional<scoring::MarathonValues> marathon_print_values(const ShowState&, const Class& cls,
+                                                             const Values& values) {
+  const DrivingSettings& settings = settings_of(cls);
+  const scoring::MarathonReadings readings = read_finish_times(settings, values);
+  if (!readings.section_a.time && !readings.section_b.time) return std::nullopt;
+  return scoring::compute_result_values(readings, section_a_limits(settings),
+                                        section_b_limits(settings), marathon_factor(settings));
+}
+
+std::optional<Decimal> cones_round_limit(const DrivingSettings& settings, std::uint32_t round,
+                                         const std::string& licence) {
+  const std::string key = std::to_string(round) + ":" + licence;
+  if (const auto maximum = value_of(settings.maximum, key)) return maximum;
+  if (const auto allowed = value_of(settings.allowed, key)) return *allowed * Decimal(2);
+  return std::nullopt;
+}
+
+std::vector<ConesRoundFigures> driving_round_results(const ShowState& state, const Class& cls,
+                                                     const Entry& entry, const Values& values) {
+  const DrivingSettings& settings = settings_of(cls);
+  const scoring::ConesKind kind = scoring_cones_kind(class_cones_kind(state, cls));
+  const std::optional<std::string> licence = driving_licence_of_entry(state, cls, entry);
+  Decimal bonus;
+  if (const auto turnout = turnout_of(entry)) bonus = value_or_zero(settings.bonus, *turnout);
+
+  std::vector<ConesRoundFigures> rounds;
+  const std::uint32_t count = settings.rounds.value_or(1);
+  for (std::uint32_t round = 1; round <= count; ++round) {
+    const std::string suffix = std::to_string(round);
+    scoring::ConesRound entered{value_of(values, "zeit_" + suffix),
+                                value_or_zero(values, "hindernis_" + suffix),
+                                value_or_zero(values, "andere_" + suffix)};
+    if (!entered.time && !values.contains("hindernis_" + suffix) &&
+        !values.contains("andere_" + suffix)) {
+      continue;
+    }
+    std::optional<Decimal> allowed;
+    if (licence) allowed = value_of(settings.allowed, suffix + ":" + *licence);
+    if (!allowed && kind != scoring::ConesKind::b) {
+      base::fail("entry {}: no allowed time for round {}", entry.id, round);
+    }
+    const scoring::ConesRoundValues figures = scoring::cones_round_values(
+        kind, entered, allowed ? *allowed + bonus : Decimal(), settings.international);
+    ConesRoundFigures out{round, figures.total, entered.time, figures.gap, false};
+    if (licence && entered.time) {
+      const auto limit = cones_round_limit(settings, round, *licence);
+      out.out = limit && *entered.time > *limit;
+    }
+    rounds.push_back(std::move(out));
+  }
+  return rounds;
+}
+
+}  // namespace corvano::show

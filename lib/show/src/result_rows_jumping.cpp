@@ -1,0 +1,148 @@
+// The rows of jumping classes (riders, teams of riders, team results) and of
+// cross phases.
+
+#include <algorithm>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/scoring/jumping.hpp"
+#include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/master_programme.hpp"
+#include "result_rows.hpp"
+
+namespace corvano::show::rows {
+
+namespace {
+
+// Shown where a class is ridden against an ideal time that is not set.
+constexpr std::string_view kIdealTimeMissing =
+    "temps id\xC3\xA9"
+    "al \xC3\xA0 saisir (D\xC3\xA9tails\xE2\x80\xA6) \xC2\xB7 Idealzeit eingeben "
+    "(Details\xE2\x80\xA6)";
+
+std::string team_name(const ShowState& state, const std::string& team) {
+  const auto found = state.teams.find(team);
+  return found == state.teams.end() ? team : found->second.name;
+}
+
+// The reason's order and kind for a result that has one.
+void set_reason(const ShowState& state, const std::optional<std::uint32_t>& out,
+                scoring::JumpingEntry& row) {
+  if (!out) return;
+  row.reason_order = *out;
+  const auto reason = state.reasons.find(*out);
+  const ReasonKind kind = reason == state.reasons.end()
+                              ? ReasonKind::Other
+                              : withdrawal_reason_kind(reason->second.name);
+  row.reason_kind = static_cast<std::uint8_t>(kind);
+}
+
+// One jumping row per class entry, with the entry's team beside it.
+struct JumpingRow {
+  std::optional<std::string> team;
+  scoring::JumpingEntry entry;
+};
+
+std::vector<JumpingRow> build_jumping_rows(const ShowState& state, const Class& cls,
+                                           const std::vector<ClassEntry>& entries) {
+  std::vector<JumpingRow> rows;
+  rows.reserve(entries.size());
+  for (const ClassEntry& entry : entries) {
+    JumpingRow row{entry.entry->team, {}};
+    row.entry.id = std::to_string(entry.entry->id);
+    row.entry.name = horse_name(state, *entry.entry).value_or("");
+    set_reason(state, entry.result->out, row.entry);
+    row.entry.values = scoring::jumping_initial_round_values(
+        entry.result->values, cls.options.max_time, cls.options.max_time_penalties);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+scoring::JumpingTable class_table(const ShowState& state, const Class& cls) {
+  const auto table = cls.scoring_table ? state.scoring_tables.find(*cls.scoring_table)
+                                       : state.scoring_tables.end();
+  if (table == state.scoring_tables.end()) base::fail("no scoring table");
+  const ScoringTableDef& def = table->second;
+  auto parsed = scoring::parse_field_definition(def.id, def.code, def.name, def.definition);
+  if (const auto* error = std::get_if<scoring::TableDefinitionError>(&parsed)) {
+    base::fail("scoring table {}: {}", def.code, error->debug_text());
+  }
+  return std::get<scoring::JumpingTable>(std::move(parsed));
+}
+
+// One group per team result of the class, with the team's result as its
+// only row.
+std::vector<scoring::JumpingTeam> team_result_groups(const ShowState& state, const Class& cls) {
+  std::vector<scoring::JumpingTeam> teams;
+  for (auto it = state.team_results.lower_bound(TeamResultKey{cls.id, ""});
+       it != state.team_results.end() && it->first.first == cls.id; ++it) {
+    const std::string& team = it->first.second;
+    scoring::JumpingTeam group{team, team_name(state, team), {}};
+    scoring::JumpingEntry row;
+    row.id = "team:" + team;
+    row.name = group.name;
+    set_reason(state, it->second.out, row);
+    row.values = it->second.values;
+    group.members.push_back(std::move(row));
+    teams.push_back(std::move(group));
+  }
+  return teams;
+}
+
+}  // namespace
+
+RankingInput collect_jumping_rows(const ShowState& state, const Class& cls,
+                                  const std::vector<ClassEntry>& entries, bool team_members) {
+  scoring::JumpingTable table = class_table(state, cls);
+  if (!cls.options.ideal_time &&
+      std::ranges::any_of(table.blocks, &scoring::JumpingBlock::idealzeit)) {
+    base::fail(kIdealTimeMissing);
+  }
+  std::vector<JumpingRow> rows = build_jumping_rows(state, cls, entries);
+  if (cls.options.team_only) {
+    return RankingInput{RankingInput::JumpingTeams{
+        std::move(table), team_result_groups(state, cls), {}, cls.options.team_count_all}};
+  }
+  if (team_members) {
+    RankingInput::JumpingTeams input{std::move(table), {}, {}, cls.options.team_count_all};
+    for (JumpingRow& row : rows) {
+      if (!row.team) continue;
+      auto group = std::ranges::find(input.teams, *row.team, &scoring::JumpingTeam::id);
+      if (group == input.teams.end()) {
+        group = input.teams.insert(
+            input.teams.end(), scoring::JumpingTeam{*row.team, team_name(state, *row.team), {}});
+      }
+      input.member_teams.insert_or_assign(row.entry.id, *row.team);
+      group->members.push_back(std::move(row.entry));
+    }
+    return RankingInput{std::move(input)};
+  }
+  RankingInput::Jumping input{std::move(table), {}};
+  input.rows.reserve(rows.size());
+  for (JumpingRow& row : rows) input.rows.push_back(std::move(row.entry));
+  return RankingInput{std::move(input)};
+}
+
+RankingInput collect_cross_rows(const ShowState& state, const Class& cls,
+                                const std::vector<ClassEntry>& entries) {
+  if (!cls.options.ideal_time) base::fail(kIdealTimeMissing);
+  RankingInput::Cross input{{}, *cls.options.ideal_time, cls.options.ideal_time_penalties};
+  for (const ClassEntry& entry : entries) {
+    const auto& values = entry.result->values;
+    scoring::CrossRow row;
+    row.id = std::to_string(entry.entry->id);
+    row.name = horse_name(state, *entry.entry).value_or("");
+    if (const auto faults = values.find("strafpunkte_initial_1"); faults != values.end()) {
+      row.faults = faults->second;
+    }
+    if (const auto time = values.find("zeit_initial_1"); time != values.end()) {
+      row.time = time->second;
+    }
+    row.out =
+        entry.result->out.has_value() || entry_is_out_by_values(state, cls, *entry.entry, values);
+    input.rows.push_back(std::move(row));
+  }
+  return RankingInput{std::move(input)};
+}
+
+}  // namespace corvano::show::rows

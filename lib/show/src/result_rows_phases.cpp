@@ -1,0 +1,172 @@
+// The rows of a class made of phases (eventing, combined driving): every
+// phase is ranked, each competitor's place in it becomes a cell, and the
+// cells with the class's facts make the competitor's row.
+
+#include <algorithm>
+#include <set>
+
+#include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/collections.hpp"
+#include "result_rows.hpp"
+
+namespace corvano::show::rows {
+
+namespace {
+
+// A competitor in one phase: its gap to the ideal time, what the phase adds
+// to its total, and whether it is out there.
+struct PhaseCell {
+  std::optional<Decimal> gap;
+  Decimal value;
+  bool out = false;
+};
+
+using Places = std::vector<std::optional<PhaseCell>>;
+
+scoring::PhaseResult phase_result(const std::optional<PhaseCell>& place) {
+  scoring::PhaseResult result;
+  if (!place) return result;
+  result.state = place->gap ? 1 : 0;
+  result.first = place->gap.value_or(Decimal());
+  result.second = place->value;
+  result.out = place->out;
+  return result;
+}
+
+std::optional<scoring::PhaseSummary>* summary_slot(scoring::PhaseSummaries& summaries,
+                                                   PhaseKind kind) {
+  switch (kind) {
+    case PhaseKind::Dressage:
+      return &summaries.dressage;
+    case PhaseKind::Jumping:
+      return &summaries.jumping;
+    case PhaseKind::Cross:
+      return &summaries.cross;
+    case PhaseKind::Marathon:
+      return &summaries.marathon;
+    case PhaseKind::Derby:
+      return &summaries.derby;
+    default:
+      return nullptr;
+  }
+}
+
+// The phase's base value of a ranked row: 100 less the dressage percentage
+// (2 places), else its faults.
+std::optional<Decimal> base_value(PhaseKind kind, const RankedRow& row) {
+  if (kind == PhaseKind::Dressage && row.percentage) {
+    return base::round_half_away(Decimal(100) - *row.percentage, 2);
+  }
+  return row.faults;
+}
+
+// Each out competitor of a phase gets 1.25 times the phase's worst value of
+// those who finished it.
+void substitute_out_cells(std::map<std::string, Places>& cells, std::size_t phase_count,
+                          std::set<std::string>& substituted) {
+  for (std::size_t i = 0; i < phase_count; ++i) {
+    Decimal worst;
+    for (const auto& [id, places] : cells) {
+      const auto& place = places[i];
+      if (place && !place->out && place->value > worst) worst = place->value;
+    }
+    const Decimal substitute = scoring::cones_substitute_value(worst);
+    for (auto& [id, places] : cells) {
+      auto& place = places[i];
+      if (place && place->out) {
+        place = PhaseCell{std::nullopt, substitute, false};
+        substituted.insert(id);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+RankingInput collect_phase_rows(const ShowState& state, const Class& cls) {
+  const bool eventing = class_published_record(state, cls);
+  const bool by_rank_points = class_phase_kinds(state, cls);
+  const std::size_t phase_count = cls.phases.size();
+  std::vector<bool> final_phases(phase_count, false);
+  std::map<std::string, Places> cells;
+  std::map<std::string, scoring::PhaseSummaries> summaries;
+
+  for (std::size_t i = 0; i < phase_count; ++i) {
+    const auto phase = state.classes.find(cls.phases[i]);
+    if (phase == state.classes.end() || !phase->second.phase) continue;
+    const PhaseKind kind = phase->second.phase->kind;
+    final_phases[i] = effective_class_status(state, phase->second) == ClassStatus::Final;
+    // A phase that cannot be ranked makes the whole class fail with its text,
+    // rather than a ranking that silently leaves the phase out.
+    const RankedClass ranking = rank_class_results(state, phase->first);
+    for (const RankedRow& row : ranking.rows) {
+      if (row.team) continue;
+      std::optional<PhaseCell> cell;
+      if (!row.rank) {
+        cell = PhaseCell{std::nullopt, Decimal(), true};
+      } else if (const auto base = base_value(kind, row)) {
+        const Decimal value = *base + jury_penalty_of(state, phase->first, row.id);
+        if (auto* slot = summary_slot(summaries[row.id], kind)) {
+          *slot = scoring::PhaseSummary{row.ideal_time_gap, value, row.time};
+        }
+        cell = PhaseCell{row.ideal_time_gap,
+                         by_rank_points ? Decimal(static_cast<std::int64_t>(*row.rank)) : value,
+                         false};
+      } else if (by_rank_points) {
+        cell = PhaseCell{row.ideal_time_gap, Decimal(static_cast<std::int64_t>(*row.rank)), false};
+      }
+      if (!cell) continue;
+      Places& places = cells.try_emplace(row.id, Places(phase_count)).first->second;
+      places[i] = std::move(cell);
+    }
+  }
+
+  const std::vector<PhaseKind> kinds = phase_kinds_of_classes(cls.phases, state.classes);
+  const scoring::DrivingCombination combination = class_driving_phase_check(state, cls);
+  std::set<std::string> substituted;
+  if (combination == scoring::DrivingCombination::dressage_marathon_cones) {
+    substitute_out_cells(cells, phase_count, substituted);
+  }
+
+  const Class* dressage_phase = nullptr;
+  for (const std::string& id : cls.phases) {
+    const auto phase = state.classes.find(id);
+    if (phase != state.classes.end() && phase->second.phase &&
+        phase->second.phase->kind == PhaseKind::Dressage) {
+      dressage_phase = &phase->second;
+      break;
+    }
+  }
+
+  scoring::PhaseClassContext context;
+  context.driving_combination = combination;
+  context.eventing = eventing;
+  context.finals_mask = final_phases;
+  context.has_dressage = std::ranges::find(kinds, PhaseKind::Dressage) != kinds.end();
+  context.has_jumping = std::ranges::find(kinds, PhaseKind::Jumping) != kinds.end();
+  context.has_cross = std::ranges::find(kinds, PhaseKind::Cross) != kinds.end();
+
+  RankingInput::PhaseClasses input;
+  for (const auto& [id, places] : cells) {
+    scoring::PhaseClassCompetitor competitor;
+    competitor.id = id;
+    const auto entry_id = entry_id_of_text(id);
+    const auto entry = entry_id ? state.entries.find(*entry_id) : state.entries.end();
+    if (entry != state.entries.end()) {
+      competitor.horse = horse_name(state, entry->second).value_or("");
+    }
+    for (const auto& place : places) competitor.phase_results.push_back(phase_result(place));
+    if (const auto found = summaries.find(id); found != summaries.end()) {
+      competitor.summaries = found->second;
+    }
+    if (combination == scoring::DrivingCombination::other && dressage_phase != nullptr &&
+        entry_id) {
+      competitor.driven_dressage_value = driven_movements_score(state, *dressage_phase, *entry_id);
+    }
+    competitor.marked = substituted.contains(id);
+    input.rows.push_back(scoring::phase_class_rank_row(competitor, context));
+  }
+  return RankingInput{std::move(input)};
+}
+
+}  // namespace corvano::show::rows
