@@ -55,12 +55,7 @@ void run_schema_script_2(sqlite::Connection& database) {
   try {
     database.execute(kSchemaScript2);
   } catch (...) {
-    if (database.in_transaction()) {
-      try {
-        database.execute("ROLLBACK");
-      } catch (...) {
-      }
-    }
+    database.rollback_if_open();
     throw;
   }
 }
@@ -76,8 +71,12 @@ void upgrade_schema(sqlite::Connection& database) {
 
 }  // namespace
 
-std::vector<Operation> detail::read_operation_rows(sqlite::Statement& statement) {
+std::vector<Operation> detail::read_operation_rows(sqlite::Statement& statement,
+                                                   std::size_t expected) {
   std::vector<Operation> operations;
+  // Operations are large: growing the list by moving them costs more than
+  // counting the rows first.
+  operations.reserve(expected);
   while (statement.step()) {
     Operation& operation = operations.emplace_back();
     operation.id = statement.column_text(0);
@@ -86,16 +85,20 @@ std::vector<Operation> detail::read_operation_rows(sqlite::Statement& statement)
     operation.stamp.counter = static_cast<std::uint32_t>(statement.column_int64(2));
     operation.stamp.device = statement.column_text(3);
     operation.author = statement.column_text(4);
-    operation.change = base::json::from_text<Change>(statement.column_text(5));
+    // Read in place: a change is too large to be moved needlessly.
+    base::json::form_from_text(base::json::form_of<Change>(), statement.column_text(5),
+                               &operation.change);
   }
   return operations;
 }
 
 std::vector<Operation> store_load_operations(sqlite::Connection& database) {
+  sqlite::Statement count = database.prepare("SELECT count(*) FROM operations");
+  const std::size_t rows = count.step() ? static_cast<std::size_t>(count.column_int64(0)) : 0;
   sqlite::Statement statement = database.prepare(
       "SELECT id, millis, counter, device, author, change FROM operations "
       "ORDER BY millis, counter, device");
-  return detail::read_operation_rows(statement);
+  return detail::read_operation_rows(statement, rows);
 }
 
 ShowStore store_open(const std::filesystem::path& path) {

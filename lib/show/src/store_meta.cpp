@@ -59,7 +59,7 @@ std::vector<Operation> store_load_unsynced(ShowStore& store, std::uint64_t limit
   // A negative LIMIT would mean no limit at all: keep the bound in range.
   const std::uint64_t largest = std::numeric_limits<std::int64_t>::max();
   statement.bind(1, static_cast<std::int64_t>(std::min(limit, largest)));
-  return detail::read_operation_rows(statement);
+  return detail::read_operation_rows(statement, 0);
 }
 
 std::int64_t store_count_unsynced(ShowStore& store) {

@@ -12,6 +12,7 @@ namespace corvano::show::detail {
 // Reads every row of a statement that selects "id, millis, counter, device,
 // author, change" in this order; the first
 // row that can't be read fails the whole list.
-std::vector<Operation> read_operation_rows(sqlite::Statement& statement);
+// `expected` is the number of rows the caller expects, for the list's capacity.
+std::vector<Operation> read_operation_rows(sqlite::Statement& statement, std::size_t expected);
 
 }  // namespace corvano::show::detail

@@ -45,6 +45,9 @@ class Connection {
   Statement prepare(std::string_view sql);
   // Whether a transaction is open on this connection.
   bool in_transaction() const;
+  // Runs "ROLLBACK" when a transaction is still open; a failing rollback is
+  // dropped (closing the connection discards the transaction all the same).
+  void rollback_if_open() noexcept;
   // Rows changed by the last INSERT, UPDATE or DELETE.
   std::int64_t changes() const;
   // Throws the connection's last error message.
@@ -108,12 +111,7 @@ auto with_transaction(Connection& connection, Body&& body) -> decltype(body()) {
       return result;
     }
   } catch (...) {
-    if (connection.in_transaction()) {
-      try {
-        connection.execute("ROLLBACK");
-      } catch (...) {
-      }
-    }
+    connection.rollback_if_open();
     throw;
   }
 }
