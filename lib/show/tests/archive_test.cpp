@@ -217,10 +217,14 @@ TEST(ArchiveWrite, EventSummaryAndEmptyShow) {
 
   Event renamed = event(123, "E123b");
   renamed.title.clear();
-  const ImportedArchive twice = import_show_archive(write_show_archive(
+  const std::string renamed_bytes = write_show_archive(
       {op("a", 1, 0, "d", event_imported(123, "E123")),
        op("b", 2, 0, "d", EventImported{renamed, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}})},
-      false, "v", "t"));
+      false, "v", "t");
+  ArchiveReader renamed_reader = ArchiveReader::open(renamed_bytes);
+  EXPECT_NE(read_archive_entry(renamed_reader, kManifestEntry).find("\"title\": [],\n"),
+            std::string::npos);
+  const ImportedArchive twice = import_show_archive(renamed_bytes);
   ASSERT_TRUE(twice.manifest.event);
   EXPECT_EQ(twice.manifest.event->number, "E123b");
   EXPECT_TRUE(twice.manifest.event->title.empty());
