@@ -30,6 +30,7 @@ configure() { # dir build-type extra-args...
 }
 case "${1:-test}" in
   test) configure build/test Debug -DCORVANO_SANITIZE=ON ;;
-  release) configure build/release Release ;;
+  release) configure build/release Release -DCORVANO_TESTS=OFF ;;
+  bench) configure build/bench Release -DCORVANO_TESTS=OFF -DCORVANO_BENCHMARKS=ON ;;
   *) echo "setup: unknown build '$1'" >&2; exit 2 ;;
 esac
