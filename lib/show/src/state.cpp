@@ -100,7 +100,44 @@ void touch_classes(ShowState& state, const Operation& operation) {
       operation.change);
 }
 
+// Adds the finalisation an operation makes, if it is a ClassFinalised.
+void add_finalisation(std::vector<Finalisation>& finalisations, const Operation& operation) {
+  if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
+    finalisations.push_back(Finalisation{finalised->class_id,
+                                         operation.stamp,
+                                         {finalised->based_on.begin(), finalised->based_on.end()}});
+  }
+}
+
+// The first finalisation of the class, in list order, stamped after `stamp`.
+const Finalisation* first_later_finalisation(const ShowState& state, const std::string& class_id,
+                                             const Stamp& stamp) {
+  const auto later = [&](const Finalisation& f) {
+    return f.class_id == class_id && f.stamp > stamp;
+  };
+  const ShowState::FinalisationIndex& index = state.finalisation_index;
+  if (index.count != state.finalisations.size()) {
+    auto found = std::find_if(state.finalisations.begin(), state.finalisations.end(), later);
+    return found == state.finalisations.end() ? nullptr : &*found;
+  }
+  auto positions = index.by_class.find(class_id);
+  if (positions == index.by_class.end()) return nullptr;
+  for (std::size_t position : positions->second) {
+    if (later(state.finalisations[position])) return &state.finalisations[position];
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void set_finalisations(ShowState& state, std::vector<Finalisation> finalisations) {
+  state.finalisations = std::move(finalisations);
+  state.finalisation_index = {};
+  for (std::size_t i = 0; i < state.finalisations.size(); ++i) {
+    state.finalisation_index.by_class[state.finalisations[i].class_id].push_back(i);
+  }
+  state.finalisation_index.count = state.finalisations.size();
+}
 
 bool RankKeyLess::operator()(const RankKey& a, const RankKey& b) const {
   if (a.class_id != b.class_id) return a.class_id < b.class_id;
@@ -134,21 +171,23 @@ bool UploadLess::operator()(const Upload& a, const Upload& b) const {
 
 std::vector<Finalisation> collect_finalisations(const std::vector<Operation>& operations) {
   std::vector<Finalisation> out;
-  for (const Operation& operation : operations) {
-    if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
-      out.push_back(Finalisation{finalised->class_id,
-                                 operation.stamp,
-                                 {finalised->based_on.begin(), finalised->based_on.end()}});
-    }
-  }
+  for (const Operation& operation : operations) add_finalisation(out, operation);
   return out;
 }
 
 ShowState rebuild_show_state(std::vector<Operation> operations) {
-  sort_operations(operations);
+  // Operations are large; the order is sorted as positions (stably, so equal
+  // stamps keep their input order) and the log is read through it.
+  std::vector<const Operation*> order;
+  order.reserve(operations.size());
+  for (const Operation& operation : operations) order.push_back(&operation);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Operation* a, const Operation* b) { return a->stamp < b->stamp; });
   ShowState state;
-  state.finalisations = collect_finalisations(operations);
-  for (const Operation& operation : operations) state_apply_operation(state, operation);
+  std::vector<Finalisation> finalisations;
+  for (const Operation* operation : order) add_finalisation(finalisations, *operation);
+  set_finalisations(state, std::move(finalisations));
+  for (const Operation* operation : order) state_apply_operation(state, *operation);
   return state;
 }
 
@@ -157,17 +196,12 @@ std::optional<std::string> state_apply_operation(ShowState& state, const Operati
   if (const std::string* class_id = finalised_class_of(operation.change)) {
     // Only the first finalisation of the class stamped after the operation
     // decides whether the operation came too late.
-    for (const Finalisation& finalisation : state.finalisations) {
-      if (finalisation.class_id != *class_id) continue;
-      if (finalisation.stamp <= operation.stamp) continue;
-      if (!finalisation.based_on.contains(operation.id)) {
-        record_conflict(state, operation, *class_id, ConflictKind::BeforeFinalised,
-                        "made before the class was finalised, but not known to the finalisation",
-                        std::nullopt, {}, nullptr);
-        refusal =
-            base::fill("late change for final class {}", class_label(state.classes, *class_id));
-      }
-      break;
+    const Finalisation* decider = first_later_finalisation(state, *class_id, operation.stamp);
+    if (decider && !decider->based_on.contains(operation.id)) {
+      record_conflict(state, operation, *class_id, ConflictKind::BeforeFinalised,
+                      "made before the class was finalised, but not known to the finalisation",
+                      std::nullopt, {}, nullptr);
+      refusal = base::fill("late change for final class {}", class_label(state.classes, *class_id));
     }
     if (!refusal) {
       refusal = detail::state_apply_change(state, operation);

@@ -155,6 +155,12 @@ struct ShowState {
   std::vector<ConflictRecord> conflict_records;
   std::map<std::string, std::set<std::string>> class_result_operations;
   std::vector<Finalisation> finalisations;
+  // The positions in `finalisations` by class; used while it indexes as many
+  // finalisations as the list holds (see `set_finalisations`).
+  struct FinalisationIndex {
+    std::size_t count = 0;
+    std::map<std::string, std::vector<std::size_t>> by_class;
+  } finalisation_index;
   std::map<std::string, LastWriter> last_writers;
   std::optional<Stamp> last_stamp;
   std::vector<Conflict> conflicts;
@@ -168,6 +174,9 @@ ShowState rebuild_show_state(std::vector<Operation> operations);
 
 // The finalisations of a log in stamp order (`operations` sorted by stamp).
 std::vector<Finalisation> collect_finalisations(const std::vector<Operation>& operations);
+
+// Puts the finalisations the rule consults (in stamp order) into the state.
+void set_finalisations(ShowState& state, std::vector<Finalisation> finalisations);
 
 // Sorts operations stably by stamp.
 inline void sort_by_stamp(std::vector<Operation>& operations) {
