@@ -33,18 +33,18 @@ Manifest read_show_archive(std::string_view bytes) {
   try {
     archive.emplace(ArchiveReader::open(bytes));
   } catch (const Failure&) {
-    refuse("not an Corvano show file");
+    base::fail("not an Corvano show file");
   }
   const std::string text = read_archive_entry(*archive, kManifestEntry);
   Manifest manifest;
   try {
     manifest = base::json::from_text<Manifest>(text);
   } catch (const Failure& error) {
-    refuse("{}: {}", kManifestEntry, error.message());
+    base::fail("{}: {}", kManifestEntry, error.message());
   }
-  if (manifest.format != kArchiveFormat) refuse("not an Corvano show file ({})", manifest.format);
+  if (manifest.format != kArchiveFormat) base::fail("not an Corvano show file ({})", manifest.format);
   if (manifest.version > kArchiveNewestReadVersion) {
-    refuse(
+    base::fail(
         "written by a newer version of Corvano (format {}, this app reads up to {}); update the "
         "app",
         manifest.version, kArchiveNewestReadVersion);
@@ -68,31 +68,31 @@ ImportedArchive import_show_archive(std::string_view bytes) {
     ++line_number;
     if (is_blank(line)) continue;
     if (line_number > kArchiveLineLimit) {
-      refuse("{}: more than {} lines, more than any show holds", kOperationsEntry,
+      base::fail("{}: more than {} lines, more than any show holds", kOperationsEntry,
              kArchiveLineLimit);
     }
     Operation operation;
     try {
       operation = read_operation_json<Change>(line);
     } catch (const Failure& error) {
-      refuse("{}, line {}: {}", kOperationsEntry, line_number, error.message());
+      base::fail("{}, line {}: {}", kOperationsEntry, line_number, error.message());
     }
     if (!ids.insert(operation.id).second) {
-      refuse("{}, line {}: operation {} twice", kOperationsEntry, line_number, operation.id);
+      base::fail("{}, line {}: operation {} twice", kOperationsEntry, line_number, operation.id);
     }
     if (!imported.manifest.private_data &&
         std::holds_alternative<PrivateDataDelivered>(operation.change)) {
-      refuse("{}, line {}: private data in a file that says it has none", kOperationsEntry,
+      base::fail("{}, line {}: private data in a file that says it has none", kOperationsEntry,
              line_number);
     }
     if (operation.stamp.millis > kLargestStoredMillis) {
-      refuse("{}, line {}: stamp millis {} is too large for a show file (at most {})",
+      base::fail("{}, line {}: stamp millis {} is too large for a show file (at most {})",
              kOperationsEntry, line_number, operation.stamp.millis, kLargestStoredMillis);
     }
     imported.operations.push_back(std::move(operation));
   }
   if (imported.operations.size() != imported.manifest.operations) {
-    refuse("incomplete file: {} operations, the manifest says {}", imported.operations.size(),
+    base::fail("incomplete file: {} operations, the manifest says {}", imported.operations.size(),
            imported.manifest.operations);
   }
   return imported;
@@ -103,7 +103,7 @@ Manifest import_archive_into_show(ShowStore& store, std::string_view bytes) {
   const std::optional<Event>& show_event = store.state.event;
   const std::optional<EventSummary>& file_event = imported.manifest.event;
   if (show_event && file_event && show_event->id != file_event->id) {
-    refuse("the file holds event {} ({}), this show is {} ({})", file_event->number, file_event->id,
+    base::fail("the file holds event {} ({}), this show is {} ({})", file_event->number, file_event->id,
            show_event->number, show_event->id);
   }
   store_append(store, imported.operations, false);

@@ -138,10 +138,10 @@ std::string read_archive_entry(ArchiveReader& archive, std::string_view name) {
   std::unique_ptr<zip_file_t, FileClose> file;
   if (index >= 0)
     file.reset(zip_fopen_index(archive.handle(), static_cast<zip_uint64_t>(index), 0));
-  if (!file) refuse("not an Corvano show file (no {})", name);
+  if (!file) base::fail("not an Corvano show file (no {})", name);
 
   const auto too_large = [&] {
-    refuse("{}: unpacks to more than {} MB, more than any show holds", name,
+    base::fail("{}: unpacks to more than {} MB, more than any show holds", name,
            kArchiveEntryLimit >> 20);
   };
   zip_stat_t stat;
@@ -157,12 +157,12 @@ std::string read_archive_entry(ArchiveReader& archive, std::string_view name) {
   // so the bound is kept while reading, too.
   for (;;) {
     const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
-    if (n < 0) refuse("{}: {}", name, zip_file_strerror(file.get()));
+    if (n < 0) base::fail("{}: {}", name, zip_file_strerror(file.get()));
     if (n == 0) break;
     if (text.size() + static_cast<std::size_t>(n) > kArchiveEntryLimit) too_large();
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  if (!is_valid_utf8(text)) refuse("{}: the text is not valid UTF-8", name);
+  if (!is_valid_utf8(text)) base::fail("{}: the text is not valid UTF-8", name);
   return text;
 }
 

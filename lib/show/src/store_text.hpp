@@ -1,6 +1,6 @@
 #pragma once
 // Texts of the store and the archive: the UTF-8 check of columns and
-// entries, and failures whose holes take entry names.
+// entries.
 
 #include <cstddef>
 #include <string_view>
@@ -27,14 +27,6 @@ inline bool is_valid_utf8(std::string_view text) {
     }
   }
   return true;
-}
-
-// Throws a `Failure` with the text's holes filled. Unlike `base::fail`, a
-// string_view first argument is safe here: the call of `base::fill` is
-// qualified, so argument-dependent lookup can't pick `std::fill`.
-template <typename... Args>
-[[noreturn]] void refuse(std::string_view text, Args&&... args) {
-  throw base::Failure(base::fill(text, std::forward<Args>(args)...));
 }
 
 }  // namespace corvano::show

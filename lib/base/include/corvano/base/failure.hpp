@@ -30,7 +30,7 @@ std::string fill(std::string_view text, Args&&... args) {
 // Throws a `Failure` with the text's holes filled.
 template <typename... Args>
 [[noreturn]] void fail(std::string_view text, Args&&... args) {
-  throw Failure(fill(text, std::forward<Args>(args)...));
+  throw Failure(::corvano::base::fill(text, std::forward<Args>(args)...));
 }
 
 }  // namespace corvano::base
