@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {replaced("rider"), replaced("level"), replaced("entered by")}}),
     [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
-TEST(Delivered, IdenticalDeliveryKeepsTheOfficeVersionButTakesRecordAndHorsesListed) {
+TEST(DeliveredEntry, IdenticalDeliveryKeepsTheOfficeVersionButTakesRecordAndHorsesListed) {
   const Entry previous = base_entry();
   Entry current = previous;
   current.rider_on_entry->town = "Office town";
@@ -201,7 +201,7 @@ TEST(Delivered, IdenticalDeliveryKeepsTheOfficeVersionButTakesRecordAndHorsesLis
   EXPECT_TRUE(m.entry.organiser_place);
 }
 
-TEST(Delivered, OfficeHorseChangeKeepsItsHorsesListed) {
+TEST(DeliveredEntry, OfficeHorseChangeKeepsItsHorsesListed) {
   const Entry previous = base_entry();
   Entry current = previous;
   current.guest_horse = "Guest";

@@ -17,7 +17,7 @@ Person person(std::uint64_t id, std::string town) {
   return p;
 }
 
-TEST(EventImport, SecondImportReplacesWhatItCarriesAndKeepsTheRest) {
+TEST(StateEventImport, SecondImportReplacesWhatItCarriesAndKeepsTheRest) {
   Log log;
   EventImported first;
   first.event.number = "E1";
@@ -47,7 +47,7 @@ TEST(EventImport, SecondImportReplacesWhatItCarriesAndKeepsTheRest) {
   EXPECT_EQ(state.master.at("b").size(), 1u);
 }
 
-TEST(EventImport, OfficeAddressSurvivesLaterDeliveries) {
+TEST(StateEventImport, OfficeAddressSurvivesLaterDeliveries) {
   Log log;
   EventImported first;
   first.persons = {person(1, "Bern"), person(2, "")};
@@ -78,7 +78,7 @@ TEST(EventImport, OfficeAddressSurvivesLaterDeliveries) {
   EXPECT_EQ(state.local_address_persons, (std::set<std::uint64_t>{1, 2}));
 }
 
-TEST(Deliveries, EntryDeliveredMergesWithTheOfficeVersionAndKeepsItsNotices) {
+TEST(StateDeliveries, EntryDeliveredMergesWithTheOfficeVersionAndKeepsItsNotices) {
   Log log;
   Entry base = make_entry(10);
   base.team = "A";
@@ -108,7 +108,7 @@ TEST(Deliveries, EntryDeliveredMergesWithTheOfficeVersionAndKeepsItsNotices) {
   EXPECT_EQ(state.delivered_entries.at(10).team, std::optional<std::string>("D"));
 }
 
-TEST(Deliveries, EntryDeliveredWithoutABaseIsTakenAsDelivered) {
+TEST(StateDeliveries, EntryDeliveredWithoutABaseIsTakenAsDelivered) {
   Log log;
   Entry added = make_entry(10);
   added.comment = "office";
@@ -124,7 +124,7 @@ TEST(Deliveries, EntryDeliveredWithoutABaseIsTakenAsDelivered) {
   EXPECT_TRUE(state.delivery_notices.empty());
 }
 
-TEST(Deliveries, NotesOfficialsRolesAndLookUps) {
+TEST(StateDeliveries, NotesOfficialsRolesAndLookUps) {
   Log log;
   Assignment assignment;
   assignment.id = "a1";
@@ -151,7 +151,7 @@ TEST(Deliveries, NotesOfficialsRolesAndLookUps) {
   EXPECT_EQ(state.assignments.at("a1").fed_id, std::optional<std::uint64_t>(45));
 }
 
-TEST(Deliveries, UploadsAndEventNumbers) {
+TEST(StateDeliveries, UploadsAndEventNumbers) {
   Log log;
   Operation sent = log.next(Uploaded{Upload{Upload::StartLists{5}}});
   Operation other = log.next(Uploaded{Upload{Upload::StartLists{6}}});

@@ -11,7 +11,7 @@ using testing_support::make_class;
 using testing_support::make_entry;
 using testing_support::start;
 
-TEST(Entries, EditsApplyTheirPartsAndKeepTheRest) {
+TEST(StateEntries, EditsApplyTheirPartsAndKeepTheRest) {
   Log log;
   Entry entry = make_entry(10);
   entry.horse = 3;
@@ -34,7 +34,7 @@ TEST(Entries, EditsApplyTheirPartsAndKeepTheRest) {
   EXPECT_FALSE(state.delivered_entries.contains(10));
 }
 
-TEST(Entries, RemovalTakesTheEntryOutOfEveryStartListAndKeepsItsResults) {
+TEST(StateEntries, RemovalTakesTheEntryOutOfEveryStartListAndKeepsItsResults) {
   Log log;
   ShowState state;
   testing_support::apply_all(
@@ -52,7 +52,7 @@ TEST(Entries, RemovalTakesTheEntryOutOfEveryStartListAndKeepsItsResults) {
   EXPECT_TRUE(state.results.contains(ResultKey{"c1", 10}));
 }
 
-TEST(Entries, PersonsAndHorsesAreNeverReplaced) {
+TEST(StateEntries, PersonsAndHorsesAreNeverReplaced) {
   Log log;
   Person first;
   first.id = 1;
@@ -71,7 +71,7 @@ TEST(Entries, PersonsAndHorsesAreNeverReplaced) {
   EXPECT_EQ(state.horses.at(2).name, "Kept");
 }
 
-TEST(Entries, AddressSetForAnUnknownPersonStillStoresTheContact) {
+TEST(StateEntries, AddressSetForAnUnknownPersonStillStoresTheContact) {
   Log log;
   Entry entry = make_entry(10, 1, 5);
   entry.rider_on_entry = RiderOnEntry{"A", "B", "Old", ""};
@@ -84,7 +84,7 @@ TEST(Entries, AddressSetForAnUnknownPersonStillStoresTheContact) {
   EXPECT_EQ(state.entries.at(10).rider_on_entry->town, "New");
 }
 
-TEST(Entries, TeamRemovalLeavesEveryClass) {
+TEST(StateEntries, TeamRemovalLeavesEveryClass) {
   Log log;
   Class a = make_class("c1", "1");
   a.teams = {"t1", "t2"};
@@ -100,7 +100,7 @@ TEST(Entries, TeamRemovalLeavesEveryClass) {
   EXPECT_TRUE(state.classes.at("c2").teams.empty());
 }
 
-TEST(Classes, ClassSetWithoutSeenKeepsTheStatus) {
+TEST(StateClasses, ClassSetWithoutSeenKeepsTheStatus) {
   Log log;
   Class changed = make_class("c1", "12");
   changed.name = "New name";
@@ -113,7 +113,7 @@ TEST(Classes, ClassSetWithoutSeenKeepsTheStatus) {
   EXPECT_EQ(state.classes.at("c1").name, "New name");
 }
 
-TEST(Classes, ReopenMakesAnyClassRunning) {
+TEST(StateClasses, ReopenMakesAnyClassRunning) {
   Log log;
   ShowState state;
   testing_support::apply_all(state, {log.next(ClassSet{make_class("c1", "12"), {}}),
@@ -121,7 +121,7 @@ TEST(Classes, ReopenMakesAnyClassRunning) {
   EXPECT_EQ(state.classes.at("c1").status, ClassStatus::Running);
 }
 
-TEST(Classes, RemovalWithAnAsideSheetOnlyIsAccepted) {
+TEST(StateClasses, RemovalWithAnAsideSheetOnlyIsAccepted) {
   Log log;
   ShowState state;
   testing_support::apply_all(
@@ -138,7 +138,7 @@ TEST(Classes, RemovalWithAnAsideSheetOnlyIsAccepted) {
   EXPECT_EQ(state.ranks.size(), 1u);
 }
 
-TEST(Classes, DefinitionsAndPublishedClasses) {
+TEST(StateClasses, DefinitionsAndPublishedClasses) {
   Log log;
   EventImported import;
   PublishedClass published;
@@ -171,7 +171,7 @@ TEST(Classes, DefinitionsAndPublishedClasses) {
   EXPECT_TRUE(state.prizes.empty());
 }
 
-TEST(Classes, ClassSetMergeRecordsConflictsAndWriters) {
+TEST(StateClasses, ClassSetMergeRecordsConflictsAndWriters) {
   Log a("a");
   Log b("b");
   Class seen = make_class("c1", "12");
@@ -199,7 +199,7 @@ TEST(Classes, ClassSetMergeRecordsConflictsAndWriters) {
   EXPECT_EQ(last_writer_operation(state, "c/c1/date"), second.id);
 }
 
-TEST(Officials, CombinedRankings) {
+TEST(StateOfficials, CombinedRankings) {
   Log log;
   CombinedRanking ranking;
   ranking.id = "k1";

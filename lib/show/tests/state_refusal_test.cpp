@@ -41,9 +41,9 @@ struct RefusalCase {
   std::string message;
 };
 
-class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+class StateRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(Refusals, RefusedWithItsTextAndNothingChanges) {
+TEST_P(StateRefusals, RefusedWithItsTextAndNothingChanges) {
   const RefusalCase& c = GetParam();
   ShowState state = fixture();
   ASSERT_TRUE(state.conflicts.empty());
@@ -67,7 +67,7 @@ SheetPlace rider_place() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Refusals,
+    Table, StateRefusals,
     ::testing::Values(
         RefusalCase{"assignment_looked_up", AssignmentLookedUp{"a9", 4}, "unknown assignment a9"},
         RefusalCase{"event_numbers", EventNumbersSet{true, true}, "no event"},
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "class 12/1 is final"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
-TEST(Refusals, TakenAwayLeavesAConflictRecordNamingTheRemoval) {
+TEST(StateRefusalEffects, TakenAwayLeavesAConflictRecordNamingTheRemoval) {
   for (bool starts : {false, true}) {
     ShowState state;
     Operation removal = op("a", 1, 0, ClassRemoved{"c5"});
@@ -136,7 +136,7 @@ TEST(Refusals, TakenAwayLeavesAConflictRecordNamingTheRemoval) {
   }
 }
 
-TEST(Refusals, ResultsForAClassTheShowLacksAreApplied) {
+TEST(StateRefusalEffects, ResultsForAClassTheShowLacksAreApplied) {
   ShowState state;
   EXPECT_FALSE(state_apply_operation(state, op("d", 1, 0, ResultEntered{"nowhere", 7, {}, 2})));
   EXPECT_EQ(state.results.at(ResultKey{"nowhere", 7}).out, std::optional<std::uint32_t>(2));
@@ -146,7 +146,7 @@ TEST(Refusals, ResultsForAClassTheShowLacksAreApplied) {
   EXPECT_EQ(state.start_lists.at("nowhere").size(), 1u);
 }
 
-TEST(Refusals, AssignmentsOfFinalClassesCanBeSetAndEventOnesRemoved) {
+TEST(StateRefusalEffects, AssignmentsOfFinalClassesCanBeSetAndEventOnesRemoved) {
   ShowState state = fixture();
   Assignment at_event;
   at_event.id = "a2";

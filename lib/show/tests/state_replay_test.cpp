@@ -21,7 +21,7 @@ std::vector<std::string> conflict_order(const ShowState& state) {
   return out;
 }
 
-TEST(Replay, EmptyLogGivesAnEmptyState) {
+TEST(StateReplay, EmptyLogGivesAnEmptyState) {
   ShowState state = rebuild_show_state({});
   EXPECT_FALSE(state.event);
   EXPECT_TRUE(state.conflicts.empty());
@@ -29,7 +29,7 @@ TEST(Replay, EmptyLogGivesAnEmptyState) {
   EXPECT_TRUE(state.classes.empty());
 }
 
-TEST(Replay, StampOrderWithDeviceBytesAndStableTies) {
+TEST(StateReplay, StampOrderWithDeviceBytesAndStableTies) {
   struct Case {
     const char* name;
     std::vector<Operation> input;
@@ -72,7 +72,7 @@ TEST(Replay, StampOrderWithDeviceBytesAndStableTies) {
   }
 }
 
-TEST(Replay, RefusedOperationStillMovesLastStamp) {
+TEST(StateReplay, RefusedOperationStillMovesLastStamp) {
   ShowState state;
   Operation refusal = op("d", 5, 1, ResultRemoved{"c1", 7});
   ASSERT_FALSE(state_apply_operation(state, op("d", 1, 0, ClassSet{make_class("c1", "12"), {}})));
@@ -96,9 +96,9 @@ struct FinalisationCase {
   bool late_record;
 };
 
-class Finalisations : public ::testing::TestWithParam<FinalisationCase> {};
+class ReplayFinalisations : public ::testing::TestWithParam<FinalisationCase> {};
 
-TEST_P(Finalisations, ResultsAroundAFinalisation) {
+TEST_P(ReplayFinalisations, ResultsAroundAFinalisation) {
   const FinalisationCase& c = GetParam();
   std::vector<Operation> ops;
   ops.push_back(op("d", 1, 0, ClassSet{make_class("c1", "12"), {}}));
@@ -137,7 +137,7 @@ TEST_P(Finalisations, ResultsAroundAFinalisation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Finalisations,
+    Table, ReplayFinalisations,
     ::testing::Values(
         FinalisationCase{"listed", {10}, {{true}}, 5, "", false},
         FinalisationCase{"not_listed", {10}, {{false}}, 5, "late change for final class 12", true},
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST(Replay, LateChangeForAClassTheShowLacksNamesTheId) {
+TEST(StateReplay, LateChangeForAClassTheShowLacksNamesTheId) {
   ShowState state =
       rebuild_show_state({op("d", 1, 0, RankSet{"gone", Competitor{Competitor::Entry{3}}, 1, ""}),
                           op("d", 2, 0, ClassFinalised{"gone", {}})});
@@ -166,7 +166,7 @@ TEST(Replay, LateChangeForAClassTheShowLacksNamesTheId) {
   EXPECT_EQ(state.finalisations.size(), 1u);
 }
 
-TEST(Replay, FinalisationChangeListsTheAcceptedOperations) {
+TEST(StateReplay, FinalisationChangeListsTheAcceptedOperations) {
   Log log;
   std::vector<Operation> ops{log.next(ClassSet{make_class("c1", "12"), {}}),
                              log.next(StartsSet{"c1", {}, std::nullopt, {}, false}),
@@ -180,7 +180,7 @@ TEST(Replay, FinalisationChangeListsTheAcceptedOperations) {
   EXPECT_TRUE(std::get<ClassFinalised>(finalisation_change(state, "c9")).based_on.empty());
 }
 
-TEST(Replay, TouchTimesKeepTheLatestMillis) {
+TEST(StateReplay, TouchTimesKeepTheLatestMillis) {
   Class phase = make_class("p1", "12/1", 5);
   phase.phase = Phase{"c1", PhaseKind::Dressage};
   Assignment judge;
@@ -198,7 +198,7 @@ TEST(Replay, TouchTimesKeepTheLatestMillis) {
   EXPECT_EQ(state.published_changed_at, (std::map<std::uint64_t, std::uint64_t>{{4, 40}, {5, 20}}));
 }
 
-TEST(Replay, EntryChangesTouchTheClassesWithItsResults) {
+TEST(StateReplay, EntryChangesTouchTheClassesWithItsResults) {
   ShowState state;
   testing_support::apply_all(
       state,

@@ -13,7 +13,7 @@ Decimal dec(const char* text) {
   return *base::parse_decimal_plain(text);
 }
 
-TEST(Results, EditWhereTheAuthorSawTheStoredValueIsNoClash) {
+TEST(StateResults, EditWhereTheAuthorSawTheStoredValueIsNoClash) {
   Log log;
   ShowState state;
   testing_support::apply_all(state,
@@ -23,7 +23,7 @@ TEST(Results, EditWhereTheAuthorSawTheStoredValueIsNoClash) {
   EXPECT_EQ(state.results.at(ResultKey{"c1", 7}).values.at("zeit"), dec("8.5"));
 }
 
-TEST(Results, EditClashesWithAnotherDevicesValue) {
+TEST(StateResults, EditClashesWithAnotherDevicesValue) {
   Log a("a");
   Log b("b");
   ShowState state;
@@ -45,7 +45,7 @@ TEST(Results, EditClashesWithAnotherDevicesValue) {
   EXPECT_EQ(last_writer_operation(state, "r/c1/7/zeit"), edit.id);
 }
 
-TEST(Results, EditOfOut) {
+TEST(StateResults, EditOfOut) {
   struct Case {
     std::optional<Decimal> to;
     std::optional<std::uint32_t> out;
@@ -63,7 +63,7 @@ TEST(Results, EditOfOut) {
   }
 }
 
-TEST(Results, EditWithoutChangesStoresNothingButARemovalLeavesARecord) {
+TEST(StateResults, EditWithoutChangesStoresNothingButARemovalLeavesARecord) {
   Log log;
   ShowState state;
   testing_support::apply_all(state, {log.next(ResultEdited{"c1", 7, {}})});
@@ -72,7 +72,7 @@ TEST(Results, EditWithoutChangesStoresNothingButARemovalLeavesARecord) {
   EXPECT_TRUE(state.results.contains(ResultKey{"c1", 7}));
 }
 
-TEST(Results, EnteredReplacesTheWholeRecordAndWritesEveryKey) {
+TEST(StateResults, EnteredReplacesTheWholeRecordAndWritesEveryKey) {
   Log log;
   ShowState state;
   Operation second = log.next(ResultEntered{"c1", 7, {{"b", Decimal(2)}}, 3});
@@ -87,7 +87,7 @@ TEST(Results, EnteredReplacesTheWholeRecordAndWritesEveryKey) {
   EXPECT_TRUE(state.results.empty());
 }
 
-TEST(Sheets, EditsOfMarksPenaltiesAndTotal) {
+TEST(StateSheets, EditsOfMarksPenaltiesAndTotal) {
   Log log;
   ShowState state;
   SheetEdited first{"c1", 7,
@@ -112,7 +112,7 @@ TEST(Sheets, EditsOfMarksPenaltiesAndTotal) {
   EXPECT_TRUE(state.team_sheets.empty());
 }
 
-TEST(Sheets, MovesSwapPlacesAndSetClears) {
+TEST(StateSheets, MovesSwapPlacesAndSetClears) {
   Log log;
   const SheetPlace rider{SheetPlace::Rider{7, "j"}};
   const SheetPlace other{SheetPlace::Rider{8, "j"}};
@@ -136,7 +136,7 @@ TEST(Sheets, MovesSwapPlacesAndSetClears) {
   EXPECT_TRUE(state.conflicts.empty());
 }
 
-TEST(Ranks, HandRanksTeamResultsAndJuryPenalties) {
+TEST(StateRanks, HandRanksTeamResultsAndJuryPenalties) {
   Log log;
   const Competitor team{Competitor::Team{"t1"}};
   ShowState state;

@@ -30,7 +30,7 @@ StartsSet starts_of(const std::string& class_id, Starts starts) {
   return StartsSet{class_id, std::move(starts), std::nullopt, {}, false};
 }
 
-TEST(FillSeen, ClassesAndStartListsAsTheyStood) {
+TEST(StateFillSeen, ClassesAndStartListsAsTheyStood) {
   ShowState state = stored();
   Class renamed = make_class("c1", "12");
   renamed.name = "Renamed";
@@ -53,7 +53,7 @@ TEST(FillSeen, ClassesAndStartListsAsTheyStood) {
   EXPECT_TRUE(state.classes.at("c1").name.empty());  // the state is left alone
 }
 
-TEST(FillSeen, RemovalsAndWhatIsAlreadyFilled) {
+TEST(StateFillSeen, RemovalsAndWhatIsAlreadyFilled) {
   ShowState state = stored();
   std::vector<Change> changes{EntryRemoved{1}, starts_of("c1", {start(2, 1)}), ClassRemoved{"c1"},
                               ClassSet{make_class("c1", "12"), {}}, starts_of("c1", {})};

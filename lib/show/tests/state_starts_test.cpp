@@ -118,9 +118,9 @@ struct NumberingCase {
   Number added_number;
 };
 
-class Numbering : public ::testing::TestWithParam<NumberingCase> {};
+class StartsNumbering : public ::testing::TestWithParam<NumberingCase> {};
 
-TEST_P(Numbering, RidersFromAnotherDevice) {
+TEST_P(StartsNumbering, RidersFromAnotherDevice) {
   const NumberingCase& c = GetParam();
   Class cls = make_class("c1", "12");
   cls.start_numbers_assigned = !c.show_wide && c.assign;
@@ -148,7 +148,7 @@ TEST_P(Numbering, RidersFromAnotherDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Numbering,
+    Table, StartsNumbering,
     ::testing::Values(NumberingCase{"per_class", false, true, 3},
                       NumberingCase{"show_wide", true, true, 41},
                       NumberingCase{"switched_off", false, false, std::nullopt},

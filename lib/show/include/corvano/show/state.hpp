@@ -17,14 +17,10 @@
 #include "corvano/base/decimal.hpp"
 #include "corvano/show/change.hpp"
 #include "corvano/show/model.hpp"
-#include "corvano/show/operation.hpp"
 
 namespace corvano::show {
 
 using base::Decimal;
-
-// The show's operations. (The same alias may stand beside the change kinds.)
-using Operation = BasicOperation<Change>;
 
 // Stamp order: millis, then counter, then the device's bytes.
 inline std::strong_ordering compare_stamps(const Stamp& a, const Stamp& b) {
