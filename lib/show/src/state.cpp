@@ -15,22 +15,15 @@ namespace corvano::show {
 
 namespace {
 
-// The kinds that name a class and fall under the finalisation rule.
-template <typename T>
-inline constexpr bool kResultKind =
-    std::is_same_v<T, ResultEdited> || std::is_same_v<T, ResultEntered> ||
-    std::is_same_v<T, ResultRemoved> || std::is_same_v<T, JudgeSheetEntered> ||
-    std::is_same_v<T, SheetEdited> || std::is_same_v<T, SheetMoved> ||
-    std::is_same_v<T, SheetSet> || std::is_same_v<T, TeamSheetEdited> ||
-    std::is_same_v<T, TeamResultEntered> || std::is_same_v<T, RankSet> ||
-    std::is_same_v<T, JuryPenaltySet>;
+using detail::kFinalChecked;
+using detail::kResultKind;
 
 // The class of a change under the finalisation rule, or none.
 const std::string* finalised_class_of(const Change& change) {
   return std::visit(
       [](const auto& c) -> const std::string* {
         using T = std::decay_t<decltype(c)>;
-        if constexpr (kResultKind<T> || std::is_same_v<T, StartsSet>) {
+        if constexpr (kFinalChecked<T>) {
           return &c.class_id;
         } else {
           return nullptr;
@@ -39,13 +32,8 @@ const std::string* finalised_class_of(const Change& change) {
       change);
 }
 
-void touch(std::map<std::string, std::uint64_t>& times, const std::string& key,
-           std::uint64_t millis) {
-  auto [it, inserted] = times.try_emplace(key, millis);
-  if (!inserted) it->second = std::max(it->second, millis);
-}
-
-void touch(std::map<std::uint64_t, std::uint64_t>& times, std::uint64_t key, std::uint64_t millis) {
+template <typename Key>
+void touch(std::map<Key, std::uint64_t>& times, const Key& key, std::uint64_t millis) {
   auto [it, inserted] = times.try_emplace(key, millis);
   if (!inserted) it->second = std::max(it->second, millis);
 }
@@ -280,8 +268,14 @@ std::optional<std::string> last_writer_operation(const ShowState& state, const s
 namespace detail {
 
 Refusal state_apply_change(ShowState& state, const Operation& operation) {
-  return std::visit([&](const auto& change) { return apply_change(state, operation, change); },
-                    operation.change);
+  return std::visit(
+      [&](const auto& change) -> Refusal {
+        if constexpr (kFinalChecked<std::decay_t<decltype(change)>>) {
+          if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+        }
+        return apply_change(state, operation, change);
+      },
+      operation.change);
 }
 
 Refusal refuse_if_final(const ShowState& state, const std::string& class_id) {

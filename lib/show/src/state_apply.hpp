@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "corvano/show/state.hpp"
 
@@ -14,7 +16,21 @@ namespace corvano::show::detail {
 
 using Refusal = std::optional<std::string>;
 
-// Applies the operation's change.
+// The result kinds: each names a class, is refused once its class counts as
+// final, and falls under the finalisation rule (as StartsSet does too).
+template <typename T>
+inline constexpr bool kResultKind =
+    std::is_same_v<T, ResultEdited> || std::is_same_v<T, ResultEntered> ||
+    std::is_same_v<T, ResultRemoved> || std::is_same_v<T, JudgeSheetEntered> ||
+    std::is_same_v<T, SheetEdited> || std::is_same_v<T, SheetMoved> ||
+    std::is_same_v<T, SheetSet> || std::is_same_v<T, TeamSheetEdited> ||
+    std::is_same_v<T, TeamResultEntered> || std::is_same_v<T, RankSet> ||
+    std::is_same_v<T, JuryPenaltySet>;
+template <typename T>
+inline constexpr bool kFinalChecked = kResultKind<T> || std::is_same_v<T, StartsSet>;
+
+// Applies the operation's change; the result kinds and StartsSet are first
+// refused when their class counts as final.
 Refusal state_apply_change(ShowState& state, const Operation& operation);
 
 // Event import and federation deliveries.
@@ -47,7 +63,7 @@ Refusal apply_change(ShowState&, const Operation&, const AddressSet&);
 Refusal apply_change(ShowState&, const Operation&, const TeamSet&);
 Refusal apply_change(ShowState&, const Operation&, const TeamRemoved&);
 
-// Results, judges' sheets and ranks.
+// Results, judges' sheets and ranks (after the final check).
 Refusal apply_change(ShowState&, const Operation&, const ResultEdited&);
 Refusal apply_change(ShowState&, const Operation&, const ResultEntered&);
 Refusal apply_change(ShowState&, const Operation&, const ResultRemoved&);
@@ -66,11 +82,21 @@ Refusal apply_change(ShowState&, const Operation&, const AssignmentRemoved&);
 Refusal apply_change(ShowState&, const Operation&, const CombinedSet&);
 Refusal apply_change(ShowState&, const Operation&, const CombinedRemoved&);
 
-// Start lists.
+// Start lists (after the final check).
 Refusal apply_change(ShowState&, const Operation&, const StartsSet&);
 
 // "class {} is final" when the class counts as final.
 Refusal refuse_if_final(const ShowState& state, const std::string& class_id);
+
+// The texts joined with ", ".
+inline std::string join_texts(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& text : texts) {
+    if (!out.empty()) out += ", ";
+    out += text;
+  }
+  return out;
+}
 
 // True when some key of the map (keyed by tuples or pairs whose first member
 // is the class id) names the class.

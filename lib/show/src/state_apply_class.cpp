@@ -13,15 +13,6 @@ std::string field_key(const std::string& class_id, const std::string& field) {
   return "c/" + class_id + "/" + field;
 }
 
-std::string join(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string out;
-  for (const std::string& text : texts) {
-    if (!out.empty()) out += separator;
-    out += text;
-  }
-  return out;
-}
-
 }  // namespace
 
 Refusal apply_change(ShowState& state, const Operation& operation, const ClassSet& change) {
@@ -64,7 +55,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, const ClassSe
     if (latest) other = latest->operation;
     record_conflict(
         state, operation, id, ConflictKind::ClassFields,
-        base::fill("class {}: {} changed on two devices", incoming.number, join(names, ", ")),
+        base::fill("class {}: {} changed on two devices", incoming.number, join_texts(names)),
         std::move(other), names, std::move(detail));
   }
   for (const std::string& name : merge.written_fields) {

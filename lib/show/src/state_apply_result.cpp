@@ -86,7 +86,6 @@ std::optional<std::uint32_t> out_code(const std::optional<Decimal>& value) {
 }  // namespace
 
 Refusal apply_change(ShowState& state, const Operation& operation, const ResultEdited& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   if (change.changes.empty()) return std::nullopt;
   ResultRecord& record = state.results[ResultKey{change.class_id, change.entry}];
   for (const FieldChange& field : change.changes) {
@@ -121,7 +120,6 @@ Refusal apply_change(ShowState& state, const Operation& operation, const ResultE
 }
 
 Refusal apply_change(ShowState& state, const Operation& operation, const ResultEntered& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   for (const auto& [field, value] : change.values) {
     set_last_writer(state, result_key(change.class_id, change.entry, field), operation);
   }
@@ -132,26 +130,22 @@ Refusal apply_change(ShowState& state, const Operation& operation, const ResultE
 }
 
 Refusal apply_change(ShowState& state, const Operation&, const ResultRemoved& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   state.results.erase(ResultKey{change.class_id, change.entry});
   return std::nullopt;
 }
 
 Refusal apply_change(ShowState& state, const Operation&, const JudgeSheetEntered& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   state.sheets.insert_or_assign(SheetKey{change.class_id, change.entry, change.judge},
                                 change.sheet);
   return std::nullopt;
 }
 
 Refusal apply_change(ShowState& state, const Operation&, const SheetEdited& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   edit_sheet(state.sheets, SheetKey{change.class_id, change.entry, change.judge}, change);
   return std::nullopt;
 }
 
 Refusal apply_change(ShowState& state, const Operation&, const SheetMoved& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   std::optional<JudgeSheet> from = take_sheet_at(state, change.class_id, change.from);
   std::optional<JudgeSheet> to = take_sheet_at(state, change.class_id, change.to);
   if (from) put_sheet_at(state, change.class_id, change.to, std::move(*from));
@@ -160,27 +154,23 @@ Refusal apply_change(ShowState& state, const Operation&, const SheetMoved& chang
 }
 
 Refusal apply_change(ShowState& state, const Operation&, const SheetSet& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   take_sheet_at(state, change.class_id, change.place);
   if (change.sheet) put_sheet_at(state, change.class_id, change.place, *change.sheet);
   return std::nullopt;
 }
 
 Refusal apply_change(ShowState& state, const Operation&, const TeamSheetEdited& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   edit_sheet(state.team_sheets, TeamSheetKey{change.class_id, change.team, change.judge}, change);
   return std::nullopt;
 }
 
 Refusal apply_change(ShowState& state, const Operation&, const TeamResultEntered& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   state.team_results.insert_or_assign(TeamResultKey{change.class_id, change.team},
                                       ResultRecord{change.out, change.values});
   return std::nullopt;
 }
 
 Refusal apply_change(ShowState& state, const Operation&, const RankSet& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   RankKey key{change.class_id, change.competitor};
   if (change.rank) {
     state.ranks.insert_or_assign(std::move(key), HandRank{*change.rank, change.reason});
@@ -191,7 +181,6 @@ Refusal apply_change(ShowState& state, const Operation&, const RankSet& change) 
 }
 
 Refusal apply_change(ShowState& state, const Operation&, const JuryPenaltySet& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   ResultKey key{change.class_id, change.entry};
   if (change.points) {
     state.jury_penalties.insert_or_assign(std::move(key), *change.points);

@@ -59,15 +59,6 @@ bool same_starts(const std::vector<Start>& a, const std::vector<Start>& b) {
   });
 }
 
-std::string join(const std::vector<std::string>& texts) {
-  std::string out;
-  for (const std::string& text : texts) {
-    if (!out.empty()) out += ", ";
-    out += text;
-  }
-  return out;
-}
-
 // Gives the riders to be numbered the next free numbers, or clears their
 // numbers when numbers are not given out.
 void number_riders(ShowState& state, const Operation& operation, const Class& cls,
@@ -167,7 +158,7 @@ Refusal apply_starts_merge(ShowState& state, const Operation& operation, const S
     }
     if (!twice.empty()) {
       record_conflict(state, operation, id, ConflictKind::NumbersTwice,
-                      base::fill("class {}: numbers {} given twice", number, join(twice)),
+                      base::fill("class {}: numbers {} given twice", number, join_texts(twice)),
                       std::nullopt, twice, nullptr);
     }
   }
@@ -178,7 +169,6 @@ Refusal apply_starts_merge(ShowState& state, const Operation& operation, const S
 }  // namespace
 
 Refusal apply_change(ShowState& state, const Operation& operation, const StartsSet& change) {
-  if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
   if (!change.seen) {
     state.start_lists.insert_or_assign(change.class_id, change.starts);
     return std::nullopt;

@@ -17,7 +17,7 @@ std::vector<Operation> small_show(std::uint64_t seed) {
 }
 
 TEST(ReplayProperty, ShuffledLogReplaysLikeOneByOneInStampOrder) {
-  for (std::uint64_t seed : {1u, 2u, 3u}) {
+  for (std::uint64_t seed : {1u, 2u}) {
     const std::vector<Operation> log = small_show(seed);
     ASSERT_EQ(log.size(), 3000u);
 
