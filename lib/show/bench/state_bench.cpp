@@ -12,9 +12,10 @@ namespace {
 
 using namespace corvano::show;
 
-// Bytes in use on the heap (glibc).
+// Bytes in use on the heap, mapped blocks included (glibc).
 double heap_megabytes() {
-  return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 struct Show {
