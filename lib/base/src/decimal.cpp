@@ -9,6 +9,8 @@
 
 namespace corvano::base {
 
+static_assert(sizeof(Decimal) == 16, "a decimal is two words");
+
 namespace {
 
 constexpr std::string_view kOverflow = "decimal overflow: the result passes the range of a decimal";
@@ -53,7 +55,7 @@ Decimal::Decimal(std::int64_t value) {
   // unsigned arithmetic.
   const std::uint64_t magnitude =
       negative_ ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : value;
-  coefficient_ = magnitude;
+  set_coefficient(magnitude);
 }
 
 Decimal Decimal::from_parts(bool negative, uint128 coefficient, std::uint32_t scale) {
@@ -61,7 +63,7 @@ Decimal Decimal::from_parts(bool negative, uint128 coefficient, std::uint32_t sc
   if (scale > kMaxScale) fail("decimal scale {} passes {}", scale, kMaxScale);
   Decimal d;
   d.negative_ = negative && coefficient != 0;
-  d.coefficient_ = coefficient;
+  d.set_coefficient(coefficient);
   d.scale_ = scale;
   return d;
 }
@@ -77,12 +79,12 @@ Decimal Decimal::min() {
 std::string Decimal::to_string() const {
   std::array<char, 40> buffer{};  // 2^96 has 29 digits; 28 places need 29
   std::size_t count = 0;
-  uint128 rest = coefficient_;
+  uint128 rest = coefficient();
   do {
     buffer[count++] = static_cast<char>('0' + static_cast<int>(rest % 10));
     rest /= 10;
   } while (rest != 0);
-  while (count < scale_ + 1) buffer[count++] = '0';
+  while (count < std::size_t{scale_} + 1) buffer[count++] = '0';
 
   std::string out;
   out.reserve(count + 2);
@@ -104,7 +106,7 @@ double Decimal::to_double() const {
 }
 
 std::optional<std::int64_t> Decimal::to_i64() const {
-  const uint128 whole = coefficient_ / WideUint::pow10(scale_);
+  const uint128 whole = coefficient() / WideUint::pow10(scale_);
   constexpr uint128 kMaxPositive = static_cast<uint128>(INT64_MAX);
   if (negative_) {
     if (whole > kMaxPositive + 1) return std::nullopt;
@@ -115,11 +117,11 @@ std::optional<std::int64_t> Decimal::to_i64() const {
 }
 
 Decimal Decimal::operator-() const {
-  return from_parts(!negative_, coefficient_, scale_);
+  return from_parts(!negative_, coefficient(), scale_);
 }
 
 Decimal Decimal::abs() const {
-  return from_parts(false, coefficient_, scale_);
+  return from_parts(false, coefficient(), scale_);
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
@@ -146,20 +148,20 @@ Decimal operator-(const Decimal& a, const Decimal& b) {
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
   if (a.is_zero() || b.is_zero()) return Decimal();
-  WideUint product(a.coefficient_);
-  product.multiply(b.coefficient_);
+  WideUint product(a.coefficient());
+  product.multiply(b.coefficient());
   return fit(a.negative_ != b.negative_, product, a.scale_ + b.scale_);
 }
 
 Decimal operator/(const Decimal& a, const Decimal& b) {
   if (b.is_zero()) fail(kDivisionByZero);
   const bool negative = a.negative_ != b.negative_;
-  const uint128 divisor = b.coefficient_;
+  const uint128 divisor = b.coefficient();
 
   // The quotient at the first scale it may have: the dividend's scale less
   // the divisor's, at least 0.
   std::uint32_t scale = 0;
-  WideUint dividend(a.coefficient_);
+  WideUint dividend(a.coefficient());
   if (a.scale_ >= b.scale_) {
     scale = a.scale_ - b.scale_;
   } else {
@@ -208,7 +210,7 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
   }
   std::strong_ordering magnitude = std::strong_ordering::equal;
   if (a.scale_ == b.scale_) {
-    magnitude = a.coefficient_ <=> b.coefficient_;
+    magnitude = a.coefficient() <=> b.coefficient();
   } else {
     const std::uint32_t scale = std::max(a.scale_, b.scale_);
     magnitude = at_scale(a, scale) <=> at_scale(b, scale);

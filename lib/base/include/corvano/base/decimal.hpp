@@ -34,8 +34,8 @@ class Decimal {
   static Decimal min();
 
   bool is_negative() const { return negative_; }
-  bool is_zero() const { return coefficient_ == 0; }
-  uint128 coefficient() const { return coefficient_; }
+  bool is_zero() const { return low_ == 0 && high_ == 0; }
+  uint128 coefficient() const { return (uint128{high_} << 64) | low_; }
   std::uint32_t scale() const { return scale_; }
 
   // "-" for a negative value, the integer digits (at least one), then "." and
@@ -74,14 +74,22 @@ class Decimal {
   // The same number and the same scale (for the record comparisons that must
   // keep 1.5 and 1.50 apart).
   bool identical(const Decimal& other) const {
-    return negative_ == other.negative_ && coefficient_ == other.coefficient_ &&
+    return negative_ == other.negative_ && low_ == other.low_ && high_ == other.high_ &&
            scale_ == other.scale_;
   }
 
  private:
+  void set_coefficient(uint128 coefficient) {
+    low_ = static_cast<std::uint64_t>(coefficient);
+    high_ = static_cast<std::uint32_t>(coefficient >> 64);
+  }
+
+  // 16 bytes with 8-byte alignment: show records hold many decimals, so
+  // the 96-bit coefficient is kept in two words rather than a 128-bit one.
+  std::uint64_t low_ = 0;
+  std::uint32_t high_ = 0;
+  std::uint8_t scale_ = 0;
   bool negative_ = false;
-  std::uint32_t scale_ = 0;
-  uint128 coefficient_ = 0;
 };
 
 // Drops the zeros at the end of the digits after the point (1.500 -> 1.5,
