@@ -155,6 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+TEST(StateReplay, FinalisationsPutInWithoutTheirIndexStillCount) {
+  ShowState state;
+  state.finalisations.push_back(Finalisation{"c1", Stamp{10, 0, "d"}, {"d:3:0"}});
+  EXPECT_FALSE(state_apply_operation(state, op("d", 3, 0, ResultRemoved{"c1", 7})));
+  EXPECT_EQ(state_apply_operation(state, op("d", 4, 0, ResultRemoved{"c1", 7})),
+            std::optional<std::string>("late change for final class c1"));
+  set_finalisations(state, {});
+  EXPECT_FALSE(state_apply_operation(state, op("d", 5, 0, ResultRemoved{"c1", 7})));
+}
+
 TEST(StateReplay, LateChangeForAClassTheShowLacksNamesTheId) {
   ShowState state =
       rebuild_show_state({op("d", 1, 0, RankSet{"gone", Competitor{Competitor::Entry{3}}, 1, ""}),
