@@ -248,10 +248,15 @@ EnumForm::EnumForm(std::string enum_name, std::vector<VariantSpec> variants,
   if (variants_.size() != access_->count()) {
     throw std::logic_error("enum " + enum_name_ + " declares another number of variants");
   }
+  if (!options_.shape_names.empty() && options_.shape_names.size() != variants_.size()) {
+    throw std::logic_error("enum " + enum_name_ +
+                           " names the shapes of another number of variants");
+  }
   for (std::size_t i = 0; i < variants_.size(); ++i) {
     VariantSpec& spec = variants_[i];
     if (!spec.inline_record) continue;
-    spec.inline_record->set_shape("struct variant " + enum_name_ + "::" + spec.name);
+    const std::string& shown = options_.shape_names.empty() ? spec.name : options_.shape_names[i];
+    spec.inline_record->set_shape("struct variant " + enum_name_ + "::" + shown);
     if (!spec.inline_record->fields().empty()) spec.inline_record->check_type(*access_->type(i));
   }
   if (options_.expected.empty()) {
@@ -388,7 +393,13 @@ std::size_t TaggedEnumForm::read_tag(Content&& tag) const {
 void TaggedEnumForm::read_body(std::size_t index, Content&& rest, const Rules& rules,
                                void* value) const {
   void* alternative = access().emplace(value, index);
-  if (const Form* form = variant_form(index)) form->read(std::move(rest), rules, alternative);
+  if (const Form* form = variant_form(index)) {
+    form->read(std::move(rest), rules, alternative);
+  } else if (rest.kind() == Content::Kind::List && !rest.as_list().empty()) {
+    // A variant without fields ignores the entries of an object but takes no
+    // elements.
+    fail_invalid_length(rest.as_list().size(), elements_in_sequence(0));
+  }
 }
 
 void TaggedEnumForm::read(Content&& in, const Rules& given, void* value) const {
@@ -421,10 +432,11 @@ void TaggedEnumForm::read(Content&& in, const Rules& given, void* value) const {
 std::size_t TaggedEnumForm::read_tag_text(TextReader& in) const {
   const int c = in.peek_ws();
   if (c == -1) in.fail_at_peek("EOF while parsing a value");
-  if (c != '"') in.refuse("variant identifier");
-  const std::string name = in.read_string();
+  const bool number = c == '-' || (c >= '0' && c <= '9');
+  if (c != '"' && !(number && options().integer_tags)) in.refuse("variant identifier");
+  Content tag = in.read_content();
   try {
-    return identify(name);
+    return read_tag(std::move(tag));
   } catch (const ReadError& error) {
     in.place(error);
   }

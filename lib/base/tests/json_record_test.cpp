@@ -452,6 +452,12 @@ TEST(JsonRecord, InternalTags) {
       {R"(["faults","a","b"])", "invalid length 2, expected 1 element in sequence"},
   };
   for (const auto& c : cases) EXPECT_EQ(error_on<Tie>(Road::Content, c.text), c.error) << c.text;
+  // Straight from text, integer tags name variants too.
+  EXPECT_EQ(read_on<Tie>(Road::Text, R"({"class":"c2","by":1})").value.index(), 1u);
+  EXPECT_EQ(error_on<Tie>(Road::Text, R"({"by":2})"),
+            "invalid value: integer `2`, expected variant index 0 <= i < 2 at line 1 column 7");
+  EXPECT_EQ(error_on<Tie>(Road::Text, R"({"by":-1})"),
+            "invalid type: integer `-1`, expected variant identifier at line 1 column 8");
 }
 
 // The stored change road: the tag split straight from the text with

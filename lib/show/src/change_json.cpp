@@ -42,8 +42,8 @@ CORVANO_JSON_DEFINE(corvano::show::Change) {
                      field("teams", &EventImported::teams),
                      field("scoring_tables", &EventImported::scoring_tables),
                      field("programmes", &EventImported::programmes),
-                     field("reasons", &EventImported::reasons),
-                     field("categories", &EventImported::categories),
+                     field("reasons", &EventImported::reasons).defaulted(),
+                     field("categories", &EventImported::categories).defaulted(),
                      field("master", &EventImported::master).defaulted().omit(Omit::WhenEmpty),
                  }),
           fields("PrivateDataDelivered",
@@ -60,7 +60,7 @@ CORVANO_JSON_DEFINE(corvano::show::Change) {
           fields("ClassSet",
                  {
                      field("class", &ClassSet::class_),
-                     field("seen", &ClassSet::seen).omit(Omit::WhenNone),
+                     field("seen", &ClassSet::seen).defaulted().omit(Omit::WhenNone),
                  }),
           fields("ClassRemoved", {field("class", &ClassRemoved::class_id)}),
           fields("AssignmentLookedUp",
@@ -73,7 +73,7 @@ CORVANO_JSON_DEFINE(corvano::show::Change) {
               {
                   field("class", &StartsSet::class_id),
                   field("starts", &StartsSet::starts),
-                  field("seen", &StartsSet::seen).omit(Omit::WhenNone),
+                  field("seen", &StartsSet::seen).defaulted().omit(Omit::WhenNone),
                   field("next_numbers", &StartsSet::next_numbers).defaulted().omit(Omit::WhenEmpty),
                   field("numbered", &StartsSet::numbered).defaulted().omit(Omit::WhenFalse),
               }),
@@ -112,7 +112,7 @@ CORVANO_JSON_DEFINE(corvano::show::Change) {
                      field("entry", &SheetEdited::entry),
                      field("judge", &SheetEdited::judge),
                      field("marks", &SheetEdited::marks),
-                     field("penalties", &SheetEdited::penalties).omit(Omit::WhenNone),
+                     field("penalties", &SheetEdited::penalties).defaulted().omit(Omit::WhenNone),
                      // Left out when not given; null when given and cleared.
                      field("total", &SheetEdited::total)
                          .defaulted()
@@ -131,14 +131,15 @@ CORVANO_JSON_DEFINE(corvano::show::Change) {
                      field("place", &SheetSet::place),
                      field("sheet", &SheetSet::sheet),
                  }),
-          fields("TeamSheetEdited",
-                 {
-                     field("class", &TeamSheetEdited::class_id),
-                     field("team", &TeamSheetEdited::team),
-                     field("judge", &TeamSheetEdited::judge),
-                     field("marks", &TeamSheetEdited::marks),
-                     field("penalties", &TeamSheetEdited::penalties).omit(Omit::WhenNone),
-                 }),
+          fields(
+              "TeamSheetEdited",
+              {
+                  field("class", &TeamSheetEdited::class_id),
+                  field("team", &TeamSheetEdited::team),
+                  field("judge", &TeamSheetEdited::judge),
+                  field("marks", &TeamSheetEdited::marks),
+                  field("penalties", &TeamSheetEdited::penalties).defaulted().omit(Omit::WhenNone),
+              }),
           fields("TeamResultEntered",
                  {
                      field("class", &TeamResultEntered::class_id),
@@ -162,7 +163,7 @@ CORVANO_JSON_DEFINE(corvano::show::Change) {
           fields("ClassFinalised",
                  {
                      field("class", &ClassFinalised::class_id),
-                     field("based_on", &ClassFinalised::based_on),
+                     field("based_on", &ClassFinalised::based_on).defaulted(),
                  }),
           fields("ClassReopened",
                  {
@@ -196,8 +197,10 @@ CORVANO_JSON_DEFINE(corvano::show::Change) {
               "PublishedClassEdited",
               {
                   field("published", &PublishedClassEdited::published),
-                  field("category_text", &PublishedClassEdited::category_text).omit(Omit::WhenNone),
-                  field("levels", &PublishedClassEdited::levels).omit(Omit::WhenNone),
+                  field("category_text", &PublishedClassEdited::category_text)
+                      .defaulted()
+                      .omit(Omit::WhenNone),
+                  field("levels", &PublishedClassEdited::levels).defaulted().omit(Omit::WhenNone),
               }),
           fields("ProgrammeSet", {field("programme", &ProgrammeSet::programme)}),
           fields("ScoringTableSet", {field("table", &ScoringTableSet::table)}),

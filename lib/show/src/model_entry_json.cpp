@@ -16,9 +16,9 @@ CORVANO_JSON_DEFINE(corvano::show::EntryStatus) {
 CORVANO_JSON_DEFINE(corvano::show::WinningPoints) {
   using W = WinningPoints;
   static const Record<W> form("struct WinningPoints", {
-                                                          field("rider", &W::rider).defaulted(),
-                                                          field("horse", &W::horse).defaulted(),
-                                                          field("pair", &W::pair).defaulted(),
+                                                          field("rider", &W::rider),
+                                                          field("horse", &W::horse),
+                                                          field("pair", &W::pair),
                                                       });
   return form;
 }
@@ -49,16 +49,16 @@ CORVANO_JSON_DEFINE(corvano::show::Entry) {
                                   field("team", &E::team),
                                   field("programme", &E::programme),
                                   field("horses_on_entry", &E::horses_on_entry).defaulted(),
-                                  field("stage", &E::stage),
-                                  field("rider_on_entry", &E::rider_on_entry),
+                                  field("stage", &E::stage).defaulted(),
+                                  field("rider_on_entry", &E::rider_on_entry).defaulted(),
                                   field("waiting_list", &E::waiting_list).defaulted(),
-                                  field("fee_paid", &E::fee_paid),
+                                  field("fee_paid", &E::fee_paid).defaulted(),
                                   field("organiser_place", &E::organiser_place).defaulted(),
                                   field("fed_status", &E::fed_status).defaulted(),
-                                  field("entered_by", &E::entered_by),
+                                  field("entered_by", &E::entered_by).defaulted(),
                                   field("other_horses", &E::other_horses).defaulted(),
                                   field("winning_points", &E::winning_points).defaulted(),
-                                  field("fed_changed_at", &E::fed_changed_at),
+                                  field("fed_changed_at", &E::fed_changed_at).defaulted(),
                                   field("rider_changed", &E::rider_changed).defaulted(),
                                   field("comment", &E::comment).defaulted().omit(Omit::WhenEmpty),
                                   field("record", &E::record)
@@ -139,12 +139,13 @@ CORVANO_JSON_DEFINE(corvano::show::Horse) {
 
 CORVANO_JSON_DEFINE(corvano::show::Team) {
   using T = Team;
-  static const Record<T> form("struct Team", {
-                                                 field("id", &T::id),
-                                                 field("published", &T::published),
-                                                 field("name", &T::name),
-                                                 field("start_number", &T::start_number),
-                                             });
+  static const Record<T> form("struct Team",
+                              {
+                                  field("id", &T::id),
+                                  field("published", &T::published),
+                                  field("name", &T::name),
+                                  field("start_number", &T::start_number).defaulted(),
+                              });
   return form;
 }
 
@@ -181,7 +182,7 @@ CORVANO_JSON_DEFINE(corvano::show::Start) {
                                                   field("entry", &S::entry),
                                                   field("order", &S::order),
                                                   field("start_number", &S::start_number),
-                                                  field("team_order", &S::team_order),
+                                                  field("team_order", &S::team_order).defaulted(),
                                               });
   return form;
 }

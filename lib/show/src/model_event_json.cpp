@@ -23,7 +23,7 @@ CORVANO_JSON_DEFINE(corvano::show::Event) {
                           field("organiser", &E::organiser).defaulted(),
                           field("postcode", &E::postcode).defaulted(),
                           field("disciplines", &E::disciplines).defaulted(),
-                          field("fed_last_change", &E::fed_last_change),
+                          field("fed_last_change", &E::fed_last_change).defaulted(),
                           field("record", &E::record)
                               .defaulted()
                               .with(raw_left_out_when_null())
@@ -43,14 +43,14 @@ CORVANO_JSON_DEFINE(corvano::show::PublishedClass) {
                                   field("scoring_table", &P::scoring_table),
                                   field("team_size", &P::team_size),
                                   field("discipline_id", &P::discipline_id).defaulted(),
-                                  field("category_id", &P::category_id),
+                                  field("category_id", &P::category_id).defaulted(),
                                   field("category_text", &P::category_text).defaulted(),
                                   field("levels", &P::levels).defaulted(),
                                   field("date", &P::date).defaulted(),
-                                  field("scoring_text", &P::scoring_text),
+                                  field("scoring_text", &P::scoring_text).defaulted(),
                                   field("description", &P::description).defaulted(),
                                   field("driving_phases", &P::driving_phases).defaulted(),
-                                  field("fee", &P::fee),
+                                  field("fee", &P::fee).defaulted(),
                                   field("record", &P::record)
                                       .defaulted()
                                       .with(raw_left_out_when_null())
@@ -109,11 +109,12 @@ CORVANO_JSON_DEFINE(corvano::show::CategoryDef) {
 
 CORVANO_JSON_DEFINE(corvano::show::ReasonDef) {
   using R = ReasonDef;
-  static const Record<R> form("struct ReasonDef", {
-                                                      field("id", &R::id),
-                                                      field("discipline", &R::discipline),
-                                                      field("name", &R::name),
-                                                  });
+  static const Record<R> form("struct ReasonDef",
+                              {
+                                  field("id", &R::id),
+                                  field("discipline", &R::discipline).defaulted(),
+                                  field("name", &R::name),
+                              });
   return form;
 }
 

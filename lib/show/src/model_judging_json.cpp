@@ -111,6 +111,8 @@ class PenaltiesTieForm final : public TaggedEnumForm {
     EnumOptions options;
     options.aliases = {{"last_time", 0}};
     options.expected = {"last_time", "none", "faults", "result"};
+    options.shape_names = {"None", "Faults", "Result"};
+    options.integer_tags = true;
     return options;
   }
 };
@@ -131,7 +133,8 @@ CORVANO_JSON_DEFINE(corvano::show::CombinedMethod) {
           fields("ranks", {field("tie_break", &M::Ranks::tie_break)}),
           fields("percentages",
                  {field("tie_break", &M::Percentages::tie_break).defaulted().omit(Omit::WhenNone)}),
-      });
+      },
+      {.shape_names = {"Penalties", "Ranks", "Percentages"}, .integer_tags = true});
   return form;
 }
 

@@ -281,6 +281,9 @@ struct EnumOptions {
   // The names an unknown-variant error lists; the variant names in order when
   // empty.
   std::vector<std::string> expected = {};
+  // The variants' names in shape texts ("struct variant Enum::Name"), in
+  // variant order; the JSON names when empty.
+  std::vector<std::string> shape_names = {};
   // Internal tags: an unsigned integer names the variant at that place.
   bool integer_tags = false;
   // Internal tags: a parsed JSON value is read by the content rules.

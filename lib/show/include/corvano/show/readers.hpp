@@ -1,0 +1,85 @@
+#pragma once
+// The named entry points of the reading roads of changes and records.
+//
+// Every record and change type reads through its one declaration
+// (base::json::from_value / from_content / from_text). The roads differ in
+// three rules only:
+// - a parsed JSON value read as a record (command arguments, the other
+//   version of a class, a merged class, a pulled operation and its stamp):
+//   surplus array elements are "fewer elements in array", a unit variant takes
+//   only null, a struct variant only an object;
+// - a change and the records inside it, from stored text, an archive line or
+//   a parsed value: surplus elements are "N elements in sequence", a unit
+//   variant also takes `{}`, a struct variant also an array;
+// - errors read from text carry " at line L column C" where the text reader
+//   stood; the body of a stored change is read from its buffer, so a body's
+//   errors carry no position on the show-file road (the archive line's
+//   operation adds its own).
+// Operations: read_operation_json, operation_from_value and
+// operations_from_value in "corvano/show/oplog.hpp".
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "corvano/base/json_form.hpp"
+#include "corvano/show/change.hpp"
+#include "corvano/show/model_class.hpp"
+
+namespace corvano::show {
+
+// The change text of a show-file row: one change (object with "kind"
+// anywhere, or an array whose first element is the kind), then only blanks.
+// Throws `Failure`.
+Change read_stored_change(std::string_view text);
+
+// A change given as a parsed JSON value (an operation pulled from the web
+// service): the kind is read first, then the kind's fields by the change
+// rules. Throws `Failure` (no position).
+Change deserialize_change_from_value(const nlohmann::json& value);
+
+// The kind index (0 to 39) that a kind name names exactly; else the
+// unknown-variant error listing the 40 names.
+std::size_t change_kind_from_name(std::string_view name);
+// The kind index of the value of "kind": a JSON string naming a kind; any
+// other value is "invalid type: ..., expected variant identifier" (a number
+// never names a kind).
+std::size_t change_kind_from_value(const nlohmann::json& value);
+
+// The class that a three-way merge of a class reads back from the merged
+// object. A merged object that does not read as a class gives a copy of the
+// incoming class, with the reason kept for the merge's caller to report.
+struct MergedClassRead {
+  Class merged;
+  std::optional<std::string> error;  // set when the incoming class stands in
+};
+MergedClassRead read_merged_class(const nlohmann::json& merged, const Class& incoming);
+
+// A label sheet format: the grid of address labels on a page, sizes in
+// millimetres, the font size in points and the text alignment. Read as given:
+// the command that saves it checks the values.
+struct Sheet {
+  std::string id;
+  std::string name;
+  std::uint32_t cols = 0;
+  std::uint32_t rows = 0;
+  double width_mm = 0;
+  double height_mm = 0;
+  double top_mm = 0;
+  double left_mm = 0;
+  double gap_x_mm = 0;
+  double gap_y_mm = 0;
+  double padding_mm = 0;
+  double font_pt = 0;
+  std::string align = "left";
+};
+
+// The alignment of a sheet whose `align` is absent: "left".
+std::string default_sheet_align();
+
+}  // namespace corvano::show
+
+CORVANO_JSON_TYPE(corvano::show::Sheet);

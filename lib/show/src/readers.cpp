@@ -1,0 +1,79 @@
+// The named reading entry points over the declarations, and the label sheet
+// format's declaration.
+
+#include "corvano/show/readers.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/base/json_content.hpp"
+#include "corvano/base/json_record.hpp"
+
+namespace corvano::show {
+
+namespace json = base::json;
+
+namespace {
+
+const json::TaggedEnumForm& change_form() {
+  return static_cast<const json::TaggedEnumForm&>(json::form_of<Change>());
+}
+
+}  // namespace
+
+Change read_stored_change(std::string_view text) {
+  return json::from_text<Change>(text);
+}
+
+Change deserialize_change_from_value(const nlohmann::json& value) {
+  return json::from_value<Change>(value);
+}
+
+std::size_t change_kind_from_name(std::string_view name) {
+  return change_form().identify(name);
+}
+
+std::size_t change_kind_from_value(const nlohmann::json& value) {
+  return change_form().read_tag(json::content_from_value(value));
+}
+
+MergedClassRead read_merged_class(const nlohmann::json& merged, const Class& incoming) {
+  MergedClassRead read;
+  try {
+    read.merged = json::from_value<Class>(merged);
+  } catch (const base::Failure& failure) {
+    read.merged = incoming;
+    read.error = failure.message();
+  }
+  return read;
+}
+
+std::string default_sheet_align() {
+  return "left";
+}
+
+}  // namespace corvano::show
+
+using namespace corvano::base::json;  // NOLINT(google-build-using-namespace)
+
+CORVANO_JSON_DEFINE(corvano::show::Sheet) {
+  using S = corvano::show::Sheet;
+  static const Record<S> form(
+      "struct Sheet",
+      {
+          field("id", &S::id).defaulted(),
+          field("name", &S::name),
+          field("cols", &S::cols),
+          field("rows", &S::rows),
+          field("width_mm", &S::width_mm),
+          field("height_mm", &S::height_mm),
+          field("top_mm", &S::top_mm),
+          field("left_mm", &S::left_mm).defaulted(),
+          field("gap_x_mm", &S::gap_x_mm).defaulted(),
+          field("gap_y_mm", &S::gap_y_mm).defaulted(),
+          field("padding_mm", &S::padding_mm),
+          field("font_pt", &S::font_pt),
+          field("align", &S::align).defaulted_by(corvano::show::default_sheet_align),
+      });
+  return form;
+}
