@@ -25,8 +25,6 @@ std::string all_kinds() {
   return names;
 }
 
-const std::string kDecimal = "a Decimal type representing a fixed-point number";
-
 TEST(ChangeReaders, KindDispatch) {
   const std::string unknown = "unknown variant `Change`, expected " + all_kinds();
   const std::string removed = R"({"kind":"EntryRemoved","entry":5})";

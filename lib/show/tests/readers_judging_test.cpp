@@ -22,8 +22,6 @@ constexpr RecordRoads kTie = roads_of<PenaltiesTie>();
 constexpr RecordRoads kOfficial = roads_of<Official>();
 constexpr RecordRoads kAssignment = roads_of<Assignment>();
 
-const std::string kDecimal = "a Decimal type representing a fixed-point number";
-
 TEST(JudgingReaders, JudgeSheets) {
   const std::string empty = R"({"marks":{},"penalty_points":[],"penalty_percent":[]})";
   check({

@@ -12,8 +12,6 @@ namespace {
 
 using namespace roads;
 
-const std::string kDecimal = "a Decimal type representing a fixed-point number";
-
 TEST(RecordReaders, EventsAndPublishedClasses) {
   constexpr RecordRoads event = roads_of<Event>();
   constexpr RecordRoads published = roads_of<PublishedClass>();

@@ -22,6 +22,9 @@ namespace corvano::show::roads {
 
 namespace json = base::json;
 
+// What a decimal field expects.
+inline const std::string kDecimal = "a Decimal type representing a fixed-point number";
+
 template <class Read>
 std::string outcome(Read&& read) {
   try {
