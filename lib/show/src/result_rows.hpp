@@ -50,6 +50,11 @@ RankingInput collect_driving_rows(const ShowState& state, const Class& cls,
 // The team rows of a cones phase.
 RankingInput collect_driving_team_rows(const ShowState& state, const Class& cls);
 
+// What a phase adds to a competitor's total: 100 less its dressage
+// percentage (2 places), else its faults, plus the jury's penalty.
+std::optional<Decimal> phase_value(const ShowState& state, const std::string& phase_id,
+                                   PhaseKind kind, const RankedRow& row);
+
 // "CC", and "CA" not ranked in a phase: each phase ranked, its places as
 // cells.
 RankingInput collect_phase_rows(const ShowState& state, const Class& cls);

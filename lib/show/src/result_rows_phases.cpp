@@ -51,15 +51,6 @@ std::optional<scoring::PhaseSummary>* summary_slot(scoring::PhaseSummaries& summ
   }
 }
 
-// The phase's base value of a ranked row: 100 less the dressage percentage
-// (2 places), else its faults.
-std::optional<Decimal> base_value(PhaseKind kind, const RankedRow& row) {
-  if (kind == PhaseKind::Dressage && row.percentage) {
-    return base::round_half_away(Decimal(100) - *row.percentage, 2);
-  }
-  return row.faults;
-}
-
 // Each out competitor of a phase gets 1.25 times the phase's worst value of
 // those who finished it.
 void substitute_out_cells(std::map<std::string, Places>& cells, std::size_t phase_count,
@@ -83,6 +74,16 @@ void substitute_out_cells(std::map<std::string, Places>& cells, std::size_t phas
 
 }  // namespace
 
+std::optional<Decimal> phase_value(const ShowState& state, const std::string& phase_id,
+                                   PhaseKind kind, const RankedRow& row) {
+  std::optional<Decimal> base = row.faults;
+  if (kind == PhaseKind::Dressage && row.percentage) {
+    base = base::round_half_away(Decimal(100) - *row.percentage, 2);
+  }
+  if (!base) return std::nullopt;
+  return *base + jury_penalty_of(state, phase_id, row.id);
+}
+
 RankingInput collect_phase_rows(const ShowState& state, const Class& cls) {
   const bool eventing = class_published_record(state, cls);
   const bool by_rank_points = class_phase_kinds(state, cls);
@@ -104,13 +105,12 @@ RankingInput collect_phase_rows(const ShowState& state, const Class& cls) {
       std::optional<PhaseCell> cell;
       if (!row.rank) {
         cell = PhaseCell{std::nullopt, Decimal(), true};
-      } else if (const auto base = base_value(kind, row)) {
-        const Decimal value = *base + jury_penalty_of(state, phase->first, row.id);
+      } else if (const auto value = phase_value(state, phase->first, kind, row)) {
         if (auto* slot = summary_slot(summaries[row.id], kind)) {
-          *slot = scoring::PhaseSummary{row.ideal_time_gap, value, row.time};
+          *slot = scoring::PhaseSummary{row.ideal_time_gap, *value, row.time};
         }
         cell = PhaseCell{row.ideal_time_gap,
-                         by_rank_points ? Decimal(static_cast<std::int64_t>(*row.rank)) : value,
+                         by_rank_points ? Decimal(static_cast<std::int64_t>(*row.rank)) : *value,
                          false};
       } else if (by_rank_points) {
         cell = PhaseCell{row.ideal_time_gap, Decimal(static_cast<std::int64_t>(*row.rank)), false};

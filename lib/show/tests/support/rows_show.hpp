@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -112,7 +113,8 @@ class RowsShow {
   Class& add_phase(const std::string& parent, const std::string& id, PhaseKind kind) {
     Class& phase = add_class(id, classes_.at(parent).published);
     phase.phase = Phase{parent, kind};
-    classes_.at(parent).phases.push_back(id);
+    std::vector<std::string>& phases = classes_.at(parent).phases;
+    if (std::find(phases.begin(), phases.end(), id) == phases.end()) phases.push_back(id);
     return phase;
   }
 
@@ -198,7 +200,13 @@ class RowsShow {
     import.reasons = records(reasons_);
     append(std::move(import));
     for (const auto& [id, cls] : classes_) append(ClassSet{cls, std::nullopt});
-    for (const Change& change : later_) append(change);
+    for (Change change : later_) {
+      // A finalisation knows every operation before it.
+      if (auto* finalised = std::get_if<ClassFinalised>(&change)) {
+        for (const Operation& op : ops) finalised->based_on.push_back(op.id);
+      }
+      append(std::move(change));
+    }
     return ops;
   }
 
