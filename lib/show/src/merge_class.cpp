@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/show/merge.hpp"
+#include "corvano/show/readers.hpp"
 
 namespace corvano::show {
 
@@ -98,11 +98,9 @@ ClassMerge merge_class_three_way(const Class& seen, const Class& current, const 
 
   SequenceMerge<std::string> teams = merge_sequences(seen.teams, current.teams, incoming.teams);
 
-  try {
-    result.merged = base::json::from_value<Class>(out);
-  } catch (const base::Failure&) {
-    result.merged = incoming;
-  }
+  // A merged object that does not read back as a class falls back to the
+  // incoming class; the reports stand all the same.
+  result.merged = read_merged_class(out, incoming).merged;
   if (incoming.teams != seen.teams) {
     result.written_fields.emplace_back("teams");
     if (!teams.conflicts.empty()) {
