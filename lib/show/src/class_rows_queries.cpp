@@ -13,13 +13,6 @@ namespace corvano::show {
 
 namespace {
 
-std::optional<Decimal> value_of(const std::map<std::string, Decimal>& values,
-                                const std::string& name) {
-  const auto found = values.find(name);
-  if (found == values.end()) return std::nullopt;
-  return found->second;
-}
-
 bool has_kind(const std::vector<PhaseKind>& kinds, PhaseKind kind) {
   return std::ranges::find(kinds, kind) != kinds.end();
 }
@@ -128,7 +121,7 @@ bool entry_is_out_by_values(const ShowState& state, const Class& cls, const Entr
   if (!cls.phase) return false;
   if (cls.phase->kind == PhaseKind::Cross &&
       discipline_is(class_published(state, reference_class(state, cls)), "CC")) {
-    const auto time = value_of(values, "zeit_initial_1");
+    const auto time = result_value(values, "zeit_initial_1");
     return time && cls.options.ideal_time && *time > *cls.options.ideal_time * Decimal(2);
   }
   if (!cls.options.driving) return false;
@@ -140,7 +133,7 @@ bool entry_is_out_by_values(const ShowState& state, const Class& cls, const Entr
       const std::uint32_t rounds = settings.rounds.value_or(1);
       for (std::uint32_t round = 1; round <= rounds; ++round) {
         const auto limit = cones_round_limit(settings, round, *licence);
-        const auto time = value_of(values, "zeit_" + std::to_string(round));
+        const auto time = result_value(values, "zeit_" + std::to_string(round));
         if (limit && time && *time > *limit) return true;
       }
       return false;

@@ -11,14 +11,8 @@ namespace {
 
 using Values = std::map<std::string, Decimal>;
 
-std::optional<Decimal> value_of(const Values& values, const std::string& name) {
-  const auto found = values.find(name);
-  if (found == values.end()) return std::nullopt;
-  return found->second;
-}
-
 Decimal value_or_zero(const Values& values, const std::string& name) {
-  return value_of(values, name).value_or(Decimal());
+  return result_value(values, name).value_or(Decimal());
 }
 
 const DrivingSettings& settings_of(const Class& cls) {
@@ -50,11 +44,21 @@ std::optional<std::string> turnout_of(const Entry& entry) {
 
 }  // namespace
 
+std::optional<Decimal> result_value(const Values& values, const std::string& name) {
+  const auto found = values.find(name);
+  if (found == values.end()) return std::nullopt;
+  return found->second;
+}
+
+Decimal default_driving_factor() {
+  return Decimal::from_parts(false, 25, 2);
+}
+
 scoring::MarathonSection read_marathon_section(const Values& values, std::string_view letter) {
   const std::string prefix(letter);
   scoring::MarathonSection section;
-  const auto start = value_of(values, prefix + "_start");
-  const auto finish = value_of(values, prefix + "_finish");
+  const auto start = result_value(values, prefix + "_start");
+  const auto finish = result_value(values, prefix + "_finish");
   if (start && finish) section.time = *finish - *start;
   section.penalties = value_or_zero(values, prefix + "_penalties");
   section.neutralised = value_or_zero(values, prefix + "_neutralised");
@@ -81,7 +85,7 @@ scoring::SectionLimits section_b_limits(const DrivingSettings& settings) {
 }
 
 Decimal marathon_factor(const DrivingSettings& settings) {
-  return settings.factor.value_or(Decimal::from_parts(false, 25, 2));
+  return settings.factor.value_or(default_driving_factor());
 }
 
 std::optional<scoring::MarathonValues> marathon_print_values(const ShowState&, const Class& cls,
@@ -96,8 +100,8 @@ std::optional<scoring::MarathonValues> marathon_print_values(const ShowState&, c
 std::optional<Decimal> cones_round_limit(const DrivingSettings& settings, std::uint32_t round,
                                          const std::string& licence) {
   const std::string key = std::to_string(round) + ":" + licence;
-  if (const auto maximum = value_of(settings.maximum, key)) return maximum;
-  if (const auto allowed = value_of(settings.allowed, key)) return *allowed * Decimal(2);
+  if (const auto maximum = result_value(settings.maximum, key)) return maximum;
+  if (const auto allowed = result_value(settings.allowed, key)) return *allowed * Decimal(2);
   return std::nullopt;
 }
 
@@ -113,7 +117,7 @@ std::vector<ConesRoundFigures> driving_round_results(const ShowState& state, con
   const std::uint32_t count = settings.rounds.value_or(1);
   for (std::uint32_t round = 1; round <= count; ++round) {
     const std::string suffix = std::to_string(round);
-    scoring::ConesRound entered{value_of(values, "zeit_" + suffix),
+    scoring::ConesRound entered{result_value(values, "zeit_" + suffix),
                                 value_or_zero(values, "hindernis_" + suffix),
                                 value_or_zero(values, "andere_" + suffix)};
     if (!entered.time && !values.contains("hindernis_" + suffix) &&
@@ -121,7 +125,7 @@ std::vector<ConesRoundFigures> driving_round_results(const ShowState& state, con
       continue;
     }
     std::optional<Decimal> allowed;
-    if (licence) allowed = value_of(settings.allowed, suffix + ":" + *licence);
+    if (licence) allowed = result_value(settings.allowed, suffix + ":" + *licence);
     if (!allowed && kind != scoring::ConesKind::b) {
       base::fail("entry {}: no allowed time for round {}", entry.id, round);
     }

@@ -15,17 +15,6 @@ namespace {
 
 using Values = std::map<std::string, Decimal>;
 
-std::optional<Decimal> value_of(const Values& values, const std::string& name) {
-  const auto found = values.find(name);
-  if (found == values.end()) return std::nullopt;
-  return found->second;
-}
-
-const Decimal& quarter() {
-  static const Decimal kQuarter = Decimal::from_parts(false, 25, 2);
-  return kQuarter;
-}
-
 struct RowContext {
   const ShowState& state;
   const Class& cls;
@@ -79,19 +68,19 @@ void cones_row(const RowContext& context, const ClassEntry& entry, DrivingPhaseI
 
 void derby_row(const RowContext& context, const ClassEntry& entry, DrivingPhaseInputRow& row) {
   const auto& values = entry.result->values;
-  const auto time = value_of(values, "zeit");
+  const auto time = result_value(values, "zeit");
   if (!time) return;
   row.value = scoring::compute_entered_result_values(
-      *time, value_of(values, "abwuerfe").value_or(Decimal()),
-      value_of(values, "uebrige").value_or(Decimal()),
-      context.settings.time_factor.value_or(quarter()));
+      *time, result_value(values, "abwuerfe").value_or(Decimal()),
+      result_value(values, "uebrige").value_or(Decimal()),
+      context.settings.time_factor.value_or(default_driving_factor()));
   row.time = time;
 }
 
 void open_row(const RowContext& context, const ClassEntry& entry, DrivingPhaseInputRow& row) {
   const auto& values = entry.result->values;
-  const auto points = value_of(values, "punkte");
-  const auto seconds = value_of(values, "sekunden");
+  const auto points = result_value(values, "punkte");
+  const auto seconds = result_value(values, "sekunden");
   row.time = seconds;
   switch (context.settings.open.value_or(OpenKind::time)) {
     case OpenKind::time:
@@ -129,7 +118,7 @@ void multitest_row(const RowContext& context, const ClassEntry& entry, DrivingPh
 void presentation_row(const ClassEntry& entry, DrivingPhaseInputRow& row) {
   std::vector<Decimal> notes;
   for (const char* name : {"note_1", "note_2", "note_3"}) {
-    if (const auto note = value_of(entry.result->values, name)) notes.push_back(*note);
+    if (const auto note = result_value(entry.result->values, name)) notes.push_back(*note);
   }
   if (const auto mean = base::mean_decimals(notes)) row.value = Decimal(10) - *mean;
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "corvano/base/failure.hpp"
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "support/rows_show.hpp"
@@ -24,12 +23,7 @@ constexpr std::string_view kIdealTimeText =
     "(Details\xE2\x80\xA6)";
 
 std::string rank_failure(const ShowState& state, const std::string& class_id) {
-  try {
-    (void)rank_class_results(state, class_id);
-  } catch (const base::Failure& failure) {
-    return failure.message();
-  }
-  return "";
+  return testing_support::failure_of([&] { (void)rank_class_results(state, class_id); });
 }
 
 // Entries 1 to 4 ride; 5 does not start and 6 rides hors concours, both

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "corvano/base/failure.hpp"
 #include "support/rows_show.hpp"
 
 namespace corvano::show {
@@ -50,12 +49,7 @@ Texts lines(const ShowState& state, const std::string& ranking) {
 }
 
 std::string failure(const ShowState& state, const std::string& ranking) {
-  try {
-    (void)combined_ranking(state, ranking);
-  } catch (const base::Failure& failure) {
-    return failure.message();
-  }
-  return "";
+  return testing_support::failure_of([&] { (void)combined_ranking(state, ranking); });
 }
 
 CombinedRanking ranking(std::string id, std::vector<std::string> classes,

@@ -5,25 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "corvano/base/failure.hpp"
 #include "support/rows_show.hpp"
 
 namespace corvano::show {
 namespace {
 
+using testing_support::failure_of;
 using testing_support::kOneRoundTable;
 using testing_support::RowsShow;
 using Ids = std::vector<std::uint64_t>;
-
-template <typename Call>
-std::string failure_of(Call&& call) {
-  try {
-    call();
-  } catch (const base::Failure& failure) {
-    return failure.message();
-  }
-  return "";
-}
 
 // Qualifier "q": P1 first, P2 second, P3 third, P4 eliminated. Final "f":
 // entries 11 to 14 are the pairs P1 to P4; 15 is P1's rider on another

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "corvano/base/failure.hpp"
 #include "corvano/show/ranking.hpp"
 #include "corvano/show/state.hpp"
 
@@ -261,6 +262,17 @@ inline std::vector<std::string> ranked_texts(const RankedClass& ranked) {
   std::vector<std::string> out;
   for (const RankedRow& row : ranked.rows) out.push_back(ranked_text(row));
   return out;
+}
+
+// The message of the failure a call throws, or "" when it throws none.
+template <typename Call>
+std::string failure_of(Call&& call) {
+  try {
+    call();
+  } catch (const base::Failure& failure) {
+    return failure.message();
+  }
+  return "";
 }
 
 // The error text of a failed ranking input, or "" for any other kind.

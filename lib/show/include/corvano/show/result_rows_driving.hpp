@@ -18,6 +18,13 @@ namespace corvano::show {
 
 using base::Decimal;
 
+// The value of a result's field, when it was entered.
+std::optional<Decimal> result_value(const std::map<std::string, Decimal>& values,
+                                    const std::string& name);
+
+// The factor of the driving rules where a class sets none: 0.25.
+Decimal default_driving_factor();
+
 // A marathon section ("a" or "b") from its values "<s>_start", "<s>_finish",
 // "<s>_penalties" and "<s>_neutralised": its time is finish less start when
 // both are entered; missing penalties and neutralised time count 0.
