@@ -99,8 +99,10 @@ ClassMerge merge_class_three_way(const Class& seen, const Class& current, const 
   SequenceMerge<std::string> teams = merge_sequences(seen.teams, current.teams, incoming.teams);
 
   // A merged object that does not read back as a class falls back to the
-  // incoming class; the reports stand all the same.
-  result.merged = read_merged_class(out, incoming).merged;
+  // incoming class; the reports stand all the same, and the error is kept.
+  MergedClassRead read = read_merged_class(out, incoming);
+  result.merged = std::move(read.merged);
+  result.read_error = std::move(read.error);
   if (incoming.teams != seen.teams) {
     result.written_fields.emplace_back("teams");
     if (!teams.conflicts.empty()) {

@@ -65,6 +65,9 @@ struct ClassMerge {
   // Each field both sides changed differently, with the current class's value
   // (null when the current class no longer has the field).
   std::vector<std::pair<std::string, nlohmann::json>> conflicting_fields;
+  // Set when the merged object did not read back as a class and the incoming
+  // class stands in, so that the caller can report it.
+  std::optional<std::string> read_error;
 };
 
 // Merges a class field by field on its JSON form; `options` and `start_list`
