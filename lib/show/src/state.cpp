@@ -67,7 +67,7 @@ void touch_classes(ShowState& state, const Operation& operation) {
         } else if constexpr (std::is_same_v<T, EntryEdited>) {
           touch_entry(state, c.entry, millis);
         } else if constexpr (std::is_same_v<T, ClassSet>) {
-          touch_published_of_class(state, c.class_.id, millis);
+          touch_published_of_class(state, c.class_->id, millis);
         } else if constexpr (std::is_same_v<T, StartsSet>) {
           touch_published_of_class(state, c.class_id, millis);
         } else if constexpr (std::is_same_v<T, AssignmentSet>) {

@@ -38,8 +38,8 @@ struct WorkingView {
   }
 
   void see(ClassSet& change) {
-    if (!change.seen) change.seen = class_before(change.class_.id);
-    classes.insert_or_assign(change.class_.id, change.class_);
+    if (!change.seen) change.seen = class_before(change.class_->id);
+    classes.insert_or_assign(change.class_->id, change.class_);
   }
   void see(const ClassRemoved& change) {
     classes.insert_or_assign(change.class_id, std::nullopt);

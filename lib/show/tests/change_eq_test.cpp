@@ -147,9 +147,9 @@ TEST(OperationCopy, CopiesTheChangeWhole) {
   const Operation original{"d1:1000:0", Stamp{1000, 0, "d1"}, "Anna", ClassSet{cls(), cls()}};
   Operation copy = original;
   EXPECT_TRUE(change_eq(copy.change, original.change));
-  std::get<ClassSet>(copy.change).class_.options.not_covered.push_back("x");
+  std::get<ClassSet>(copy.change).class_->options.not_covered.push_back("x");
   EXPECT_FALSE(change_eq(copy.change, original.change));
-  EXPECT_TRUE(std::get<ClassSet>(original.change).class_.options.not_covered.empty());
+  EXPECT_TRUE(std::get<ClassSet>(original.change).class_->options.not_covered.empty());
 }
 
 }  // namespace

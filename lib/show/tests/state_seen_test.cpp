@@ -44,8 +44,8 @@ TEST(StateFillSeen, ClassesAndStartListsAsTheyStood) {
   EXPECT_FALSE(std::get<ClassSet>(changes[0]).seen);
   ASSERT_TRUE(std::get<StartsSet>(changes[1]).seen);
   EXPECT_TRUE(std::get<StartsSet>(changes[1]).seen->empty());
-  EXPECT_EQ(std::get<ClassSet>(changes[2]).seen->name, "");
-  EXPECT_EQ(std::get<ClassSet>(changes[3]).seen->name, "Renamed");
+  EXPECT_EQ(std::get<ClassSet>(changes[2]).seen.value()->name, "");
+  EXPECT_EQ(std::get<ClassSet>(changes[3]).seen.value()->name, "Renamed");
   const auto& first = std::get<StartsSet>(changes[4]);
   EXPECT_EQ(entries(first.seen), (std::vector<std::uint64_t>{1, 2}));
   EXPECT_EQ(first.seen->at(0).start_number, std::optional<std::uint32_t>(5));

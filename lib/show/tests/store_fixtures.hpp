@@ -105,9 +105,9 @@ inline Change event_imported(std::uint64_t id, std::string number) {
 
 inline Change class_set(std::string id, std::string number) {
   ClassSet change;
-  change.class_.id = std::move(id);
-  change.class_.number = std::move(number);
-  change.class_.published = 1;
+  change.class_->id = std::move(id);
+  change.class_->number = std::move(number);
+  change.class_->published = 1;
   return change;
 }
 

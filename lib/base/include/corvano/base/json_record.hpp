@@ -66,6 +66,7 @@
 #include <vector>
 
 #include "corvano/base/json_content.hpp"
+#include "corvano/base/box.hpp"
 #include "corvano/base/json_form.hpp"
 
 namespace corvano::base::json {
@@ -615,6 +616,38 @@ class PairForm final : public PairFormBase {
   }
 };
 
+// A boxed value has the form of the value it holds.
+template <class X>
+class BoxForm final : public Form {
+ public:
+  void write(const void* value, TextWriter& out) const override { item().write(in(value), out); }
+  nlohmann::json to_value(const void* value) const override { return item().to_value(in(value)); }
+  void read(Content&& content, const Rules& rules, void* value) const override {
+    item().read(static_cast<Content&&>(content), rules, in(value));
+  }
+  void read_text(TextReader& reader, void* value) const override {
+    item().read_text(reader, in(value));
+  }
+  bool equal(const void* a, const void* b) const override { return item().equal(in(a), in(b)); }
+  bool is_none(const void* value) const override { return item().is_none(in(value)); }
+  bool is_empty(const void* value) const override { return item().is_empty(in(value)); }
+  bool is_false(const void* value) const override { return item().is_false(in(value)); }
+  std::string_view scalar_expecting() const override { return item().scalar_expecting(); }
+  Payload payload() const override { return item().payload(); }
+
+ private:
+  static const Form& item() { return form_of<X>(); }
+  static const void* in(const void* value) { return &**static_cast<const Box<X>*>(value); }
+  static void* in(void* value) { return &**static_cast<Box<X>*>(value); }
+};
+
+template <class X>
+struct FormOf<Box<X>> {
+  static const Form& get() {
+    static const BoxForm<X> form;
+    return form;
+  }
+};
 template <class X>
 struct FormOf<std::optional<X>> {
   static const Form& get() {

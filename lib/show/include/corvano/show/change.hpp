@@ -14,6 +14,7 @@
 
 #include "corvano/base/decimal.hpp"
 #include "corvano/base/json_form.hpp"
+#include "corvano/base/box.hpp"
 #include "corvano/show/model.hpp"
 #include "corvano/show/operation.hpp"
 
@@ -57,9 +58,11 @@ struct EntryEdited {
   EntryEdit edit;
 };
 // 4
+// The classes are boxed: a class is by far the largest record a change
+// carries, and every operation of the log would otherwise pay for two.
 struct ClassSet {
-  Class class_;
-  std::optional<Class> seen;
+  base::Box<Class> class_;
+  std::optional<base::Box<Class>> seen;
 };
 // 5
 struct ClassRemoved {
