@@ -213,24 +213,24 @@ bool NewtypeForm::equal(const void* a, const void* b) const {
 // ---------------------------------------------------------------- variants
 
 VariantSpec unit(std::string name) {
-  VariantSpec spec;
-  spec.name = std::move(name);
-  return spec;
+  VariantSpec declared;
+  declared.name = std::move(name);
+  return declared;
 }
 
 VariantSpec variant(std::string name, const Form& form) {
-  VariantSpec spec;
-  spec.name = std::move(name);
-  spec.form = &form;
-  return spec;
+  VariantSpec declared;
+  declared.name = std::move(name);
+  declared.form = &form;
+  return declared;
 }
 
 VariantSpec fields(std::string name, std::initializer_list<FieldSpec> fields) {
-  VariantSpec spec;
-  spec.name = std::move(name);
-  spec.inline_record = std::make_shared<RecordForm>("", std::vector<FieldSpec>(fields));
-  spec.form = spec.inline_record.get();
-  return spec;
+  VariantSpec declared;
+  declared.name = std::move(name);
+  declared.inline_record = std::make_shared<RecordForm>("", std::vector<FieldSpec>(fields));
+  declared.form = declared.inline_record.get();
+  return declared;
 }
 
 std::vector<VariantSpec> detail::unit_variants(std::initializer_list<std::string_view> names) {
@@ -253,14 +253,14 @@ EnumForm::EnumForm(std::string enum_name, std::vector<VariantSpec> variants,
                            " names the shapes of another number of variants");
   }
   for (std::size_t i = 0; i < variants_.size(); ++i) {
-    VariantSpec& spec = variants_[i];
-    if (!spec.inline_record) continue;
-    const std::string& shown = options_.shape_names.empty() ? spec.name : options_.shape_names[i];
-    spec.inline_record->set_shape("struct variant " + enum_name_ + "::" + shown);
-    if (!spec.inline_record->fields().empty()) spec.inline_record->check_type(*access_->type(i));
+    VariantSpec& declared = variants_[i];
+    if (!declared.inline_record) continue;
+    const std::string& shown = options_.shape_names.empty() ? declared.name : options_.shape_names[i];
+    declared.inline_record->set_shape("struct variant " + enum_name_ + "::" + shown);
+    if (!declared.inline_record->fields().empty()) declared.inline_record->check_type(*access_->type(i));
   }
   if (options_.expected.empty()) {
-    for (const VariantSpec& spec : variants_) options_.expected.push_back(spec.name);
+    for (const VariantSpec& declared : variants_) options_.expected.push_back(declared.name);
   }
 }
 
@@ -352,9 +352,9 @@ TaggedEnumForm::TaggedEnumForm(std::string enum_name, std::string tag,
     : EnumForm(std::move(enum_name), std::move(variants), std::move(access), std::move(options)),
       tag_(std::move(tag)),
       expecting_("internally tagged enum " + this->enum_name()) {
-  for (const VariantSpec& spec : this->variants()) {
-    if (spec.form != nullptr && dynamic_cast<const RecordForm*>(spec.form) == nullptr) {
-      throw std::logic_error("variant " + spec.name + " of " + this->enum_name() +
+  for (const VariantSpec& declared : this->variants()) {
+    if (declared.form != nullptr && dynamic_cast<const RecordForm*>(declared.form) == nullptr) {
+      throw std::logic_error("variant " + declared.name + " of " + this->enum_name() +
                              " must be a record");
     }
   }

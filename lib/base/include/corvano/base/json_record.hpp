@@ -269,11 +269,11 @@ VariantSpec variant(std::string name, const Form& form);
 VariantSpec fields(std::string name, std::initializer_list<FieldSpec> fields);
 template <class A, class M>
 VariantSpec newtype(std::string name, M A::*member) {
-  VariantSpec spec;
-  spec.name = std::move(name);
-  spec.owned = std::make_shared<Newtype<A, M>>(member);
-  spec.form = spec.owned.get();
-  return spec;
+  VariantSpec declared;
+  declared.name = std::move(name);
+  declared.owned = std::make_shared<Newtype<A, M>>(member);
+  declared.form = declared.owned.get();
+  return declared;
 }
 
 struct EnumOptions {
