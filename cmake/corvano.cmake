@@ -5,6 +5,12 @@
 function(corvano_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
+  if(NOT sources)
+    # A library whose first sources are still to come links as an empty archive.
+    set(empty "${CMAKE_CURRENT_BINARY_DIR}/corvano_${name}_empty.cpp")
+    file(WRITE "${empty}" "")
+    set(sources "${empty}")
+  endif()
   add_library(corvano_${name} STATIC ${sources})
   add_library(corvano::${name} ALIAS corvano_${name})
   target_include_directories(corvano_${name}

@@ -3,7 +3,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" bench
-export CCACHE_DIR="${CCACHE_DIR:-$root/.ccache}"
+# ccache keeps its cache in its default folder, outside the clone; paths are
+# taken relative to the clone so a fresh clone on this machine hits the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 cmake --build "$root/build/bench" -j "$(nproc)"
 for bench in "$root"/build/bench/lib/*/*_bench; do
   echo "== $(basename "$bench")"

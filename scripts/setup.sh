@@ -20,7 +20,9 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
 
-export CCACHE_DIR="${CCACHE_DIR:-$root/.ccache}"
+# ccache keeps its cache in its default folder, outside the clone; paths are
+# taken relative to the clone so a fresh clone on this machine hits the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 configure() { # dir build-type extra-args...
   local dir="$1" type="$2"; shift 2
   if [ ! -f "$root/$dir/build.ninja" ]; then

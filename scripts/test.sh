@@ -4,7 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" test
-export CCACHE_DIR="${CCACHE_DIR:-$root/.ccache}"
+# ccache keeps its cache in its default folder, outside the clone; paths are
+# taken relative to the clone so a fresh clone on this machine hits the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 jobs="$(nproc)"
 cmake --build "$root/build/test" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
