@@ -1,13 +1,13 @@
-#include "corvano/office/edit_orders.hpp"
+#include "corvano/show/edit_orders.hpp"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
 
-#include "corvano/office/sort_keys.hpp"
+#include "corvano/show/sort_keys.hpp"
 #include "sort_fixture.hpp"
 
-namespace corvano::office {
+namespace corvano::show {
 namespace {
 
 using nlohmann::json;
@@ -263,4 +263,4 @@ TEST(EditOrders, LargestRemainders) {
 }
 
 }  // namespace
-}  // namespace corvano::office
+}  // namespace corvano::show

@@ -1,12 +1,12 @@
-#include "corvano/office/edit_orders.hpp"
+#include "corvano/show/edit_orders.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "corvano/base/collate.hpp"
-#include "corvano/office/sort_keys.hpp"
+#include "corvano/show/sort_keys.hpp"
 
-namespace corvano::office {
+namespace corvano::show {
 
 namespace {
 
@@ -229,4 +229,4 @@ bool compare_remainders(std::size_t a, std::size_t b, const std::vector<double>&
   return a < b;
 }
 
-}  // namespace corvano::office
+}  // namespace corvano::show

@@ -17,7 +17,7 @@
 #include "corvano/show/startlist_order.hpp"
 #include "corvano/show/state.hpp"
 
-namespace corvano::office {
+namespace corvano::show {
 
 // Team order of the starts of a class, before they are numbered.
 using show::compare_by_team;
@@ -126,4 +126,4 @@ bool compare_section_groups(std::uint64_t total_a, std::uint64_t total_b);
 // fractional part is not a number comes after all others, by index.
 bool compare_remainders(std::size_t a, std::size_t b, const std::vector<double>& shares);
 
-}  // namespace corvano::office
+}  // namespace corvano::show

@@ -9,7 +9,7 @@
 
 #include "corvano/show/state.hpp"
 
-namespace corvano::office::testing {
+namespace corvano::show::testing {
 
 struct Show {
   show::ShowState state;
@@ -58,4 +58,4 @@ inline std::uint64_t entry_of(const show::Start& s) {
   return s.entry;
 }
 
-}  // namespace corvano::office::testing
+}  // namespace corvano::show::testing

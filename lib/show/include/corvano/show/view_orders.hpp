@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "corvano/base/decimal.hpp"
-#include "corvano/office/sort_keys.hpp"
+#include "corvano/show/sort_keys.hpp"
 #include "corvano/show/startlist.hpp"
 #include "corvano/show/state.hpp"
 
-namespace corvano::office {
+namespace corvano::show {
 
 // --- Published classes and classes ------------------------------------------
 
@@ -126,4 +126,4 @@ bool compare_starter_rows(const show::StartListRow::Starter& a,
                           const show::StartListRow::Starter& b,
                           const std::vector<show::Start>& starts);
 
-}  // namespace corvano::office
+}  // namespace corvano::show

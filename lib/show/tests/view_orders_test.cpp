@@ -1,10 +1,10 @@
-#include "corvano/office/view_orders.hpp"
+#include "corvano/show/view_orders.hpp"
 
 #include <gtest/gtest.h>
 
 #include "sort_fixture.hpp"
 
-namespace corvano::office {
+namespace corvano::show {
 namespace {
 
 using nlohmann::json;
@@ -254,4 +254,4 @@ TEST(ViewOrders, StarterRowsByTheirStartsOrder) {
 }
 
 }  // namespace
-}  // namespace corvano::office
+}  // namespace corvano::show

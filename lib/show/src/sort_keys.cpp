@@ -1,4 +1,4 @@
-#include "corvano/office/sort_keys.hpp"
+#include "corvano/show/sort_keys.hpp"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -7,7 +7,7 @@
 #include "corvano/base/utf8.hpp"
 #include "corvano/show/startlist_order.hpp"
 
-namespace corvano::office {
+namespace corvano::show {
 
 namespace {
 
@@ -83,4 +83,4 @@ bool is_blank(std::string_view text) {
   return true;
 }
 
-}  // namespace corvano::office
+}  // namespace corvano::show

@@ -1,4 +1,4 @@
-#include "corvano/office/view_orders.hpp"
+#include "corvano/show/view_orders.hpp"
 
 #include <unicode/uchar.h>
 
@@ -6,9 +6,9 @@
 
 #include "corvano/base/collate.hpp"
 #include "corvano/base/utf8.hpp"
-#include "corvano/office/edit_orders.hpp"
+#include "corvano/show/edit_orders.hpp"
 
-namespace corvano::office {
+namespace corvano::show {
 
 namespace {
 
@@ -149,4 +149,4 @@ bool compare_starter_rows(const show::StartListRow::Starter& a,
   return start_order_of(a.entry, starts) < start_order_of(b.entry, starts);
 }
 
-}  // namespace corvano::office
+}  // namespace corvano::show

@@ -8,7 +8,7 @@
 
 #include "corvano/show/state.hpp"
 
-namespace corvano::office {
+namespace corvano::show {
 
 inline constexpr std::uint32_t kNoNumber32 = UINT32_MAX;
 inline constexpr std::uint64_t kNoNumber64 = UINT64_MAX;
@@ -39,4 +39,4 @@ std::string lower_case(std::string_view text);
 // Empty or nothing but white space (the Unicode White_Space property).
 bool is_blank(std::string_view text);
 
-}  // namespace corvano::office
+}  // namespace corvano::show
