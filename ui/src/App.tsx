@@ -1,43 +1,71 @@
-import { useEffect, useState } from "react";
-import { callCommand } from "./bridge";
+// The page's root: theme and tooltips around the root screen, which holds the place (from the
+// address fragment), the language, the toasts and the page's one keyboard listener, and shows the
+// library, the archives or an open show.
 
-interface ShowSummary {
-  id: string;
-  event: { number?: number; title?: string[]; place?: string } | null;
-  entries: number;
-  classes: number;
+import { Tooltip } from "radix-ui";
+import { useCallback, useEffect, useState } from "react";
+import { setMessageTranslator } from "./bridge";
+import { formatPlace, parsePlace, type Place } from "./frame/place";
+import { useGlobalShortcuts } from "./frame/shortcuts";
+import { writeStored } from "./frame/storage";
+import { ThemeProvider } from "./frame/theme";
+import { ToastProvider } from "./frame/toasts";
+import { applyZoom, readZoom } from "./frame/zoom";
+import { LanguageProvider } from "./i18n/I18n";
+import { readLanguage, type Language } from "./i18n/language";
+import { translateMessage } from "./i18n/messages";
+import { LibraryScreen } from "./library/LibraryScreen";
+import { ShowScreen } from "./show/ShowScreen";
+
+setMessageTranslator((message) => translateMessage(message));
+
+export interface RootApi {
+  place: Place;
+  go(place: Place): void;
+  setLanguage(language: Language): void;
 }
 
-// First screen: the shows of the library, read through the office.
-export default function App() {
-  const [shows, setShows] = useState<ShowSummary[] | null>(null);
-  const [error, setError] = useState<string | null>(null);
+function RootScreen() {
+  const [place, setPlace] = useState<Place>(() => parsePlace(window.location.hash));
+  const [language, setLanguageState] = useState<Language>(readLanguage);
 
   useEffect(() => {
-    callCommand<ShowSummary[]>("library")
-      .then(setShows)
-      .catch((failure: Error) => setError(failure.message));
+    const onHash = () => setPlace(parsePlace(window.location.hash));
+    window.addEventListener("hashchange", onHash);
+    return () => window.removeEventListener("hashchange", onHash);
   }, []);
 
+  useEffect(() => {
+    document.documentElement.lang = language;
+  }, [language]);
+
+  useGlobalShortcuts();
+
+  const go = useCallback((next: Place) => {
+    window.location.hash = formatPlace(next);
+  }, []);
+  const setLanguage = useCallback((next: Language) => {
+    writeStored("language", next);
+    setLanguageState(next);
+  }, []);
+
+  const root: RootApi = { place, go, setLanguage };
   return (
-    <main className="mx-auto max-w-3xl p-8">
-      <h1 className="mb-4 text-2xl font-semibold">Concours</h1>
-      {error && (
-        <p role="alert" data-testid="library-error" className="text-red-700">
-          {error}
-        </p>
-      )}
-      {!error && shows === null && <p>Chargement…</p>}
-      {shows && (
-        <ul data-testid="library" className="divide-y rounded border">
-          {shows.map((show) => (
-            <li key={show.id} className="p-3">
-              <span className="font-medium">{show.event?.title?.[0] ?? show.id}</span>
-              <span className="ml-2 text-gray-500">{show.event?.place}</span>
-            </li>
-          ))}
-        </ul>
-      )}
-    </main>
+    <LanguageProvider language={language}>
+      <ToastProvider>
+        {place.show !== undefined ? <ShowScreen key={place.show} root={root} show={place.show} /> : <LibraryScreen root={root} archives={!!place.archives} />}
+      </ToastProvider>
+    </LanguageProvider>
+  );
+}
+
+export default function App() {
+  useState(() => applyZoom(readZoom()));
+  return (
+    <ThemeProvider>
+      <Tooltip.Provider delayDuration={350} skipDelayDuration={200}>
+        <RootScreen />
+      </Tooltip.Provider>
+    </ThemeProvider>
   );
 }

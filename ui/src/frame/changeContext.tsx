@@ -1,0 +1,117 @@
+// The change context of an open show: every edit of the show goes through `change`, which sends
+// the command, shows the toast with the edit's label and its undo action, and moves `version` so
+// every view of the show reloads. `changed` counts the show's own edits, undos and redos since the
+// screen opened (the synchronisation watches it).
+
+import { createContext, useCallback, useContext, useMemo, useRef, useState, type ReactNode } from "react";
+import { callCommand } from "../bridge";
+import { useTexts } from "../i18n/I18n";
+import { errorText } from "./loader";
+import { useToasts } from "./toasts";
+
+export type Call = (command: string, args?: Record<string, unknown>) => Promise<unknown>;
+
+export interface ChangeContextValue {
+  show: string;
+  version: number;
+  changed: number;
+  refresh(): void;
+  change(command: string, args?: Record<string, unknown>): Promise<unknown>;
+  undo(): Promise<void>;
+  redo(): Promise<void>;
+}
+
+const UNDO_KEYS = "⌘Z";
+const REDO_KEYS = "⌘⇧Z";
+
+const ChangeContext = createContext<ChangeContextValue | null>(null);
+
+function field(answer: unknown, key: string): unknown {
+  return answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>)[key] : undefined;
+}
+
+export function ChangeProvider({ show, call = callCommand, children }: { show: string; call?: Call; children: ReactNode }) {
+  const texts = useTexts();
+  const toasts = useToasts();
+  const [version, setVersion] = useState(0);
+  const [changed, setChanged] = useState(0);
+  const textsRef = useRef(texts);
+  textsRef.current = texts;
+
+  const moved = useCallback(() => {
+    setVersion((n) => n + 1);
+    setChanged((n) => n + 1);
+  }, []);
+
+  const refresh = useCallback(() => setVersion((n) => n + 1), []);
+
+  // undo and redo refer to each other through their toasts' actions.
+  const stepRef = useRef<(which: "undo" | "redo") => Promise<void>>(async () => {});
+
+  const actionOf = useCallback((which: "undo" | "redo") => {
+    const t = textsRef.current;
+    const keys = which === "undo" ? UNDO_KEYS : REDO_KEYS;
+    return { label: `${t.t(which)} ${keys}`, title: keys, onClick: () => void stepRef.current(which) };
+  }, []);
+
+  const step = useCallback(
+    async (which: "undo" | "redo") => {
+      const t = textsRef.current;
+      try {
+        const answer = await call(which, { show });
+        moved();
+        const label = field(answer, which === "undo" ? "undone" : "redone");
+        toasts.show({
+          text: `${t.t(which === "undo" ? "undone" : "redone")}${t.t("colon")}${typeof label === "string" ? t.change(label) : ""}`,
+          action: actionOf(which === "undo" ? "redo" : "undo"),
+        });
+      } catch {
+        toasts.show({ text: t.t(which === "undo" ? "nothing_to_undo" : "nothing_to_redo"), tone: "info" });
+      }
+    },
+    [call, show, moved, toasts, actionOf],
+  );
+  stepRef.current = step;
+
+  const change = useCallback(
+    async (command: string, args: Record<string, unknown> = {}) => {
+      const t = textsRef.current;
+      let answer: unknown;
+      try {
+        answer = await call(command, { show, ...args });
+      } catch (failure) {
+        toasts.show({ text: errorText(failure), tone: "error" });
+        return false;
+      }
+      if (field(answer, "unchanged")) return answer;
+      moved();
+      const undo = field(answer, "undo");
+      toasts.show({
+        text: `${t.t("done")}${t.t("colon")}${t.change(typeof undo === "string" ? undo : command)}`,
+        action: typeof undo === "string" ? actionOf("undo") : undefined,
+      });
+      return answer;
+    },
+    [call, show, moved, toasts, actionOf],
+  );
+
+  const undo = useCallback(() => step("undo"), [step]);
+  const redo = useCallback(() => step("redo"), [step]);
+
+  const value = useMemo(
+    () => ({ show, version, changed, refresh, change, undo, redo }),
+    [show, version, changed, refresh, change, undo, redo],
+  );
+  return <ChangeContext.Provider value={value}>{children}</ChangeContext.Provider>;
+}
+
+export function useChange(): ChangeContextValue {
+  const value = useContext(ChangeContext);
+  if (!value) throw new Error("useChange outside a show");
+  return value;
+}
+
+/** The change context when a show is open, else null (the undo keys work only in a show). */
+export function useOptionalChange(): ChangeContextValue | null {
+  return useContext(ChangeContext);
+}

@@ -1,0 +1,55 @@
+// The language shared by every screen, and the texts hook that screens read their words from.
+
+import { createContext, useContext, useMemo, type ReactNode } from "react";
+import { dateRange, dateTime, formatCount, longDate, monthBadge, shortDate } from "./dates";
+import { changeLabel, fillText, pluralText, reasonName, text, type TextKey } from "./dictionaries";
+import type { Language } from "./language";
+
+const LanguageContext = createContext<Language>("fr");
+
+export function LanguageProvider({ language, children }: { language: Language; children: ReactNode }) {
+  return <LanguageContext.Provider value={language}>{children}</LanguageContext.Provider>;
+}
+
+export interface Texts {
+  language: Language;
+  /** The text of a key, with its placeholders filled when values are given. */
+  t(key: TextKey, values?: Record<string, string | number>): string;
+  /** The count with the language's grouping, a space and the plural text of the key. */
+  counted(count: number, key: TextKey): string;
+  plural(count: number, key: TextKey): string;
+  count(count: number): string;
+  change(label: string): string;
+  reason(code: string): string;
+  longDate(date: string | null | undefined): string;
+  shortDate(date: string | null | undefined): string;
+  dateRange(from: string | null | undefined, to: string | null | undefined): string;
+  dateTime(millis: number): string;
+  monthBadge(date: string | null | undefined): string;
+}
+
+export function textsFor(language: Language): Texts {
+  return {
+    language,
+    t: (key, values) => (values ? fillText(text(language, key), values) : text(language, key)),
+    counted: (n, key) => `${formatCount(n, language)} ${pluralText(language, n, key)}`,
+    plural: (n, key) => pluralText(language, n, key),
+    count: (n) => formatCount(n, language),
+    change: (label) => changeLabel(language, label),
+    reason: (code) => reasonName(language, code),
+    longDate: (date) => longDate(date, language),
+    shortDate: (date) => shortDate(date, language),
+    dateRange: (from, to) => dateRange(from, to, language),
+    dateTime: (millis) => dateTime(millis, language),
+    monthBadge: (date) => monthBadge(date, language),
+  };
+}
+
+export function useLanguage(): Language {
+  return useContext(LanguageContext);
+}
+
+export function useTexts(): Texts {
+  const language = useContext(LanguageContext);
+  return useMemo(() => textsFor(language), [language]);
+}

@@ -1,0 +1,91 @@
+/// <reference types="node" />
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import { describe, expect, it } from "vitest";
+import { de } from "./de";
+import { changeLabel, DICTIONARIES, fillText, frenchTypography, pluralText, reasonName } from "./dictionaries";
+import { fr } from "./fr";
+import { it as italian } from "./it";
+import { dateRange, dayOfMonth, longDate, monthBadge, shortDate } from "./dates";
+
+describe("dictionaries", () => {
+  it("have the same keys and no empty text", () => {
+    const keys = Object.keys(fr).sort();
+    expect(Object.keys(de).sort()).toEqual(keys);
+    expect(Object.keys(italian).sort()).toEqual(keys);
+    for (const dictionary of [fr, de, italian]) {
+      for (const [key, value] of Object.entries(dictionary)) expect(value.trim(), key).not.toBe("");
+    }
+  });
+
+  it("hold every key the page's code asks for", () => {
+    const src = join(process.cwd(), "src");
+    const files: string[] = [];
+    const walk = (dir: string) => {
+      for (const name of readdirSync(dir)) {
+        const path = join(dir, name);
+        if (statSync(path).isDirectory()) walk(path);
+        else if (/\.tsx?$/.test(name) && !/\.test\.tsx?$/.test(name)) files.push(path);
+      }
+    };
+    walk(src);
+    const patterns = [
+      /\bt\(\s*"([a-z0-9_]+)"/g, // texts.t("key")
+      /\b(?:counted|plural)\([^,()]+,\s*"([a-z0-9_]+)"/g, // texts.counted(n, "key")
+      /\b\w*Key:\s*"([a-z0-9_]+)"/g, // { labelKey: "key" } in tables
+    ];
+    const used = new Set<string>();
+    for (const file of files) {
+      const source = readFileSync(file, "utf8");
+      for (const pattern of patterns) for (const match of source.matchAll(pattern)) used.add(match[1]);
+    }
+    expect(used.size).toBeGreaterThan(50);
+    const missing = [...used].filter((key) => !(key in fr) || !(key in de) || !(key in italian));
+    expect(missing).toEqual([]);
+  });
+
+  it("put narrow no-break spaces into French only", () => {
+    expect(frenchTypography("Prêt ? Oui : « non » ; bien !")).toBe("Prêt\u202f? Oui\u202f: «\u202fnon\u202f»\u202f; bien\u202f!");
+    expect(DICTIONARIES.fr.colon).toBe("\u202f: ");
+    expect(DICTIONARIES.de.colon).toBe(": ");
+    expect(DICTIONARIES.it.online_err_training).toContain("impostazioni, scheda");
+  });
+
+  it("fill the first occurrence of each placeholder", () => {
+    expect(fillText("Diviser en {n} séries", { n: 3 })).toBe("Diviser en 3 séries");
+    expect(fillText("{n} sur {m}, {n}", { n: 1, m: 2 })).toBe("1 sur 2, {n}");
+    expect(fillText("{who}", { who: "$& $1" })).toBe("$& $1");
+  });
+
+  it("choose plural forms and fall back for unknown reasons and labels", () => {
+    expect([0, 1, 2].map((n) => pluralText("fr", n, "entries"))).toEqual(["inscriptions", "inscription", "inscriptions"]);
+    expect(pluralText("de", 1, "library")).toBe("Turniere");
+    expect(reasonName("it", "aufgegeben")).toBe("ritirato");
+    expect(reasonName("fr", "disqualifiziert")).toBe("disqualifiziert");
+    expect(changeLabel("fr", "add_entry")).toBe("inscription tardive");
+    expect(changeLabel("de", "new_command")).toBe("new_command");
+    expect(reasonName("fr", "constructor")).toBe("constructor");
+  });
+});
+
+describe("Swiss dates", () => {
+  it("write long and short dates from the first ten characters", () => {
+    expect(longDate("2026-06-14", "fr")).toBe("Dimanche 14 juin");
+    expect(longDate("2026-06-14T00:00:00Z", "fr")).toBe("Dimanche 14 juin");
+    expect(longDate("2026-06-14", "de")).toBe("Sonntag, 14. Juni");
+    expect(longDate("2026-06-14", "it")).toBe("Domenica 14 giugno");
+    expect(shortDate("2026-06-14", "fr")).toBe("dim 14.6.");
+    expect(shortDate("2026-06-14T23:59:00-11:00", "de")).toBe("So 14.6.");
+    expect(longDate("", "fr")).toBe("");
+    expect(shortDate(null, "it")).toBe("");
+  });
+
+  it("join differing days and give the month badge", () => {
+    expect(dateRange("2026-06-13", "2026-06-14", "fr")).toBe("Samedi 13 juin – Dimanche 14 juin");
+    expect(dateRange("2026-06-14", "2026-06-14", "fr")).toBe("Dimanche 14 juin");
+    expect(monthBadge("2026-09-03", "fr")).toBe("sept");
+    expect(monthBadge("2026-06-14", "de")).toBe("Jun");
+    expect(monthBadge("2026-06-14", "it")).toBe("giu");
+    expect(dayOfMonth("2026-06-04")).toBe("4");
+  });
+});

@@ -1,0 +1,83 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import { MESSAGE_TABLE } from "./messageTable";
+import { matchPieces, translateMessage } from "./messages";
+
+describe("message matching", () => {
+  it.each([
+    [["class ", ": ", ""], "class 5: a: b", ["5", "a: b"]],
+    [["", " sections for ", " starters?"], "12 sections for 9 starters?", ["12", "9"]],
+    [["class ", " is final"], "class  is final", null],
+    [["class ", " is final"], "class 12 is final!", null],
+    [["no event"], "no event", []],
+    [["no event"], "no events", null],
+    [["", ": ", ""], ": x", null],
+    [["a", "", "b"], "axyb", ["x", "y"]],
+  ] as const)("%j against %j", (pieces, text, values) => {
+    expect(matchPieces(pieces, text)).toEqual(values);
+  });
+
+  it("takes holes lazily across line breaks and stays linear on long texts", () => {
+    expect(matchPieces(["", ": ", ""], "a\nb: c: d")).toEqual(["a\nb", "c: d"]);
+    const long = "x".repeat(200_000);
+    const started = performance.now();
+    expect(matchPieces(["", " ", " ", " ", "!"], long)).toBeNull();
+    expect(performance.now() - started).toBeLessThan(1000);
+  });
+});
+
+describe("message translation", () => {
+  beforeEach(() => localStorage.clear());
+
+  it.each([
+    ["class 12 is final; reopen it first", "fr", "L’épreuve 12 est définitive : rouvrez-la d’abord."],
+    ["class 12 is final; the ranking needs a name", "fr", "L’épreuve 12 est définitive · Le classement doit avoir un nom."],
+    ["class 5: a team needs a name", "fr", "Épreuve 5 : Une équipe doit avoir un nom"],
+    ["12 sections for 9 starters?", "fr", "Impossible de diviser 9 partants en 12 séries."],
+    ["  class 12 is final\n", "de", "Prüfung 12 ist definitiv."],
+    ["missing argument class", "fr", "Il manque l’épreuve."],
+    ["missing argument groups", "de", "Die Gruppen fehlen."],
+    ["missing argument foo", "fr", "Il manque une donnée : foo"],
+    ["unknown class 7; unknown entry 12", "fr", "Épreuve 7 inconnue · Inscription 12 inconnue."],
+    ["class 3: frobnicated", "fr", "Épreuve 3 : frobnicated"],
+    ["the library is busy", "it", "Corvano è occupato: riprovare tra un istante."],
+    ["busy", "de", "Corvano ist beschäftigt: Bitte gleich nochmals versuchen."],
+    ["temps accordé à saisir (manche 2, licence R1) · erlaubte Zeit eingeben (Umgang 2, Lizenz R1)", "it", "Inserire il tempo accordato (manche 2, licenza R1)."],
+    ["sign in to service.example first", "fr", "Connectez-vous d’abord à service.example."],
+  ] as const)("%j in %s", (message, language, expected) => {
+    expect(translateMessage(message, language)).toBe(expected);
+  });
+
+  it("translates values down to depth 3 and no further", () => {
+    expect(translateMessage("class 1: class 2: class 3: a team needs a name", "fr")).toBe(
+      "Épreuve 1 : Épreuve 2 : Épreuve 3 : Une équipe doit avoir un nom",
+    );
+    expect(translateMessage("class 1: class 2: class 3: class 4: a team needs a name", "fr")).toBe(
+      "Épreuve 1 : Épreuve 2 : Épreuve 3 : Épreuve 4 : a team needs a name",
+    );
+  });
+
+  it("falls back to the general text, with the message in developer mode", () => {
+    expect(translateMessage("the moon is made of cheese", "fr")).toBe("L’action n’a pas pu être effectuée.");
+    localStorage.setItem("developer", "1");
+    expect(translateMessage(" the moon\n", "de")).toBe("Die Aktion konnte nicht ausgeführt werden. ( the moon\n)");
+  });
+
+  it("reads the language from storage at every message", () => {
+    localStorage.setItem("language", "it");
+    expect(translateMessage("no event")).toBe("Nessuna manifestazione.");
+    localStorage.setItem("language", "xx");
+    expect(translateMessage("no event")).toBe("Pas de manifestation.");
+  });
+
+  it("has one row per template, three texts each, and holes the texts can fill", () => {
+    const templates = MESSAGE_TABLE.map(([en]) => en);
+    expect(new Set(templates).size).toBe(templates.length);
+    for (const [en, ...texts] of MESSAGE_TABLE) {
+      const holes = en.split("{}").length - 1;
+      for (const text of texts) {
+        expect(text, en).not.toBe("");
+        for (const [, n] of text.matchAll(/\{(\d)\}/g)) expect(Number(n), en).toBeLessThanOrEqual(holes);
+      }
+    }
+  });
+});

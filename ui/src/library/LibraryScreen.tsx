@@ -1,0 +1,202 @@
+// The library (route "#/") and the archives ("#/archives"): one screen in two modes. The library
+// lists the shows kept on this computer as cards with the ways to bring a show in; the archives
+// list the archived shows by year. Every action runs through one wrapper: it clears the last error,
+// marks the screen busy, shows a failure in the error notice, and always clears the busy flag.
+
+import { ArrowLeft, Archive, FileUp, FolderOpen, Settings } from "lucide-react";
+import { useState } from "react";
+import type { RootApi } from "../App";
+import { callCommand, openFile, saveFile } from "../bridge";
+import { LanguageButtons, ThemeButton } from "../frame/controls";
+import { errorText, useLoader } from "../frame/loader";
+import { outcomeText } from "../frame/outcomes";
+import { SettingsDialog } from "../frame/SettingsDialog";
+import { useNarrow } from "../frame/shortcuts";
+import { Wordmark } from "../frame/Wordmark";
+import { useTexts } from "../i18n/I18n";
+import { showNumber, type ShowSummary } from "../show/types";
+import { Button, EmptyState, ErrorNotice, IconButton } from "../widgets/basics";
+import { Confirm } from "../widgets/Dialog";
+import { Menu, MenuItem } from "../widgets/Menu";
+import { ShowCard, type ShowCardActions } from "./ShowCard";
+import { archivedByYear } from "./years";
+
+export function LibraryScreen({ root, archives }: { root: RootApi; archives: boolean }) {
+  const texts = useTexts();
+  const narrow = useNarrow();
+  const library = useLoader(() => callCommand<ShowSummary[]>("library"), []);
+  const [error, setError] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+  const [toDelete, setToDelete] = useState<ShowSummary | null>(null);
+  const [settingsOpen, setSettingsOpen] = useState(false);
+
+  const shows = library.data;
+  const here = shows?.filter((show) => !show.archived) ?? [];
+  const archived = shows?.filter((show) => show.archived) ?? [];
+
+  const act = async (action: () => Promise<void>) => {
+    setError(null);
+    setBusy(true);
+    try {
+      await action();
+    } catch (failure) {
+      setError(errorText(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const openShow = (show: string) => root.go({ show, view: "classes" });
+
+  const importShow = () =>
+    act(async () => {
+      const path = await openFile(["corvano"], texts.t("show_file"));
+      if (path === null) return;
+      const answer = await callCommand<{ show: string }>("import_show", { path });
+      openShow(answer.show);
+    });
+
+  const cardActions: ShowCardActions = {
+    onExport: (show) =>
+      act(async () => {
+        await saveFile(`${show.id}.corvano`, "corvano", (path) => callCommand("export_show", { show: show.id, path, private: true }));
+      }),
+    onArchive: (show) =>
+      act(async () => {
+        const answer = await callCommand<{ ok: boolean; code?: string }>("archive_show", { show: show.id, archived: !show.archived });
+        if (!answer.ok) throw new Error(outcomeText(texts, answer.code));
+        library.reload();
+      }),
+    onDelete: (show) => setToDelete(show),
+  };
+
+  const importMenu = (
+    <Menu
+      trigger={
+        <Button look="primary" busy={busy} icon={<FileUp size={16} />} data-testid="import-menu">
+          {texts.t("import")}
+        </Button>
+      }
+    >
+      <MenuItem icon={<FolderOpen size={16} />} label={texts.t("import_show")} hint={texts.t("import_show_hint")} onSelect={importShow} />
+    </Menu>
+  );
+
+  const grid = (list: ShowSummary[]) => (
+    <div className="grid grid-cols-1 gap-4 md:grid-cols-2 xl:grid-cols-3">
+      {list.map((show) => (
+        <ShowCard key={show.id} show={show} actions={cardActions} />
+      ))}
+    </div>
+  );
+
+  return (
+    <div className="min-h-screen bg-bg text-ink" data-testid={archives ? "archives" : "library"}>
+      <header className="bg-nav text-white">
+        <div className="mx-auto flex h-16 max-w-6xl items-center gap-2 px-4 md:px-8">
+          <a href="#/" aria-label={texts.t("library")}>
+            <Wordmark />
+          </a>
+          <span className="flex-1" />
+          <IconButton
+            label={texts.t("settings")}
+            icon={<Settings size={16} />}
+            onClick={() => setSettingsOpen(true)}
+            data-testid="settings-button"
+            className="!text-white/70 hover:!bg-white/10 hover:!text-white"
+          />
+          {!narrow && <ThemeButton dark />}
+          {!narrow && <LanguageButtons onChange={root.setLanguage} dark />}
+        </div>
+      </header>
+
+      <main className="mx-auto flex max-w-6xl flex-col gap-5 px-4 py-6 md:px-8">
+        <div className="flex flex-wrap items-end justify-between gap-3">
+          <div>
+            {archives ? (
+              <a href="#/" className="mb-1 inline-flex items-center gap-1 text-[13px] font-medium text-ink-3 hover:text-ink">
+                <ArrowLeft size={14} />
+                {texts.t("library")}
+              </a>
+            ) : (
+              <div className="mb-1 text-[12px] font-semibold tracking-wider text-accent uppercase">{texts.t("library_eyebrow")}</div>
+            )}
+            <h1 className="text-2xl font-semibold tracking-tight">{texts.t(archives ? "archives" : "library")}</h1>
+            <p className="text-ink-3" data-testid="show-count">
+              {shows === undefined
+                ? texts.t("loading")
+                : archives
+                  ? texts.counted(archived.length, "archived_count")
+                  : texts.counted(here.length, "shows_here")}
+            </p>
+          </div>
+          {!archives && (
+            <div className="flex items-center gap-2">
+              {archived.length > 0 && (
+                <a
+                  href="#/archives"
+                  className="inline-flex h-9 items-center gap-2 rounded-md border border-line-strong bg-surface px-3.5 font-medium hover:bg-hover"
+                >
+                  <Archive size={16} />
+                  {texts.t("archives")}
+                  <span className="tabular-nums text-ink-3">{texts.count(archived.length)}</span>
+                </a>
+              )}
+              {importMenu}
+            </div>
+          )}
+        </div>
+
+        <ErrorNotice error={error ?? library.error} />
+
+        {shows !== undefined &&
+          !archives &&
+          (here.length > 0 ? (
+            grid(here)
+          ) : (
+            <EmptyState
+              icon={<FolderOpen size={32} />}
+              title={texts.t(archived.length > 0 ? "library_all_archived" : "library_empty_title")}
+              action={importMenu}
+            >
+              {texts.t("library_empty")}
+            </EmptyState>
+          ))}
+
+        {shows !== undefined &&
+          archives &&
+          (archived.length === 0 ? (
+            <EmptyState icon={<Archive size={32} />} title={texts.t("archives_empty")}>
+              {texts.t("archives_empty_hint")}
+            </EmptyState>
+          ) : (
+            archivedByYear(archived).map((group) => (
+              <section key={group.year} className="flex flex-col gap-3" data-testid="archive-year">
+                <h2 className="text-lg font-semibold tabular-nums text-ink-2">{group.year || "—"}</h2>
+                {grid(group.shows)}
+              </section>
+            ))
+          ))}
+      </main>
+
+      <Confirm
+        open={toDelete !== null}
+        onOpenChange={(open) => !open && setToDelete(null)}
+        title={toDelete ? `${texts.t("delete")} · ${showNumber(toDelete)}` : ""}
+        message={texts.t("delete_show_ask")}
+        confirmLabel={texts.t("delete")}
+        destructive
+        onConfirm={async () => {
+          const show = toDelete;
+          if (!show) return;
+          await act(async () => {
+            await callCommand("delete_show", { show: show.id });
+            setToDelete(null);
+            library.reload();
+          });
+        }}
+      />
+      <SettingsDialog open={settingsOpen} onOpenChange={setSettingsOpen} root={root} />
+    </div>
+  );
+}

@@ -1,0 +1,85 @@
+// The screen of an open show: the change context, the show view (reloaded at every version), the
+// show's keyboard shortcuts and the frame around the main area of the place's view.
+
+import { useMemo, useState } from "react";
+import type { RootApi } from "../App";
+import { callCommand } from "../bridge";
+import { ChangeProvider, useChange } from "../frame/changeContext";
+import { useLoader } from "../frame/loader";
+import { useShortcutHandlers } from "../frame/shortcuts";
+import { readFlag, writeFlag } from "../frame/storage";
+import { SettingsDialog } from "../frame/SettingsDialog";
+import { useTexts } from "../i18n/I18n";
+import { ErrorNotice } from "../widgets/basics";
+import { MAIN_AREAS } from "./mainAreas";
+import { NAV_ITEMS, ShowFrame } from "./ShowFrame";
+import type { ShowView } from "./types";
+
+export function ShowScreen({ root, show }: { root: RootApi; show: string }) {
+  return (
+    <ChangeProvider show={show}>
+      <ShowScreenBody root={root} show={show} />
+    </ChangeProvider>
+  );
+}
+
+function Placeholder() {
+  const texts = useTexts();
+  return (
+    <div title={texts.t("loading")} aria-busy className="flex flex-col gap-3" data-testid="show-loading">
+      {Array.from({ length: 6 }, (_, i) => (
+        <div key={i} className="h-10 animate-pulse rounded-lg bg-surface-3" />
+      ))}
+    </div>
+  );
+}
+
+function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
+  const { version, undo, redo } = useChange();
+  const [folded, setFolded] = useState(() => readFlag("sidebar-folded"));
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const view = useLoader(() => callCommand<ShowView>("show", { show }), [show, version]);
+  const { place, go } = root;
+
+  const toggleSidebar = () =>
+    setFolded((now) => {
+      writeFlag("sidebar-folded", !now);
+      return !now;
+    });
+
+  const handlers = useMemo(
+    () => ({
+      undo: () => void undo(),
+      redo: () => void redo(),
+      toggleSidebar,
+      navigate: (digit: number) => {
+        const item = NAV_ITEMS.find((nav) => nav.digit === digit);
+        if (item) go({ show, view: item.view });
+      },
+    }),
+    // toggleSidebar only writes state through its setter.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [undo, redo, go, show],
+  );
+  useShortcutHandlers(handlers);
+
+  const classes = useMemo(() => (view.data?.days ?? []).flatMap((day) => day.classes), [view.data]);
+  const Main = place.view === "combined" && place.class === undefined ? undefined : MAIN_AREAS[place.view];
+
+  return (
+    <>
+      <ShowFrame
+        root={root}
+        show={show}
+        view={view.data}
+        folded={folded}
+        onToggleSidebar={toggleSidebar}
+        onSettings={() => setSettingsOpen(true)}
+      >
+        <ErrorNotice error={view.error} />
+        {view.data === undefined ? !view.error && <Placeholder /> : Main && <Main place={place} view={view.data} classes={classes} go={go} />}
+      </ShowFrame>
+      <SettingsDialog open={settingsOpen} onOpenChange={setSettingsOpen} root={root} />
+    </>
+  );
+}

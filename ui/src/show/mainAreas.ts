@@ -1,0 +1,16 @@
+// The main area of the show screen for each view. The screens of a show register here: a view
+// without a screen shows an empty main area inside the frame.
+
+import type { ComponentType } from "react";
+import type { Place, ShowView as ViewName } from "../frame/place";
+import type { ShowView } from "./types";
+
+export interface MainAreaProps {
+  place: Place;
+  view: ShowView;
+  /** The classes of all days of the show view, in the view's order. */
+  classes: Record<string, unknown>[];
+  go(place: Place): void;
+}
+
+export const MAIN_AREAS: Partial<Record<ViewName, ComponentType<MainAreaProps>>> = {};
