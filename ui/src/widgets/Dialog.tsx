@@ -47,7 +47,7 @@ export function Dialog({ open, onOpenChange, title, description, width = "medium
         <RadixDialog.Overlay className="fixed inset-0 z-40 bg-black/40" />
         <RadixDialog.Content
           ref={contentRef}
-          aria-describedby={description ? undefined : undefined}
+          {...(description ? {} : { "aria-describedby": undefined })}
           onOpenAutoFocus={(event) => {
             event.preventDefault();
             const content = contentRef.current;
@@ -66,11 +66,7 @@ export function Dialog({ open, onOpenChange, title, description, width = "medium
               <RadixDialog.Title className="text-base font-semibold">
                 {typeof title === "string" ? dialogTitle(title) : title}
               </RadixDialog.Title>
-              {description ? (
-                <RadixDialog.Description className="mt-1 text-ink-3">{description}</RadixDialog.Description>
-              ) : (
-                <RadixDialog.Description className="sr-only">{typeof title === "string" ? dialogTitle(title) : ""}</RadixDialog.Description>
-              )}
+              {description && <RadixDialog.Description className="mt-1 text-ink-3">{description}</RadixDialog.Description>}
             </div>
             <Tooltip label={texts.t("close")} keys="Esc">
               <RadixDialog.Close asChild>

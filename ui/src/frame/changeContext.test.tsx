@@ -1,0 +1,93 @@
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { LanguageProvider } from "../i18n/I18n";
+import { ChangeProvider, useChange, type Call, type ChangeContextValue } from "./changeContext";
+import { TOAST_MILLIS, ToastProvider } from "./toasts";
+
+let context: ChangeContextValue;
+function Probe() {
+  context = useChange();
+  return <span data-testid="version">{`${context.version}/${context.changed}`}</span>;
+}
+
+function mount(call: Call, language: "fr" | "de" = "fr") {
+  render(
+    <LanguageProvider language={language}>
+      <ToastProvider>
+        <ChangeProvider show="s" call={call}>
+          <Probe />
+        </ChangeProvider>
+      </ToastProvider>
+    </LanguageProvider>,
+  );
+}
+
+const toast = () => screen.queryByTestId("toast");
+const counts = () => screen.getByTestId("version").textContent;
+
+describe("change context", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it("sends the show with the edit and toasts its label with an undo action", async () => {
+    const call = vi.fn<Call>(async () => ({ undo: "add_entry" }));
+    mount(call);
+    await act(() => context.change("add_entry", { class: 3 }));
+    expect(call).toHaveBeenCalledWith("add_entry", { show: "s", class: 3 });
+    expect(counts()).toBe("1/1");
+    expect(toast()?.textContent).toContain("Fait\u202f: inscription tardive");
+    expect(screen.getByRole("button", { name: "Annuler ⌘Z" })).toBeTruthy();
+    act(() => vi.advanceTimersByTime(TOAST_MILLIS));
+    expect(toast()).toBeNull();
+  });
+
+  it("shows nothing for an unchanged answer and an error toast that stays for a failure", async () => {
+    const call = vi.fn<Call>(async () => ({ unchanged: true }));
+    mount(call);
+    expect(await act(() => context.change("edit_class", {}))).toEqual({ unchanged: true });
+    expect(counts()).toBe("0/0");
+    expect(toast()).toBeNull();
+    call.mockRejectedValueOnce(new Error("Prüfung 4 ist definitiv."));
+    expect(await act(() => context.change("edit_class", {}))).toBe(false);
+    expect(toast()?.getAttribute("role")).toBe("alert");
+    act(() => vi.advanceTimersByTime(TOAST_MILLIS * 2));
+    expect(toast()?.textContent).toContain("Prüfung 4 ist definitiv.");
+    expect(counts()).toBe("0/0");
+  });
+
+  it("labels edits without undo by their command, and unknown labels as they come", async () => {
+    mount(vi.fn<Call>(async () => ({})), "de");
+    await act(() => context.change("brand_new_edit"));
+    expect(toast()?.textContent).toContain("Erledigt: brand_new_edit");
+    expect(screen.queryByRole("button", { name: /Rückgängig/ })).toBeNull();
+  });
+
+  it("undoes and redoes through the toasts' actions, and says so when nothing is left", async () => {
+    const call = vi.fn<Call>(async (command) => (command === "undo" ? { undone: "draw" } : { redone: "draw" }));
+    mount(call);
+    await act(() => context.undo());
+    expect(call).toHaveBeenLastCalledWith("undo", { show: "s" });
+    expect(toast()?.textContent).toContain("Annulé\u202f: ordre de départ tiré au sort");
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Rétablir ⌘⇧Z" })));
+    expect(call).toHaveBeenLastCalledWith("redo", { show: "s" });
+    expect(toast()?.textContent).toContain("Rétabli\u202f: ordre de départ tiré au sort");
+    expect(counts()).toBe("2/2");
+    call.mockRejectedValueOnce(new Error("nothing to undo"));
+    await act(() => context.undo());
+    expect(toast()?.textContent).toContain("Rien à annuler");
+    expect(toast()?.getAttribute("data-tone")).toBe("info");
+    expect(counts()).toBe("2/2");
+  });
+
+  it("replaces a toast at once with the next one", async () => {
+    mount(vi.fn<Call>(async (command) => ({ undo: command })));
+    await act(() => context.change("draw"));
+    act(() => vi.advanceTimersByTime(TOAST_MILLIS - 100));
+    await act(() => context.change("split"));
+    expect(screen.getAllByTestId("toast")).toHaveLength(1);
+    act(() => vi.advanceTimersByTime(TOAST_MILLIS - 100));
+    expect(toast()?.textContent).toContain("épreuve divisée");
+    act(() => context.refresh());
+    expect(counts()).toBe("3/2");
+  });
+});

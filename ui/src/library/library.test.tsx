@@ -1,0 +1,160 @@
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { Tooltip } from "radix-ui";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import type { RootApi } from "../App";
+import { ThemeProvider } from "../frame/theme";
+import { ToastProvider } from "../frame/toasts";
+import { LanguageProvider } from "../i18n/I18n";
+import type { ShowSummary } from "../show/types";
+import { LibraryScreen } from "./LibraryScreen";
+import { archivedByYear } from "./years";
+
+const bridge = vi.hoisted(() => ({
+  callCommand: vi.fn(),
+  openFile: vi.fn(),
+  saveFile: vi.fn(),
+}));
+vi.mock("../bridge", () => bridge);
+
+function summary(id: string, from: string | null, extra: Partial<ShowSummary> = {}): ShowSummary {
+  return {
+    id,
+    event: from === null ? null : { id: 1, number: `N-${id}`, title: [`Concours ${id}`], place: "Avenches", from, to: from, disciplines: ["CS"] },
+    entries: 1,
+    classes: 2,
+    results: 0,
+    ...extra,
+  };
+}
+
+function mount(archives = false) {
+  const root: RootApi = { place: { view: "classes", archives }, go: vi.fn(), setLanguage: vi.fn() };
+  render(
+    <ThemeProvider>
+      <Tooltip.Provider>
+        <LanguageProvider language="fr">
+          <ToastProvider>
+            <LibraryScreen root={root} archives={archives} />
+          </ToastProvider>
+        </LanguageProvider>
+      </Tooltip.Provider>
+    </ThemeProvider>,
+  );
+  return root;
+}
+
+function answer(library: ShowSummary[], others: Record<string, unknown> = {}) {
+  bridge.callCommand.mockImplementation(async (command: string) => {
+    if (command === "library") return library;
+    if (command in others) {
+      const value = others[command];
+      if (value instanceof Error) throw value;
+      return value;
+    }
+    throw new Error(`unexpected ${command}`);
+  });
+}
+
+async function openMenu(trigger: HTMLElement) {
+  fireEvent.pointerDown(trigger, { button: 0, ctrlKey: false, pointerType: "mouse" });
+}
+
+describe("archives by year", () => {
+  it("put the latest year first and shows without event under an empty year", () => {
+    const groups = archivedByYear([
+      summary("a", "2024-05-01", { archived: true }),
+      summary("b", "2025-06-01", { archived: true }),
+      summary("c", null, { archived: true }),
+      summary("d", "2025-01-01", { archived: true }),
+      summary("e", "2026-01-01"),
+    ]);
+    expect(groups.map((g) => [g.year, g.shows.map((s) => s.id)])).toEqual([
+      ["2025", ["b", "d"]],
+      ["2024", ["a"]],
+      ["", ["c"]],
+    ]);
+  });
+});
+
+describe("library screen", () => {
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+    bridge.openFile.mockReset();
+    bridge.saveFile.mockReset();
+  });
+
+  it("shows the empty state with the import menu for an empty library", async () => {
+    answer([]);
+    mount();
+    expect(await screen.findByText("Aucun concours sur cet ordinateur")).toBeTruthy();
+    expect(screen.getByTestId("show-count").textContent).toBe("0 concours sur cet ordinateur");
+    expect(screen.getAllByTestId("import-menu")).toHaveLength(2);
+  });
+
+  it("lists the shows not archived with their counts and links to the archives", async () => {
+    answer([summary("one", "2026-06-13", { entries: 1, classes: 1 }), summary("two", "2025-05-01", { archived: true })]);
+    mount();
+    const cards = await screen.findAllByTestId("show-card");
+    expect(cards).toHaveLength(1);
+    expect(within(cards[0]).getByText("N-one")).toBeTruthy();
+    expect(within(cards[0]).getByText("1 inscription")).toBeTruthy();
+    expect(within(cards[0]).getByText("1 épreuve")).toBeTruthy();
+    expect(within(cards[0]).getByText("Samedi 13 juin")).toBeTruthy();
+    expect(screen.getByText("Archives").closest("a")?.getAttribute("href")).toBe("#/archives");
+  });
+
+  it("shows the all-archived state and the archives by year", async () => {
+    answer([summary("x", null, { archived: true }), summary("y", "2025-03-01", { archived: true })]);
+    mount();
+    expect(await screen.findByText("Tous les concours sont archivés")).toBeTruthy();
+    answer([summary("x", null, { archived: true }), summary("y", "2025-03-01", { archived: true })]);
+    mount(true);
+    const years = await screen.findAllByTestId("archive-year");
+    expect(years.map((y) => y.querySelector("h2")?.textContent)).toEqual(["2025", "—"]);
+  });
+
+  it("imports a show file and opens it; a cancelled dialog sends nothing", async () => {
+    answer([], { import_show: { show: "new show" } });
+    const root = mount();
+    await screen.findByText("Aucun concours sur cet ordinateur");
+    bridge.openFile.mockResolvedValueOnce(null);
+    await openMenu(screen.getAllByTestId("import-menu")[0]);
+    await act(async () => fireEvent.click(await screen.findByText("Ouvrir un fichier Corvano")));
+    expect(bridge.openFile).toHaveBeenCalledWith(["corvano"], "Fichier de concours Corvano");
+    expect(bridge.callCommand).not.toHaveBeenCalledWith("import_show", expect.anything());
+    bridge.openFile.mockResolvedValueOnce("/tmp/a.corvano");
+    await openMenu(screen.getAllByTestId("import-menu")[0]);
+    await act(async () => fireEvent.click(await screen.findByText("Ouvrir un fichier Corvano")));
+    await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "new show", view: "classes" }));
+    expect(bridge.callCommand).toHaveBeenCalledWith("import_show", { path: "/tmp/a.corvano" });
+  });
+
+  it("exports through the save dialog and shows a failed archive's outcome", async () => {
+    answer([summary("s", "2026-01-01")], { export_show: null, archive_show: { ok: false, code: "not_owner" } });
+    mount();
+    await screen.findAllByTestId("show-card");
+    bridge.saveFile.mockImplementationOnce(async (name: string, extension: string, write: (path: string) => Promise<unknown>) => {
+      expect([name, extension]).toEqual(["s.corvano", "corvano"]);
+      await write("/tmp/s.corvano");
+      return "/tmp/s.corvano";
+    });
+    await openMenu(screen.getByTestId("show-menu"));
+    await act(async () => fireEvent.click(await screen.findByText("Exporter")));
+    expect(bridge.callCommand).toHaveBeenCalledWith("export_show", { show: "s", path: "/tmp/s.corvano", private: true });
+    await openMenu(screen.getByTestId("show-menu"));
+    await act(async () => fireEvent.click(await screen.findByText("Archiver")));
+    expect((await screen.findByTestId("error-notice")).textContent).toContain("Seul le responsable du concours l’archive.");
+  });
+
+  it("confirms a delete with the event number in the title", async () => {
+    answer([summary("s", null)], { delete_show: null });
+    mount();
+    await screen.findAllByTestId("show-card");
+    await openMenu(screen.getByTestId("show-menu"));
+    await act(async () => fireEvent.click(await screen.findByText("Supprimer…")));
+    expect(await screen.findByText("Supprimer · s")).toBeTruthy();
+    await act(async () => fireEvent.click(screen.getByTestId("confirm")));
+    expect(bridge.callCommand).toHaveBeenCalledWith("delete_show", { show: "s" });
+    await waitFor(() => expect(bridge.callCommand.mock.calls.filter(([c]) => c === "library")).toHaveLength(2));
+  });
+});
