@@ -83,7 +83,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
   );
 
   const grid = (list: ShowSummary[]) => (
-    <div className="grid grid-cols-1 gap-4 md:grid-cols-2 xl:grid-cols-3">
+    <div className="grid grid-cols-1 gap-4 md:grid-cols-2 min-[1440px]:grid-cols-3">
       {list.map((show) => (
         <ShowCard key={show.id} show={show} actions={cardActions} />
       ))}
@@ -93,7 +93,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
   return (
     <div className="min-h-screen bg-bg text-ink" data-testid={archives ? "archives" : "library"}>
       <header className="bg-nav text-white">
-        <div className="mx-auto flex h-16 max-w-6xl items-center gap-2 px-4 md:px-8">
+        <div className="mx-auto flex h-16 max-w-[1400px] items-center gap-2 px-4 md:px-8">
           <a href="#/" aria-label={texts.t("library")}>
             <Wordmark />
           </a>
@@ -110,7 +110,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
         </div>
       </header>
 
-      <main className="mx-auto flex max-w-6xl flex-col gap-5 px-4 py-6 md:px-8">
+      <main className="mx-auto flex max-w-[1400px] flex-col gap-5 px-4 py-6 md:px-8">
         <div className="flex flex-wrap items-end justify-between gap-3">
           <div>
             {archives ? (

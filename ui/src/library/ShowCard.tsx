@@ -37,11 +37,14 @@ export function ShowCard({ show, actions }: { show: ShowSummary; actions: ShowCa
         {event?.place && <div className="text-ink-2">{event.place}</div>}
         {dates && <div className="text-[13px] text-ink-3">{dates}</div>}
       </a>
-      <div className="flex items-center gap-3 border-t border-line bg-surface-2 px-4 py-2 text-[13px] text-ink-3">
-        <span className="tabular-nums">{texts.counted(show.entries, "entries")}</span>
-        <span className="tabular-nums">{texts.counted(show.classes, "classes_selected")}</span>
-        {wide && <span className="tabular-nums">{texts.counted(show.results, "results")}</span>}
-        <span className="flex-1" />
+      <div className="flex items-center gap-2 border-t border-line bg-surface-2 py-2 pr-2 pl-4 text-[13px] text-ink-3">
+        <span className="min-w-0 flex-1 truncate whitespace-nowrap tabular-nums" data-testid="show-counts">
+          {[
+            texts.counted(show.entries, "entries"),
+            texts.counted(show.classes, "classes_selected"),
+            ...(wide ? [texts.counted(show.results, "results")] : []),
+          ].join(" · ")}
+        </span>
         <Menu trigger={<IconButton small label={texts.t("more")} icon={<MoreHorizontal size={16} />} data-testid="show-menu" />}>
           <MenuItem icon={<Download size={16} />} label={texts.t("export")} hint={texts.t("export_private")} onSelect={() => actions.onExport(show)} />
           {show.archived ? (

@@ -97,8 +97,7 @@ describe("library screen", () => {
     const cards = await screen.findAllByTestId("show-card");
     expect(cards).toHaveLength(1);
     expect(within(cards[0]).getByText("N-one")).toBeTruthy();
-    expect(within(cards[0]).getByText("1 inscription")).toBeTruthy();
-    expect(within(cards[0]).getByText("1 épreuve")).toBeTruthy();
+    expect(within(cards[0]).getByTestId("show-counts").textContent).toBe("1 inscription · 1 épreuve");
     expect(within(cards[0]).getByText("Samedi 13 juin")).toBeTruthy();
     expect(screen.getByText("Archives").closest("a")?.getAttribute("href")).toBe("#/archives");
   });

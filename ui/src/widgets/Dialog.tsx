@@ -44,7 +44,7 @@ export function Dialog({ open, onOpenChange, title, description, width = "medium
   return (
     <RadixDialog.Root open={open} onOpenChange={onOpenChange}>
       <RadixDialog.Portal>
-        <RadixDialog.Overlay className="fixed inset-0 z-40 bg-black/40" />
+        <RadixDialog.Overlay className="fixed inset-0 z-40 bg-[rgb(0_0_0/0.4)]" />
         <RadixDialog.Content
           ref={contentRef}
           {...(description ? {} : { "aria-describedby": undefined })}

@@ -215,7 +215,7 @@ export interface SegmentedOption<T extends string> {
 
 export function Segmented<T extends string>({ value, options, onChange, label }: { value: T; options: SegmentedOption<T>[]; onChange(value: T): void; label: string }) {
   return (
-    <div role="radiogroup" aria-label={label} className="inline-flex rounded-lg border border-line bg-surface-3 p-0.5">
+    <div role="radiogroup" aria-label={label} className="inline-flex self-start rounded-lg border border-line bg-surface-3 p-0.5">
       {options.map((option) => (
         <button
           key={option.value}
