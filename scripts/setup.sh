@@ -23,6 +23,8 @@ fi
 # ccache keeps its cache in its default folder, outside the clone; paths are
 # taken relative to the clone so a fresh clone on this machine hits the cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+# Debug objects would otherwise hash the build folder, so another clone never hits.
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 configure() { # dir build-type extra-args...
   local dir="$1" type="$2"; shift 2
   if [ ! -f "$root/$dir/build.ninja" ]; then
