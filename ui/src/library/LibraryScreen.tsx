@@ -82,8 +82,8 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
     </Menu>
   );
 
-  const grid = (list: ShowSummary[]) => (
-    <div className="grid grid-cols-1 gap-4 md:grid-cols-2 min-[1440px]:grid-cols-3">
+  const grid = (list: ShowSummary[], testId?: string) => (
+    <div className="grid grid-cols-1 gap-4 empty:hidden md:grid-cols-2 min-[1440px]:grid-cols-3" data-testid={testId}>
       {list.map((show) => (
         <ShowCard key={show.id} show={show} actions={cardActions} />
       ))}
@@ -91,7 +91,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
   );
 
   return (
-    <div className="min-h-screen bg-bg text-ink" data-testid={archives ? "archives" : "library"}>
+    <div className="min-h-screen bg-bg text-ink" data-testid={archives ? "archives-screen" : "library-screen"}>
       <header className="bg-nav text-white">
         <div className="mx-auto flex h-16 max-w-[1400px] items-center gap-2 px-4 md:px-8">
           <a href="#/" aria-label={texts.t("library")}>
@@ -149,11 +149,10 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
 
         <ErrorNotice error={error ?? library.error} />
 
+        {!archives && grid(here, "library")}
         {shows !== undefined &&
           !archives &&
-          (here.length > 0 ? (
-            grid(here)
-          ) : (
+          here.length === 0 && (
             <EmptyState
               icon={<FolderOpen size={32} />}
               title={texts.t(archived.length > 0 ? "library_all_archived" : "library_empty_title")}
@@ -161,7 +160,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
             >
               {texts.t("library_empty")}
             </EmptyState>
-          ))}
+          )}
 
         {shows !== undefined &&
           archives &&
