@@ -2,7 +2,7 @@
 // in a text field; the show frame's keys (sidebar, navigation) wait while a dialog or menu is open;
 // the zoom keys work on every screen.
 
-import { useEffect, useState } from "react";
+import { useEffect } from "react";
 import { stepZoom } from "./zoom";
 
 export function inTextField(target: EventTarget | null): boolean {
@@ -75,42 +75,4 @@ export function useGlobalShortcuts(): void {
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
   }, []);
-}
-
-/** Whether the page is at most `max` pixels wide, following resizes. */
-export function useMaxWidth(max: number): boolean {
-  return useMediaQuery(`(max-width: ${max}px)`);
-}
-
-export function useMinWidth(min: number): boolean {
-  return useMediaQuery(`(min-width: ${min}px)`);
-}
-
-
-function useMediaQuery(query: string): boolean {
-  const [matches, setMatches] = useState(() => {
-    try {
-      return window.matchMedia(query).matches;
-    } catch {
-      return false;
-    }
-  });
-  useEffect(() => {
-    let list: MediaQueryList;
-    try {
-      list = window.matchMedia(query);
-    } catch {
-      return;
-    }
-    const update = () => setMatches(list.matches);
-    update();
-    list.addEventListener("change", update);
-    return () => list.removeEventListener("change", update);
-  }, [query]);
-  return matches;
-}
-
-/** Narrow screens: 767 px or less. */
-export function useNarrow(): boolean {
-  return useMaxWidth(767);
 }

@@ -3,6 +3,7 @@
 // data-accent, which the style sheet turns into the colour tokens.
 
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
+import { useMediaQuery } from "./media";
 import { readChoice, writeStored } from "./storage";
 
 export const THEME_CHOICES = ["system", "light", "dark"] as const;
@@ -30,14 +31,6 @@ export interface ThemeState {
 
 const DARK_QUERY = "(prefers-color-scheme: dark)";
 
-function systemDark(): boolean {
-  try {
-    return window.matchMedia(DARK_QUERY).matches;
-  } catch {
-    return false;
-  }
-}
-
 /** The next choice of the theme button: system, light, dark, system. */
 export function nextThemeChoice(choice: ThemeChoice): ThemeChoice {
   return THEME_CHOICES[(THEME_CHOICES.indexOf(choice) + 1) % THEME_CHOICES.length];
@@ -48,21 +41,7 @@ const ThemeContext = createContext<ThemeState | null>(null);
 export function ThemeProvider({ children }: { children: ReactNode }) {
   const [choice, setChoice] = useState<ThemeChoice>(() => readChoice("theme", THEME_CHOICES, "system"));
   const [accent, setAccent] = useState<Accent>(() => readChoice("accent", ACCENTS, "corail"));
-  const [dark, setDark] = useState(systemDark);
-
-  useEffect(() => {
-    if (choice !== "system") return;
-    let query: MediaQueryList;
-    try {
-      query = window.matchMedia(DARK_QUERY);
-    } catch {
-      return;
-    }
-    const update = () => setDark(query.matches);
-    update();
-    query.addEventListener("change", update);
-    return () => query.removeEventListener("change", update);
-  }, [choice]);
+  const dark = useMediaQuery(DARK_QUERY);
 
   const resolved: ResolvedTheme = choice === "system" ? (dark ? "dark" : "light") : choice;
 

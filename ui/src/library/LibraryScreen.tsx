@@ -11,7 +11,7 @@ import { LanguageButtons, ThemeButton } from "../frame/controls";
 import { errorText, useLoader } from "../frame/loader";
 import { outcomeText } from "../frame/outcomes";
 import { SettingsDialog } from "../frame/SettingsDialog";
-import { useNarrow } from "../frame/shortcuts";
+import { useNarrow } from "../frame/media";
 import { Wordmark } from "../frame/Wordmark";
 import { useTexts } from "../i18n/I18n";
 import { showNumber, type ShowSummary } from "../show/types";

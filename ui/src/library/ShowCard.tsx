@@ -3,7 +3,7 @@
 
 import { Archive, ArchiveRestore, ChevronRight, Download, MoreHorizontal, Trash2 } from "lucide-react";
 import { formatPlace } from "../frame/place";
-import { useMinWidth } from "../frame/shortcuts";
+import { useMinWidth } from "../frame/media";
 import { useTexts } from "../i18n/I18n";
 import { showNumber, showTitle, type ShowSummary } from "../show/types";
 import { Button, IconButton, Pill } from "../widgets/basics";

@@ -6,7 +6,7 @@ import { useState, type ReactNode } from "react";
 import type { RootApi } from "../App";
 import { LanguageButtons, ThemeButton } from "../frame/controls";
 import { formatPlace, type ShowView as ViewName } from "../frame/place";
-import { useMinWidth } from "../frame/shortcuts";
+import { useMinWidth } from "../frame/media";
 import { Logo, Wordmark } from "../frame/Wordmark";
 import { dayOfMonth } from "../i18n/dates";
 import { useTexts, type Texts } from "../i18n/I18n";
