@@ -316,7 +316,8 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ...NATIVE_FILE_MESSAGES(),
 ];
 
-// Messages of the show files and archives: what importing, exporting and opening a show can answer.
+// Further messages of the native side: the show files and archives (what importing, exporting and
+// opening a show can answer), and editing and argument checks.
 function NATIVE_FILE_MESSAGES(): MessageRow[] {
   return [
     ["not an Corvano show file", "Ce n’est pas un fichier de concours Corvano.", "Das ist keine Corvano-Turnierdatei.", "Non è un file di concorso Corvano."],
@@ -333,6 +334,15 @@ function NATIVE_FILE_MESSAGES(): MessageRow[] {
     ["{}: the text is not valid UTF-8", "{1} : le texte n’est pas en UTF-8 valide.", "{1}: Der Text ist kein gültiges UTF-8.", "{1}: il testo non è UTF-8 valido."],
     ["{}: unpacks to more than {} MB, more than any show holds", "{1} : décompressé, le fichier dépasse {2} Mo, plus qu’aucun concours n’en occupe.", "{1}: entpackt mehr als {2} MB, mehr als ein Turnier je braucht.", "{1}: decompresso supera {2} MB, più di quanto occupi un concorso."],
     ["written by a newer version of Corvano (format {}, this app reads up to {}); update the app", "Écrit par une version plus récente de Corvano (format {1}, cette version lit jusqu’au format {2}) : mettez Corvano à jour.", "Von einer neueren Version von Corvano geschrieben (Format {1}, diese Version liest bis Format {2}): Corvano aktualisieren.", "Scritto da una versione più recente di Corvano (formato {1}, questa versione legge fino al formato {2}): aggiornare Corvano."],
+    ["class {} exists already", "L’épreuve {1} existe déjà.", "Prüfung {1} gibt es bereits.", "La gara {1} esiste già."],
+    ["class {}: two starters would get the number {}; draw the class again", "Épreuve {1} : deux partants auraient le numéro {2} ; tirez à nouveau l’ordre de départ.", "Prüfung {1}: Zwei Starter bekämen die Nummer {2}; die Startreihenfolge nochmals auslosen.", "Gara {1}: due partenti avrebbero il numero {2}; sorteggiare di nuovo l’ordine di partenza."],
+    ["start numbers are fixed for the whole event; number the whole show instead", "Les numéros de départ sont fixes pour toute la manifestation : numérotez plutôt tout le concours.", "Die Startnummern gelten fest für die ganze Veranstaltung: stattdessen das ganze Turnier nummerieren.", "I numeri di partenza sono fissi per tutta la manifestazione: numerare invece l’intero concorso."],
+    ["start times and breaks lie within the day (before 24:00)", "Les heures de départ et les pauses restent dans la journée (avant 24:00).", "Startzeiten und Pausen liegen innerhalb des Tages (vor 24:00).", "Orari di partenza e pause restano nella giornata (prima delle 24:00)."],
+    ["the class to follow is set up as {} classes: at most {} can be followed", "L’épreuve à suivre est préparée en {1} épreuves : on peut en suivre au plus {2}.", "Die zu folgende Prüfung ist in {1} Prüfungen eingerichtet: Höchstens {2} können folgen.", "La gara da seguire è preparata in {1} gare: se ne possono seguire al massimo {2}."],
+    ["the start lists changed since the sections were shown; look at them again", "Les listes de départ ont changé depuis l’affichage des séries : regardez-les à nouveau.", "Die Startlisten haben sich seit der Anzeige der Serien geändert: bitte nochmals ansehen.", "Le liste di partenza sono cambiate da quando sono state mostrate le serie: riguardarle."],
+    ["the settings are not a JSON object", "Le fichier des réglages n’est pas un objet JSON.", "Die Einstellungsdatei ist kein JSON-Objekt.", "Il file delle impostazioni non è un oggetto JSON."],
+    ["{}: {} is larger than {}", "{1} : {2} dépasse {3}.", "{1}: {2} ist grösser als {3}.", "{1}: {2} supera {3}."],
+    ["not a UTC date and time: {}", "Ce n’est pas une date et heure UTC : {1}", "Kein UTC-Datum mit Uhrzeit: {1}", "Non è una data e ora UTC: {1}"],
     ["unable to open database file: {}", "Impossible d’ouvrir le fichier du concours : {1}", "Die Turnierdatei lässt sich nicht öffnen: {1}", "Impossibile aprire il file del concorso: {1}"],
   ];
 }
