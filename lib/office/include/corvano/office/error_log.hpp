@@ -1,0 +1,61 @@
+#pragma once
+// The trace of failed commands: a ring of the last 200 error records in
+// memory (the command `error_log`) and "errors.log" in the library folder,
+// one compact JSON line per record, deleted before a write once it has grown
+// to 1,000,001 bytes. Secrets never reach either: the values of "password",
+// "access_key" and "token" are masked at every depth of the arguments, and a
+// known secret that an error text quotes is written as "•••".
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvano/office/breakable_mutex.hpp"
+
+namespace corvano::office {
+
+inline constexpr std::string_view kMask = "\u2022\u2022\u2022";
+inline constexpr std::size_t kErrorRingLimit = 200;
+inline constexpr std::uintmax_t kErrorLogLimit = 1'000'001;
+inline constexpr std::string_view kErrorLogFile = "errors.log";
+
+// The arguments with the values of the secret keys replaced by the mask, in
+// objects at every depth (lists walked too).
+nlohmann::json mask_arguments(const nlohmann::json& args);
+// The secret texts the arguments carry under the secret keys, at any depth.
+std::vector<std::string> argument_secrets(const nlohmann::json& args);
+// The text with every secret (of at least 4 bytes) replaced by the mask.
+std::string mask_secret_texts(std::string text, const std::vector<std::string>& secrets);
+
+// {"args", "command", "error", "millis", "show"} of one failure.
+nlohmann::json error_record(std::string_view command, const nlohmann::json& args,
+                            std::string_view error, std::uint64_t millis,
+                            const std::vector<std::string>& known_secrets);
+
+class ErrorLog {
+ public:
+  explicit ErrorLog(std::filesystem::path file) : file_(std::move(file)) {}
+
+  // Pushes the record onto the ring (skipped when its lock is broken) and
+  // appends it to the file; failures of the file are silent.
+  void record(const nlohmann::json& record);
+  // The ring, oldest first; empty when its lock is broken.
+  nlohmann::json ring();
+  BreakableMutex& ring_mutex() { return ring_mutex_; }
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  void append_to_file(const std::string& line);
+
+  std::filesystem::path file_;
+  BreakableMutex ring_mutex_;
+  std::deque<nlohmann::json> ring_;
+  std::mutex file_mutex_;
+};
+
+}  // namespace corvano::office

@@ -1,0 +1,20 @@
+#pragma once
+// Writing a file the office keeps for itself (the settings, the registry's
+// about.json) so that a crash never leaves it half written: the bytes go to
+// a temporary file in the same folder, are flushed to disk, and the
+// temporary file is renamed over the old one.
+
+#include <filesystem>
+#include <string_view>
+
+namespace corvano::office {
+
+// Throws "<path>: <system message>" when any step fails; the old file then
+// stays as it was and no temporary file is left.
+void write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
+// A name in the same folder that no file uses: "<name><suffix>", else
+// "<name><suffix>-2", "-3", ...
+std::filesystem::path unused_path(const std::filesystem::path& path, std::string_view suffix);
+
+}  // namespace corvano::office

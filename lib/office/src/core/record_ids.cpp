@@ -1,0 +1,25 @@
+#include "corvano/office/record_ids.hpp"
+
+#include "corvano/base/failure.hpp"
+#include "corvano/office/office.hpp"
+
+namespace corvano::office {
+
+std::string base36_text(std::uint64_t value) {
+  constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string text;
+  do {
+    text.insert(text.begin(), kDigits[value % 36]);
+    value /= 36;
+  } while (value != 0);
+  return text;
+}
+
+std::function<std::string()> new_record_id(Office& office, std::uint64_t first,
+                                           std::uint64_t second) {
+  return [&office, first, second] {
+    return base::fill("{}_{}_{}", first, second, base36_text(office.next_draw_seed()));
+  };
+}
+
+}  // namespace corvano::office

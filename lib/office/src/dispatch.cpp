@@ -1,0 +1,78 @@
+// The dispatcher: one lookup over the command groups' tables, built once.
+// Names match byte for byte; a name no row has answers "unknown command
+// <name>". The dispatcher keeps no state and takes no lock.
+
+#include <map>
+#include <stdexcept>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/office/command.hpp"
+
+namespace corvano::office {
+
+// The command groups, one line each: a group file under src/commands/
+// defines `std::span<const CommandRow> <group>_commands()`. Add your group's
+// line here and nowhere else.
+// clang-format off
+#define CORVANO_COMMAND_GROUPS(GROUP) \
+  GROUP(library) \
+  /* one line per group above */
+// clang-format on
+
+#define CORVANO_DECLARE_GROUP(group) std::span<const CommandRow> group##_commands();
+CORVANO_COMMAND_GROUPS(CORVANO_DECLARE_GROUP)
+#undef CORVANO_DECLARE_GROUP
+
+namespace {
+
+using Lookup = std::map<std::string_view, const CommandRow*>;
+
+Lookup build_lookup() {
+  Lookup lookup;
+  const std::span<const CommandRow> groups[] = {
+#define CORVANO_LIST_GROUP(group) group##_commands(),
+      CORVANO_COMMAND_GROUPS(CORVANO_LIST_GROUP)
+#undef CORVANO_LIST_GROUP
+  };
+  for (const auto& group : groups) {
+    for (const CommandRow& row : group) {
+      if ((row.body == nullptr) == (row.named == nullptr)) {
+        throw std::logic_error("command row without exactly one body: " + std::string(row.name));
+      }
+      if (!lookup.emplace(row.name, &row).second) {
+        throw std::logic_error("command registered twice: " + std::string(row.name));
+      }
+    }
+  }
+  return lookup;
+}
+
+const Lookup& lookup() {
+  static const Lookup table = build_lookup();
+  return table;
+}
+
+}  // namespace
+
+CommandAnswer dispatch_office_command(Office& office, std::string_view command,
+                                      const nlohmann::json& args) {
+  auto found = lookup().find(command);
+  if (found == lookup().end()) {
+    return CommandAnswer::failure(base::fill("unknown command {}", command));
+  }
+  const CommandRow& row = *found->second;
+  try {
+    return CommandAnswer::success(row.body != nullptr ? row.body(office, args)
+                                                      : row.named(office, command, args));
+  } catch (const base::Failure& failure) {
+    return CommandAnswer::failure(failure.message());
+  }
+}
+
+std::vector<std::string_view> registered_command_names() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, row] : lookup()) names.push_back(name);
+  return names;
+}
+
+}  // namespace corvano::office
