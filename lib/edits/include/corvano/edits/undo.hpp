@@ -1,0 +1,23 @@
+#pragma once
+// The undo capture: the changes that put back every record a list of changes
+// is about to touch. The editing road calls it with the state before the edit
+// and keeps its answer as the command's undo step; undo and redo call it on
+// the step they replay to get the step that goes the other way.
+//
+//   std::vector<show::Change> undo = edits::capture_undo_changes(state, changes);
+//   // ... store `changes`; storing `undo` afterwards brings the records back.
+//
+// It only reads: the state and the list stay as they are, and it cannot fail.
+// The restorers leave their seen parts empty (the road fills them from the
+// state after the edit).
+
+#include <vector>
+
+#include "corvano/show/state.hpp"
+
+namespace corvano::edits {
+
+std::vector<show::Change> capture_undo_changes(const show::ShowState& state,
+                                               const std::vector<show::Change>& changes);
+
+}  // namespace corvano::edits
