@@ -1,0 +1,80 @@
+import { act, render, screen } from "@testing-library/react";
+import { Tooltip } from "radix-ui";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import type { RootApi } from "../App";
+import { ThemeProvider } from "../frame/theme";
+import { ToastProvider } from "../frame/toasts";
+import { LanguageProvider } from "../i18n/I18n";
+import type { Place } from "../frame/place";
+import { MAIN_AREAS } from "./mainAreas";
+import { NAV_ITEMS, navCurrent } from "./ShowFrame";
+import { ShowScreen } from "./ShowScreen";
+
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
+vi.mock("../bridge", () => bridge);
+
+const VIEW = {
+  id: "s",
+  event: { id: 1, number: "2026-0412", title: ["CSN Avenches"], place: "Avenches", from: "2026-04-18", to: "2026-04-19", disciplines: ["CS"] },
+  days: [
+    { date: "2026-04-18", classes: [{ id: "1" }, { id: "2" }] },
+    { date: "2026-04-19", classes: [{ id: "3" }] },
+  ],
+  entries: 0,
+  riders: 0,
+  horses: 0,
+};
+
+function mount(place: Place) {
+  const root: RootApi = { place, go: vi.fn(), setLanguage: vi.fn() };
+  render(
+    <ThemeProvider>
+      <Tooltip.Provider>
+        <LanguageProvider language="fr">
+          <ToastProvider>
+            <ShowScreen root={root} show="s" />
+          </ToastProvider>
+        </LanguageProvider>
+      </Tooltip.Provider>
+    </ThemeProvider>,
+  );
+  return root;
+}
+
+describe("show screen", () => {
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+    delete MAIN_AREAS.classes;
+  });
+
+  it("marks classes current for the combined rankings", () => {
+    const classes = NAV_ITEMS[0];
+    expect(navCurrent(classes, "combined")).toBe(true);
+    expect(navCurrent(NAV_ITEMS[5], "combined")).toBe(false);
+    expect(NAV_ITEMS.map((item) => item.digit)).toEqual([1, 2, 3, 4, 5, 6]);
+  });
+
+  it("shows a placeholder until the show view arrives, then the view's main area with every class", async () => {
+    let answer: (value: unknown) => void = () => {};
+    bridge.callCommand.mockImplementation(() => new Promise((done) => (answer = done)));
+    const seen: unknown[] = [];
+    MAIN_AREAS.classes = ({ classes }) => {
+      seen.push(classes.map((c) => c.id));
+      return <p>classes main area</p>;
+    };
+    mount({ show: "s", view: "classes" });
+    expect(screen.getByTestId("show-loading").getAttribute("title")).toBe("Chargement…");
+    expect(bridge.callCommand).toHaveBeenCalledWith("show", { show: "s" });
+    await act(async () => answer(VIEW));
+    expect(screen.getByText("classes main area")).toBeTruthy();
+    expect(seen.at(-1)).toEqual(["1", "2", "3"]);
+    expect(screen.queryByTestId("show-loading")).toBeNull();
+  });
+
+  it("shows the error notice when the show view fails, and nothing for combined without a ranking", async () => {
+    bridge.callCommand.mockRejectedValue(new Error("Le concours x n’est pas sur cet ordinateur."));
+    mount({ show: "s", view: "combined" });
+    expect((await screen.findByTestId("error-notice")).textContent).toContain("n’est pas sur cet ordinateur");
+    expect(screen.queryByTestId("show-loading")).toBeNull();
+  });
+});
