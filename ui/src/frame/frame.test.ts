@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { formatPlace, parsePlace } from "./place";
+import { preferences } from "./preferences";
 import { shortcutOf } from "./shortcuts";
 import { readChoice } from "./storage";
 import { ACCENTS, nextThemeChoice, THEME_CHOICES } from "./theme";
@@ -130,5 +131,33 @@ describe("shortcuts", () => {
     shortcutOf(new KeyboardEvent("keydown", { key: "0", ctrlKey: true }), none)?.();
     expect(readZoom()).toBe(1);
     expect(shortcutOf(new KeyboardEvent("keydown", { key: "z", ctrlKey: true }), none)).toBeNull();
+  });
+});
+
+
+describe("the page's stored keys", () => {
+  beforeEach(() => {
+    localStorage.clear();
+    sessionStorage.clear();
+  });
+
+  it("read their defaults and keep what is written", () => {
+    expect(preferences.classTab()).toBe("list");
+    expect(preferences.cardPaper()).toBe("a4");
+    expect(preferences.labelSheet()).toBe("3475");
+    expect(preferences.startListColumns()).toEqual(["remarks"]);
+    expect(preferences.classesTab()).toBe("programme");
+    expect(preferences.officialsTab()).toBe("event");
+    expect(preferences.letterText("s")).toBe("");
+    localStorage.setItem("start-list-columns-2", "{broken");
+    expect(preferences.startListColumns()).toEqual(["remarks"]);
+    preferences.setStartListColumns(["town", "club"]);
+    expect(preferences.startListColumns()).toEqual(["town", "club"]);
+    preferences.setStartListColumns(null);
+    expect(localStorage.getItem("start-list-columns-2")).toBeNull();
+    preferences.setClassesTab("combined");
+    expect(sessionStorage.getItem("classes-tab")).toBe("combined");
+    preferences.setLetterText("a b", "Bonjour");
+    expect(localStorage.getItem("letter-text:a b")).toBe("Bonjour");
   });
 });
