@@ -802,8 +802,9 @@ def build():
     driving_pairs = {}
     for driver in drivers:
         driving_pairs[driver["id"]] = [h for h in rider_horses[driver["id"]]]
+    singles = [d for d in drivers if len(driving_pairs[d["id"]]) < 2]
     while len(horses) < 331:
-        driver = rng.choice(drivers)
+        driver = singles.pop(0) if singles else rng.choice(drivers)
         driving_pairs[driver["id"]].append(new_horse(driver, driving=True))
     assert len(horses) == 331
 
@@ -875,7 +876,9 @@ def build():
             "max_starter": None,
         }
         classes.append(item)
-        if discipline == 3:
+        if discipline == 3 and number == 11:
+            pool = [d for d in drivers if len(driving_pairs[d["id"]]) >= 2]
+        elif discipline == 3:
             pool = drivers
         elif discipline == 2:
             pool = dressage
@@ -904,8 +907,6 @@ def build():
             if discipline == 3:
                 pair = driving_pairs[rider["id"]]
                 need = 2 if number == 11 else 1
-                while len(pair) < need:
-                    pair.append(pair[0])
                 horse_ids = [h["id"] for h in pair[:need]]
                 entry(cls_id, rider["id"], horse_ids, programme=programme)
                 continue
