@@ -1,0 +1,205 @@
+// The editing road: the one way an editing command, an undo or a redo turns
+// changes into stored operations of a show.
+//
+// Design notes
+//
+// 1. Lock order. `with_show_mut` and `undo_redo_step` take the library lock
+//    (through `with_open_show`) for the whole body: builder, capture,
+//    stamping, trial and append. The stamp clock's mutex is taken inside it,
+//    by `make_operations` only. The undo and redo lists are locked only
+//    outside the library lock, one at a time: the push, then the drop of the
+//    redo list, or the label read of an unchanged answer (`run_edit_road`);
+//    the pop before and the push after an undo or redo (`undo_redo_step`).
+// 2. What is stored when. Nothing is written before the changes are known to
+//    apply: `trial_apply` offers the stamped operations to a copy of the
+//    state, and a refusal ends the command with the refusal texts joined by
+//    "; " before the file is touched. Only then does `store_record` append
+//    the operations in one transaction and bring the state along
+//    (`store_checked`, shared by edits, undo and redo). Should the
+//    show still refuse one of them there (the replay after a finalisation can
+//    judge otherwise than the trial), the operations stay stored and the
+//    command answers their conflict messages without an undo step
+//    (`stored_refusals`).
+// 3. The undo list of an edit is captured from the state before it
+//    (`capture_undo_changes`) after the edit's seen parts are filled from the
+//    same state; the undo list's own seen parts are filled from the state
+//    after the append. An undo or redo stamps its step's changes as they are
+//    and captures, the same way, the step that goes the other way.
+// 4. What a failure leaves. A refused name, a broken lock, a missing or
+//    unreadable file, a builder's failure, a trial refusal or a failed append
+//    store nothing and leave both lists as they were; a show opened on the
+//    way stays open. `undo_redo_step` puts its step back on top of the list
+//    it came from on every failure after the pop.
+// 5. An empty list from the builder is not an error: nothing is stamped or
+//    stored, and the answer names the show's newest undo label.
+
+#include "corvano/office/road.hpp"
+
+#include <utility>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/edits/undo.hpp"
+#include "corvano/office/office.hpp"
+#include "corvano/office/settings.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/office/undo.hpp"
+#include "corvano/show/store.hpp"
+#include "road_internal.hpp"
+
+namespace corvano::office {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& messages) {
+  std::string out;
+  for (const std::string& message : messages) {
+    if (!out.empty()) out += "; ";
+    out += message;
+  }
+  return out;
+}
+
+// Offers the operations, in order, to a copy of the state; answers the
+// refusal messages (none when all apply).
+std::vector<std::string> trial_apply(const show::ShowState& state,
+                                     const std::vector<show::Operation>& operations) {
+  show::ShowState trial = state;
+  std::vector<std::string> refusals;
+  for (const show::Operation& operation : operations) {
+    if (auto refusal = show::state_apply_operation(trial, operation)) {
+      refusals.push_back(std::move(*refusal));
+    }
+  }
+  return refusals;
+}
+
+// The conflict messages the state holds for the operations, in the order of
+// its conflict list.
+std::vector<std::string> stored_refusals(const show::ShowState& state,
+                                         const std::vector<show::Operation>& operations) {
+  std::vector<std::string> messages;
+  for (const show::Conflict& conflict : state.conflicts) {
+    for (const show::Operation& operation : operations) {
+      if (operation.id == conflict.operation) {
+        messages.push_back(conflict.message);
+        break;
+      }
+    }
+  }
+  return messages;
+}
+
+std::vector<std::string> operation_ids(const std::vector<show::Operation>& operations) {
+  std::vector<std::string> ids;
+  ids.reserve(operations.size());
+  for (const show::Operation& operation : operations) ids.push_back(operation.id);
+  return ids;
+}
+
+nlohmann::json label_or_null(const std::optional<std::string>& label) {
+  return label ? nlohmann::json(*label) : nlohmann::json(nullptr);
+}
+
+nlohmann::json with_extra(nlohmann::json answer, const nlohmann::json& extra) {
+  if (extra.is_object()) {
+    for (const auto& [key, value] : extra.items()) answer[key] = value;
+  }
+  return answer;
+}
+
+}  // namespace
+
+std::vector<show::Operation> make_operations(Office& office, std::vector<show::Change> changes,
+                                             const std::string& author,
+                                             const std::optional<show::Stamp>& last) {
+  return show::make_operations(office.clock(), last, author, std::move(changes));
+}
+
+std::vector<std::string> store_checked(Office& office, show::ShowStore& store,
+                                       std::vector<show::Change> changes,
+                                       const std::string& author) {
+  std::vector<show::Operation> operations =
+      make_operations(office, std::move(changes), author, store.state.last_stamp);
+  std::vector<std::string> refusals = trial_apply(store.state, operations);
+  if (!refusals.empty()) throw base::Failure(joined(refusals));
+  show::store_record(store, operations);
+  refusals = stored_refusals(store.state, operations);
+  if (!refusals.empty()) throw base::Failure(joined(refusals));
+  return operation_ids(operations);
+}
+
+StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view label,
+                         const ChangeBuilder& builder, const nlohmann::json& extra) {
+  const std::string author = current_author(office);
+  StoredEdit edit;
+  std::optional<std::vector<show::Change>> undo;
+  with_open_show(office, show, [&](show::ShowStore& store) {
+    std::vector<show::Change> changes = builder(store.state);
+    if (changes.empty()) return;
+    show::fill_seen_values(store.state, changes);
+    std::vector<show::Change> restorers = edits::capture_undo_changes(store.state, changes);
+    edit.operation_ids = store_checked(office, store, std::move(changes), author);
+    show::fill_seen_values(store.state, restorers);
+    undo = std::move(restorers);
+  });
+
+  if (!undo) {
+    std::optional<std::string> newest = office.undo_lists().top_label(show);
+    edit.answer = with_extra({{"undo", label_or_null(newest)}, {"unchanged", true}}, extra);
+    return edit;
+  }
+  push_undo_step(office.undo_lists(), show, std::string(label), std::move(*undo));
+  office.redo_lists().drop(show);
+  edit.answer = with_extra({{"undo", std::string(label)}}, extra);
+  return edit;
+}
+
+nlohmann::json with_show_mut(Office& office, std::string_view show, std::string_view label,
+                             const ChangeBuilder& builder, const nlohmann::json& extra) {
+  return run_edit_road(office, show, label, builder, extra).answer;
+}
+
+namespace {
+
+struct StepMoved {
+  std::string label;
+  std::optional<std::string> newest_left;
+};
+
+// Takes the newest step of `from`, stores its changes under the author with
+// the word added, and pushes the step that goes the other way onto `to`.
+StepMoved undo_redo_step(Office& office, std::string_view show, std::string_view word,
+                         UndoLists& from, UndoLists& to) {
+  std::optional<UndoStep> step = from.pop(show);
+  if (!step) base::fail("nothing to {}", word);
+  std::vector<show::Change> inverse;
+  try {
+    const std::string author = current_author(office) + " (" + std::string(word) + ")";
+    with_open_show(office, show, [&](show::ShowStore& store) {
+      inverse = edits::capture_undo_changes(store.state, step->changes);
+      store_checked(office, store, step->changes, author);
+      show::fill_seen_values(store.state, inverse);
+    });
+  } catch (...) {
+    push_undo_step(from, show, std::move(step->label), std::move(step->changes));
+    throw;
+  }
+  push_undo_step(to, show, step->label, std::move(inverse));
+  return {std::move(step->label), from.top_label(show)};
+}
+
+}  // namespace
+
+nlohmann::json undo_change(Office& office, std::string_view show) {
+  StepMoved moved = undo_redo_step(office, show, "undo", office.undo_lists(), office.redo_lists());
+  return {
+      {"redo", moved.label}, {"undo", label_or_null(moved.newest_left)}, {"undone", moved.label}};
+}
+
+nlohmann::json redo_change(Office& office, std::string_view show) {
+  StepMoved moved = undo_redo_step(office, show, "redo", office.redo_lists(), office.undo_lists());
+  return {
+      {"redo", label_or_null(moved.newest_left)}, {"redone", moved.label}, {"undo", moved.label}};
+}
+
+}  // namespace corvano::office

@@ -1,0 +1,32 @@
+#pragma once
+// The editing road's steps that the conflict restoration shares: the road
+// that also tells which operations it stored, and the checked append.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvano/office/road.hpp"
+#include "corvano/show/store.hpp"
+
+namespace corvano::office {
+
+struct StoredEdit {
+  nlohmann::json answer;
+  std::vector<std::string> operation_ids;  // empty when nothing was stored
+};
+
+// `with_show_mut`, answering the ids of the operations it stored as well.
+StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view label,
+                         const ChangeBuilder& builder, const nlohmann::json& extra);
+
+// Stamps the changes, offers them to a copy of the state (a refusal fails with
+// the refusal texts joined by "; " and stores nothing), appends them and
+// checks the state took them; answers the stored operations' ids. Runs inside
+// the library lock.
+std::vector<std::string> store_checked(Office& office, show::ShowStore& store,
+                                       std::vector<show::Change> changes,
+                                       const std::string& author);
+
+}  // namespace corvano::office
