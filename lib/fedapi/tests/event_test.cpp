@@ -93,7 +93,7 @@ const char* kAnswer = R"({
          "equipe_anzahl_nennungen": 0, "springen_anzahl_stufen": "2", "kategorie_text": "R/N110",
          "datum": "2026-05-01T00:00:00", "wertung_text": "", "bemerkungen": "Preis", "nenngeld1": "35,50"},
         {"id": 1002, "nummer": "2", "disziplin_id": 3, "datum": "2026-05", "equipe_anzahl_nennungen": 3,
-         "fahren_zwischenpruefungen": ["Dressur", "Hindernisfahren"]}
+         "fahren_zwischenpruefungen": ["Dressur", "Hindernisfahren"], "email": "class@x.ch"}
       ],
       "nennungen": [
         {"id": 1, "ausschreibung_pruefung_id": 1001, "reiter_id": 200, "pferd_id": 11,
@@ -177,7 +177,9 @@ TEST(FedEvent, ReadsTheExactChanges) {
   second.team_size = 3;
   second.discipline_id = 3;
   second.driving_phases = {json("Dressur"), json("Hindernisfahren")};
+  // Kept records lose their private keys, a published class's too.
   second.record = classes[1];
+  second.record.erase("email");
   imported.published_classes = {first, second};
 
   show::Person marc{200, "Marc", "Favre", "Bulle", "SUI", "SE Gruyère", "", ""};
