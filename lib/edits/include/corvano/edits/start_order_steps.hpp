@@ -1,0 +1,51 @@
+#pragma once
+// Small steps that commands, views, prints and the dispatcher's argument
+// reading share: the classes of a published class, the persons of a set of
+// ids, the status edits of a team's entries, the result removals of an entry,
+// and the readers of the list arguments `entries` and `published`. Each reads
+// the state (or a command's JSON arguments) and changes nothing.
+
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "corvano/show/change.hpp"
+#include "corvano/show/state.hpp"
+
+namespace corvano::edits {
+
+// The classes set up from the published class, in ascending id order.
+std::vector<const show::Class*> collect_matching_classes(const show::ShowState& state,
+                                                         std::uint64_t published);
+
+// The show's persons of those ids, in id order; ids without a person are
+// left out.
+std::vector<const show::Person*> persons_of_ids(const show::ShowState& state,
+                                                const std::set<std::uint64_t>& ids);
+
+// For every entry of the team (ascending id) that is not on the waiting list
+// and whose status differs from `status`: an `EntryEdited` setting only the
+// status.
+std::vector<show::Change> team_status_changes(const show::ShowState& state, const std::string& team,
+                                              show::EntryStatus status);
+
+// One `ResultRemoved` per result kept for the entry, in (class, entry) order.
+std::vector<show::Change> entry_result_removals(const show::ShowState& state, std::uint64_t entry);
+
+// The elements of the array `entries` as entry ids; fails with "an entry is
+// a number" at the first element that is not a non-negative whole number.
+std::vector<std::uint64_t> entry_ids_argument(const nlohmann::json& entries);
+
+// The elements of the array `published` as published class ids; fails with
+// "published: numbers" at the first element that is not a non-negative whole
+// number.
+std::vector<std::uint64_t> published_ids_argument(const nlohmann::json& published);
+
+// A JSON number holding a non-negative whole value written without fraction
+// or exponent; none for every other value.
+std::optional<std::uint64_t> whole_number_value(const nlohmann::json& value);
+
+}  // namespace corvano::edits

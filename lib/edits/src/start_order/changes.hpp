@@ -1,0 +1,44 @@
+#pragma once
+// Small pieces the start-order builders share: the two changes every one of
+// them makes, the renumbering of a list, and the checks and copies around
+// classes that a command removes.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "corvano/edits/start_order.hpp"
+#include "corvano/show/change.hpp"
+#include "corvano/show/state.hpp"
+
+namespace corvano::edits::detail {
+
+// `ClassSet` of a whole class, `seen` left for the road.
+inline show::Change class_set(show::Class cls) {
+  return show::ClassSet{std::move(cls), std::nullopt};
+}
+
+// `StartsSet` of a whole start list, `seen` left for the road, no
+// `next_numbers`.
+inline show::Change starts_set(std::string class_id, std::vector<show::Start> starts,
+                               bool numbered = false) {
+  return show::StartsSet{std::move(class_id), std::move(starts), std::nullopt, {}, numbered};
+}
+
+// `order` 1, 2, 3 … in list order.
+void renumber(std::vector<show::Start>& starts);
+
+// Fails when removing the class would leave a reference to it: a class that
+// stays (not among `removed`) uses it as its qualifier ("class {} uses it as
+// its qualifier", that class's number), or a combined ranking counts it ("the
+// ranking "{}" counts it", the ranking's name).
+void check_class_unreferenced(const show::ShowState& state, const std::string& class_id,
+                              const std::vector<std::string>& removed);
+
+// Appends, for every assignment of the `from` class in ascending id order, an
+// `AssignmentSet` of a copy for class `to` with a new id, no federation id,
+// not looked up and not read-only.
+void copy_class_assignments(Changes& changes, const show::ShowState& state, const std::string& from,
+                            const std::string& to, const AssignmentIdMaker& new_assignment_id);
+
+}  // namespace corvano::edits::detail
