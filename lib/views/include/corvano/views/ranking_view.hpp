@@ -1,0 +1,69 @@
+#pragma once
+// The ranking of one class as the page shows it, the ranking print prints
+// it and the Excel export writes it: the class row, the placed count, a line
+// per ranked rider or team with names, result values and marks per judge,
+// and the order of the judges' positions.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvano/base/decimal.hpp"
+#include "corvano/base/json_form.hpp"
+#include "corvano/show/ranking.hpp"
+#include "corvano/show/state.hpp"
+#include "corvano/views/class_row.hpp"
+
+namespace corvano::views {
+
+struct RankingLine {
+  std::string id;
+  bool team = false;
+  std::optional<std::uint32_t> rank;
+  bool manual = false;
+  bool draw = false;
+  bool placed = false;
+  std::string rider;
+  std::string horse;
+  std::string club;
+  std::optional<base::Decimal> faults;
+  std::optional<base::Decimal> time;
+  std::optional<base::Decimal> percentage;
+  std::map<std::string, base::Decimal> judges;
+  std::map<std::string, base::Decimal> judge_percentages;
+  std::optional<base::Decimal> part_a;
+  std::optional<base::Decimal> part_b;
+  std::optional<std::uint32_t> rank_points;
+  std::optional<std::string> out;
+};
+
+struct RankingView {
+  ClassRow class_row;  // "class"
+  std::uint64_t placed_count = 0;
+  std::vector<RankingLine> lines;
+  std::vector<std::string> judge_order;
+};
+
+// Throws "unknown class {}" or the ranking's own failure.
+RankingView build_ranking_view(const show::ShowState& state, std::string_view class_id);
+
+// One line of a ranked row. With `ranks_hidden` a rider line gets no rank
+// and is not placed (the riders of a team class); team lines keep theirs.
+RankingLine ranking_line(const show::RankedRow& row, const show::ShowState& state,
+                         const std::string& class_id, bool ranks_hidden);
+
+// The letters of the assignments in the order given, those without one
+// left out.
+std::vector<std::string> collect_judge_order(const std::vector<const show::Assignment*>& judges);
+
+// The name of a reason of the show; none for an unknown code or an empty name.
+std::optional<std::string> reason_name(const show::ShowState& state,
+                                       std::optional<std::uint32_t> code);
+
+}  // namespace corvano::views
+
+CORVANO_JSON_TYPE(corvano::views::RankingLine);
+CORVANO_JSON_TYPE(corvano::views::RankingView);

@@ -1,0 +1,200 @@
+#include "corvano/views/class_row.hpp"
+
+#include <set>
+
+#include "class_row_parts.hpp"
+#include "corvano/base/utf8.hpp"
+#include "corvano/show/class_rows_queries.hpp"
+
+namespace corvano::views {
+
+using show::ShowState;
+
+namespace detail {
+
+bool has_entry_sheet(const ShowState& state, const std::string& class_id, std::uint64_t entry) {
+  const auto found = state.sheets.lower_bound(show::SheetKey{class_id, entry, std::string()});
+  return found != state.sheets.end() && std::get<0>(found->first) == class_id &&
+         std::get<1>(found->first) == entry;
+}
+
+bool has_entry_result(const ShowState& state, const std::string& class_id, std::uint64_t entry) {
+  return state.results.contains(show::ResultKey{class_id, entry}) ||
+         has_entry_sheet(state, class_id, entry);
+}
+
+std::uint64_t UnplacedCounts::of(std::uint64_t published) {
+  const auto found = counts_.find(published);
+  if (found != counts_.end()) return found->second;
+  const std::uint64_t count = unplaced_entries(state_, published).size();
+  counts_.emplace(published, count);
+  return count;
+}
+
+namespace {
+
+const show::UploadRecord* upload_of(const ShowState& state, show::Upload upload) {
+  const auto found = state.uploads.find(upload);
+  return found == state.uploads.end() ? nullptr : &found->second;
+}
+
+// Changed after the sending: the latest touching change is strictly later.
+template <typename Map, typename Key>
+bool changed_since(const Map& changed_at, const Key& key, const show::UploadRecord* sent) {
+  if (sent == nullptr) return false;
+  const auto found = changed_at.find(key);
+  return found != changed_at.end() && found->second > sent->millis;
+}
+
+std::uint64_t divided_up(std::uint64_t count, std::uint64_t by) {
+  return (count + by - 1) / by;
+}
+
+void fill_division_advice(const ShowState& state, const show::Class& cls,
+                          const std::vector<show::Start>* starts, ClassRow& row) {
+  row.divide_into.reset();
+  row.must_divide = false;
+  row.over = 90;
+  if (row.discipline == "CD" && cls.teams.empty()) {
+    if (starts == nullptr) return;
+    std::uint64_t count = 0;
+    for (const show::Start& start : *starts) {
+      const auto entry = state.entries.find(start.entry);
+      if (entry != state.entries.end() && !entry->second.hors_concours) ++count;
+    }
+    if (count > 40) {
+      row.divide_into = divided_up(count, 35);
+      row.must_divide = true;
+      row.over = 40;
+    } else if (count >= 36) {
+      row.divide_into = 2;
+      row.over = 35;
+    }
+    return;
+  }
+  const std::uint64_t count =
+      !cls.teams.empty() ? cls.teams.size() : (starts == nullptr ? 0 : starts->size());
+  if (count > 90) {
+    row.divide_into = divided_up(count, 90);
+    row.must_divide = true;
+  }
+}
+
+}  // namespace
+
+ClassRow build_class_row(const ShowState& state, const show::Class& cls, std::uint64_t unplaced) {
+  ClassRow row;
+  const show::PublishedClass* published = show::class_published(state, cls);
+  row.id = cls.id;
+  row.published = cls.published;
+  row.number = cls.number;
+  row.name = cls.name;
+  row.title = class_title(state, cls);
+  row.date = cls.date;
+  row.time = cls.time_text;
+  row.discipline = show::class_discipline_code(state, cls);
+  row.category = published != nullptr ? published->category_text : std::string();
+  if (cls.scoring_text) {
+    row.scoring = *cls.scoring_text;
+  } else if (published != nullptr && published->scoring_text) {
+    row.scoring = *published->scoring_text;
+  }
+
+  const auto list = state.start_lists.find(cls.id);
+  const std::vector<show::Start>* starts =
+      list == state.start_lists.end() ? nullptr : &list->second;
+  if (starts != nullptr) {
+    row.starters = starts->size();
+    for (const show::Start& start : *starts) {
+      const auto entry = state.entries.find(start.entry);
+      if (entry != state.entries.end() && entry->second.status == show::EntryStatus::NotStarting) {
+        ++row.not_starting;
+      }
+      if (has_entry_result(state, cls.id, start.entry)) ++row.results;
+      if (start.start_number) row.numbered = true;
+    }
+  }
+  row.status = class_status_text(show::effective_class_status(state, cls));
+
+  const show::UploadRecord* lists_sent =
+      upload_of(state, show::Upload{show::Upload::StartLists{cls.published}});
+  const show::UploadRecord* results_sent =
+      upload_of(state, show::Upload{show::Upload::Results{cls.id}});
+  if (lists_sent != nullptr) row.start_lists_sent = lists_sent->millis;
+  if (results_sent != nullptr) row.results_sent = results_sent->millis;
+  row.results_changed = changed_since(state.class_changed_at, cls.id, results_sent);
+  row.start_lists_changed = changed_since(state.published_changed_at, cls.published, lists_sent);
+  row.qualifier = cls.options.qualifier;
+  row.unplaced = unplaced;
+  fill_division_advice(state, cls, starts, row);
+  row.max_starters = cls.options.max_starters;
+  if (cls.phase) {
+    row.phase = show::phase_kind_name(cls.phase->kind);
+    row.phase_of = cls.phase->of;
+  }
+  row.phases = cls.phases;
+  return row;
+}
+
+}  // namespace detail
+
+std::string class_status_text(show::ClassStatus status) {
+  switch (status) {
+    case show::ClassStatus::Planned:
+      return "planned";
+    case show::ClassStatus::Running:
+      return "running";
+    case show::ClassStatus::Final:
+      return "final";
+  }
+  return "planned";
+}
+
+std::string class_title(const ShowState& state, const show::Class& cls) {
+  const std::string_view name = base::trim_white_space(cls.name);
+  if (!name.empty()) return std::string(name);
+  const show::PublishedClass* published = show::class_published(state, cls);
+  std::string first;
+  if (published != nullptr) {
+    first = std::string(base::trim_white_space(published->category_text));
+    if (first.empty()) first = published->category;
+  }
+  std::string second;
+  if (cls.scoring_text) {
+    second = *cls.scoring_text;
+  } else if (published != nullptr && published->scoring_text) {
+    second = *published->scoring_text;
+  }
+  second = std::string(base::trim_white_space(second));
+  if (first.empty()) return second;
+  if (second.empty()) return first;
+  return first + " \u00b7 " + second;
+}
+
+std::vector<std::uint64_t> unplaced_entries(const ShowState& state, std::uint64_t published) {
+  std::set<std::uint64_t> placed;
+  bool set_up = false;
+  for (const auto& [id, cls] : state.classes) {
+    if (cls.published != published) continue;
+    set_up = true;
+    const auto list = state.start_lists.find(id);
+    if (list == state.start_lists.end()) continue;
+    for (const show::Start& start : list->second) placed.insert(start.entry);
+  }
+  std::vector<std::uint64_t> out;
+  if (!set_up) return out;
+  for (const auto& [id, entry] : state.entries) {
+    if (entry.published != published || entry.waiting_list ||
+        entry.status == show::EntryStatus::NotStarting || placed.contains(id)) {
+      continue;
+    }
+    out.push_back(id);
+  }
+  return out;
+}
+
+ClassRow build_class_row(const ShowState& state, const show::Class& cls) {
+  return detail::build_class_row(state, cls, unplaced_entries(state, cls.published).size());
+}
+
+}  // namespace corvano::views

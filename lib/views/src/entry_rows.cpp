@@ -1,0 +1,205 @@
+#include "corvano/views/entry_rows.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "class_row_parts.hpp"
+#include "corvano/base/failure.hpp"
+#include "corvano/base/utf8.hpp"
+#include "corvano/show/startlist.hpp"
+#include "corvano/show/view_orders.hpp"
+
+namespace corvano::views {
+
+using show::ShowState;
+
+namespace {
+
+std::string joined_name(const std::string& first, const std::string& last) {
+  return std::string(base::trim_white_space(first + " " + last));
+}
+
+const std::string* string_member(const nlohmann::json& value, const char* key) {
+  if (!value.is_object()) return nullptr;
+  const auto found = value.find(key);
+  if (found == value.end() || !found->is_string()) return nullptr;
+  return &found->get_ref<const std::string&>();
+}
+
+// Position and start time of each rider line of a built start list.
+struct BuiltPlace {
+  std::uint32_t position = 0;
+  std::optional<show::TimeOfDay> time;
+};
+
+std::map<std::uint64_t, BuiltPlace> built_places(const ShowState& state,
+                                                 const std::string& class_id) {
+  std::map<std::uint64_t, BuiltPlace> places;
+  try {
+    const show::StartListRows built = show::build_start_list(state, class_id);
+    for (const show::StartListRow& row : built.rows) {
+      if (const auto* starter = std::get_if<show::StartListRow::Starter>(&row.value)) {
+        places.emplace(starter->entry, BuiltPlace{starter->position, starter->time});
+      }
+    }
+  } catch (const base::Failure&) {
+    places.clear();
+  }
+  return places;
+}
+
+std::vector<DrivingHorse> driving_horses(const show::Entry& entry) {
+  std::vector<DrivingHorse> out;
+  for (const nlohmann::json& horse : entry.horses_on_entry) {
+    DrivingHorse driving;
+    if (const std::string* name = string_member(horse, "pferdename")) driving.name = *name;
+    if (horse.is_object()) {
+      const auto phases = horse.find("einsaetze");
+      if (phases != horse.end() && phases->is_array()) {
+        for (const nlohmann::json& phase : *phases) {
+          if (phase.is_string()) driving.phases.push_back(phase.get<std::string>());
+        }
+      }
+    }
+    out.push_back(std::move(driving));
+  }
+  return out;
+}
+
+}  // namespace
+
+RiderDisplay rider_display(const ShowState& state, const show::Entry& entry) {
+  if (entry.rider_on_entry) {
+    const show::RiderOnEntry& rider = *entry.rider_on_entry;
+    return {joined_name(rider.first_name, rider.last_name), rider.town, rider.club};
+  }
+  const auto person = state.persons.find(entry.rider);
+  if (person != state.persons.end()) {
+    return {joined_name(person->second.first_name, person->second.last_name), person->second.town,
+            person->second.club};
+  }
+  return {"#" + std::to_string(entry.rider), "", ""};
+}
+
+std::string horse_name(const ShowState& state, const show::Entry& entry) {
+  if (entry.guest_horse) return *entry.guest_horse;
+  if (!entry.horses_on_entry.empty()) {
+    const std::string* name = string_member(entry.horses_on_entry.front(), "pferdename");
+    return name != nullptr ? *name : std::string();
+  }
+  if (entry.horse) {
+    const auto horse = state.horses.find(*entry.horse);
+    if (horse != state.horses.end()) return horse->second.name;
+  }
+  return {};
+}
+
+std::string clear_removed_placeholder(std::string_view text) {
+  constexpr std::string_view kEnding = " Zeichen entfernt]";
+  const std::string_view trimmed = base::trim_white_space(text);
+  if (trimmed.size() >= 20 && trimmed.front() == '[' && trimmed.ends_with(kEnding)) {
+    const std::string_view digits = trimmed.substr(1, trimmed.size() - 1 - kEnding.size());
+    if (!digits.empty() &&
+        std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+      return {};
+    }
+  }
+  return std::string(text);
+}
+
+std::vector<EntryRow> build_entry_rows(const ShowState& state) {
+  std::map<std::uint64_t, std::vector<StartRef>> starts;
+  std::set<std::uint64_t> locked;
+  for (const auto& [class_id, list] : state.start_lists) {
+    const auto cls = state.classes.find(class_id);
+    if (cls == state.classes.end()) continue;
+    const std::map<std::uint64_t, BuiltPlace> places = built_places(state, class_id);
+    const bool final = cls->second.status == show::ClassStatus::Final;
+    for (const show::Start& start : list) {
+      StartRef ref;
+      ref.class_id = class_id;
+      ref.number = cls->second.number;
+      ref.date = cls->second.date;
+      const auto place = places.find(start.entry);
+      if (place != places.end() && place->second.time) {
+        ref.time = show::fmt_time_of_day(*place->second.time);
+      } else {
+        ref.time = std::string(base::trim_white_space(cls->second.time_text));
+      }
+      ref.start_number = start.start_number;
+      if (place != places.end()) ref.position = place->second.position;
+      ref.order = start.order;
+      if (cls->second.phase) ref.phase = show::phase_kind_name(cls->second.phase->kind);
+      starts[start.entry].push_back(std::move(ref));
+      if (final) locked.insert(start.entry);
+    }
+  }
+  std::set<std::uint64_t> ridden;
+  for (const auto& [key, result] : state.results) ridden.insert(key.second);
+  for (const auto& [key, sheet] : state.sheets) ridden.insert(std::get<1>(key));
+
+  std::vector<EntryRow> rows;
+  rows.reserve(state.entries.size());
+  for (const auto& [id, entry] : state.entries) {
+    EntryRow row;
+    row.id = id;
+    row.rider_id = entry.rider;
+    RiderDisplay rider = rider_display(state, entry);
+    row.rider = std::move(rider.name);
+    row.town = std::move(rider.town);
+    row.club = std::move(rider.club);
+    const auto person = state.persons.find(entry.rider);
+    if (person != state.persons.end()) {
+      row.nationality = person->second.nationality;
+      row.licences = person->second.licences;
+      row.youth = person->second.youth;
+    }
+    if (!entry.guest_horse) row.horse_id = entry.horse;
+    row.horse = horse_name(state, entry);
+    row.guest_horse = entry.guest_horse.has_value();
+    row.published = entry.published;
+    const auto published = state.published_classes.find(entry.published);
+    const show::PublishedClass* pc =
+        published == state.published_classes.end() ? nullptr : &published->second;
+    if (pc != nullptr) {
+      row.class_number = pc->number;
+      row.category = pc->category_text;
+      row.discipline = pc->discipline;
+      row.levels = pc->levels;
+    }
+    if (entry.team) {
+      const auto team = state.teams.find(*entry.team);
+      row.team = team == state.teams.end() ? *entry.team : team->second.name;
+    }
+    row.not_starting = entry.status == show::EntryStatus::NotStarting;
+    row.hors_concours = entry.hors_concours;
+    row.waiting_list = entry.waiting_list;
+    row.organiser_place = entry.organiser_place;
+    row.fed_status = entry.fed_status;
+    row.fee_paid = entry.fee_paid;
+    row.rider_changed = entry.rider_changed;
+    row.comment = clear_removed_placeholder(entry.comment);
+    const auto note = state.notes.find(id);
+    if (note != state.notes.end()) row.remark = clear_removed_placeholder(note->second.remarks);
+    row.stage = entry.stage;
+    const auto own = starts.find(id);
+    if (own != starts.end()) {
+      row.starts = std::move(own->second);
+      std::ranges::stable_sort(row.starts, show::compare_start_refs<StartRef>);
+    }
+    if (pc != nullptr && pc->discipline == "FA") {
+      for (const nlohmann::json& phase : pc->driving_phases) {
+        if (phase.is_string()) row.driving_phases.push_back(phase.get<std::string>());
+      }
+      row.driving_horses = driving_horses(entry);
+    }
+    row.locked = locked.contains(id);
+    row.ridden = ridden.contains(id);
+    rows.push_back(std::move(row));
+  }
+  std::ranges::stable_sort(rows, show::compare_entry_rows<EntryRow>);
+  return rows;
+}
+
+}  // namespace corvano::views

@@ -1,0 +1,126 @@
+#include "corvano/views/ranking_view.hpp"
+
+#include "corvano/base/failure.hpp"
+#include "corvano/show/class_rows.hpp"
+#include "corvano/show/class_rows_queries.hpp"
+#include "corvano/views/entry_rows.hpp"
+
+namespace corvano::views {
+
+using show::ShowState;
+
+namespace {
+
+// Per-judge values keyed by the letter of the judge's assignment (its id
+// without one); of two with one letter the later assignment id stays.
+std::map<std::string, base::Decimal> by_letter(const ShowState& state,
+                                               const std::map<std::string, base::Decimal>& values) {
+  std::map<std::string, base::Decimal> out;
+  for (const auto& [assignment_id, value] : values) {
+    const auto assignment = state.assignments.find(assignment_id);
+    const bool lettered = assignment != state.assignments.end() && assignment->second.letter;
+    out.insert_or_assign(lettered ? *assignment->second.letter : assignment_id, value);
+  }
+  return out;
+}
+
+bool is_team_kind(const show::RankingInput& input) {
+  return std::holds_alternative<show::RankingInput::DressageTeams>(input.value) ||
+         std::holds_alternative<show::RankingInput::JumpingTeams>(input.value) ||
+         std::holds_alternative<show::RankingInput::ConesTeams>(input.value);
+}
+
+const show::Entry* entry_of_row(const ShowState& state, const show::RankedRow& row) {
+  if (row.team) return nullptr;
+  const auto id = show::entry_id_of_text(row.id);
+  if (!id) return nullptr;
+  const auto found = state.entries.find(*id);
+  return found == state.entries.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+std::optional<std::string> reason_name(const ShowState& state, std::optional<std::uint32_t> code) {
+  if (!code) return std::nullopt;
+  const auto reason = state.reasons.find(*code);
+  if (reason == state.reasons.end() || reason->second.name.empty()) return std::nullopt;
+  return reason->second.name;
+}
+
+RankingLine ranking_line(const show::RankedRow& row, const ShowState& state,
+                         const std::string& class_id, bool ranks_hidden) {
+  RankingLine line;
+  line.id = row.id;
+  line.team = row.team;
+  if (row.team) {
+    const auto team = state.teams.find(row.id);
+    line.rider = team == state.teams.end() ? row.id : team->second.name;
+    const auto result = state.team_results.find(show::TeamResultKey{class_id, row.id});
+    if (result != state.team_results.end()) line.out = reason_name(state, result->second.out);
+  } else if (const show::Entry* entry = entry_of_row(state, row)) {
+    RiderDisplay rider = rider_display(state, *entry);
+    line.rider = std::move(rider.name);
+    line.club = std::move(rider.club);
+    line.horse = horse_name(state, *entry);
+    line.out = reason_name(state, show::entry_is_done_in_class(state, class_id, entry->id));
+  } else {
+    line.rider = row.id;
+  }
+  const bool hidden = ranks_hidden && !row.team;
+  if (!hidden) {
+    line.rank = row.rank;
+    line.placed = row.placed;
+  }
+  line.manual = row.manual;
+  line.draw = row.draw;
+  line.faults = row.faults;
+  line.time = row.time;
+  line.percentage = row.percentage;
+  line.judges = by_letter(state, row.judges);
+  line.judge_percentages = by_letter(state, row.judge_percentages);
+  line.part_a = row.part_a;
+  line.part_b = row.part_b;
+  line.rank_points = row.rank_points;
+  return line;
+}
+
+std::vector<std::string> collect_judge_order(const std::vector<const show::Assignment*>& judges) {
+  std::vector<std::string> order;
+  for (const show::Assignment* judge : judges) {
+    if (judge->letter) order.push_back(*judge->letter);
+  }
+  return order;
+}
+
+RankingView build_ranking_view(const ShowState& state, std::string_view class_id) {
+  const std::string id(class_id);
+  const auto found = state.classes.find(id);
+  if (found == state.classes.end()) base::fail("unknown class {}", class_id);
+  const show::RankedClass ranked = show::rank_class_results(state, id);
+
+  RankingView view;
+  view.class_row = build_class_row(state, found->second);
+  view.placed_count = ranked.placed_count;
+  const bool teams = std::ranges::any_of(ranked.rows, &show::RankedRow::team);
+  const bool ranks_hidden = is_team_kind(show::class_result_rows(state, id));
+  if (!teams) {
+    for (const show::RankedRow& row : ranked.rows) {
+      view.lines.push_back(ranking_line(row, state, id, ranks_hidden));
+    }
+  } else {
+    for (const show::RankedRow& team : ranked.rows) {
+      if (!team.team) continue;
+      view.lines.push_back(ranking_line(team, state, id, ranks_hidden));
+      for (const show::RankedRow& row : ranked.rows) {
+        const show::Entry* entry = entry_of_row(state, row);
+        if (entry != nullptr && entry->team == team.id) {
+          view.lines.push_back(ranking_line(row, state, id, ranks_hidden));
+        }
+      }
+    }
+  }
+  view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
+  return view;
+}
+
+}  // namespace corvano::views

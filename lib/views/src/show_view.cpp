@@ -1,0 +1,171 @@
+#include "corvano/views/show_view.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "class_row_parts.hpp"
+#include "corvano/show/combined.hpp"
+#include "corvano/show/view_orders.hpp"
+
+namespace corvano::views {
+
+using show::ShowState;
+
+std::optional<EventView> event_view(const ShowState& state) {
+  if (!state.event) return std::nullopt;
+  const show::Event& event = *state.event;
+  return EventView{event.id,
+                   event.number,
+                   event.title,
+                   event.place,
+                   event.from,
+                   event.to,
+                   event.organiser,
+                   event.disciplines,
+                   event.fixed_start_numbers,
+                   event.start_numbers_assigned};
+}
+
+namespace {
+
+PublishedRow published_row(const show::PublishedClass& published, std::uint64_t entries) {
+  return PublishedRow{published.id,
+                      published.number,
+                      published.date,
+                      published.discipline,
+                      published.category_text,
+                      published.scoring_text.value_or(std::string()),
+                      entries};
+}
+
+}  // namespace
+
+PublishedRow build_published_row(const show::PublishedClass& published, const ShowState& state) {
+  const auto entries = std::ranges::count(state.entries, published.id,
+                                          [](const auto& item) { return item.second.published; });
+  return published_row(published, static_cast<std::uint64_t>(entries));
+}
+
+std::vector<PublishedRow> collect_not_set_up(const ShowState& state) {
+  std::set<std::uint64_t> set_up;
+  for (const auto& [id, cls] : state.classes) set_up.insert(cls.published);
+  std::map<std::uint64_t, std::uint64_t> entries;
+  for (const auto& [id, entry] : state.entries) ++entries[entry.published];
+  std::vector<PublishedRow> rows;
+  for (const auto& [id, published] : state.published_classes) {
+    if (set_up.contains(id)) continue;
+    const auto count = entries.find(id);
+    rows.push_back(published_row(published, count == entries.end() ? 0 : count->second));
+  }
+  return rows;
+}
+
+CombinedRow build_combined_row(const ShowState& state, const show::CombinedRanking& ranking) {
+  CombinedRow row;
+  row.id = ranking.id;
+  row.name = ranking.name;
+  struct Method {
+    CombinedRow& row;
+    const show::CombinedRanking& ranking;
+    void operator()(const show::CombinedMethod::Penalties& method) const {
+      row.method = "penalties";
+      struct Tie {
+        CombinedRow& row;
+        void operator()(const show::PenaltiesTie::None&) const { row.tie = "none"; }
+        void operator()(const show::PenaltiesTie::Faults& tie) const {
+          row.tie = "faults";
+          row.tie_break = tie.class_id;
+        }
+        void operator()(const show::PenaltiesTie::Result& tie) const {
+          row.tie = "result";
+          row.tie_break = tie.class_id;
+        }
+      };
+      std::visit(Tie{row}, method.tie.value);
+    }
+    void operator()(const show::CombinedMethod::Ranks& method) const {
+      row.method = "ranks";
+      row.tie = "rank";
+      if (!method.tie_break.empty()) row.tie_break = method.tie_break;
+    }
+    void operator()(const show::CombinedMethod::Percentages& method) const {
+      row.method = "percentages";
+      row.tie = "percentage";
+      if (method.tie_break) {
+        row.tie_break = *method.tie_break;
+      } else if (!ranking.classes.empty()) {
+        row.tie_break = ranking.classes.front();
+      }
+    }
+  };
+  std::visit(Method{row, ranking}, ranking.method.value);
+  for (const std::string& class_id : ranking.classes) {
+    const auto cls = state.classes.find(class_id);
+    if (cls == state.classes.end()) {
+      row.classes.push_back(CombinedClass{class_id, class_id, ""});
+    } else {
+      row.classes.push_back(CombinedClass{class_id, cls->second.number, cls->second.date});
+    }
+  }
+  row.number = show::combined_ranking_number(state, ranking.id);
+  return row;
+}
+
+ShowView build_show_view(const ShowState& state, const std::string& id) {
+  ShowView view;
+  view.id = id;
+  view.event = event_view(state);
+
+  std::vector<const show::Class*> classes;
+  classes.reserve(state.classes.size());
+  for (const auto& [class_id, cls] : state.classes) classes.push_back(&cls);
+  std::ranges::stable_sort(classes, [](const show::Class* a, const show::Class* b) {
+    return show::compare_classes_by_day(*a, *b);
+  });
+  detail::UnplacedCounts unplaced(state);
+  for (const show::Class* cls : classes) {
+    ClassRow row = detail::build_class_row(state, *cls, unplaced.of(cls->published));
+    if (view.days.empty() || view.days.back().date != row.date) {
+      view.days.push_back(Day{row.date, {}});
+    }
+    view.days.back().classes.push_back(std::move(row));
+  }
+
+  view.not_set_up = collect_not_set_up(state);
+  std::ranges::stable_sort(view.not_set_up, show::compare_not_set_up_rows<PublishedRow>);
+
+  std::set<std::uint64_t> riders;
+  std::set<std::uint64_t> horses;
+  for (const auto& [entry_id, entry] : state.entries) {
+    riders.insert(entry.rider);
+    if (entry.horse && !entry.guest_horse) horses.insert(*entry.horse);
+  }
+  view.entries = state.entries.size();
+  view.riders = riders.size();
+  view.horses = horses.size();
+  for (const auto& [ranking_id, ranking] : state.combined) {
+    view.combined.push_back(build_combined_row(state, ranking));
+  }
+  return view;
+}
+
+ShowSummary build_show_summary(const std::string& id, const ShowState& state, bool rehearsal,
+                               bool training) {
+  ShowSummary summary;
+  summary.id = id;
+  summary.event = event_view(state);
+  summary.entries = state.entries.size();
+  summary.classes = state.classes.size();
+  std::set<std::string> rider_classes;
+  for (const auto& [key, result] : state.results) rider_classes.insert(key.first);
+  for (const auto& [key, sheet] : state.sheets) rider_classes.insert(std::get<0>(key));
+  std::set<std::string> team_classes;
+  for (const auto& [key, result] : state.team_results) team_classes.insert(key.first);
+  for (const auto& [key, sheet] : state.team_sheets) team_classes.insert(std::get<0>(key));
+  summary.results = rider_classes.size() + team_classes.size();
+  summary.rehearsal = rehearsal;
+  summary.training = training;
+  return summary;
+}
+
+}  // namespace corvano::views

@@ -1,0 +1,423 @@
+#include "corvano/views/start_list_view.hpp"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+#include "class_row_parts.hpp"
+#include "corvano/base/collate.hpp"
+#include "corvano/base/failure.hpp"
+#include "corvano/base/json_value.hpp"
+#include "corvano/base/utf8.hpp"
+#include "corvano/show/qualifier.hpp"
+#include "corvano/show/startlist.hpp"
+#include "corvano/show/view_orders.hpp"
+#include "corvano/views/entry_rows.hpp"
+
+namespace corvano::views {
+
+using show::ShowState;
+
+namespace {
+
+constexpr std::uint64_t kPlaceholderHorse = 5;
+
+std::string upper_case(std::string_view text) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    base::append_utf8(
+        out, static_cast<char32_t>(u_toupper(static_cast<UChar32>(base::decode_utf8(text, pos)))));
+  }
+  return out;
+}
+
+void put_detail(std::map<std::string, std::string>& more, const char* key, std::string_view value) {
+  const std::string_view trimmed = base::trim_white_space(value);
+  if (!trimmed.empty()) more[key] = std::string(trimmed);
+}
+
+void put_member(std::map<std::string, std::string>& more, const char* key,
+                const nlohmann::json& record, const char* member) {
+  if (!record.is_object()) return;
+  const auto found = record.find(member);
+  if (found != record.end() && found->is_string()) {
+    put_detail(more, key, found->get_ref<const std::string&>());
+  }
+}
+
+// A text as it stands, an unsigned integer in decimal, else nothing.
+void put_text_or_count(std::map<std::string, std::string>& more, const char* key,
+                       const nlohmann::json& record, const char* member) {
+  if (!record.is_object()) return;
+  const auto found = record.find(member);
+  if (found == record.end()) return;
+  if (found->is_string()) put_detail(more, key, found->get_ref<const std::string&>());
+  if (found->is_number_unsigned() ||
+      (found->is_number_integer() && found->get<std::int64_t>() >= 0)) {
+    put_detail(more, key, std::to_string(found->get<std::uint64_t>()));
+  }
+}
+
+void put_decimal(std::map<std::string, std::string>& more, const char* key,
+                 const std::optional<base::Decimal>& value) {
+  if (value) put_detail(more, key, base::trim_trailing_zeros(*value).to_string());
+}
+
+bool team_not_starting(const ShowState& state, const std::string& team) {
+  bool any = false;
+  for (const auto& [id, entry] : state.entries) {
+    if (entry.team != team || entry.waiting_list) continue;
+    if (entry.status != show::EntryStatus::NotStarting) return false;
+    any = true;
+  }
+  return any;
+}
+
+struct LineContext {
+  const ShowState& state;
+  const std::vector<show::Start>& starts;
+  const std::map<std::uint64_t, CarriedValue>& carried;
+};
+
+std::optional<std::string> time_text(const std::optional<show::TimeOfDay>& time) {
+  if (!time) return std::nullopt;
+  return show::fmt_time_of_day(*time);
+}
+
+std::optional<StartLine> convert_line(const show::StartListRow& row, const LineContext& context) {
+  struct Convert {
+    const LineContext& context;
+    std::optional<StartLine> operator()(const show::StartListRow::Starter& line) const {
+      const auto found = context.state.entries.find(line.entry);
+      if (found == context.state.entries.end()) return std::nullopt;
+      const show::Entry& entry = found->second;
+      StartLine::Starter starter;
+      starter.entry = line.entry;
+      starter.person = entry.rider;
+      starter.position = line.position;
+      const auto start = std::ranges::find(context.starts, line.entry, &show::Start::entry);
+      if (start != context.starts.end()) starter.start_number = start->start_number;
+      starter.time = time_text(line.time);
+      RiderDisplay rider = rider_display(context.state, entry);
+      starter.rider = std::move(rider.name);
+      starter.town = std::move(rider.town);
+      starter.club = std::move(rider.club);
+      starter.horse = horse_name(context.state, entry);
+      starter.not_starting = entry.status == show::EntryStatus::NotStarting;
+      starter.hors_concours = entry.hors_concours;
+      const auto carried = context.carried.find(line.entry);
+      if (carried != context.carried.end()) {
+        starter.carried = carried->second.carried;
+        starter.carried_out = !carried->second.counts;
+      }
+      starter.more = start_line_details(context.state, entry);
+      return StartLine{std::move(starter)};
+    }
+    std::optional<StartLine> operator()(const show::StartListRow::TeamHeading& line) const {
+      StartLine::Team team;
+      team.team = line.team;
+      const auto found = context.state.teams.find(line.team);
+      if (found != context.state.teams.end()) team.name = found->second.name;
+      team.time = time_text(line.time);
+      team.not_starting = team_not_starting(context.state, line.team);
+      return StartLine{std::move(team)};
+    }
+    std::optional<StartLine> operator()(const show::StartListRow::BlockHeading& line) const {
+      return StartLine{StartLine::Text{line.text, std::nullopt, std::nullopt}};
+    }
+    std::optional<StartLine> operator()(const show::StartListRow::FreeLine& line) const {
+      return StartLine{StartLine::Text{line.text, std::nullopt, std::nullopt}};
+    }
+    std::optional<StartLine> operator()(const show::StartListRow::StageHeading& line) const {
+      const std::string level = std::to_string(line.stage);
+      return StartLine{StartLine::Text{base::fill("Level {}", level), level, std::nullopt}};
+    }
+    std::optional<StartLine> operator()(const show::StartListRow::Pause& line) const {
+      const std::string from = show::fmt_time_of_day(line.from);
+      const std::string to = show::fmt_time_of_day(line.to);
+      return StartLine{StartLine::Text{base::fill("Break {} \u2013 {}", from, to), std::nullopt,
+                                       std::vector<std::string>{from, to}}};
+    }
+  };
+  return std::visit(Convert{context}, row.value);
+}
+
+bool is_blank_char(std::string_view text, std::size_t pos, std::size_t& next) {
+  next = pos;
+  const char32_t cp = base::decode_utf8(text, next);
+  return cp == U' ' || cp == U'\t' || cp == U'\u00a0';
+}
+
+std::size_t skip_blanks(std::string_view text, std::size_t pos) {
+  std::size_t next = pos;
+  while (pos < text.size() && is_blank_char(text, pos, next)) pos = next;
+  return pos;
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A run of digits at `pos`; its value saturates (such a time is no time).
+std::optional<std::uint64_t> read_number(std::string_view text, std::size_t& pos) {
+  if (pos >= text.size() || !is_digit(text[pos])) return std::nullopt;
+  std::uint64_t value = 0;
+  while (pos < text.size() && is_digit(text[pos])) {
+    if (value < 1'000'000'000) value = value * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+    ++pos;
+  }
+  return value;
+}
+
+// The minute mark at `pos` ("'", "’" or "′"); its length, or 0.
+std::size_t minute_mark(std::string_view text, std::size_t pos) {
+  for (const std::string_view mark : {"'", "\u2019", "\u2032"}) {
+    if (text.substr(pos).starts_with(mark)) return mark.size();
+  }
+  return 0;
+}
+
+bool is_ascii_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char lower_ascii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::optional<std::string> programme_time_text(const ShowState& state, const show::Class& cls) {
+  if (!cls.programme) return std::nullopt;
+  const auto programme = state.programmes.find(*cls.programme);
+  if (programme == state.programmes.end()) return std::nullopt;
+  nlohmann::json definition;
+  try {
+    definition = base::json::parse_json_value(programme->second.definition);
+  } catch (const base::Failure&) {
+    return std::nullopt;
+  }
+  if (!definition.is_object()) return std::nullopt;
+  for (const char* key : {"zeit_de", "zeit_fr"}) {
+    const auto found = definition.find(key);
+    if (found != definition.end() && found->is_string()) return found->get<std::string>();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::map<std::uint64_t, CarriedValue> collect_class_start_rows(const ShowState& state,
+                                                               const std::string& class_id) {
+  std::map<std::uint64_t, CarriedValue> out;
+  try {
+    for (const auto& [entry, result] : show::qualifier_results_by_entry(state, class_id)) {
+      out[entry] =
+          CarriedValue{result.faults ? result.faults : result.percentage, result.rank.has_value()};
+    }
+  } catch (const base::Failure&) {
+    out.clear();
+  }
+  return out;
+}
+
+std::map<std::string, std::string> start_line_details(const ShowState& state,
+                                                      const show::Entry& entry) {
+  std::map<std::string, std::string> more;
+  const auto person = state.persons.find(entry.rider);
+  const show::Person* registered = person == state.persons.end() ? nullptr : &person->second;
+  if (registered != nullptr) {
+    put_detail(more, "licence", registered->licences);
+    put_detail(more, "nationality", registered->nationality);
+    put_detail(more, "youth", registered->youth);
+  }
+  if (entry.rider_on_entry) {
+    put_detail(more, "rider_sort",
+               entry.rider_on_entry->last_name + " " + entry.rider_on_entry->first_name);
+  } else if (registered != nullptr) {
+    put_detail(more, "rider_sort", registered->last_name + " " + registered->first_name);
+  }
+  put_detail(more, "rider_id", std::to_string(entry.rider));
+  if (!entry.guest_horse && entry.horse && *entry.horse != kPlaceholderHorse) {
+    put_detail(more, "horse_id", std::to_string(*entry.horse));
+  }
+  if (!entry.horses_on_entry.empty()) {
+    const nlohmann::json& horse = entry.horses_on_entry.front();
+    if (horse.is_object()) {
+      const auto pony = horse.find("pony_groessenkategorie");
+      if (pony != horse.end() && pony->is_string()) {
+        put_detail(more, "pony",
+                   upper_case(base::trim_white_space(pony->get_ref<const std::string&>())));
+      }
+      const auto permit = horse.find("hat_pony_startbewilligung");
+      if (permit != horse.end() && permit->is_boolean() && permit->get<bool>()) {
+        more["pony_permit"] = "\u2713";
+      }
+    }
+    put_member(more, "signalement", horse, "pferd_signalement");
+    put_member(more, "owner", horse, "pferd_besitzer");
+    put_member(more, "breeder", horse, "pferd_zuechter");
+    put_member(more, "sire", horse, "vater_name");
+    put_member(more, "dam", horse, "mutter_name");
+    put_member(more, "dam_sire", horse, "vater_der_mutter_name");
+  }
+  put_text_or_count(more, "turnout", entry.record, "fahren_gespann");
+  put_text_or_count(more, "width", entry.record, "wagenbreite");
+  if (entry.stage) put_detail(more, "level", std::to_string(*entry.stage));
+  put_decimal(more, "points_pair", entry.winning_points.pair);
+  put_decimal(more, "points_horse", entry.winning_points.horse);
+  put_decimal(more, "points_rider", entry.winning_points.rider);
+  put_decimal(more, "fee", entry.fee_paid);
+  put_detail(more, "status", entry.fed_status);
+  if (entry.team) {
+    const auto team = state.teams.find(*entry.team);
+    if (team != state.teams.end()) put_detail(more, "team", team->second.name);
+  }
+  const auto note = state.notes.find(entry.id);
+  if (note != state.notes.end()) {
+    put_detail(more, "remark", clear_removed_placeholder(note->second.remarks));
+  }
+  put_detail(more, "note", clear_removed_placeholder(entry.comment));
+  return more;
+}
+
+std::optional<std::uint64_t> parse_programme_minutes(std::string_view text) {
+  std::uint64_t best = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (!is_digit(text[pos]) || (pos > 0 && is_digit(text[pos - 1]))) {
+      ++pos;
+      continue;
+    }
+    const std::uint64_t minutes = read_number(text, pos).value_or(0);
+    std::size_t at = skip_blanks(text, pos);
+    std::optional<std::uint64_t> candidate;
+    if (const std::size_t mark = minute_mark(text, at)) {
+      at += mark;
+      std::size_t after = at;
+      const std::uint64_t seconds = read_number(text, after).value_or(0);
+      candidate = minutes * 60 + seconds;
+      pos = after;
+    } else if (at + 3 <= text.size() && lower_ascii(text[at]) == 'm' &&
+               lower_ascii(text[at + 1]) == 'i' && lower_ascii(text[at + 2]) == 'n') {
+      at += 3;
+      while (at < text.size() && (is_ascii_letter(text[at]) || text[at] == '.')) ++at;
+      at = skip_blanks(text, at);
+      std::size_t after = at;
+      std::uint64_t seconds = 0;
+      if (const auto number = read_number(text, after)) {
+        const std::size_t unit = skip_blanks(text, after);
+        if (unit < text.size() && lower_ascii(text[unit]) == 's') {
+          seconds = *number;
+          at = unit + 1;
+        }
+      }
+      candidate = minutes * 60 + seconds;
+      pos = at;
+    }
+    if (candidate && *candidate > best) best = *candidate;
+  }
+  if (best == 0) return std::nullopt;
+  return (best + 59) / 60;
+}
+
+Unplaced build_unplaced_row(const show::Entry& entry, const ShowState& state) {
+  Unplaced row;
+  row.entry = entry.id;
+  const auto person = state.persons.find(entry.rider);
+  if (person != state.persons.end()) {
+    row.rider = person->second.first_name + " " + person->second.last_name;
+  }
+  if (entry.guest_horse) {
+    row.horse = *entry.guest_horse;
+  } else if (entry.horse) {
+    const auto horse = state.horses.find(*entry.horse);
+    if (horse != state.horses.end()) row.horse = horse->second.name;
+  }
+  return row;
+}
+
+StartListView build_start_list_view(const ShowState& state, std::string_view class_id,
+                                    bool as_built) {
+  const auto found = state.classes.find(std::string(class_id));
+  if (found == state.classes.end()) base::fail("unknown class {}", class_id);
+  const show::Class& cls = found->second;
+  show::StartListRows built = show::build_start_list(state, class_id);
+
+  StartListView view;
+  view.class_row = build_class_row(state, cls);
+  view.published_by_name = !built.numbered && cls.teams.empty();
+  view.start_numbers = built.numbered;
+  view.start_times = built.timed;
+
+  static const std::vector<show::Start> kNoStarts;
+  const auto list = state.start_lists.find(cls.id);
+  const std::vector<show::Start>& starts =
+      list == state.start_lists.end() ? kNoStarts : list->second;
+  if (!built.numbered && cls.teams.empty() && !as_built) {
+    std::vector<show::StartListRow::Starter> riders;
+    for (const show::StartListRow& row : built.rows) {
+      if (const auto* starter = std::get_if<show::StartListRow::Starter>(&row.value)) {
+        riders.push_back(*starter);
+      }
+    }
+    std::ranges::stable_sort(riders, [&starts](const auto& a, const auto& b) {
+      return show::compare_starter_rows(a, b, starts);
+    });
+    built.rows.clear();
+    std::uint32_t position = 0;
+    for (show::StartListRow::Starter& rider : riders) {
+      rider.position = ++position;
+      built.rows.push_back(show::StartListRow{std::move(rider)});
+    }
+  }
+  const std::map<std::uint64_t, CarriedValue> carried = collect_class_start_rows(state, cls.id);
+  const LineContext context{state, starts, carried};
+  view.lines.reserve(built.rows.size());
+  for (const show::StartListRow& row : built.rows) {
+    if (auto line = convert_line(row, context)) view.lines.push_back(std::move(*line));
+  }
+
+  if (cls.options.qualifier) {
+    const auto qualifier = state.classes.find(*cls.options.qualifier);
+    if (qualifier != state.classes.end()) view.qualifier = qualifier->second.number;
+  }
+  view.setup = cls.start_list;
+  for (const std::uint64_t entry : unplaced_entries(state, cls.published)) {
+    const auto held = state.entries.find(entry);
+    if (held != state.entries.end())
+      view.unplaced.push_back(build_unplaced_row(held->second, state));
+  }
+  std::ranges::stable_sort(view.unplaced, [](const Unplaced& a, const Unplaced& b) {
+    return base::collate_compare(a.rider, b.rider) < 0;
+  });
+  if (const auto text = programme_time_text(state, cls)) {
+    const auto digit = std::ranges::find_if(*text, is_digit);
+    if (digit != text->end()) {
+      view.programme_time = std::string(base::trim_white_space(
+          std::string_view(*text).substr(static_cast<std::size_t>(digit - text->begin()))));
+    }
+    view.programme_minutes = parse_programme_minutes(*text);
+  }
+  return view;
+}
+
+std::optional<std::vector<SheetCell>> start_list_sheet_row(const StartLine& line) {
+  const auto* starter = std::get_if<StartLine::Starter>(&line.value);
+  if (starter == nullptr) return std::nullopt;
+  const auto text = [](const std::string& value) -> SheetCell {
+    if (value.empty()) return std::monostate{};
+    return value;
+  };
+  std::vector<SheetCell> cells;
+  cells.push_back(starter->time ? text(*starter->time) : SheetCell{});
+  cells.push_back(starter->start_number ? SheetCell{*starter->start_number} : SheetCell{});
+  cells.push_back(text(starter->rider));
+  cells.push_back(text(starter->town));
+  cells.push_back(text(starter->club));
+  cells.push_back(text(starter->horse));
+  cells.push_back(starter->not_starting ? SheetCell{std::string("x")} : SheetCell{});
+  cells.push_back(starter->hors_concours ? SheetCell{std::string("x")} : SheetCell{});
+  return cells;
+}
+
+}  // namespace corvano::views
