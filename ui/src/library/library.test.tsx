@@ -118,12 +118,12 @@ describe("library screen", () => {
     await screen.findByText("Aucun concours sur cet ordinateur");
     bridge.openFile.mockResolvedValueOnce(null);
     await openMenu(screen.getAllByTestId("import-menu")[0]);
-    await act(async () => fireEvent.click(await screen.findByText("Ouvrir un fichier Corvano")));
+    fireEvent.click(await screen.findByText("Ouvrir un fichier Corvano"));
     expect(bridge.openFile).toHaveBeenCalledWith(["corvano"], "Fichier de concours Corvano");
     expect(bridge.callCommand).not.toHaveBeenCalledWith("import_show", expect.anything());
     bridge.openFile.mockResolvedValueOnce("/tmp/a.corvano");
     await openMenu(screen.getAllByTestId("import-menu")[0]);
-    await act(async () => fireEvent.click(await screen.findByText("Ouvrir un fichier Corvano")));
+    fireEvent.click(await screen.findByText("Ouvrir un fichier Corvano"));
     await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "new show", view: "classes" }));
     expect(bridge.callCommand).toHaveBeenCalledWith("import_show", { path: "/tmp/a.corvano" });
   });
@@ -138,10 +138,10 @@ describe("library screen", () => {
       return "/tmp/s.corvano";
     });
     await openMenu(screen.getByTestId("show-menu"));
-    await act(async () => fireEvent.click(await screen.findByText("Exporter")));
+    fireEvent.click(await screen.findByText("Exporter"));
     expect(bridge.callCommand).toHaveBeenCalledWith("export_show", { show: "s", path: "/tmp/s.corvano", private: true });
     await openMenu(screen.getByTestId("show-menu"));
-    await act(async () => fireEvent.click(await screen.findByText("Archiver")));
+    fireEvent.click(await screen.findByText("Archiver"));
     expect((await screen.findByTestId("error-notice")).textContent).toContain("Seul le responsable du concours l’archive.");
   });
 
@@ -150,7 +150,7 @@ describe("library screen", () => {
     mount();
     await screen.findAllByTestId("show-card");
     await openMenu(screen.getByTestId("show-menu"));
-    await act(async () => fireEvent.click(await screen.findByText("Supprimer…")));
+    fireEvent.click(await screen.findByText("Supprimer…"));
     expect(await screen.findByText("Supprimer · s")).toBeTruthy();
     await act(async () => fireEvent.click(screen.getByTestId("confirm")));
     expect(bridge.callCommand).toHaveBeenCalledWith("delete_show", { show: "s" });
