@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { Tooltip } from "radix-ui";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { RootApi } from "../App";
@@ -27,12 +27,12 @@ function summary(id: string, from: string | null, extra: Partial<ShowSummary> = 
   };
 }
 
-function mount(archives = false) {
+function mount(archives = false, language: "fr" | "de" | "it" = "fr") {
   const root: RootApi = { place: { view: "classes", archives }, go: vi.fn(), setLanguage: vi.fn() };
   render(
     <ThemeProvider>
       <Tooltip.Provider>
-        <LanguageProvider language="fr">
+        <LanguageProvider language={language}>
           <ToastProvider>
             <LibraryScreen root={root} archives={archives} />
           </ToastProvider>
@@ -155,5 +155,49 @@ describe("library screen", () => {
     await act(async () => fireEvent.click(screen.getByTestId("confirm")));
     expect(bridge.callCommand).toHaveBeenCalledWith("delete_show", { show: "s" });
     await waitFor(() => expect(bridge.callCommand.mock.calls.filter(([c]) => c === "library")).toHaveLength(2));
+  });
+
+  it("makes a practice show in the page's language from the settings and opens it", async () => {
+    answer([], { create_practice: new Error("Die Aktion konnte nicht ausgeführt werden.") });
+    const root = mount(false, "de");
+    await screen.findByText("Keine Turniere auf diesem Computer");
+    fireEvent.click(screen.getByTestId("settings-button"));
+    fireEvent.mouseDown(await screen.findByRole("tab", { name: "Übung" }), { button: 0 });
+    fireEvent.click(await screen.findByTestId("create-practice"));
+    expect((await screen.findByRole("alert")).textContent).toBe("Die Aktion konnte nicht ausgeführt werden.");
+    expect(root.go).not.toHaveBeenCalled();
+
+    answer([], { create_practice: { show: "Übungsturnier Corvano" } });
+    fireEvent.click(screen.getByTestId("create-practice"));
+    await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "Übungsturnier Corvano", view: "classes" }));
+    expect(bridge.callCommand).toHaveBeenCalledWith("create_practice", { language: "de" });
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+  });
+
+  it("lets only the owner archive an online show, and takes an archived show out", async () => {
+    const shows = [
+      summary("theirs", "2026-01-01", { online: true, role: "collaborator" }),
+      summary("mine", "2026-01-02", { online: true, role: "owner" }),
+      summary("old", "2024-01-02", { archived: true }),
+    ];
+    answer(shows, { archive_show: { ok: true } });
+    mount();
+    const [theirs, mine] = await screen.findAllByTestId("show-card");
+    await openMenu(within(theirs).getByTestId("show-menu"));
+    const refused = (await screen.findByText("Seul le responsable du concours peut l’archiver")).closest('[role="menuitem"]');
+    expect(refused?.hasAttribute("data-disabled")).toBe(true);
+    fireEvent.keyDown(refused!, { key: "Escape" });
+    await waitFor(() => expect(screen.queryByRole("menu")).toBeNull());
+    await openMenu(within(mine).getByTestId("show-menu"));
+    expect(await screen.findByText("Archivé pour toutes les personnes qui travaillent sur ce concours")).toBeTruthy();
+    fireEvent.click(screen.getByText("Archiver"));
+    expect(bridge.callCommand).toHaveBeenCalledWith("archive_show", { show: "mine", archived: true });
+
+    cleanup();
+    mount(true);
+    const [archivedCard] = await screen.findAllByTestId("show-card");
+    await openMenu(within(archivedCard).getByTestId("show-menu"));
+    fireEvent.click(await screen.findByText("Sortir des archives"));
+    expect(bridge.callCommand).toHaveBeenCalledWith("archive_show", { show: "old", archived: false });
   });
 });
