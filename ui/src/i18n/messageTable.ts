@@ -53,7 +53,7 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["an entry moves to a class of the same discipline", "Une inscription ne passe que dans une épreuve de la même discipline.", "Eine Nennung wechselt nur in eine Prüfung derselben Disziplin.", "Un’iscrizione passa solo a una gara della stessa disciplina."],
   ["an event's show is opened with the event's key (access_key)", "Le concours d’une manifestation s’ouvre avec la clé de la manifestation.", "Das Turnier einer Veranstaltung wird mit dem Schlüssel der Veranstaltung geöffnet.", "Il concorso di una manifestazione si apre con la chiave della manifestazione."],
   ["an operation without id", "Une opération sans identifiant.", "Eine Operation ohne Kennung.", "Un’operazione senza identificativo."],
-  ["archive after 1 to 104 weeks", "Archivage après 1 à 104 semaines.", "Archivieren nach 1 bis 104 Wochen.", "Archiviazione dopo 1 a 104 settimane."],
+  ["archive after 1 to 104 weeks", "L’archivage se fait après 1 à 104 semaines.", "Archiviert wird nach 1 bis 104 Wochen.", "L’archiviazione avviene dopo un numero di settimane da 1 a 104."],
   ["at least one placed rider", "Au moins un cavalier classé.", "Mindestens ein klassierter Reiter.", "Almeno un cavaliere classificato."],
   ["at least one starter", "Au moins un partant.", "Mindestens ein Starter.", "Almeno un partente."],
   ["at most 12 extra lines", "Au plus 12 lignes supplémentaires.", "Höchstens 12 zusätzliche Zeilen.", "Al massimo 12 righe supplementari."],
