@@ -188,10 +188,14 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
         onConfirm={async () => {
           const show = toDelete;
           if (!show) return;
+          // The confirmation closes either way, so that a failure shows in the error notice.
           await act(async () => {
-            await callCommand("delete_show", { show: show.id });
-            setToDelete(null);
-            library.reload();
+            try {
+              await callCommand("delete_show", { show: show.id });
+              library.reload();
+            } finally {
+              setToDelete(null);
+            }
           });
         }}
       />

@@ -155,6 +155,15 @@ describe("library screen", () => {
     await act(async () => fireEvent.click(screen.getByTestId("confirm")));
     expect(bridge.callCommand).toHaveBeenCalledWith("delete_show", { show: "s" });
     await waitFor(() => expect(bridge.callCommand.mock.calls.filter(([c]) => c === "library")).toHaveLength(2));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+
+    answer([summary("s", null)], { delete_show: new Error("Le concours s n’est pas sur cet ordinateur.") });
+    await openMenu(screen.getByTestId("show-menu"));
+    fireEvent.click(await screen.findByText("Supprimer…"));
+    const confirm = await screen.findByTestId("confirm");
+    await act(async () => fireEvent.click(confirm));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(screen.getByTestId("error-notice").textContent).toContain("Le concours s n’est pas sur cet ordinateur.");
   });
 
   it("makes a practice show in the page's language from the settings and opens it", async () => {
