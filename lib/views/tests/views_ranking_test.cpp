@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "corvano/views/ranking_view.hpp"
+#include "views_fixture.hpp"
+
+namespace corvano::views {
+namespace {
+
+using show::testing_support::kOneRoundTable;
+using testing::column;
+using testing::expect_keys;
+using testing::failure_of;
+using testing::RowsShow;
+using testing::value_of;
+
+show::Assignment judge(const char* id, std::optional<std::string> letter = std::nullopt) {
+  show::Assignment assignment;
+  assignment.id = id;
+  assignment.letter = std::move(letter);
+  return assignment;
+}
+
+TEST(ViewsRanking, IndividualClassInRankingOrder) {
+  RowsShow show;
+  show.published(1, "1", "CS").scoring_table = 1;
+  show.table(1, "A", kOneRoundTable);
+  show.reason(3, "");
+  show.reason(4, "retired");
+  for (std::uint64_t id = 1; id <= 4; ++id) show.entry(id, 1);
+  auto& cls = show.add_class("c", 1);
+  cls.scoring_table = 1;
+  show.starts("c", {1, 2, 3, 4});
+  show.result("c", 1, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "60"}});
+  show.result("c", 2, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "70"}});
+  show.result("c", 3, {}, 3);
+  show.result("c", 4, {}, 4);
+  const nlohmann::json view = value_of(build_ranking_view(show.state(), "c"));
+  EXPECT_EQ(view.size(), 4u);
+  const nlohmann::json& lines = view.at("lines");
+  EXPECT_EQ(column(lines, "id"), (std::vector<nlohmann::json>{"2", "1", "3", "4"}));
+  EXPECT_EQ(lines[0].size(), 18u);
+  expect_keys(lines[0], R"({"team": false, "rank": 1, "manual": false, "draw": false,
+      "rider": "Rider 1002", "horse": "H2", "club": "", "faults": "0", "time": "70",
+      "judges": {}, "judge_percentages": {}, "part_a": null, "part_b": null, "out": null})");
+  EXPECT_EQ(lines[2].at("rank"), nullptr);
+  EXPECT_EQ(lines[2].at("out"), nullptr);  // the reason's name is empty
+  EXPECT_EQ(lines[3].at("out"), "retired");
+  EXPECT_EQ(view.at("judge_order"), nlohmann::json::array());
+}
+
+TEST(ViewsRanking, TeamClassListsEachTeamWithItsRiders) {
+  RowsShow show;
+  show.published(1, "1", "CS", 2).scoring_table = 1;
+  show.table(1, "A", kOneRoundTable);
+  show.team("t1", "Bern");
+  show.team("t2", "Thun");
+  show.entry(1, 1).team = "t1";
+  show.entry(2, 1).team = "t1";
+  show.entry(3, 1).team = "t2";
+  show.entry(4, 1).team = "t2";
+  auto& cls = show.add_class("c", 1);
+  cls.scoring_table = 1;
+  cls.teams = {"t1", "t2"};
+  show.starts("c", {1, 2, 3, 4}, {1, 1, 2, 2});
+  for (std::uint64_t id = 1; id <= 4; ++id) {
+    show.result("c", id,
+                {{"strafpunkte_initial_1", id <= 2 ? "8" : "0"}, {"zeit_initial_1", "60"}});
+  }
+  const nlohmann::json lines = value_of(build_ranking_view(show.state(), "c")).at("lines");
+  EXPECT_EQ(column(lines, "id"), (std::vector<nlohmann::json>{"t2", "3", "4", "t1", "1", "2"}));
+  EXPECT_EQ(column(lines, "rider")[0], "Thun");
+  for (const nlohmann::json& line : lines) {
+    if (line.at("team") == true) {
+      EXPECT_NE(line.at("rank"), nullptr);
+    } else {
+      EXPECT_EQ(line.at("rank"), nullptr);
+      EXPECT_EQ(line.at("placed"), false);
+    }
+  }
+}
+
+TEST(ViewsRanking, LinesOfRowsWithoutEntryAndJudgeKeys) {
+  show::ShowState state;
+  state.assignments["a1"] = judge("a1", "C");
+  state.assignments["a2"] = judge("a2");
+  show::RankedRow row;
+  row.id = "12a";
+  row.rank = 3;
+  row.placed = true;
+  row.judges = {{"a1", testing::dec("7.5")}, {"a2", testing::dec("8")}, {"zz", testing::dec("6")}};
+  const nlohmann::json line = value_of(ranking_line(row, state, "c", true));
+  expect_keys(line, R"({"rider": "12a", "horse": "", "club": "", "rank": null, "placed": false,
+      "judges": {"C": "7.5", "a2": "8", "zz": "6"}})");
+  row.team = true;
+  row.id = "t9";
+  expect_keys(value_of(ranking_line(row, state, "c", true)), R"({"rider": "t9", "rank": 3})");
+
+  const show::Assignment first = judge("x", "E");
+  const show::Assignment bare = judge("y");
+  const show::Assignment second = judge("z", "H");
+  EXPECT_EQ(collect_judge_order({&first, &bare, &second}), (std::vector<std::string>{"E", "H"}));
+}
+
+TEST(ViewsRanking, UnknownClass) {
+  EXPECT_EQ(failure_of([] { build_ranking_view(show::ShowState{}, "x"); }), "unknown class x");
+}
+
+}  // namespace
+}  // namespace corvano::views

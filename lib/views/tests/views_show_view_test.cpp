@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "corvano/views/show_view.hpp"
+#include "views_fixture.hpp"
+
+namespace corvano::views {
+namespace {
+
+using testing::column;
+using testing::expect_keys;
+using testing::RowsShow;
+using testing::value_of;
+
+TEST(ViewsShowView, ANewShowWithoutEvent) {
+  const show::ShowState state;
+  const nlohmann::json view = value_of(build_show_view(state, "new"));
+  EXPECT_EQ(view, nlohmann::json::parse(R"({"id": "new", "event": null, "days": [],
+      "not_set_up": [], "entries": 0, "riders": 0, "horses": 0, "combined": []})"));
+  const nlohmann::json summary = value_of(build_show_summary("new", state, false, true));
+  EXPECT_EQ(summary, nlohmann::json::parse(R"({"id": "new", "event": null, "entries": 0,
+      "classes": 0, "results": 0, "rehearsal": false, "training": true})"));
+}
+
+TEST(ViewsShowView, EventAndCounts) {
+  RowsShow show;
+  show.published(1, "1", "CS");
+  show.published(2, "2", "CS");
+  show.entry(1, 1, 100, 200);
+  show.entry(2, 2, 100, 200);  // the same pair in another class
+  show.entry(3, 1, 101, 201);
+  auto& guest = show.entry(4, 1, 102, 5);
+  guest.guest_horse = "GAST";
+  show::Event event;
+  event.id = 77;
+  event.number = "2025-77";
+  event.title = {"Concours", "Springen"};
+  event.place = "Bern";
+  event.from = "2025-06-01";
+  event.to = "2025-06-02";
+  event.organiser = "RV Bern";
+  event.disciplines = {"CS"};
+  event.fixed_start_numbers = true;
+  const nlohmann::json view =
+      value_of(build_show_view(testing::state_with_event(show, event), "s"));
+  expect_keys(view, R"({"id": "s", "entries": 4, "riders": 3, "horses": 2})");
+  EXPECT_EQ(view.at("event"), nlohmann::json::parse(R"({"id": 77, "number": "2025-77",
+      "title": ["Concours", "Springen"], "place": "Bern", "from": "2025-06-01",
+      "to": "2025-06-02", "organiser": "RV Bern", "disciplines": ["CS"],
+      "fixed_numbers": true, "numbers_assigned": false})"));
+}
+
+TEST(ViewsShowView, DaysInDateThenPositionThenNumberOrder) {
+  RowsShow show;
+  show.published(1, "1", "CS");
+  const auto add = [&](const char* id, const char* number, const char* date,
+                       std::optional<std::uint32_t> position = std::nullopt) {
+    auto& cls = show.add_class(id, 1, number);
+    cls.date = date;
+    cls.position = position;
+  };
+  add("a", "10a", "2025-06-01");
+  add("b", "10", "2025-06-01");
+  add("c", "9", "2025-06-01");
+  add("d", "A", "2025-06-01");
+  add("e", "5", "2025-06-10", 2);
+  add("f", "6", "2025-06-10", 1);
+  add("g", "1", "2025-06-10");
+  const nlohmann::json days = value_of(build_show_view(show.state(), "s")).at("days");
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_EQ(days[0].at("date"), "2025-06-01");
+  EXPECT_EQ(column(days[0].at("classes"), "number"),
+            (std::vector<nlohmann::json>{"9", "10", "10a", "A"}));
+  EXPECT_EQ(column(days[1].at("classes"), "id"), (std::vector<nlohmann::json>{"f", "e", "g"}));
+}
+
+TEST(ViewsShowView, PublishedClassesNotSetUp) {
+  RowsShow show;
+  const auto published = [&](std::uint64_t id, const char* number,
+                             const char* date) -> show::PublishedClass& {
+    show::PublishedClass& added = show.published(id, number, "CS");
+    added.date = date;
+    return added;
+  };
+  published(1, "12", "2025-06-01");
+  published(2, "+3", "2025-06-01");
+  published(3, "-3", "2025-06-01");
+  published(4, "", "2025-06-01");
+  published(5, "1", "2025-05-31");
+  published(6, "7", "2025-06-01");  // divided into two classes
+  published(7, "8", "2025-06-01").scoring_text = "A";
+  show.add_class("x", 6);
+  show.add_class("y", 6);
+  show.entry(1, 7);
+  show.entry(2, 7);
+  const nlohmann::json rows = value_of(build_show_view(show.state(), "s")).at("not_set_up");
+  EXPECT_EQ(column(rows, "id"), (std::vector<nlohmann::json>{5, 2, 7, 1, 4, 3}));
+  expect_keys(rows[2], R"({"id": 7, "number": "8", "date": "2025-06-01", "discipline": "CS",
+      "category": "", "scoring": "A", "entries": 2})");
+  EXPECT_EQ(rows[3].at("entries"), 0);
+}
+
+TEST(ViewsShowView, SummaryCountsRiderAndTeamResultsApart) {
+  RowsShow show;
+  show.published(1, "1", "CS", 3);
+  show.published(2, "2", "CS");
+  show.entry(1, 1).team = "t1";
+  show.entry(2, 2);
+  show.team("t1", "Bern");
+  show.add_class("team", 1);
+  show.add_class("solo", 2);
+  show.result("team", 1, {{"zeit_initial_1", "60"}});
+  show.team_result("team", "t1", {{"zeit_initial_1", "60"}});
+  show.sheet("solo", 2, "j", {{"1", "6"}});
+  const nlohmann::json summary = value_of(build_show_summary("s", show.state(), true, false));
+  expect_keys(summary, R"({"id": "s", "entries": 2, "classes": 2, "results": 3,
+      "rehearsal": true, "training": false})");
+}
+
+TEST(ViewsShowView, CombinedRows) {
+  RowsShow show;
+  show.published(1, "1", "CS");
+  show.add_class("a", 1, "11").date = "2025-06-01";
+  show::CombinedRanking ranking;
+  ranking.id = "r1";
+  ranking.name = "Total";
+  ranking.classes = {"a", "gone"};
+  ranking.method.value = show::CombinedMethod::Percentages{};
+  show.combined(ranking);
+  const nlohmann::json combined = value_of(build_show_view(show.state(), "s")).at("combined");
+  ASSERT_EQ(combined.size(), 1u);
+  expect_keys(combined[0], R"({"id": "r1", "name": "Total", "method": "percentages",
+      "tie": "percentage", "tie_break": "a",
+      "classes": [{"id": "a", "number": "11", "date": "2025-06-01"},
+                  {"id": "gone", "number": "gone", "date": ""}]})");
+}
+
+}  // namespace
+}  // namespace corvano::views
