@@ -1,0 +1,236 @@
+// Placing entries in start lists: the row of a new or moved entry, its start
+// number, the class of a published class it goes to, the unplaced entries,
+// the refusal of entries in final classes, and the commands `place_entry`,
+// `move_to_class` and `move_entry`.
+//
+// A start list never holds two rows with one order (within one team, in a
+// team class) or one start number: a row that comes in takes the highest
+// order plus one, not the count plus one (after a removal leaves a gap the
+// count would repeat an order), and the next number past the greatest; a row
+// moved between sections gives up a number the target list already uses.
+
+#include <algorithm>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/edits/entries.hpp"
+#include "corvano/edits/lookups.hpp"
+#include "corvano/edits/start_order_steps.hpp"
+
+namespace corvano::edits {
+
+using show::Class;
+using show::ShowState;
+using show::Start;
+
+namespace {
+
+bool holds_entry(const std::vector<Start>& rows, std::uint64_t entry) {
+  return std::ranges::any_of(rows, [entry](const Start& row) { return row.entry == entry; });
+}
+
+std::uint32_t highest_order(const std::vector<Start>& rows) {
+  std::uint32_t highest = 0;
+  for (const Start& row : rows) highest = std::max(highest, row.order);
+  return highest;
+}
+
+show::StartsSet starts_set(const std::string& class_id, std::vector<Start> rows,
+                           std::vector<std::uint64_t> next_numbers = {}) {
+  return show::StartsSet{class_id, std::move(rows), std::nullopt, std::move(next_numbers), false};
+}
+
+const show::Entry& held_entry(const ShowState& state, std::uint64_t entry) {
+  const auto held = state.entries.find(entry);
+  if (held == state.entries.end()) base::fail("unknown entry {}", entry);
+  return held->second;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> next_start_number(const ShowState& state, const Class& cls) {
+  const bool whole_show = state.event && state.event->fixed_start_numbers;
+  const bool numbering =
+      whole_show ? state.event->start_numbers_assigned : cls.start_numbers_assigned;
+  if (!numbering) return std::nullopt;
+  std::uint32_t highest = 0;
+  const auto consider = [&highest](const std::vector<Start>& rows) {
+    for (const Start& row : rows) {
+      if (row.start_number) highest = std::max(highest, *row.start_number);
+    }
+  };
+  if (whole_show) {
+    for (const auto& [id, rows] : state.start_lists) consider(rows);
+  } else if (const auto held = state.start_lists.find(cls.id); held != state.start_lists.end()) {
+    consider(held->second);
+  }
+  return highest + 1;
+}
+
+EntryChanges place_start(const ShowState& state, const Class& cls, std::uint64_t entry,
+                         const std::optional<std::string>& team) {
+  EntryChanges changes;
+  std::vector<Start> rows;
+  if (const auto held = state.start_lists.find(cls.id); held != state.start_lists.end()) {
+    rows = held->second;
+  }
+  bool team_rule = false;
+  if (team) {
+    const auto published = state.published_classes.find(cls.published);
+    team_rule = !cls.teams.empty() ||
+                (published != state.published_classes.end() && published->second.team_size);
+  }
+  Start row{entry, 1, std::nullopt, std::nullopt};
+  if (team_rule) {
+    std::vector<std::string> teams = cls.teams;
+    auto place = std::ranges::find(teams, *team);
+    if (place == teams.end()) {
+      teams.push_back(*team);
+      place = teams.end() - 1;
+      Class extended = copy_class_record_for_conflict(cls);
+      extended.teams = teams;
+      changes.push_back(show::ClassSet{std::move(extended), std::nullopt});
+    }
+    row.team_order = static_cast<std::uint32_t>(place - teams.begin() + 1);
+    std::uint32_t highest = 0;
+    for (const Start& other : rows) {
+      const auto mate = state.entries.find(other.entry);
+      if (mate != state.entries.end() && mate->second.team == team) {
+        highest = std::max(highest, other.order);
+      }
+    }
+    row.order = highest + 1;
+  } else {
+    std::ranges::stable_sort(rows, {}, &Start::order);
+    row.order = highest_order(rows) + 1;
+  }
+  row.start_number = next_start_number(state, cls);
+  rows.push_back(row);
+  changes.push_back(starts_set(cls.id, std::move(rows), {entry}));
+  return changes;
+}
+
+EntryChanges place_in_published(const ShowState& state, std::uint64_t published,
+                                std::uint64_t entry, const std::optional<std::string>& team) {
+  const std::vector<const Class*> classes = collect_matching_classes(state, published);
+  if (classes.empty()) return {};
+  const Class* chosen = classes.back();
+  if (team) {
+    const auto holding = std::ranges::find_if(
+        classes, [&](const Class* cls) { return std::ranges::count(cls->teams, *team) > 0; });
+    if (holding != classes.end()) chosen = *holding;
+  }
+  return place_start(state, *chosen, entry, team);
+}
+
+std::vector<std::uint64_t> unplaced_entries_of_published(const ShowState& state,
+                                                         std::uint64_t published) {
+  const std::vector<const Class*> classes = collect_matching_classes(state, published);
+  std::vector<std::uint64_t> unplaced;
+  if (classes.empty()) return unplaced;
+  for (const auto& [id, entry] : state.entries) {
+    if (entry.published != published || entry.waiting_list ||
+        entry.status != show::EntryStatus::Entered) {
+      continue;
+    }
+    const bool placed = std::ranges::any_of(classes, [&](const Class* cls) {
+      const auto rows = state.start_lists.find(cls->id);
+      return rows != state.start_lists.end() && holds_entry(rows->second, id);
+    });
+    if (!placed) unplaced.push_back(id);
+  }
+  return unplaced;
+}
+
+void find_entry_in_open_class(const ShowState& state, std::uint64_t entry) {
+  for (const auto& [class_id, rows] : state.start_lists) {
+    if (!holds_entry(rows, entry)) continue;
+    const auto cls = state.classes.find(class_id);
+    if (cls == state.classes.end()) continue;
+    if (show::effective_class_status(state, cls->second) == show::ClassStatus::Final) {
+      base::fail("class {} is final; reopen it first", cls->second.number);
+    }
+  }
+}
+
+EntryChanges prepare_place_entry(const ShowState& state, std::uint64_t entry,
+                                 const std::string& class_id) {
+  const show::Entry& held = held_entry(state, entry);
+  const auto cls = state.classes.find(class_id);
+  if (cls == state.classes.end()) base::fail("unknown class {}", class_id);
+  if (cls->second.published != held.published) base::fail("the entry is for another class");
+  if (show::effective_class_status(state, cls->second) == show::ClassStatus::Final) {
+    base::fail("class {} is final; reopen it first", cls->second.number);
+  }
+  if (std::ranges::count(unplaced_entries_of_published(state, held.published), entry) == 0) {
+    base::fail("the entry is on a start list already");
+  }
+  return place_start(state, cls->second, entry, held.team);
+}
+
+EntryChanges prepare_move_to_class(const ShowState& state, std::uint64_t entry,
+                                   std::uint64_t published) {
+  const show::Entry& held = held_entry(state, entry);
+  if (held.published == published) return {};
+  const auto present = state.published_classes.find(held.published);
+  const auto target = state.published_classes.find(published);
+  if (target == state.published_classes.end()) base::fail("unknown published class {}", published);
+  const bool has_present = present != state.published_classes.end();
+  if (has_present && present->second.discipline != target->second.discipline) {
+    base::fail("an entry moves to a class of the same discipline");
+  }
+  if ((has_present && present->second.team_size) || target->second.team_size || held.team) {
+    base::fail("team classes: entries move with their team (not yet in the app)");
+  }
+  find_entry_in_open_class(state, entry);
+  for (const Class* cls : collect_matching_classes(state, published)) {
+    if (cls->status == show::ClassStatus::Final) {
+      base::fail("class {} is final; reopen it first", target->second.number);
+    }
+  }
+  EntryChanges changes = entry_result_removals(state, entry);
+  for (const auto& [class_id, rows] : state.start_lists) {
+    if (!holds_entry(rows, entry)) continue;
+    std::vector<Start> kept = find_record_by_id(state.start_lists, class_id);
+    std::erase_if(kept, [entry](const Start& row) { return row.entry == entry; });
+    std::uint32_t order = 0;
+    for (Start& row : kept) row.order = ++order;
+    changes.push_back(starts_set(class_id, std::move(kept)));
+  }
+  show::EntryEdit edit;
+  edit.published = published;
+  changes.push_back(show::EntryEdited{entry, std::move(edit)});
+  for (show::Change& change : place_in_published(state, published, entry, std::nullopt)) {
+    changes.push_back(std::move(change));
+  }
+  return changes;
+}
+
+EntryChanges prepare_move_entry(const ShowState& state, std::uint64_t entry,
+                                const std::string& from, const std::string& to) {
+  const Class& source = editable_class(state, from);
+  const Class& target = editable_class(state, to);
+  if (source.published != target.published) base::fail("only to another section of the same class");
+  // One list cannot hold the entry twice; the page offers only other sections.
+  if (from == to) base::fail("the entry is in this class already");
+  std::vector<Start> source_rows = find_record_by_id(state.start_lists, from);
+  const auto moved = std::ranges::find(source_rows, entry, &Start::entry);
+  if (moved == source_rows.end()) base::fail("not a starter of this class");
+  Start row = *moved;
+  source_rows.erase(moved);
+  std::uint32_t order = 0;
+  for (Start& kept : source_rows) kept.order = ++order;
+  std::vector<Start> target_rows = find_record_by_id(state.start_lists, to);
+  row.order = highest_order(target_rows) + 1;
+  // A number the target list already carries would start two riders under
+  // one number; the row comes in without one, to be numbered there.
+  if (row.start_number && std::ranges::count(target_rows, row.start_number, &Start::start_number)) {
+    row.start_number.reset();
+  }
+  target_rows.push_back(row);
+  EntryChanges changes;
+  changes.push_back(starts_set(from, std::move(source_rows)));
+  changes.push_back(starts_set(to, std::move(target_rows)));
+  return changes;
+}
+
+}  // namespace corvano::edits
