@@ -1,0 +1,426 @@
+// The start-order commands end to end through `Office::call`: each edit is
+// stored, undone back to the same state and redone; the argument blocks with
+// their defaults and refusals; the draw seeds taken before the show is named;
+// the section views.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "corvano/base/json_form.hpp"
+#include "corvano/edits/draw.hpp"
+#include "corvano/edits/start_order.hpp"
+#include "corvano/office/office.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/office/token_store.hpp"
+#include "corvano/show/store.hpp"
+
+namespace corvano::office {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+show::Operation op(std::uint64_t millis, show::Change change) {
+  show::Stamp stamp{millis, 0, "base"};
+  return show::Operation{show::office_operation_id("base", stamp), stamp, "someone",
+                         std::move(change)};
+}
+
+show::Class plain_class(const std::string& id, const std::string& number) {
+  show::Class cls;
+  cls.id = id;
+  cls.number = number;
+  cls.name = "Prize " + number;
+  cls.published = 100;
+  cls.status = show::ClassStatus::Running;
+  return cls;
+}
+
+// The records the start-order commands touch, as JSON.
+json state_json(const show::ShowState& state) {
+  json out = json::object();
+  out["event"] = state.event ? base::json::to_value(*state.event) : json(nullptr);
+  for (const auto& [id, cls] : state.classes) out["classes"][id] = base::json::to_value(cls);
+  // Start lists as they are read, in `order` (equal orders in stored order):
+  // starts of equal order may come back from an undo in another stored order.
+  for (const auto& [id, stored] : state.start_lists) {
+    std::vector<show::Start> starts = stored;
+    std::ranges::stable_sort(starts, {}, &show::Start::order);
+    json& list = out["starts"][id];
+    list = json::array();
+    for (const show::Start& start : starts) list.push_back(base::json::to_value(start));
+  }
+  for (const auto& [id, assignment] : state.assignments) {
+    out["assignments"][id] = base::json::to_value(assignment);
+  }
+  for (const auto& [id, team] : state.teams) out["teams"][id] = base::json::to_value(team);
+  out["conflicts"] = state.conflicts.size();
+  return out;
+}
+
+// Event 9 with published class 100 (riders 1 to 12 with entries 11 to 22,
+// horses "Horse <entry>"), class "k1" and its start list in entry order, a
+// team class "t" of published class 300 (teams A, B, C of two riders) and
+// an assignment of class "k1".
+std::vector<show::Operation> start_order_show() {
+  show::EventImported import;
+  import.event.id = 9;
+  import.event.number = "E9";
+  show::PublishedClass plain;
+  plain.id = 100;
+  plain.number = "1";
+  import.published_classes.push_back(plain);
+  std::vector<show::Start> plain_starts;
+  for (std::uint64_t i = 1; i <= 12; ++i) {
+    show::Person person;
+    person.id = i;
+    person.first_name = "Rider";
+    person.last_name = std::to_string(i);
+    import.persons.push_back(person);
+    show::Entry entry;
+    entry.id = 10 + i;
+    entry.published = 100;
+    entry.rider = i;
+    entry.guest_horse = "Horse " + std::to_string(10 + i);
+    import.entries.push_back(entry);
+    plain_starts.push_back(
+        show::Start{10 + i, static_cast<std::uint32_t>(i), std::nullopt, std::nullopt});
+  }
+
+  show::EventImported teams;
+  teams.event = import.event;
+  show::PublishedClass published;
+  published.id = 300;
+  published.number = "3";
+  published.team_size = 2;
+  teams.published_classes.push_back(published);
+  std::vector<show::Start> starts;
+  const char* names[] = {"A", "B", "C"};
+  for (std::uint32_t t = 0; t < 3; ++t) {
+    show::Team team;
+    team.id = names[t];
+    team.published = 300;
+    teams.teams.push_back(team);
+    for (std::uint32_t k = 1; k <= 2; ++k) {
+      show::Entry entry;
+      entry.id = 40 + 2 * t + k;
+      entry.published = 300;
+      entry.rider = t * 2 + k;
+      entry.team = names[t];
+      teams.entries.push_back(entry);
+      starts.push_back(show::Start{entry.id, k, std::nullopt, t + 1});
+    }
+  }
+  show::Class team_class = plain_class("t", "3");
+  team_class.published = 300;
+  team_class.teams = {"A", "B", "C"};
+  show::Assignment judge;
+  judge.id = "j1";
+  judge.class_id = "k1";
+  judge.person = 5;
+  judge.role = "DRI";
+  return {op(1, import),
+          op(2, show::ClassSet{plain_class("k1", "1"), std::nullopt}),
+          op(3, show::StartsSet{"k1", plain_starts, std::nullopt, {}, false}),
+          op(4, teams),
+          op(5, show::ClassSet{team_class, std::nullopt}),
+          op(6, show::StartsSet{"t", starts, std::nullopt, {}, false}),
+          op(7, show::AssignmentSet{judge})};
+}
+
+// An office on a library of its own holding the show "s", with a clock that
+// stands still (the tests move it) and a draw generator that starts at 1.
+class StartOrderCommands : public ::testing::Test {
+ protected:
+  StartOrderCommands() {
+    std::string pattern = (fs::temp_directory_path() / "corvano-start-order-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    fs::create_directories(dir_ / "library");
+    {
+      show::ShowStore store = show::store_open(dir_ / "library" / "s.show");
+      show::store_record(store, start_order_show());
+    }
+    OfficeOptions options;
+    options.now = [this] { return now_.load(); };
+    options.draw_state = 1;
+    options.author = "anna";
+    office_ = Office::open(dir_ / "library", "desk-1", std::make_unique<MemoryTokenStore>(),
+                           std::move(options));
+  }
+  ~StartOrderCommands() override {
+    office_.reset();
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  json ok(std::string_view command, const json& args) {
+    CommandAnswer answer = office_->call(command, args);
+    EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
+    return answer.value.value_or(json());
+  }
+  std::string error(std::string_view command, const json& args) {
+    CommandAnswer answer = office_->call(command, args);
+    EXPECT_FALSE(answer.ok()) << command << " answered " << answer.value->dump();
+    return answer.error;
+  }
+
+  show::ShowState state() {
+    show::ShowState out;
+    with_open_show(*office_, "s", [&](show::ShowStore& store) { out = store.state; });
+    return out;
+  }
+
+  json with_show(json args) {
+    args["show"] = "s";
+    return args;
+  }
+
+  // Runs the edit, checks its undo label, undoes it back to the state before
+  // and redoes it; answers the edit's answer.
+  json round_trip(const std::string& command, json args) {
+    const json before = state_json(state());
+    now_ += 1000;
+    const json answer = ok(command, with_show(args));
+    EXPECT_EQ(answer.value("undo", json()), command) << answer.dump();
+    EXPECT_FALSE(answer.contains("unchanged")) << command;
+    const json after = state_json(state());
+    EXPECT_NE(after, before) << command;
+    EXPECT_EQ(after.at("conflicts"), 0) << command;
+    now_ += 1000;
+    ok("undo", {{"show", "s"}});
+    EXPECT_EQ(state_json(state()), before) << command << " undone";
+    now_ += 1000;
+    ok("redo", {{"show", "s"}});
+    EXPECT_EQ(state_json(state()), after) << command << " redone";
+    return answer;
+  }
+
+  fs::path dir_;
+  std::atomic<std::uint64_t> now_{1'700'000'000'000};
+  std::unique_ptr<Office> office_;
+};
+
+TEST_F(StartOrderCommands, EveryCommandRoundTripsThroughUndo) {
+  round_trip("draw", {{"class", "k1"}});
+  round_trip("draw", {{"class", "t"}});
+  round_trip("move_start", {{"class", "k1"}, {"entry", 15}, {"to", 1}});
+  round_trip(
+      "set_layout",
+      {{"class", "k1"},
+       {"setup",
+        {{"layout",
+          {{"StartTimes",
+            {{"first", 480}, {"minutes", 3}, {"breaks", {{720, 780}}}, {"move_up", false}}}}},
+         {"line_after", nullptr}}}});
+  round_trip("number", {{"class", "k1"}, {"first", 101}});
+  round_trip("number", {{"class", "t"}});
+  round_trip("reorder", {{"class", "k1"}, {"by", "name"}, {"descending", true}});
+  round_trip("reorder", {{"class", "k1"}, {"by", "from"}, {"entry", 20}});
+  round_trip("set_fixed_numbers", {{"fixed", true}});
+  round_trip("number_show", {{"order", "horse"}});
+  round_trip("set_fixed_numbers", {{"fixed", false}});
+
+  // Divided into two sections and joined back, each undoable.
+  json division = json::array();
+  for (int rider = 0; rider < 12; ++rider) division.push_back({rider < 6 ? 0 : 1});
+  const json divided =
+      round_trip("apply_sections", {{"published", 100}, {"parts", 2}, {"sections", division}});
+  EXPECT_EQ(divided.at("class"), "100a");
+  EXPECT_EQ(state().classes.count("k1"), 0u);
+  std::vector<std::string> judged;
+  for (const auto& [id, assignment] : state().assignments) judged.push_back(*assignment.class_id);
+  std::ranges::sort(judged);
+  EXPECT_EQ(judged, (std::vector<std::string>{"100a", "100b"}));
+  const json again =
+      ok("apply_sections", with_show({{"published", 100}, {"parts", 2}, {"sections", division}}));
+  EXPECT_EQ(again.at("unchanged"), true);
+  EXPECT_EQ(again.at("class"), "100a");
+  for (auto& rider : division) rider = {0};
+  const json joined =
+      round_trip("apply_sections", {{"published", 100}, {"parts", 1}, {"sections", division}});
+  EXPECT_EQ(joined.at("class"), "100");
+
+  const json split = round_trip("split", {{"class", "100"}, {"parts", 3}});
+  const show::ShowState parts = state();
+  EXPECT_EQ(parts.classes.count("100"), 0u);
+  EXPECT_EQ(parts.start_lists.at("100c").size(), 4u);
+  std::size_t copied = 0;
+  for (const auto& [id, assignment] : parts.assignments) {
+    EXPECT_NE(assignment.class_id, "100") << id;
+    copied += 1;
+  }
+  EXPECT_EQ(copied, 3u);
+}
+
+TEST_F(StartOrderCommands, DrawSeedsComeBeforeTheShow) {
+  // The generator starts at 1: the first seed is its first value.
+  EXPECT_EQ(error("draw", {{"class", "k1"}}), "missing argument show");
+  ok("draw", with_show({{"class", "k1"}}));
+  edits::Xorshift generator(1);
+  generator.next();
+  const std::uint64_t second = generator.next() % 131621703842267136ull;
+  const show::ShowState drawn = state();
+  show::ShowState before;
+  {
+    std::vector<show::Operation> ops = start_order_show();
+    before = show::rebuild_show_state(ops);
+  }
+  const edits::Changes expected = edits::prepare_draw(before, "k1", second);
+  EXPECT_EQ(drawn.start_lists.at("k1").size(), 12u);
+  const auto& starts = std::get<show::StartsSet>(expected[1]).starts;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    EXPECT_EQ(drawn.start_lists.at("k1")[i].entry, starts[i].entry) << i;
+  }
+}
+
+TEST_F(StartOrderCommands, ArgumentBlocks) {
+  EXPECT_EQ(error("draw", {{"show", "s"}}), "missing argument class");
+  EXPECT_EQ(error("move_start", with_show({{"class", "k1"}, {"to", 1}})), "missing argument entry");
+  EXPECT_EQ(error("move_start", with_show({{"class", "k1"}, {"entry", 11}, {"to", -1}})),
+            "missing argument to");
+  EXPECT_EQ(error("move_start", with_show({{"class", "k1"}, {"entry", 99}, {"to", 1}})),
+            "not a starter of this class");
+  EXPECT_EQ(error("set_fixed_numbers", with_show({{"fixed", "true"}})), "missing argument fixed");
+  EXPECT_EQ(error("reorder", with_show({{"class", "k1"}, {"by", "points"}})),
+            "no start order called points");
+  EXPECT_EQ(error("reorder", with_show({{"class", "k1"}, {"by", "Name"}})),
+            "no start order called Name");
+  EXPECT_EQ(error("reorder", with_show({{"class", "k1"}, {"by", "from"}})),
+            "missing argument entry");
+  EXPECT_EQ(error("reorder", with_show({{"class", "k1"}, {"by", "follow"}})),
+            "missing argument other");
+  EXPECT_EQ(error("reorder", with_show({{"class", "t"}, {"by", "name"}})),
+            "team classes: the order is set by teams");
+  EXPECT_EQ(error("set_layout", with_show({{"class", "k1"}})).rfind("layout: ", 0), 0u);
+  EXPECT_EQ(error("set_layout", with_show({{"class", "k1"}, {"setup", {{"layout", "Round"}}}}))
+                .rfind("layout: ", 0),
+            0u);
+  EXPECT_EQ(error("apply_sections", with_show({{"published", 100}, {"parts", 2}})),
+            "missing argument sections");
+  EXPECT_EQ(
+      error("apply_sections", with_show({{"published", 100}, {"parts", 2}, {"sections", {0}}})),
+      "a rider's horses' sections");
+  EXPECT_EQ(
+      error("apply_sections", with_show({{"published", 100}, {"parts", 2}, {"sections", {{"1"}}}})),
+      "a section is a number");
+  EXPECT_EQ(error("apply_sections",
+                  with_show({{"published", 300}, {"parts", 2}, {"sections", json::array()}})),
+            "team classes are divided by teams");
+  EXPECT_EQ(error("split", with_show({{"class", "k1"}, {"parts", 13}})),
+            "13 sections for 12 starters?");
+
+  // Defaults: `parts` 2, `first` 1 (also for a text or a fraction).
+  EXPECT_EQ(ok("split", with_show({{"class", "k1"}, {"parts", "3"}})).at("undo"), "split");
+  EXPECT_EQ(state().start_lists.at("k1b").size(), 6u);
+  ok("number", with_show({{"class", "k1b"}, {"first", 2.5}}));
+  EXPECT_EQ(state().start_lists.at("k1b").front().start_number, 1u);
+  ok("number", with_show({{"class", "k1b"}, {"first", 4294967297ull}}));
+  EXPECT_EQ(state().start_lists.at("k1b").front().start_number, 1u);
+}
+
+TEST_F(StartOrderCommands, StaleSectionPlansAreRefused) {
+  json division = json::array();
+  json entries = json::array();
+  for (int rider = 0; rider < 12; ++rider) {
+    division.push_back({rider < 6 ? 0 : 1});
+    entries.push_back({11 + rider});
+  }
+  json stale = entries;
+  std::swap(stale[0], stale[1]);
+  EXPECT_EQ(
+      error("apply_sections",
+            with_show(
+                {{"published", 100}, {"parts", 2}, {"sections", division}, {"entries", stale}})),
+      "the start lists changed since the sections were shown; look at them again");
+  EXPECT_EQ(
+      ok("apply_sections",
+         with_show(
+             {{"published", 100}, {"parts", 2}, {"sections", division}, {"entries", entries}}))
+          .at("undo"),
+      "apply_sections");
+}
+
+TEST_F(StartOrderCommands, NumbersPerClassOrForTheWholeShow) {
+  EXPECT_EQ(error("number_show", with_show({})),
+            "start numbers are given class by class; fix them for the whole event first");
+  ok("set_fixed_numbers", with_show({{"fixed", true}}));
+  // Numbers of one class would clash with the show's fixed numbers.
+  EXPECT_EQ(error("number", with_show({{"class", "k1"}})),
+            "start numbers are fixed for the whole event; number the whole show instead");
+  ok("number_show", with_show({{"order", "name"}, {"descending", true}}));
+  // Eighteen entries start in the show: numbers 1 to 18, one each.
+  std::vector<std::uint32_t> numbers;
+  for (const auto& [id, starts] : state().start_lists) {
+    for (const show::Start& start : starts) numbers.push_back(start.start_number.value_or(0));
+  }
+  std::ranges::sort(numbers);
+  std::vector<std::uint32_t> expected(18);
+  for (std::uint32_t i = 0; i < 18; ++i) expected[i] = i + 1;
+  EXPECT_EQ(numbers, expected);
+}
+
+TEST_F(StartOrderCommands, SectionViews) {
+  const json plan = ok("sections", with_show({{"published", 100}}));
+  EXPECT_EQ(plan.at("sections"), json::array({"k1"}));
+  EXPECT_EQ(plan.at("number"), "1");
+  EXPECT_EQ(plan.at("locked"), nullptr);
+  ASSERT_EQ(plan.at("riders").size(), 12u);
+  EXPECT_EQ(plan.at("riders")[0].at("name"), "Rider 1");
+  EXPECT_EQ(plan.at("riders")[0].at("horses")[0].at("horse"), "Horse 11");
+  EXPECT_EQ(ok("sections", with_show({{"published", 300}})).at("locked"),
+            (json{{"why", "teams"}, {"class", nullptr}}));
+  EXPECT_EQ(error("sections", with_show({{"published", 999}})), "unknown published class 999");
+  EXPECT_EQ(error("sections", with_show({{"published", "100"}})), "missing argument published");
+
+  // Twelve riders of one horse each, balanced in two: six and six.
+  json halves = json::array();
+  for (int rider = 0; rider < 12; ++rider) halves.push_back({rider < 6 ? 0 : 1});
+  EXPECT_EQ(ok("suggest_sections", with_show({{"published", 100}, {"rule", "balanced"}})), halves);
+  json one = json::array();
+  for (int rider = 0; rider < 12; ++rider) one.push_back({0});
+  EXPECT_EQ(ok("suggest_sections",
+               with_show({{"published", 100}, {"rule", "pony"}, {"groups", {"AB", 7}}})),
+            [] {
+              json last = json::array();
+              for (int rider = 0; rider < 12; ++rider) last.push_back({1});
+              return last;
+            }());
+  EXPECT_EQ(ok("suggest_sections", with_show({{"published", 100}, {"parts", 1}, {"rule", "club"}})),
+            one);
+  // A locked plan is proposed all the same.
+  EXPECT_EQ(ok("suggest_sections", with_show({{"published", 300}, {"rule", "balanced"}})).size(),
+            6u);
+
+  const struct {
+    json args;
+    std::string message;
+  } refusals[] = {
+      {{{"published", 100}}, "missing argument rule"},
+      {{{"published", 100}, {"rule", "size"}}, "no rule called size"},
+      {{{"published", 100}, {"rule", "pony"}}, "missing argument groups"},
+      {{{"published", 100}, {"rule", "pony"}, {"groups", json::array()}}, "0 sections?"},
+      {{{"published", 100}, {"rule", "level"}, {"parts", 0}}, "0 sections?"},
+      {{{"published", 100}, {"rule", "level"}, {"parts", 27}}, "27 sections?"},
+  };
+  for (const auto& [args, message] : refusals) {
+    EXPECT_EQ(error("suggest_sections", with_show(args)), message) << args.dump();
+  }
+
+  // The proposal applied divides the class as proposed.
+  ok("apply_sections", with_show({{"published", 100}, {"parts", 2}, {"sections", halves}}));
+  EXPECT_EQ(ok("sections", with_show({{"published", 100}})).at("sections"),
+            json::array({"100a", "100b"}));
+}
+
+}  // namespace
+}  // namespace corvano::office
