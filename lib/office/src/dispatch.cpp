@@ -16,6 +16,7 @@ namespace corvano::office {
 // clang-format off
 #define CORVANO_COMMAND_GROUPS(GROUP) \
   GROUP(library) \
+  GROUP(start_order) \
   GROUP(undo) \
   /* one line per group above */
 // clang-format on
