@@ -1,0 +1,246 @@
+// The entry and team commands: late entries, the horse, rider, flags and
+// details of entries, placing and moving entries between start lists and
+// published classes, removing them, and the order, names and withdrawals of
+// teams. Each reads its arguments in table order (the first that fails ends
+// the command before anything is done) and runs its builder (lib/edits,
+// entries.hpp) on the editing road. Riders and horses named by number are
+// looked up in the registry files before the show is locked.
+
+#include <nlohmann/json.hpp>
+#include <span>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/base/utf8.hpp"
+#include "corvano/edits/entries.hpp"
+#include "corvano/edits/start_order_steps.hpp"
+#include "corvano/fedapi/persons.hpp"
+#include "corvano/office/arguments.hpp"
+#include "corvano/office/command.hpp"
+#include "corvano/office/office.hpp"
+#include "corvano/office/registry.hpp"
+#include "corvano/office/road.hpp"
+
+namespace corvano::office {
+
+namespace {
+
+using nlohmann::json;
+using show::ShowState;
+
+std::uint64_t required_entry(const json& args) {
+  const auto value = unsigned_argument(args, "entry");
+  if (!value) base::fail("missing argument entry");
+  return *value;
+}
+
+std::optional<bool> optional_flag(const json& args, std::string_view key) {
+  const json& value = argument_value(args, key);
+  if (!value.is_boolean()) return std::nullopt;
+  return value.get<bool>();
+}
+
+fedapi::RiderArg rider_argument(Office& office, const json& args) {
+  return fedapi::registry_rider_arg(registry_store(office), argument_value(args, "rider"));
+}
+
+fedapi::HorseArg horse_argument(Office& office, const json& horse) {
+  return fedapi::registry_horse_arg(registry_store(office), horse);
+}
+
+// --- Entries ----------------------------------------------------------------
+
+json place_entry_command(Office& office, const json& args) {
+  const std::uint64_t entry = required_entry(args);
+  const std::string class_id = string_argument(args, "class");
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "place_entry", [&](const ShowState& state) {
+    return edits::prepare_place_entry(state, entry, class_id);
+  });
+}
+
+json add_entry_command(Office& office, const json& args) {
+  const json& list = argument_value(args, "published");
+  std::vector<std::uint64_t> published;
+  if (list.is_array()) {
+    published = edits::published_ids_argument(list);
+    if (published.empty()) base::fail("no class to enter");
+  } else if (const auto one = unsigned_value(list)) {
+    published.push_back(*one);
+  } else {
+    base::fail("missing argument published");
+  }
+  const fedapi::RiderArg rider = rider_argument(office, args);
+  const fedapi::HorseArg horse = horse_argument(office, argument_value(args, "horse"));
+  std::optional<edits::TeamChoice> team;
+  if (const auto join = optional_text_argument(args, "team")) {
+    team = edits::JoinTeam{*join};
+  } else if (const auto found = optional_text_argument(args, "new_team")) {
+    team = edits::FoundTeam{*found};
+  }
+  const std::string show = string_argument(args, "show");
+  const std::uint64_t now = office.now_millis();
+  std::vector<std::uint64_t> ids;
+  json answer = with_show_mut(office, show, "add_entry", [&](const ShowState& state) {
+    ids.clear();
+    return edits::prepare_add_entries(state, published, rider, horse, team, now, ids);
+  });
+  answer["entry"] = ids.empty() ? json(nullptr) : json(ids.front());
+  answer["entries"] = ids;
+  return answer;
+}
+
+json edit_entry_command(Office& office, const json& args) {
+  const std::uint64_t entry = required_entry(args);
+  const std::optional<bool> not_starting = optional_flag(args, "not_starting");
+  const std::optional<bool> hors_concours = optional_flag(args, "hors_concours");
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "edit_entry", [&](const ShowState& state) {
+    return edits::prepare_edit_entry(state, entry, not_starting, hors_concours);
+  });
+}
+
+json change_horse_command(Office& office, const json& args) {
+  const std::vector<std::uint64_t> entries = entries_argument(args);
+  const fedapi::HorseArg horse = horse_argument(office, args);
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "change_horse", [&](const ShowState& state) {
+    return edits::prepare_change_horse(state, entries, horse);
+  });
+}
+
+json set_horse_phases_command(Office& office, const json& args) {
+  const std::uint64_t entry = required_entry(args);
+  const auto horse = unsigned_argument(args, "horse");
+  if (!horse) base::fail("missing argument horse");
+  const std::vector<std::string> phases =
+      text_list_argument(args, "phases", "missing argument phases");
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "set_horse_phases", [&](const ShowState& state) {
+    return edits::prepare_set_horse_phases(state, entry, *horse, phases);
+  });
+}
+
+json remove_entry_command(Office& office, const json& args) {
+  const std::uint64_t entry = required_entry(args);
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "remove_entry", [&](const ShowState& state) {
+    return edits::prepare_remove_entry(state, entry);
+  });
+}
+
+json change_rider_command(Office& office, const json& args) {
+  const std::vector<std::uint64_t> entries = entries_argument(args);
+  const fedapi::RiderArg rider = rider_argument(office, args);
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "change_rider", [&](const ShowState& state) {
+    return edits::prepare_change_rider(state, entries, rider);
+  });
+}
+
+json move_to_class_command(Office& office, const json& args) {
+  const std::uint64_t entry = required_entry(args);
+  const auto published = unsigned_argument(args, "published");
+  if (!published) base::fail("missing argument published");
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "move_to_class", [&](const ShowState& state) {
+    return edits::prepare_move_to_class(state, entry, *published);
+  });
+}
+
+json edit_entry_details_command(Office& office, const json& args) {
+  const std::uint64_t entry = required_entry(args);
+  const std::optional<std::int64_t> stage = signed_argument(args, "stage");
+  const std::optional<std::string> comment = optional_text_argument(args, "comment");
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "edit_entry_details", [&](const ShowState& state) {
+    return edits::prepare_edit_entry_details(state, entry, stage, comment);
+  });
+}
+
+json move_entry_command(Office& office, const json& args) {
+  const std::uint64_t entry = required_entry(args);
+  const std::string from = string_argument(args, "from");
+  const std::string to = string_argument(args, "to");
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "move_entry", [&](const ShowState& state) {
+    return edits::prepare_move_entry(state, entry, from, to);
+  });
+}
+
+// --- Teams and a rider's horses ---------------------------------------------
+
+json move_team_command(Office& office, const json& args) {
+  const std::string class_id = string_argument(args, "class");
+  const std::string team = string_argument(args, "team");
+  if (const auto to = unsigned_argument(args, "to")) {
+    const std::string show = string_argument(args, "show");
+    return with_show_mut(office, show, "move_team", [&](const ShowState& state) {
+      return edits::prepare_move_team_to(state, class_id, team, *to);
+    });
+  }
+  const auto step = signed_argument(args, "step");
+  if (!step) base::fail("missing argument step");
+  // A step beyond 32 bits would move the team by its low bits only.
+  if (*step < INT32_MIN || *step > INT32_MAX) base::fail("step: {} does not fit in 32 bits", *step);
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "move_team", [&](const ShowState& state) {
+    return edits::prepare_move_team_step(state, class_id, team, static_cast<std::int32_t>(*step));
+  });
+}
+
+json team_not_starting_command(Office& office, const json& args) {
+  const std::string team = string_argument(args, "team");
+  const json& flag = argument_value(args, "not_starting");
+  if (!flag.is_boolean()) base::fail("missing argument not_starting");
+  const bool not_starting = flag.get<bool>();
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "team_not_starting", [&](const ShowState& state) {
+    return edits::prepare_team_not_starting(state, team, not_starting);
+  });
+}
+
+json rename_team_command(Office& office, const json& args) {
+  const std::string team = string_argument(args, "team");
+  const std::string name(base::trim_white_space(string_argument(args, "name")));
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "rename_team", [&](const ShowState& state) {
+    return edits::prepare_rename_team(state, team, name);
+  });
+}
+
+json rearrange_rider_command(Office& office, const json& args) {
+  const std::string class_id = string_argument(args, "class");
+  const json& list = argument_value(args, "entries");
+  if (!list.is_array()) base::fail("missing argument entries");
+  const std::vector<std::uint64_t> entries = edits::entry_ids_argument(list);
+  const bool numbers_follow = flag_argument(args, "numbers_follow");
+  const std::string show = string_argument(args, "show");
+  return with_show_mut(office, show, "rearrange_rider", [&](const ShowState& state) {
+    return edits::prepare_rearrange_rider(state, class_id, entries, numbers_follow);
+  });
+}
+
+const CommandRow kRows[] = {
+    {"place_entry", place_entry_command},
+    {"add_entry", add_entry_command},
+    {"edit_entry", edit_entry_command},
+    {"change_horse", change_horse_command},
+    {"set_horse_phases", set_horse_phases_command},
+    {"remove_entry", remove_entry_command},
+    {"change_rider", change_rider_command},
+    {"move_to_class", move_to_class_command},
+    {"edit_entry_details", edit_entry_details_command},
+    {"move_entry", move_entry_command},
+    {"move_team", move_team_command},
+    {"team_not_starting", team_not_starting_command},
+    {"rename_team", rename_team_command},
+    {"rearrange_rider", rearrange_rider_command},
+};
+
+}  // namespace
+
+std::span<const CommandRow> entries_commands() {
+  return kRows;
+}
+
+}  // namespace corvano::office

@@ -1,0 +1,407 @@
+// The entry and team commands end to end through `Office::call` on a show
+// file of the library: every command edits, is undone back to the same state
+// and redone; the argument blocks with their exact messages; the unchanged
+// answers; registry riders and horses looked up from the registry files.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "corvano/base/json_form.hpp"
+#include "corvano/office/office.hpp"
+#include "corvano/office/registry.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/office/token_store.hpp"
+#include "corvano/show/store.hpp"
+
+namespace corvano::office::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr std::uint64_t kNow = 1'773'135'000'000;
+
+show::Operation op(std::uint64_t millis, show::Change change) {
+  show::Stamp stamp{millis, 0, "base"};
+  return show::Operation{show::office_operation_id("base", stamp), stamp, "someone",
+                         std::move(change)};
+}
+
+show::Entry entry(std::uint64_t id, std::uint64_t published, std::uint64_t rider,
+                  std::uint64_t horse) {
+  show::Entry e;
+  e.id = id;
+  e.published = published;
+  e.rider = rider;
+  e.horse = horse;
+  return e;
+}
+
+show::Class cls(const std::string& id, const std::string& number, std::uint64_t published) {
+  show::Class c;
+  c.id = id;
+  c.number = number;
+  c.published = published;
+  c.status = show::ClassStatus::Running;
+  return c;
+}
+
+// Published classes 10 (sections "10a", "10b"), 20 (class "20"), team class
+// 40 (class "40", teams A and B) and driving class 50; riders 1 ("Gast"),
+// 2 and 3; horses 7 and 8; entries placed but 5.
+std::vector<show::Operation> show_operations() {
+  show::EventImported import;
+  import.event.id = 9;
+  import.event.number = "E9";
+  import.event.from = "2026-03-10";
+  const auto published = [&](std::uint64_t id, std::string number, std::string discipline) {
+    show::PublishedClass& p = import.published_classes.emplace_back();
+    p.id = id;
+    p.number = std::move(number);
+    p.discipline = std::move(discipline);
+    return &p;
+  };
+  published(10, "1", "CS");
+  published(20, "2", "CS");
+  published(40, "4", "CS")->team_size = 3;
+  published(50, "5", "CA")->driving_phases = {"dressur", "hindernis"};
+  for (std::uint64_t id = 1; id <= 3; ++id) {
+    show::Person& person = import.persons.emplace_back();
+    person.id = id;
+    person.first_name = "Rider";
+    person.last_name = std::to_string(id);
+    person.licences = id == 1 ? "Gast" : "R";
+  }
+  for (std::uint64_t id : {7, 8}) {
+    show::Horse& horse = import.horses.emplace_back();
+    horse.id = id;
+    horse.name = "Horse " + std::to_string(id);
+    horse.record = {{"name", horse.name}};
+  }
+  import.entries = {entry(1, 10, 1, 7),  entry(2, 10, 2, 7), entry(3, 10, 1, 8),
+                    entry(4, 20, 3, 8),  entry(5, 10, 3, 7), entry(41, 40, 1, 7),
+                    entry(42, 40, 2, 8), entry(51, 50, 3, 7)};
+  for (show::Entry& e : import.entries) e.organiser_place = e.id != 2;
+  import.entries[5].team = "A";
+  import.entries[6].team = "B";
+  import.entries[7].horses_on_entry = {json { {"pferd_id", 7}, { "einsaetze", json::array() } }};
+  import.teams = {show::Team{"A", 40, "Alpha", std::nullopt}, show::Team {
+                    "B",
+                    40,
+                    "Beta",
+                    std::nullopt
+                  }};
+  show::Class team_class = cls("40", "4", 40);
+  team_class.teams = {"A", "B"};
+  const auto starts = [](std::string id, std::vector<show::Start> rows) {
+    return show::StartsSet{std::move(id), std::move(rows), std::nullopt, {}, false};
+  };
+  std::uint64_t millis = 0;
+  std::vector<show::Operation> log;
+  for (show::Change change : std::vector<show::Change>{
+           import,
+           show::ClassSet{cls("10a", "1a", 10), std::nullopt},
+           show::ClassSet{cls("10b", "1b", 10), std::nullopt},
+           show::ClassSet{cls("20", "2", 20), std::nullopt},
+           show::ClassSet{team_class, std::nullopt},
+           starts("10a", {{1, 1, 1, {}}, {3, 2, 2, {}}}),
+           starts("10b", {{2, 1, 2, {}}}),
+           starts("20", {{4, 1, {}, {}}}),
+           starts("40", {{41, 1, {}, 1}, {42, 1, {}, 2}}),
+           show::ResultEntered{"20", 4, {}, std::nullopt},
+       }) {
+    log.push_back(op(++millis, std::move(change)));
+  }
+  return log;
+}
+
+class EntriesCommands : public ::testing::Test {
+ protected:
+  EntriesCommands() {
+    std::string pattern = (fs::temp_directory_path() / "corvano-entries-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    OfficeOptions options;
+    options.now = [this] { return now_.load(); };
+    options.draw_state = 1;
+    options.author = "anna";
+    office_ = Office::open(dir_ / "library", "desk-1", std::make_unique<MemoryTokenStore>(),
+                           std::move(options));
+    show::ShowStore store = show::store_open(dir_ / "library" / "s.show");
+    show::store_record(store, show_operations());
+    RegistryStore registry = registry_store(*office_);
+    store_registry(registry, std::vector<json>{json::parse(R"({"id": 500, "vorname": "Chris",
+                     "nachname": "Meier", "ort": "Bern", "email": "c@example.ch"})")},
+                   std::vector<json>{json::parse(R"({"id": 600, "name": "Nova",
+                     "bezahlte_sportjahre": [2025, 2026]})"),
+                                     json::parse(R"({"id": 601, "name": "Late",
+                     "bezahlte_sportjahre": [2025]})")},
+                   1, false, std::nullopt);
+  }
+  ~EntriesCommands() override {
+    office_.reset();
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  show::ShowState state() {
+    show::ShowState out;
+    with_open_show(*office_, "s", [&](show::ShowStore& store) { out = store.state; });
+    return out;
+  }
+
+  // The records the entry commands touch, as JSON. Persons, horses and
+  // contacts that a command brings from the registry stay in the show when
+  // it is undone (no change takes them away), so they are left out here.
+  json state_json() {
+    const show::ShowState s = state();
+    json out = json::object();
+    for (const auto& [id, e] : s.entries)
+      out["entries"][std::to_string(id)] = base::json::to_value(e);
+    for (const auto& [id, t] : s.teams) out["teams"][id] = base::json::to_value(t);
+    for (const auto& [id, c] : s.classes) out["teams_of"][id] = c.teams;
+    for (const auto& [id, rows] : s.start_lists) {
+      json& list = out["starts"][id];
+      list = json::array();
+      for (const show::Start& row : rows) list.push_back(base::json::to_value(row));
+    }
+    for (const auto& [key, result] : s.results) out["results"].push_back({key.first, key.second});
+    out["conflicts"] = s.conflicts.size();
+    return out;
+  }
+
+  CommandAnswer call(const std::string& command, json args) {
+    if (!args.contains("show")) args["show"] = "s";
+    return office_->call(command, args);
+  }
+
+  json ok(const std::string& command, const json& args) {
+    const CommandAnswer answer = call(command, args);
+    EXPECT_TRUE(answer.ok()) << command << " " << args.dump() << ": " << answer.error;
+    return answer.value.value_or(json());
+  }
+
+  // The edit, its undo back to the state before, and its redo.
+  json round_trip(const std::string& command, const json& args) {
+    const json before = state_json();
+    const json answer = ok(command, args);
+    EXPECT_EQ(answer.value("undo", json()), command) << args.dump();
+    EXPECT_FALSE(answer.contains("unchanged")) << command << " " << args.dump();
+    const json after = state_json();
+    EXPECT_NE(after, before) << command;
+    EXPECT_EQ(after.at("conflicts"), 0) << command;
+    now_ += 1000;
+    ok("undo", json::object());
+    EXPECT_EQ(state_json(), before) << command << " undone";
+    now_ += 1000;
+    ok("redo", json::object());
+    EXPECT_EQ(state_json(), after) << command << " redone";
+    now_ += 1000;
+    ok("undo", json::object());
+    now_ += 1000;
+    return answer;
+  }
+
+  fs::path dir_;
+  std::atomic<std::uint64_t> now_{kNow};
+  std::unique_ptr<Office> office_;
+};
+
+TEST_F(EntriesCommands, EveryCommandEditsAndIsUndone) {
+  const std::vector<std::pair<std::string, json>> cases = {
+      {"place_entry", {{"entry", 5}, {"class", "10b"}}},
+      {"add_entry", {{"published", 10}, {"rider", {{"person", 1}}}, {"horse", {{"guest", "Ami"}}}}},
+      {"add_entry",
+       {{"published", 40},
+        {"rider", {{"person", 3}}},
+        {"horse", {{"horse", 8}}},
+        {"team", "A"},
+        {"new_team", "ignored"}}},
+      {"edit_entry", {{"entry", 1}, {"not_starting", true}}},
+      {"edit_entry", {{"entry", 1}, {"hors_concours", true}}},
+      {"change_horse", {{"entries", {1, 2}}, {"horse", 600}}},
+      {"change_horse", {{"entry", 1}, {"guest", "bijou"}, {"horse", 8}}},
+      {"set_horse_phases", {{"entry", 51}, {"horse", 0}, {"phases", {"hindernis", 3}}}},
+      {"remove_entry", {{"entry", 4}}},
+      {"change_rider", {{"entry", 2}, {"rider", {{"person", 500}}}}},
+      {"change_rider", {{"entries", {2, 3}}, {"rider", {{"person", 3}}}}},
+      {"move_to_class", {{"entry", 2}, {"published", 20}}},
+      {"edit_entry_details", {{"entry", 1}, {"stage", 2}, {"comment", " note "}}},
+      {"move_entry", {{"entry", 1}, {"from", "10a"}, {"to", "10b"}}},
+      {"move_team", {{"class", "40"}, {"team", "A"}, {"to", 1}}},
+      {"move_team", {{"class", "40"}, {"team", "B"}, {"to", -1}, {"step", -1}}},
+      {"team_not_starting", {{"team", "A"}, {"not_starting", true}}},
+      {"rename_team", {{"team", "A"}, {"name", " Red "}}},
+      {"rearrange_rider", {{"class", "10a"}, {"entries", {3, 1}}, {"numbers_follow", true}}},
+      {"rearrange_rider", {{"class", "10a"}, {"entries", {3, 1}}}},
+  };
+  for (const auto& [command, args] : cases) round_trip(command, args);
+}
+
+TEST_F(EntriesCommands, AddEntryWithRegistryRiderAndHorseAnswersItsIds) {
+  const json answer = round_trip(
+      "add_entry",
+      {{"published", {10, 20}}, {"rider", {{"person", 500}}}, {"horse", {{"horse", 600}}}});
+  const std::uint64_t first = answer.at("entry").get<std::uint64_t>();
+  EXPECT_GE(first, kNow);
+  EXPECT_EQ(answer.at("entries"), json({first, first + 1}));
+  ok("redo", json::object());
+  const show::ShowState s = state();
+  EXPECT_EQ(s.persons.at(500).town, "Bern");
+  EXPECT_EQ(s.contacts.at(500).email, "c@example.ch");
+  EXPECT_EQ(s.horses.at(600).name, "Nova");
+  EXPECT_EQ(s.entries.at(first).published, 10u);
+  EXPECT_EQ(s.entries.at(first + 1).published, 20u);
+  // Placed in the last section of class 1 and in class 2, numbered past the
+  // greatest.
+  EXPECT_EQ(s.start_lists.at("10b").back().entry, first);
+  EXPECT_EQ(s.start_lists.at("10b").back().order, 2u);
+  EXPECT_EQ(s.start_lists.at("20").back().entry, first + 1);
+}
+
+TEST_F(EntriesCommands, ChangeHorseStoresTheGuestHorseAsAddEntryDoes) {
+  ok("change_horse", {{"entry", 1}, {"guest", " bijou "}});
+  EXPECT_EQ(state().entries.at(1).guest_horse, "BIJOU");
+  const json added =
+      ok("add_entry",
+         {{"published", 20}, {"rider", {{"person", 1}}}, {"horse", {{"guest", "bijou"}}}});
+  EXPECT_EQ(state().entries.at(added.at("entry").get<std::uint64_t>()).guest_horse, "BIJOU");
+}
+
+TEST_F(EntriesCommands, UnchangedAnswers) {
+  ok("edit_entry", {{"entry", 3}, {"hors_concours", false}});
+  for (const auto& [command, args] : std::vector<std::pair<std::string, json>>{
+           {"move_to_class", {{"entry", 2}, {"published", 10}}},
+           {"rename_team", {{"team", "A"}, {"name", "Alpha "}}},
+           {"set_horse_phases", {{"entry", 51}, {"horse", 0}, {"phases", json::array()}}},
+           {"team_not_starting", {{"team", "A"}, {"not_starting", false}}},
+           {"edit_entry_details", {{"entry", 1}, {"stage", 0}, {"comment", ""}}},
+           {"change_rider", {{"entries", {1, 3}}, {"rider", {{"person", 1}}}}},
+           {"move_team", {{"class", "40"}, {"team", "A"}, {"step", 0}}},
+           {"rearrange_rider", {{"class", "10a"}, {"entries", {1, 3}}}},
+       }) {
+    const json answer = ok(command, args);
+    EXPECT_EQ(answer, json({{"undo", "edit_entry"}, {"unchanged", true}})) << command;
+  }
+}
+
+TEST_F(EntriesCommands, ArgumentAndBuilderMessages) {
+  struct Case {
+    const char* command;
+    json args;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"place_entry", {{"entry", "5"}, {"class", "10a"}}, "missing argument entry"},
+      {"place_entry", {{"entry", 5.0}, {"class", "10a"}}, "missing argument entry"},
+      {"place_entry", {{"entry", 5}}, "missing argument class"},
+      {"place_entry", {{"entry", 1}, {"class", "10b"}}, "the entry is on a start list already"},
+      {"add_entry", {{"published", json::array()}}, "no class to enter"},
+      {"add_entry", {{"published", {10, "x"}}}, "published: numbers"},
+      {"add_entry", {{"published", "10"}}, "missing argument published"},
+      {"add_entry", {{"published", 10}}, "a rider of the show or of Redaz Ozaruzevez's registry"},
+      {"add_entry",
+       {{"published", 10}, {"rider", {{"person", 1}}}, {"horse", {{"horse", "7"}}}},
+       "a horse of the show or of Redaz Ozaruzevez's registry, or a guest horse"},
+      {"add_entry",
+       {{"published", 10}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 7}}}, {"show", 3}},
+       "missing argument show"},
+      {"add_entry",
+       {{"published", {10, 40}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 7}}}},
+       "team classes: one at a time (each its team)"},
+      {"add_entry",
+       {{"published", 10}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 601}}}},
+       "Late is not registered with Redaz Ozaruzevez for 2026"},
+      {"add_entry",
+       {{"published", 10}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 7}}}},
+       "this rider is entered with this horse in class 1 already"},
+      {"change_horse",
+       {{"entries", json::array()}, {"entry", 1}, {"horse", 7}},
+       "no entry to change"},
+      {"change_horse", {{"entries", {1, "2"}}, {"horse", 7}}, "entries: numbers"},
+      {"change_horse", {{"horse", 7}}, "missing argument entry"},
+      {"change_horse",
+       {{"entry", 2}, {"guest", "X"}},
+       "Rider 2 has no guest licence: a guest horse is only for riders with one"},
+      {"set_horse_phases", {{"entry", 51}, {"phases", json::array()}}, "missing argument horse"},
+      {"set_horse_phases", {{"entry", 51}, {"horse", 0}}, "missing argument phases"},
+      {"set_horse_phases",
+       {{"entry", 51}, {"horse", 0}, {"phases", {"derby"}}},
+       "derby is not a phase of the class"},
+      {"remove_entry",
+       {{"entry", 2}},
+       "only entries made by the office can be taken back; this one: does not start"},
+      {"change_rider",
+       {{"entry", 2}, {"rider", 500}},
+       "a rider of the show or of Redaz Ozaruzevez's registry"},
+      {"change_rider", {{"entry", 2}, {"rider", {{"person", 9}}}}, "unknown rider 9"},
+      {"move_to_class", {{"entry", 2}}, "missing argument published"},
+      {"move_to_class",
+       {{"entry", 41}, {"published", 10}},
+       "team classes: entries move with their team (not yet in the app)"},
+      {"edit_entry_details", {{"entry", 99}, {"stage", 2.5}}, "unknown entry 99"},
+      {"move_entry",
+       {{"entry", 1}, {"from", "10a"}, {"to", "10a"}},
+       "the entry is in this class already"},
+      {"move_entry",
+       {{"entry", 1}, {"from", "10a"}, {"to", "20"}},
+       "only to another section of the same class"},
+      {"move_team", {{"class", "40"}, {"team", "A"}, {"step", 1.5}}, "missing argument step"},
+      {"move_team", {{"class", "40"}, {"team", "A"}}, "missing argument step"},
+      {"move_team",
+       {{"class", "40"}, {"team", "A"}, {"step", 4294967297LL}},
+       "step: 4294967297 does not fit in 32 bits"},
+      {"move_team",
+       {{"class", "40"}, {"team", "C"}, {"to", 0}},
+       "team C does not start in class 4"},
+      {"team_not_starting",
+       {{"team", "A"}, {"not_starting", "true"}},
+       "missing argument not_starting"},
+      {"team_not_starting", {{"team", "A"}, {"not_starting", 1}}, "missing argument not_starting"},
+      {"team_not_starting", {{"team", "Z"}, {"not_starting", true}}, "unknown team Z"},
+      {"rename_team", {{"team", "A"}, {"name", " \t "}}, "a team needs a name"},
+      {"rename_team", {{"team", "Z"}, {"name", ""}}, "unknown team Z"},
+      {"rename_team", {{"team", "A"}}, "missing argument name"},
+      {"rearrange_rider", {{"class", "10a"}}, "missing argument entries"},
+      {"rearrange_rider", {{"class", "10a"}, {"entries", {1, "3"}}}, "an entry is a number"},
+      {"rearrange_rider",
+       {{"class", "40"}, {"entries", {41}}},
+       "team classes: the order is set by teams"},
+  };
+  const json before = state_json();
+  for (const Case& c : cases) {
+    const CommandAnswer answer = call(c.command, c.args);
+    EXPECT_FALSE(answer.ok()) << c.command << " " << c.args.dump();
+    EXPECT_EQ(answer.error, c.message) << c.command << " " << c.args.dump();
+  }
+  EXPECT_EQ(state_json(), before);
+}
+
+TEST_F(EntriesCommands, NoCommandLeavesDuplicateOrdersOrNumbers) {
+  // A gap left by a removed entry: the late entry comes after the last row.
+  ok("remove_entry", {{"entry", 1}});
+  ok("place_entry", {{"entry", 5}, {"class", "10a"}});
+  ok("move_entry", {{"entry", 2}, {"from", "10b"}, {"to", "10a"}});
+  const std::vector<show::Start> rows = state().start_lists.at("10a");
+  std::set<std::uint32_t> orders;
+  std::set<std::uint32_t> numbers;
+  for (const show::Start& row : rows) {
+    EXPECT_TRUE(orders.insert(row.order).second) << row.order;
+    if (row.start_number) {
+      EXPECT_TRUE(numbers.insert(*row.start_number).second);
+    }
+  }
+  EXPECT_EQ(rows.size(), 3u);
+  // Entry 2's number 2 is entry 3's in this list: it came in without one.
+  EXPECT_EQ(rows.back().entry, 2u);
+  EXPECT_EQ(rows.back().start_number, std::nullopt);
+}
+
+}  // namespace
+}  // namespace corvano::office::testing
