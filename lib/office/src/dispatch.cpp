@@ -15,6 +15,7 @@ namespace corvano::office {
 // line here and nowhere else.
 // clang-format off
 #define CORVANO_COMMAND_GROUPS(GROUP) \
+  GROUP(entries) \
   GROUP(library) \
   GROUP(start_order) \
   GROUP(undo) \
