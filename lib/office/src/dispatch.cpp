@@ -19,6 +19,7 @@ namespace corvano::office {
   GROUP(library) \
   GROUP(start_order) \
   GROUP(undo) \
+  GROUP(views) \
   /* one line per group above */
 // clang-format on
 
