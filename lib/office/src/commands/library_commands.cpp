@@ -8,12 +8,38 @@
 #include "corvano/office/command.hpp"
 #include "corvano/office/error_log.hpp"
 #include "corvano/office/label_sheets.hpp"
+#include "corvano/office/library.hpp"
 
 namespace corvano::office {
 
 namespace {
 
 using nlohmann::json;
+
+json new_show(std::string name) {
+  return {{"show", std::move(name)}};
+}
+
+json library_command(Office& office, const json&) {
+  return library_listing(office);
+}
+
+json import_show_command(Office& office, const json& args) {
+  return new_show(run_import_show(office, string_argument(args, "path")));
+}
+
+json export_show_command(Office& office, const json& args) {
+  bool keep_private = flag_argument(args, "private");
+  std::string show = string_argument(args, "show");
+  std::string path = string_argument(args, "path");
+  run_export_show(office, show, path, !keep_private);
+  return nullptr;
+}
+
+json delete_show_command(Office& office, const json& args) {
+  delete_show_file(office, string_argument(args, "show"));
+  return nullptr;
+}
 
 json label_sheets_command(Office& office, const json&) {
   return list_label_sheets(office);
@@ -28,14 +54,25 @@ json remove_label_sheet_command(Office& office, const json& args) {
   return nullptr;
 }
 
+json acknowledge_conflicts_command(Office& office, const json& args) {
+  std::vector<std::string> ids = text_list_argument(args, "ids", "missing argument ids");
+  mark_conflicts_seen(office, string_argument(args, "show"), ids);
+  return {{"ok", true}};
+}
+
 json error_log_command(Office& office, const json&) {
   return office.error_log().ring();
 }
 
 const CommandRow kRows[] = {
+    {"library", library_command},
+    {"import_show", import_show_command},
+    {"export_show", export_show_command},
+    {"delete_show", delete_show_command},
     {"label_sheets", label_sheets_command},
     {"save_label_sheet", save_label_sheet_command},
     {"remove_label_sheet", remove_label_sheet_command},
+    {"acknowledge_conflicts", acknowledge_conflicts_command},
     {"error_log", error_log_command},
 };
 

@@ -1,0 +1,72 @@
+#pragma once
+// The library: the show files "<name>.show" in the library folder, listed
+// with a summary of each (cached in the file's meta "library_summary_2"
+// while its operation count holds), made from a first batch of operations,
+// imported from and exported to show archives, and deleted into the folder
+// "deleted". Every function throws `Failure` with the command's text.
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvano/show/change.hpp"
+
+namespace corvano::office {
+
+class Office;
+
+inline constexpr std::string_view kDeletedFolder = "deleted";
+inline constexpr std::string_view kAppVersion = "0.1.0";
+inline constexpr std::string_view kRehearsalAuthor = "import (as delivered, to rehearse)";
+inline constexpr std::string_view kTrainingAuthorPrefix = "training: ";
+// The largest show archive `import_show` reads.
+inline constexpr std::uintmax_t kImportFileLimit = 512u << 20;
+
+// The show name of a directory entry: the part before the last "." when
+// what follows is exactly "show" and both parts are valid UTF-8; else none.
+std::optional<std::string> show_file_stem(std::string_view file_name);
+// The shows of the library folder in byte order. Throws the system's text
+// when the folder can't be read.
+std::vector<std::string> sorted_library_show_names(const Office& office);
+
+// The answer of `library`: one entry per show. A show that can't be read
+// (a folder named "x.show", a damaged file, a name the show road refuses)
+// is listed with its `id`, no event, zero counts and its failure under
+// "error", so the other shows stay reachable.
+nlohmann::json library_listing(Office& office);
+
+// A show name no library file uses, made from a base text: characters other
+// than letters, digits, " ", "-" and "." become "_"; a leading "." becomes
+// "_"; an empty base is "show"; long bases are cut so the file name fits;
+// then " (2)", " (3)", ... until the name is free.
+std::string unique_show_name(const Office& office, std::string_view base);
+
+// Makes a new show from its first operations and keeps it open. A failed
+// append removes the new file; a replay that lists a conflict too ("the
+// import is inconsistent (operation {}: {})"). The name's undo and redo
+// lists are dropped: they belonged to an older file.
+std::string create_show_with_operations(Office& office, std::string_view base,
+                                        const std::vector<show::Operation>& operations);
+
+// The commands' bodies.
+std::string run_import_show(Office& office, const std::filesystem::path& path);
+void run_export_show(Office& office, std::string_view show, const std::filesystem::path& path,
+                     bool leave_out_private);
+void delete_show_file(Office& office, std::string_view show);
+
+// "YYYY-MM-DDThh:mm:ssZ" (UTC) of Unix milliseconds; milliseconds cut off.
+std::string civil_date_time_text(std::uint64_t millis);
+
+// Adds the ids to the show's acknowledged conflicts (meta "conflicts_seen"),
+// keeping only ids of its current conflicts, in byte order.
+void mark_conflicts_seen(Office& office, std::string_view show,
+                         const std::vector<std::string>& ids);
+// The stored list read strictly: one JSON array of texts between blanks.
+// Throws `Failure` otherwise.
+std::vector<std::string> parse_conflicts_seen(std::string_view text);
+
+}  // namespace corvano::office

@@ -1,0 +1,243 @@
+// Show files as a whole: a free name for a new show, a new show from its
+// first operations, the import and export of show archives, deletion into
+// "deleted", and the office's one writer of a date and time.
+
+#include <fcntl.h>
+#include <unicode/uchar.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <system_error>
+
+#include "core/valid_utf8.hpp"
+#include "corvano/base/failure.hpp"
+#include "corvano/base/utf8.hpp"
+#include "corvano/office/arguments.hpp"
+#include "corvano/office/library.hpp"
+#include "corvano/office/office.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/office/undo.hpp"
+#include "corvano/show/archive.hpp"
+#include "corvano/show/store_meta.hpp"
+
+namespace corvano::office {
+
+namespace {
+
+// Room left in a file name for " (NNN)", " <millis> (N)" and ".show".
+constexpr std::size_t kNameBytes = NAME_MAX - 40;
+
+// Makes choosing a new show's name and creating its file one step, so two
+// new shows never share a file.
+struct ShowCreation {
+  std::mutex mutex;
+};
+
+bool file_exists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() !=
+             std::filesystem::file_type::not_found ||
+         (error && error != std::errc::no_such_file_or_directory);
+}
+
+// A letter or a digit in the Unicode sense (Alphabetic or Numeric).
+bool letter_or_digit(char32_t cp) {
+  const auto c = static_cast<UChar32>(cp);
+  return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) != 0 ||
+         u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+// The text cut to at most `limit` bytes at a character boundary.
+std::string cut_to(std::string text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t pos = 0;
+  std::size_t keep = 0;
+  while (pos < text.size()) {
+    base::decode_utf8(text, pos);
+    if (pos > limit) break;
+    keep = pos;
+  }
+  text.resize(keep);
+  return text;
+}
+
+std::string safe_base(std::string_view base) {
+  std::string safe;
+  std::size_t pos = 0;
+  while (pos < base.size()) {
+    std::size_t start = pos;
+    char32_t cp = base::decode_utf8(base, pos);
+    bool keep = cp == ' ' || cp == '-' || cp == '.' ||
+                (cp != base::kReplacementCharacter && letter_or_digit(cp));
+    if (keep) {
+      safe.append(base.substr(start, pos - start));
+    } else {
+      safe.push_back('_');
+    }
+  }
+  // A name the show road would refuse never comes out of here.
+  if (safe.empty()) safe = "show";
+  if (safe.front() == '.') safe.front() = '_';
+  return cut_to(std::move(safe), kNameBytes);
+}
+
+std::string read_archive_file(const std::filesystem::path& path) {
+  std::error_code error;
+  std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) throw base::Failure(path_error_text(path, error));
+  if (size > kImportFileLimit) {
+    base::fail("{}: the file is larger than {} MB, too large for a show archive", path.string(),
+               kImportFileLimit >> 20);
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw base::Failure(path_error_text(path, std::error_code(errno, std::generic_category())));
+  }
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw base::Failure(path_error_text(path, "the file could not be read"));
+  return bytes;
+}
+
+void write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    throw base::Failure(path_error_text(path, std::error_code(errno, std::generic_category())));
+  }
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out)
+    throw base::Failure(path_error_text(path, std::error_code(EIO, std::generic_category())));
+}
+
+void remove_show_file(const std::filesystem::path& path) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    std::filesystem::path file = path;
+    file += suffix;
+    std::filesystem::remove(file, ignored);
+  }
+}
+
+std::vector<show::Operation> all_operations(Office& office, std::string_view show) {
+  std::vector<show::Operation> operations;
+  with_open_show(office, show,
+                 [&](show::ShowStore& store) { operations = show::store_all_operations(store); });
+  return operations;
+}
+
+}  // namespace
+
+std::string unique_show_name(const Office& office, std::string_view base) {
+  std::string safe = safe_base(base);
+  std::string candidate = safe;
+  for (std::uint64_t n = 2; file_exists(show_file_path(office, candidate)); ++n) {
+    candidate = base::fill("{} ({})", safe, n);
+  }
+  return candidate;
+}
+
+std::string create_show_with_operations(Office& office, std::string_view base,
+                                        const std::vector<show::Operation>& operations) {
+  std::string name;
+  std::optional<show::ShowStore> store;
+  std::filesystem::path path;
+  {
+    std::lock_guard<std::mutex> hold(office.extension<ShowCreation>().mutex);
+    name = unique_show_name(office, base);
+    path = show_file_path(office, name);
+    store.emplace(show::store_open(path));
+  }
+  try {
+    show::store_record(*store, operations);
+  } catch (...) {
+    store.reset();
+    remove_show_file(path);
+    throw;
+  }
+  if (!store->state.conflicts.empty()) {
+    show::Conflict first = store->state.conflicts.front();
+    store.reset();
+    remove_show_file(path);
+    base::fail("the import is inconsistent (operation {}: {})", first.operation, first.message);
+  }
+  forget_show_history(office, name);
+  with_library_lock(office, [&](OpenShows& shows) { shows.keep(name, std::move(*store)); });
+  return name;
+}
+
+std::string run_import_show(Office& office, const std::filesystem::path& path) {
+  std::string bytes = read_archive_file(path);
+  show::ImportedArchive archive = show::import_show_archive(bytes);
+  std::string base = archive.manifest.event ? archive.manifest.event->number : "show";
+  nlohmann::json listing = library_listing(office);
+  const std::string* archive_first =
+      archive.operations.empty() ? nullptr : &archive.operations.front().id;
+  for (const auto& entry : listing) {
+    const nlohmann::json& event = entry.contains("event") ? entry["event"] : nlohmann::json();
+    if (!event.is_object() || !event.contains("number") || event["number"] != base) continue;
+    std::string name = entry["id"].is_string() ? entry["id"].get<std::string>() : "";
+    std::vector<show::Operation> held = all_operations(office, name);
+    bool same = held.empty() ? archive_first == nullptr
+                             : archive_first != nullptr && held.front().id == *archive_first;
+    if (!same) continue;
+    with_open_show(office, name,
+                   [&](show::ShowStore& store) { show::import_archive_into_show(store, bytes); });
+    return name;
+  }
+  return create_show_with_operations(office, base, archive.operations);
+}
+
+void run_export_show(Office& office, std::string_view show, const std::filesystem::path& path,
+                     bool leave_out_private) {
+  std::string bytes;
+  with_open_show(office, show, [&](show::ShowStore& store) {
+    std::vector<show::Operation> operations = show::store_all_operations(store);
+    bytes = show::write_show_archive(operations, leave_out_private, kAppVersion,
+                                     civil_date_time_text(office.now_millis()));
+  });
+  write_whole_file(path, bytes);
+}
+
+void delete_show_file(Office& office, std::string_view show) {
+  check_show_name(show);
+  with_library_lock(office, [&](OpenShows& shows) { shows.forget(show); });
+  std::filesystem::path folder = office.library_dir() / kDeletedFolder;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw base::Failure(error.message());
+  std::string kept =
+      base::fill("{} {}", cut_to(std::string(show), kNameBytes), office.now_millis());
+  std::filesystem::path target = folder / (kept + std::string(kShowFileExtension));
+  // Two deletions of one name in the same millisecond keep both files.
+  for (int n = 2; file_exists(target); ++n) {
+    target = folder / base::fill("{} ({}){}", kept, n, kShowFileExtension);
+  }
+  std::filesystem::rename(show_file_path(office, show), target, error);
+  if (error) throw base::Failure(error.message());
+  forget_show_history(office, show);
+}
+
+std::string civil_date_time_text(std::uint64_t millis) {
+  std::uint64_t days = millis / 86'400'000;
+  std::uint64_t second = (millis / 1000) % 86'400;
+  // Civil date of a day count (proleptic Gregorian), era by era of 400 years.
+  std::uint64_t z = days + 719'468;
+  std::uint64_t era = z / 146'097;
+  std::uint64_t day_of_era = z - era * 146'097;
+  std::uint64_t year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36'524 - day_of_era / 146'096) / 365;
+  std::uint64_t year = year_of_era + era * 400;
+  std::uint64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  std::uint64_t mp = (5 * day_of_year + 2) / 153;
+  std::uint64_t day = day_of_year - (153 * mp + 2) / 5 + 1;
+  std::uint64_t month = mp < 10 ? mp + 3 : mp - 9;
+  if (month <= 2) ++year;
+  return base::fill("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", year, month, day, second / 3600,
+                    second / 60 % 60, second % 60);
+}
+
+}  // namespace corvano::office

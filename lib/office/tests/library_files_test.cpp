@@ -1,0 +1,155 @@
+// Show files as a whole through `Office::call`: names, creation, export and
+// import judged with unzip, deletion into "deleted", and the date text.
+
+#include "corvano/office/show_road.hpp"
+#include "corvano/office/undo.hpp"
+#include "corvano/show/store.hpp"
+#include "corvano/show/store_meta.hpp"
+#include "library_fixture.hpp"
+
+namespace corvano::office::testing {
+namespace {
+
+TEST(ShowFiles, CivilDateTimeText) {
+  struct Case {
+    std::uint64_t millis;
+    const char* text;
+  } cases[] = {
+      {0, "1970-01-01T00:00:00Z"},
+      {951'782'400'000, "2000-02-29T00:00:00Z"},
+      {1'735'689'599'999, "2024-12-31T23:59:59Z"},
+      {1'767'225'600'000, "2026-01-01T00:00:00Z"},
+      {253'402'300'800'000, "10000-01-01T00:00:00Z"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(civil_date_time_text(c.millis), c.text) << c.millis;
+}
+
+TEST_F(OfficeTest, UniqueShowNames) {
+  write_file(library() / "1234.show", "");
+  write_file(library() / "1234 (2).show", "");
+  struct Case {
+    std::string base;
+    std::string name;
+  } cases[] = {
+      {"CSI 1/2: Tag 1", "CSI 1_2_ Tag 1"},
+      {"été 2024", "été 2024"},
+      {"1234", "1234 (3)"},
+      {"a\\b_c'd", "a_b_c_d"},
+      {"", "show"},
+      {".hidden", "_hidden"},
+      {"..", "_."},
+      {std::string(300, 'x'), std::string(215, 'x')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(unique_show_name(office(), c.base), c.name) << c.base;
+    EXPECT_TRUE(is_show_name(c.name));
+  }
+}
+
+TEST_F(OfficeTest, NewShowsStayOpenAndBadOnesLeaveNoFile) {
+  std::string name = create_show_with_operations(office(), "E/1", event_show(1, "E/1"));
+  EXPECT_EQ(name, "E_1");
+  EXPECT_EQ(office().open_shows().names(), std::vector<std::string>{"E_1"});
+
+  auto inconsistent = event_show(2, "E2");
+  inconsistent.push_back(operation("desk-0:2:0", 2, refused_change()));
+  try {
+    create_show_with_operations(office(), "E2", inconsistent);
+    ADD_FAILURE() << "made";
+  } catch (const base::Failure& failure) {
+    EXPECT_EQ(failure.message().rfind("the import is inconsistent (operation desk-0:2:0: ", 0), 0u)
+        << failure.message();
+  }
+  EXPECT_FALSE(fs::exists(library() / "E2.show"));
+}
+
+TEST_F(OfficeTest, ExportThenImportAppendsToTheSameShow) {
+  create_show_with_operations(office(), "Bern", event_show(5, "E-5"));
+  const fs::path archive = dir_ / "bern.zip";
+  EXPECT_EQ(ok("export_show", {{"show", "Bern"}, {"path", archive.string()}, {"private", "true"}}),
+            nullptr);
+  auto [listing, status] = shell("unzip -l " + quoted(archive));
+  ASSERT_EQ(status, 0);
+  EXPECT_NE(listing.find("manifest.json"), std::string::npos);
+  EXPECT_NE(listing.find("operations.jsonl"), std::string::npos);
+  auto [manifest, manifest_status] = shell("unzip -p " + quoted(archive) + " manifest.json");
+  ASSERT_EQ(manifest_status, 0);
+  EXPECT_EQ(json::parse(manifest)["exported_at"], "2023-11-14T22:13:20Z");
+
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}), json({{"show", "Bern"}}));
+  EXPECT_FALSE(fs::exists(library() / "E-5.show"));
+  // Into a library without that show it makes a new show named after the
+  // event, and a second import appends to that one.
+  ok("delete_show", {{"show", "Bern"}});
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}), json({{"show", "E-5"}}));
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}), json({{"show", "E-5"}}));
+  EXPECT_EQ(ok("library").size(), 1u);
+}
+
+TEST_F(OfficeTest, ImportPassesOverAnotherShowOfTheSameEvent) {
+  create_show_with_operations(office(), "first", event_show(5, "E-5", "anna", "desk-9:1:0"));
+  create_show_with_operations(office(), "second", event_show(5, "E-5"));
+  const fs::path archive = dir_ / "a.zip";
+  ok("export_show", {{"show", "second"}, {"path", archive.string()}});
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}), json({{"show", "second"}}));
+}
+
+TEST_F(OfficeTest, ImportAndExportFailures) {
+  const fs::path missing = dir_ / "none.zip";
+  EXPECT_EQ(error("import_show", {{"path", missing.string()}}),
+            missing.string() + ": No such file or directory");
+  write_file(dir_ / "bad.zip", "PK not really");
+  EXPECT_FALSE(error("import_show", {{"path", (dir_ / "bad.zip").string()}}).empty());
+  EXPECT_EQ(error("import_show", json::object()), "missing argument path");
+  EXPECT_EQ(error("export_show", {{"path", "x"}}), "missing argument show");
+  create_show_with_operations(office(), "Bern", event_show(5, "E-5"));
+  const fs::path nowhere = dir_ / "no" / "such" / "a.zip";
+  EXPECT_EQ(error("export_show", {{"show", "Bern"}, {"path", nowhere.string()}}),
+            nowhere.string() + ": No such file or directory");
+  EXPECT_FALSE(fs::exists(nowhere));
+}
+
+TEST_F(OfficeTest, DeleteMovesTheFileAndForgetsTheHistory) {
+  now_ = 1'767'225'600'000;
+  create_show_with_operations(office(), "x", event_show(5, "E-5"));
+  push_undo_step(office().undo_lists(), "x", "add_entry", {});
+  push_undo_step(office().redo_lists(), "x", "add_entry", {});
+  EXPECT_EQ(ok("delete_show", {{"show", "x"}}), nullptr);
+  EXPECT_TRUE(fs::exists(library() / "deleted" / "x 1767225600000.show"));
+  EXPECT_FALSE(fs::exists(library() / "x.show"));
+  EXPECT_TRUE(office().open_shows().names().empty());
+  EXPECT_FALSE(office().undo_lists().top_label("x"));
+  EXPECT_FALSE(office().redo_lists().top_label("x"));
+
+  // The same name deleted again in the same millisecond keeps both files.
+  create_show_with_operations(office(), "x", event_show(5, "E-5"));
+  ok("delete_show", {{"show", "x"}});
+  EXPECT_TRUE(fs::exists(library() / "deleted" / "x 1767225600000 (2).show"));
+
+  EXPECT_EQ(error("delete_show", {{"show", "x"}}), "No such file or directory");
+  EXPECT_EQ(error("delete_show", {{"show", "../x"}}), "not a show: ../x");
+}
+
+TEST_F(OfficeTest, AcknowledgedConflicts) {
+  auto ops = event_show(5, "E-5");
+  create_show_with_operations(office(), "s", ops);
+  // A conflict record can only come from a replay; the show without any keeps "[]".
+  EXPECT_EQ(error("acknowledge_conflicts", {{"ids", "a"}}), "missing argument ids");
+  EXPECT_EQ(error("acknowledge_conflicts", json::object()), "missing argument ids");
+  EXPECT_EQ(ok("acknowledge_conflicts", {{"ids", {3, "a", nullptr}}, {"show", "s"}}),
+            json({{"ok", true}}));
+  EXPECT_EQ(sqlite3_cli(library() / "s.show", "SELECT value FROM meta WHERE key='conflicts_seen'"),
+            "[]\n");
+  EXPECT_EQ(error("acknowledge_conflicts", {{"ids", json::array()}, {"show", "t"}}),
+            "no show t in the library");
+}
+
+TEST(ConflictsSeen, StrictReading) {
+  EXPECT_EQ(parse_conflicts_seen(" \n[\"a\",\"b\"]\t"), (std::vector<std::string>{"a", "b"}));
+  for (const char* text : {"[1]", "{}", "[\"a\"] x", "nope"}) {
+    EXPECT_THROW(parse_conflicts_seen(text), base::Failure) << text;
+  }
+}
+
+}  // namespace
+}  // namespace corvano::office::testing
