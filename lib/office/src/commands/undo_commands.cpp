@@ -1,8 +1,11 @@
-// The commands that take back and put back edits: undo and redo.
+// The commands that take back and put back edits (undo and redo), and those
+// of the conflicts screen: the conflicts view and the restoration of the
+// version a conflict replaced.
 
 #include <nlohmann/json.hpp>
 #include <span>
 
+#include "road/conflicts.hpp"
 #include "corvano/office/arguments.hpp"
 #include "corvano/office/command.hpp"
 #include "corvano/office/road.hpp"
@@ -19,9 +22,22 @@ nlohmann::json redo_command(Office& office, const nlohmann::json& args) {
   return redo_change(office, string_argument(args, "show"));
 }
 
+nlohmann::json conflicts_command(Office& office, const nlohmann::json& args) {
+  return run_conflicts(office, string_argument(args, "show"));
+}
+
+// Unlike the other editing commands, the show is read before the id.
+nlohmann::json restore_conflict_command(Office& office, const nlohmann::json& args) {
+  std::string show = string_argument(args, "show");
+  std::string id = string_argument(args, "id");
+  return run_restore_conflict(office, show, id);
+}
+
 const CommandRow kRows[] = {
     {"undo", undo_command},
     {"redo", redo_command},
+    {"conflicts", conflicts_command},
+    {"restore_conflict", restore_conflict_command},
 };
 
 }  // namespace

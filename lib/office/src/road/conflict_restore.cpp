@@ -1,0 +1,178 @@
+// Putting back the version of a show's data that a conflict replaced: one
+// change made from the conflict record, the state and the stored operations,
+// stored on the editing road under "restore_conflict". The restored conflict
+// and the conflicts that the stored change itself raised are then marked as
+// seen; conflicts that another command brought in meanwhile stay new.
+
+#include <algorithm>
+
+#include "conflicts.hpp"
+#include "corvano/base/failure.hpp"
+#include "corvano/base/json_form.hpp"
+#include "corvano/edits/lookups.hpp"
+#include "corvano/fedapi/values.hpp"
+#include "corvano/office/library.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/show/startlist_order.hpp"
+#include "corvano/show/store_meta.hpp"
+#include "road_internal.hpp"
+
+namespace corvano::office {
+
+using show::ConflictKind;
+
+namespace {
+
+constexpr std::string_view kOtherUnknown = "the other version is not known";
+
+// Writes the value into the object at the dotted path: missing members on the
+// way are made, null ones become objects; a member of another kind on the way
+// leaves no place to write, and the other version is then not known.
+void write_at_path(nlohmann::json& target, std::string_view path, nlohmann::json value) {
+  nlohmann::json* at = &target;
+  for (std::size_t dot = path.find('.'); dot != std::string_view::npos; dot = path.find('.')) {
+    nlohmann::json& member = (*at)[std::string(path.substr(0, dot))];
+    if (member.is_null()) member = nlohmann::json::object();
+    if (!member.is_object()) throw base::Failure(std::string(kOtherUnknown));
+    at = &member;
+    path.remove_prefix(dot + 1);
+  }
+  (*at)[std::string(path)] = std::move(value);
+}
+
+show::Change restored_class(const show::ConflictRecord& record, const show::Class& cls) {
+  nlohmann::json form = base::json::to_value(cls);
+  for (const std::string& path : record.items) {
+    nlohmann::json value;
+    if (record.detail.is_object()) {
+      auto other = record.detail.find(path);
+      if (other != record.detail.end()) value = *other;
+    }
+    write_at_path(form, path, std::move(value));
+  }
+  return show::ClassSet{base::json::from_value<show::Class>(form), std::nullopt};
+}
+
+show::Change restored_result(const show::ShowState& state, const show::ConflictRecord& record) {
+  std::optional<std::uint64_t> entry;
+  if (record.items.size() == 2) entry = show::read_unsigned_text(record.items[0]);
+  if (!entry) throw base::Failure(std::string(kOtherUnknown));
+  const std::string& field = record.items[1];
+  return show::ResultEdited{
+      record.class_id,
+      *entry,
+      {show::FieldChange{field, present_result_value(state, record.class_id, *entry, field),
+                         other_result_value(record.detail, field)}}};
+}
+
+}  // namespace
+
+std::optional<base::Decimal> present_result_value(const show::ShowState& state,
+                                                  const std::string& class_id, std::uint64_t entry,
+                                                  const std::string& field) {
+  auto result = state.results.find(show::ResultKey{class_id, entry});
+  if (result == state.results.end()) return std::nullopt;
+  if (field == "out") {
+    if (!result->second.out) return std::nullopt;
+    return base::Decimal(static_cast<std::int64_t>(*result->second.out));
+  }
+  auto value = result->second.values.find(field);
+  if (value == result->second.values.end()) return std::nullopt;
+  return value->second;
+}
+
+std::optional<base::Decimal> other_result_value(const nlohmann::json& values,
+                                                const std::string& field) {
+  if (!values.is_object()) return std::nullopt;
+  auto value = values.find(field);
+  if (value == values.end() || !(value->is_number() || value->is_string())) return std::nullopt;
+  try {
+    return fedapi::value_decimal(*value);
+  } catch (const base::Failure&) {
+    return std::nullopt;
+  }
+}
+
+const show::StartsSet* other_starts_set(const show::Operation* other) {
+  if (!other) return nullptr;
+  const auto* starts = std::get_if<show::StartsSet>(&other->change);
+  return starts && starts->seen ? starts : nullptr;
+}
+
+bool conflict_restorable(const show::ShowState& state, const show::ConflictRecord& record,
+                         const show::Class* cls, const show::Operation* other) {
+  if (!cls || show::effective_class_status(state, *cls) == show::ClassStatus::Final) return false;
+  switch (record.kind) {
+    case ConflictKind::ResultField:
+    case ConflictKind::ClassFields:
+      return true;
+    case ConflictKind::RidersMoved:
+    case ConflictKind::NumbersGiven:
+      return other_starts_set(other) != nullptr;
+    default:
+      return false;
+  }
+}
+
+std::vector<show::Change> restore_conflict_change(const std::vector<show::Operation>& operations,
+                                                  const show::ShowState& state,
+                                                  const std::string& conflict_id) {
+  auto record = std::find_if(state.conflict_records.begin(), state.conflict_records.end(),
+                             [&](const show::ConflictRecord& r) { return r.id == conflict_id; });
+  if (record == state.conflict_records.end()) base::fail("no conflict {}", conflict_id);
+  const show::Class& cls = edits::editable_class(state, record->class_id);
+  switch (record->kind) {
+    case ConflictKind::RidersMoved:
+    case ConflictKind::NumbersGiven: {
+      const show::Operation* other = nullptr;
+      if (record->other) {
+        auto found = std::find_if(operations.begin(), operations.end(),
+                                  [&](const show::Operation& o) { return o.id == *record->other; });
+        if (found != operations.end()) other = &*found;
+      }
+      const show::StartsSet* starts = other_starts_set(other);
+      if (!starts) throw base::Failure(std::string(kOtherUnknown));
+      return {*starts};
+    }
+    case ConflictKind::ClassFields:
+      return {restored_class(*record, cls)};
+    case ConflictKind::ResultField:
+      return {restored_result(state, *record)};
+    default:
+      throw base::Failure("this conflict has no other version to put back");
+  }
+}
+
+nlohmann::json run_restore_conflict(Office& office, std::string_view show,
+                                    const std::string& conflict_id) {
+  std::vector<show::Operation> operations;
+  with_open_show(office, show,
+                 [&](show::ShowStore& store) { operations = show::store_all_operations(store); });
+
+  StoredEdit edit = run_edit_road(
+      office, show, "restore_conflict",
+      [&](const show::ShowState& state) {
+        return restore_conflict_change(operations, state, conflict_id);
+      },
+      nlohmann::json::object());
+
+  // The change is stored and undoable from here on: what follows only marks
+  // conflicts as seen, and its failure leaves them new without failing the
+  // restoration.
+  try {
+    std::vector<std::string> ids{conflict_id};
+    with_open_show(office, show, [&](show::ShowStore& store) {
+      for (const show::ConflictRecord& record : store.state.conflict_records) {
+        if (std::find(edit.operation_ids.begin(), edit.operation_ids.end(), record.operation) !=
+            edit.operation_ids.end()) {
+          ids.push_back(record.id);
+        }
+      }
+    });
+    mark_conflicts_seen(office, show, ids);
+  } catch (const base::Failure&) {
+  }
+  return edit.answer;
+}
+
+}  // namespace corvano::office

@@ -1,0 +1,280 @@
+// The conflicts view: one view per collision the replay resolved, telling
+// which class it concerns, who made the kept and the replaced change and
+// when, the riders or settings involved with both values, whether the
+// replaced version can be put back, and whether the user has acknowledged it.
+
+#include <algorithm>
+#include <map>
+
+#include "conflicts.hpp"
+#include "corvano/base/json_form.hpp"
+#include "corvano/base/json_value.hpp"
+#include "corvano/fedapi/values.hpp"
+#include "corvano/office/library.hpp"
+#include "corvano/office/office.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/show/startlist_order.hpp"
+#include "corvano/show/store_meta.hpp"
+#include "corvano/views/entry_rows.hpp"
+
+namespace corvano::office {
+
+using show::ConflictKind;
+
+namespace {
+
+constexpr std::size_t kItemsShown = 8;
+
+std::string_view kind_name(ConflictKind kind) {
+  switch (kind) {
+    case ConflictKind::ResultField:
+      return "result";
+    case ConflictKind::BeforeFinalised:
+      return "late_final";
+    case ConflictKind::ClassFields:
+      return "class";
+    case ConflictKind::RidersMoved:
+      return "order";
+    case ConflictKind::NumbersGiven:
+      return "numbers";
+    case ConflictKind::NumbersTwice:
+      return "duplicates";
+    case ConflictKind::ClassTakenAway:
+      return "class_gone";
+  }
+  return "";
+}
+
+nlohmann::json change_by(const show::Operation* operation, std::string_view device) {
+  if (!operation) return nullptr;
+  return {{"author", operation->author},
+          {"here", operation->stamp.device == device},
+          {"millis", operation->stamp.millis}};
+}
+
+nlohmann::json item(std::string field, std::string rider, std::string kept, std::string replaced) {
+  return {{"field", std::move(field)},
+          {"kept", std::move(kept)},
+          {"replaced", std::move(replaced)},
+          {"rider", std::move(rider)}};
+}
+
+std::string decimal_text(const std::optional<base::Decimal>& value) {
+  return value ? value->to_string() : std::string();
+}
+
+// The value reached by following the dotted path through objects; none when a
+// segment is missing or leads into something that is not an object.
+const nlohmann::json* follow_path(const nlohmann::json& value, std::string_view path) {
+  const nlohmann::json* at = &value;
+  while (true) {
+    const std::size_t dot = path.find('.');
+    const std::string segment(path.substr(0, dot));
+    if (!at->is_object()) return nullptr;
+    auto member = at->find(segment);
+    if (member == at->end()) return nullptr;
+    at = &*member;
+    if (dot == std::string_view::npos) return at;
+    path.remove_prefix(dot + 1);
+  }
+}
+
+const show::Start* start_of(const show::ShowState& state, const std::string& class_id,
+                            std::uint64_t entry) {
+  auto list = state.start_lists.find(class_id);
+  if (list == state.start_lists.end()) return nullptr;
+  for (const show::Start& start : list->second) {
+    if (start.entry == entry) return &start;
+  }
+  return nullptr;
+}
+
+void add_items(const show::ShowState& state, const show::ConflictRecord& record,
+               const show::Class* cls, nlohmann::json& items, std::size_t& count) {
+  const std::vector<std::string>& subjects = record.items;
+  switch (record.kind) {
+    case ConflictKind::ResultField: {
+      if (subjects.size() != 2) break;
+      std::optional<std::uint64_t> entry = show::read_unsigned_text(subjects[0]);
+      std::optional<base::Decimal> kept;
+      if (entry) kept = present_result_value(state, record.class_id, *entry, subjects[1]);
+      items.push_back(item(subjects[1], entry_label(state, subjects[0]), decimal_text(kept),
+                           decimal_text(other_result_value(record.detail, subjects[1]))));
+      break;
+    }
+    case ConflictKind::ClassFields: {
+      nlohmann::json present;
+      if (cls) {
+        try {
+          present = base::json::to_value(*cls);
+        } catch (const base::Failure&) {
+          present = nullptr;
+        }
+      }
+      for (const std::string& path : subjects) {
+        const nlohmann::json* kept = follow_path(present, path);
+        std::string replaced;
+        if (record.detail.is_object()) {
+          auto other = record.detail.find(path);
+          if (other != record.detail.end()) replaced = class_setting_text(state, path, *other);
+        }
+        items.push_back(item(path, "", kept ? class_setting_text(state, path, *kept) : "",
+                             std::move(replaced)));
+      }
+      break;
+    }
+    case ConflictKind::RidersMoved:
+    case ConflictKind::NumbersGiven: {
+      const bool numbers = record.kind == ConflictKind::NumbersGiven;
+      for (std::size_t i = 0; i < subjects.size() && i < kItemsShown; ++i) {
+        std::string kept;
+        std::string replaced;
+        if (numbers) {
+          std::optional<std::uint64_t> entry = show::read_unsigned_text(subjects[i]);
+          const show::Start* start = entry ? start_of(state, record.class_id, *entry) : nullptr;
+          if (start && start->start_number) kept = std::to_string(*start->start_number);
+          if (record.detail.is_object()) {
+            auto other = record.detail.find(subjects[i]);
+            if (other != record.detail.end() && other->is_number_unsigned()) {
+              replaced = std::to_string(other->get<std::uint64_t>());
+            }
+          }
+        }
+        items.push_back(
+            item("", entry_label(state, subjects[i]), std::move(kept), std::move(replaced)));
+      }
+      count = subjects.size();
+      return;
+    }
+    case ConflictKind::NumbersTwice: {
+      auto list = state.start_lists.find(record.class_id);
+      for (const std::string& text : subjects) {
+        std::optional<std::uint64_t> number = show::read_unsigned_text(text, UINT32_MAX);
+        if (!number || list == state.start_lists.end()) continue;
+        for (const show::Start& start : list->second) {
+          if (start.start_number != number) continue;
+          items.push_back(item("", entry_label(state, std::to_string(start.entry)),
+                               std::to_string(*number), ""));
+        }
+      }
+      break;
+    }
+    case ConflictKind::BeforeFinalised:
+    case ConflictKind::ClassTakenAway:
+      count = subjects.size();
+      return;
+  }
+  count = items.size();
+}
+
+nlohmann::json conflict_view(const std::map<std::string_view, const show::Operation*>& by_id,
+                             const show::ShowState& state, std::string_view device,
+                             const std::set<std::string>& seen,
+                             const show::ConflictRecord& record) {
+  auto held = state.classes.find(record.class_id);
+  const show::Class* cls = held == state.classes.end() ? nullptr : &held->second;
+  std::string label = record.class_id;
+  if (cls) label = cls->name.empty() ? cls->number : cls->number + " · " + cls->name;
+  const auto operation = [&by_id](const std::optional<std::string>& id) -> const show::Operation* {
+    if (!id) return nullptr;
+    auto found = by_id.find(*id);
+    return found == by_id.end() ? nullptr : found->second;
+  };
+
+  nlohmann::json items = nlohmann::json::array();
+  std::size_t count = 0;
+  add_items(state, record, cls, items, count);
+  return {{"id", record.id},
+          {"kind", kind_name(record.kind)},
+          {"class", record.class_id},
+          {"class_label", std::move(label)},
+          {"kept", change_by(operation(record.operation), device)},
+          {"replaced", change_by(operation(record.other), device)},
+          {"items", std::move(items)},
+          {"count", count},
+          {"restorable", conflict_restorable(state, record, cls, operation(record.other))},
+          {"seen", seen.contains(record.id)}};
+}
+
+}  // namespace
+
+std::set<std::string> read_conflicts_seen(const std::optional<std::string>& stored) {
+  if (!stored) return {};
+  try {
+    std::vector<std::string> ids = parse_conflicts_seen(*stored);
+    return {ids.begin(), ids.end()};
+  } catch (const base::Failure&) {
+    return {};
+  }
+}
+
+std::string entry_label(const show::ShowState& state, std::string_view text) {
+  std::optional<std::uint64_t> id = show::read_unsigned_text(text);
+  auto entry = id ? state.entries.find(*id) : state.entries.end();
+  if (entry == state.entries.end()) return "#" + std::string(text);
+  std::string rider = views::rider_display(state, entry->second).name;
+  std::string horse = views::horse_name(state, entry->second);
+  return horse.empty() ? rider : rider + " · " + horse;
+}
+
+std::string class_setting_text(const show::ShowState& state, std::string_view path,
+                               const nlohmann::json& value) {
+  if (value.is_null()) return "";
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0)) {
+    const std::uint64_t id = value.get<std::uint64_t>();
+    if (path == "programme" && id <= UINT32_MAX) {
+      auto found = state.programmes.find(static_cast<std::uint32_t>(id));
+      if (found != state.programmes.end()) return found->second.name;
+    } else if (path == "scoring_table" && id <= UINT32_MAX) {
+      auto found = state.scoring_tables.find(static_cast<std::uint32_t>(id));
+      if (found != state.scoring_tables.end()) return found->second.code;
+    }
+  }
+  return base::json::json_value_to_text(value);
+}
+
+std::vector<nlohmann::json> build_conflict_views(const std::vector<show::Operation>& operations,
+                                                 const show::ShowState& state,
+                                                 std::string_view device,
+                                                 const std::set<std::string>& seen) {
+  std::map<std::string_view, const show::Operation*> by_id;
+  for (const show::Operation& operation : operations) by_id.emplace(operation.id, &operation);
+  std::vector<nlohmann::json> views;
+  views.reserve(state.conflict_records.size());
+  for (const show::ConflictRecord& record : state.conflict_records) {
+    views.push_back(conflict_view(by_id, state, device, seen, record));
+  }
+  std::stable_sort(
+      views.begin(), views.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+        const bool a_kept = !a.at("kept").is_null();
+        const bool b_kept = !b.at("kept").is_null();
+        if (a_kept != b_kept) return a_kept;
+        if (a_kept) {
+          const auto a_millis = a.at("kept").at("millis").get<std::uint64_t>();
+          const auto b_millis = b.at("kept").at("millis").get<std::uint64_t>();
+          if (a_millis != b_millis) return a_millis > b_millis;
+        }
+        return a.at("id").get_ref<const std::string&>() > b.at("id").get_ref<const std::string&>();
+      });
+  return views;
+}
+
+nlohmann::json run_conflicts(Office& office, std::string_view show) {
+  nlohmann::json answer;
+  with_open_show(office, show, [&](show::ShowStore& store) {
+    const std::set<std::string> seen =
+        read_conflicts_seen(show::store_meta_get(store, show::kMetaConflictsSeen));
+    const std::vector<show::Operation> operations = show::store_all_operations(store);
+    std::vector<nlohmann::json> views =
+        build_conflict_views(operations, store.state, office.device_id(), seen);
+    std::size_t unseen = 0;
+    for (const nlohmann::json& view : views) {
+      if (!view.at("seen").get<bool>()) ++unseen;
+    }
+    answer = {{"conflicts", std::move(views)}, {"unseen", unseen}};
+  });
+  return answer;
+}
+
+}  // namespace corvano::office

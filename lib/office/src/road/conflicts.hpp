@@ -1,0 +1,68 @@
+#pragma once
+// The conflicts of a show as the conflicts screen shows them, and the change
+// that puts back the version a conflict replaced.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvano/base/decimal.hpp"
+#include "corvano/show/state.hpp"
+
+namespace corvano::office {
+
+class Office;
+
+// The acknowledged conflict ids of a stored "conflicts_seen" text; a missing
+// or unreadable text is the empty set.
+std::set<std::string> read_conflicts_seen(const std::optional<std::string>& stored);
+
+// One view per conflict record of the state, newest kept change first: keys
+// id, kind, class, class_label, kept, replaced, items, count, restorable,
+// seen.
+std::vector<nlohmann::json> build_conflict_views(const std::vector<show::Operation>& operations,
+                                                 const show::ShowState& state,
+                                                 std::string_view device,
+                                                 const std::set<std::string>& seen);
+
+// "<rider> · <horse>" of the entry named by the text, "#<text>" when the
+// text names none.
+std::string entry_label(const show::ShowState& state, std::string_view entry);
+
+// One class setting as the items of a class conflict write it.
+std::string class_setting_text(const show::ShowState& state, std::string_view path,
+                               const nlohmann::json& value);
+
+// The present value of a result field: "out" as a whole number when set, any
+// other field its decimal; none without a result or value.
+std::optional<base::Decimal> present_result_value(const show::ShowState& state,
+                                                  const std::string& class_id, std::uint64_t entry,
+                                                  const std::string& field);
+// The other version's value of a result field in a conflict's values: a JSON
+// number or a decimal text; none when missing, null or no decimal.
+std::optional<base::Decimal> other_result_value(const nlohmann::json& values,
+                                                const std::string& field);
+// The StartsSet, with its seen list, that an order or numbers conflict's
+// other operation stored; none otherwise.
+const show::StartsSet* other_starts_set(const show::Operation* other);
+// Whether the restoration accepts to put the conflict's other version back.
+bool conflict_restorable(const show::ShowState& state, const show::ConflictRecord& record,
+                         const show::Class* cls, const show::Operation* other);
+
+// {"conflicts": [...], "unseen": n} of a show.
+nlohmann::json run_conflicts(Office& office, std::string_view show);
+
+// The one change that puts the conflict's other version back.
+std::vector<show::Change> restore_conflict_change(const std::vector<show::Operation>& operations,
+                                                  const show::ShowState& state,
+                                                  const std::string& conflict_id);
+
+// The restoration on the editing road under "restore_conflict"; the restored
+// conflict and the conflicts its change raised are then acknowledged.
+nlohmann::json run_restore_conflict(Office& office, std::string_view show,
+                                    const std::string& conflict_id);
+
+}  // namespace corvano::office
