@@ -14,6 +14,7 @@
 
 #include "corvano/base/json_form.hpp"
 #include "corvano/office/office.hpp"
+#include "corvano/office/practice.hpp"
 #include "corvano/office/registry.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/token_store.hpp"
@@ -152,7 +153,7 @@ class EntriesCommands : public ::testing::Test {
 
   show::ShowState state() {
     show::ShowState out;
-    with_open_show(*office_, "s", [&](show::ShowStore& store) { out = store.state; });
+    with_open_show(*office_, show_, [&](show::ShowStore& store) { out = store.state; });
     return out;
   }
 
@@ -177,7 +178,7 @@ class EntriesCommands : public ::testing::Test {
   }
 
   CommandAnswer call(const std::string& command, json args) {
-    if (!args.contains("show")) args["show"] = "s";
+    if (!args.contains("show")) args["show"] = show_;
     return office_->call(command, args);
   }
 
@@ -208,6 +209,7 @@ class EntriesCommands : public ::testing::Test {
     return answer;
   }
 
+  std::string show_ = "s";
   fs::path dir_;
   std::atomic<std::uint64_t> now_{kNow};
   std::unique_ptr<Office> office_;
@@ -401,6 +403,58 @@ TEST_F(EntriesCommands, NoCommandLeavesDuplicateOrdersOrNumbers) {
   // Entry 2's number 2 is entry 3's in this list: it came in without one.
   EXPECT_EQ(rows.back().entry, 2u);
   EXPECT_EQ(rows.back().start_number, std::nullopt);
+}
+
+TEST_F(EntriesCommands, ThePracticeShowTakesLateEntriesAndEdits) {
+  show_ = create_practice_show(*office_, "fr");
+  const show::ShowState s = state();
+  std::vector<std::uint64_t> jumping;
+  for (const auto& [id, published] : s.published_classes) {
+    if (published.discipline == "CS" && !published.team_size) jumping.push_back(id);
+  }
+  ASSERT_GE(jumping.size(), 2u);
+  const show::Entry* entry = nullptr;
+  const show::Entry* other = nullptr;
+  for (const auto& [id, e] : s.entries) {
+    if (e.published == jumping[0] && !e.team && !entry) entry = &e;
+    if (entry && e.rider != entry->rider && !other) other = &e;
+  }
+  ASSERT_TRUE(entry && other);
+  const std::uint64_t id = entry->id;
+
+  // A registry horse new to the show, paid for the show's year, in two classes.
+  const json added = round_trip("add_entry", {{"published", {jumping[0], jumping[1]}},
+                                              {"rider", {{"person", entry->rider}}},
+                                              {"horse", {{"horse", 600}}}});
+  EXPECT_EQ(added.at("entries").size(), 2u);
+  round_trip("change_horse", {{"entries", {id}}, {"horse", other->horse.value_or(0)}});
+  round_trip("change_rider", {{"entry", id}, {"rider", {{"person", other->rider}}}});
+  round_trip("edit_entry", {{"entry", id}, {"not_starting", true}});
+  round_trip("edit_entry_details", {{"entry", id}, {"stage", 3}, {"comment", "Box 12"}});
+  round_trip("move_to_class", {{"entry", id}, {"published", jumping[1]}});
+
+  const show::Team& team = s.teams.begin()->second;
+  round_trip("rename_team", {{"team", team.id}, {"name", team.name + " II"}});
+  round_trip("team_not_starting", {{"team", team.id}, {"not_starting", true}});
+
+  for (const auto& [entry_id, e] : s.entries) {
+    const show::PublishedClass& published = s.published_classes.at(e.published);
+    if (published.discipline != "CA" || e.horses_on_entry.empty() ||
+        published.driving_phases.empty()) {
+      continue;
+    }
+    const json& present = e.horses_on_entry.front().value("einsaetze", json::array());
+    const json phases =
+        present.empty() ? json::array({published.driving_phases.front()}) : json::array();
+    round_trip("set_horse_phases", {{"entry", entry_id}, {"horse", 0}, {"phases", phases}});
+    break;
+  }
+
+  // An entry the office made can be taken back.
+  const json late = ok("add_entry", {{"published", jumping[0]},
+                                     {"rider", {{"person", other->rider}}},
+                                     {"horse", {{"horse", 600}}}});
+  round_trip("remove_entry", {{"entry", late.at("entry")}});
 }
 
 }  // namespace
