@@ -26,6 +26,21 @@ std::vector<Start> numbered(std::vector<std::uint64_t> entries, std::uint32_t fi
   return starts;
 }
 
+TEST(ConflictItems, StartsHoldingNumbersGivenTwice) {
+  const show::ShowState state;  // no entries: riders are labelled "#<entry>"
+  const std::vector<Start> starts{Start{1, 1, 7, std::nullopt}, Start{2, 2, 12, std::nullopt},
+                                  Start{3, 3, 7, std::nullopt}, Start{4, 4, std::nullopt, {}}};
+  const std::vector<json> items = start_number_conflict_items(
+      state, {"7", "12", "+12", "-7", "4294967296", "x", "", "99"}, starts);
+  std::vector<std::string> seen;
+  for (const json& i : items) {
+    EXPECT_EQ(i["field"], "");
+    EXPECT_EQ(i["replaced"], "");
+    seen.push_back(i["rider"].get<std::string>() + "=" + i["kept"].get<std::string>());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"#1=7", "#3=7", "#2=12", "#2=12"}));
+}
+
 class ConflictsTest : public RoadTest {
  protected:
   void SetUp() override {

@@ -148,14 +148,9 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
     }
     case ConflictKind::NumbersTwice: {
       auto list = state.start_lists.find(record.class_id);
-      for (const std::string& text : subjects) {
-        std::optional<std::uint64_t> number = show::read_unsigned_text(text, UINT32_MAX);
-        if (!number || list == state.start_lists.end()) continue;
-        for (const show::Start& start : list->second) {
-          if (start.start_number != number) continue;
-          items.push_back(item("", entry_label(state, std::to_string(start.entry)),
-                               std::to_string(*number), ""));
-        }
+      if (list == state.start_lists.end()) break;
+      for (nlohmann::json& given : start_number_conflict_items(state, subjects, list->second)) {
+        items.push_back(std::move(given));
       }
       break;
     }
@@ -215,6 +210,22 @@ std::string entry_label(const show::ShowState& state, std::string_view text) {
   std::string rider = views::rider_display(state, entry->second).name;
   std::string horse = views::horse_name(state, entry->second);
   return horse.empty() ? rider : rider + " · " + horse;
+}
+
+std::vector<nlohmann::json> start_number_conflict_items(const show::ShowState& state,
+                                                        const std::vector<std::string>& numbers,
+                                                        const std::vector<show::Start>& starts) {
+  std::vector<nlohmann::json> items;
+  for (const std::string& text : numbers) {
+    std::optional<std::uint64_t> number = show::read_unsigned_text(text, UINT32_MAX);
+    if (!number) continue;
+    for (const show::Start& start : starts) {
+      if (start.start_number != number) continue;
+      items.push_back(
+          item("", entry_label(state, std::to_string(start.entry)), std::to_string(*number), ""));
+    }
+  }
+  return items;
 }
 
 std::string class_setting_text(const show::ShowState& state, std::string_view path,

@@ -32,6 +32,13 @@ std::vector<nlohmann::json> build_conflict_views(const std::vector<show::Operati
 // text names none.
 std::string entry_label(const show::ShowState& state, std::string_view entry);
 
+// The items of a conflict over start numbers given twice: for each number
+// text that reads as an unsigned 32-bit number ("+" allowed), one item per
+// start holding it, in start-list order; other texts give none.
+std::vector<nlohmann::json> start_number_conflict_items(const show::ShowState& state,
+                                                        const std::vector<std::string>& numbers,
+                                                        const std::vector<show::Start>& starts);
+
 // One class setting as the items of a class conflict write it.
 std::string class_setting_text(const show::ShowState& state, std::string_view path,
                                const nlohmann::json& value);
