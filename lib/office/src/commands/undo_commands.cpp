@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
-#include "road/conflicts.hpp"
 #include "corvano/office/arguments.hpp"
 #include "corvano/office/command.hpp"
 #include "corvano/office/road.hpp"
+#include "road/conflicts.hpp"
 
 namespace corvano::office {
 
