@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the project needs (idempotent; quick when all is there) and
-# configures the build directories.
+# Installs what the project needs (idempotent; quick when all is there): the
+# Debian packages of the list, the page's npm packages from its lock file,
+# and configures the build directories. (The end-to-end tests need no npm
+# packages.)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -20,6 +22,21 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
 
+# The page is built with Vite, which needs Node.js 20.19 or later.
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)'; then
+  echo "setup: Node.js $(node --version) is too old for the page; 20.19 or later is needed" >&2
+  exit 1
+fi
+# npm packages by their lock files, again only when the lock file changed.
+npm_ci() { # folder
+  local dir="$root/$1"
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    echo "setup: npm ci in $1"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+npm_ci ui
+
 # ccache keeps its cache in its default folder, outside the clone; paths are
 # taken relative to the clone so a fresh clone on this machine hits the cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
@@ -29,7 +46,7 @@ configure() { # dir build-type extra-args...
   local dir="$1" type="$2"; shift 2
   if [ ! -f "$root/$dir/build.ninja" ]; then
     cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
-      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
+      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache "$@" >/dev/null
   fi
 }
 case "${1:-test}" in

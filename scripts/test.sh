@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test suite with ctest.
+# UndefinedBehaviorSanitizer (the desktop program with its embedded page
+# among them), and runs every suite: ctest, the page's Vitest tests and the
+# end-to-end tests of the real window. Each runs even when an earlier one
+# failed; any failure makes the script exit non-zero.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" test
@@ -13,4 +16,12 @@ jobs="$(nproc)"
 cmake --build "$root/build/test" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs"
+
+failed=()
+ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs" || failed+=(ctest)
+(cd "$root/ui" && npm test --silent) || failed+=("page tests")
+CORVANO_BIN="$root/build/test/app/corvano" "$root/e2e/run.sh" || failed+=("end-to-end tests")
+if ((${#failed[@]})); then
+  echo "test: failed: ${failed[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,126 @@
+#include "dev_server.hpp"
+
+#include "page_files.hpp"
+#include "shell_config.hpp"
+
+#include <corvano/office/office.hpp>
+
+#include <glib.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace corvano::app {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+bool plain_file_name(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name.front() == '.') return false;
+  if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
+  return g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr);
+}
+
+namespace {
+
+bool loopback_host(std::string_view host) {
+  // The host part of "name[:port]" or "[v6]:port".
+  if (host.starts_with("[")) {
+    auto end = host.find(']');
+    return end != std::string_view::npos && host.substr(0, end + 1) == "[::1]";
+  }
+  host = host.substr(0, host.find(':'));
+  return host == "127.0.0.1" || host == "localhost";
+}
+
+// Refuses what does not come from this machine's own pages.
+bool from_loopback(const httplib::Request& request) {
+  if (!loopback_host(request.get_header_value("Host"))) return false;
+  if (!request.has_header("Origin")) return true;
+  std::string origin = request.get_header_value("Origin");
+  constexpr std::string_view http = "http://";
+  return std::string_view(origin).starts_with(http) && loopback_host(std::string_view(origin).substr(http.size()));
+}
+
+void answer_json(httplib::Response& response, int status, const json& body) {
+  response.status = status;
+  response.set_content(body.dump(), "application/json");
+}
+
+void answer_error(httplib::Response& response, int status, std::string text) {
+  answer_json(response, status, json{{"error", std::move(text)}});
+}
+
+std::string percent_encoded(std::string_view name) {
+  std::unique_ptr<char, decltype(&g_free)> escaped(
+      g_uri_escape_string(std::string(name).c_str(), nullptr, FALSE), g_free);
+  return escaped.get();
+}
+
+std::string file_type(const fs::path& file) {
+  auto extension = file.extension().string();
+  if (extension == ".pdf") return "application/pdf";
+  if (extension == ".json") return "application/json";
+  if (extension == ".txt" || extension == ".csv") return "text/plain; charset=utf-8";
+  return "application/octet-stream";
+}
+
+}  // namespace
+
+void install_dev_routes(httplib::Server& server, office::Office& office, const fs::path& files) {
+  std::error_code ignored;
+  fs::create_directories(files, ignored);
+  const std::string csp(shell_config().content_security_policy);
+
+  server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    if (from_loopback(request)) return httplib::Server::HandlerResponse::Unhandled;
+    answer_error(response, 403, "only pages of this computer may use the development server");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+
+  server.Post(R"(/api/([^/]+))", [&office](const httplib::Request& request, httplib::Response& response) {
+    json args = json::object();
+    if (!request.body.empty()) {
+      args = json::parse(request.body, nullptr, false);
+      if (args.is_discarded()) return answer_error(response, 400, "the arguments are not JSON");
+    }
+    office::CommandAnswer answer = office.call(request.matches[1].str(), args);
+    if (answer.ok()) return answer_json(response, 200, *answer.value);
+    answer_error(response, 400, answer.error);
+  });
+
+  server.Post(R"(/files/(.+))", [files](const httplib::Request& request, httplib::Response& response) {
+    const std::string name = request.matches[1].str();
+    if (!plain_file_name(name)) return answer_error(response, 400, "not a file name: " + name);
+    const fs::path path = files / name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << request.body;
+    out.close();
+    if (!out) return answer_error(response, 500, path.string() + ": cannot be written");
+    answer_json(response, 200, json{{"path", fs::absolute(path).string()}, {"url", "/files/" + percent_encoded(name)}});
+  });
+
+  server.Get(R"(/files/(.+))", [files](const httplib::Request& request, httplib::Response& response) {
+    const std::string name = request.matches[1].str();
+    if (!plain_file_name(name)) return answer_error(response, 400, "not a file name: " + name);
+    std::ifstream in(files / name, std::ios::binary);
+    if (!in) return answer_error(response, 404, "no file " + name);
+    std::ostringstream content;
+    content << in.rdbuf();
+    response.set_content(content.str(), file_type(files / name));
+  });
+
+  server.Get(R"(/.*)", [csp](const httplib::Request& request, httplib::Response& response) {
+    PageFile file = page_file(request.path);
+    if (!file.bytes) return answer_error(response, 404, "not part of the page: " + request.path);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(file.bytes, &size));
+    response.set_content(std::string(data, size), file.content_type);
+    g_bytes_unref(file.bytes);
+    response.set_header("Content-Security-Policy", csp);
+    response.set_header("X-Content-Type-Options", "nosniff");
+  });
+}
+
+}  // namespace corvano::app

@@ -1,0 +1,64 @@
+// corvano: the desktop program. Start-up: the data folder
+// ($XDG_DATA_HOME/<application id>), the device identifier, the office with
+// the credential-store token store, then the window and its event loop.
+// `--automation` lets WebKitWebDriver drive the window (end-to-end tests).
+
+#include "device_id.hpp"
+#include "keychain_token_store.hpp"
+#include "shell/shell.hpp"
+
+#include <corvano/base/failure.hpp>
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+using namespace corvano;
+
+// The set-up step: everything the window needs before the page runs.
+void shell_setup(app::Shell& shell) {
+  const std::filesystem::path data =
+      app::data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), shell.config.application_id);
+  const std::string device = app::read_or_create_device_id(data);
+  shell.office = office::Office::open(data / "library", device,
+                                      std::make_unique<app::KeychainTokenStore>(std::string(shell.config.application_id)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  app::Shell shell;
+  shell.config = app::shell_config();
+  shell.automation = std::find(arguments.begin(), arguments.end(), "--automation") != arguments.end();
+
+  g_set_prgname("corvano");
+  g_set_application_name(std::string(shell.config.product_name).c_str());
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "Corvano could not start: no display\n");
+    return 1;
+  }
+  try {
+    shell_setup(shell);
+    shell.installer = std::make_unique<app::ProgramInstaller>(app::ProgramInstaller::running_program(), arguments);
+  } catch (const base::Failure& failure) {
+    std::fprintf(stderr, "Corvano could not start: %s\n", failure.message().c_str());
+    return 1;
+  }
+  app::UpdaterSettings updater{std::string(shell.config.version), std::string(shell.config.updater_public_key),
+                               "linux", app::machine_arch(), {}};
+  shell.updater = std::make_unique<app::Updater>(std::move(updater), *shell.installer);
+  shell.pool = std::make_unique<app::WorkerPool>(std::max(4u, std::thread::hardware_concurrency()));
+
+  app::build_window(shell);
+  gtk_main();
+  // The workers finish their commands before the office goes.
+  shell.pool.reset();
+  return 0;
+}

@@ -1,0 +1,242 @@
+// Starts the real Corvano window for a test and drives it through
+// WebKitWebDriver. Each start has a data folder of its own (XDG_DATA_HOME
+// in a temporary folder), so tests never see each other's shows.
+//
+//   import { startCorvano } from "../lib/corvano.mjs";
+//   const app = await startCorvano({ name: "library" });
+//   try {
+//     await app.call("create_practice", { language: "fr" });  // through the native `call`
+//     await app.reload();
+//     const text = await app.waitForText('[data-testid="library"]', /Concours/);
+//     await app.screenshot("after-practice");
+//   } finally {
+//     await app.close();
+//   }
+//
+// The environment comes from e2e/run.sh: a display (Xvfb), a D-Bus session
+// with gnome-keyring, CORVANO_BIN (the program) and CORVANO_SCREENSHOTS
+// (where screenshots go).
+
+import { spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+import { driverReady, Session } from "./webdriver.mjs";
+
+const root = resolve(import.meta.dirname, "..", "..");
+export const screenshotFolder = process.env.CORVANO_SCREENSHOTS ?? join(root, "build", "e2e-screenshots");
+
+function freePort() {
+  return new Promise((done, failed) => {
+    const server = createServer();
+    server.on("error", failed);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+export async function waitUntil(what, check, { timeout = 15_000, every = 100 } = {}) {
+  const end = Date.now() + timeout;
+  let last;
+  for (;;) {
+    try {
+      const value = await check();
+      if (value) return value;
+    } catch (failure) {
+      last = failure;
+    }
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ""}`);
+    await sleep(every);
+  }
+}
+
+// The page's native road, as the bridge uses it: answers the command's JSON
+// answer, or throws an error with the office's text.
+const callScript = `
+  const [command, args, done] = arguments;
+  window.webkit.messageHandlers.corvano
+    .postMessage({ command: "call", args: { command, args } })
+    .then((text) => done({ ok: JSON.parse(text) }), (failure) => done({ error: String(failure?.message ?? failure) }));
+`;
+
+// One start of WebKitWebDriver with the program: a free port, the driver,
+// a session (which starts the window) and the loaded page. Throws with the
+// driver's output (the program's output among it) when any step fails;
+// nothing of the start is left running then.
+async function startOnce(binary, dataHome) {
+  const port = await freePort();
+  const base = `http://127.0.0.1:${port}`;
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: dataHome,
+      // No GPU under Xvfb.
+      WEBKIT_DISABLE_COMPOSITING_MODE: "1",
+      WEBKIT_DISABLE_DMABUF_RENDERER: "1",
+      LIBGL_ALWAYS_SOFTWARE: "1",
+    },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const output = { text: "" };
+  const keep = (chunk) => {
+    output.text += chunk;
+    // Only the end is of use in a report.
+    if (output.text.length > 64_000) output.text = output.text.slice(-32_000);
+  };
+  driver.stdout.on("data", keep);
+  driver.stderr.on("data", keep);
+  const ended = new Promise((done) => driver.once("exit", done));
+  const stopDriver = async () => {
+    if (driver.exitCode !== null || driver.signalCode !== null) return;
+    driver.kill("SIGTERM");
+    const timer = setTimeout(() => driver.kill("SIGKILL"), 5_000);
+    await ended;
+    clearTimeout(timer);
+  };
+
+  let session;
+  try {
+    await waitUntil(
+      "WebKitWebDriver to listen",
+      () => {
+        if (driver.exitCode !== null) throw new Error(`WebKitWebDriver ended with status ${driver.exitCode}`);
+        return driverReady(base);
+      },
+      { timeout: 15_000 },
+    );
+    session = await Session.create(base, {
+      alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
+    });
+    await session.setTimeouts({ script: 30_000 });
+    await waitUntil("the page", async () => (await session.execute("return document.readyState")) === "complete", {
+      timeout: 30_000,
+    });
+    return { session, stopDriver, output };
+  } catch (failure) {
+    if (session) await session.delete().catch(() => {});
+    await stopDriver();
+    throw new Error(`${failure.message}\n--- WebKitWebDriver and Corvano said:\n${output.text.slice(-4_000)}`);
+  }
+}
+
+export async function startCorvano({ name = "corvano", setup, attempts = 3 } = {}) {
+  const binary = process.env.CORVANO_BIN;
+  if (!binary) throw new Error("CORVANO_BIN names no program: run the tests through e2e/run.sh");
+  const home = mkdtempSync(join(tmpdir(), `corvano-e2e-${name}-`));
+  const dataHome = join(home, "share");
+  const dataFolder = join(dataHome, "ch.corvano.office");
+  mkdirSync(dataFolder, { recursive: true });
+  if (setup) await setup(dataFolder);
+
+  // A start can fail for reasons outside the program (the port taken between
+  // choosing and binding it, a slow machine): try again on a fresh port.
+  let started;
+  const failures = [];
+  for (let attempt = 1; !started && attempt <= attempts; attempt++) {
+    try {
+      started = await startOnce(binary, dataHome);
+    } catch (failure) {
+      failures.push(`start ${attempt}: ${failure.message}`);
+    }
+  }
+  if (!started) {
+    rmSync(home, { recursive: true, force: true });
+    throw new Error(`Corvano did not start under WebKitWebDriver:\n${failures.join("\n")}`);
+  }
+  const { session, stopDriver, output } = started;
+
+  const app = {
+    session,
+    dataFolder,
+    libraryFolder: join(dataFolder, "library"),
+
+    async call(command, args = {}) {
+      const answer = await session.executeAsync(callScript, command, args);
+      if ("error" in answer) throw new Error(answer.error);
+      return answer.ok;
+    },
+
+    async reload() {
+      await session.execute("location.reload()");
+      await waitUntil("the page", async () => (await session.execute("return document.readyState")) === "complete");
+    },
+
+    // Waits until the element shows a text that matches, and answers it.
+    waitForText(css, pattern, options) {
+      return waitUntil(
+        `${css} to show ${pattern}`,
+        async () => {
+          const text = await session.text(await session.find(css));
+          return (typeof pattern === "string" ? text.includes(pattern) : pattern.test(text)) ? text : false;
+        },
+        options,
+      );
+    },
+
+    // Saves a PNG of the window's page as <screenshots>/<name>-<label>.png.
+    async screenshot(label) {
+      mkdirSync(screenshotFolder, { recursive: true });
+      const file = join(screenshotFolder, `${name}-${label}.png`);
+      // WebKit takes the picture at its next rendering update, and an idle
+      // page under Xvfb has none: keep the page repainting meanwhile.
+      await session.execute(`
+        const end = performance.now() + 2000;
+        const tick = () => {
+          document.body.style.opacity = document.body.style.opacity === "0.999" ? "1" : "0.999";
+          if (performance.now() < end) requestAnimationFrame(tick);
+          else document.body.style.opacity = "";
+        };
+        requestAnimationFrame(tick);`);
+      writeFileSync(file, Buffer.from(await session.screenshot(), "base64"));
+      return file;
+    },
+
+    // What a failed test leaves for its report: a screenshot, the page's
+    // address and text, and the end of the program's output.
+    async diagnose(label) {
+      const lines = [`--- diagnostics of ${name} (${label})`];
+      try {
+        lines.push(`screenshot: ${await app.screenshot(`failed-${label}`)}`);
+        lines.push(`address: ${await session.url()}`);
+        const text = await session.execute("return document.body ? document.body.innerText : ''");
+        lines.push(`page text:\n${String(text).slice(0, 3_000)}`);
+      } catch (failure) {
+        lines.push(`the window cannot be read: ${failure.message}`);
+      }
+      lines.push(`WebKitWebDriver and Corvano said:\n${output.text.slice(-4_000)}`);
+      return lines.join("\n");
+    },
+
+    async close() {
+      try {
+        await session.delete();
+      } catch {
+        // The window may already be gone.
+      }
+      await stopDriver();
+      rmSync(home, { recursive: true, force: true });
+    },
+  };
+  return app;
+}
+
+// A test of the window: when it fails, its error carries the diagnostics of
+// `app.diagnose` (screenshot, page text, program output).
+export function windowTest(name, getApp, body) {
+  return test(name, async (context) => {
+    try {
+      await body(context);
+    } catch (failure) {
+      const app = getApp();
+      const label = name.replace(/[^A-Za-z0-9]+/g, "-").replace(/^-|-$/g, "").slice(0, 60);
+      const report = app ? await app.diagnose(label) : "no window was started";
+      failure.message = `${failure.message}\n${report}`;
+      throw failure;
+    }
+  });
+}
