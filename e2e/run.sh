@@ -25,6 +25,10 @@ done
 # GTK and WebKit keep memory until the process ends: no leak report.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# Pictures of failures are of this run only.
+mkdir -p "$CORVANO_SCREENSHOTS"
+rm -f "$CORVANO_SCREENSHOTS"/*-failed-*.png
+
 cd "$here"
 if (($#)); then files=("$@"); else files=(tests/*.test.mjs); fi
 status=0

@@ -36,8 +36,19 @@ test("the first screen lists the library through call", async () => {
   await app.waitForText("h1", "Concours");
   await app.waitForText('[data-testid="library-screen"]', "Aucun concours sur cet ordinateur");
   assert.deepEqual(await app.call("library"), []);
-  const shot = await app.screenshot("empty-library");
-  assert.ok(existsSync(shot));
+  assert.ok(existsSync(await app.screenshot("empty-library")));
+
+  const { show } = await app.call("create_practice", { language: "fr" });
+  const listed = await app.call("library");
+  assert.deepEqual(
+    listed.map((each) => each.id),
+    [show],
+  );
+  await app.reload();
+  await app.waitForText('[data-testid="show-count"]', "1 concours sur cet ordinateur");
+  const card = await app.session.find(`[data-testid="show-card"][data-show="${show}"]`);
+  assert.match(await app.session.text(card), /Ouvrir/);
+  assert.ok(existsSync(await app.screenshot("library")));
 });
 
 test("an unknown command's failure reaches the page as the office's text", async () => {

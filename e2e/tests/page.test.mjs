@@ -118,8 +118,7 @@ test("a native failure reaches the page translated", async () => {
   // page shows the German text.
   await app.session.execute('location.hash = "#/show/" + encodeURIComponent("no such show") + "/classes"');
   const notice = await app.waitForText('[data-testid="error-notice"]', /./);
-  assert.doesNotMatch(notice, /[a-z]+ [a-z]+ [a-z]+ show/);
-  assert.match(notice, /Turnier|Aktion/);
+  assert.equal(notice, "Das Turnier no such show ist nicht auf diesem Computer.");
 });
 
 test("the narrow layout", async () => {
