@@ -3,26 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "corvano/base/failure.hpp"
 #include "corvano/office/practice.hpp"
+#include "practice_fixture.hpp"
 
 namespace corvano::office {
 namespace {
 
 using nlohmann::json;
-
-std::string failure_of(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const base::Failure& failure) {
-    return failure.message();
-  }
-  return "no failure";
-}
+using testing::failure_of;
 
 TEST(PracticeDates, ShiftDateField) {
   json value = "2026-01-02T08:30:00";

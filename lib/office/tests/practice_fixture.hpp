@@ -13,15 +13,27 @@
 // Or, on an office of your own: `create_practice_show(office, "fr")`.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core_fixture.hpp"
+#include "corvano/base/failure.hpp"
 #include "corvano/office/practice.hpp"
 
 namespace corvano::office::testing {
 
 // 2026-03-10T09:30:00Z.
 inline constexpr std::uint64_t kPracticeNow = 1'773'135'000'000;
+
+// The text of the failure that the call throws, or "no failure".
+inline std::string failure_of(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const base::Failure& failure) {
+    return failure.message();
+  }
+  return "no failure";
+}
 
 class PracticeShowTest : public OfficeTest {
  protected:

@@ -23,21 +23,13 @@ namespace corvano::office {
 namespace {
 
 using nlohmann::json;
+using testing::failure_of;
 using testing::kPracticeNow;
 using testing::OfficeTest;
 namespace fs = std::filesystem;
 
 json parse(const std::string& text) {
   return base::json::parse_json_value(text);
-}
-
-std::string failure_of(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const base::Failure& failure) {
-    return failure.message();
-  }
-  return "no failure";
 }
 
 // The published classes' dates in class order.
