@@ -6,7 +6,9 @@
 #include <unicode/uchar.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -210,13 +212,27 @@ void delete_show_file(Office& office, std::string_view show) {
   if (error) throw base::Failure(error.message());
   std::string kept =
       base::fill("{} {}", cut_to(std::string(show), kNameBytes), office.now_millis());
+  const std::filesystem::path source = show_file_path(office, show);
   std::filesystem::path target = folder / (kept + std::string(kShowFileExtension));
-  // Two deletions of one name in the same millisecond keep both files.
-  for (int n = 2; file_exists(target); ++n) {
+  // Two deletions of one name in the same millisecond keep both files: the
+  // move never replaces a file, and a taken name moves on to the next.
+  for (int n = 2;
+       ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0;
+       ++n) {
+    if (errno == EINVAL) {
+      // A file system without the no-replace move: check, then move.
+      for (; file_exists(target); ++n) {
+        target = folder / base::fill("{} ({}){}", kept, n, kShowFileExtension);
+      }
+      std::filesystem::rename(source, target, error);
+      if (error) throw base::Failure(error.message());
+      break;
+    }
+    if (errno != EEXIST) {
+      throw base::Failure(std::error_code(errno, std::generic_category()).message());
+    }
     target = folder / base::fill("{} ({}){}", kept, n, kShowFileExtension);
   }
-  std::filesystem::rename(show_file_path(office, show), target, error);
-  if (error) throw base::Failure(error.message());
   forget_show_history(office, show);
 }
 
