@@ -3,7 +3,6 @@
 // "deleted", and the office's one writer of a date and time.
 
 #include <fcntl.h>
-#include <unicode/uchar.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include "core/valid_utf8.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/edits/shared_text.hpp"
 #include "corvano/office/arguments.hpp"
 #include "corvano/office/library.hpp"
 #include "corvano/office/office.hpp"
@@ -45,13 +45,6 @@ bool file_exists(const std::filesystem::path& path) {
          (error && error != std::errc::no_such_file_or_directory);
 }
 
-// A letter or a digit in the Unicode sense (Alphabetic or Numeric).
-bool letter_or_digit(char32_t cp) {
-  const auto c = static_cast<UChar32>(cp);
-  return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) != 0 ||
-         u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
-}
-
 // The text cut to at most `limit` bytes at a character boundary.
 std::string cut_to(std::string text, std::size_t limit) {
   if (text.size() <= limit) return text;
@@ -73,7 +66,7 @@ std::string safe_base(std::string_view base) {
     std::size_t start = pos;
     char32_t cp = base::decode_utf8(base, pos);
     bool keep = cp == ' ' || cp == '-' || cp == '.' ||
-                (cp != base::kReplacementCharacter && letter_or_digit(cp));
+                (cp != base::kReplacementCharacter && edits::is_alphanumeric(cp));
     if (keep) {
       safe.append(base.substr(start, pos - start));
     } else {
