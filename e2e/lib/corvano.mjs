@@ -92,11 +92,16 @@ async function startOnce(binary, dataHome) {
   driver.stderr.on("data", keep);
   const ended = new Promise((done) => driver.once("exit", done));
   const stopDriver = async () => {
-    if (driver.exitCode !== null || driver.signalCode !== null) return;
-    driver.kill("SIGTERM");
-    const timer = setTimeout(() => driver.kill("SIGKILL"), 5_000);
-    await ended;
-    clearTimeout(timer);
+    if (driver.exitCode === null && driver.signalCode === null) {
+      driver.kill("SIGTERM");
+      const timer = setTimeout(() => driver.kill("SIGKILL"), 5_000);
+      await ended;
+      clearTimeout(timer);
+    }
+    // A window the driver left behind still holds the pipes' other ends;
+    // they must not keep this process alive (the window ends with Xvfb).
+    driver.stdout.destroy();
+    driver.stderr.destroy();
   };
 
   let session;
@@ -213,11 +218,14 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3 } = {
     },
 
     async close() {
-      try {
-        await session.delete();
-      } catch {
-        // The window may already be gone.
-      }
+      // Closing the window normally takes a second; a window that hangs is
+      // left to the driver's end.
+      let timer;
+      await Promise.race([
+        session.delete().catch(() => {}),
+        new Promise((done) => (timer = setTimeout(done, 20_000))),
+      ]);
+      clearTimeout(timer);
       await stopDriver();
       rmSync(home, { recursive: true, force: true });
     },
