@@ -1,49 +1,24 @@
 // The start-order commands end to end through `Office::call`: each edit is
 // stored, undone back to the same state and redone; the argument blocks with
 // their defaults and refusals; the draw seeds taken before the show is named;
-// the section views.
+// the section views; every class of the practice show.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "corvano/base/json_form.hpp"
 #include "corvano/edits/draw.hpp"
 #include "corvano/edits/start_order.hpp"
-#include "corvano/office/office.hpp"
-#include "corvano/office/show_road.hpp"
-#include "corvano/office/token_store.hpp"
-#include "corvano/show/store.hpp"
+#include "practice_fixture.hpp"
+#include "road_fixture.hpp"
 
-namespace corvano::office {
+namespace corvano::office::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using nlohmann::json;
-
-show::Operation op(std::uint64_t millis, show::Change change) {
-  show::Stamp stamp{millis, 0, "base"};
-  return show::Operation{show::office_operation_id("base", stamp), stamp, "someone",
-                         std::move(change)};
-}
-
-show::Class plain_class(const std::string& id, const std::string& number) {
-  show::Class cls;
-  cls.id = id;
-  cls.number = number;
-  cls.name = "Prize " + number;
-  cls.published = 100;
-  cls.status = show::ClassStatus::Running;
-  return cls;
-}
 
 // The records the start-order commands touch, as JSON.
 json state_json(const show::ShowState& state) {
@@ -67,37 +42,14 @@ json state_json(const show::ShowState& state) {
   return out;
 }
 
-// Event 9 with published class 100 (riders 1 to 12 with entries 11 to 22,
-// horses "Horse <entry>"), class "k1" and its start list in entry order, a
-// team class "t" of published class 300 (teams A, B, C of two riders) and
+// The road's show (class "k1" of published class 100 with twelve riders),
+// a team class "t" of published class 300 (teams A, B, C of two riders) and
 // an assignment of class "k1".
 std::vector<show::Operation> start_order_show() {
-  show::EventImported import;
-  import.event.id = 9;
-  import.event.number = "E9";
-  show::PublishedClass plain;
-  plain.id = 100;
-  plain.number = "1";
-  import.published_classes.push_back(plain);
-  std::vector<show::Start> plain_starts;
-  for (std::uint64_t i = 1; i <= 12; ++i) {
-    show::Person person;
-    person.id = i;
-    person.first_name = "Rider";
-    person.last_name = std::to_string(i);
-    import.persons.push_back(person);
-    show::Entry entry;
-    entry.id = 10 + i;
-    entry.published = 100;
-    entry.rider = i;
-    entry.guest_horse = "Horse " + std::to_string(10 + i);
-    import.entries.push_back(entry);
-    plain_starts.push_back(
-        show::Start{10 + i, static_cast<std::uint32_t>(i), std::nullopt, std::nullopt});
-  }
-
+  std::vector<show::Operation> ops = base_operations();
   show::EventImported teams;
-  teams.event = import.event;
+  teams.event.id = 9;
+  teams.event.number = "E9";
   show::PublishedClass published;
   published.id = 300;
   published.number = "3";
@@ -120,7 +72,7 @@ std::vector<show::Operation> start_order_show() {
       starts.push_back(show::Start{entry.id, k, std::nullopt, t + 1});
     }
   }
-  show::Class team_class = plain_class("t", "3");
+  show::Class team_class = road_class("t", "3");
   team_class.published = 300;
   team_class.teams = {"A", "B", "C"};
   show::Assignment judge;
@@ -128,57 +80,16 @@ std::vector<show::Operation> start_order_show() {
   judge.class_id = "k1";
   judge.person = 5;
   judge.role = "DRI";
-  return {op(1, import),
-          op(2, show::ClassSet{plain_class("k1", "1"), std::nullopt}),
-          op(3, show::StartsSet{"k1", plain_starts, std::nullopt, {}, false}),
-          op(4, teams),
-          op(5, show::ClassSet{team_class, std::nullopt}),
-          op(6, show::StartsSet{"t", starts, std::nullopt, {}, false}),
-          op(7, show::AssignmentSet{judge})};
+  ops.push_back(op("base", 4, 0, teams));
+  ops.push_back(op("base", 5, 0, show::ClassSet{team_class, std::nullopt}));
+  ops.push_back(op("base", 6, 0, show::StartsSet{"t", starts, std::nullopt, {}, false}));
+  ops.push_back(op("base", 7, 0, show::AssignmentSet{judge}));
+  return ops;
 }
 
-// An office on a library of its own holding the show "s", with a clock that
-// stands still (the tests move it) and a draw generator that starts at 1.
-class StartOrderCommands : public ::testing::Test {
+class StartOrderCommands : public RoadTest {
  protected:
-  StartOrderCommands() {
-    std::string pattern = (fs::temp_directory_path() / "corvano-start-order-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    fs::create_directories(dir_ / "library");
-    {
-      show::ShowStore store = show::store_open(dir_ / "library" / "s.show");
-      show::store_record(store, start_order_show());
-    }
-    OfficeOptions options;
-    options.now = [this] { return now_.load(); };
-    options.draw_state = 1;
-    options.author = "anna";
-    office_ = Office::open(dir_ / "library", "desk-1", std::make_unique<MemoryTokenStore>(),
-                           std::move(options));
-  }
-  ~StartOrderCommands() override {
-    office_.reset();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  json ok(std::string_view command, const json& args) {
-    CommandAnswer answer = office_->call(command, args);
-    EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
-    return answer.value.value_or(json());
-  }
-  std::string error(std::string_view command, const json& args) {
-    CommandAnswer answer = office_->call(command, args);
-    EXPECT_FALSE(answer.ok()) << command << " answered " << answer.value->dump();
-    return answer.error;
-  }
-
-  show::ShowState state() {
-    show::ShowState out;
-    with_open_show(*office_, "s", [&](show::ShowStore& store) { out = store.state; });
-    return out;
-  }
+  StartOrderCommands() { make_show(start_order_show()); }
 
   json with_show(json args) {
     args["show"] = "s";
@@ -204,10 +115,6 @@ class StartOrderCommands : public ::testing::Test {
     EXPECT_EQ(state_json(state()), after) << command << " redone";
     return answer;
   }
-
-  fs::path dir_;
-  std::atomic<std::uint64_t> now_{1'700'000'000'000};
-  std::unique_ptr<Office> office_;
 };
 
 TEST_F(StartOrderCommands, EveryCommandRoundTripsThroughUndo) {
@@ -422,5 +329,170 @@ TEST_F(StartOrderCommands, SectionViews) {
             json::array({"100a", "100b"}));
 }
 
+// Every class of the practice show goes through the start-order commands:
+// drawn, numbered, reordered, laid out, split and divided into sections;
+// afterwards no class holds a start number twice and no assignment names a
+// class that is gone. The edits of one plain and one team class are undone
+// back to the same records and redone.
+class StartOrderPractice : public PracticeShowTest {
+ protected:
+  StartOrderPractice() { set_up_every_class(); }
+
+  // One class per published class, its id the federation id, with a first
+  // start list drawn from the entries not on the waiting list.
+  void set_up_every_class() {
+    with_show_mut(office(), show_, "set_up", [](const show::ShowState& state) {
+      std::vector<show::Change> changes;
+      for (const auto& [id, published] : state.published_classes) {
+        show::Class cls;
+        cls.id = std::to_string(id);
+        cls.number = published.number;
+        cls.name = "Prix " + published.number;
+        cls.published = id;
+        std::vector<std::uint64_t> entries;
+        for (const auto& [entry_id, entry] : state.entries) {
+          if (entry.published == id && !entry.waiting_list) entries.push_back(entry_id);
+        }
+        edits::DrawnOrder drawn = edits::draw_start_order(state, cls, entries, 7);
+        cls.teams = drawn.teams;
+        const std::string class_id = cls.id;
+        changes.push_back(show::ClassSet{std::move(cls), std::nullopt});
+        changes.push_back(show::StartsSet{class_id, std::move(drawn.starts), std::nullopt, {}, false});
+      }
+      return changes;
+    });
+  }
+
+  show::ShowState state() {
+    show::ShowState out;
+    with_open_show(office(), show_, [&](show::ShowStore& store) { out = store.state; });
+    return out;
+  }
+
+  // The records the start-order commands touch.
+  json picture() {
+    return with_show(office(), show_,
+                     [](const show::ShowStore& store) { return state_json(store.state); });
+  }
+
+  // The edit is stored under its label, undone to the picture before and
+  // redone to the picture after.
+  json round_trip(const std::string& command, json args) {
+    args["show"] = show_;
+    const json before = picture();
+    now_ += 1000;
+    const json answer = ok(command, args);
+    EXPECT_EQ(answer.value("undo", json()), command) << args.dump();
+    const json after = picture();
+    EXPECT_EQ(after.at("conflicts"), 0) << args.dump();
+    now_ += 1000;
+    ok("undo", {{"show", show_}});
+    EXPECT_EQ(picture(), before) << args.dump() << " undone";
+    now_ += 1000;
+    ok("redo", {{"show", show_}});
+    EXPECT_EQ(picture(), after) << args.dump() << " redone";
+    return answer;
+  }
+
+  void expect_sound() {
+    with_show(office(), show_, [](const show::ShowStore& store) { expect_sound_state(store.state); });
+  }
+
+  static void expect_sound_state(const show::ShowState& now) {
+    for (const auto& [id, starts] : now.start_lists) {
+      std::set<std::uint32_t> numbers;
+      for (const show::Start& start : starts) {
+        if (start.start_number) {
+          EXPECT_TRUE(numbers.insert(*start.start_number).second)
+              << "class " << id << " number " << *start.start_number;
+        }
+      }
+    }
+    for (const auto& [id, assignment] : now.assignments) {
+      if (!assignment.class_id) continue;
+      EXPECT_TRUE(now.classes.contains(*assignment.class_id)) << id;
+    }
+  }
+};
+
+// The first class set up from a published class with or without a team
+// size.
+std::string first_class(const show::ShowState& state, bool teams) {
+  for (const auto& [id, cls] : state.classes) {
+    if (cls.teams.empty() != teams && !state.start_lists.at(id).empty()) return id;
+  }
+  return "";
+}
+
+TEST_F(StartOrderPractice, EveryClassDrawnNumberedAndDivided) {
+  const show::ShowState start = state();
+  ASSERT_FALSE(start.classes.empty());
+  if (start.event->fixed_start_numbers) ok("set_fixed_numbers", {{"fixed", false}, {"show", show_}});
+  for (const auto& [id, cls] : start.classes) {
+    SCOPED_TRACE(id);
+    ok("draw", {{"class", id}, {"show", show_}});
+    ok("number", {{"class", id}, {"show", show_}});
+    if (cls.teams.empty()) {
+      ok("reorder", {{"class", id}, {"by", "name"}, {"show", show_}});
+      const json proposal =
+          ok("suggest_sections", {{"published", cls.published}, {"rule", "balanced"}, {"show", show_}});
+      ok("apply_sections",
+         {{"published", cls.published}, {"parts", 2}, {"sections", proposal}, {"show", show_}});
+    } else {
+      ok("split", {{"class", id}, {"parts", 2}, {"show", show_}});
+    }
+  }
+  expect_sound();
+}
+
+TEST_F(StartOrderPractice, EditsOfAPlainAndATeamClassRoundTrip) {
+  const show::ShowState start = state();
+  const std::string plain = first_class(start, false);
+  const std::string team = first_class(start, true);
+  ASSERT_FALSE(plain.empty());
+  ASSERT_FALSE(team.empty());
+  if (start.event->fixed_start_numbers) ok("set_fixed_numbers", {{"fixed", false}, {"show", show_}});
+  for (const std::string& id : {plain, team}) {
+    SCOPED_TRACE(id);
+    round_trip("draw", {{"class", id}});
+    round_trip("set_layout",
+               {{"class", id},
+                {"setup",
+                 {{"layout", {{"StartTimes",
+                               {{"first", 480},
+                                {"minutes", 4},
+                                {"breaks", {{720, 780}}},
+                                {"move_up", false}}}}},
+                  {"line_after", {3, "Soins du terrain"}}}}});
+    round_trip("number", {{"class", id}, {"first", 1}});
+  }
+  round_trip("reorder", {{"class", plain}, {"by", "horse"}, {"descending", true}});
+  const std::uint64_t last = state().start_lists.at(plain).back().entry;
+  round_trip("move_start", {{"class", plain}, {"entry", last}, {"to", 1}});
+  round_trip("set_fixed_numbers", {{"fixed", true}});
+  round_trip("number_show", {{"order", "start_order"}});
+  expect_sound();
+  round_trip("set_fixed_numbers", {{"fixed", false}});
+
+  const std::uint64_t published = start.classes.at(plain).published;
+  const json proposal =
+      ok("suggest_sections", {{"published", published}, {"rule", "balanced"}, {"show", show_}});
+  const json divided = round_trip("apply_sections",
+                                  {{"published", published}, {"parts", 2}, {"sections", proposal}});
+  EXPECT_EQ(divided.at("class"), plain + "a");
+  expect_sound();
+  json joined = proposal;
+  for (json& rider : joined) {
+    for (json& line : rider) line = 0;
+  }
+  EXPECT_EQ(round_trip("apply_sections",
+                       {{"published", published}, {"parts", 1}, {"sections", joined}})
+                .at("class"),
+            plain);
+  round_trip("split", {{"class", plain}, {"parts", 3}});
+  round_trip("split", {{"class", team}, {"parts", 2}});
+  expect_sound();
+}
+
 }  // namespace
-}  // namespace corvano::office
+}  // namespace corvano::office::testing
