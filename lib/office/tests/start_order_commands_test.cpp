@@ -357,7 +357,8 @@ class StartOrderPractice : public PracticeShowTest {
         cls.teams = drawn.teams;
         const std::string class_id = cls.id;
         changes.push_back(show::ClassSet{std::move(cls), std::nullopt});
-        changes.push_back(show::StartsSet{class_id, std::move(drawn.starts), std::nullopt, {}, false});
+        changes.push_back(
+            show::StartsSet{class_id, std::move(drawn.starts), std::nullopt, {}, false});
       }
       return changes;
     });
@@ -395,7 +396,8 @@ class StartOrderPractice : public PracticeShowTest {
   }
 
   void expect_sound() {
-    with_show(office(), show_, [](const show::ShowStore& store) { expect_sound_state(store.state); });
+    with_show(office(), show_,
+              [](const show::ShowStore& store) { expect_sound_state(store.state); });
   }
 
   static void expect_sound_state(const show::ShowState& now) {
@@ -427,7 +429,8 @@ std::string first_class(const show::ShowState& state, bool teams) {
 TEST_F(StartOrderPractice, EveryClassDrawnNumberedAndDivided) {
   const show::ShowState start = state();
   ASSERT_FALSE(start.classes.empty());
-  if (start.event->fixed_start_numbers) ok("set_fixed_numbers", {{"fixed", false}, {"show", show_}});
+  if (start.event->fixed_start_numbers)
+    ok("set_fixed_numbers", {{"fixed", false}, {"show", show_}});
   for (const auto& [id, cls] : start.classes) {
     SCOPED_TRACE(id);
     ok("draw", {{"class", id}, {"show", show_}});
@@ -435,7 +438,8 @@ TEST_F(StartOrderPractice, EveryClassDrawnNumberedAndDivided) {
     if (cls.teams.empty()) {
       ok("reorder", {{"class", id}, {"by", "name"}, {"show", show_}});
       const json proposal =
-          ok("suggest_sections", {{"published", cls.published}, {"rule", "balanced"}, {"show", show_}});
+          ok("suggest_sections",
+             {{"published", cls.published}, {"rule", "balanced"}, {"show", show_}});
       ok("apply_sections",
          {{"published", cls.published}, {"parts", 2}, {"sections", proposal}, {"show", show_}});
     } else {
@@ -451,19 +455,19 @@ TEST_F(StartOrderPractice, EditsOfAPlainAndATeamClassRoundTrip) {
   const std::string team = first_class(start, true);
   ASSERT_FALSE(plain.empty());
   ASSERT_FALSE(team.empty());
-  if (start.event->fixed_start_numbers) ok("set_fixed_numbers", {{"fixed", false}, {"show", show_}});
+  if (start.event->fixed_start_numbers)
+    ok("set_fixed_numbers", {{"fixed", false}, {"show", show_}});
   for (const std::string& id : {plain, team}) {
     SCOPED_TRACE(id);
     round_trip("draw", {{"class", id}});
-    round_trip("set_layout",
-               {{"class", id},
-                {"setup",
-                 {{"layout", {{"StartTimes",
-                               {{"first", 480},
-                                {"minutes", 4},
-                                {"breaks", {{720, 780}}},
-                                {"move_up", false}}}}},
-                  {"line_after", {3, "Soins du terrain"}}}}});
+    round_trip(
+        "set_layout",
+        {{"class", id},
+         {"setup",
+          {{"layout",
+            {{"StartTimes",
+              {{"first", 480}, {"minutes", 4}, {"breaks", {{720, 780}}}, {"move_up", false}}}}},
+           {"line_after", {3, "Soins du terrain"}}}}});
     round_trip("number", {{"class", id}, {"first", 1}});
   }
   round_trip("reorder", {{"class", plain}, {"by", "horse"}, {"descending", true}});
@@ -485,10 +489,10 @@ TEST_F(StartOrderPractice, EditsOfAPlainAndATeamClassRoundTrip) {
   for (json& rider : joined) {
     for (json& line : rider) line = 0;
   }
-  EXPECT_EQ(round_trip("apply_sections",
-                       {{"published", published}, {"parts", 1}, {"sections", joined}})
-                .at("class"),
-            plain);
+  EXPECT_EQ(
+      round_trip("apply_sections", {{"published", published}, {"parts", 1}, {"sections", joined}})
+          .at("class"),
+      plain);
   round_trip("split", {{"class", plain}, {"parts", 3}});
   round_trip("split", {{"class", team}, {"parts", 2}});
   expect_sound();

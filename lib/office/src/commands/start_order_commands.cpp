@@ -192,12 +192,13 @@ json suggest_sections_command(Office& office, const json& args) {
     const json& given = argument_value(args, "groups");
     if (!given.is_array()) base::fail("missing argument groups");
     // An element that is not a text is a group without categories.
-    for (const json& group : given) groups.push_back(group.is_string() ? group.get<std::string>() : "");
+    for (const json& group : given)
+      groups.push_back(group.is_string() ? group.get<std::string>() : "");
   }
   const std::string show = string_argument(args, "show");
   return with_show(office, show, [&](const show::ShowStore& store) {
-    return json(edits::propose_sections(edits::plan_sections(store.state, published), rule, parts,
-                                        groups));
+    return json(
+        edits::propose_sections(edits::plan_sections(store.state, published), rule, parts, groups));
   });
 }
 
