@@ -21,6 +21,7 @@ namespace corvano::office {
   GROUP(start_order) \
   GROUP(undo) \
   GROUP(views) \
+  GROUP(views2) \
   /* one line per group above */
 // clang-format on
 
