@@ -1,9 +1,15 @@
 // How long a show's history takes on a 100,000-operation show: the default
 // 300 lines, and every line of the log, built from the log and the replayed
-// state.
+// state; and the default lines as the command makes them, the whole log read
+// from the show file first.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <unistd.h>
+
+#include "corvano/show/store.hpp"
+#include "corvano/show/store_meta.hpp"
 #include "corvano/show/synthetic_show.hpp"
 #include "corvano/views/history.hpp"
 
@@ -51,5 +57,23 @@ void BM_HistoryQueryMatchingNothing(benchmark::State& bench) {
   run_history(bench, views::HistoryLanguage::German, "zzzz", views::kDefaultHistoryLimit);
 }
 BENCHMARK(BM_HistoryQueryMatchingNothing)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryFromShowFile(benchmark::State& bench) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("history-bench-" + std::to_string(::getpid()) + ".show");
+  std::filesystem::remove(path);
+  {
+    show::ShowStore store = show::store_open(path);
+    show::store_record(store, show::synthetic_show());
+  }
+  show::ShowStore store = show::store_open(path);
+  for (auto _ : bench) {
+    const std::vector<show::Operation> operations = show::store_all_operations(store);
+    benchmark::DoNotOptimize(views::history_json(views::history_lines(
+        operations, store.state, views::HistoryLanguage::French, "", views::kDefaultHistoryLimit)));
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_HistoryFromShowFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
