@@ -22,6 +22,12 @@ function(corvano_library name)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
     if(tests)
       add_executable(${name}_tests ${tests})
+      if(name IN_LIST CORVANO_UNITY_TESTS)
+        # The test files of a suite are compiled in batches: the templates
+        # they all instantiate (the change variant above all) are compiled
+        # once per batch instead of once per file.
+        set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      endif()
       target_include_directories(${name}_tests PRIVATE
         "${CMAKE_CURRENT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}/tests")
       target_link_libraries(${name}_tests PRIVATE corvano_${name} ${ARG_TEST_DEPS}

@@ -22,7 +22,7 @@ const std::string kOneRound = definition({round_block("initial_1")});
 // One round and one jump-off.
 const std::string kOneJumpOff = definition({round_block("stechen_1"), round_block("initial_1")});
 // Two phases or rounds, the second first.
-const std::string kTwoRounds = definition({round_block("initial_2"), round_block("initial_1")});
+const std::string kTwoRoundsDefinition = definition({round_block("initial_2"), round_block("initial_1")});
 
 struct Scenario {
   const char* title;
@@ -63,7 +63,7 @@ TEST(JumpingBlocks, SumsAndReachedBlocks) {
 
   EXPECT_EQ(jump_off_count(testing::table("PUIS")), 4u);
   EXPECT_EQ(jump_off_count(testing::table("AZ2RUSAZ2")), 1u);
-  EXPECT_EQ(jump_off_count(testing::table("A", kTwoRounds)), 0u);
+  EXPECT_EQ(jump_off_count(testing::table("A", kTwoRoundsDefinition)), 0u);
   // Every block names a jump-off field: the last still counts as the round.
   EXPECT_EQ(jump_off_count(testing::table(
                 "A", definition({round_block("stechen_2"), round_block("stechen_1")}))),
@@ -71,7 +71,7 @@ TEST(JumpingBlocks, SumsAndReachedBlocks) {
 }
 
 TEST(JumpingRows, CompareByReachedBlockValueAndTime) {
-  const JumpingTable table = testing::table("A", kTwoRounds);
+  const JumpingTable table = testing::table("A", kTwoRoundsDefinition);
   const auto row = [](std::size_t base, const char* value, const char* time) {
     jumping::JumpingRow r;
     r.base = base;
@@ -234,20 +234,20 @@ TEST(JumpingResults, TwoPhaseKinds) {
       // Kind 1: a clear first phase with a reason ranks behind the second
       // phase; with penalties it is not placed.
       {"two-phase kind 1",
-       testing::table("2PHAC", kTwoRounds),
+       testing::table("2PHAC", kTwoRoundsDefinition),
        entries,
        {},
        {"A 1 @0 0 t25", "B 2 @0 4 t24", "C 3 @1", "F 3 @1", "E 5 @1 8 t30", "D -"}},
       // Kind 2: every starter with a reason is listed without a place.
       {"two-phase kind 2",
-       testing::table("2PHCAZP", kTwoRounds),
+       testing::table("2PHCAZP", kTwoRoundsDefinition),
        entries,
        {},
        {"A 1 @0 0 t25", "B 2 @0 4 t24", "E 3 @1 8 t30", "C -", "D -", "F -"}},
       // Two rounds: a reason in the second round ranks behind it, except a
       // withdrawal, which ranks in the first round.
       {"two rounds",
-       testing::table("A", kTwoRounds),
+       testing::table("A", kTwoRoundsDefinition),
        entries,
        {},
        {"A 1 @0 0 t25", "B 2 @0 4 t24", "C 3 @1", "D 3 @1", "F 5 @1 0 t33", "E 6 @1 8 t30"}},

@@ -10,7 +10,7 @@
 namespace corvano::show {
 namespace {
 
-using nlohmann::json;
+using Json = nlohmann::json;
 using testing::entry_of;
 using testing::sorted;
 using testing::start;
@@ -47,11 +47,11 @@ TEST(EditOrders, ClassesOfADay) {
 
 TEST(EditOrders, StartersByCreationTimeWithDanglingStartsLast) {
   testing::Show show;
-  show.entry(5, 1).record = json{{"erstellt_am", "2026-03-02T10:00"}};
-  show.entry(3, 1).record = json{{"erstellt_am", "2026-03-02T10:00"}};
-  show.entry(4, 1).record = json{{"erstellt_am", 20260301}};
-  show.entry(2, 1).record = json::object();
-  show.entry(6, 1).record = json{{"erstellt_am", "2026-03-01T09:00"}};
+  show.entry(5, 1).record = Json{{"erstellt_am", "2026-03-02T10:00"}};
+  show.entry(3, 1).record = Json{{"erstellt_am", "2026-03-02T10:00"}};
+  show.entry(4, 1).record = Json{{"erstellt_am", 20260301}};
+  show.entry(2, 1).record = Json::object();
+  show.entry(6, 1).record = Json{{"erstellt_am", "2026-03-01T09:00"}};
   show.entry(7, 1);  // record null
   const std::vector<show::Start> starts{start(99), start(5),  start(3), start(4),
                                         start(2),  start(98), start(6), start(7)};

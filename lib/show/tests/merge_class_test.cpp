@@ -7,7 +7,7 @@
 namespace corvano::show {
 namespace {
 
-using nlohmann::json;
+using Json = nlohmann::json;
 using Names = std::vector<std::string>;
 
 Class base_class() {
@@ -20,7 +20,7 @@ Class base_class() {
   c.scoring_table = 3;
   c.time_text = "10:00";
   c.sponsor = "Bakery";
-  c.logo = json("logo-a");
+  c.logo = Json("logo-a");
   c.teams = {"a", "b"};
   return c;
 }
@@ -49,7 +49,7 @@ TEST(MergeClass, BothChangedTheName) {
   EXPECT_EQ(m.written_fields, Names{"name"});
   ASSERT_EQ(m.conflicting_fields.size(), 1u);
   EXPECT_EQ(m.conflicting_fields[0].first, "name");
-  EXPECT_EQ(m.conflicting_fields[0].second, json("Grand Prix"));
+  EXPECT_EQ(m.conflicting_fields[0].second, Json("Grand Prix"));
 
   incoming.name = "Grand Prix";
   m = merge_class_three_way(seen, current, incoming);
@@ -73,7 +73,7 @@ TEST(MergeClass, OptionsMergeOneLevelDown) {
 TEST(MergeClass, RemovalsAgainstChanges) {
   Class seen = base_class();
   Class current = seen;
-  current.logo = json("logo-b");
+  current.logo = Json("logo-b");
   current.sponsor = "";
   Class incoming = seen;
   incoming.logo.reset();
@@ -84,7 +84,7 @@ TEST(MergeClass, RemovalsAgainstChanges) {
   // Field order is the key order; the values are the current class's.
   ASSERT_EQ(m.conflicting_fields.size(), 2u);
   EXPECT_EQ(m.conflicting_fields[0].first, "logo");
-  EXPECT_EQ(m.conflicting_fields[0].second, json("logo-b"));
+  EXPECT_EQ(m.conflicting_fields[0].second, Json("logo-b"));
   EXPECT_EQ(m.conflicting_fields[1].first, "sponsor");
 }
 
@@ -124,7 +124,7 @@ TEST_P(MergeClassTeams, TeamsMergeAsASequence) {
   if (c.conflict) {
     ASSERT_EQ(m.conflicting_fields.size(), 1u);
     EXPECT_EQ(m.conflicting_fields[0].first, "teams");
-    EXPECT_EQ(m.conflicting_fields[0].second, json(c.current));
+    EXPECT_EQ(m.conflicting_fields[0].second, Json(c.current));
   } else {
     EXPECT_TRUE(m.conflicting_fields.empty());
   }
@@ -158,29 +158,29 @@ INSTANTIATE_TEST_SUITE_P(Table, MergeClassTeams,
 
 TEST(MergeJson, ConflictRulesOfALeaf) {
   struct Case {
-    json seen, current, incoming;
+    Json seen, current, incoming;
     Names written;
-    std::vector<std::pair<std::string, json>> conflicts;
-    json out;
+    std::vector<std::pair<std::string, Json>> conflicts;
+    Json out;
   };
   const std::vector<Case> cases = {
       // only the author added it
-      {json::object(), json::object(), {{"k", 1}}, {"k"}, {}, {{"k", 1}}},
+      {Json::object(), Json::object(), {{"k", 1}}, {"k"}, {}, {{"k", 1}}},
       // both removed it
-      {{{"k", 1}}, json::object(), json::object(), {"k"}, {}, json::object()},
+      {{{"k", 1}}, Json::object(), Json::object(), {"k"}, {}, Json::object()},
       // removed here, changed by the author
-      {{{"k", 1}}, json::object(), {{"k", 2}}, {"k"}, {{"k", nullptr}}, {{"k", 2}}},
+      {{{"k", 1}}, Json::object(), {{"k", 2}}, {"k"}, {{"k", nullptr}}, {{"k", 2}}},
       // added on both sides differently
-      {json::object(), {{"k", 3}}, {{"k", 2}}, {"k"}, {{"k", 3}}, {{"k", 2}}},
+      {Json::object(), {{"k", 3}}, {{"k", 2}}, {"k"}, {{"k", 3}}, {{"k", 2}}},
       // 1 and 1.0 are different values
       {{{"k", 1}}, {{"k", 1}}, {{"k", 1.0}}, {"k"}, {}, {{"k", 1.0}}},
       // a key only the current side has is not visited
-      {json::object(), {{"z", 1}}, json::object(), {}, {}, {{"z", 1}}},
+      {Json::object(), {{"z", 1}}, Json::object(), {}, {}, {{"z", 1}}},
   };
   for (const Case& c : cases) {
-    json out = c.current;
+    Json out = c.current;
     Names written;
-    std::vector<std::pair<std::string, json>> conflicts;
+    std::vector<std::pair<std::string, Json>> conflicts;
     merge_json_three_way(c.seen, c.current, c.incoming, out, "", written, conflicts);
     EXPECT_EQ(written, c.written);
     EXPECT_EQ(conflicts, c.conflicts);

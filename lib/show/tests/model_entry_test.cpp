@@ -5,7 +5,7 @@
 namespace corvano::show {
 namespace {
 
-using nlohmann::json;
+using Json = nlohmann::json;
 
 Entry two_horse_entry() {
   Entry entry;
@@ -15,7 +15,7 @@ Entry two_horse_entry() {
   entry.horse = 21;
   entry.stage = 2;
   entry.comment = "late";
-  entry.horses_on_entry = {json{{"name", "Anouk"}}, json{{"name", "Bijou"}}};
+  entry.horses_on_entry = {Json{{"name", "Anouk"}}, Json{{"name", "Bijou"}}};
   return entry;
 }
 
@@ -65,21 +65,21 @@ TEST(ApplyEntryEdit, HorsePhasesGoIntoTheHorseObjects) {
   EntryEdit edit;
   edit.horse_phases = {{"dressur"}, {"gelaende"}, {"hindernis"}};
   apply_entry_edit(entry, edit);
-  EXPECT_EQ(entry.horses_on_entry[0], (json{{"einsaetze", {"dressur"}}, {"name", "Anouk"}}));
-  EXPECT_EQ(entry.horses_on_entry[1], json("not an object"));
+  EXPECT_EQ(entry.horses_on_entry[0], (Json{{"einsaetze", {"dressur"}}, {"name", "Anouk"}}));
+  EXPECT_EQ(entry.horses_on_entry[1], Json("not an object"));
   EXPECT_EQ(entry.horses_on_entry.size(), 2u);
 }
 
 TEST(ApplyEntryEdit, HorsePhasesLandInTheNewHorses) {
   Entry entry = two_horse_entry();
   EntryEdit edit;
-  edit.horse = HorseOnEntry{std::nullopt, "Guest", {json::object()}};
+  edit.horse = HorseOnEntry{std::nullopt, "Guest", {Json::object()}};
   edit.horse_phases = {std::vector<std::string>{"dressur", "gelaende"}};
   apply_entry_edit(entry, edit);
   EXPECT_FALSE(entry.horse);
   EXPECT_EQ(entry.guest_horse, "Guest");
   ASSERT_EQ(entry.horses_on_entry.size(), 1u);
-  EXPECT_EQ(entry.horses_on_entry[0], (json{{"einsaetze", {"dressur", "gelaende"}}}));
+  EXPECT_EQ(entry.horses_on_entry[0], (Json{{"einsaetze", {"dressur", "gelaende"}}}));
 }
 
 }  // namespace

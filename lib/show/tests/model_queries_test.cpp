@@ -9,7 +9,7 @@
 namespace corvano::show {
 namespace {
 
-using nlohmann::json;
+using Json = nlohmann::json;
 
 TEST(LocalCode, PrefixComparedByBytes) {
   EXPECT_TRUE(is_local_code("co-style"));
@@ -57,16 +57,16 @@ TEST(HorsesOnEntryForPhase, TakesHorsesWhosePhasesNameTheKind) {
   Entry entry;
   EXPECT_TRUE(horses_on_entry_for_phase(entry, PhaseKind::Dressage).empty());
   entry.horses_on_entry = {
-      json{{"name", "A"}, {"einsaetze", {"dressur", "gelaende"}}},
-      json{{"name", "B"}, {"einsaetze", {"Dressur"}}},
-      json{{"name", "C"}, {"einsaetze", "dressur"}},
-      json{{"name", "D"}},
-      json(3),
-      json{{"name", "E"}, {"einsaetze", {1, "dressur"}}},
+      Json{{"name", "A"}, {"einsaetze", {"dressur", "gelaende"}}},
+      Json{{"name", "B"}, {"einsaetze", {"Dressur"}}},
+      Json{{"name", "C"}, {"einsaetze", "dressur"}},
+      Json{{"name", "D"}},
+      Json(3),
+      Json{{"name", "E"}, {"einsaetze", {1, "dressur"}}},
   };
   auto names = [&](PhaseKind kind) {
     std::vector<std::string> out;
-    for (const json* horse : horses_on_entry_for_phase(entry, kind)) {
+    for (const Json* horse : horses_on_entry_for_phase(entry, kind)) {
       EXPECT_GE(horse, entry.horses_on_entry.data());  // points into the entry
       out.push_back(horse->at("name"));
     }

@@ -31,19 +31,19 @@ CORVANO_JSON_DEFINE(optest::Change) {
 namespace corvano::show {
 namespace {
 
-namespace json = base::json;
+namespace bjson = base::json;
 using base::fill;
-using Operation = BasicOperation<optest::Change>;
+using TestOperation = BasicOperation<optest::Change>;
 
-Operation sample() {
-  return Operation{"d1:1000:0", Stamp{1000, 0, "d1"}, "Anna", optest::EntryRemoved{5}};
+TestOperation sample() {
+  return TestOperation{"d1:1000:0", Stamp{1000, 0, "d1"}, "Anna", optest::EntryRemoved{5}};
 }
 
 constexpr std::string_view kLine =
     R"({"id":"d1:1000:0","stamp":{"millis":1000,"counter":0,"device":"d1"},"author":"Anna",)"
     R"("change":{"kind":"EntryRemoved","entry":5}})";
 
-TEST(Operation, BatchIds) {
+TEST(TestOperation, BatchIds) {
   OfficeClock clock("d1", [] { return std::uint64_t{1000}; });
   const auto ops = make_operations<optest::Change>(
       clock, Stamp{900, 4, "d9"}, "Anna",
@@ -68,8 +68,8 @@ TEST(Operation, BatchIds) {
   EXPECT_EQ(second.stamp, (Stamp{0, 2, "veltra-import"}));
 }
 
-TEST(Operation, StableSortByStamp) {
-  std::vector<Operation> ops = {
+TEST(TestOperation, StableSortByStamp) {
+  std::vector<TestOperation> ops = {
       {"b", Stamp{2, 0, "d"}, "", optest::EntryRemoved{1}},
       {"a1", Stamp{1, 0, "d"}, "", optest::EntryRemoved{2}},
       {"a2", Stamp{1, 0, "d"}, "", optest::EntryRemoved{3}},
@@ -82,46 +82,46 @@ TEST(Operation, StableSortByStamp) {
   EXPECT_EQ(ops[3].id, "b");
 }
 
-TEST(Operation, CopiesShareNothing) {
-  const Operation op = sample();
-  Operation copy = op;
-  EXPECT_TRUE(json::equal(copy, op));
+TEST(TestOperation, CopiesShareNothing) {
+  const TestOperation op = sample();
+  TestOperation copy = op;
+  EXPECT_TRUE(bjson::equal(copy, op));
   std::get<optest::EntryRemoved>(copy.change).entry = 6;
   copy.stamp.device = "d2";
-  EXPECT_FALSE(json::equal(copy, op));
+  EXPECT_FALSE(bjson::equal(copy, op));
   EXPECT_EQ(std::get<optest::EntryRemoved>(op.change).entry, 5u);
   EXPECT_EQ(op.stamp.device, "d1");
 }
 
 TEST(OperationJson, Writers) {
   EXPECT_EQ(operation_to_text(sample()), kLine);
-  EXPECT_EQ(json::json_value_to_text(operation_to_value(sample())),
+  EXPECT_EQ(bjson::json_value_to_text(operation_to_value(sample())),
             R"({"author":"Anna","change":{"entry":5,"kind":"EntryRemoved"},"id":"d1:1000:0",)"
             R"("stamp":{"counter":0,"device":"d1","millis":1000}})");
-  EXPECT_EQ(json::json_value_to_text(operations_to_value(std::vector<Operation>{sample()})),
-            "[" + json::json_value_to_text(operation_to_value(sample())) + "]");
+  EXPECT_EQ(bjson::json_value_to_text(operations_to_value(std::vector<TestOperation>{sample()})),
+            "[" + bjson::json_value_to_text(operation_to_value(sample())) + "]");
 }
 
 TEST(OperationJson, RoundTripsOnEveryRoad) {
-  const Operation op = sample();
-  const std::string value_text = json::json_value_to_text(operation_to_value(op));
+  const TestOperation op = sample();
+  const std::string value_text = bjson::json_value_to_text(operation_to_value(op));
   for (const std::string& text : {std::string(kLine), value_text}) {
-    EXPECT_TRUE(json::equal(read_operation_json<optest::Change>(text), op)) << text;
+    EXPECT_TRUE(bjson::equal(read_operation_json<optest::Change>(text), op)) << text;
     EXPECT_TRUE(
-        json::equal(operation_from_value<optest::Change>(json::parse_json_value(text)), op));
-    json::TextReader reader(text);
-    EXPECT_TRUE(json::equal(json::from_content<Operation>(reader.read_content()), op));
+        bjson::equal(operation_from_value<optest::Change>(bjson::parse_json_value(text)), op));
+    bjson::TextReader reader(text);
+    EXPECT_TRUE(bjson::equal(bjson::from_content<TestOperation>(reader.read_content()), op));
   }
   // Keys in any order, unknown keys skipped, the array forms.
   const std::string shuffled = R"({"change":["EntryRemoved",5],"x":{"y":[1]},"author":"Anna",)"
                                R"("stamp":[1000,0,"d1"],"id":"d1:1000:0"})";
-  EXPECT_TRUE(json::equal(read_operation_json<optest::Change>(shuffled), op));
+  EXPECT_TRUE(bjson::equal(read_operation_json<optest::Change>(shuffled), op));
   EXPECT_TRUE(
-      json::equal(operation_from_value<optest::Change>(json::parse_json_value(shuffled)), op));
+      bjson::equal(operation_from_value<optest::Change>(bjson::parse_json_value(shuffled)), op));
   const std::string array =
       R"(["d1:1000:0",[1000,0,"d1"],"Anna",{"kind":"EntryRemoved","entry":5}])";
-  EXPECT_TRUE(json::equal(read_operation_json<optest::Change>(array), op));
-  EXPECT_TRUE(json::equal(operation_from_value<optest::Change>(json::parse_json_value(array)), op));
+  EXPECT_TRUE(bjson::equal(read_operation_json<optest::Change>(array), op));
+  EXPECT_TRUE(bjson::equal(operation_from_value<optest::Change>(bjson::parse_json_value(array)), op));
 }
 
 std::string line_error(std::string_view line) {
@@ -135,7 +135,7 @@ std::string line_error(std::string_view line) {
 
 std::string page_error(std::string_view ops) {
   try {
-    operations_from_value<optest::Change>(json::parse_json_value(ops));
+    operations_from_value<optest::Change>(bjson::parse_json_value(ops));
   } catch (const base::Failure& f) {
     return f.message();
   }
@@ -213,7 +213,7 @@ TEST(OperationJson, PullAnswerErrors) {
   };
   for (const auto& c : cases) EXPECT_EQ(page_error(c.ops), c.error) << c.ops;
   const auto two =
-      operations_from_value<optest::Change>(json::parse_json_value("[" + good + "," + good + "]"));
+      operations_from_value<optest::Change>(bjson::parse_json_value("[" + good + "," + good + "]"));
   EXPECT_EQ(two.size(), 2u);
   EXPECT_EQ(std::get<optest::ClassRemoved>(two[1].change).class_id, "c");
 }

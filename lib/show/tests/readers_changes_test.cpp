@@ -471,7 +471,7 @@ TEST(ChangeReaders, SheetTotalThreeStates) {
   for (const auto& read :
        {+[](std::string_view t) { return read_stored_change(t); },
         +[](std::string_view t) {
-          return deserialize_change_from_value(json::parse_json_value(t));
+          return deserialize_change_from_value(base::json::parse_json_value(t));
         },
         +[](std::string_view t) { return read_operation_json<Change>(archive_line(t)).change; }}) {
     EXPECT_FALSE(total(read(head + "}")).has_value());
@@ -533,7 +533,7 @@ TEST(ChangeReaders, PulledPages) {
       R"("change":{"kind":"EntryRemoved","entry":5}})";
   const auto page = [](const std::string& text) {
     return roads::outcome([&] {
-      const auto ops = operations_from_value<Change>(json::parse_json_value(text));
+      const auto ops = operations_from_value<Change>(base::json::parse_json_value(text));
       std::string out = std::to_string(ops.size());
       for (const Operation& o : ops) out += " " + o.id;
       return out;

@@ -11,32 +11,32 @@ namespace corvano::show {
 namespace {
 
 using fixtures::dec;
-namespace json = base::json;
+namespace bjson = base::json;
 
 nlohmann::json raw(std::string_view text) {
-  return json::parse_json_value(text);
+  return bjson::parse_json_value(text);
 }
 
 // Read back equal, and written again to the same text (decimals keep their
 // scale, raw values their numbers' kinds).
 template <class T>
 void expect_same(const T& read, const T& written, std::string_view road, std::string_view from) {
-  EXPECT_TRUE(json::equal(read, written)) << road << " road, from " << from;
-  EXPECT_EQ(json::to_text(read), json::to_text(written)) << road << " road, from " << from;
+  EXPECT_TRUE(bjson::equal(read, written)) << road << " road, from " << from;
+  EXPECT_EQ(bjson::to_text(read), bjson::to_text(written)) << road << " road, from " << from;
 }
 
 template <class T>
 void round_trip(const T& v) {
-  const std::string text = json::to_text(v);
-  const nlohmann::json value = json::to_value(v);
-  for (const std::string& t : {text, json::json_value_to_text(value)}) {
-    expect_same(json::from_text<T>(t), v, "text", t);
-    expect_same(json::from_value<T>(json::parse_json_value(t)), v, "value", t);
-    json::TextReader reader(t);
-    expect_same(json::from_content<T>(reader.read_content()), v, "log", t);
+  const std::string text = bjson::to_text(v);
+  const nlohmann::json value = bjson::to_value(v);
+  for (const std::string& t : {text, bjson::json_value_to_text(value)}) {
+    expect_same(bjson::from_text<T>(t), v, "text", t);
+    expect_same(bjson::from_value<T>(bjson::parse_json_value(t)), v, "value", t);
+    bjson::TextReader reader(t);
+    expect_same(bjson::from_content<T>(reader.read_content()), v, "log", t);
   }
-  expect_same(json::from_value<T>(value), v, "value", "the value");
-  expect_same(json::from_content<T>(json::content_from_value(value)), v, "pull", "the value");
+  expect_same(bjson::from_value<T>(value), v, "value", "the value");
+  expect_same(bjson::from_content<T>(bjson::content_from_value(value)), v, "pull", "the value");
 }
 
 Event event() {
@@ -416,11 +416,11 @@ TEST(RoundTrips, EveryChangeKindOnEveryRoad) {
     kinds[change.index()] = true;
     const std::string text = write_change_json(change);
     const nlohmann::json value = serialize_change(change);
-    const std::string value_text = json::json_value_to_text(value);
+    const std::string value_text = bjson::json_value_to_text(value);
     expect_change(read_stored_change(text), change, "stored text");
     expect_change(read_stored_change(value_text), change, "stored text from the value");
     expect_change(deserialize_change_from_value(value), change, "value");
-    expect_change(deserialize_change_from_value(json::parse_json_value(text)), change,
+    expect_change(deserialize_change_from_value(bjson::parse_json_value(text)), change,
                   "value from the text");
     const Operation op{"d1:1000:" + std::to_string(operations.size()),
                        Stamp{1000, static_cast<std::uint32_t>(operations.size()), "d1"}, "Anna",

@@ -12,7 +12,7 @@
 namespace corvano::show {
 namespace {
 
-namespace json = base::json;
+namespace bjson = base::json;
 
 struct NextCase {
   Stamp clock;
@@ -102,14 +102,14 @@ TEST(Stamp, DistinctRisingStampsFromSeveralThreads) {
 
 TEST(StampJson, Writers) {
   const Stamp stamp{1000, 0, "d1"};
-  EXPECT_EQ(json::to_text(stamp), R"({"millis":1000,"counter":0,"device":"d1"})");
-  EXPECT_EQ(json::json_value_to_text(json::to_value(stamp)),
+  EXPECT_EQ(bjson::to_text(stamp), R"({"millis":1000,"counter":0,"device":"d1"})");
+  EXPECT_EQ(bjson::json_value_to_text(bjson::to_value(stamp)),
             R"({"counter":0,"device":"d1","millis":1000})");
 }
 
 std::string value_error(std::string_view text) {
   try {
-    json::from_value<Stamp>(json::parse_json_value(text));
+    bjson::from_value<Stamp>(bjson::parse_json_value(text));
   } catch (const base::Failure& f) {
     return f.message();
   }
@@ -118,7 +118,7 @@ std::string value_error(std::string_view text) {
 
 std::string text_error(std::string_view text) {
   try {
-    json::from_text<Stamp>(text);
+    bjson::from_text<Stamp>(text);
   } catch (const base::Failure& f) {
     return f.message();
   }
@@ -130,8 +130,8 @@ TEST(StampJson, Readers) {
   for (const char* text :
        {R"({"millis":1000,"counter":0,"device":"d1"})",
         R"({"device":"d1","x":[{}],"counter":0,"millis":1000})", R"([1000,0,"d1"])"}) {
-    EXPECT_EQ(json::from_value<Stamp>(json::parse_json_value(text)), stamp) << text;
-    EXPECT_EQ(json::from_text<Stamp>(text), stamp) << text;
+    EXPECT_EQ(bjson::from_value<Stamp>(bjson::parse_json_value(text)), stamp) << text;
+    EXPECT_EQ(bjson::from_text<Stamp>(text), stamp) << text;
   }
   struct Case {
     const char* text;

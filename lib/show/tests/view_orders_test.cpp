@@ -7,7 +7,7 @@
 namespace corvano::show {
 namespace {
 
-using nlohmann::json;
+using Json = nlohmann::json;
 using testing::sorted;
 using Texts = std::vector<std::string>;
 using Ids = std::vector<std::uint64_t>;
@@ -44,7 +44,7 @@ TEST(SortKeys, RiderAndHorseNamesOfAnEntry) {
   show.horse(10, "Zorro");
   show.entry(1, 1, 10).rider_on_entry = show::RiderOnEntry{"X", "Y", "", ""};
   show.entry(2, 1, 10).guest_horse = "Guest";
-  show.state.entries[2].horses_on_entry = {json{{"pferdename", "Record"}}};
+  show.state.entries[2].horses_on_entry = {Json{{"pferdename", "Record"}}};
   show.entry(3, 9, 99);
   show.person(4, "", "");
   show.entry(4, 4);
@@ -67,14 +67,14 @@ TEST(SortKeys, LowerCaseAndBlank) {
 }
 
 TEST(ViewOrders, PublishedRows) {
-  const std::vector<json> rows{{{"date", "2026-05-02"}, {"number", "10"}},
+  const std::vector<Json> rows{{{"date", "2026-05-02"}, {"number", "10"}},
                                {{"date", "2026-05-02"}, {"number", "9"}},
                                {{"date", "2026-05-02"}, {"number", "2a"}},
                                {{"date", "2026-05-02"}, {"number", 5}},
                                {{"number", "99"}},
                                {{"date", 7}, {"number", "3"}}};
   EXPECT_EQ(
-      sorted(rows, compare_published_rows, [](const json& r) { return r.dump(); }),
+      sorted(rows, compare_published_rows, [](const Json& r) { return r.dump(); }),
       (Texts{R"({"date":7,"number":"3"})", R"({"number":"99"})",
              R"({"date":"2026-05-02","number":"9"})", R"({"date":"2026-05-02","number":"10"})",
              R"({"date":"2026-05-02","number":"2a"})", R"({"date":"2026-05-02","number":5})"}));
@@ -115,9 +115,9 @@ TEST(ViewOrders, ClassesByDay) {
 }
 
 TEST(ViewOrders, TeamAndProgrammeRowsByNameBytes) {
-  const std::vector<json> rows{{{"name", "Zürich"}}, {{"name", "Zug"}}, {{"name", "aarau"}},
+  const std::vector<Json> rows{{{"name", "Zürich"}}, {{"name", "Zug"}}, {{"name", "aarau"}},
                                {{"name", "Bern"}},   {{"id", 1}},       {{"name", 3}}};
-  EXPECT_EQ(sorted(rows, compare_by_name_key, [](const json& r) { return r.dump(); }),
+  EXPECT_EQ(sorted(rows, compare_by_name_key, [](const Json& r) { return r.dump(); }),
             (Texts{R"({"id":1})", R"({"name":3})", R"({"name":"Bern"})", R"({"name":"Zug"})",
                    R"({"name":"Zürich"})", R"({"name":"aarau"})"}));
 }
