@@ -15,6 +15,7 @@ namespace corvano::office {
 // line here and nowhere else.
 // clang-format off
 #define CORVANO_COMMAND_GROUPS(GROUP) \
+  GROUP(classes) \
   GROUP(entries) \
   GROUP(library) \
   GROUP(practice) \
