@@ -17,6 +17,7 @@ namespace corvano::office {
 #define CORVANO_COMMAND_GROUPS(GROUP) \
   GROUP(classes) \
   GROUP(entries) \
+  GROUP(judging) \
   GROUP(library) \
   GROUP(practice) \
   GROUP(start_order) \
