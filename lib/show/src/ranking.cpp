@@ -74,9 +74,12 @@ PipelineRows rank_input(const RankingInput::Dressage& input, const RankOptions&)
   const auto judge_count = static_cast<std::uint32_t>(input.judges.size());
   const auto totals =
       collect_totals(input.rows, "entry {}: {}", [&](const scoring::DressageCompetitor& row) {
+        const auto own = input.row_programmes.find(row.id);
+        const scoring::DressageProgramme& programme =
+            own == input.row_programmes.end() ? input.programme : own->second;
         return input.eventing
-                   ? scoring::dressage_eventing_sheet_totals(input.programme, judge_count, row)
-                   : scoring::dressage_sheet_totals(input.programme, judge_count, row);
+                   ? scoring::dressage_eventing_sheet_totals(programme, judge_count, row)
+                   : scoring::dressage_sheet_totals(programme, judge_count, row);
       });
   return {dressage_rows(totals, false), {}, {}};
 }

@@ -110,8 +110,8 @@ RankingInput collect_dressage_rows(const ShowState& state, const Class& cls,
       cls.phase && cls.phase->kind == PhaseKind::Dressage && class_published_record(state, cls);
   const ProgrammeDef* class_programme = find_programme(state, cls.programme);
   const bool chosen = class_programme != nullptr && programme_chosen_by_rider(*class_programme);
-  // The ranking totals every row against one programme: the riders' own
-  // programmes must agree.
+  // Riders who choose their programme are each totalled against their own;
+  // the first row's programme is the class's, the others are kept by row.
   const ProgrammeDef* ridden = nullptr;
   for (const ClassEntry& entry : entries) {
     const ProgrammeDef* programme =
@@ -121,12 +121,13 @@ RankingInput collect_dressage_rows(const ShowState& state, const Class& cls,
       ridden = programme;
       input.programme =
           scoring_programme(read_programme(cls, *programme, input.judges), input.judges);
-    } else if (programme != ridden) {
-      base::fail("riders' programmes differ ({}, {}): one ranking needs one programme",
-                 ridden->name, programme->name);
     }
     scoring::DressageCompetitor row;
     row.id = std::to_string(entry.entry->id);
+    if (programme != ridden) {
+      input.row_programmes.insert_or_assign(
+          row.id, scoring_programme(read_programme(cls, *programme, input.judges), input.judges));
+    }
     row.name = horse_name(state, *entry.entry).value_or("");
     row.sheets = sheets_of(state.sheets, cls.id, entry.entry->id);
     row.out = entry.result->out.has_value();

@@ -89,11 +89,12 @@ TEST(DressageRows, ProgrammesChosenByTheRiders) {
   missing.entry(2, 40).programme = 77;
   EXPECT_EQ(failed_text(class_result_rows(missing.state(), "d")), "no programme");
 
-  // One ranking totals all rows against one programme.
+  // Each rider is totalled against the programme it rode.
   RowsShow differing = show;
-  differing.entry(2, 40).programme = 8;
-  EXPECT_EQ(failed_text(class_result_rows(differing.state(), "d")),
-            "riders' programmes differ (L5, AChoix): one ranking needs one programme");
+  differing.programme(10, "L6", "60", kProgramme);
+  differing.entry(2, 40).programme = 10;
+  EXPECT_EQ(ranked_texts(rank_class_results(differing.state(), "d")),
+            (Texts{"1 1 p11.67", "2 2 p6.67"}));
 }
 
 TEST(DressageRows, NoClassProgramme) {

@@ -33,6 +33,9 @@ struct RankingInputDressage {
   std::vector<scoring::DressageCompetitor> rows;
   // The dressage phase of an eventing class.
   bool eventing = false;
+  // In a class whose riders choose their programme: the programme of each row
+  // that rides another than `programme`, by row id.
+  std::map<std::string, scoring::DressageProgramme> row_programmes;
 };
 
 // A team of a class: its id and its members' entry ids, in team order.
