@@ -23,7 +23,7 @@ Class make_class(const std::string& id, const std::string& number,
   return cls;
 }
 
-std::string failure_of(const ShowState& state, const std::string& id) {
+std::string lookup_failure_of(const ShowState& state, const std::string& id) {
   try {
     editable_class(state, id);
   } catch (const base::Failure& failure) {
@@ -54,7 +54,7 @@ TEST(LookupsEditableClass, RefusalsAndEffectiveStatus) {
       {"ph", "class 12.1 is final; reopen it first"},
       {"orphan", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(failure_of(state, c.id), c.failure) << c.id;
+  for (const Case& c : cases) EXPECT_EQ(lookup_failure_of(state, c.id), c.failure) << c.id;
   EXPECT_EQ(&editable_class(state, "k1"), &state.classes.at("k1"));
 }
 

@@ -12,12 +12,12 @@ namespace {
 
 using nlohmann::json;
 
-json parse(const std::string& text) {
+json parse_master_data(const std::string& text) {
   return base::json::parse_json_value(text);
 }
 
 json master_answer(const std::string& stammdaten) {
-  return parse(R"({"data":{"stammdaten":)" + stammdaten + "}}");
+  return parse_master_data(R"({"data":{"stammdaten":)" + stammdaten + "}}");
 }
 
 std::string failure_of(const std::function<void()>& run) {
@@ -32,7 +32,7 @@ std::string failure_of(const std::function<void()>& run) {
 TEST(FedMasterData, RefusesAnswersWithoutMasterData) {
   for (const char* answer : {"null", "{}", R"({"data":null})", R"({"data":{"stammdaten":[]}})",
                              R"({"data":[{"stammdaten":{}}]})"})
-    EXPECT_EQ(failure_of([&] { fed_read_master_data(parse(answer), 0); }),
+    EXPECT_EQ(failure_of([&] { fed_read_master_data(parse_master_data(answer), 0); }),
               "getStammdaten: no master data in the response")
         << answer;
   const FedMasterData empty = fed_read_master_data(master_answer("{}"), 5);
@@ -75,7 +75,7 @@ TEST(FedMasterData, ReadsEveryList) {
   EXPECT_EQ(master.programmes[2].discipline_id, std::nullopt);
   // Elements without an id stay in the kept lists.
   EXPECT_EQ(master.master.at("programme").size(), 5u);
-  EXPECT_EQ(master.master.at("programme")[3], parse(R"({"id":4.0,"updated_at":1234})"));
+  EXPECT_EQ(master.master.at("programme")[3], parse_master_data(R"({"id":4.0,"updated_at":1234})"));
 
   ASSERT_EQ(master.reasons.size(), 2u);
   EXPECT_EQ(master.reasons[0].id, 7u);
@@ -86,7 +86,7 @@ TEST(FedMasterData, ReadsEveryList) {
   EXPECT_EQ(master.categories[0].programme, 42u);
   EXPECT_EQ(master.categories[0].record["updated_at"], 1234);
   EXPECT_EQ(master.master.at("pruefungskategorien")[0]["updated_at"], 1234);
-  EXPECT_EQ(master.master.at("pruefungskategorien")[1], parse(R"({"updated_at":1234})"));
+  EXPECT_EQ(master.master.at("pruefungskategorien")[1], parse_master_data(R"({"updated_at":1234})"));
   EXPECT_EQ(master.category_codes.at(50), "R100");
 
   ASSERT_EQ(master.roles.size(), 2u);
@@ -122,11 +122,11 @@ TEST(FedMasterData, ScoringTablesAndWideIds) {
 
 TEST(FedOfficials, Reads) {
   for (const char* answer : {"{}", R"({"data":{"offizielle":{}}})", R"({"data":{}})"})
-    EXPECT_EQ(failure_of([&] { fed_read_officials(parse(answer)); }),
+    EXPECT_EQ(failure_of([&] { fed_read_officials(parse_master_data(answer)); }),
               "getOffizielle: no officials in the response");
-  EXPECT_TRUE(fed_read_officials(parse(R"({"data":{"offizielle":[]}})")).empty());
+  EXPECT_TRUE(fed_read_officials(parse_master_data(R"({"data":{"offizielle":[]}})")).empty());
 
-  const auto officials = fed_read_officials(parse(R"({"data":{"offizielle":[
+  const auto officials = fed_read_officials(parse_master_data(R"({"data":{"offizielle":[
       {"id":4294967297,"vorname":"Urs","nachname":"Keller","ort":"Olten","kanton":"SO",
        "rollen":[{"rolle_bezeichnung_de":"Steward"},7]},
       {"vorname":"no id"},

@@ -14,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-json parse(const char* text) {
+json parse_persons(const char* text) {
   return base::json::parse_json_value(text);
 }
 
@@ -35,7 +35,7 @@ class FakeRegistry : public RegistryLookup {
 
 TEST(FedPersons, PersonAndContact) {
   const auto [person, contact] =
-      fed_read_person(7, parse(R"({"vorname":"Anna","nachname":"Muster","ort":"Thun","land":"SUI",
+      fed_read_person(7, parse_persons(R"({"vorname":"Anna","nachname":"Muster","ort":"Thun","land":"SUI",
           "vereinsname":"RV Thun","lizenzen":["R","B"],"nachwuchsreiter":true,"anrede":"Frau",
           "strasse":"Weg 1","postleitzahl":"3600","email":"a@m.ch","telefon_privat":"033",
           "telefon_mobil":"079","sprache":"de","geboren_am":"1999-04-05T00:00:00+02:00"})"));
@@ -49,14 +49,14 @@ TEST(FedPersons, PersonAndContact) {
   EXPECT_EQ(contact.street, "Weg 1");
   EXPECT_EQ(contact.birth_date, "1999-04-05");
 
-  EXPECT_EQ(fed_read_person(1, parse(R"({"geboren_am":null})")).second.birth_date, std::nullopt);
-  EXPECT_EQ(fed_read_person(1, parse(R"({"geboren_am":"1999"})")).second.birth_date, std::nullopt);
-  EXPECT_EQ(fed_read_person(1, parse(R"({"geboren_am":"1999-04-05"})")).second.birth_date,
+  EXPECT_EQ(fed_read_person(1, parse_persons(R"({"geboren_am":null})")).second.birth_date, std::nullopt);
+  EXPECT_EQ(fed_read_person(1, parse_persons(R"({"geboren_am":"1999"})")).second.birth_date, std::nullopt);
+  EXPECT_EQ(fed_read_person(1, parse_persons(R"({"geboren_am":"1999-04-05"})")).second.birth_date,
             "1999-04-05");
   EXPECT_EQ(fed_read_person(1, json()).first.youth, "");
 
   const show::Horse horse =
-      fed_read_horse(9, parse(R"({"name":"Zora","signalement_label":"S","besitzer":"O",
+      fed_read_horse(9, parse_persons(R"({"name":"Zora","signalement_label":"S","besitzer":"O",
           "zuechter":"B","extra":[1]})"));
   EXPECT_EQ(horse.name, "Zora");
   EXPECT_EQ(horse.owner, "O");
@@ -66,34 +66,34 @@ TEST(FedPersons, PersonAndContact) {
 
 TEST(FedPersons, RegistryArguments) {
   FakeRegistry registry;
-  registry.persons[3] = parse(R"({"id":3,"vorname":"Lea","email":"l@x.ch"})");
-  registry.horses[4] = parse(R"({"id":4,"name":"Nuit"})");
+  registry.persons[3] = parse_persons(R"({"id":3,"vorname":"Lea","email":"l@x.ch"})");
+  registry.horses[4] = parse_persons(R"({"id":4,"name":"Nuit"})");
 
-  const RiderArg rider = registry_rider_arg(registry, parse(R"({"person":3})"));
+  const RiderArg rider = registry_rider_arg(registry, parse_persons(R"({"person":3})"));
   ASSERT_TRUE(std::holds_alternative<RegistryRider>(rider));
   EXPECT_EQ(std::get<RegistryRider>(rider).person.first_name, "Lea");
   EXPECT_EQ(std::get<RegistryRider>(rider).contact.email, "l@x.ch");
-  const RiderArg show_person = registry_rider_arg(registry, parse(R"({"person":12})"));
+  const RiderArg show_person = registry_rider_arg(registry, parse_persons(R"({"person":12})"));
   EXPECT_EQ(std::get<ShowPerson>(show_person).id, 12u);
   for (const char* bad :
        {R"({"person":"12"})", R"({"person":-1})", R"({"person":1.5})", R"({})", "null"}) {
     try {
-      registry_rider_arg(registry, parse(bad));
+      registry_rider_arg(registry, parse_persons(bad));
       ADD_FAILURE() << bad;
     } catch (const base::Failure& failure) {
       EXPECT_EQ(failure.message(), "a rider of the show or of Redaz Ozaruzevez's registry");
     }
   }
 
-  const HorseArg guest = registry_horse_arg(registry, parse(R"({"guest":"","horse":5})"));
+  const HorseArg guest = registry_horse_arg(registry, parse_persons(R"({"guest":"","horse":5})"));
   EXPECT_EQ(std::get<Guest>(guest).name, "");
   EXPECT_EQ(
-      std::get<RegistryHorse>(registry_horse_arg(registry, parse(R"({"horse":4})"))).horse.name,
+      std::get<RegistryHorse>(registry_horse_arg(registry, parse_persons(R"({"horse":4})"))).horse.name,
       "Nuit");
-  EXPECT_EQ(std::get<ShowHorse>(registry_horse_arg(registry, parse(R"({"horse":8})"))).id, 8u);
+  EXPECT_EQ(std::get<ShowHorse>(registry_horse_arg(registry, parse_persons(R"({"horse":8})"))).id, 8u);
   for (const char* bad : {R"({"horse":"8"})", R"({"guest":null})", R"({})"}) {
     try {
-      registry_horse_arg(registry, parse(bad));
+      registry_horse_arg(registry, parse_persons(bad));
       ADD_FAILURE() << bad;
     } catch (const base::Failure& failure) {
       EXPECT_EQ(failure.message(),

@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-json parse(const char* text) {
+json parse_values(const char* text) {
   return base::json::parse_json_value(text);
 }
 
@@ -38,39 +38,39 @@ TEST(FedValues, IdFromValue) {
       {"[1]", std::nullopt},
   };
   for (const auto& [text, expected] : cases)
-    EXPECT_EQ(id_from_value(parse(text)), expected) << text;
+    EXPECT_EQ(id_from_value(parse_values(text)), expected) << text;
 }
 
 TEST(FedValues, TextsAndFlags) {
   EXPECT_EQ(value_text(json()), "");
   EXPECT_EQ(value_text(member(json::object(), "x")), "");
-  EXPECT_EQ(value_text(parse("false")), "false");
-  EXPECT_EQ(value_text(parse("true")), "true");
-  EXPECT_EQ(value_text(parse("12")), "12");
-  EXPECT_EQ(value_text(parse("1.5")), "1.5");
-  EXPECT_EQ(value_text(parse("[1, {\"a\": 2}]")), "[1,{\"a\":2}]");
-  EXPECT_EQ(value_text(parse("\" x \"")), " x ");
-  EXPECT_EQ(scalar_text(parse("true")), "");
-  EXPECT_EQ(scalar_text(parse("77")), "77");
-  EXPECT_EQ(scalar_text(parse("\"t1\"")), "t1");
-  EXPECT_EQ(scalar_text(parse("[1]")), "");
-  EXPECT_TRUE(is_set(parse("\"0\"")));
-  EXPECT_FALSE(is_set(parse("0")));
-  EXPECT_FALSE(is_set(parse("0.0")));
-  EXPECT_FALSE(is_set(parse("\"\"")));
+  EXPECT_EQ(value_text(parse_values("false")), "false");
+  EXPECT_EQ(value_text(parse_values("true")), "true");
+  EXPECT_EQ(value_text(parse_values("12")), "12");
+  EXPECT_EQ(value_text(parse_values("1.5")), "1.5");
+  EXPECT_EQ(value_text(parse_values("[1, {\"a\": 2}]")), "[1,{\"a\":2}]");
+  EXPECT_EQ(value_text(parse_values("\" x \"")), " x ");
+  EXPECT_EQ(scalar_text(parse_values("true")), "");
+  EXPECT_EQ(scalar_text(parse_values("77")), "77");
+  EXPECT_EQ(scalar_text(parse_values("\"t1\"")), "t1");
+  EXPECT_EQ(scalar_text(parse_values("[1]")), "");
+  EXPECT_TRUE(is_set(parse_values("\"0\"")));
+  EXPECT_FALSE(is_set(parse_values("0")));
+  EXPECT_FALSE(is_set(parse_values("0.0")));
+  EXPECT_FALSE(is_set(parse_values("\"\"")));
   EXPECT_FALSE(is_set(json()));
-  EXPECT_TRUE(is_set(parse("[]")));
-  EXPECT_TRUE(is_set(parse("{}")));
-  EXPECT_FALSE(is_set(parse("false")));
+  EXPECT_TRUE(is_set(parse_values("[]")));
+  EXPECT_TRUE(is_set(parse_values("{}")));
+  EXPECT_FALSE(is_set(parse_values("false")));
 }
 
 TEST(FedValues, Numbers) {
-  EXPECT_EQ(value_decimal(parse("\"1,5\""))->to_string(), "1.5");
-  EXPECT_EQ(value_decimal(parse("80"))->to_string(), "80");
-  EXPECT_EQ(value_decimal(parse("\"12,5\""))->to_string(), "12.5");
-  EXPECT_FALSE(value_decimal(parse("\"\"")));
-  EXPECT_FALSE(value_decimal(parse("\"abc\"")));
-  EXPECT_FALSE(value_decimal(parse("true")));
+  EXPECT_EQ(value_decimal(parse_values("\"1,5\""))->to_string(), "1.5");
+  EXPECT_EQ(value_decimal(parse_values("80"))->to_string(), "80");
+  EXPECT_EQ(value_decimal(parse_values("\"12,5\""))->to_string(), "12.5");
+  EXPECT_FALSE(value_decimal(parse_values("\"\"")));
+  EXPECT_FALSE(value_decimal(parse_values("\"abc\"")));
+  EXPECT_FALSE(value_decimal(parse_values("true")));
 
   const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
       {"3.0", 3},
@@ -89,7 +89,7 @@ TEST(FedValues, Numbers) {
       {"null", std::nullopt},
   };
   for (const auto& [text, expected] : cases)
-    EXPECT_EQ(value_integer(parse(text)), expected) << text;
+    EXPECT_EQ(value_integer(parse_values(text)), expected) << text;
 }
 
 TEST(FedValues, ThirtyTwoBitFieldsRefuseWiderIds) {

@@ -28,7 +28,7 @@ using testing::kPracticeNow;
 using testing::OfficeTest;
 namespace fs = std::filesystem;
 
-json parse(const std::string& text) {
+json parse_practice(const std::string& text) {
   return base::json::parse_json_value(text);
 }
 
@@ -182,7 +182,7 @@ TEST_F(PracticeTest, NoPrivateDataInTheSharedLog) {
   answers.event["data"]["veranstaltung"]["access_key"] = access_key;
   const std::string show = create_show_from_federation_answers(
       office(), kPracticeAuthor, answers.master_data, answers.officials, answers.event);
-  const json sample = parse(std::string(practice_sample_text()));
+  const json sample = parse_practice(std::string(practice_sample_text()));
   std::vector<std::string> secrets;
   for (const json& person : sample["getVeranstaltung"]["data"]["personen"]) {
     for (const char* key : {"email", "telefon_privat", "telefon_mobil", "strasse", "geboren_am"})
@@ -226,16 +226,16 @@ TEST_F(PracticeTest, NoPrivateDataInTheSharedLog) {
 }
 
 TEST_F(PracticeTest, AnswersMakeShowsOrNone) {
-  const json master = parse(R"({"data":{"stammdaten":{}}})");
-  const json officials = parse(R"({"data":{"offizielle":[]}})");
+  const json master = parse_practice(R"({"data":{"stammdaten":{}}})");
+  const json officials = parse_practice(R"({"data":{"offizielle":[]}})");
   EXPECT_EQ(failure_of([&] {
               create_show_from_federation_answers(office(), "training: x", json(), officials,
-                                                  parse(R"({"data":{"veranstaltung":{"id":3}}})"));
+                                                  parse_practice(R"({"data":{"veranstaltung":{"id":3}}})"));
             }),
             "getStammdaten: no master data in the response");
   EXPECT_EQ(failure_of([&] {
               create_show_from_federation_answers(office(), "training: x", master, officials,
-                                                  parse(R"({"data":{"veranstaltung":{}}})"));
+                                                  parse_practice(R"({"data":{"veranstaltung":{}}})"));
             }),
             "getVeranstaltung: no event in the response");
   // A sample answer with one id too wide for its field: refused, no show.
@@ -249,7 +249,7 @@ TEST_F(PracticeTest, AnswersMakeShowsOrNone) {
             "bits");
   EXPECT_TRUE(ok("library").empty());
   EXPECT_EQ(create_show_from_federation_answers(office(), "training: x", master, officials,
-                                                parse(R"({"data":{"veranstaltung":{"id":3}}})")),
+                                                parse_practice(R"({"data":{"veranstaltung":{"id":3}}})")),
             "training");
 }
 

@@ -45,12 +45,12 @@ void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-json parse(const std::string& text) {
+json parse_registry(const std::string& text) {
   return base::json::parse_json_value(text);
 }
 
 std::vector<json> records(const std::string& text) {
-  return parse(text).get<std::vector<json>>();
+  return parse_registry(text).get<std::vector<json>>();
 }
 
 std::vector<std::uint64_t> ids_of(const std::vector<json>& found) {
@@ -72,7 +72,7 @@ TEST_F(RegistryTest, EmptyWithoutFolder) {
   EXPECT_TRUE(search_registry_persons(store_, "müller", 40).empty());
   EXPECT_EQ(find_persons(store_, 1), std::nullopt);
   EXPECT_EQ(find_registry_horses(store_, 1), std::nullopt);
-  EXPECT_EQ(about_value(About{}), parse(R"({"persons":0,"horses":0,"persons_at":null,
+  EXPECT_EQ(about_value(About{}), parse_registry(R"({"persons":0,"horses":0,"persons_at":null,
       "horses_at":null,"simulated":false,"account":null})"));
 }
 
@@ -95,8 +95,8 @@ TEST_F(RegistryTest, StoreWritesTheFiles) {
       store_registry(store_, records(R"([{"id":3}])"), std::nullopt, 1800, true, std::nullopt);
   EXPECT_EQ(second, (About{1, 1, 1800, 1700, true, std::nullopt}));
   EXPECT_EQ(read_file(folder() / "horses.json"), R"([{"id":9,"name":"Zora"}])");
-  EXPECT_EQ(find_registry_horses(store_, 9), parse(R"({"id":9,"name":"Zora"})"));
-  EXPECT_EQ(find_persons(store_, 3), parse(R"({"id":3})"));
+  EXPECT_EQ(find_registry_horses(store_, 9), parse_registry(R"({"id":9,"name":"Zora"})"));
+  EXPECT_EQ(find_persons(store_, 3), parse_registry(R"({"id":3})"));
   EXPECT_EQ(find_persons(store_, 1), std::nullopt);
 }
 
@@ -184,7 +184,7 @@ TEST_F(RegistryTest, Searches) {
   EXPECT_EQ(query_search_words("Al Bo Müll x"), (std::vector<std::string>{"müll"}));
 
   // The registry store serves the argument readers of the entry commands.
-  const auto rider = fedapi::registry_rider_arg(store_, parse(R"({"person":1})"));
+  const auto rider = fedapi::registry_rider_arg(store_, parse_registry(R"({"person":1})"));
   EXPECT_EQ(std::get<fedapi::RegistryRider>(rider).person.last_name, "MÜLLER");
 
   reset_registry_store(store_);
@@ -193,16 +193,16 @@ TEST_F(RegistryTest, Searches) {
 }
 
 TEST(RegistrySportYears, Table) {
-  const json none = parse("{}");
-  const json list = parse(R"({"bezahlte_sportjahre":[2023,"2024"]})");
-  const json empty = parse(R"({"bezahlte_sportjahre":[]})");
+  const json none = parse_registry("{}");
+  const json list = parse_registry(R"({"bezahlte_sportjahre":[2023,"2024"]})");
+  const json empty = parse_registry(R"({"bezahlte_sportjahre":[]})");
   EXPECT_TRUE(has_paid_sport_year(none, 2025));
   EXPECT_TRUE(has_paid_sport_year(empty, std::nullopt));
   EXPECT_TRUE(has_paid_sport_year(list, 2023));
   EXPECT_TRUE(has_paid_sport_year(list, 2024));
   EXPECT_FALSE(has_paid_sport_year(list, 2025));
   EXPECT_FALSE(has_paid_sport_year(empty, 2025));
-  EXPECT_TRUE(has_paid_sport_year(parse(R"({"bezahlte_sportjahre":null})"), 2025));
+  EXPECT_TRUE(has_paid_sport_year(parse_registry(R"({"bezahlte_sportjahre":null})"), 2025));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 using show::Change;
 using show::ShowState;
 
-base::Decimal dec(std::string_view text) {
+base::Decimal history_dec(std::string_view text) {
   return *base::parse_decimal_plain(text);
 }
 
@@ -145,7 +145,7 @@ std::vector<KindCase> kind_cases() {
       {show::RankSet{"c1", show::Competitor{show::CompetitorEntry{7}}, std::nullopt, "a : b"},
        "Rang attribué à la main épreuve 12 : – (a : b)", "Rang von Hand Prüfung 12: – (a: b)",
        "Rango attribuito a mano gara 12: – (a: b)"},
-      {show::JuryPenaltySet{"c1", 7, dec("2.50")}, "Pénalité du jury épreuve 12 : Anna Muster / Bolero (2.5)",
+      {show::JuryPenaltySet{"c1", 7, history_dec("2.50")}, "Pénalité du jury épreuve 12 : Anna Muster / Bolero (2.5)",
        "Strafpunkte der Jury Prüfung 12: Anna Muster / Bolero (2.5)",
        "Pénalité du jury gara 12: Anna Muster / Bolero (2.5)"},
       {show::ClassFinalised{"c1", {}}, "épreuve 12 clôturée", "Prüfung 12 abgeschlossen", "gara 12 chiusa"},
