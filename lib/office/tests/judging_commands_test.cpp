@@ -16,7 +16,7 @@
 #include "corvano/office/token_store.hpp"
 #include "corvano/show/store.hpp"
 
-namespace corvano::office::testing {
+namespace corvano::office::testing::judging {
 namespace {
 
 namespace fs = std::filesystem;
@@ -268,4 +268,4 @@ TEST_F(JudgingCommands, ArgumentErrors) {
 }
 
 }  // namespace
-}  // namespace corvano::office::testing
+}  // namespace corvano::office::testing::judging
