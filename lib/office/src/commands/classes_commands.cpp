@@ -29,18 +29,6 @@ namespace {
 using nlohmann::json;
 using show::ShowState;
 
-std::uint64_t required_unsigned(const json& args, std::string_view key) {
-  const auto value = unsigned_argument(args, key);
-  if (!value) base::fail("missing argument {}", key);
-  return *value;
-}
-
-std::uint32_t required_u32(const json& args, std::string_view key) {
-  const auto value = u32_argument(args, key);
-  if (!value) base::fail("missing argument {}", key);
-  return *value;
-}
-
 // The member itself when the key is given, null included.
 const json* given(const json& args, std::string_view key) {
   if (!args.is_object()) return nullptr;

@@ -28,12 +28,6 @@ namespace {
 using nlohmann::json;
 using show::ShowState;
 
-std::uint64_t required_unsigned(const json& args, std::string_view key) {
-  const auto value = unsigned_argument(args, key);
-  if (!value) base::fail("missing argument {}", key);
-  return *value;
-}
-
 // The id maker of new assignments: the show's event id, the command's time
 // and the next value of the draw generator.
 edits::AssignmentIdMaker assignment_ids(Office& office, const ShowState& state,

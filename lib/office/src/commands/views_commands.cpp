@@ -40,12 +40,6 @@ constexpr std::size_t kRegistryMatches = 40;
 // The federation's placeholder horse, never offered.
 constexpr std::uint64_t kPlaceholderHorse = 5;
 
-std::uint64_t required_unsigned(const json& args, std::string_view key) {
-  const auto value = unsigned_argument(args, key);
-  if (!value) base::fail("missing argument {}", key);
-  return *value;
-}
-
 // The show named by `show`, read last, and a view of its state.
 template <class Build>
 json show_view(Office& office, const json& args, Build&& build) {

@@ -77,6 +77,18 @@ std::optional<std::uint32_t> u32_argument(const nlohmann::json& args, std::strin
   return u32_value(argument_value(args, key), key);
 }
 
+std::uint64_t required_unsigned(const nlohmann::json& args, std::string_view key) {
+  const auto value = unsigned_argument(args, key);
+  if (!value) base::fail("missing argument {}", key);
+  return *value;
+}
+
+std::uint32_t required_u32(const nlohmann::json& args, std::string_view key) {
+  const auto value = u32_argument(args, key);
+  if (!value) base::fail("missing argument {}", key);
+  return *value;
+}
+
 std::optional<std::int64_t> signed_argument(const nlohmann::json& args, std::string_view key) {
   const nlohmann::json& value = argument_value(args, key);
   if (value.is_number_unsigned()) {

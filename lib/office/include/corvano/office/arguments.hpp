@@ -44,6 +44,10 @@ std::optional<std::uint64_t> unsigned_argument(const nlohmann::json& args, std::
 // would address another record).
 std::optional<std::uint32_t> u32_value(const nlohmann::json& value, std::string_view key);
 std::optional<std::uint32_t> u32_argument(const nlohmann::json& args, std::string_view key);
+// The same numbers where the argument is required: "missing argument <key>"
+// when it is absent or no unsigned number.
+std::uint64_t required_unsigned(const nlohmann::json& args, std::string_view key);
+std::uint32_t required_u32(const nlohmann::json& args, std::string_view key);
 // A JSON integer within the signed 64-bit range, else none.
 std::optional<std::int64_t> signed_argument(const nlohmann::json& args, std::string_view key);
 
