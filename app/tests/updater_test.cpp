@@ -14,6 +14,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace corvano::app {
@@ -82,6 +83,9 @@ class UpdaterTest : public ::testing::Test {
     port_ = server_->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop before the server runs would be lost and the join would wait
+    // for ever, so the test starts only once it listens.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     payload_ = std::string(300'000, 'x') + "new program";
   }
 
