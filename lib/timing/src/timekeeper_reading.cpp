@@ -1,0 +1,183 @@
+// Reading a timekeeper's file: workbook or text by its first bytes, the
+// sheets whose header begins with the two required titles, and their
+// non-empty rows as lines of cells by title.
+
+#include "corvano/timing/timekeeper_reading.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "corvano/base/failure.hpp"
+#include "encoding.hpp"
+
+namespace corvano::timing {
+
+namespace {
+
+// A sheet as rows of cell texts: the header's titles, then the data rows
+// with their numbers. A workbook's rows span the sheet's whole range, so
+// every title gets a cell there; a text line has only the fields it has.
+struct TextSheet {
+  std::vector<std::string> header;
+  std::vector<std::pair<std::uint64_t, std::vector<std::string>>> rows;
+};
+
+std::string shortest_fixed(double value) {
+  char buffer[400];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (error != std::errc()) return std::to_string(value);
+  return std::string(buffer, end);
+}
+
+std::vector<std::string> split(std::string_view line, char separator) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = line.find(separator, start);
+    if (at == std::string_view::npos) {
+      fields.emplace_back(line.substr(start));
+      return fields;
+    }
+    fields.emplace_back(line.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+TextSheet text_sheet(std::string_view bytes) {
+  const std::string text = decode_timekeeper_text(bytes);
+  std::vector<std::pair<std::uint64_t, std::string_view>> lines;
+  const std::string_view all(text);
+  std::uint64_t number = 1;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= all.size(); ++i) {
+    if (i < all.size() && all[i] != '\r' && all[i] != '\n') continue;
+    if (i > start) lines.emplace_back(number, all.substr(start, i - start));
+    ++number;
+    if (i + 1 < all.size() && all[i] == '\r' && all[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (lines.empty()) throw base::Failure("empty file");
+  const std::string_view header = lines.front().second;
+  const char separator = header.find('\t') != std::string_view::npos  ? '\t'
+                         : header.find(',') != std::string_view::npos ? ','
+                                                                      : ';';
+  TextSheet sheet;
+  sheet.header = split(header, separator);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    sheet.rows.emplace_back(lines[i].first, split(lines[i].second, separator));
+  }
+  return sheet;
+}
+
+std::vector<TextSheet> workbook_sheets(std::string_view bytes) {
+  const std::unique_ptr<SpreadsheetReader> reader = open_spreadsheet(bytes);
+  std::vector<TextSheet> sheets;
+  const std::size_t count = reader->sheet_names().size();
+  for (std::size_t index = 0; index < count; ++index) {
+    const SheetCells cells = reader->read_sheet(index);
+    if (cells.empty()) continue;
+    std::uint32_t left = UINT32_MAX;
+    std::uint32_t right = 0;
+    for (const auto& [row, columns] : cells) {
+      left = std::min(left, columns.begin()->first);
+      right = std::max(right, columns.rbegin()->first);
+    }
+    const auto row_texts = [&](const std::map<std::uint32_t, SpreadsheetCell>& columns) {
+      std::vector<std::string> texts(right - left + 1);
+      for (const auto& [column, cell] : columns) texts[column - left] = timekeeper_cell_text(cell);
+      return texts;
+    };
+    TextSheet sheet;
+    auto row = cells.begin();
+    sheet.header = row_texts(row->second);
+    for (++row; row != cells.end(); ++row) {
+      sheet.rows.emplace_back(std::uint64_t{row->first} + 1, row_texts(row->second));
+    }
+    sheets.push_back(std::move(sheet));
+  }
+  return sheets;
+}
+
+}  // namespace
+
+std::string decode_timekeeper_text(std::string_view bytes) {
+  std::string text;
+  if (is_valid_utf8(bytes)) {
+    std::string_view rest = bytes;
+    while (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    text = std::string(rest);
+  } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    text = decode_utf8_lossy(bytes.substr(3));
+  } else if (bytes.substr(0, 2) == "\xFF\xFE") {
+    text = decode_utf16(bytes.substr(2), false);
+  } else if (bytes.substr(0, 2) == "\xFE\xFF") {
+    text = decode_utf16(bytes.substr(2), true);
+  } else {
+    text = decode_windows_1252(bytes);
+  }
+  return decode_character_references(text);
+}
+
+std::string timekeeper_cell_text(const SpreadsheetCell& cell) {
+  using Kind = SpreadsheetCell::Kind;
+  switch (cell.kind) {
+    case Kind::Empty:
+      return {};
+    case Kind::Whole:
+      return std::to_string(cell.whole);
+    case Kind::Real:
+    case Kind::Date:
+      if (std::isfinite(cell.real) && std::trunc(cell.real) == cell.real &&
+          std::fabs(cell.real) < 1e15) {
+        return std::to_string(static_cast<std::int64_t>(cell.real));
+      }
+      return shortest_fixed(cell.real);
+    case Kind::Boolean:
+      return cell.boolean ? "true" : "false";
+    case Kind::Text:
+    case Kind::IsoText:
+    case Kind::Error:
+      return cell.text;
+  }
+  return {};
+}
+
+std::vector<TimekeeperLine> read_timekeeper_workbook(std::string_view bytes,
+                                                     std::string_view first_title,
+                                                     std::string_view second_title) {
+  const bool workbook =
+      bytes.size() >= 4 && (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) ||
+                            bytes.substr(0, 4) == std::string_view("\xD0\xCF\x11\xE0", 4));
+  const std::vector<TextSheet> sheets =
+      workbook ? workbook_sheets(bytes) : std::vector<TextSheet>{text_sheet(bytes)};
+  std::vector<TimekeeperLine> lines;
+  bool counted = false;
+  for (const TextSheet& sheet : sheets) {
+    if (sheet.header.size() < 2 || sheet.header[0] != first_title ||
+        sheet.header[1] != second_title) {
+      continue;
+    }
+    counted = true;
+    for (const auto& [number, cells] : sheet.rows) {
+      bool empty = true;
+      for (const std::string& cell : cells) empty = empty && cell.empty();
+      if (empty) continue;
+      TimekeeperLine line{number, {}};
+      const std::size_t paired = std::min(cells.size(), sheet.header.size());
+      for (std::size_t i = 0; i < paired; ++i) line.cells[sheet.header[i]] = cells[i];
+      lines.push_back(std::move(line));
+    }
+  }
+  if (!counted) {
+    base::fail("not the expected file: the first columns must be {} and {}", first_title,
+               second_title);
+  }
+  return lines;
+}
+
+std::vector<TimekeeperLine> read_timekeeper_file(std::string_view bytes) {
+  return read_timekeeper_workbook(bytes, "Start-Nr", "Name Pferd");
+}
+
+}  // namespace corvano::timing
