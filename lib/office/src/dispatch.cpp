@@ -20,7 +20,9 @@ namespace corvano::office {
   GROUP(judging) \
   GROUP(library) \
   GROUP(practice) \
+  GROUP(ranking_views) \
   GROUP(start_order) \
+  GROUP(timing) \
   GROUP(undo) \
   GROUP(views) \
   GROUP(views2) \
