@@ -20,7 +20,6 @@ namespace corvano::office {
   GROUP(judging) \
   GROUP(library) \
   GROUP(practice) \
-  GROUP(ranking_views) \
   GROUP(start_order) \
   GROUP(timing) \
   GROUP(undo) \
