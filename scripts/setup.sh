@@ -36,6 +36,7 @@ npm_ci() { # folder
   fi
 }
 npm_ci ui
+npm_ci lib/typeset/node
 
 # ccache keeps its cache in its default folder, outside the clone; paths are
 # taken relative to the clone so a fresh clone on this machine hits the cache.
