@@ -4,6 +4,7 @@
 import type { ComponentType } from "react";
 import type { Place, ShowView as ViewName } from "../frame/place";
 import type { ShowView } from "./types";
+import { ClassArea } from "./classes/ClassArea";
 
 export interface MainAreaProps {
   place: Place;
@@ -13,4 +14,6 @@ export interface MainAreaProps {
   go(place: Place): void;
 }
 
-export const MAIN_AREAS: Partial<Record<ViewName, ComponentType<MainAreaProps>>> = {};
+export const MAIN_AREAS: Partial<Record<ViewName, ComponentType<MainAreaProps>>> = {
+  classes: ClassArea,
+};

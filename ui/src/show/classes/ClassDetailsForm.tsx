@@ -1,0 +1,333 @@
+// The details of a class: placed count, maximum starters, ideal and maximum times, the driving
+// settings of a driving phase, scoring options, sponsor, extra lines, logo and the parts of the
+// published class that its sections share. Loaded once per class; "apply" sends what applies.
+
+import { ImagePlus, Trash2 } from "lucide-react";
+import { useRef, useState } from "react";
+import { callCommand } from "../../bridge";
+import { useChange } from "../../frame/changeContext";
+import { useLoader } from "../../frame/loader";
+import { useTexts } from "../../i18n/I18n";
+import type { TextKey } from "../../i18n/dictionaries";
+import { Button, Card, ErrorNotice, Field } from "../../widgets/basics";
+import { CheckboxRow } from "../../widgets/choices";
+import { DrivingSettingsFields, type DrivingSettings } from "./DrivingSettingsFields";
+import { TextInput } from "./fields";
+import type { ScoringTable } from "./pickers";
+import { countValue, isCountText, isTimeText, logoFromFile, shownLogo } from "./settingsRules";
+import { SortableList } from "./sortable";
+
+export interface PublishedDetails {
+  number: string;
+  discipline: string;
+  category: string;
+  scoring_text: string | null;
+  fee: string | null;
+  description: string | null;
+  category_text: string | null;
+  levels: number | null;
+  has_levels: boolean;
+  counts: Record<"total" | "hors_concours" | "not_starting" | "withdrawn" | "wrong" | "waiting_list" | "organiser_places", number>;
+}
+
+export interface ClassDetails {
+  scoring_table: string | null;
+  scoring_tables: ScoringTable[];
+  programme: string | null;
+  uses_programme: boolean;
+  programme_locked: boolean;
+  days: string[];
+  planned_days: string[];
+  has_results: boolean;
+  placed_count: number | null;
+  max_starters: number | null;
+  ideal_table: boolean;
+  ideal_time: string | null;
+  phase: string | null;
+  phases: boolean;
+  eventing: boolean;
+  ideal_time_penalties: boolean;
+  max_time: string | null;
+  max_time_penalties: boolean;
+  rank_points: boolean;
+  dressage: boolean;
+  team_dressage: boolean;
+  team_jumping: boolean;
+  youth_programme: boolean;
+  totals_per_judge: boolean;
+  team_3_2: boolean;
+  team_count_all: boolean;
+  youth_final: boolean;
+  driving: DrivingSettings | null;
+  driving_licences: string[];
+  driving_turnouts: string[];
+  driving_full_event: boolean;
+  sponsor: string;
+  extra_fields: { key: string; value: string }[];
+  logo: string | null;
+  published: PublishedDetails | null;
+}
+
+interface Line {
+  id: string;
+  key: string;
+  value: string;
+}
+
+// Line ids run for the page's lifetime, so lines never share one.
+let lineCounter = 0;
+function newLine(key = "", value = ""): Line {
+  lineCounter += 1;
+  return { id: `line-${lineCounter}`, key, value };
+}
+
+type Flag = "totals_per_judge" | "team_3_2" | "team_count_all" | "youth_final" | "ideal_time_penalties" | "max_time_penalties" | "rank_points";
+
+export interface DetailsState {
+  placed: string;
+  max: string;
+  ideal: string;
+  maxTime: string;
+  sponsor: string;
+  lines: Line[];
+  logo: string | null;
+  categoryText: string;
+  levels: string;
+  flags: Record<Flag, boolean>;
+  driving: DrivingSettings;
+}
+
+export function initialState(d: ClassDetails): DetailsState {
+  return {
+    placed: d.placed_count === null ? "" : String(d.placed_count),
+    max: d.max_starters === null ? "" : String(d.max_starters),
+    ideal: d.ideal_time ?? "",
+    maxTime: d.max_time ?? "",
+    sponsor: d.sponsor,
+    lines: d.extra_fields.length ? d.extra_fields.map((f) => newLine(f.key, f.value)) : [newLine()],
+    logo: d.logo,
+    categoryText: d.published?.category_text ?? "",
+    levels: String(Math.max(1, d.published?.levels ?? 1)),
+    flags: {
+      totals_per_judge: d.totals_per_judge,
+      team_3_2: d.team_3_2,
+      team_count_all: d.team_count_all,
+      youth_final: d.youth_final,
+      ideal_time_penalties: d.ideal_time_penalties,
+      max_time_penalties: d.max_time_penalties,
+      rank_points: d.rank_points,
+    },
+    driving: d.driving ?? {},
+  };
+}
+
+export function stateValid(d: ClassDetails, s: DetailsState): boolean {
+  const time = (text: string) => text.trim() === "" || isTimeText(text);
+  return isCountText(s.placed) && isCountText(s.max) && time(s.ideal) && time(s.maxTime) && (!d.published?.has_levels || /^[1-9]$/.test(s.levels.trim()));
+}
+
+/** The arguments of `set_class_details`: only what applies to the class, the options only when changed. */
+export function detailsArgs(classId: string, d: ClassDetails, s: DetailsState): Record<string, unknown> {
+  const args: Record<string, unknown> = {
+    class: classId,
+    placed_count: countValue(s.placed),
+    max_starters: countValue(s.max),
+    sponsor: s.sponsor,
+    extra_fields: s.lines.map((line) => ({ key: line.key, value: line.value })),
+    logo: s.logo,
+  };
+  if (d.ideal_table) args.ideal_time = s.ideal.trim() || null;
+  const changed = (flag: Flag) => s.flags[flag] !== d[flag];
+  if (d.dressage && changed("totals_per_judge")) args.totals_per_judge = s.flags.totals_per_judge;
+  if (d.team_dressage && changed("team_3_2")) args.team_3_2 = s.flags.team_3_2;
+  if (d.team_jumping && changed("team_count_all")) args.team_count_all = s.flags.team_count_all;
+  if ((d.youth_programme || d.youth_final) && changed("youth_final")) args.youth_final = s.flags.youth_final;
+  if (d.phase === "cross") args.ideal_time_penalties = s.flags.ideal_time_penalties;
+  if (d.phase === "jumping") {
+    args.max_time = s.maxTime.trim() || null;
+    args.max_time_penalties = s.flags.max_time_penalties;
+  }
+  if (d.phases && !d.eventing) args.rank_points = s.flags.rank_points;
+  if (d.driving) args.driving = s.driving;
+  if (d.published) {
+    args.category_text = s.categoryText;
+    if (d.published.has_levels) args.levels = Number(s.levels.trim());
+  }
+  return args;
+}
+
+export function ClassDetailsForm({ classId, onDone }: { classId: string; onDone?(): void }) {
+  const { show } = useChange();
+  const details = useLoader(() => callCommand<ClassDetails>("class_details", { show, class: classId }), [show, classId]);
+  if (details.error) return <ErrorNotice error={details.error} />;
+  if (!details.data) return null;
+  return <DetailsBody classId={classId} details={details.data} onDone={onDone} />;
+}
+
+function DetailsBody({ classId, details: d, onDone }: { classId: string; details: ClassDetails; onDone?(): void }) {
+  const texts = useTexts();
+  const { change } = useChange();
+  const [s, setS] = useState<DetailsState>(() => initialState(d));
+  const [badImage, setBadImage] = useState(false);
+  const fileRef = useRef<HTMLInputElement>(null);
+  const set = (patch: Partial<DetailsState>) => setS((now) => ({ ...now, ...patch }));
+  const flag = (name: Flag, next: boolean) => setS((now) => ({ ...now, flags: { ...now.flags, [name]: next } }));
+  const valid = stateValid(d, s);
+  const locked = d.has_results;
+
+  const apply = async () => {
+    if (!valid) return;
+    const answer = await change("set_class_details", detailsArgs(classId, d, s));
+    if (answer !== false) onDone?.();
+  };
+  const check = (name: Flag, label: TextKey, hint: TextKey, disabled = false) => (
+    <CheckboxRow checked={s.flags[name]} disabled={disabled} label={texts.t(label)} hint={texts.t(hint)} onChange={(next) => flag(name, next)} />
+  );
+  const pub = d.published;
+  const counts = pub
+    ? (
+        [
+          ["hors_concours", "HC"],
+          ["not_starting", texts.t("pub_not_starting")],
+          ["withdrawn", texts.t("pub_withdrawn")],
+          ["wrong", texts.t("pub_wrong")],
+          ["waiting_list", texts.t("pub_waiting")],
+          ["organiser_places", texts.t("pub_organiser")],
+        ] as const
+      )
+        .filter(([key]) => pub.counts[key] > 0)
+        .map(([key, label]) => ` · ${pub.counts[key]} ${label}`)
+        .join("")
+    : "";
+
+  return (
+    <Card>
+      <div className="flex flex-col gap-4 p-4" data-testid="class-details">
+        <div className="grid gap-4 md:grid-cols-2">
+          <Field label={texts.t("placed_count")} hint={texts.t("placed_count_hint")}>
+            <TextInput value={s.placed} invalid={!isCountText(s.placed)} placeholder="30 %" onChange={(event) => set({ placed: event.target.value })} data-testid="placed-count" />
+          </Field>
+          <Field label={texts.t("max_starters")} hint={texts.t("max_starters_hint")}>
+            <TextInput value={s.max} invalid={!isCountText(s.max)} placeholder="–" onChange={(event) => set({ max: event.target.value })} />
+          </Field>
+          {d.ideal_table && (
+            <Field label={texts.t("ideal_time")} hint={texts.t("ideal_time_hint")}>
+              <TextInput value={s.ideal} invalid={!isTimeText(s.ideal)} placeholder="1:15" onChange={(event) => set({ ideal: event.target.value })} />
+            </Field>
+          )}
+          {d.phase === "jumping" && (
+            <Field label={texts.t("max_time")}>
+              <TextInput value={s.maxTime} invalid={s.maxTime.trim() !== "" && !isTimeText(s.maxTime)} placeholder="1:20" onChange={(event) => set({ maxTime: event.target.value })} />
+            </Field>
+          )}
+        </div>
+        {d.phase === "cross" && check("ideal_time_penalties", "ideal_time_penalties", "ideal_time_penalties_hint")}
+        {d.phase === "jumping" && check("max_time_penalties", "max_time_penalties", "max_time_penalties_hint")}
+        {d.driving && d.phase && (
+          <DrivingSettingsFields kind={d.phase} value={s.driving} onChange={(driving) => set({ driving })} licences={d.driving_licences} turnouts={d.driving_turnouts} fullEvent={d.driving_full_event} />
+        )}
+        {d.phases && !d.eventing && check("rank_points", "rank_points", "rank_points_hint")}
+        {d.team_dressage && check("team_3_2", "team_3_2", locked ? "totals_per_judge_locked" : "team_3_2_hint", locked)}
+        {d.team_jumping && check("team_count_all", "team_count_all", "team_count_all_hint")}
+        {(d.youth_programme || d.youth_final) && check("youth_final", "youth_final", "youth_final_hint")}
+        {d.dressage && !d.team_dressage && check("totals_per_judge", "totals_per_judge", locked ? "totals_per_judge_locked" : "totals_per_judge_hint", locked)}
+        <Field label={texts.t("sponsor_labels")}>
+          <TextInput value={s.sponsor} onChange={(event) => set({ sponsor: event.target.value })} />
+        </Field>
+        <Field label={texts.t("extra_lines")} group>
+          <ul className="flex flex-col gap-1.5">
+            <SortableList
+              ids={s.lines.map((line) => line.id)}
+              disabled={s.lines.length < 2}
+              onMove={(id, index) => {
+                const moved = s.lines.find((line) => line.id === id);
+                if (!moved) return;
+                const rest = s.lines.filter((line) => line.id !== id);
+                rest.splice(index, 0, moved);
+                set({ lines: rest });
+              }}
+            >
+              {(id, handle) => {
+                const line = s.lines.find((l) => l.id === id);
+                if (!line) return null;
+                const edit = (patch: Partial<Line>) => set({ lines: s.lines.map((l) => (l.id === id ? { ...l, ...patch } : l)) });
+                return (
+                  <li key={id} ref={handle.ref} style={handle.style} className="flex items-center gap-2 bg-surface">
+                    {handle.grip}
+                    <TextInput value={line.key} placeholder={texts.t("extra_key")} onChange={(event) => edit({ key: event.target.value })} className="w-40" />
+                    <TextInput value={line.value} placeholder={texts.t("extra_value")} onChange={(event) => edit({ value: event.target.value })} className="flex-1" />
+                    <Button small look="ghost" aria-label={texts.t("remove")} onClick={() => set({ lines: s.lines.filter((l) => l.id !== id) })}>
+                      <Trash2 size={14} />
+                    </Button>
+                  </li>
+                );
+              }}
+            </SortableList>
+          </ul>
+          <Button small className="self-start" onClick={() => set({ lines: [...s.lines, newLine()] })}>
+            {texts.t("add_line")}
+          </Button>
+        </Field>
+        <Field label={texts.t("logo")} group>
+          <div className="flex flex-wrap items-center gap-3">
+            {s.logo && <img src={shownLogo(s.logo)} alt={texts.t("logo")} className="max-h-20 rounded border border-line" data-testid="logo-preview" />}
+            <input
+              ref={fileRef}
+              type="file"
+              accept="image/png,image/jpeg"
+              className="hidden"
+              data-testid="logo-file"
+              onChange={async (event) => {
+                const file = event.target.files?.[0];
+                event.target.value = "";
+                if (!file) return;
+                const logo = await logoFromFile(file);
+                setBadImage(logo === null);
+                if (logo !== null) set({ logo });
+              }}
+            />
+            <Button small icon={<ImagePlus size={15} />} onClick={() => fileRef.current?.click()}>
+              {texts.t("choose_image")}
+            </Button>
+            {s.logo && (
+              <Button small look="ghost" onClick={() => set({ logo: null })}>
+                {texts.t("remove")}
+              </Button>
+            )}
+            {badImage && <span className="text-[13px] text-danger">{texts.t("not_an_image")}</span>}
+          </div>
+        </Field>
+        {pub && (
+          <div className="flex flex-col gap-3 rounded-lg border border-line bg-surface-2 p-3" data-testid="published-box">
+            <div className="font-semibold">
+              {texts.t("pub_title")} {pub.number} · {texts.t("pub_shared")}
+            </div>
+            <div className="text-[13px] text-ink-2">
+              {[pub.discipline, pub.category, pub.scoring_text, pub.fee ? `${texts.t("pub_fee")} ${pub.fee} CHF` : ""].filter(Boolean).join(" · ")}
+            </div>
+            {pub.description && <div className="max-h-32 overflow-y-auto text-[13px] whitespace-pre-line text-ink-3">{pub.description}</div>}
+            <div className="text-[13px]">
+              {texts.t("pub_counts")} : {pub.counts.total}
+              {counts}
+            </div>
+            <div className="grid gap-3 md:grid-cols-2">
+              <Field label={texts.t("pub_category_text")}>
+                <TextInput value={s.categoryText} placeholder={pub.category} onChange={(event) => set({ categoryText: event.target.value })} />
+              </Field>
+              {pub.has_levels && (
+                <Field label={texts.t("pub_levels")} hint={texts.t("pub_levels_hint")}>
+                  <TextInput value={s.levels} invalid={!/^[1-9]$/.test(s.levels.trim())} maxLength={1} inputMode="numeric" onChange={(event) => set({ levels: event.target.value })} className="w-16" />
+                </Field>
+              )}
+            </div>
+          </div>
+        )}
+        <div>
+          <Button look="primary" disabled={!valid} onClick={() => void apply()} data-testid="apply-details">
+            {texts.t("apply")}
+          </Button>
+        </div>
+      </div>
+    </Card>
+  );
+}

@@ -1,0 +1,236 @@
+// The settings of a driving phase, by the phase's kind: marathon times and factors, the cones
+// scale with its allowed and maximum times per round and licence, the derby's time factor, the
+// open competition's scoring and the multitest's table. Time fields show seconds as m:ss and are
+// saved when the field is left.
+
+import { useEffect, useState } from "react";
+import { useTexts } from "../../i18n/I18n";
+import type { TextKey } from "../../i18n/dictionaries";
+import { CheckboxRow } from "../../widgets/choices";
+import { Field, Notice } from "../../widgets/basics";
+import { Select, TextInput } from "./fields";
+import { minutesText, timeSeconds } from "./settingsRules";
+
+export type DrivingSettings = Record<string, unknown>;
+
+interface Props {
+  kind: string;
+  value: DrivingSettings;
+  onChange(value: DrivingSettings): void;
+  licences: readonly string[];
+  turnouts: readonly string[];
+  fullEvent: boolean;
+  disabled?: boolean;
+}
+
+function asText(value: unknown): string {
+  return value === null || value === undefined ? "" : String(value);
+}
+
+/** A time field: seconds shown as m:ss, read back on leaving (blank or unreadable is null). */
+function TimeField({ label, seconds, placeholder, onSave, disabled, raw }: { label: string; seconds: unknown; placeholder: string; onSave(value: string | null): void; disabled?: boolean; raw?: boolean }) {
+  const shown = raw ? asText(seconds) : minutesText(seconds as string | number | null);
+  const [text, setText] = useState(shown);
+  useEffect(() => setText(shown), [shown]);
+  return (
+    <Field label={label}>
+      <TextInput value={text} placeholder={placeholder} disabled={disabled} onChange={(event) => setText(event.target.value)} onBlur={() => onSave(timeSeconds(text))} className="w-28" />
+    </Field>
+  );
+}
+
+/** A decimal field saved trimmed with "," made "." (blank is null). */
+function DecimalField({ label, value, placeholder, onSave, disabled }: { label: string; value: unknown; placeholder: string; onSave(value: string | null): void; disabled?: boolean }) {
+  const [text, setText] = useState(asText(value));
+  useEffect(() => setText(asText(value)), [value]);
+  return (
+    <Field label={label}>
+      <TextInput
+        value={text}
+        placeholder={placeholder}
+        disabled={disabled}
+        onChange={(event) => setText(event.target.value)}
+        onBlur={() => onSave(text.trim() === "" ? null : text.trim().replace(",", "."))}
+        className="w-28"
+      />
+    </Field>
+  );
+}
+
+function scaled(seconds: unknown, factor: number): string {
+  if (seconds === null || seconds === undefined || seconds === "") return "";
+  return minutesText(Math.round(Number(seconds) * factor));
+}
+
+export function DrivingSettingsFields({ kind, value, onChange, licences, turnouts, fullEvent, disabled }: Props) {
+  const texts = useTexts();
+  const label = (key: string) => texts.t(`drv_${key}` as TextKey);
+  const put = (key: string, next: unknown) => {
+    const copy = { ...value };
+    if (next === null || next === undefined) delete copy[key];
+    else copy[key] = next;
+    onChange(copy);
+  };
+
+  if (kind === "marathon") {
+    const timeKeys: [string, string][] = [
+      ["a_allowed", "30:00"],
+      ["a_minimum", "30:00"],
+      ["a_maximum", scaled(value.a_allowed, 1.2)],
+      ["b_allowed", "30:00"],
+      ["b_minimum", "30:00"],
+      ["b_maximum", scaled(value.b_allowed, 2)],
+    ];
+    return (
+      <div className="grid gap-3 sm:grid-cols-3" data-testid="driving-fields">
+        {timeKeys.map(([key, placeholder]) => (
+          <TimeField key={key} label={label(key)} seconds={value[key]} placeholder={placeholder} disabled={disabled} onSave={(next) => put(key, next)} />
+        ))}
+        <DecimalField label={label("transfer")} value={value.transfer} placeholder="10" disabled={disabled} onSave={(next) => put("transfer", next)} />
+        <DecimalField label={label("factor")} value={value.factor} placeholder="0.25" disabled={disabled} onSave={(next) => put("factor", next)} />
+        <Field label={label("obstacles")}>
+          <Select
+            value={asText(value.obstacles ?? 5)}
+            disabled={disabled}
+            onChange={(event) => put("obstacles", Number(event.target.value))}
+            options={Array.from({ length: 12 }, (_, i) => ({ value: String(i + 1), label: String(i + 1) }))}
+          />
+        </Field>
+      </div>
+    );
+  }
+
+  if (kind === "cones") {
+    const rounds = Number(value.rounds ?? 1) === 2 ? 2 : 1;
+    const grid = (which: "allowed" | "maximum") => {
+      const cells = (value[which] ?? {}) as Record<string, unknown>;
+      const allowed = (value.allowed ?? {}) as Record<string, unknown>;
+      const setCell = (cell: string, next: string | null) => {
+        const copy = { ...cells };
+        if (next === null) delete copy[cell];
+        else copy[cell] = next;
+        put(which, copy);
+      };
+      return (
+        <Field label={label(which)} group>
+          <table className="text-[13px]">
+            <thead>
+              <tr>
+                <th />
+                {licences.map((licence) => (
+                  <th key={licence} className="px-1 text-left font-medium text-ink-3">
+                    {licence}
+                  </th>
+                ))}
+              </tr>
+            </thead>
+            <tbody>
+              {Array.from({ length: rounds }, (_, r) => (
+                <tr key={r}>
+                  <td className="pr-2 text-ink-3">
+                    {texts.t("round")} {r + 1}
+                  </td>
+                  {licences.map((licence) => {
+                    const cell = `${r + 1}:${licence}`;
+                    const placeholder = which === "allowed" ? "2:00" : allowed[cell] !== undefined ? scaled(allowed[cell], 2) : "4:00";
+                    return (
+                      <td key={licence} className="p-0.5">
+                        <CellTime seconds={cells[cell]} placeholder={placeholder} disabled={disabled} onSave={(next) => setCell(cell, next)} />
+                      </td>
+                    );
+                  })}
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </Field>
+      );
+    };
+    const bonus = (value.bonus ?? {}) as Record<string, unknown>;
+    return (
+      <div className="flex flex-col gap-3" data-testid="driving-fields">
+        <div className="flex flex-wrap gap-3">
+          <Field label={label("cones")}>
+            <Select
+              value={fullEvent ? "a" : asText(value.cones ?? "a")}
+              disabled={disabled || fullEvent}
+              onChange={(event) => put("cones", event.target.value)}
+              options={[
+                { value: "a", label: texts.t("drv_cones_a") },
+                { value: "b", label: texts.t("drv_cones_b") },
+                { value: "junior_cup", label: texts.t("drv_cones_jc") },
+              ]}
+            />
+          </Field>
+          <Field label={texts.t("drv_rounds")}>
+            <Select value={String(rounds)} disabled={disabled} onChange={(event) => put("rounds", Number(event.target.value))} options={[{ value: "1", label: "1" }, { value: "2", label: "2" }]} />
+          </Field>
+        </div>
+        {grid("allowed")}
+        {grid("maximum")}
+        {turnouts.length > 0 && (
+          <Field label={texts.t("drv_bonus")} group>
+            <div className="flex flex-wrap gap-3">
+              {turnouts.map((turnout) => (
+                <TimeField
+                  key={turnout}
+                  raw
+                  label={`${turnout} ×`}
+                  seconds={bonus[turnout]}
+                  placeholder=""
+                  disabled={disabled}
+                  onSave={(next) => {
+                    const copy = { ...bonus };
+                    if (next === null) delete copy[turnout];
+                    else copy[turnout] = next;
+                    put("bonus", copy);
+                  }}
+                />
+              ))}
+            </div>
+          </Field>
+        )}
+        <CheckboxRow checked={fullEvent || Boolean(value.international)} disabled={disabled || fullEvent} label={texts.t("drv_international")} onChange={(checked) => put("international", checked)} />
+        {fullEvent && <Notice>{texts.t("drv_full_event_cones")}</Notice>}
+      </div>
+    );
+  }
+
+  if (kind === "derby") {
+    return <DecimalField label={label("time_factor")} value={value.time_factor} placeholder="0.25" disabled={disabled} onSave={(next) => put("time_factor", next)} />;
+  }
+
+  if (kind === "open") {
+    return (
+      <Field label={label("open")}>
+        <Select
+          value={asText(value.open ?? "time")}
+          disabled={disabled}
+          onChange={(event) => put("open", event.target.value)}
+          options={[
+            { value: "time", label: texts.t("drv_open_time") },
+            { value: "points", label: texts.t("drv_open_points") },
+            { value: "penalty_points", label: texts.t("drv_open_penalty") },
+            { value: "points_then_time", label: texts.t("drv_open_points_time") },
+          ]}
+        />
+      </Field>
+    );
+  }
+
+  if (kind === "multitest") {
+    return (
+      <Field label={texts.t("drv_multitest")}>
+        <Select value={asText(value.multitest ?? "B4")} disabled={disabled} onChange={(event) => put("multitest", event.target.value)} options={[{ value: "B1", label: "B1" }, { value: "B4", label: "B4" }]} />
+      </Field>
+    );
+  }
+  return null;
+}
+
+function CellTime({ seconds, placeholder, disabled, onSave }: { seconds: unknown; placeholder: string; disabled?: boolean; onSave(value: string | null): void }) {
+  const shown = minutesText(seconds as string | number | null);
+  const [text, setText] = useState(shown);
+  useEffect(() => setText(shown), [shown]);
+  return <TextInput value={text} placeholder={placeholder} disabled={disabled} onChange={(event) => setText(event.target.value)} onBlur={() => onSave(timeSeconds(text))} className="h-8 w-20" />;
+}

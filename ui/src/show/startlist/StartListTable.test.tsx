@@ -1,0 +1,101 @@
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { Tooltip } from "radix-ui";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { ChangeProvider } from "../../frame/changeContext";
+import { ToastProvider } from "../../frame/toasts";
+import { LanguageProvider } from "../../i18n/I18n";
+import type { ClassRow } from "../classes/classRows";
+import { StartListTable } from "./StartListTable";
+import type { StarterLine, StartListView } from "./startLines";
+
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
+vi.mock("../../bridge", () => bridge);
+
+namespace startListTableTest {
+  export function line(entry: number, rider: string): StarterLine {
+    return { kind: "starter", entry, person: entry, position: entry, start_number: null, time: null, rider, town: "", club: "", horse: `Horse ${entry}`, not_starting: false, hors_concours: false, carried: null, carried_out: false };
+  }
+  export function view(status = "planned"): StartListView {
+    return {
+      class: { id: "c1", number: "4", status, discipline: "CS", phase: null } as ClassRow,
+      published_by_name: false,
+      start_numbers: false,
+      start_times: false,
+      qualifier: null,
+      setup: { layout: "Plain", line_after: null },
+      programme_time: null,
+      programme_minutes: null,
+      unplaced: [],
+      lines: [line(11, "Anna Muster"), line(12, "Bea Keller"), line(13, "Cleo Muster")],
+    };
+  }
+  export function mount(v: StartListView) {
+    return render(
+      <Tooltip.Provider>
+        <LanguageProvider language="fr">
+          <ToastProvider>
+            <ChangeProvider show="s">
+              <StartListTable view={v} siblings={[]} />
+            </ChangeProvider>
+          </ToastProvider>
+        </LanguageProvider>
+      </Tooltip.Provider>,
+    );
+  }
+}
+const { view, mount } = startListTableTest;
+
+const rows = () => screen.getAllByTestId("starter-row");
+const table = () => screen.getByTestId("start-list-table");
+
+describe("start-list table", () => {
+  beforeEach(() => {
+    localStorage.clear();
+    bridge.callCommand.mockReset();
+    bridge.callCommand.mockResolvedValue({ undo: "move_start" });
+  });
+
+  it("moves the selected starter with Alt+ArrowDown, and only selects the next match while searching", async () => {
+    mount(view());
+    fireEvent.click(rows()[0]);
+    await act(async () => fireEvent.keyDown(table(), { key: "ArrowDown", altKey: true }));
+    expect(bridge.callCommand).toHaveBeenCalledWith("move_start", { show: "s", class: "c1", entry: 11, to: 2 });
+
+    bridge.callCommand.mockClear();
+    fireEvent.change(screen.getByTestId("list-search"), { target: { value: "muster" } });
+    expect(rows().map((r) => r.dataset.entry)).toEqual(["11", "13"]);
+    expect(screen.queryAllByTestId("drag-grip")).toHaveLength(0);
+    await act(async () => fireEvent.keyDown(table(), { key: "ArrowDown", altKey: true }));
+    expect(bridge.callCommand).not.toHaveBeenCalled();
+    expect(rows()[1].getAttribute("aria-selected")).toBe("true");
+  });
+
+  it("toggles not starting with n on the table but not from the search box", async () => {
+    mount(view());
+    fireEvent.click(rows()[1]);
+    await act(async () => fireEvent.keyDown(screen.getByTestId("list-search"), { key: "n" }));
+    expect(bridge.callCommand).not.toHaveBeenCalled();
+    await act(async () => fireEvent.keyDown(table(), { key: "n" }));
+    expect(bridge.callCommand).toHaveBeenCalledWith("edit_entry", { show: "s", entry: 12, not_starting: true });
+  });
+
+  it("moves a starter to a typed place limited to the list, and not for 0", async () => {
+    mount(view());
+    fireEvent.click(screen.getAllByTestId("place")[0]);
+    const field = screen.getByTestId("place-field") as HTMLInputElement;
+    fireEvent.change(field, { target: { value: "0" } });
+    await act(async () => fireEvent.keyDown(field, { key: "Enter" }));
+    expect(bridge.callCommand).not.toHaveBeenCalled();
+    fireEvent.keyDown(table(), { key: "9" });
+    await act(async () => fireEvent.keyDown(screen.getByTestId("place-field"), { key: "Enter" }));
+    expect(bridge.callCommand).toHaveBeenCalledWith("move_start", { show: "s", class: "c1", entry: 11, to: 3 });
+  });
+
+  it("shows a final class locked, with no grips, places to type or toggles", () => {
+    mount(view("final"));
+    expect(screen.getByTestId("final-locked")).toBeTruthy();
+    expect(screen.queryAllByTestId("drag-grip")).toHaveLength(0);
+    expect(screen.queryAllByTestId("place")).toHaveLength(0);
+    expect(screen.queryAllByRole("button", { pressed: false })).toHaveLength(0);
+  });
+});
