@@ -145,10 +145,13 @@ Refusal apply_change(ShowState& state, const Operation&, const SheetEdited& chan
   return std::nullopt;
 }
 
+// A move whose source another computer emptied meanwhile is refused: it
+// would otherwise bring the destination's sheet to the source.
 Refusal apply_change(ShowState& state, const Operation&, const SheetMoved& change) {
   std::optional<JudgeSheet> from = take_sheet_at(state, change.class_id, change.from);
+  if (!from) return std::string("the sheet to move is no longer there");
   std::optional<JudgeSheet> to = take_sheet_at(state, change.class_id, change.to);
-  if (from) put_sheet_at(state, change.class_id, change.to, std::move(*from));
+  put_sheet_at(state, change.class_id, change.to, std::move(*from));
   if (to) put_sheet_at(state, change.class_id, change.from, std::move(*to));
   return std::nullopt;
 }
