@@ -20,6 +20,7 @@ namespace corvano::office {
   GROUP(judging) \
   GROUP(library) \
   GROUP(practice) \
+  GROUP(sheets) \
   GROUP(start_order) \
   GROUP(timing) \
   GROUP(undo) \
