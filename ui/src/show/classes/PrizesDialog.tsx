@@ -21,7 +21,7 @@ interface PrizesAnswer {
   set: boolean;
   fee: string | null;
   scale: boolean;
-  prizes: Prizes;
+  prizes: Prizes | null;
 }
 
 export interface PrizesDialogProps {
@@ -60,8 +60,8 @@ function PrizesBody({ open, onOpenChange, published, number, placedCount }: Priz
   const [natural, setNatural] = useState<string[]>([]);
   const [error, setError] = useState<string | null>(null);
   useEffect(() => {
-    const p = loaded.data?.prizes;
-    if (!p) return;
+    if (!loaded.data) return;
+    const p = loaded.data.prizes ?? { minimum: "", amounts: [], natural: [] };
     setRanks(String(p.amounts.length ? p.amounts.length : Math.max(placedCount, 3)));
     setFirst(p.amounts[0] ?? "");
     setMinimum(p.minimum);

@@ -1,0 +1,90 @@
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { Tooltip } from "radix-ui";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { ChangeProvider } from "../../frame/changeContext";
+import { ToastProvider } from "../../frame/toasts";
+import { LanguageProvider } from "../../i18n/I18n";
+import type { ShowView } from "../types";
+import { ClassesScreen } from "./ClassesScreen";
+import type { ClassRow } from "./classRows";
+import { PrizesDialog } from "./PrizesDialog";
+
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn(), printAndOpen: vi.fn() }));
+vi.mock("../../bridge", () => bridge);
+
+namespace classesScreenTest {
+  export function row(id: string, patch: Partial<ClassRow> = {}): ClassRow {
+    return {
+      id, published: Number(id), number: id, name: "", title: `Class ${id}`, date: "2026-04-18", time: "08:00", discipline: "CS", category: "R110", scoring: "",
+      starters: 0, not_starting: 0, results: 0, status: "planned", start_lists_sent: null, start_lists_changed: false, results_sent: null, results_changed: false,
+      numbered: false, unplaced: 0, divide_into: null, over: 90, must_divide: false, phase: null, phase_of: null, phases: [], ...patch,
+    };
+  }
+  export function wrap(children: React.ReactNode) {
+    return render(
+      <Tooltip.Provider>
+        <LanguageProvider language="fr">
+          <ToastProvider>
+            <ChangeProvider show="s">{children}</ChangeProvider>
+          </ToastProvider>
+        </LanguageProvider>
+      </Tooltip.Provider>,
+    );
+  }
+}
+const { row, wrap } = classesScreenTest;
+
+function showView(event: ShowView["event"], days: ShowView["days"]): ShowView {
+  return { id: "s", event, days, entries: 3, riders: 1, horses: 2, not_set_up: [], combined: [] };
+}
+
+const EVENT = { id: 1, number: "2026-0412", title: ["CSN"], place: "Avenches", from: "2026-04-18", to: "2026-04-19", disciplines: ["CS"], fixed_numbers: false, numbers_assigned: false } as ShowView["event"];
+
+describe("classes screen", () => {
+  beforeEach(() => {
+    sessionStorage.clear();
+    bridge.callCommand.mockReset();
+    bridge.callCommand.mockResolvedValue({ undo: "set_fixed_numbers" });
+    bridge.printAndOpen.mockReset().mockResolvedValue(undefined);
+  });
+
+  it("prints only the days with starters, only their classes with starters; no numbers without an event", async () => {
+    const days = [
+      { date: "2026-04-18", classes: [row("1", { starters: 12 }), row("2")] as unknown as Record<string, unknown>[] },
+      { date: "2026-04-19", classes: [row("3")] as unknown as Record<string, unknown>[] },
+    ];
+    wrap(<ClassesScreen show="s" view={showView(null, days)} go={vi.fn()} />);
+    expect(screen.getByText("3 inscriptions · 1 cavalier · 2 chevaux")).toBeTruthy();
+    expect(screen.queryByTestId("show-numbers")).toBeNull();
+    const print = screen.getAllByRole("button", { name: "Imprimer les listes de départ du jour" });
+    expect(print).toHaveLength(1);
+    await act(async () => fireEvent.click(print[0]));
+    expect(bridge.printAndOpen).toHaveBeenCalledWith({ show: "s", language: "fr", what: "start_list", classes: ["1"] });
+  });
+
+  it("asks before switching fixed numbers off a numbered show, with the sent warning", async () => {
+    const days = [{ date: "2026-04-18", classes: [row("1", { numbered: true, start_lists_sent: 1_700_000_000_000 })] as unknown as Record<string, unknown>[] }];
+    wrap(<ClassesScreen show="s" view={showView({ ...EVENT, fixed_numbers: true } as ShowView["event"], days)} go={vi.fn()} />);
+    fireEvent.click(screen.getByTestId("show-numbers"));
+    fireEvent.click(screen.getByRole("switch", { name: "Numéros fixes" }));
+    const confirm = await screen.findByRole("dialog", { name: /Effacer les numéros/ });
+    expect(within(confirm).getByText(/Des listes de départ ont déjà été envoyées/)).toBeTruthy();
+    expect(bridge.callCommand).not.toHaveBeenCalled();
+    await act(async () => fireEvent.click(within(confirm).getByTestId("confirm")));
+    expect(bridge.callCommand).toHaveBeenCalledWith("set_fixed_numbers", { show: "s", fixed: false });
+  });
+
+  it("shows at most 30 prize rows and sends blank amounts as 0", async () => {
+    bridge.callCommand.mockImplementation(async (command: string) =>
+      command === "prizes" ? { set: false, fee: null, scale: false, prizes: { minimum: "", amounts: [], natural: [] } } : { undo: "set_prizes" },
+    );
+    wrap(<PrizesDialog open onOpenChange={vi.fn()} published={7} number="4" placedCount={2} />);
+    await screen.findByDisplayValue("3");
+    expect(screen.getAllByTestId("prize-row")).toHaveLength(3);
+    fireEvent.change(screen.getByTestId("prize-ranks"), { target: { value: "45" } });
+    expect(screen.getAllByTestId("prize-row")).toHaveLength(30);
+    fireEvent.change(screen.getByTestId("prize-ranks"), { target: { value: "2" } });
+    await act(async () => fireEvent.click(screen.getByTestId("save-prizes")));
+    expect(bridge.callCommand).toHaveBeenLastCalledWith("set_prizes", { show: "s", published: 7, prizes: { minimum: "0", amounts: ["0", "0"], natural: ["", ""] } });
+  });
+});
