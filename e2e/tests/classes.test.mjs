@@ -1,0 +1,208 @@
+// The classes of a practice show in the real window: a dressage class is set up from the classes
+// screen, drawn and numbered; one starter moves by keyboard and one by dragging, the drag is undone
+// from its toast; the list is laid out with start times, divided into two series and joined back.
+// Screenshots of the classes screen, the start list and the settings in French and German are saved.
+//
+// What the page did is read back through the office's own views (`app.call`), so the test checks
+// the show itself and not only what the window draws.
+
+import assert from "node:assert/strict";
+import { after, before } from "node:test";
+import { startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+
+const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
+const ALT = "\uE00A";
+const ARROW_DOWN = "\uE015";
+
+let app;
+let show;
+let published;
+let classId;
+
+before(async () => {
+  app = await startCorvano({ name: "classes" });
+});
+after(async () => app?.close());
+
+const test = (name, body) => windowTest(name, () => app, body);
+const hash = () => app.session.execute("return location.hash");
+
+async function click(css) {
+  const element = await waitUntil(css, () => app.session.find(css));
+  await app.session.click(element);
+}
+
+async function clickText(css, text) {
+  const element = await waitUntil(`${css} reading ${text}`, async () => {
+    for (const candidate of await app.session.findAll(css)) {
+      if ((await app.session.text(candidate)).includes(text)) return candidate;
+    }
+    return false;
+  });
+  await app.session.click(element);
+}
+
+async function starters() {
+  const list = await app.call("start_list", { show, class: classId });
+  return list.lines.filter((line) => line.kind === "starter");
+}
+
+const order = async () => (await starters()).map((line) => line.entry);
+
+async function waitOrder(what, check) {
+  return waitUntil(what, async () => {
+    const now = await order();
+    return check(now) ? now : false;
+  });
+}
+
+function actions(list) {
+  return app.session.command("POST", "/actions", { actions: list });
+}
+
+test("a dressage class is set up from the classes screen", async () => {
+  ({ show } = await app.call("create_practice", { language: "fr" }));
+  const view = await app.call("show", { show });
+  const dressage = view.not_set_up.find((row) => row.discipline === "CD" && row.entries >= 4);
+  assert.ok(dressage, "the practice show has a dressage class with entries");
+  published = dressage.id;
+
+  await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, show);
+  await app.waitForText('[data-testid="classes-screen"]', "Épreuves");
+  await app.screenshot("classes-fr");
+  await clickText('[role="tab"]', "À préparer");
+  const line = await waitUntil("the dressage class to set up", async () => {
+    for (const candidate of await app.session.findAll('[data-testid="not-set-up"]')) {
+      if ((await app.session.text(candidate)).includes(dressage.number)) return candidate;
+    }
+    return false;
+  });
+  const buttons = await app.session.command("POST", `/element/${line}/elements`, { using: "css selector", value: "button" });
+  await app.session.click(buttons.at(-1)[ELEMENT]);
+  const opened = await waitUntil("the class page", async () => {
+    const now = await hash();
+    return /\/classes\/[^/?]+/.test(now) ? now : false;
+  });
+  classId = decodeURIComponent(opened.split("/")[4].split("?")[0]);
+  await app.waitForText('[data-testid="start-list-tab"]', "inscrits");
+  await app.waitForText('[data-testid="toast"]', "Fait");
+  assert.ok((await starters()).length >= 4);
+});
+
+test("the class is drawn and numbered", async () => {
+  const before = await order();
+  await click('[data-testid="draw"]');
+  await waitUntil("the draw's toast", async () => (await app.session.text(await app.session.find('[data-testid="toast"]'))).includes("Fait"));
+  assert.deepEqual([...(await order())].sort(), [...before].sort());
+
+  await click('[data-testid="numbers"]');
+  await waitUntil("start numbers", async () => (await starters()).every((line) => line.start_number !== null));
+  await app.waitForText('[data-testid="start-list-table"] thead', "N°");
+  await app.screenshot("start-list-fr");
+});
+
+test("a starter moves down by keyboard and another by dragging; the drag is undone from its toast", async () => {
+  const first = await order();
+  const rows = await app.session.findAll('[data-testid="starter-row"]');
+  await app.session.click(rows[0]);
+  await actions([
+    {
+      type: "key",
+      id: "keyboard",
+      actions: [
+        { type: "keyDown", value: ALT },
+        { type: "keyDown", value: ARROW_DOWN },
+        { type: "keyUp", value: ARROW_DOWN },
+        { type: "keyUp", value: ALT },
+      ],
+    },
+  ]);
+  const moved = await waitOrder("the starter one place down", (now) => now[1] === first[0]);
+  assert.equal(moved[0], first[1]);
+  await app.waitForText('[data-testid="starter-row"]', /./);
+
+  // Drag the first starter's grip onto the third row.
+  await waitUntil("the rows after the move", async () => {
+    const text = await app.session.text((await app.session.findAll('[data-testid="starter-row"]'))[0]);
+    return text.length > 0;
+  });
+  const grips = await app.session.findAll('[data-testid="drag-grip"]');
+  const targets = await app.session.findAll('[data-testid="starter-row"]');
+  await actions([
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [
+        { type: "pointerMove", origin: { [ELEMENT]: grips[0] }, x: 0, y: 0, duration: 0 },
+        { type: "pointerDown", button: 0 },
+        { type: "pointerMove", origin: "pointer", x: 0, y: 10, duration: 100 },
+        { type: "pointerMove", origin: { [ELEMENT]: targets[2] }, x: 0, y: 4, duration: 400 },
+        { type: "pause", duration: 150 },
+        { type: "pointerUp", button: 0 },
+      ],
+    },
+  ]);
+  const dragged = await waitOrder("the dragged starter at place 3", (now) => now[2] === moved[0]);
+  assert.notDeepEqual(dragged, moved);
+
+  await click('[data-testid="toast"] button[title="⌘Z"]');
+  await waitOrder("the order before the drag", (now) => JSON.stringify(now) === JSON.stringify(moved));
+  await app.waitForText('[data-testid="toast"]', "Annulé");
+});
+
+test("start times lay the list out and show each starter's time", async () => {
+  await click('[data-testid="organise"]');
+  await clickText('[role="menuitem"]', "Mise en page");
+  await clickText('[role="dialog"] [role="radio"]', "Heures de départ");
+  const first = await waitUntil("the first start", () => app.session.find('[data-testid="first-start"]'));
+  await app.session.command("POST", `/element/${first}/clear`, {});
+  await app.session.type(first, "9h00");
+  const interval = await app.session.find('[data-testid="interval"]');
+  await app.session.command("POST", `/element/${interval}/clear`, {});
+  await app.session.type(interval, "7");
+  await click('[role="dialog"] [data-testid="apply"]');
+  const timed = await waitUntil("start times", async () => {
+    const lines = await starters();
+    return lines[0]?.time === "09:00" ? lines : false;
+  });
+  assert.equal(timed[1].time, "09:07");
+  await app.waitForText('[data-testid="start-list-table"]', "09:07");
+});
+
+test("the class is divided into two series and joined back", async () => {
+  const count = async () => (await app.call("show", { show })).days.flatMap((day) => day.classes).filter((row) => row.published === published).length;
+  await click('[data-testid="sections"]');
+  await waitUntil("the suggested division", () => app.session.find('[data-testid="apply-sections"]'));
+  await app.waitForText('[data-testid="apply-sections"]', "Diviser en 2");
+  await click('[data-testid="apply-sections"]');
+  await waitUntil("two series", async () => (await count()) === 2);
+  await app.waitForText('[data-testid="start-list-summary"]', "séries");
+
+  await click('[data-testid="sections"]');
+  await waitUntil("the present division", () => app.session.find('[data-testid="apply-sections"]'));
+  await clickText('[role="dialog"] [role="radio"]', "1");
+  await app.waitForText('[data-testid="apply-sections"]', "Garder une seule épreuve");
+  await click('[data-testid="apply-sections"]');
+  await waitUntil("one class again", async () => (await count()) === 1);
+  const now = await hash();
+  classId = decodeURIComponent(now.split("/")[4].split("?")[0]);
+  assert.ok((await starters()).length >= 4);
+});
+
+test("the settings tab shows the class in French, and every screen switches to German", async () => {
+  await clickText('[role="tab"]', "Réglages");
+  await app.waitForText('[data-testid="class-settings"]', "Nom de l’épreuve");
+  await app.screenshot("settings-fr");
+
+  await app.session.execute('localStorage.setItem("language", "de")');
+  await app.reload();
+  await app.waitForText('[data-testid="class-settings"]', "Name der Prüfung");
+  await app.screenshot("settings-de");
+  await clickText('[role="tab"]', "Startliste");
+  await app.waitForText('[data-testid="start-list-tab"]', "Auslosen");
+  await app.screenshot("start-list-de");
+  await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, show);
+  await app.waitForText('[data-testid="classes-screen"]', "Prüfungen");
+  await app.screenshot("classes-de");
+});
