@@ -55,6 +55,23 @@ export async function waitUntil(what, check, { timeout = 15_000, every = 100 } =
   }
 }
 
+// Clicks the first element of the selector once it is there.
+export async function clickFirst(app, css) {
+  const element = await waitUntil(css, () => app.session.find(css));
+  await app.session.click(element);
+}
+
+// Clicks the first element of the selector whose text holds `text`, once there is one.
+export async function clickReading(app, css, text) {
+  const element = await waitUntil(`${css} reading ${text}`, async () => {
+    for (const candidate of await app.session.findAll(css)) {
+      if ((await app.session.text(candidate)).includes(text)) return candidate;
+    }
+    return false;
+  });
+  await app.session.click(element);
+}
+
 // The page's native road, as the bridge uses it: answers the command's JSON
 // answer, or throws an error with the office's text.
 const callScript = `

@@ -8,7 +8,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const ALT = "\uE00A";
@@ -27,20 +27,8 @@ after(async () => app?.close());
 const test = (name, body) => windowTest(name, () => app, body);
 const hash = () => app.session.execute("return location.hash");
 
-async function click(css) {
-  const element = await waitUntil(css, () => app.session.find(css));
-  await app.session.click(element);
-}
-
-async function clickText(css, text) {
-  const element = await waitUntil(`${css} reading ${text}`, async () => {
-    for (const candidate of await app.session.findAll(css)) {
-      if ((await app.session.text(candidate)).includes(text)) return candidate;
-    }
-    return false;
-  });
-  await app.session.click(element);
-}
+const click = (css) => clickFirst(app, css);
+const clickText = (css, text) => clickReading(app, css, text);
 
 async function starters() {
   const list = await app.call("start_list", { show, class: classId });
@@ -96,7 +84,12 @@ test("the class is drawn and numbered", async () => {
   assert.deepEqual([...(await order())].sort(), [...before].sort());
 
   await click('[data-testid="numbers"]');
-  await waitUntil("start numbers", async () => (await starters()).every((line) => line.start_number !== null));
+  // A class numbered already asks first.
+  await waitUntil("start numbers", async () => {
+    const confirm = await app.session.findAll('[data-testid="confirm"]');
+    if (confirm.length) await app.session.click(confirm[0]);
+    return (await starters()).every((line) => line.start_number !== null);
+  });
   await app.waitForText('[data-testid="start-list-table"] thead', "N°");
   await app.screenshot("start-list-fr");
 });

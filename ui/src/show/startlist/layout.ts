@@ -103,7 +103,7 @@ export function setupOf(form: LayoutForm, blocks: number, groundCare: string): S
   }
   const line = lineAfter(form.lineCount, form.lineText, groundCare);
   if (form.kind === "Blocks") {
-    return { layout: { Blocks: { size: readCount(form.size) as number, headings: form.headings.slice(0, blocks), move_up: form.blocksMoveUp } }, line_after: line };
+    return { layout: { Blocks: { size: readCount(form.size) as number, headings: Array.from({ length: blocks }, (_, i) => form.headings[i] ?? ""), move_up: form.blocksMoveUp } }, line_after: line };
   }
   return { layout: "Plain", line_after: line };
 }

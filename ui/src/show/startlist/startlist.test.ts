@@ -114,6 +114,12 @@ describe("layout rules", () => {
     expect(lineAfter("8", "  ", "Care")).toEqual([8, "Care"]);
   });
 
+  it("sends one heading per block, the blank ones included", () => {
+    const form = { ...formOf({ layout: "Plain", line_after: null }, null), kind: "Blocks" as const, headings: ["A", "B", "C", "D"] };
+    expect(setupOf({ ...form, headings: ["A"] }, 3, "x").layout).toEqual({ Blocks: { size: 10, headings: ["A", "", ""], move_up: true } });
+    expect(setupOf(form, 2, "x").layout).toEqual({ Blocks: { size: 10, headings: ["A", "B"], move_up: true } });
+  });
+
   it("offers blocks to dressage only and start times to dressage and phases other than multitest", () => {
     expect(offeredKinds("CD", null, "Plain")).toEqual(["Plain", "Blocks", "StartTimes"]);
     expect(offeredKinds("CS", null, "Plain")).toEqual(["Plain"]);
