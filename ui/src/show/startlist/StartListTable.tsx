@@ -509,7 +509,8 @@ function PlaceField({ text, caretEnd, label, onChange, onCommit, onCancel }: {
   onCancel(): void;
 }) {
   const ref = useRef<HTMLInputElement>(null);
-  const cancelled = useRef(false);
+  // Enter and Escape end the field; the blur of its removal must not commit again.
+  const finished = useRef(false);
   useEffect(() => {
     const input = ref.current;
     if (!input) return;
@@ -531,16 +532,17 @@ function PlaceField({ text, caretEnd, label, onChange, onCommit, onCancel }: {
       onKeyDown={(event) => {
         if (event.key === "Enter") {
           event.preventDefault();
+          finished.current = true;
           onCommit();
         } else if (event.key === "Escape") {
           event.preventDefault();
           event.stopPropagation();
-          cancelled.current = true;
+          finished.current = true;
           onCancel();
         }
       }}
       onBlur={() => {
-        if (!cancelled.current) onCommit();
+        if (!finished.current) onCommit();
       }}
       className="h-7 w-12 rounded border border-accent bg-surface px-1 tabular-nums"
     />
