@@ -1,0 +1,29 @@
+#pragma once
+// The result fields a class shows, in column order, and two facts of its
+// scoring table's definition: whether it is a two-phase table and whether a
+// block of it counts points (the higher value ranks first). The result entry
+// views, the prints and the edit checks read them; none of them fails.
+
+#include <string>
+#include <vector>
+
+#include "corvano/show/state.hpp"
+
+namespace corvano::show {
+
+// A driving phase by its kind: marathon sections and obstacles, cones
+// rounds, derby, open and presentation fields, none for a multitest; every
+// other class the jumping fields its scoring table's "sichtbare_felder"
+// lists, in the jumping fields' order; none without a table the show holds
+// or whose definition does not read.
+std::vector<std::string> visible_result_fields(const ShowState& state, const Class& cls);
+
+// The class's scoring table is a two-phase table; false without a readable
+// table.
+bool table_is_two_phase(const ShowState& state, const Class& cls);
+
+// A block of the class's scoring table has "prog" set; false without a
+// readable table.
+bool table_has_prog_block(const ShowState& state, const Class& cls);
+
+}  // namespace corvano::show

@@ -1,0 +1,111 @@
+#include "corvano/show/result_fields.hpp"
+
+#include <algorithm>
+#include <variant>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/scoring/jumping_table.hpp"
+
+namespace corvano::show {
+
+namespace {
+
+// The jumping result fields in column order.
+constexpr std::string_view kJumpingColumns[] = {
+    "strafpunkte_initial_1", "zeit_initial_1", "strafpunkte_initial_2", "zeit_initial_2",
+    "strafpunkte_stechen_1", "zeit_stechen_1", "strafpunkte_stechen_2", "zeit_stechen_2",
+    "strafpunkte_stechen_3", "zeit_stechen_3", "strafpunkte_stechen_4", "zeit_stechen_4"};
+
+// `fixed`, then each pattern filled with 1 to `count`, number by number.
+std::vector<std::string> fields_of(std::initializer_list<std::string_view> fixed,
+                                   std::initializer_list<std::string_view> patterns,
+                                   std::uint32_t count) {
+  std::vector<std::string> fields(fixed.begin(), fixed.end());
+  for (std::uint32_t n = 1; n <= count; ++n) {
+    for (const std::string_view pattern : patterns) fields.push_back(base::fill(pattern, n));
+  }
+  return fields;
+}
+
+const ScoringTableDef* class_table(const ShowState& state, const Class& cls) {
+  if (!cls.scoring_table) return nullptr;
+  const auto found = state.scoring_tables.find(*cls.scoring_table);
+  return found == state.scoring_tables.end() ? nullptr : &found->second;
+}
+
+std::optional<scoring::JumpingTable> parsed_table(const ShowState& state, const Class& cls) {
+  const ScoringTableDef* table = class_table(state, cls);
+  if (table == nullptr) return std::nullopt;
+  auto parsed =
+      scoring::parse_field_definition(table->id, table->code, table->name, table->definition);
+  auto* read = std::get_if<scoring::JumpingTable>(&parsed);
+  if (read == nullptr) return std::nullopt;
+  return std::move(*read);
+}
+
+std::vector<std::string> table_columns(const ShowState& state, const Class& cls) {
+  const ScoringTableDef* table = class_table(state, cls);
+  if (table == nullptr) return {};
+  nlohmann::json definition;
+  try {
+    definition = scoring::parse_json_lenient(
+        scoring::default_field_definition(table->code, table->definition));
+  } catch (const base::Failure&) {
+    return {};
+  }
+  if (!definition.is_object()) return {};
+  const auto visible = definition.find("sichtbare_felder");
+  if (visible == definition.end() || !visible->is_array()) return {};
+  std::vector<std::string> fields;
+  for (const std::string_view column : kJumpingColumns) {
+    if (std::ranges::find(*visible, nlohmann::json(column)) != visible->end()) {
+      fields.emplace_back(column);
+    }
+  }
+  return fields;
+}
+
+}  // namespace
+
+std::vector<std::string> visible_result_fields(const ShowState& state, const Class& cls) {
+  const std::optional<DrivingSettings>& driving = cls.options.driving;
+  const auto setting = [&](std::optional<std::uint32_t> DrivingSettings::*member,
+                           std::uint32_t fallback) {
+    return driving ? ((*driving).*member).value_or(fallback) : fallback;
+  };
+  switch (cls.phase ? cls.phase->kind : PhaseKind::Dressage) {
+    case PhaseKind::Marathon:
+      return fields_of({"a_start", "a_finish", "a_penalties", "a_neutralised", "b_start",
+                        "b_finish", "b_penalties", "b_neutralised"},
+                       {"h{}_time", "h{}_penalties", "h{}_neutralised"},
+                       setting(&DrivingSettings::obstacles, 5));
+    case PhaseKind::Cones:
+      return fields_of({}, {"zeit_{}", "hindernis_{}", "andere_{}"},
+                       setting(&DrivingSettings::rounds, 1));
+    case PhaseKind::Derby:
+      return {"zeit", "abwuerfe", "uebrige"};
+    case PhaseKind::Open:
+      return {"sekunden", "punkte"};
+    case PhaseKind::Presentation:
+      return {"note_1", "note_2", "note_3"};
+    case PhaseKind::Multitest:
+      return {};
+    case PhaseKind::Dressage:
+    case PhaseKind::Jumping:
+    case PhaseKind::Cross:
+      break;
+  }
+  return table_columns(state, cls);
+}
+
+bool table_is_two_phase(const ShowState& state, const Class& cls) {
+  const auto table = parsed_table(state, cls);
+  return table && table->two_phase != 0;
+}
+
+bool table_has_prog_block(const ShowState& state, const Class& cls) {
+  const auto table = parsed_table(state, cls);
+  return table && std::ranges::any_of(table->blocks, &scoring::JumpingBlock::prog);
+}
+
+}  // namespace corvano::show
