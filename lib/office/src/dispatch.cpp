@@ -18,6 +18,7 @@ namespace corvano::office {
   GROUP(classes) \
   GROUP(entries) \
   GROUP(judging) \
+  GROUP(judging_views) \
   GROUP(library) \
   GROUP(practice) \
   GROUP(sheets) \
