@@ -1,0 +1,16 @@
+#pragma once
+// What every print builder gives the print command.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace corvano::typeset {
+
+struct PrintDocument {
+  std::string title;                 // also the PDF's file name
+  nlohmann::json data;               // the print head plus the kind's own keys
+  std::uint8_t template_number = 0;  // the Typst template, 0 to 13
+};
+
+}  // namespace corvano::typeset

@@ -1,0 +1,170 @@
+// The shared print values and the horse and rider texts of the start and
+// ranking lines.
+
+#include "corvano/typeset/print_values.hpp"
+
+#include <algorithm>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/base/utf8.hpp"
+#include "joined.hpp"
+
+namespace corvano::typeset {
+
+std::optional<std::string> record_text(const nlohmann::json& record, std::string_view key) {
+  if (!record.is_object()) return std::nullopt;
+  const auto found = record.find(key);
+  if (found == record.end() || !found->is_string()) return std::nullopt;
+  std::string text(base::trim_white_space(found->get_ref<const std::string&>()));
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+std::string title_with_class_numbers(const show::ShowState& state, std::string_view word,
+                                     const std::vector<std::string>& class_ids) {
+  std::string title = std::string(word) + " ";
+  bool first = true;
+  for (const std::string& id : class_ids) {
+    const auto found = state.classes.find(id);
+    if (found == state.classes.end()) continue;
+    if (!first) title += ", ";
+    title += found->second.number;
+    first = false;
+  }
+  return title;
+}
+
+std::string format_score_value(const std::optional<base::Decimal>& value) {
+  return value ? base::trim_trailing_zeros(*value).to_string() : std::string();
+}
+
+std::string format_decimal_or_zero(const std::optional<base::Decimal>& value) {
+  return value ? format_score_value(value) : "0";
+}
+
+std::string discipline_name(show::PhaseKind kind, Language language) {
+  struct Name {
+    std::string_view french;
+    std::string_view german;
+  };
+  static constexpr Name kNames[] = {
+      {"Dressage", "Dressur"},
+      {"Saut", "Springen"},
+      {"Cross", "Gelände"},
+      {"Terrain", "Gelände"},
+      {"Maniabilité", "Kegelfahren"},
+      {"Derby", "Derby"},
+      {"Épreuve spéciale", "Spezialprüfung"},
+      {"Multi-test", "Multitest"},
+      {"Présentation", "Präsentation"},
+  };
+  const Name& name = kNames[static_cast<std::size_t>(kind)];
+  return print_word(name.french, name.german, language);
+}
+
+RiderNameParts rider_name_parts(const show::ShowState& state, const show::Entry& entry) {
+  if (entry.rider_on_entry) {
+    const show::RiderOnEntry& rider = *entry.rider_on_entry;
+    return {rider.first_name + " " + rider.last_name, rider.town, rider.club};
+  }
+  const auto person = state.persons.find(entry.rider);
+  if (person != state.persons.end()) {
+    const show::Person& p = person->second;
+    return {p.first_name + " " + p.last_name, p.town, p.club};
+  }
+  return {std::to_string(entry.rider), "", ""};
+}
+
+std::string reason_text_for_print(std::string_view name, Language language) {
+  struct Reason {
+    std::string_view german;
+    std::string_view french;
+  };
+  static constexpr Reason kReasons[] = {{"ausgeschieden", "éliminé"},
+                                        {"aufgegeben", "abandon"},
+                                        {"verzichtet", "retiré"},
+                                        {"andere", "autre"}};
+  for (const Reason& reason : kReasons) {
+    const bool same =
+        name.size() == reason.german.size() &&
+        std::equal(name.begin(), name.end(), reason.german.begin(), [](char a, char b) {
+          return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+        });
+    if (same) return print_word(reason.french, reason.german, language);
+  }
+  return std::string(name);
+}
+
+std::string reason_text_by_id(const show::ShowState& state, std::optional<std::uint32_t> reason,
+                              Language language) {
+  if (!reason) return "";
+  const auto found = state.reasons.find(*reason);
+  if (found == state.reasons.end() || found->second.name.empty()) return "";
+  return reason_text_for_print(found->second.name, language);
+}
+
+std::string result_field_heading(std::string_view field, bool several_rounds, bool two_phase,
+                                 Language language) {
+  std::string heading = field.starts_with("zeit") ? print_word("Temps", "Zeit", language)
+                                                  : print_word("Pén.", "Strafp.", language);
+  if (!several_rounds) return heading;
+  const std::string digit = field.empty() ? "1" : std::string(1, field.back());
+  if (field.find("stechen") != std::string_view::npos) {
+    return heading + " " + print_word("B", "St", language) + digit;
+  }
+  if (two_phase) return heading + " " + digit;
+  return heading + " " + print_word("P", "U", language) + digit;
+}
+
+std::string print_horse_lines(const show::Entry& entry, const show::Horse* horse, bool pedigree,
+                              Language language) {
+  const nlohmann::json& record = entry.record;
+  std::vector<std::string> first;
+  std::optional<std::string> owner = record_text(record, "pferd_besitzer");
+  if (!owner && horse != nullptr && !horse->owner.empty()) owner = horse->owner;
+  if (owner) {
+    const auto co_owner = record_text(record, "pferd_mitbesitzer");
+    first.push_back(co_owner ? *owner + " / " + *co_owner : *owner);
+  }
+  std::optional<std::string> signalement = record_text(record, "pferd_signalement");
+  if (!signalement && horse != nullptr && !horse->signalement.empty()) {
+    signalement = horse->signalement;
+  }
+  if (signalement) first.push_back(*signalement);
+  if (const auto pony = record_text(record, "pony_groessenkategorie")) {
+    first.push_back("Pony " + *pony);
+  }
+  std::vector<std::string> lines{joined(first, " · ")};
+  if (pedigree) {
+    std::vector<std::string> second;
+    const auto sire = record_text(record, "vater_name");
+    const auto dam = record_text(record, "mutter_name");
+    const auto dam_sire = record_text(record, "vater_der_mutter_name");
+    if (sire || dam || dam_sire) {
+      const auto part = [&](std::string_view fr, std::string_view de,
+                            const std::optional<std::string>& value) {
+        return print_word(fr, de, language) + " " + value.value_or("\u2013");
+      };
+      second.push_back(part("Père", "Vater", sire));
+      second.push_back(part("Mère", "Mutter", dam));
+      second.push_back(part("Père de la mère", "Muttervater", dam_sire));
+    }
+    std::optional<std::string> breeder = record_text(record, "pferd_zuechter");
+    if (!breeder && horse != nullptr && !horse->breeder.empty()) breeder = horse->breeder;
+    if (breeder) second.push_back(print_word("Éleveur", "Züchter", language) + " " + *breeder);
+    lines.push_back(joined(second, " · "));
+  }
+  return joined(lines, "\n");
+}
+
+std::string name_with_category_mark(const show::ShowState& state, const show::Entry& entry,
+                                    std::string_view name) {
+  const auto person = state.persons.find(entry.rider);
+  if (person != state.persons.end()) {
+    const std::string_view youth = base::trim_white_space(person->second.youth);
+    if (youth == "J" || youth == "Y") return base::fill("{} ({})", name, youth);
+  }
+  return std::string(name);
+}
+
+}  // namespace corvano::typeset
