@@ -4,6 +4,7 @@
 
 #include "corvano/timing/timekeeper_reading.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,12 +15,17 @@ namespace corvano::timing {
 
 namespace {
 
-// A sheet as rows of cell texts: the header's titles, then the data rows
-// with their numbers. A workbook's rows span the sheet's whole range, so
-// every title gets a cell there; a text line has only the fields it has.
+// A sheet as cell texts by column: the header's titles, then the data rows
+// with their numbers, from column `left` on. A workbook's rows span the
+// sheet's whole range, so there every title gets a cell (empty where the
+// row has none); a text line has only the fields it has. Cells are kept
+// sparsely: a lone cell far out on a sheet costs one cell.
 struct TextSheet {
-  std::vector<std::string> header;
-  std::vector<std::pair<std::uint64_t, std::vector<std::string>>> rows;
+  using Cells = std::map<std::uint32_t, std::string>;
+  std::uint32_t left = 0;
+  Cells header;
+  std::vector<std::pair<std::uint64_t, Cells>> rows;
+  bool dense = false;
 };
 
 std::string shortest_fixed(double value) {
@@ -30,16 +36,17 @@ std::string shortest_fixed(double value) {
   return std::string(buffer, end);
 }
 
-std::vector<std::string> split(std::string_view line, char separator) {
-  std::vector<std::string> fields;
+TextSheet::Cells split(std::string_view line, char separator) {
+  TextSheet::Cells fields;
+  std::uint32_t column = 0;
   std::size_t start = 0;
   while (true) {
     const std::size_t at = line.find(separator, start);
     if (at == std::string_view::npos) {
-      fields.emplace_back(line.substr(start));
+      fields.emplace(column, line.substr(start));
       return fields;
     }
-    fields.emplace_back(line.substr(start, at - start));
+    fields.emplace(column++, line.substr(start, at - start));
     start = at + 1;
   }
 }
@@ -77,26 +84,29 @@ std::vector<TextSheet> workbook_sheets(std::string_view bytes) {
   for (std::size_t index = 0; index < count; ++index) {
     const SheetCells cells = reader->read_sheet(index);
     if (cells.empty()) continue;
-    std::uint32_t left = UINT32_MAX;
-    std::uint32_t right = 0;
-    for (const auto& [row, columns] : cells) {
-      left = std::min(left, columns.begin()->first);
-      right = std::max(right, columns.rbegin()->first);
-    }
-    const auto row_texts = [&](const std::map<std::uint32_t, SpreadsheetCell>& columns) {
-      std::vector<std::string> texts(right - left + 1);
-      for (const auto& [column, cell] : columns) texts[column - left] = timekeeper_cell_text(cell);
-      return texts;
-    };
     TextSheet sheet;
+    sheet.dense = true;
+    sheet.left = UINT32_MAX;
+    for (const auto& [row, columns] : cells)
+      sheet.left = std::min(sheet.left, columns.begin()->first);
+    const auto texts = [](const std::map<std::uint32_t, SpreadsheetCell>& columns) {
+      TextSheet::Cells row;
+      for (const auto& [column, cell] : columns) row.emplace(column, timekeeper_cell_text(cell));
+      return row;
+    };
     auto row = cells.begin();
-    sheet.header = row_texts(row->second);
+    sheet.header = texts(row->second);
     for (++row; row != cells.end(); ++row) {
-      sheet.rows.emplace_back(std::uint64_t{row->first} + 1, row_texts(row->second));
+      sheet.rows.emplace_back(std::uint64_t{row->first} + 1, texts(row->second));
     }
     sheets.push_back(std::move(sheet));
   }
   return sheets;
+}
+
+bool header_cell_is(const TextSheet& sheet, std::uint32_t column, std::string_view title) {
+  const auto found = sheet.header.find(column);
+  return found != sheet.header.end() && found->second == title;
 }
 
 }  // namespace
@@ -154,18 +164,25 @@ std::vector<TimekeeperLine> read_timekeeper_workbook(std::string_view bytes,
   std::vector<TimekeeperLine> lines;
   bool counted = false;
   for (const TextSheet& sheet : sheets) {
-    if (sheet.header.size() < 2 || sheet.header[0] != first_title ||
-        sheet.header[1] != second_title) {
+    if (!header_cell_is(sheet, sheet.left, first_title) ||
+        !header_cell_is(sheet, sheet.left + 1, second_title)) {
       continue;
     }
     counted = true;
     for (const auto& [number, cells] : sheet.rows) {
-      bool empty = true;
-      for (const std::string& cell : cells) empty = empty && cell.empty();
-      if (empty) continue;
+      if (std::all_of(cells.begin(), cells.end(),
+                      [](const auto& cell) { return cell.second.empty(); })) {
+        continue;
+      }
       TimekeeperLine line{number, {}};
-      const std::size_t paired = std::min(cells.size(), sheet.header.size());
-      for (std::size_t i = 0; i < paired; ++i) line.cells[sheet.header[i]] = cells[i];
+      for (const auto& [column, title] : sheet.header) {
+        const auto found = cells.find(column);
+        if (found != cells.end()) {
+          line.cells[title] = found->second;
+        } else if (sheet.dense) {
+          line.cells[title].clear();
+        }
+      }
       lines.push_back(std::move(line));
     }
   }
