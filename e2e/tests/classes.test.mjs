@@ -59,14 +59,7 @@ test("a dressage class is set up from the classes screen", async () => {
   await app.waitForText('[data-testid="classes-screen"]', "Épreuves");
   await app.screenshot("classes-fr");
   await clickText('[role="tab"]', "À préparer");
-  const line = await waitUntil("the dressage class to set up", async () => {
-    for (const candidate of await app.session.findAll('[data-testid="not-set-up"]')) {
-      if ((await app.session.text(candidate)).includes(dressage.number)) return candidate;
-    }
-    return false;
-  });
-  const buttons = await app.session.command("POST", `/element/${line}/elements`, { using: "css selector", value: "button" });
-  await app.session.click(buttons.at(-1)[ELEMENT]);
+  await click(`[data-testid="not-set-up"][data-published="${published}"] [data-testid="set-up"]`);
   const opened = await waitUntil("the class page", async () => {
     const now = await hash();
     return /\/classes\/[^/?]+/.test(now) ? now : false;
@@ -96,8 +89,8 @@ test("the class is drawn and numbered", async () => {
 
 test("a starter moves down by keyboard and another by dragging; the drag is undone from its toast", async () => {
   const first = await order();
-  const rows = await app.session.findAll('[data-testid="starter-row"]');
-  await app.session.click(rows[0]);
+  const cells = await app.session.findAll('[data-testid="starter-row"] td:nth-child(3)');
+  await app.session.click(cells[0]);
   await actions([
     {
       type: "key",
@@ -120,7 +113,7 @@ test("a starter moves down by keyboard and another by dragging; the drag is undo
     return text.length > 0;
   });
   const grips = await app.session.findAll('[data-testid="drag-grip"]');
-  const targets = await app.session.findAll('[data-testid="starter-row"]');
+  const targets = await app.session.findAll('[data-testid="starter-row"] td:nth-child(3)');
   await actions([
     {
       type: "pointer",
@@ -197,5 +190,7 @@ test("the settings tab shows the class in French, and every screen switches to G
   await app.screenshot("start-list-de");
   await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, show);
   await app.waitForText('[data-testid="classes-screen"]', "Prüfungen");
+  await clickText('[role="tab"]', "Programm");
+  await app.waitForText('[data-testid="class-row"]', /./);
   await app.screenshot("classes-de");
 });

@@ -349,7 +349,7 @@ function ToSetUpTab({ show, rows, notSetUp, go }: { show: string; rows: ClassRow
       <CardHead title={<span>{texts.t("not_set_up")}<span className="ml-2 text-[13px] font-normal text-ink-3">{texts.t("set_up_hint")}</span></span>} />
       <ul className="divide-y divide-line">
         {notSetUp.map((row) => (
-          <li key={row.id} className="flex flex-wrap items-center gap-3 px-4 py-2.5" data-testid="not-set-up">
+          <li key={row.id} className="flex flex-wrap items-center gap-3 px-4 py-2.5" data-testid="not-set-up" data-published={row.id}>
             <Tile>{row.number}</Tile>
             <div className="min-w-0 flex-1">
               <div className="font-medium">{disciplineLine(row)}</div>
@@ -361,7 +361,7 @@ function ToSetUpTab({ show, rows, notSetUp, go }: { show: string; rows: ClassRow
               </Tooltip>
             )}
             <Tooltip label={texts.t("set_up_hint")}>
-              <Button small look="primary" onClick={() => void setUp(row)}>{texts.t("set_up")}</Button>
+              <Button small look="primary" onClick={() => void setUp(row)} data-testid="set-up">{texts.t("set_up")}</Button>
             </Tooltip>
           </li>
         ))}
