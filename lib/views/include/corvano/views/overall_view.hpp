@@ -1,0 +1,69 @@
+#pragma once
+// The ranking of a class made of phases (eventing, combined driving) over
+// all of them, as the class page shows it and the ranking print prints it:
+// the parent's class row, its phases, and a line per ranked entry with a
+// cell per phase and the overall total. Read from the state only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvano/base/decimal.hpp"
+#include "corvano/base/json_form.hpp"
+#include "corvano/show/state.hpp"
+#include "corvano/views/class_row.hpp"
+
+namespace corvano::views {
+
+struct OverallPhase {
+  std::string id;
+  std::string kind;  // the phase kind's written name
+  std::string date;
+  std::uint64_t results = 0;  // as the phase's class row counts them
+};
+
+// What one phase gives one competitor.
+struct OverallCell {
+  std::optional<base::Decimal> value;  // what the phase adds to the total
+  std::optional<std::uint32_t> rank;
+  bool out = false;
+  std::optional<std::string> reason;
+  std::string text;  // the phase's own result as shown
+  std::optional<base::Decimal> jury;
+};
+
+struct OverallLine {
+  std::uint64_t entry = 0;
+  std::optional<std::uint32_t> rank;
+  bool placed = false;
+  std::optional<std::uint32_t> start_number;
+  std::string rider;
+  std::string horse;
+  std::string club;
+  std::vector<OverallCell> cells;  // one per phase
+  std::optional<base::Decimal> total;
+  bool out = false;
+  std::optional<std::string> reason;
+};
+
+struct OverallView {
+  ClassRow class_row;  // "class"
+  std::vector<OverallPhase> phases;
+  std::vector<OverallLine> lines;
+  bool rank_points = false;
+  std::uint64_t placed_count = 0;
+};
+
+// Throws "unknown class {}" (the id), "class {} has no phases" (its number)
+// or the failure of the parent class's ranking. A phase that is missing or
+// cannot be ranked leaves its cells empty.
+OverallView build_overall_view(const show::ShowState& state, std::string_view class_id);
+
+}  // namespace corvano::views
+
+CORVANO_JSON_TYPE(corvano::views::OverallPhase);
+CORVANO_JSON_TYPE(corvano::views::OverallCell);
+CORVANO_JSON_TYPE(corvano::views::OverallLine);
+CORVANO_JSON_TYPE(corvano::views::OverallView);

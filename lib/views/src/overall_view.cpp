@@ -1,0 +1,236 @@
+// The overall view of a class made of phases. The parent class's ranking
+// gives the lines and totals; each phase class is ranked on its own for the
+// cells, so a cell shows what the phase adds to the total (a dressage
+// percentage as its penalties, 100 less the percentage), the phase's rank
+// and its result as the phase shows it.
+
+#include "corvano/views/overall_view.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/base/json_record.hpp"
+#include "corvano/show/class_rows.hpp"
+#include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/view_orders.hpp"
+#include "corvano/views/entry_rows.hpp"
+#include "corvano/views/ranking_view.hpp"
+#include "corvano/views/small_views.hpp"
+
+namespace corvano::views {
+
+using base::Decimal;
+using show::ShowState;
+
+namespace {
+
+// One phase class with its ranking's entry rows by entry id.
+struct RankedPhase {
+  const show::Class* cls = nullptr;  // none when the show no longer holds it
+  show::RankedClass ranked;
+  std::map<std::uint64_t, const show::RankedRow*> rows;
+};
+
+std::optional<std::uint64_t> entry_of_row(const show::RankedRow& row) {
+  if (row.team) return std::nullopt;
+  return show::entry_id_of_text(row.id);
+}
+
+// A decimal with exactly `places` places, rounded half away from zero.
+std::string fixed_places(const Decimal& value, std::uint32_t places) {
+  std::string text = base::round_half_away(value, places).to_string();
+  std::size_t point = text.find('.');
+  if (point == std::string::npos) {
+    point = text.size();
+    text.push_back('.');
+  }
+  text.append(point + 1 + places - text.size(), '0');
+  return text;
+}
+
+std::string phase_text(std::optional<show::PhaseKind> kind, const show::RankedRow& row) {
+  if (kind == show::PhaseKind::Dressage) {
+    return row.percentage ? fixed_places(*row.percentage, 2) + " %" : "";
+  }
+  if (!row.time) return "";
+  if (kind == show::PhaseKind::Marathon) return format_class_number(*row.time);
+  return base::trim_trailing_zeros(*row.time).to_string();
+}
+
+OverallCell ranked_cell(const ShowState& state, const RankedPhase& phase, bool by_rank,
+                        const show::RankedRow& row, std::uint64_t entry) {
+  OverallCell cell;
+  const auto jury = state.jury_penalties.find(show::ResultKey{phase.cls->id, entry});
+  if (jury != state.jury_penalties.end()) cell.jury = jury->second;
+  const auto with_jury = [&cell](const Decimal& value) {
+    return cell.jury ? value + *cell.jury : value;
+  };
+  if (!row.rank) {
+    cell.out = true;
+    cell.reason = reason_name(state, show::entry_is_done_in_class(state, phase.cls->id, entry));
+    return cell;
+  }
+  const std::optional<show::PhaseKind> kind =
+      phase.cls->phase ? std::optional(phase.cls->phase->kind) : std::nullopt;
+  cell.rank = row.rank;
+  if (by_rank || show::class_phase_kinds(state, *phase.cls)) {
+    cell.value = Decimal(static_cast<std::int64_t>(*row.rank));
+  } else if (kind == show::PhaseKind::Dressage && row.percentage) {
+    cell.value = with_jury(base::round_half_away(Decimal(100) - *row.percentage, 2));
+  } else if (row.faults) {
+    cell.value = with_jury(*row.faults);
+  }
+  cell.text = phase_text(kind, row);
+  return cell;
+}
+
+// `by_rank`: the parent adds its phases by their ranks, so a phase counts
+// its rank whatever its own setting.
+OverallCell phase_cell(const ShowState& state, const RankedPhase& phase, bool by_rank,
+                       std::uint64_t entry) {
+  const auto row = phase.rows.find(entry);
+  if (row == phase.rows.end()) return OverallCell{};
+  return ranked_cell(state, phase, by_rank, *row->second, entry);
+}
+
+// The start number of each entry in the phases' start lists, in phase and
+// start order; a number met later wins.
+std::map<std::uint64_t, std::uint32_t> phase_start_numbers(const ShowState& state,
+                                                           const std::vector<RankedPhase>& phases) {
+  std::map<std::uint64_t, std::uint32_t> numbers;
+  for (const RankedPhase& phase : phases) {
+    if (phase.cls == nullptr) continue;
+    const auto list = state.start_lists.find(phase.cls->id);
+    if (list == state.start_lists.end()) continue;
+    std::vector<show::Start> starts = list->second;
+    std::ranges::stable_sort(starts, show::compare_starts_by_order);
+    for (const show::Start& start : starts) {
+      if (start.start_number) numbers.insert_or_assign(start.entry, *start.start_number);
+    }
+  }
+  return numbers;
+}
+
+RankedPhase rank_phase(const ShowState& state, const std::string& id) {
+  RankedPhase phase;
+  const auto found = state.classes.find(id);
+  if (found == state.classes.end()) return phase;
+  phase.cls = &found->second;
+  try {
+    phase.ranked = show::rank_class_results(state, id);
+  } catch (const base::Failure&) {
+    return phase;
+  }
+  for (const show::RankedRow& row : phase.ranked.rows) {
+    if (const auto entry = entry_of_row(row)) phase.rows.emplace(*entry, &row);
+  }
+  return phase;
+}
+
+OverallPhase phase_head(const ShowState& state, const std::string& id, const RankedPhase& phase) {
+  OverallPhase head;
+  head.id = id;
+  if (phase.cls == nullptr) return head;
+  if (phase.cls->phase) head.kind = show::phase_kind_name(phase.cls->phase->kind);
+  head.date = phase.cls->date;
+  head.results = build_class_row(state, *phase.cls).results;
+  return head;
+}
+
+}  // namespace
+
+OverallView build_overall_view(const ShowState& state, std::string_view class_id) {
+  const std::string id(class_id);
+  const auto found = state.classes.find(id);
+  if (found == state.classes.end()) base::fail("unknown class {}", class_id);
+  const show::Class& cls = found->second;
+  if (cls.phases.empty()) base::fail("class {} has no phases", cls.number);
+  const show::RankedClass ranked = show::rank_class_results(state, id);
+
+  OverallView view;
+  view.class_row = build_class_row(state, cls);
+  std::vector<RankedPhase> phases;
+  phases.reserve(cls.phases.size());
+  for (const std::string& phase_id : cls.phases) {
+    phases.push_back(rank_phase(state, phase_id));
+    view.phases.push_back(phase_head(state, phase_id, phases.back()));
+  }
+  const std::map<std::uint64_t, std::uint32_t> numbers = phase_start_numbers(state, phases);
+  view.rank_points = show::class_phase_kinds(state, cls);
+
+  for (const show::RankedRow& row : ranked.rows) {
+    const std::optional<std::uint64_t> entry_id = entry_of_row(row);
+    if (!entry_id) continue;
+    const auto entry = state.entries.find(*entry_id);
+    if (entry == state.entries.end()) continue;
+    OverallLine line;
+    line.entry = *entry_id;
+    line.rank = row.rank;
+    line.out = !row.rank;
+    line.placed = row.placed;
+    line.total = row.faults;
+    if (const auto number = numbers.find(*entry_id); number != numbers.end()) {
+      line.start_number = number->second;
+    }
+    RiderDisplay rider = rider_display(state, entry->second);
+    line.rider = std::move(rider.name);
+    line.club = std::move(rider.club);
+    line.horse = horse_name(state, entry->second);
+    for (const RankedPhase& phase : phases) {
+      line.cells.push_back(phase.cls == nullptr
+                               ? OverallCell{}
+                               : phase_cell(state, phase, view.rank_points, *entry_id));
+    }
+    if (line.out) {
+      const auto reasoned = std::ranges::find_if(
+          line.cells, [](const OverallCell& cell) { return cell.reason.has_value(); });
+      if (reasoned != line.cells.end()) line.reason = reasoned->reason;
+    }
+    view.lines.push_back(std::move(line));
+  }
+  view.placed_count = ranked.placed_count;
+  return view;
+}
+
+}  // namespace corvano::views
+
+using namespace corvano::views;
+using namespace corvano::base::json;
+
+CORVANO_JSON_DEFINE(corvano::views::OverallPhase) {
+  static const Record<OverallPhase> form(
+      "struct OverallPhase",
+      {field("id", &OverallPhase::id), field("kind", &OverallPhase::kind),
+       field("date", &OverallPhase::date), field("results", &OverallPhase::results)});
+  return form;
+}
+
+CORVANO_JSON_DEFINE(corvano::views::OverallCell) {
+  static const Record<OverallCell> form(
+      "struct OverallCell", {field("value", &OverallCell::value), field("rank", &OverallCell::rank),
+                             field("out", &OverallCell::out), field("reason", &OverallCell::reason),
+                             field("text", &OverallCell::text), field("jury", &OverallCell::jury)});
+  return form;
+}
+
+CORVANO_JSON_DEFINE(corvano::views::OverallLine) {
+  static const Record<OverallLine> form(
+      "struct OverallLine",
+      {field("entry", &OverallLine::entry), field("rank", &OverallLine::rank),
+       field("placed", &OverallLine::placed), field("start_number", &OverallLine::start_number),
+       field("rider", &OverallLine::rider), field("horse", &OverallLine::horse),
+       field("club", &OverallLine::club), field("cells", &OverallLine::cells),
+       field("total", &OverallLine::total), field("out", &OverallLine::out),
+       field("reason", &OverallLine::reason)});
+  return form;
+}
+
+CORVANO_JSON_DEFINE(corvano::views::OverallView) {
+  static const Record<OverallView> form(
+      "struct OverallView",
+      {field("class", &OverallView::class_row), field("phases", &OverallView::phases),
+       field("lines", &OverallView::lines), field("rank_points", &OverallView::rank_points),
+       field("placed_count", &OverallView::placed_count)});
+  return form;
+}
