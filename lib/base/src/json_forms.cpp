@@ -293,6 +293,30 @@ void ListFormBase::read(Content&& in, const Rules& rules, void* value) const {
   for (Content& item : in.as_list()) item_.read(std::move(item), rules, append(value));
 }
 
+namespace {
+
+// Off the quick road a list or map is buffered and read as the base form
+// reads any value (true: done); on it, it must stand at its bracket.
+bool read_buffered(const Form& form, TextReader& in, void* value, int bracket) {
+  if (!in.quick()) {
+    form.Form::read_text(in, value);
+    return true;
+  }
+  if (in.peek_ws() != bracket) in.fail_at_peek("not taken by the quick road");
+  return false;
+}
+
+}  // namespace
+
+void ListFormBase::read_text(TextReader& in, void* value) const {
+  if (read_buffered(*this, in, value, '[')) return;
+  clear(value);
+  in.walk(false, [&] {
+    bool first = true;
+    while (in.next_element(first)) item_.read_text(in, append(value));
+  });
+}
+
 bool ListFormBase::equal(const void* a, const void* b) const {
   const std::size_t n = size(a);
   if (n != size(b)) return false;
@@ -325,6 +349,19 @@ void MapFormBase::read(Content&& in, const Rules& rules, void* value) const {
   for (ContentEntry& entry : in.as_object()) {
     item_.read(std::move(entry.value), rules, slot(value, entry.key));
   }
+}
+
+void MapFormBase::read_text(TextReader& in, void* value) const {
+  if (read_buffered(*this, in, value, '{')) return;
+  clear(value);
+  in.walk(true, [&] {
+    bool first = true;
+    std::string key;
+    while (in.next_key(first, key)) {
+      in.colon();
+      item_.read_text(in, slot(value, key));
+    }
+  });
 }
 
 bool MapFormBase::equal(const void* a, const void* b) const {
@@ -406,6 +443,13 @@ void form_from_content(const Form& form, Content&& in, void* value) {
 
 void form_from_text(const Form& form, std::string_view text, void* value) {
   TextReader reader(text);
+  form.read_text(reader, value);
+  reader.finish();
+}
+
+void form_from_text_exact(const Form& form, std::string_view text, void* value) {
+  TextReader reader(text);
+  reader.set_exact_only(true);
   form.read_text(reader, value);
   reader.finish();
 }

@@ -3,6 +3,8 @@
 
 #include "corvano/base/json_record.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "corvano/base/json_errors.hpp"
@@ -126,14 +128,20 @@ void RecordForm::read(Content&& in, const Rules& rules, void* value) const {
   } else {
     fail_invalid_type(describe(in), shape_);
   }
-  if (after_read_) after_read_(value);
+  after_read(value);
 }
 
 void RecordForm::read_text_object(TextReader& in, void* value) const {
-  std::vector<bool> seen(fields_.size());
   bool first = true;
+  read_text_entries(in, first, value, nullptr);
+}
+
+void RecordForm::read_text_entries(TextReader& in, bool& first, void* value,
+                                   const std::string* reserved) const {
+  std::vector<bool> seen(fields_.size());
   std::string key;
   while (in.next_key(first, key)) {
+    if (reserved != nullptr && key == *reserved) fail_duplicate_field(key);
     const std::optional<std::size_t> index = field_index(key);
     if (!index) {
       in.colon();
@@ -179,12 +187,10 @@ void RecordForm::read_text(TextReader& in, void* value) const {
   } else {
     in.refuse(shape_);
   }
-  if (after_read_) {
-    try {
-      after_read_(value);
-    } catch (const ReadError& error) {
-      in.place(error);
-    }
+  try {
+    after_read(value);
+  } catch (const ReadError& error) {
+    in.place(error);
   }
 }
 
@@ -357,7 +363,17 @@ TaggedEnumForm::TaggedEnumForm(std::string enum_name, std::string tag,
       throw std::logic_error("variant " + declared.name + " of " + this->enum_name() +
                              " must be a record");
     }
+    if (declared.form == nullptr) continue;
+    for (const FieldSpec& field : static_cast<const RecordForm*>(declared.form)->fields()) {
+      field_keys_.push_back(field.key);
+    }
   }
+  std::sort(field_keys_.begin(), field_keys_.end());
+  field_keys_.erase(std::unique(field_keys_.begin(), field_keys_.end()), field_keys_.end());
+}
+
+bool TaggedEnumForm::may_be_field(std::string_view key) const {
+  return std::binary_search(field_keys_.begin(), field_keys_.end(), key, std::less<>());
 }
 
 void TaggedEnumForm::write(const void* value, TextWriter& out) const {
@@ -443,13 +459,70 @@ std::size_t TaggedEnumForm::read_tag_text(TextReader& in) const {
 }
 
 void TaggedEnumForm::read_text(TextReader& in, void* value) const {
+  if (in.quick()) {
+    // Inside another value's quick read: a text not taken fails that read.
+    if (!read_text_quick(in, value)) in.fail_at_peek("not taken by the quick road");
+    return;
+  }
+  if (!in.exact_only()) {
+    const TextReader::Mark start = in.mark();
+    bool taken = false;
+    in.set_quick(true);
+    try {
+      taken = read_text_quick(in, value);
+    } catch (const Failure&) {
+      taken = false;
+    }
+    in.set_quick(false);
+    if (taken) return;
+    in.rewind(start);
+  }
+  read_text_exact(in, value);
+}
+
+// The object form with the tag first: the variant's fields straight from the
+// text, every other member skipped. False when the text is not of that form;
+// any error means the same to the caller, who then reads the exact road.
+bool TaggedEnumForm::read_text_quick(TextReader& in, void* value) const {
+  if (in.peek_ws() != '{') return false;
+  bool taken = true;
+  in.walk(true, [&] {
+    bool first = true;
+    std::string key;
+    if (!in.next_key(first, key) || key != tag_) {
+      taken = false;
+      in.fail_at_peek("not taken by the quick road");
+    }
+    in.colon();
+    const std::size_t index = read_tag_text(in);
+    void* alternative = access().emplace(value, index);
+    if (const Form* form = variant_form(index)) {
+      const auto* record = static_cast<const RecordForm*>(form);
+      record->read_text_entries(in, first, alternative, &tag_);
+      record->after_read(alternative);
+      return;
+    }
+    while (in.next_key(first, key)) {
+      if (key == tag_) fail_duplicate_field(tag_);
+      in.colon();
+      in.skip_value();
+    }
+  });
+  return taken;
+}
+
+void TaggedEnumForm::read_text_exact(TextReader& in, void* value) const {
   const int c = in.peek_ws();
   std::size_t index = 0;
   Content rest;
+  // Surplus elements of the array form, counted but not kept.
+  std::size_t surplus = 0;
+  std::size_t wanted = 0;
   if (c == '{') {
     Content::Object entries;
     in.walk(true, [&] {
       std::optional<std::size_t> found;
+      const RecordForm* record = nullptr;
       bool first = true;
       std::string key;
       while (in.next_key(first, key)) {
@@ -457,11 +530,20 @@ void TaggedEnumForm::read_text(TextReader& in, void* value) const {
           if (found) fail_duplicate_field(tag_);
           in.colon();
           found = read_tag_text(in);
-        } else {
-          in.colon();
-          Content item = in.read_content();
-          entries.push_back(ContentEntry{std::move(key), std::move(item)});
+          record = static_cast<const RecordForm*>(variant_form(*found));
+          continue;
         }
+        in.colon();
+        // The body skips a key the variant does not have without looking at
+        // its value; such a value is skipped here instead of buffered.
+        const bool kept =
+            found ? record != nullptr && record->field_index(key).has_value() : may_be_field(key);
+        if (!kept) {
+          in.skip_value();
+          continue;
+        }
+        Content item = in.read_content();
+        entries.push_back(ContentEntry{std::move(key), std::move(item)});
       }
       if (!found) fail_missing_field(tag_);
       index = *found;
@@ -473,7 +555,19 @@ void TaggedEnumForm::read_text(TextReader& in, void* value) const {
       bool first = true;
       if (!in.next_element(first)) fail_missing_field(tag_);
       index = read_tag_text(in);
-      while (in.next_element(first)) items.push_back(in.read_content());
+      const auto* record = static_cast<const RecordForm*>(variant_form(index));
+      // A record that checks itself after its fields are read must see the
+      // surplus error first: it gets every element.
+      const bool counts = record == nullptr || !record->has_after_read();
+      wanted = record == nullptr ? 0 : record->fields().size();
+      while (in.next_element(first)) {
+        if (counts && items.size() == wanted) {
+          in.skip_value();
+          ++surplus;
+        } else {
+          items.push_back(in.read_content());
+        }
+      }
     });
     rest = Content::list(std::move(items));
   } else if (c == -1) {
@@ -484,6 +578,7 @@ void TaggedEnumForm::read_text(TextReader& in, void* value) const {
   // The body is read from the buffer; its errors carry no position of their
   // own (a text reader around this value may add one).
   read_body(index, std::move(rest), kContentRules, value);
+  if (surplus > 0) fail_invalid_length(wanted + surplus, elements_in_sequence(wanted));
 }
 
 }  // namespace corvano::base::json

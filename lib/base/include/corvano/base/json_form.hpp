@@ -138,6 +138,9 @@ void form_from_value(const Form& form, const nlohmann::json& in, void* value);
 void form_from_content(const Form& form, Content&& in, void* value);
 // The whole text is one value, optionally followed by blanks.
 void form_from_text(const Form& form, std::string_view text, void* value);
+// The same by the exact road only: tagged values buffer their entries before
+// reading them (the judge of the quick road; see TextReader::quick).
+void form_from_text_exact(const Form& form, std::string_view text, void* value);
 
 // Compact text, keys in declaration order (show-file change texts, archive
 // lines).

@@ -190,6 +190,16 @@ class RecordForm : public Form {
   // Checks that every field belongs to `type` (a declaration mistake aborts).
   void check_type(const std::type_info& type) const;
   void set_after_read(std::function<void(void*)> hook) { after_read_ = std::move(hook); }
+  bool has_after_read() const { return static_cast<bool>(after_read_); }
+  void after_read(void* value) const {
+    if (after_read_) after_read_(value);
+  }
+
+  // The object form's entries from the text, from where the reader stands in
+  // the object (`first`: no entry read yet), then the missing fields settled.
+  // A key equal to `reserved` (the tag of a tagged enum) is a duplicate.
+  void read_text_entries(TextReader& in, bool& first, void* value,
+                         const std::string* reserved) const;
 
   // The entries of the fields, into an object the caller opened.
   void write_fields(const void* value, TextWriter& out) const;
@@ -340,7 +350,12 @@ class ExternalEnumForm : public EnumForm {
 };
 
 // Written as an object whose first key is the tag, followed by the variant's
-// fields.
+// fields. Read from text by two roads (see TextReader::quick): the quick one
+// takes an object whose first key is the tag and reads the variant's fields
+// straight from the text; the exact one, for every text the quick one does not
+// take, buffers the entries first (only those that can be fields: a member no
+// variant has, or one the variant named before it does not have, is skipped
+// unbuffered) and reads the body from the buffer.
 class TaggedEnumForm : public EnumForm {
  public:
   TaggedEnumForm(std::string enum_name, std::string tag, std::vector<VariantSpec> variants,
@@ -358,8 +373,13 @@ class TaggedEnumForm : public EnumForm {
 
  private:
   std::size_t read_tag_text(TextReader& in) const;
+  bool read_text_quick(TextReader& in, void* value) const;
+  void read_text_exact(TextReader& in, void* value) const;
+  // Whether an entry read before the tag may be a field of the variant.
+  bool may_be_field(std::string_view key) const;
   std::string tag_;
   std::string expecting_;
+  std::vector<std::string> field_keys_;  // of every variant, sorted
 };
 
 namespace detail {
@@ -507,6 +527,8 @@ class ListFormBase : public Form {
   void write(const void* value, TextWriter& out) const override;
   nlohmann::json to_value(const void* value) const override;
   void read(Content&& in, const Rules& rules, void* value) const override;
+  // Element by element on the quick road, else buffered.
+  void read_text(TextReader& in, void* value) const override;
   bool equal(const void* a, const void* b) const override;
   bool is_empty(const void* value) const override { return size(value) == 0; }
 
@@ -544,6 +566,8 @@ class MapFormBase : public Form {
   void write(const void* value, TextWriter& out) const override;
   nlohmann::json to_value(const void* value) const override;
   void read(Content&& in, const Rules& rules, void* value) const override;
+  // Entry by entry on the quick road, else buffered.
+  void read_text(TextReader& in, void* value) const override;
   bool equal(const void* a, const void* b) const override;
   bool is_empty(const void* value) const override;
 

@@ -37,6 +37,27 @@ class TextReader {
   void eat() { ++pos_; }
   std::size_t offset() const { return pos_; }
 
+  // A place in the text to read again from, with the nesting there.
+  struct Mark {
+    std::size_t pos = 0;
+    int remaining_depth = 0;
+  };
+  Mark mark() const { return Mark{pos_, remaining_depth_}; }
+  void rewind(Mark mark) {
+    pos_ = mark.pos;
+    remaining_depth_ = mark.remaining_depth;
+  }
+
+  // Tagged values first try the quick road: the variant's fields straight
+  // from the text, lists and maps element by element. While they do, an error
+  // only means "not taken there": the value is read again from its mark by the
+  // exact road, which buffers the entries first and so keeps every error text
+  // and position. `exact_only` keeps a reader on the exact road.
+  bool quick() const { return quick_; }
+  void set_quick(bool on) { quick_ = on; }
+  bool exact_only() const { return exact_only_; }
+  void set_exact_only(bool on) { exact_only_ = on; }
+
   // Errors placed at the next byte (syntax) or at the last byte read.
   [[noreturn]] void fail_at_peek(std::string_view message) const;
   [[noreturn]] void fail_here(std::string_view message) const;
@@ -98,6 +119,8 @@ class TextReader {
   std::string_view text_;
   std::size_t pos_ = 0;
   int remaining_depth_ = 128;
+  bool quick_ = false;
+  bool exact_only_ = false;
 };
 
 // Writes JSON text: compact (indent 0) or with `indent` spaces per level, a
