@@ -21,6 +21,7 @@ namespace corvano::office {
   GROUP(judging_views) \
   GROUP(library) \
   GROUP(practice) \
+  GROUP(ranking_views) \
   GROUP(roles) \
   GROUP(sheets) \
   GROUP(start_order) \
