@@ -122,6 +122,19 @@ std::vector<ClassEntry> class_result_entries(const ShowState& state, const std::
   return entries;
 }
 
+std::vector<TeamMemberEntry> team_member_entries(const RankingTeam* team,
+                                                 const std::map<std::uint64_t, Entry>& entries) {
+  std::vector<TeamMemberEntry> members;
+  if (team == nullptr) return members;
+  for (const std::string& member : team->members) {
+    const auto id = entry_id_of_text(member);
+    const auto entry = id ? entries.find(*id) : entries.end();
+    if (entry == entries.end() || !entry->second.team) continue;
+    members.push_back({member, &entry->second});
+  }
+  return members;
+}
+
 std::vector<TeamMembers> collect_team_rows(const ShowState& state, const std::string& class_id) {
   const auto list = state.start_lists.find(class_id);
   if (list == state.start_lists.end()) return {};

@@ -6,6 +6,7 @@
 // Everything is computed from the state on demand; nothing is stored.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,18 @@ struct TeamMembers {
   std::string team;
   std::vector<const Entry*> members;
 };
+
+// A member of a team (its entry id as text) with the entry the show holds.
+struct TeamMemberEntry {
+  std::string member;
+  const Entry* entry = nullptr;
+};
+
+// The members of a team with their entries, in member order: a member whose
+// entry the show does not hold, or whose entry names no team, is left out.
+// No team gives none.
+std::vector<TeamMemberEntry> team_member_entries(const RankingTeam* team,
+                                                 const std::map<std::uint64_t, Entry>& entries);
 
 // The entries with a result or a sheet in the class, by entry id; entries
 // the show no longer holds are left out.
