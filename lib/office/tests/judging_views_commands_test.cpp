@@ -1,0 +1,149 @@
+// The judging views through `Office::call`: the judges' sheets, multitest
+// and results answers of a show file, their argument errors, that answering
+// leaves the file as it was, and the views of the practice show's classes.
+
+#include <gtest/gtest.h>
+
+#include "../../show/tests/support/rows_show.hpp"
+#include "core_fixture.hpp"
+#include "corvano/show/store.hpp"
+#include "practice_fixture.hpp"
+
+namespace corvano::office {
+namespace judging_views_commands_test {
+namespace {
+
+using nlohmann::json;
+using show::testing_support::dec;
+using show::testing_support::kOneRoundTable;
+using show::testing_support::RowsShow;
+
+// Dressage class "d" (number 3) on a programme of 290 points with two
+// penalty rows of 2 points, judged at C; multitest phase "m" of the driving
+// class "D" (number 5); jumping class "j" (number 9).
+class JudgingViewsCommands : public testing::OfficeTest {
+ protected:
+  JudgingViewsCommands() {
+    RowsShow show;
+    show.published(40, "3", "CD");
+    show.published(60, "5", "CA");
+    show.published(1, "9", "CS");
+    show.table(1, "A", kOneRoundTable);
+    show.programme(8, "L4", "290",
+                   R"({"tabellen": [{"felder": [{"nummer": 1}, {"nummer": 2, "koeffizient": 21}]},
+                       {"layout": "strafpunkte", "felder": [{"strafpunkte": 2},
+                         {"strafpunkte": 2}]}]})");
+    show.entry(1, 40);
+    show.entry(2, 40);
+    show.entry(3, 60);
+    show.entry(4, 1);
+    show.add_class("d", 40, "3").programme = 8;
+    show.judge("d", "j1", "C");
+    show.starts("d", {1, 2});
+    show.sheet("d", 1, "j1", {{"1", "1"}, {"2", "10"}});
+    show::JudgeSheet penalised;
+    penalised.marks = show::testing_support::values_of({{"1", "5"}});
+    penalised.penalty_points = {dec("2"), dec("2")};
+    show.change(show::JudgeSheetEntered{"d", 2, "j1", penalised});
+
+    show.add_class("D", 60, "5");
+    show.add_phase("D", "m", show::PhaseKind::Multitest).number = "5m";
+    show.judge("m", "k1", "C");
+    show.starts("m", {3});
+    show.sheet("m", 3, "k1", {{"1", "6"}});
+
+    show.add_class("j", 1, "9").scoring_table = 1;
+    show.starts("j", {4});
+    show.result("j", 4, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "70"}});
+    show::ShowStore store = show::store_open(file());
+    show::store_record(store, show.operations());
+  }
+
+  std::filesystem::path file() const { return library() / "s.show"; }
+};
+
+TEST_F(JudgingViewsCommands, AnswersTheViewsOfAClassAndLeavesTheFile) {
+  const std::string bytes = testing::read_file(file());
+
+  const json sheets = ok("sheets", {{"class", "d"}, {"show", "s"}});
+  EXPECT_EQ(sheets.at("class").at("number"), "3");
+  EXPECT_EQ(sheets.at("programmes").at("8").at("max_points"), "290");
+  const json& riders = sheets.at("riders");
+  ASSERT_EQ(riders.size(), 2u);
+  EXPECT_EQ(riders[0].at("sheets").at("j1"), json::parse(R"({"marks": {"1": "1", "2": "10"},
+      "penalties": [], "complete": true, "total": "211", "percent": "72.76", "entered": null})"));
+  EXPECT_EQ(riders[1].at("sheets").at("j1").at("penalties"), json::parse("[0, 1]"));
+  EXPECT_EQ(riders[1].at("sheets").at("j1").at("complete"), false);
+
+  const json multitest = ok("multitest", {{"class", "m"}, {"show", "s"}});
+  EXPECT_EQ(multitest.at("programme"), "B4");
+  EXPECT_EQ(multitest.at("items").size(), 18u);
+  EXPECT_EQ(multitest.at("lines").at(0).at("marks"), json::parse(R"({"k1": {"1": "6"}})"));
+  EXPECT_EQ(multitest.at("lines").at(0).at("totals"), json::object());
+
+  const json results = ok("results", {{"class", "j"}, {"show", "s"}});
+  ASSERT_EQ(results.at("lines").size(), 1u);
+  const json& line = results.at("lines").at(0);
+  EXPECT_EQ(line.at("values"), json::parse(R"({"strafpunkte_initial_1": "4",
+                                                "zeit_initial_1": "70"})"));
+  EXPECT_EQ(line.at("rank"), 1);
+  EXPECT_EQ(results.at("placed_count"), 1);
+
+  EXPECT_EQ(testing::read_file(file()), bytes);
+}
+
+TEST_F(JudgingViewsCommands, ArgumentAndClassErrors) {
+  for (const char* command : {"sheets", "multitest", "results"}) {
+    EXPECT_EQ(error(command, json::object()), "missing argument class") << command;
+    EXPECT_EQ(error(command, {{"class", 3}, {"show", "s"}}), "missing argument class") << command;
+    EXPECT_EQ(error(command, {{"class", "d"}}), "missing argument show") << command;
+    EXPECT_EQ(error(command, {{"class", "d"}, {"show", 1}}), "missing argument show") << command;
+    EXPECT_EQ(error(command, {{"class", "zz"}, {"show", "s"}}), "unknown class zz") << command;
+    EXPECT_EQ(error(command, {{"class", "d"}, {"show", "../s"}}), "not a show: ../s") << command;
+    EXPECT_EQ(error(command, {{"class", "d"}, {"show", "t"}}), "no show t in the library")
+        << command;
+  }
+  EXPECT_EQ(error("multitest", {{"class", "j"}, {"show", "s"}}), "class 9 is not a multitest");
+  EXPECT_EQ(error("multitest", {{"class", "D"}, {"show", "s"}}), "class 5 is not a multitest");
+}
+
+class JudgingViewsPractice : public testing::PracticeShowTest {};
+
+// Every class and phase of the practice show, each set up, answers its
+// results and sheets (a line per start, a rider per starter of its dressage
+// classes) and its multitest marks or the error that it is not a multitest.
+TEST_F(JudgingViewsPractice, EveryClassAnswersItsViews) {
+  for (const json& published : ok("published", {{"show", show_}})) {
+    ok("set_up_class", {{"published", published.at("id")}, {"show", show_}});
+  }
+  std::size_t dressage = 0;
+  const json show = ok("show", {{"show", show_}});
+  for (const json& day : show.at("days")) {
+    for (const json& row : day.at("classes")) {
+      std::vector<json> ids = {row.at("id")};
+      for (const json& phase : row.at("phases")) ids.push_back(phase);
+      for (const json& id : ids) {
+        const json args = {{"class", id}, {"show", show_}};
+        const json results = ok("results", args);
+        EXPECT_EQ(results.at("lines").size(), results.at("class").at("starters")) << id;
+        const json sheets = ok("sheets", args);
+        if (results.at("class").at("discipline") == "CD" && sheets.at("teams") == false) {
+          ++dressage;
+          EXPECT_EQ(sheets.at("riders").size(), results.at("lines").size()) << id;
+          EXPECT_EQ(sheets.at("programmes").size(), 1u) << id;
+        }
+        const CommandAnswer multitest = office().call("multitest", args);
+        if (multitest.ok()) {
+          EXPECT_FALSE(multitest.value->at("items").empty()) << id;
+        } else {
+          EXPECT_TRUE(multitest.error.ends_with("is not a multitest")) << multitest.error;
+        }
+      }
+    }
+  }
+  EXPECT_GT(dressage, 0u);
+}
+
+}  // namespace
+}  // namespace judging_views_commands_test
+}  // namespace corvano::office
