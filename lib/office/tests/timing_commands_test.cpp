@@ -1,0 +1,209 @@
+// The spreadsheet commands end to end through `Office::call` on the
+// practice show: a class's timekeeper file written, filled in and saved by
+// LibreOffice, and taken back with its ranks, undone to the same results;
+// the Excel exports; the argument order and every error; files replaced
+// whole or not at all.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "corvano/edits/judging.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/timing/timekeeper_file.hpp"
+#include "practice_fixture.hpp"
+
+namespace corvano::office::testing::timing_commands {
+namespace {
+
+using nlohmann::json;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class TimingCommandsTest : public PracticeShowTest {
+ protected:
+  show::ShowState state() {
+    return with_show(office(), show_, [](const show::ShowStore& store) { return store.state; });
+  }
+
+  // A plain jumping class of the practice show whose table shows the
+  // penalties and time of the first round, set up with its start list.
+  std::string jumping_class() {
+    const show::ShowState s = state();
+    for (const auto& [published, record] : s.published_classes) {
+      if (record.team_size || !record.scoring_table) continue;
+      const std::string id =
+          ok("set_up_class", {{"published", published}, {"show", show_}}).at("class");
+      const show::ShowState now = state();
+      const std::vector<std::string> fields = edits::result_fields(now, now.classes.at(id));
+      const auto shows = [&](const char* field) {
+        return std::find(fields.begin(), fields.end(), field) != fields.end();
+      };
+      if (!shows("zeit_initial_1") || !shows("strafpunkte_initial_1")) continue;
+      if (!now.start_lists.contains(id)) ok("draw", {{"class", id}, {"show", show_}});
+      return id;
+    }
+    return {};
+  }
+
+  // LibreOffice, in a profile of its own.
+  fs::path convert(const fs::path& input, const std::string& filter, const std::string& extension,
+                   const std::string& import_filter = "") {
+    std::string command =
+        "soffice -env:UserInstallation=file://" + (dir_ / "profile").string() + " --headless";
+    if (!import_filter.empty()) command += " --infilter='" + import_filter + "'";
+    command += " --convert-to '" + filter + "' --outdir " + quoted(dir_ / "converted") + " " +
+               quoted(input) + " 2>&1";
+    shell(command);
+    fs::path made = dir_ / "converted" / input.stem().string();
+    made += "." + extension;
+    return made;
+  }
+};
+
+TEST_F(TimingCommandsTest, TimekeeperFileFilledInByLibreOfficeAndTakenBack) {
+  const std::string id = jumping_class();
+  ASSERT_FALSE(id.empty());
+  const show::ShowState before = state();
+  const fs::path text = dir_ / "class.TXT";
+  EXPECT_EQ(ok("timekeeper_file", {{"class", id}, {"path", text.string()}, {"show", show_}}),
+            json({{"path", text.string()}}));
+  EXPECT_EQ(read_file(text), timing::write_timing_text(timing::timing_start_list(before, id)));
+  const fs::path workbook = dir_ / "class.xlsx";
+  ok("timekeeper_file", {{"class", id}, {"path", workbook.string()}, {"show", show_}});
+  EXPECT_EQ(read_file(workbook).substr(0, 2), "PK");
+
+  // The timekeeper: LibreOffice saves the sheet as text, two rows get
+  // results and ranks, and LibreOffice makes a workbook of it again.
+  const fs::path csv = convert(workbook, "csv:Text - txt - csv (StarCalc):9,34,76,1", "csv");
+  std::string sheet = read_file(csv);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < sheet.size();) {
+    std::size_t end = sheet.find('\n', start);
+    if (end == std::string::npos) end = sheet.size();
+    lines.push_back(sheet.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_GE(lines.size(), 3u);
+  const auto fill = [](std::string line, std::map<std::size_t, std::string> cells) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t tab = line.find('\t', start);
+      fields.push_back(
+          line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    fields.resize(timing::kTimingColumns);
+    for (const auto& [column, text] : cells) fields[column - 1] = text;
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) out += (i > 0 ? "\t" : "") + fields[i];
+    return out;
+  };
+  lines[1] = fill(lines[1], {{6, "2."}, {10, "4"}, {11, "61,5"}, {12, "OK"}});
+  lines[2] = fill(lines[2], {{6, "1"}, {10, "0"}, {11, "59.25"}, {12, " ok"}});
+  std::string filled;
+  for (const std::string& line : lines) filled += line + "\n";
+  const fs::path source = dir_ / "filled.csv";
+  std::ofstream(source, std::ios::binary) << filled;
+  const fs::path returned = convert(source, "xlsx", "xlsx", "CSV:9,34,76,1");
+  ASSERT_TRUE(fs::exists(returned));
+
+  const json args = {
+      {"class", id}, {"path", returned.string()}, {"adopt_ranks", true}, {"show", show_}};
+  const json first = ok("import_results", args);
+  EXPECT_EQ(first.at("undo"), "import_results");
+  EXPECT_EQ(first.at("results"), 2);
+  EXPECT_EQ(first.at("notes"), json::array());
+  const show::ShowState after = state();
+  const std::vector<show::Start>& starts = after.start_lists.at(id);
+  std::vector<std::uint64_t> entries;
+  for (const show::Start& start : starts) {
+    const auto entry = after.entries.find(start.entry);
+    if (entry != after.entries.end() && entry->second.status == show::EntryStatus::Entered) {
+      entries.push_back(start.entry);
+    }
+  }
+  const show::ResultRecord& one = after.results.at({id, entries[0]});
+  EXPECT_EQ(one.values.at("zeit_initial_1").to_string(), "61.5");
+  EXPECT_EQ(one.values.at("strafpunkte_initial_1").to_string(), "4");
+  EXPECT_EQ(after.results.at({id, entries[1]}).values.at("zeit_initial_1").to_string(), "59.25");
+  EXPECT_EQ(
+      after.ranks.at(show::RankKey{id, show::Competitor{show::Competitor::Entry{entries[0]}}}).rank,
+      2u);
+
+  // Taken over twice: nothing is left to store.
+  const json second = ok("import_results", args);
+  EXPECT_EQ(second.at("unchanged"), true);
+  EXPECT_EQ(second.at("results"), 0);
+
+  ok("undo", {{"show", show_}});
+  const show::ShowState undone = state();
+  EXPECT_EQ(undone.results.size(), before.results.size());
+  EXPECT_FALSE(undone.results.contains({id, entries[0]}));
+  EXPECT_EQ(undone.ranks.size(), before.ranks.size());
+}
+
+TEST_F(TimingCommandsTest, ExportsAndErrors) {
+  const std::string id = jumping_class();
+  const fs::path entries = dir_ / "entries.xlsx";
+  EXPECT_EQ(
+      ok("export_excel",
+         {{"language", "it"}, {"path", entries.string()}, {"show", show_}, {"what", "entries"}}),
+      json({{"path", entries.string()}}));
+  for (const char* what : {"participants", "start_list", "ranking"}) {
+    const fs::path path = dir_ / (std::string(what) + ".xlsx");
+    ok("export_excel", {{"path", path.string()}, {"show", show_}, {"what", what}, {"class", id}});
+    EXPECT_EQ(read_file(path).substr(0, 2), "PK") << what;
+  }
+  // A failed export leaves the file that was there.
+  const std::string kept = read_file(entries);
+  EXPECT_EQ(
+      error(
+          "export_excel",
+          {{"path", entries.string()}, {"show", show_}, {"what", "start_list"}, {"class", "none"}}),
+      "unknown class none");
+  EXPECT_EQ(
+      error("timekeeper_file", {{"class", "none"}, {"path", entries.string()}, {"show", show_}}),
+      "unknown class none");
+  EXPECT_EQ(read_file(entries), kept);
+
+  const std::string missing_folder = (dir_ / "nowhere" / "x.xlsx").string();
+  const std::vector<std::pair<std::pair<const char*, json>, std::string>> cases = {
+      {{"export_excel", {{"path", "x.xlsx"}, {"show", "absent"}}}, "no show absent in the library"},
+      {{"export_excel", {{"path", "x.xlsx"}, {"show", show_}, {"what", "Entries"}}},
+       "nothing to export called Entries"},
+      {{"export_excel", {{"path", "x.xlsx"}, {"show", show_}, {"what", "ranking"}}},
+       "missing argument class"},
+      {{"export_excel", {{"show", show_}}}, "missing argument path"},
+      {{"export_excel", {{"path", missing_folder}, {"show", show_}, {"what", "entries"}}},
+       missing_folder + ": No such file or directory"},
+      {{"timekeeper_file", {{"path", "x.txt"}, {"show", show_}}}, "missing argument class"},
+      {{"import_results", {{"path", "x"}, {"show", show_}}}, "missing argument class"},
+      {{"import_results", {{"class", id}, {"show", show_}}}, "missing argument path"},
+      {{"import_results", {{"class", id}, {"path", missing_folder}, {"show", show_}}},
+       missing_folder + ": No such file or directory"},
+      {{"import_results", {{"class", "none"}, {"path", entries.string()}, {"show", show_}}},
+       "unknown class none"},
+      {{"import_results", {{"class", id}, {"path", dir_.path().string()}, {"show", show_}}},
+       dir_.path().string() + ": Is a directory"},
+  };
+  for (const auto& [call, message] : cases) {
+    SCOPED_TRACE(call.second.dump());
+    EXPECT_EQ(error(call.first, call.second), message);
+  }
+  const fs::path empty = dir_ / "empty.txt";
+  std::ofstream(empty).close();
+  EXPECT_EQ(error("import_results", {{"class", id}, {"path", empty.string()}, {"show", show_}}),
+            "empty file");
+  EXPECT_FALSE(fs::exists(dir_ / "x.xlsx"));
+}
+
+}  // namespace
+}  // namespace corvano::office::testing::timing_commands
