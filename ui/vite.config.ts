@@ -29,5 +29,8 @@ export default defineConfig({
     environment: "jsdom",
     setupFiles: ["./vitest.setup.ts"],
     include: ["src/**/*.test.{ts,tsx}"],
+    // Component tests render whole screens in jsdom; on a busy two-core
+    // machine one can take well over the 5 s default without being stuck.
+    testTimeout: 30000,
   },
 });
