@@ -8,6 +8,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_content.hpp"
 #include "corvano/base/json_record.hpp"
+#include "corvano/show/oplog.hpp"
 
 namespace corvano::show {
 
@@ -21,7 +22,13 @@ const json::TaggedEnumForm& change_form() {
 
 }  // namespace
 
+std::string stored_change_too_long(std::size_t bytes) {
+  return base::fill("a stored change of {} bytes, more than the {} bytes a change may hold", bytes,
+                    kOperationTextLimit);
+}
+
 Change read_stored_change(std::string_view text) {
+  if (text.size() > kOperationTextLimit) base::fail("{}", stored_change_too_long(text.size()));
   return json::from_text<Change>(text);
 }
 

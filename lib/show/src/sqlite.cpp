@@ -175,15 +175,20 @@ std::int64_t Statement::column_int64(int index) const {
   return sqlite3_column_int64(statement_, index);
 }
 
-std::string Statement::column_text(int index) const {
+std::string_view Statement::column_text_view(int index) const {
   if (sqlite3_column_type(statement_, index) != SQLITE_TEXT) fail_column(index, "text");
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
-  std::string text(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
+  const std::string_view text(bytes,
+                              static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
   if (!is_valid_utf8(text)) {
     const char* name = sqlite3_column_name(statement_, index);
     fail("column {} ({}): text is not valid UTF-8", index, name != nullptr ? name : "?");
   }
   return text;
+}
+
+std::string Statement::column_text(int index) const {
+  return std::string(column_text_view(index));
 }
 
 std::optional<std::string> Statement::column_optional_text(int index) const {

@@ -3,10 +3,17 @@
 
 #include "corvano/show/store.hpp"
 
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
+#include "corvano/show/oplog.hpp"
+#include "corvano/show/readers.hpp"
 #include "store_rows.hpp"
 
 namespace corvano::show {
@@ -60,6 +67,18 @@ void run_schema_script_2(sqlite::Connection& database) {
   }
 }
 
+// Every row in the order of the replay.
+constexpr const char* kSelectInStampOrder =
+    "SELECT id, millis, counter, device, author, change FROM operations "
+    "ORDER BY millis, counter, device";
+
+// The rows that may hold a ClassFinalised: the kind's name spelled out, or an
+// escape, which could spell it otherwise.
+constexpr const char* kSelectFinalisationCandidates =
+    "SELECT id, millis, counter, device, author, change FROM operations "
+    "WHERE instr(change, 'ClassFinalised') > 0 OR instr(change, '\\') > 0 "
+    "ORDER BY millis, counter, device";
+
 void upgrade_schema(sqlite::Connection& database) {
   const std::int64_t version = schema_version(database);
   if (version > kShowSchemaVersion) {
@@ -71,41 +90,95 @@ void upgrade_schema(sqlite::Connection& database) {
 
 }  // namespace
 
+void detail::read_operation_row(sqlite::Statement& statement, Operation& operation) {
+  operation.id = statement.column_text(0);
+  operation.stamp.millis = static_cast<std::uint64_t>(statement.column_int64(1));
+  // The counter keeps its low 32 bits, as it was stored.
+  operation.stamp.counter = static_cast<std::uint32_t>(statement.column_int64(2));
+  operation.stamp.device = statement.column_text(3);
+  operation.author = statement.column_text(4);
+  // Read in place, from SQLite's own copy of the text.
+  const std::string_view change = statement.column_text_view(5);
+  if (change.size() > kOperationTextLimit) {
+    fail("operation {}: {}", operation.id, stored_change_too_long(change.size()));
+  }
+  base::json::form_from_text(base::json::form_of<Change>(), change, &operation.change);
+}
+
 std::vector<Operation> detail::read_operation_rows(sqlite::Statement& statement,
                                                    std::size_t expected) {
   std::vector<Operation> operations;
   // Operations are large: growing the list by moving them costs more than
   // counting the rows first.
   operations.reserve(expected);
-  while (statement.step()) {
-    Operation& operation = operations.emplace_back();
-    operation.id = statement.column_text(0);
-    operation.stamp.millis = static_cast<std::uint64_t>(statement.column_int64(1));
-    // The counter keeps its low 32 bits, as it was stored.
-    operation.stamp.counter = static_cast<std::uint32_t>(statement.column_int64(2));
-    operation.stamp.device = statement.column_text(3);
-    operation.author = statement.column_text(4);
-    // Read in place: a change is too large to be moved needlessly.
-    base::json::form_from_text(base::json::form_of<Change>(), statement.column_text(5),
-                               &operation.change);
-  }
+  while (statement.step()) read_operation_row(statement, operations.emplace_back());
   return operations;
 }
 
 std::vector<Operation> store_load_operations(sqlite::Connection& database) {
   sqlite::Statement count = database.prepare("SELECT count(*) FROM operations");
   const std::size_t rows = count.step() ? static_cast<std::size_t>(count.column_int64(0)) : 0;
-  sqlite::Statement statement = database.prepare(
-      "SELECT id, millis, counter, device, author, change FROM operations "
-      "ORDER BY millis, counter, device");
+  sqlite::Statement statement = database.prepare(kSelectInStampOrder);
   return detail::read_operation_rows(statement, rows);
+}
+
+namespace {
+
+// The replay straight from the rows, one operation in memory at a time: the
+// finalisations are gathered first by a query of their own, then every row is
+// applied as SQLite gives it. None when this road can't give what the replay
+// of the loaded log gives: a row that can't be read (the load then fails with
+// its own text), rows out of the replay's stamp order (counters beyond 32
+// bits, millis beyond 63), or finalisations met otherwise than gathered.
+std::optional<ShowState> replay_rows(sqlite::Connection& database) {
+  try {
+    std::vector<Operation> candidates;
+    {
+      sqlite::Statement statement = database.prepare(kSelectFinalisationCandidates);
+      candidates = detail::read_operation_rows(statement, 0);
+    }
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+      if (candidates[i].stamp < candidates[i - 1].stamp) return std::nullopt;
+    }
+    ShowState state;
+    set_finalisations(state, collect_finalisations(candidates));
+    candidates = {};
+    std::size_t met = 0;
+    sqlite::Statement statement = database.prepare(kSelectInStampOrder);
+    Operation operation;
+    while (statement.step()) {
+      detail::read_operation_row(statement, operation);
+      if (state.last_stamp && operation.stamp < *state.last_stamp) return std::nullopt;
+      if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
+        if (met == state.finalisations.size()) return std::nullopt;
+        const Finalisation& gathered = state.finalisations[met++];
+        const std::set<std::string> based_on(finalised->based_on.begin(),
+                                             finalised->based_on.end());
+        if (gathered.class_id != finalised->class_id || gathered.stamp != operation.stamp ||
+            gathered.based_on != based_on) {
+          return std::nullopt;
+        }
+      }
+      state_apply_operation(state, operation);
+    }
+    if (met != state.finalisations.size()) return std::nullopt;
+    return state;
+  } catch (const base::Failure&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+ShowState detail::replay_show_file(sqlite::Connection& database) {
+  if (std::optional<ShowState> state = replay_rows(database)) return std::move(*state);
+  return rebuild_show_state(store_load_operations(database));
 }
 
 ShowStore store_open(const std::filesystem::path& path) {
   sqlite::Connection database = sqlite::Connection::open(path, sqlite::OpenMode::ReadWriteCreate);
   upgrade_schema(database);
-  std::vector<Operation> operations = store_load_operations(database);
-  ShowState state = rebuild_show_state(std::move(operations));
+  ShowState state = detail::replay_show_file(database);
   return ShowStore{std::move(database), std::move(state)};
 }
 

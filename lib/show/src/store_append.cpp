@@ -6,6 +6,7 @@
 
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/store.hpp"
+#include "store_rows.hpp"
 
 namespace corvano::show {
 
@@ -62,7 +63,7 @@ std::size_t store_append(ShowStore& store, const std::vector<Operation>& operati
   sort_operations(fresh);
   if (needs_full_replay(store.state, fresh)) {
     // A failing load leaves the state as it was; the rows stay stored.
-    store.state = rebuild_show_state(store_load_operations(store.database));
+    store.state = detail::replay_show_file(store.database);
   } else {
     // A refusal is recorded in the state's conflicts by the apply itself.
     for (const Operation& operation : fresh) state_apply_operation(store.state, operation);

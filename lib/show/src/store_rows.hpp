@@ -9,10 +9,19 @@
 
 namespace corvano::show::detail {
 
+// Reads the row a statement stands on ("id, millis, counter, device, author,
+// change" in this order) into `operation`; a change text longer than
+// kOperationTextLimit is refused naming the operation.
+void read_operation_row(sqlite::Statement& statement, Operation& operation);
+
 // Reads every row of a statement that selects "id, millis, counter, device,
 // author, change" in this order; the first
 // row that can't be read fails the whole list.
 // `expected` is the number of rows the caller expects, for the list's capacity.
 std::vector<Operation> read_operation_rows(sqlite::Statement& statement, std::size_t expected);
+
+// The state replayed from every row of the file, as rebuild_show_state gives
+// it from the loaded log; throws the load's failure.
+ShowState replay_show_file(sqlite::Connection& database);
 
 }  // namespace corvano::show::detail

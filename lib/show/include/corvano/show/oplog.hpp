@@ -5,11 +5,13 @@
 // needs a declared form (CORVANO_JSON_TYPE, an internally tagged enum read by
 // the content rules).
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "corvano/base/failure.hpp"
 #include "corvano/base/json_record.hpp"
 #include "corvano/show/operation.hpp"
 
@@ -25,6 +27,11 @@ struct corvano::base::json::FormOf<corvano::show::BasicOperation<C>> {
 };
 
 namespace corvano::show {
+
+// The longest archive line and the longest stored change text that are read:
+// real ones are a few KB, the largest event import a few MB. The bound keeps a
+// file from making the readers ask for memory out of proportion to a show.
+inline constexpr std::size_t kOperationTextLimit = std::size_t{16} << 20;
 
 // One archive line, without its line feed.
 template <class C>
@@ -44,8 +51,13 @@ nlohmann::json operations_to_value(const std::vector<BasicOperation<C>>& operati
 }
 
 // An archive line read straight from its text; errors carry their position.
+// A line longer than kOperationTextLimit is refused unread.
 template <class C>
 BasicOperation<C> read_operation_json(std::string_view line) {
+  if (line.size() > kOperationTextLimit) {
+    base::fail("{} bytes, more than the {} bytes an operation may hold", line.size(),
+               kOperationTextLimit);
+  }
   return base::json::from_text<BasicOperation<C>>(line);
 }
 

@@ -33,8 +33,12 @@ namespace corvano::show {
 
 // The change text of a show-file row: one change (object with "kind"
 // anywhere, or an array whose first element is the kind), then only blanks.
-// Throws `Failure`.
+// A text longer than kOperationTextLimit ("corvano/show/oplog.hpp") is
+// refused unread. Throws `Failure`.
 Change read_stored_change(std::string_view text);
+
+// The refusal of a stored change text of `bytes` bytes, past the bound.
+std::string stored_change_too_long(std::size_t bytes);
 
 // A change given as a parsed JSON value (an operation pulled from the web
 // service): the kind is read first, then the kind's fields by the change

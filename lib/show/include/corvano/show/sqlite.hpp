@@ -82,6 +82,8 @@ class Statement {
   // and so does text that is not valid UTF-8.
   std::int64_t column_int64(int index) const;
   std::string column_text(int index) const;
+  // The same text in place, valid until the next step or reset.
+  std::string_view column_text_view(int index) const;
   // The column's text, or none when it is NULL (other types fail).
   std::optional<std::string> column_optional_text(int index) const;
 
