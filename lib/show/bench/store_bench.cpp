@@ -1,27 +1,117 @@
-// Show file speed on a synthetic show of 100,000 operations: opening (load and
-// replay) against a bare ordered select of the same rows, and the append of
+// Show file speed on synthetic shows of 10,000 and 100,000 operations: the
+// bare ordered select of the rows, the load of the log, the replay of the
+// loaded log and the whole open, with their ratios to the select; the peak
+// heap while opening beside the heap of the opened state; and the append of
 // one edit.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "corvano/show/store.hpp"
 #include "corvano/show/synthetic_show.hpp"
 
+// Every allocation of the program through operator new is counted, so that
+// the peak of an open can be set beside what the opened state keeps. SQLite's
+// own cache (plain malloc) is not counted.
+namespace store_bench {
+
+std::atomic<std::size_t> live_bytes{0};
+std::atomic<std::size_t> peak_bytes{0};
+
+void* counted(void* block) {
+  if (block == nullptr) throw std::bad_alloc();
+  const std::size_t now =
+      live_bytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) +
+      malloc_usable_size(block);
+  std::size_t peak = peak_bytes.load(std::memory_order_relaxed);
+  while (now > peak && !peak_bytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+  return block;
+}
+
+void release(void* block) noexcept {
+  if (block == nullptr) return;
+  live_bytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
+  std::free(block);
+}
+
+void* aligned(std::size_t size, std::align_val_t alignment) {
+  const auto align = static_cast<std::size_t>(alignment);
+  return counted(
+      std::aligned_alloc(align, (std::max<std::size_t>(size, 1) + align - 1) / align * align));
+}
+
+}  // namespace store_bench
+
+void* operator new(std::size_t size) {
+  return store_bench::counted(std::malloc(std::max<std::size_t>(size, 1)));
+}
+void* operator new[](std::size_t size) {
+  return store_bench::counted(std::malloc(std::max<std::size_t>(size, 1)));
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return store_bench::aligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return store_bench::aligned(size, alignment);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new[](size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* block) noexcept {
+  store_bench::release(block);
+}
+void operator delete[](void* block) noexcept {
+  store_bench::release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  store_bench::release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  store_bench::release(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+  store_bench::release(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+  store_bench::release(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+  store_bench::release(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+  store_bench::release(block);
+}
+
 namespace corvano::show {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kOperations = 100'000;
 
 // An edit made after everything in the synthetic log.
 Operation later_edit(std::uint64_t n) {
@@ -33,15 +123,19 @@ Operation later_edit(std::uint64_t n) {
                    std::move(change)};
 }
 
-// The synthetic show file, made once per run in a folder removed at exit.
+// A synthetic show file, made once per run in a folder removed at exit. The
+// event's size follows the log's (the default show has 100,000 operations).
 class SyntheticShow {
  public:
-  SyntheticShow() {
+  explicit SyntheticShow(std::size_t operations) {
     std::string folder = (fs::temp_directory_path() / "corvano-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     folder_ = folder;
     ShowStore store = store_open(file());
-    const std::vector<Operation> log = synthetic_show(SyntheticShowSize{.operations = kOperations});
+    const SyntheticShowSize size{.entries = std::max<std::size_t>(30, operations * 3 / 100),
+                                 .classes = std::max<std::size_t>(3, operations * 15 / 10'000),
+                                 .operations = operations};
+    const std::vector<Operation> log = synthetic_show(size);
     for (std::size_t at = 0; at < log.size(); at += 5'000) {
       const std::size_t end = std::min(log.size(), at + 5'000);
       store_record(store, std::vector<Operation>(log.begin() + at, log.begin() + end));
@@ -59,55 +153,111 @@ class SyntheticShow {
   fs::path folder_;
 };
 
-fs::path show_file() {
-  static const SyntheticShow show;
-  return show.file();
+fs::path show_file(std::size_t operations) {
+  static std::map<std::size_t, std::unique_ptr<SyntheticShow>> shows;
+  auto& show = shows[operations];
+  if (!show) show = std::make_unique<SyntheticShow>(operations);
+  return show->file();
 }
 
-double seconds_of(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
+// The processor time of this thread (the work is single-threaded, and a
+// shared machine's load would count in wall time) and the wall time.
+struct Seconds {
+  double thread = 0;
+  double wall = 0;
+  Seconds& operator+=(const Seconds& more) {
+    thread += more.thread;
+    wall += more.wall;
+    return *this;
+  }
+};
+
+double thread_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+Seconds seconds_of(const std::function<void()>& work) {
+  const double thread = thread_seconds();
+  const auto wall = std::chrono::steady_clock::now();
   work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return Seconds{thread_seconds() - thread,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count()};
 }
 
-// Both measured in every iteration of one run, so the ratio compares like
-// with like.
+double megabytes(std::size_t bytes) {
+  return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+// Every part measured in every iteration of one run, so the ratios compare
+// like with like; times are the thread's processor time, and the ratio of
+// the open to the select is given in wall time as well. The select reads the six columns the load
+// reads, without making anything of them.
 void BM_OpenAgainstBareSelect(benchmark::State& state) {
-  const fs::path file = show_file();
-  double open_total = 0;
-  double select_total = 0;
-  double load_total = 0;
+  const fs::path file = show_file(static_cast<std::size_t>(state.range(0)));
+  Seconds select_total;
+  Seconds load_total;
+  Seconds replay_total;
+  Seconds open_total;
+  std::size_t peak = 0;
+  std::size_t kept = 0;
   for (auto _ : state) {
     select_total += seconds_of([&] {
       sqlite::Connection database =
           sqlite::Connection::open(file, sqlite::OpenMode::ReadWriteCreate);
-      sqlite::Statement select =
-          database.prepare("SELECT change FROM operations ORDER BY millis, counter, device");
+      sqlite::Statement select = database.prepare(
+          "SELECT id, millis, counter, device, author, change FROM operations "
+          "ORDER BY millis, counter, device");
       std::size_t bytes = 0;
-      while (select.step()) bytes += select.column_text(0).size();
+      while (select.step()) {
+        bytes += static_cast<std::size_t>(select.column_int64(1) + select.column_int64(2));
+        for (int column : {0, 3, 4, 5}) bytes += select.column_text(column).size();
+      }
       benchmark::DoNotOptimize(bytes);
     });
+    std::vector<Operation> log;
     load_total += seconds_of([&] {
       sqlite::Connection database =
           sqlite::Connection::open(file, sqlite::OpenMode::ReadWriteCreate);
-      benchmark::DoNotOptimize(store_load_operations(database).size());
+      log = store_load_operations(database);
     });
+    replay_total += seconds_of([&] {
+      ShowState replayed = rebuild_show_state(std::move(log));
+      benchmark::DoNotOptimize(replayed.results.size());
+    });
+    log = {};
+    const std::size_t before = store_bench::live_bytes.load();
+    store_bench::peak_bytes.store(before);
     open_total += seconds_of([&] {
       ShowStore store = store_open(file);
+      peak = store_bench::peak_bytes.load() - before;
+      kept = store_bench::live_bytes.load() - before;
       benchmark::DoNotOptimize(store.state.results.size());
     });
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["open_ms"] = 1000 * open_total / n;
-  state.counters["select_ms"] = 1000 * select_total / n;
-  state.counters["load_ms"] = 1000 * load_total / n;
-  state.counters["ratio"] = open_total / select_total;
+  state.counters["select_ms"] = 1000 * select_total.thread / n;
+  state.counters["load_ms"] = 1000 * load_total.thread / n;
+  state.counters["replay_ms"] = 1000 * replay_total.thread / n;
+  state.counters["open_ms"] = 1000 * open_total.thread / n;
+  state.counters["load/select"] = load_total.thread / select_total.thread;
+  state.counters["replay/select"] = replay_total.thread / select_total.thread;
+  state.counters["open/select"] = open_total.thread / select_total.thread;
+  state.counters["open_wall/select_wall"] = open_total.wall / select_total.wall;
+  state.counters["open_peak_MB"] = megabytes(peak);
+  state.counters["state_MB"] = megabytes(kept);
+  state.counters["peak/state"] = static_cast<double>(peak) / static_cast<double>(kept);
 }
-BENCHMARK(BM_OpenAgainstBareSelect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenAgainstBareSelect)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One edit on the big show: its transaction and the one-by-one apply.
 void BM_RecordOneEdit(benchmark::State& state) {
-  ShowStore store = store_open(show_file());
+  ShowStore store = store_open(show_file(100'000));
   std::uint64_t n = 10'000'000;
   for (auto _ : state) {
     store_record(store, {later_edit(n)});
