@@ -1,6 +1,7 @@
 // ods (OpenDocument spreadsheet) tables: the tables of content.xml, their
 // rows and cells with their repetitions, each cell by its value type.
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -17,8 +18,9 @@ constexpr std::uint64_t kMaxColumns = 16'384;
 std::uint64_t repeated(const pugi::xml_node& node, const char* attribute) {
   const pugi::xml_attribute count = node.attribute(attribute);
   if (!count) return 1;
+  // Past the largest sheet a repetition only moves beyond it.
   const unsigned long long value = std::strtoull(count.value(), nullptr, 10);
-  return value == 0 ? 1 : value;
+  return value == 0 ? 1 : std::min<std::uint64_t>(value, kMaxRows);
 }
 
 // The text of a cell's paragraphs, joined by line feeds, with the spaces,
