@@ -1,0 +1,171 @@
+// A dressage class of the practice show judged from its first mark to its
+// final ranking through `Office::call`: the class set up and drawn, two
+// judges named, every judge's marks of every starter entered as the page
+// sends them, a wrong mark undone, a sheet cut and pasted back, the ranking
+// computed from the sheets, and the class finalised.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "corvano/base/decimal.hpp"
+#include "corvano/office/road.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/show/master_programme.hpp"
+#include "corvano/show/store.hpp"
+#include "practice_fixture.hpp"
+
+namespace corvano::office::testing::practice_judging {
+namespace {
+
+using base::Decimal;
+
+class PracticeJudging : public PracticeShowTest {
+ protected:
+  show::ShowState state() {
+    show::ShowState out;
+    with_open_show(office(), show_, [&](show::ShowStore& store) { out = store.state; });
+    return out;
+  }
+
+  json args(json values) {
+    values["show"] = show_;
+    return values;
+  }
+
+  // Two officials made the class's judges at the letters C and E; answers
+  // their assignment ids in letter order. The practice show's master data
+  // has no "DRI" role for `set_role` to give, so the assignments arrive as
+  // another computer's operations.
+  std::vector<std::string> add_judges(const std::string& class_id) {
+    const show::ShowState now = state();
+    std::vector<show::Change> changes;
+    std::vector<std::string> ids;
+    auto official = now.officials.begin();
+    for (const char* letter : {"C", "E"}) {
+      if (official == now.officials.end()) break;
+      show::Assignment judge;
+      judge.id = std::string("judge-") + letter;
+      judge.class_id = class_id;
+      judge.person = (official++)->first;
+      judge.role = "DRI";
+      judge.letter = letter;
+      ids.push_back(judge.id);
+      changes.push_back(show::AssignmentSet{judge});
+    }
+    with_open_show(office(), show_, [&](show::ShowStore& store) {
+      show::store_record(
+          store, make_operations(office(), std::move(changes), "other", store.state.last_stamp));
+    });
+    return ids;
+  }
+};
+
+// The mark every movement of the starter at position `k` gets: 10, 9.5, 9,
+// ... down to 3, then again from 10.
+Decimal mark_of(std::size_t k) {
+  return Decimal(20 - static_cast<std::int64_t>(k % 15)) / Decimal(2);
+}
+
+TEST_F(PracticeJudging, DressageClassFromFirstMarkToRanking) {
+  std::optional<std::uint64_t> published;
+  for (const auto& [id, row] : state().published_classes) {
+    if (row.discipline == "CD") {
+      published = id;
+      break;
+    }
+  }
+  ASSERT_TRUE(published);
+  const std::string k = std::to_string(*published);
+  ok("set_up_class", args({{"published", *published}}));
+  const std::vector<std::string> judges = add_judges(k);
+  ASSERT_EQ(judges.size(), 2u);
+
+  const show::ShowState set_up = state();
+  const show::Class& cls = set_up.classes.at(k);
+  ASSERT_TRUE(cls.programme);
+  const show::ParsedProgramme test =
+      show::master_programme_from_json(set_up.programmes.at(*cls.programme));
+  ASSERT_FALSE(test.movements.empty());
+  std::vector<std::uint64_t> starters;
+  for (const show::Start& start : set_up.start_lists.at(k)) starters.push_back(start.entry);
+  ASSERT_GE(starters.size(), 3u);
+
+  for (std::size_t i = 0; i < starters.size(); ++i) {
+    // Marks typed with a comma for the point. The page sends each mark of
+    // the first starter's sheets as it is typed; the others come a sheet at
+    // a time.
+    std::string typed = mark_of(i).to_string();
+    std::replace(typed.begin(), typed.end(), '.', ',');
+    for (const std::string& judge : judges) {
+      json sheet = json::object();
+      for (const show::ProgrammeMovement& movement : test.movements) {
+        sheet[movement.number] = typed;
+        if (i > 0) continue;
+        EXPECT_EQ(ok("edit_sheet", args({{"class", k},
+                                         {"entry", starters[i]},
+                                         {"judge", judge},
+                                         {"marks", {{movement.number, typed}}}})),
+                  json({{"undo", "edit_sheet"}}));
+      }
+      if (i == 0) continue;
+      EXPECT_EQ(
+          ok("edit_sheet",
+             args({{"class", k}, {"entry", starters[i]}, {"judge", judge}, {"marks", sheet}})),
+          json({{"undo", "edit_sheet"}}));
+    }
+  }
+  // A wrong mark typed and taken back leaves the sheet as it was.
+  const std::string first_movement = test.movements.front().number;
+  ok("edit_sheet", args({{"class", k},
+                         {"entry", starters[0]},
+                         {"judge", judges[0]},
+                         {"marks", {{first_movement, "2"}}}}));
+  ok("undo", args(json::object()));
+  // The sheet of the first starter cut and pasted back is the same sheet.
+  const json judge_c = {{"entry", starters[0]}, {"judge", judges[0]}};
+  EXPECT_EQ(ok("move_sheet", args({{"class", k}, {"from", judge_c}})),
+            json({{"undo", "cut_sheet"}}));
+  EXPECT_EQ(ok("move_sheet", args({{"class", k}, {"from", {{"aside", 1}}}, {"to", judge_c}})),
+            json({{"undo", "paste_sheet"}}));
+
+  const show::ShowState judged = state();
+  EXPECT_TRUE(judged.conflicts.empty());
+  EXPECT_TRUE(judged.aside_sheets.empty());
+  EXPECT_EQ(judged.sheets.size(), 2 * starters.size());
+  EXPECT_EQ(judged.sheets.at({k, starters[0], judges[0]}).marks.at(first_movement), Decimal(10));
+
+  const json ranking = ok("ranking", args({{"class", k}}));
+  const json& lines = ranking.at("lines");
+  ASSERT_EQ(lines.size(), starters.size());
+  std::map<std::string, std::size_t> position;
+  for (std::size_t i = 0; i < starters.size(); ++i) position[std::to_string(starters[i])] = i;
+  std::optional<std::uint64_t> previous_rank;
+  for (const json& line : lines) {
+    const std::size_t i = position.at(line.at("id").get<std::string>());
+    // Equal marks everywhere: the percentage is ten times the mark.
+    const auto percentage = base::parse_decimal_plain(line.at("percentage").get<std::string>());
+    ASSERT_TRUE(percentage) << line.dump();
+    EXPECT_EQ(*percentage, mark_of(i) * Decimal(10)) << line.dump();
+    const std::uint64_t rank = line.at("rank").get<std::uint64_t>();
+    if (previous_rank) {
+      EXPECT_GE(rank, *previous_rank) << line.dump();
+    }
+    previous_rank = rank;
+  }
+  EXPECT_EQ(lines.at(0).at("rank"), 1);
+  EXPECT_EQ(*base::parse_decimal_plain(lines.at(0).at("percentage").get<std::string>()),
+            Decimal(100));
+
+  // Once the class is final its sheets are closed to edits.
+  ok("finalise", args({{"class", k}}));
+  EXPECT_EQ(error("edit_sheet", args({{"class", k},
+                                      {"entry", starters[0]},
+                                      {"judge", judges[0]},
+                                      {"marks", {{first_movement, "9"}}}})),
+            "class " + cls.number + " is final; reopen it first");
+  EXPECT_EQ(ok("ranking", args({{"class", k}})).at("lines"), lines);
+}
+
+}  // namespace
+}  // namespace corvano::office::testing::practice_judging
