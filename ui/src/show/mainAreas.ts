@@ -4,7 +4,7 @@
 import type { ComponentType } from "react";
 import type { Place, ShowView as ViewName } from "../frame/place";
 import type { ShowView } from "./types";
-import { ClassArea } from "./classes/ClassArea";
+import { ClassesArea } from "./classpage/ClassPage";
 
 export interface MainAreaProps {
   place: Place;
@@ -15,5 +15,5 @@ export interface MainAreaProps {
 }
 
 export const MAIN_AREAS: Partial<Record<ViewName, ComponentType<MainAreaProps>>> = {
-  classes: ClassArea,
+  classes: ClassesArea,
 };

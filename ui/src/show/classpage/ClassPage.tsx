@@ -1,0 +1,283 @@
+// The screen of one set-up class: its header with the actions that fit the class's state
+// (finalise, reopen), the tabs start list, entry, ranking and settings with their keys, or for a
+// class made of phases the overall panel. The start list and the ranking reload on every version of
+// the change context.
+
+import { ArrowLeft, Coins, Keyboard, MoreHorizontal } from "lucide-react";
+import { useEffect, useMemo, useState } from "react";
+import { callCommand } from "../../bridge";
+import { useChange } from "../../frame/changeContext";
+import { useLoader } from "../../frame/loader";
+import { dialogOrMenuOpen, inTextField } from "../../frame/shortcuts";
+import { readChoice, writeStored } from "../../frame/storage";
+import { useTexts } from "../../i18n/I18n";
+import { Button, ErrorNotice, IconButton, KeyHint, PageHead, Pill } from "../../widgets/basics";
+import { Confirm, Dialog } from "../../widgets/Dialog";
+import { Menu, MenuItem } from "../../widgets/Menu";
+import { Tabs } from "../../widgets/Tabs";
+import { asRows, type ClassRow } from "../classes/classRows";
+import { ClassesScreen, StatusBadge } from "../classes/ClassesScreen";
+import { ClassSettingsTab } from "../classes/ClassSettingsTab";
+import { LoadingRows } from "../classes/fields";
+import { PrizesDialog } from "../classes/PrizesDialog";
+import { MultitestEntry } from "../entry/MultitestEntry";
+import { ResultsEntry } from "../entry/ResultsEntry";
+import { SheetsEntry } from "../entry/SheetsEntry";
+import type { MainAreaProps } from "../mainAreas";
+import { StartListTab } from "../startlist/StartListTab";
+import type { StartListView } from "../startlist/startLines";
+import { OverallPanel } from "./OverallPanel";
+import type { RankingView } from "./rankingRules";
+import { RankingTable } from "./RankingTable";
+
+/** The main area of the show view "classes": the classes screen, or with a class its class page. */
+export function ClassesArea({ place, view, classes, go }: MainAreaProps) {
+  const show = place.show ?? view.id;
+  if (place.class === undefined) return <ClassesScreen show={show} view={view} go={go} />;
+  return <ClassPage key={place.class} show={show} classId={place.class} rows={asRows(classes)} go={go} highlight={place.entry} />;
+}
+
+export type EntryMode = "sheets" | "results" | "multitest" | null;
+
+const RESULT_DISCIPLINES = ["CS", "CROSS", "GE", "HI", "DE", "OF"];
+
+/** The entry mode of a discipline: judges' sheets for dressage, results for the result-table disciplines, multitest. */
+export function entryModeOf(discipline: string): EntryMode {
+  if (discipline === "CD") return "sheets";
+  if (RESULT_DISCIPLINES.includes(discipline)) return "results";
+  if (discipline === "MT") return "multitest";
+  return null;
+}
+
+const TABS = ["list", "entry", "ranking", "settings"] as const;
+type ClassTab = (typeof TABS)[number];
+
+/** The tab shown first: the list when an entry is highlighted, else the stored one (the list for an entry tab without an entry mode). */
+export function initialTab(stored: ClassTab, mode: EntryMode, highlight: boolean): ClassTab {
+  if (highlight) return "list";
+  return stored === "entry" && mode === null ? "list" : stored;
+}
+
+const KEY_TABS: Record<string, ClassTab> = { s: "list", e: "entry", r: "ranking", d: "settings" };
+
+export function ClassPage({ show, classId, rows, go, highlight }: { show: string; classId: string; rows: ClassRow[]; go: MainAreaProps["go"]; highlight?: number }) {
+  const texts = useTexts();
+  const { version, change } = useChange();
+  const list = useLoader(() => callCommand<StartListView>("start_list", { show, class: classId }), [show, classId, version]);
+  const ranking = useLoader(() => callCommand<RankingView>("ranking", { show, class: classId }), [show, classId, version]);
+  const row = useMemo(() => (list.data?.class as ClassRow | undefined) ?? rows.find((r) => r.id === classId), [rows, classId, list.data]);
+  const mode = entryModeOf(row?.discipline ?? "");
+  const overall = row !== undefined && row.discipline === "CC" && row.phases.length > 0;
+  const [tab, setTab] = useState<ClassTab>(() => initialTab(readChoice("class-tab", ["entry", "ranking", "settings"] as const, "list" as ClassTab), null, highlight !== undefined));
+  const [prizes, setPrizes] = useState(false);
+  const [reopening, setReopening] = useState(false);
+  const [keys, setKeys] = useState(false);
+  const [deleting, setDeleting] = useState(false);
+  const [removing, setRemoving] = useState(false);
+  const shownTab = tab === "entry" && mode === null ? "list" : tab;
+
+  const choose = (next: ClassTab) => {
+    if (next === "entry" && mode === null) return;
+    setTab(next);
+    writeStored("class-tab", next);
+  };
+  const back = () => go({ show, view: "classes" });
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.defaultPrevented || event.ctrlKey || event.metaKey || event.altKey || inTextField(event.target) || dialogOrMenuOpen()) return;
+      if (event.key === "Escape") {
+        back();
+      } else if (event.key === "?") {
+        setKeys(true);
+      } else if (!overall && KEY_TABS[event.key.toLowerCase()] && !event.shiftKey) {
+        choose(KEY_TABS[event.key.toLowerCase()]);
+      } else return;
+      event.preventDefault();
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  });
+
+  if (!row) return <LoadingRows error={list.error} rows={10} height="h-10" />;
+
+  const final = row.status === "final";
+  const hasResults = row.results > 0;
+  const parent = row.phase_of ? rows.find((r) => r.id === row.phase_of) : undefined;
+  const subtitle = [texts.longDate(row.date), row.time, row.discipline, row.category, row.scoring && !row.title.includes(row.scoring) ? row.scoring : ""].filter(Boolean).join(" · ");
+  const placed = ranking.data?.placed_count ?? 0;
+
+  const mainAction = final ? (
+    <Button onClick={() => setReopening(true)} data-testid="reopen">
+      {texts.t("reopen")}
+    </Button>
+  ) : hasResults ? (
+    <Button look="primary" onClick={() => void change("finalise", { class: classId })} data-testid="finalise">
+      {texts.t("finalise")}
+    </Button>
+  ) : null;
+
+  const rankingTab = (
+    <div className="flex flex-col gap-3">
+      <div className="flex items-center justify-between gap-3">
+        <span className="text-ink-3" data-testid="ranking-summary">
+          {`${placed} ${texts.t("placed")}`}
+          {hasResults && ` · ${row.results} ${texts.t("results")}`}
+        </span>
+        <Button small icon={<Coins size={15} />} onClick={() => setPrizes(true)}>
+          {texts.t("prizes").replace(/…$/, "")}
+        </Button>
+      </div>
+      <ErrorNotice error={ranking.error} />
+      {ranking.data && (
+        <RankingTable
+          view={ranking.data}
+          editable={!final}
+          setRank={(line, rank) => void change("set_rank", { class: classId, ...(line.team ? { team: line.id } : { entry: Number(line.id) }), rank })}
+        />
+      )}
+    </div>
+  );
+
+  const entry = mode === "sheets" ? <SheetsEntry classId={classId} /> : mode === "results" ? <ResultsEntry classId={classId} /> : mode === "multitest" ? <MultitestEntry classId={classId} /> : null;
+
+  return (
+    <div data-testid="class-page">
+      <div className="mb-2 flex items-center gap-1 text-sm">
+        <Button small look="ghost" icon={<ArrowLeft size={15} />} onClick={back}>
+          {texts.t("classes")}
+        </Button>
+        {parent && (
+          <>
+            <span className="text-ink-3">/</span>
+            <Button small look="ghost" onClick={() => go({ show, view: "classes", class: parent.id })}>
+              {texts.t("overall")}
+            </Button>
+          </>
+        )}
+      </div>
+      <PageHead
+        title={
+          <span className="flex flex-wrap items-center gap-3">
+            <span className="rounded-md bg-surface-3 px-2 text-2xl tabular-nums">{row.number}</span>
+            {row.phase && <Pill tone="info">{texts.t(`phase_${row.phase}` as never)}</Pill>}
+            <span className="line-clamp-2">{row.title}</span>
+            <StatusBadge row={row} />
+          </span>
+        }
+        subtitle={subtitle}
+        actions={
+          <span className="flex items-center gap-2">
+            {mainAction}
+            <Menu
+              trigger={
+                <IconButton label={texts.t("actions_more")}>
+                  <MoreHorizontal size={16} />
+                </IconButton>
+              }
+            >
+              <MenuItem label={texts.t("prizes")} onSelect={() => setPrizes(true)} />
+              <MenuItem icon={<Keyboard size={15} />} label={texts.t("keyboard")} keys="?" onSelect={() => setKeys(true)} />
+              {!final && hasResults && <MenuItem danger label={`${texts.t("delete_results")}…`} onSelect={() => setDeleting(true)} />}
+              {!final && <MenuItem danger label={`${texts.t("remove_start_lists")}…`} onSelect={() => setRemoving(true)} />}
+            </Menu>
+          </span>
+        }
+      />
+      {overall ? (
+        <OverallPanel classId={classId} open={(id) => go({ show, view: "classes", class: id })} />
+      ) : (
+        <Tabs
+          value={shownTab}
+          onChange={choose}
+          items={[
+            {
+              value: "list" as ClassTab,
+              label: texts.t("start_list"),
+              count: row.starters,
+              content: list.data ? <StartListTab show={show} view={list.data} rows={rows} go={go} highlight={highlight} /> : <LoadingRows error={list.error} rows={10} height="h-10" />,
+            },
+            ...(mode !== null ? [{ value: "entry" as ClassTab, label: texts.t("entry_mode"), content: entry }] : []),
+            { value: "ranking" as ClassTab, label: texts.t("ranking"), count: hasResults ? row.results : undefined, content: rankingTab },
+            { value: "settings" as ClassTab, label: texts.t("class_settings"), content: <ClassSettingsTab row={row} /> },
+          ]}
+        />
+      )}
+      <PrizesDialog open={prizes} onOpenChange={setPrizes} published={row.published} number={row.number.replace(/[a-z]$/, "")} placedCount={placed} />
+      <Confirm
+        open={reopening}
+        onOpenChange={setReopening}
+        title={`${texts.t("reopen")} · ${row.number}`}
+        message={texts.t("reopen_hint")}
+        confirmLabel={texts.t("reopen")}
+        reasonPlaceholder={texts.t("reopen_reason")}
+        onConfirm={async (reason) => {
+          const answer = await change("reopen", { class: classId, reason: reason ?? "" });
+          if (answer !== false) setReopening(false);
+        }}
+      />
+      <Confirm
+        open={deleting}
+        onOpenChange={setDeleting}
+        destructive
+        title={texts.t("delete_results")}
+        message={texts.t("delete_results_ask")}
+        confirmLabel={texts.t("delete_results")}
+        onConfirm={async () => {
+          if ((await change("delete_results", { class: classId })) !== false) setDeleting(false);
+        }}
+      />
+      <Confirm
+        open={removing}
+        onOpenChange={setRemoving}
+        destructive
+        title={texts.t("remove_start_lists")}
+        message={
+          <>
+            <p>{texts.t("remove_start_lists_ask")}</p>
+            <p className="mt-2 text-sm text-ink-3">{texts.t("remove_start_lists_hint")}</p>
+          </>
+        }
+        confirmLabel={texts.t("remove_start_lists")}
+        onConfirm={async () => {
+          if ((await change("remove_start_lists", { published: row.published })) !== false) {
+            setRemoving(false);
+            back();
+          }
+        }}
+      />
+      <KeysDialog open={keys} onOpenChange={setKeys} entry={mode !== null} />
+    </div>
+  );
+}
+
+function KeysDialog({ open, onOpenChange, entry }: { open: boolean; onOpenChange(open: boolean): void; entry: boolean }) {
+  const texts = useTexts();
+  const rows: [string, string][] = [
+    ["S", texts.t("start_list")],
+    ...(entry ? ([["E", texts.t("entry_mode")]] as [string, string][]) : []),
+    ["R", texts.t("ranking")],
+    ["D", texts.t("class_settings")],
+    ["Esc", texts.t("keys_escape")],
+    ["⌥ ↑↓", texts.t("keys_move_starter")],
+    ["0–9", texts.t("type_place")],
+    ["N", texts.t("not_starting")],
+    ["H", texts.t("hors_concours")],
+    ["⌘Z", texts.t("undo")],
+    ["⌘⇧Z", texts.t("redo")],
+  ];
+  return (
+    <Dialog open={open} onOpenChange={onOpenChange} title={texts.t("keyboard")} width="small">
+      <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-2">
+        {rows.map(([key, label]) => (
+          <div key={key} className="contents">
+            <dt>
+              <KeyHint keys={key} />
+            </dt>
+            <dd>{label}</dd>
+          </div>
+        ))}
+      </dl>
+    </Dialog>
+  );
+}

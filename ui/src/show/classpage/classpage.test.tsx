@@ -1,0 +1,80 @@
+import { fireEvent, render, screen, within } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import { LanguageProvider } from "../../i18n/I18n";
+import { entryModeOf, initialTab } from "./ClassPage";
+import { juryPenaltyValid } from "./OverallPanel";
+import { rankEditable, rankingColumns, typedRank, type RankingLine, type RankingView } from "./rankingRules";
+import { RankingTable } from "./RankingTable";
+
+vi.mock("../../bridge", () => ({ callCommand: vi.fn() }));
+
+namespace classPageTest {
+  export function line(id: string, more: Partial<RankingLine> = {}): RankingLine {
+    return { id, team: false, rank: null, manual: false, draw: false, placed: false, rider: `Rider ${id}`, horse: `Horse ${id}`, club: "", faults: null, time: null, percentage: null, judges: {}, part_a: null, part_b: null, rank_points: null, out: null, ...more };
+  }
+  export function view(lines: RankingLine[], discipline = "CD", judge_order?: string[]): RankingView {
+    return { class: { discipline, status: "running" }, placed_count: 1, lines, judge_order };
+  }
+}
+
+describe("ranking table", () => {
+  it("lists judge columns in the order E, H, C, M, B when the answer gives none", () => {
+    const v = classPageTest.view([classPageTest.line("1", { judges: { C: "70", B: "69", E: "71" }, percentage: "70" })]);
+    expect(rankingColumns(v).judges).toEqual(["E", "C", "B"]);
+    expect(rankingColumns({ ...v, judge_order: ["B", "C", "E"] }).judges).toEqual(["B", "C", "E"]);
+    expect(rankingColumns(classPageTest.view([classPageTest.line("1", { faults: "4" })], "CS")).percentages).toBe(false);
+  });
+
+  it("lets only team lines be ranked by hand in a team ranking", () => {
+    const lines = [classPageTest.line("t1", { team: true }), classPageTest.line("5")];
+    expect(rankEditable(lines[0], lines)).toBe(true);
+    expect(rankEditable(lines[1], lines)).toBe(false);
+    expect(rankEditable(lines[1], [lines[1]])).toBe(true);
+  });
+
+  it.each([
+    ["", null],
+    ["3", 3],
+    ["0", undefined],
+    ["2.5", undefined],
+  ])("a hand rank %j sends %j", (text, rank) => {
+    expect(typedRank(text)).toBe(rank);
+  });
+
+  it("shows the reason of an unranked line and sends a typed rank on Enter, nothing for 0", () => {
+    const setRank = vi.fn();
+    const v = classPageTest.view([classPageTest.line("1", { rank: 1, placed: true, percentage: "71.5" }), classPageTest.line("2", { out: "ausgeschieden" })]);
+    render(
+      <LanguageProvider language="fr">
+        <RankingTable view={v} editable setRank={setRank} />
+      </LanguageProvider>,
+    );
+    const rows = screen.getAllByTestId("ranking-line");
+    expect(within(rows[1]).getByTestId("ranking-percentage").textContent).toBe("éliminé");
+    fireEvent.click(within(rows[0]).getByTestId("rank-badge"));
+    const field = screen.getByLabelText("Fixer le rang à la main");
+    fireEvent.change(field, { target: { value: "0" } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(setRank).not.toHaveBeenCalled();
+    fireEvent.change(field, { target: { value: "2" } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(setRank).toHaveBeenCalledWith(v.lines[0], 2);
+  });
+});
+
+describe("class page", () => {
+  it("has an entry tab only for dressage, result and multitest disciplines", () => {
+    expect(entryModeOf("CD")).toBe("sheets");
+    expect(entryModeOf("CROSS")).toBe("results");
+    expect(entryModeOf("MT")).toBe("multitest");
+    expect(entryModeOf("CC")).toBeNull();
+    expect(initialTab("entry", null, false)).toBe("list");
+    expect(initialTab("ranking", "sheets", true)).toBe("list");
+  });
+
+  it("refuses a jury penalty of 0 and accepts 25", () => {
+    expect(juryPenaltyValid("0")).toBe(false);
+    expect(juryPenaltyValid("25")).toBe(true);
+    expect(juryPenaltyValid("2,5")).toBe(true);
+  });
+});

@@ -1,0 +1,67 @@
+// The display rules of the ranking table: percentage or faults mode, the judge columns and the
+// colours of the first three ranks.
+
+export interface RankingLine {
+  id: string;
+  team: boolean;
+  rank: number | null;
+  manual: boolean;
+  draw: boolean;
+  placed: boolean;
+  rider: string;
+  horse: string;
+  club: string;
+  faults: string | null;
+  time: string | null;
+  percentage: string | null;
+  judges: Record<string, string>;
+  part_a: string | null;
+  part_b: string | null;
+  rank_points: number | null;
+  out: string | null;
+}
+
+export interface RankingView {
+  class: { discipline: string; status: string };
+  placed_count: number;
+  lines: RankingLine[];
+  judge_order?: string[];
+}
+
+const DEFAULT_ORDER = ["E", "H", "C", "M", "B"];
+
+/** The columns of a ranking: percentages with one column per judge letter in the judges' order, or faults and seconds. */
+export function rankingColumns(view: RankingView) {
+  const percentages = view.class.discipline === "CD" || view.lines.some((l) => l.percentage !== null);
+  const order = view.judge_order && view.judge_order.length > 0 ? view.judge_order : DEFAULT_ORDER;
+  const place = (letter: string) => {
+    const at = order.indexOf(letter);
+    return at < 0 ? order.length : at;
+  };
+  const letters = [...new Set(view.lines.flatMap((l) => Object.keys(l.judges)))].sort((a, b) => place(a) - place(b));
+  return {
+    percentages,
+    judges: percentages ? letters : [],
+    parts: percentages && view.lines.some((l) => l.part_a !== null || l.part_b !== null),
+    rankPoints: view.lines.some((l) => l.rank_points !== null),
+  };
+}
+
+/** Whether the rank of a line may be set by hand: a team line, or any line of a ranking without teams. */
+export function rankEditable(line: RankingLine, lines: readonly RankingLine[]): boolean {
+  return line.team || !lines.some((l) => l.team);
+}
+
+/** The rank typed by hand: null for blank, a whole number of at least 1, or undefined for anything else. */
+export function typedRank(text: string): number | null | undefined {
+  const value = text.trim();
+  if (value === "") return null;
+  if (!/^\d+$/.test(value) || Number(value) < 1) return undefined;
+  return Number(value);
+}
+
+export const MEDALS: Record<number, { background: string; text: string; ring: string }> = {
+  1: { background: "#f2c94c", text: "#3d2c00", ring: "#d9ad2c" },
+  2: { background: "#d5dde6", text: "#243040", ring: "#b6c2cf" },
+  3: { background: "#e0a06a", text: "#3a1d04", ring: "#c7874f" },
+};

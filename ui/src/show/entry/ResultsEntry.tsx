@@ -1,0 +1,204 @@
+// The entry tab of the classes with result fields (jumping, cross, driving phases): one row per
+// starter with an input per result field of the class's scoring table, the status, the rank and the
+// computed faults and time. Enter and the arrows go to the same field of the next starter that starts.
+
+import { useRef } from "react";
+import { callCommand } from "../../bridge";
+import { useChange } from "../../frame/changeContext";
+import { useLoader } from "../../frame/loader";
+import { useTexts } from "../../i18n/I18n";
+import type { TextKey } from "../../i18n/fr";
+import { ErrorNotice, Notice, Pill } from "../../widgets/basics";
+import { Select } from "../classes/fields";
+import { ScoringTablePicker, type ScoringTable } from "../classes/pickers";
+import { fieldLabel, kindLabel, roundsOf, roundTitle, shownResult, specialLabel, clockText } from "./entryRules";
+import { findByNumber, JumpBox } from "./JumpBox";
+import { ResultInput } from "./ResultInput";
+import type { Reason, StarterFacts } from "./sheetsModel";
+
+export interface ResultLine extends StarterFacts {
+  hors_concours: boolean;
+  values: Record<string, string>;
+  out: number | null;
+  over_maximum: boolean;
+  has_result: boolean;
+  rank: number | null;
+  manual_rank: boolean;
+  placed: boolean;
+  faults: string | null;
+  time: string | null;
+  carried: string | null;
+}
+
+export interface ResultsView {
+  class: { status: string; number: string; discipline: string };
+  fields: string[];
+  two_phase: boolean;
+  points: boolean;
+  reasons: Reason[];
+  qualifier: string | null;
+  placed_count: number;
+  ranking_error: string | null;
+  faults_in_seconds: boolean;
+  lines: ResultLine[];
+}
+
+interface Details {
+  scoring_table: string | null;
+  scoring_tables: ScoringTable[];
+  has_results: boolean;
+}
+
+/** The time of a line: minutes and seconds in a cross class, else with two decimals. */
+export function lineTime(time: string | null, discipline: string): string {
+  if (time === null) return "";
+  if (discipline === "CROSS") return clockText(time, false);
+  const n = Number(time);
+  return Number.isFinite(n) ? n.toFixed(2) : time;
+}
+
+export function ResultsEntry({ classId }: { classId: string }) {
+  const texts = useTexts();
+  const { show, version, change } = useChange();
+  const view = useLoader(() => callCommand<ResultsView>("results", { show, class: classId }), [show, classId, version]);
+  const details = useLoader(() => callCommand<Details>("class_details", { show, class: classId }), [show, classId, version]);
+  const inputs = useRef(new Map<string, HTMLInputElement>());
+  const data = view.data;
+  if (!data) return <ErrorNotice error={view.error} />;
+
+  const say = (key: string) => texts.t(key as TextKey);
+  const final = data.class.status === "final";
+  const discipline = data.class.discipline;
+  const rounds = roundsOf(data.fields);
+  const special = data.fields.some((f) => specialLabel(f, data, say) !== null);
+  const starting = data.lines.filter((l) => !l.not_starting);
+  const d = details.data;
+
+  const move = (line: ResultLine, field: string, step: 1 | -1) => {
+    const at = starting.indexOf(line) + step;
+    if (at >= 0 && at < starting.length) inputs.current.get(`${starting[at].entry}:${field}`)?.focus();
+  };
+  const jump = (n: number) => {
+    const hit = findByNumber(data.lines, n);
+    if (!hit) return false;
+    window.setTimeout(() => {
+      const input = inputs.current.get(`${hit.entry}:${data.fields[0]}`);
+      input?.focus();
+      input?.scrollIntoView({ block: "center" });
+    }, 50);
+    return true;
+  };
+  const rankText = (l: ResultLine) => `${l.rank ?? (l.has_result && (l.out !== null || l.over_maximum) ? "–" : "")}${l.manual_rank ? "*" : ""}`;
+
+  return (
+    <div className="flex flex-col gap-3" data-testid="results-entry">
+      <div className="flex flex-wrap items-center gap-3">
+        {d && d.scoring_tables.length > 0 && (
+          <>
+            <span className="text-ink-3">{texts.t("scoring_label")}</span>
+            <span title={d.has_results && !final ? texts.t("pub_scoring_locked") : undefined}>
+              <ScoringTablePicker
+                tables={d.scoring_tables}
+                value={d.scoring_table}
+                disabled={final || d.has_results}
+                onChange={(id) => void change("edit_class", { class: classId, scoring_table: id })}
+              />
+            </span>
+          </>
+        )}
+        {data.qualifier !== null && <Pill tone="info">{`${texts.t("qualifier")}${texts.t("colon")}${data.qualifier}`}</Pill>}
+        <span className="hidden text-xs text-ink-3 md:inline">{texts.t("jumping_keys")}</span>
+        <JumpBox jump={jump} />
+      </div>
+      {data.faults_in_seconds && <Notice>{texts.t("cones_b_hint")}</Notice>}
+      {data.ranking_error !== null && data.lines.some((l) => l.has_result) && (
+        <Notice tone="warn">{`${texts.t("no_ranking")}${texts.t("colon")}${data.ranking_error}`}</Notice>
+      )}
+      {data.fields.length === 0 ? (
+        <Notice>{texts.t("no_results_fields")}</Notice>
+      ) : (
+        <div className="overflow-x-auto">
+          <table className="w-full border-collapse text-sm" style={{ minWidth: `${Math.max(44, 38 + 5.5 * data.fields.length)}rem` }}>
+            <thead>
+              {rounds.length > 1 && !special && (
+                <tr className="text-ink-3">
+                  <th colSpan={data.qualifier !== null ? 4 : 3} />
+                  {rounds.map((r) => (
+                    <th key={r.round} colSpan={r.fields.length} className="border-b border-line px-1 text-center">
+                      {roundTitle(r.round, data, say)}
+                    </th>
+                  ))}
+                  <th colSpan={4} />
+                </tr>
+              )}
+              <tr className="border-b border-line text-left text-ink-3">
+                <th className="px-1">#</th>
+                <th className="px-1">{texts.t("start_no")}</th>
+                <th className="px-1">{texts.t("rider")}</th>
+                {data.qualifier !== null && (
+                  <th className="px-1" title={texts.t("carried_hint")}>
+                    {texts.t("carried")}
+                  </th>
+                )}
+                {data.fields.map((f) => (
+                  <th key={f} className="px-1 text-right" title={fieldLabel(f, data, say)}>
+                    {special ? fieldLabel(f, data, say) : kindLabel(f, data, say)}
+                  </th>
+                ))}
+                <th className="px-1">{texts.t("status_col")}</th>
+                <th className="px-1 text-right">{texts.t("rank")}</th>
+                <th className="px-1 text-right">{texts.t(data.points ? "field_points" : "pen_short")}</th>
+                <th className="px-1 text-right">{texts.t("time_short")}</th>
+              </tr>
+            </thead>
+            <tbody>
+              {data.lines.map((l) => (
+                <tr key={l.entry} className="border-b border-line/60" data-testid={`result-line-${l.start_number ?? l.position}`}>
+                  <td className="px-1 tabular-nums text-ink-3">{l.position}</td>
+                  <td className="px-1 tabular-nums">{l.start_number}</td>
+                  <td className={`px-1 ${l.not_starting ? "line-through opacity-60" : ""}`}>
+                    <div>
+                      {l.rider} {l.hors_concours && <span className="text-amber-600">HC</span>}
+                    </div>
+                    <div className="text-xs text-ink-3">{l.horse}</div>
+                  </td>
+                  {data.qualifier !== null && <td className="px-1 tabular-nums">{l.carried}</td>}
+                  {data.fields.map((f) => (
+                    <td key={f} className="px-1 py-0.5 text-right">
+                      <ResultInput
+                        value={shownResult(f, l.values[f], discipline)}
+                        disabled={final || l.not_starting}
+                        label={`${l.start_number ?? l.position} ${fieldLabel(f, data, say)}`}
+                        save={(value) => void change("edit_result", { class: classId, entry: l.entry, values: { [f]: value } })}
+                        move={(step) => move(l, f, step)}
+                        register={(el) => (el ? inputs.current.set(`${l.entry}:${f}`, el) : inputs.current.delete(`${l.entry}:${f}`))}
+                      />
+                    </td>
+                  ))}
+                  <td className="px-1">
+                    <Select
+                      aria-label={texts.t("status_col")}
+                      value={l.out === null ? "" : String(l.out)}
+                      disabled={final || l.not_starting}
+                      className={l.out !== null ? "text-amber-700" : ""}
+                      onChange={(event) => void change("edit_result", { class: classId, entry: l.entry, out: event.target.value === "" ? null : Number(event.target.value) })}
+                      options={[{ value: "", label: l.has_result ? texts.t("in_class") : "—" }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
+                    />
+                    {l.over_maximum && <div className="text-xs text-amber-600">{texts.t("over_maximum")}</div>}
+                  </td>
+                  <td className={`px-1 text-right tabular-nums ${l.placed ? "font-semibold text-accent" : ""}`} title={l.manual_rank ? texts.t("rank_set_by_hand") : undefined}>
+                    {rankText(l)}
+                  </td>
+                  <td className="px-1 text-right tabular-nums">{l.faults}</td>
+                  <td className="px-1 text-right tabular-nums">{lineTime(l.time, discipline)}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      )}
+    </div>
+  );
+}
+
+

@@ -1,0 +1,371 @@
+// The entry tab of a dressage class: each judge's marks movement by movement (or each judge's
+// total), the programme's penalties and the rider's status, with the judges' sheets cut, pasted,
+// sent, swapped and deleted. Every mark saves itself and the focus moves on at once; the sheets
+// answer reloads on the change context's version.
+
+import { ClipboardList, Scissors, Send, Trash2, ClipboardPaste } from "lucide-react";
+import { useEffect, useMemo, useRef, useState } from "react";
+import { callCommand } from "../../bridge";
+import { useChange } from "../../frame/changeContext";
+import { useLoader } from "../../frame/loader";
+import { readFlag, writeFlag } from "../../frame/storage";
+import { useTexts } from "../../i18n/I18n";
+import { ErrorNotice, IconButton, Notice } from "../../widgets/basics";
+import { JudgeChips } from "./EntryField";
+import { Menu, MenuItem, MenuLabel, MenuSeparator } from "../../widgets/Menu";
+import { Select } from "../classes/fields";
+import { ProgrammePicker } from "../classes/pickers";
+import { findByNumber, JumpBox } from "./JumpBox";
+import { MarkInput } from "./MarkInput";
+import { asideSummary, inLanguage, riderAddress, riderKey, stepFrom, type Judge, type SheetRider, type SheetsView } from "./sheetsModel";
+import { SendSheetDialog } from "./SendSheetDialog";
+
+export function SheetsEntry({ classId }: { classId: string }) {
+  const texts = useTexts();
+  const { show, version, change } = useChange();
+  const view = useLoader(() => callCommand<SheetsView>("sheets", { show, class: classId }), [show, classId, version]);
+  const [selected, setSelected] = useState<string | null>(null);
+  const [fast, setFast] = useState(() => readFlag("fast-marks"));
+  const [sending, setSending] = useState<{ rider: SheetRider; judge: Judge } | null>(null);
+  const inputs = useRef(new Map<string, HTMLInputElement>());
+  const data = view.data;
+
+  const riders = useMemo(() => (data?.riders ?? []).filter((r) => !r.not_starting), [data]);
+  const current = riders.find((r) => riderKey(r) === selected) ?? riders[0];
+  const programme = current?.programme != null ? data?.programmes[String(current.programme)] : undefined;
+  const judges = data ? (programme && (programme.kind === "children" || programme.kind === "joint") ? data.judges.slice(0, 1) : data.judges) : [];
+  const movements = programme?.sections.flatMap((s) => s.movements) ?? [];
+  const rowsPerJudge = data?.totals_per_judge ? 1 : movements.length;
+  const final = data?.class.status === "final";
+  const lang = texts.language;
+
+  const focus = (judge: number, row: number, delay: number) => {
+    const assignment = judges[judge]?.assignment;
+    window.setTimeout(() => inputs.current.get(`${assignment}:${row}`)?.focus(), delay);
+  };
+
+  const selectRider = (step: 1 | -1) => {
+    if (!current) return false;
+    const at = riders.indexOf(current) + step;
+    if (at < 0 || at >= riders.length) return false;
+    setSelected(riderKey(riders[at]));
+    return true;
+  };
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (!event.altKey || (event.key !== "ArrowUp" && event.key !== "ArrowDown")) return;
+      event.preventDefault();
+      selectRider(event.key === "ArrowDown" ? 1 : -1);
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  });
+
+  if (!data) return <ErrorNotice error={view.error} />;
+
+  const move = (judge: number, row: number, step: 1 | -1) => {
+    const to = stepFrom(judge, row, step, rowsPerJudge, judges.length);
+    if (to === "next rider") {
+      if (selectRider(1)) focus(0, 0, 50);
+    } else if (to) focus(to.judge, to.row, 0);
+  };
+
+  const sheetOf = (rider: SheetRider, judge: Judge) => rider.sheets[judge.assignment];
+  const anySheet = data.aside.length > 0 || data.riders.some((r) => Object.keys(r.sheets).length > 0);
+  const number = (r: SheetRider) => String(r.start_number ?? r.position ?? "");
+  const chipTone = (r: SheetRider, a: string) => (r.sheets[a] ? (r.sheets[a].complete ? "ok" : "warn") : "neutral");
+  const partial = (r: SheetRider) => !judges.every((j) => r.sheets[j.assignment]?.complete);
+  const suffix = data.driving ? ` ${texts.t("points_160")}` : "%";
+
+  const saveMark = (rider: SheetRider, judge: Judge, movement: string, value: string | null) =>
+    void change("edit_sheet", { class: classId, ...riderAddress(rider), judge: judge.assignment, marks: { [movement]: value } });
+  const saveTotal = (rider: SheetRider, judge: Judge, value: string | null) =>
+    void change("edit_sheet", { class: classId, entry: rider.entry, judge: judge.assignment, marks: {}, total: value });
+  const togglePenalty = (rider: SheetRider, index: number) => {
+    const next = rider.penalties.includes(index) ? rider.penalties.filter((p) => p !== index) : [...rider.penalties, index].sort((a, b) => a - b);
+    void change("set_penalties", { class: classId, ...riderAddress(rider), penalties: next });
+  };
+  const setStatus = (rider: SheetRider, out: string) =>
+    void change("edit_result", { class: classId, ...riderAddress(rider), values: {}, out: out === "" ? null : Number(out) });
+  const paste = (slot: number, rider: SheetRider, judge: Judge) =>
+    void change("move_sheet", { class: classId, from: { aside: slot }, to: { entry: rider.entry, judge: judge.assignment } });
+
+  const tools = (judge: Judge) => {
+    if (final || !current) return null;
+    const has = sheetOf(current, judge) !== undefined;
+    const team = current.team !== undefined;
+    return (
+      <span className="flex gap-0.5">
+        {has && !team && (
+          <>
+            <IconButton label={texts.t("send_hint")} onClick={() => setSending({ rider: current, judge })}>
+              <Send size={14} />
+            </IconButton>
+            <IconButton label={texts.t("cut_hint")} onClick={() => void change("move_sheet", { class: classId, from: { entry: current.entry, judge: judge.assignment } })}>
+              <Scissors size={14} />
+            </IconButton>
+          </>
+        )}
+        {data.aside.length > 0 &&
+          !team &&
+          (data.aside.length === 1 ? (
+            <IconButton label={texts.t(has ? "paste_swap_hint" : "paste_hint")} onClick={() => paste(data.aside[0].slot, current, judge)}>
+              <ClipboardPaste size={14} />
+            </IconButton>
+          ) : (
+            <Menu
+              trigger={
+                <IconButton label={texts.t(has ? "paste_swap_hint" : "paste_hint")}>
+                  <ClipboardPaste size={14} />
+                </IconButton>
+              }
+            >
+              {data.aside.map((a) => (
+                <MenuItem key={a.slot} label={`${texts.t("clipboard_sheet")} ${a.slot}`} hint={asideSummary(a, texts.plural(a.marks, "marks"))} onSelect={() => paste(a.slot, current, judge)} />
+              ))}
+            </Menu>
+          ))}
+        {has && (
+          <IconButton label={texts.t("delete_sheet_hint")} onClick={() => void change("delete_sheet", { class: classId, ...riderAddress(current), judge: judge.assignment })}>
+            <Trash2 size={14} className="text-red-600" />
+          </IconButton>
+        )}
+      </span>
+    );
+  };
+
+  return (
+    <div className="flex flex-col gap-3" data-testid="sheets-entry">
+      <div className="flex flex-wrap items-center gap-3">
+        <span className="text-ink-3">{texts.t("programme")}</span>
+        <span title={anySheet && !final ? texts.t("programme_locked") : undefined}>
+          <ProgrammePicker
+            classId={classId}
+            value={current?.programme != null ? String(current.programme) : data.riders[0]?.programme != null ? String(data.riders[0].programme) : null}
+            disabled={final || anySheet}
+            onChange={(id) => void change("edit_class", { class: classId, programme: id })}
+          />
+        </span>
+        <label className="flex items-center gap-1.5" title={texts.t("fast_hint")}>
+          <input
+            type="checkbox"
+            checked={fast}
+            onChange={(event) => {
+              setFast(event.target.checked);
+              writeFlag("fast-marks", event.target.checked);
+            }}
+          />
+          {texts.t("fast_entry")}
+        </label>
+        <span className="hidden text-xs text-ink-3 md:inline">{texts.t("marks_keys")}</span>
+        <JumpBox
+          jump={(n) => {
+            const hit = findByNumber(riders, n);
+            if (!hit) return false;
+            setSelected(riderKey(hit));
+            focus(0, 0, 80);
+            return true;
+          }}
+        />
+        {data.aside.length > 0 && (
+          <Menu
+            trigger={
+              <IconButton label={texts.t("clipboard")}>
+                <span className="flex items-center gap-1 text-amber-600">
+                  <ClipboardList size={16} />
+                  {data.aside.length}
+                </span>
+              </IconButton>
+            }
+          >
+            {data.aside.map((a, i) => (
+              <div key={a.slot}>
+                {i > 0 && <MenuSeparator />}
+                <MenuLabel>{`${texts.t("clipboard_sheet")} ${a.slot} · ${asideSummary(a, texts.plural(a.marks, "marks"))}`}</MenuLabel>
+                {!final &&
+                  current &&
+                  current.team === undefined &&
+                  judges.map((j) => (
+                    <MenuItem key={j.assignment} label={`${texts.t("paste_for")} ${j.letter}`} hint={`${number(current)} ${current.rider} · ${j.name}`} onSelect={() => paste(a.slot, current, j)} />
+                  ))}
+                <MenuItem danger label={texts.t("delete_cut")} onSelect={() => void change("delete_sheet", { class: classId, aside: a.slot })} />
+              </div>
+            ))}
+          </Menu>
+        )}
+      </div>
+      {data.judges.length === 0 && <Notice>{texts.t("no_judges")}</Notice>}
+      {Object.keys(data.programmes).length === 0 && !data.riders.some((r) => r.programme != null) && <Notice>{texts.t("no_programme")}</Notice>}
+      <div className="flex gap-4">
+        <ul className="w-64 shrink-0 divide-y divide-line rounded border border-line" data-testid="sheet-riders">
+          {riders.map((r) => (
+            <li key={riderKey(r)}>
+              <button
+                className={`flex w-full flex-col px-2 py-1.5 text-left ${r === current ? "bg-accent/10" : "hover:bg-surface-2"}`}
+                onClick={() => setSelected(riderKey(r))}
+              >
+                <span className="flex justify-between gap-2">
+                  <span className="truncate">
+                    <span className="tabular-nums text-ink-3">{number(r)}</span> {r.rider}
+                  </span>
+                  {r.percentage !== null && (
+                    <span className={`tabular-nums ${partial(r) ? "italic" : ""}`} title={partial(r) ? texts.t("partial") : undefined}>
+                      {r.percentage}
+                      {suffix}
+                    </span>
+                  )}
+                </span>
+                <span className="truncate text-xs text-ink-3">{r.horse}</span>
+                <JudgeChips judges={judges} state={(a) => chipTone(r, a)} />
+              </button>
+            </li>
+          ))}
+        </ul>
+        {current && programme && (
+          <div className="min-w-0 flex-1" data-testid="sheet">
+            <div className="mb-2 flex flex-wrap items-center gap-3">
+              <span className="rounded bg-surface-3 px-2 py-1 text-lg font-semibold tabular-nums">{number(current)}</span>
+              <div className="min-w-0">
+                <div className="font-semibold">{current.rider}</div>
+                <div className="text-sm text-ink-3">
+                  {[current.horse, `${programme.name} ${inLanguage(lang, programme.title_fr, programme.title_de, programme.title_it)}`.trim()].filter(Boolean).join(" · ")}
+                </div>
+              </div>
+              <span className="text-lg font-semibold tabular-nums" data-testid="sheet-percentage">
+                {current.percentage ?? "–"}
+                {current.percentage !== null && suffix}
+              </span>
+              {(current.part_a !== null || current.part_b !== null) && (
+                <span className="text-sm tabular-nums">
+                  <span title={texts.t("part_a")}>A {current.part_a ?? "–"}%</span> · <span title={texts.t("part_b")}>B {current.part_b ?? "–"}%</span>
+                </span>
+              )}
+              {current.rank !== null && (
+                <span className="text-sm">
+                  {texts.t("rank")} {current.rank}
+                </span>
+              )}
+              <Select
+                aria-label={texts.t("status_col")}
+                value={current.out === null ? "" : String(current.out)}
+                disabled={final}
+                className={current.out !== null ? "text-amber-700" : ""}
+                onChange={(event) => setStatus(current, event.target.value)}
+                options={[{ value: "", label: texts.t("in_class") }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
+              />
+            </div>
+            <table className="w-full border-collapse text-sm">
+              <thead>
+                <tr className="border-b border-line text-left text-ink-3">
+                  <th className="w-10 px-1">#</th>
+                  <th className="px-1">{texts.t("movement")}</th>
+                  <th className="w-10 px-1">×</th>
+                  {judges.map((j) => (
+                    <th key={j.assignment} className="px-1 text-right">
+                      <div className="font-semibold text-ink">{programme.kind === "children" || programme.kind === "joint" ? data.judges.map((x) => x.letter).join(" ") : j.letter}</div>
+                      <div className="text-xs font-normal">
+                        {j.name}
+                        {current.judge_riders?.[j.assignment] ? ` → ${current.judge_riders[j.assignment]}` : ""}
+                      </div>
+                      {tools(j)}
+                    </th>
+                  ))}
+                </tr>
+              </thead>
+              <tbody>
+                {data.totals_per_judge ? (
+                  <tr>
+                    <td colSpan={3} className="px-1 py-1">
+                      {texts.t("judge_points")} (max. {programme.max_points})
+                    </td>
+                    {judges.map((j, ji) => (
+                      <td key={j.assignment} className="px-1 py-0.5 text-right">
+                        <MarkInput
+                          value={sheetOf(current, j)?.entered ?? sheetOf(current, j)?.total}
+                          maximum={Number(programme.max_points)}
+                          disabled={final}
+                          label={`${j.letter} ${texts.t("judge_points")}`}
+                          save={(v) => saveTotal(current, j, v)}
+                          move={(s) => move(ji, 0, s)}
+                          register={(el) => (el ? inputs.current.set(`${j.assignment}:0`, el) : inputs.current.delete(`${j.assignment}:0`))}
+                        />
+                      </td>
+                    ))}
+                  </tr>
+                ) : (
+                  programme.sections.map((section, si) => {
+                    const before = programme.sections.slice(0, si).reduce((n, s) => n + s.movements.length, 0);
+                    return [
+                      <tr key={`s${si}`}>
+                        <td colSpan={3 + judges.length} className="bg-surface-2 px-1 py-1 font-medium">
+                          {inLanguage(lang, section.title_fr, section.title_de, section.title_it)}
+                        </td>
+                      </tr>,
+                      ...section.movements.map((m, mi) => {
+                        const row = before + mi;
+                        return (
+                          <tr key={`m${row}`} className="border-b border-line/60">
+                            <td className="px-1 tabular-nums text-ink-3">{m.number}</td>
+                            <td className="px-1">{inLanguage(lang, m.fr, m.de, m.it)}</td>
+                            <td className="px-1 tabular-nums">{m.coefficient !== "1" ? m.coefficient : ""}</td>
+                            {judges.map((j, ji) => (
+                              <td key={j.assignment} className="px-1 py-0.5 text-right">
+                                <MarkInput
+                                  value={sheetOf(current, j)?.marks[m.number]}
+                                  fast={fast}
+                                  tenths={programme.name.startsWith("JP")}
+                                  disabled={final}
+                                  label={`${j.letter} ${m.number}`}
+                                  save={(v) => saveMark(current, j, m.number, v)}
+                                  move={(s) => move(ji, row, s)}
+                                  register={(el) => (el ? inputs.current.set(`${j.assignment}:${row}`, el) : inputs.current.delete(`${j.assignment}:${row}`))}
+                                />
+                              </td>
+                            ))}
+                          </tr>
+                        );
+                      }),
+                    ];
+                  })
+                )}
+                {programme.penalties.length > 0 && (
+                  <tr>
+                    <td colSpan={3 + judges.length} className="px-1 py-2">
+                      <span className="flex flex-wrap gap-3">
+                        {programme.penalties.map((p, i) => {
+                          const cost = inLanguage(lang, p.cost_fr, p.cost_de, p.cost_it);
+                          return (
+                            <label key={i} className="flex items-center gap-1" title={cost}>
+                              <input type="checkbox" disabled={final} checked={current.penalties.includes(i)} onChange={() => togglePenalty(current, i)} />
+                              {inLanguage(lang, p.fr, p.de, p.it)} ({cost})
+                            </label>
+                          );
+                        })}
+                      </span>
+                    </td>
+                  </tr>
+                )}
+                <tr className="border-t border-line font-semibold">
+                  <td colSpan={3} className="px-1 py-1">
+                    {texts.t("total")}
+                  </td>
+                  {judges.map((j) => {
+                    const sheet = sheetOf(current, j);
+                    return (
+                      <td key={j.assignment} className="px-1 text-right tabular-nums">
+                        {sheet?.total ?? "–"}
+                        {sheet?.percent != null && <div className="text-xs font-normal">{sheet.percent}%</div>}
+                      </td>
+                    );
+                  })}
+                </tr>
+              </tbody>
+            </table>
+          </div>
+        )}
+      </div>
+      {sending && <SendSheetDialog classId={classId} riders={data.riders} judges={data.judges} from={sending} onClose={() => setSending(null)} />}
+    </div>
+  );
+}
