@@ -51,7 +51,9 @@ configure() { # dir build-type extra-args...
   fi
 }
 case "${1:-test}" in
-  test) configure build/test Debug -DCORVANO_SANITIZE=ON ;;
+  # Line tables are enough for the sanitizers' stack traces, and compile and
+  # link much faster than full debug information.
+  test) configure build/test Debug -DCORVANO_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 ;;
   release) configure build/release Release -DCORVANO_TESTS=OFF ;;
   bench) configure build/bench Release -DCORVANO_TESTS=OFF -DCORVANO_BENCHMARKS=ON ;;
   *) echo "setup: unknown build '$1'" >&2; exit 2 ;;
