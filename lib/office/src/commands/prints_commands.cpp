@@ -1,0 +1,62 @@
+// The print command: one show's data typeset into one PDF in the library's
+// folder "prints/<show>/", named after the print's title. The show is read
+// under the library lock only while the print data is built; typesetting
+// and writing run without it. The file is written through a temporary file
+// and renamed, so a failed print never leaves a broken PDF and two prints of
+// one title never interleave (the last one wins whole).
+
+#include <filesystem>
+#include <span>
+
+#include "corvano/office/arguments.hpp"
+#include "corvano/office/command.hpp"
+#include "corvano/office/file_write.hpp"
+#include "corvano/office/office.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/typeset/base64.hpp"
+#include "corvano/typeset/print_kinds.hpp"
+#include "corvano/typeset/render.hpp"
+
+namespace corvano::office {
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+json print_command(Office& office, const json& args) {
+  const typeset::Language language =
+      typeset::parse_language_code(optional_text_argument(args, "language").value_or(""));
+  const std::string printed = typeset::printed_stamp(office.now_millis());
+  const std::string show = string_argument(args, "show");
+  const typeset::PrintDocument document =
+      with_show(office, show, [&](const show::ShowStore& store) {
+        const typeset::PrintKind& kind = typeset::find_print_kind(string_argument(args, "what"));
+        typeset::PrintArguments arguments;
+        kind.read(args, arguments);
+        return typeset::build_print(kind, store.state, arguments, language, printed);
+      });
+  const typeset::RenderedPdf pdf = typeset::render_pdf(document.template_number, document.data);
+  const fs::path folder = office.library_dir() / "prints" / show;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) throw base::Failure(path_error_text(folder, error));
+  const std::string name = typeset::sanitize_file_name(document.title);
+  const fs::path path = folder / name;
+  write_file_atomically(path, pdf.bytes);
+  json answer{{"path", path.string()}, {"name", name}, {"pages", pdf.pages}};
+  if (flag_argument(args, "inline")) answer["pdf"] = typeset::base64_encode(pdf.bytes);
+  return answer;
+}
+
+const CommandRow kRows[] = {
+    {"print", print_command},
+};
+
+}  // namespace
+
+std::span<const CommandRow> prints_commands() {
+  return kRows;
+}
+
+}  // namespace corvano::office
