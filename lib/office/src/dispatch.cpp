@@ -21,6 +21,7 @@ namespace corvano::office {
   GROUP(judging_views) \
   GROUP(library) \
   GROUP(practice) \
+  GROUP(prints) \
   GROUP(ranking_views) \
   GROUP(roles) \
   GROUP(sheets) \
