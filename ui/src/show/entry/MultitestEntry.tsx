@@ -96,7 +96,7 @@ export function MultitestEntry({ classId }: { classId: string }) {
         })}
       </ul>
       {current && (
-        <div className="min-w-0 flex-1">
+        <div key={current.entry} className="min-w-0 flex-1">
           <div className="mb-2 flex flex-wrap items-center gap-3">
             <span className="rounded bg-surface-3 px-2 py-1 text-lg font-semibold tabular-nums">{number(current)}</span>
             <div>

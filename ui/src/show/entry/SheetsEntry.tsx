@@ -223,7 +223,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
           ))}
         </ul>
         {current && programme && (
-          <div className="min-w-0 flex-1" data-testid="sheet">
+          <div key={riderKey(current)} className="min-w-0 flex-1" data-testid="sheet">
             <div className="mb-2 flex flex-wrap items-center gap-3">
               <span className="rounded bg-surface-3 px-2 py-1 text-lg font-semibold tabular-nums">{number(current)}</span>
               <div className="min-w-0">
