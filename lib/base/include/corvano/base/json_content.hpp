@@ -23,20 +23,16 @@ class Content {
   using Object = std::vector<ContentEntry>;
 
   Content() = default;
-  static Content boolean(bool b) { return Content(Storage(std::in_place_index<1>, b)); }
-  static Content u64(std::uint64_t n) { return Content(Storage(std::in_place_index<2>, n)); }
+  // The factories are defined below ContentEntry: building an object needs the
+  // entry type complete.
+  static Content boolean(bool b);
+  static Content u64(std::uint64_t n);
   // A negative number is kept as such; zero and above become unsigned.
   static Content i64(std::int64_t n);
-  static Content f64(double x) { return Content(Storage(std::in_place_index<4>, x)); }
-  static Content text(std::string s) {
-    return Content(Storage(std::in_place_index<5>, std::move(s)));
-  }
-  static Content list(List items) {
-    return Content(Storage(std::in_place_index<6>, std::move(items)));
-  }
-  static Content object(Object entries) {
-    return Content(Storage(std::in_place_index<7>, std::move(entries)));
-  }
+  static Content f64(double x);
+  static Content text(std::string s);
+  static Content list(List items);
+  static Content object(Object entries);
 
   Kind kind() const { return static_cast<Kind>(value_.index()); }
   bool is_null() const { return kind() == Kind::Null; }
@@ -54,7 +50,7 @@ class Content {
  private:
   using Storage = std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double,
                                std::string, List, Object>;
-  explicit Content(Storage value) : value_(std::move(value)) {}
+  explicit Content(Storage value);
   Storage value_;
 };
 
@@ -62,6 +58,26 @@ struct ContentEntry {
   std::string key;
   Content value;
 };
+
+inline Content::Content(Storage value) : value_(std::move(value)) {}
+inline Content Content::boolean(bool b) {
+  return Content(Storage(std::in_place_index<1>, b));
+}
+inline Content Content::u64(std::uint64_t n) {
+  return Content(Storage(std::in_place_index<2>, n));
+}
+inline Content Content::f64(double x) {
+  return Content(Storage(std::in_place_index<4>, x));
+}
+inline Content Content::text(std::string s) {
+  return Content(Storage(std::in_place_index<5>, std::move(s)));
+}
+inline Content Content::list(List items) {
+  return Content(Storage(std::in_place_index<6>, std::move(items)));
+}
+inline Content Content::object(Object entries) {
+  return Content(Storage(std::in_place_index<7>, std::move(entries)));
+}
 
 // A parsed value as content: objects in their byte order. Nesting deeper than
 // 127 levels fails with "recursion limit exceeded".
