@@ -1,0 +1,51 @@
+#pragma once
+// A Veltra export file: a header line "Veltra: <version>" and then one JSON
+// object, percent-escaped byte by byte, whose members are Veltra's tables
+// ("stores"). These functions read such a file, list the events it holds, cut
+// the tables of one event out of it for the import, and give an event's access
+// key. A record belongs to an event when the text of its `veranstaltung_id`
+// equals the text of the event's `id` (12 and "12" are one id).
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvano::veltra {
+
+// Files above this size are refused before they are decoded, so a stray file
+// cannot take the memory of the office.
+inline constexpr std::size_t kMaxExportBytes = std::size_t{256} << 20;
+
+struct VeltraExport {
+  std::string version;
+  nlohmann::json stores = nlohmann::json::object();
+};
+
+struct VeltraEventSummary {
+  std::string id;
+  std::string number;
+  std::string title;
+  std::string from;
+  std::string to;
+  std::uint64_t entries = 0;
+  std::uint64_t results = 0;
+};
+
+// Throws `Failure` with the reason the bytes are not a readable export.
+VeltraExport read_veltra_export(std::string_view bytes);
+// One summary per event record, in the order of the file.
+std::vector<VeltraEventSummary> list_veltra_events(const VeltraExport& file);
+// The summary as the office answers it: an object of its seven keys.
+nlohmann::json summary_to_json(const VeltraEventSummary& summary);
+// The event's record, its records of the event stores, every record of the
+// shared stores and its `localstore` member; throws "event {} is not in the
+// file".
+nlohmann::json veltra_event_tables(const VeltraExport& file, std::string_view event_id);
+// The event's access key; none when it has none or the file withheld it.
+std::optional<std::string> find_veltra_event(const VeltraExport& file, std::string_view event_id);
+
+}  // namespace corvano::veltra

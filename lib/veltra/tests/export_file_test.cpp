@@ -1,0 +1,111 @@
+// Reading Veltra export files, listing their events and cutting out the
+// tables of one event.
+
+#include "corvano/veltra/export_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "corvano/base/failure.hpp"
+
+namespace corvano::veltra {
+namespace export_file_test {
+
+std::string fixture(const char* name) {
+  std::ifstream in(std::string(CORVANO_TEST_DATA) + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string error_of(std::string_view bytes) {
+  try {
+    read_veltra_export(bytes);
+  } catch (const base::Failure& failure) {
+    return failure.message();
+  }
+  return "read";
+}
+
+TEST(VeltraExportFile, Errors) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Veltra: 3.3.15\n\xff", "not a Veltra export (not text)"},
+      {"Veltra: 3.3.15", "not a Veltra export (no header line)"},
+      {"veltra: 3.3.15\n{}", "not a Veltra export (no \"Veltra: <version>\" line)"},
+      {"\xef\xbb\xbfVeltra: 3.3.15\n{}", "not a Veltra export (no \"Veltra: <version>\" line)"},
+      {"Veltra: 3.3\n{}", "exports of Veltra 3.3 cannot be read (from 3.3.0 on)"},
+      {"Veltra: 3.2.99\n{}", "exports of Veltra 3.2.99 cannot be read (from 3.3.0 on)"},
+      {"Veltra: x\n{}", "exports of Veltra x cannot be read (from 3.3.0 on)"},
+      {"Veltra: 3.3.15\n{}%4", "not a Veltra export: bad escape at 2"},
+      {"Veltra: 3.3.15\n{%G1}", "not a Veltra export: bad escape at 1"},
+      {"Veltra: 3.3.15\n{\"a\":\"%FF\"}", "not a Veltra export: bad UTF-8 in an escape"},
+      {"Veltra: 3.3.15\n", "not a Veltra export: EOF while parsing a value at line 1 column 0"},
+      {"Veltra: 3.3.15\n[1]", "not a Veltra export (no stores)"},
+      {"Veltra: 3.3.15\n" + std::string(200, '[') + std::string(200, ']'),
+       "not a Veltra export: recursion limit exceeded at line 1 column 128"},
+  };
+  for (const auto& [bytes, message] : cases)
+    EXPECT_EQ(error_of(bytes), message) << bytes.substr(0, 40);
+}
+
+TEST(VeltraExportFile, SizeCap) {
+  const std::string bytes(kMaxExportBytes + 1, ' ');
+  EXPECT_EQ(error_of(bytes), "not a Veltra export (larger than 256 MiB)");
+}
+
+TEST(VeltraExportFile, HeaderVersionsAndEscapes) {
+  for (const char* version : {"3.3.0", "3.3.15", "3.4", "4", "3.3.0.1", "3.3.0-beta"})
+    EXPECT_EQ(read_veltra_export(std::string("Veltra: ") + version + "\r\n%7B%7D").version,
+              version);
+  const VeltraExport file =
+      read_veltra_export(" Veltra: 3.3.15 \r\n %7b%22a%22:%22%c3%a9%25+%22%7D \n\t");
+  EXPECT_EQ(file.version, "3.3.15");
+  EXPECT_EQ(file.stores, nlohmann::json({{"a", "é%+"}}));
+}
+
+TEST(VeltraExportFile, EventsTablesAndKeys) {
+  const VeltraExport file = read_veltra_export(fixture("two_events.txt"));
+  const auto events = list_veltra_events(file);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(summary_to_json(events[0]), nlohmann::json::parse(R"({"id":"7","number":"4711",
+    "title":"Concours de Sautherin","from":"2024-05-01","to":"2024-05-03","entries":2,"results":1})"));
+  EXPECT_EQ(events[1].id, "8");
+  EXPECT_EQ(events[1].entries, 1u);
+  EXPECT_EQ(events[1].results, 0u);
+
+  const nlohmann::json tables = veltra_event_tables(file, "7");
+  EXPECT_EQ(tables["veranstaltungen"].size(), 1u);
+  EXPECT_EQ(tables["nennungen"].size(), 2u);
+  EXPECT_EQ(tables["pruefungen"], nlohmann::json::array());
+  EXPECT_EQ(tables["disziplinen"].size(), 1u);
+  EXPECT_EQ(tables["offizielle"], nlohmann::json::array());
+  EXPECT_EQ(tables["localstore"], nlohmann::json({{"7", {{"note", "Zélie"}}}}));
+  EXPECT_FALSE(tables.contains("unused_store"));
+  EXPECT_EQ(tables.size(), 21u);
+  EXPECT_EQ(veltra_event_tables(file, "8")["localstore"], nlohmann::json::object());
+
+  EXPECT_EQ(find_veltra_event(file, "7"), std::nullopt);  // withheld as " REDACTED "
+  EXPECT_EQ(find_veltra_event(file, "8"), "k-4712-fictional");
+  EXPECT_EQ(find_veltra_event(file, "9"), std::nullopt);
+  try {
+    veltra_event_tables(file, "9");
+    ADD_FAILURE();
+  } catch (const base::Failure& failure) {
+    EXPECT_EQ(failure.message(), "event 9 is not in the file");
+  }
+}
+
+TEST(VeltraExportFile, FirstOfTwoEventsWithOneId) {
+  const VeltraExport file = read_veltra_export(
+      "Veltra: 3.3.15\n"
+      R"({"veranstaltungen":[{"id":5,"nr":1,"access_key":7},{"id":"5","nr":2,"access_key":"k"}]})");
+  EXPECT_EQ(list_veltra_events(file).size(), 2u);
+  EXPECT_EQ(veltra_event_tables(file, "5")["veranstaltungen"][0]["nr"], 1);
+  EXPECT_EQ(find_veltra_event(file, "5"), std::nullopt);
+  EXPECT_TRUE(list_veltra_events(read_veltra_export("Veltra: 3.3.15\n{}")).empty());
+}
+
+}  // namespace export_file_test
+}  // namespace corvano::veltra
