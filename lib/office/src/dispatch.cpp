@@ -28,6 +28,7 @@ namespace corvano::office {
   GROUP(start_order) \
   GROUP(timing) \
   GROUP(undo) \
+  GROUP(veltra) \
   GROUP(views) \
   GROUP(views2) \
   /* one line per group above */
