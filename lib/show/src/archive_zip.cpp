@@ -4,6 +4,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -21,6 +22,9 @@ namespace {
 constexpr zip_uint16_t kDosDate1980 = 0x0021;  // 1980-01-01
 constexpr zip_uint16_t kDosTimeMidnight = 0;
 constexpr zip_uint32_t kRegularFile644 = 0100644;
+
+// The most an entry's declared size may reserve before its bytes are read.
+constexpr zip_uint64_t kReserveFromHeader = 1u << 20;
 
 struct ErrorText {
   zip_error_t error;
@@ -142,7 +146,7 @@ std::string read_archive_entry(ArchiveReader& archive, std::string_view name) {
 
   const auto too_large = [&] {
     base::fail("{}: unpacks to more than {} MB, more than any show holds", name,
-           kArchiveEntryLimit >> 20);
+               kArchiveEntryLimit >> 20);
   };
   zip_stat_t stat;
   zip_stat_init(&stat);
@@ -150,8 +154,13 @@ std::string read_archive_entry(ArchiveReader& archive, std::string_view name) {
       (stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > kArchiveEntryLimit) {
     too_large();
   }
+  // The declared size is only a hint from the file: reserve at most a small
+  // amount from it, so that a header that lies costs no memory; the text grows
+  // with the bytes actually unpacked.
   std::string text;
-  if ((stat.valid & ZIP_STAT_SIZE) != 0) text.reserve(static_cast<std::size_t>(stat.size));
+  if ((stat.valid & ZIP_STAT_SIZE) != 0) {
+    text.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(stat.size, kReserveFromHeader)));
+  }
   char buffer[1 << 16];
   // Read to the end: the CRC-32 is compared there. The declared size may lie,
   // so the bound is kept while reading, too.
