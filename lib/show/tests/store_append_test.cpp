@@ -20,6 +20,9 @@ namespace corvano::show {
 namespace {
 
 using namespace store_testing;
+// Named here as well: in a batch with the state tests, their builder `op`
+// (declared in this same unnamed namespace) would hide this one.
+using store_testing::op;
 
 // A conflict no append makes: still there after one-by-one application, gone
 // after a full replay.
