@@ -187,6 +187,12 @@ std::string_view Statement::column_text_view(int index) const {
   return text;
 }
 
+std::optional<std::string_view> Statement::column_bytes_of_text(int index) const {
+  if (sqlite3_column_type(statement_, index) != SQLITE_TEXT) return std::nullopt;
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+  return std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
+}
+
 std::string Statement::column_text(int index) const {
   return std::string(column_text_view(index));
 }

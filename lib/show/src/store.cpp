@@ -3,6 +3,7 @@
 
 #include "corvano/show/store.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,12 +73,16 @@ constexpr const char* kSelectInStampOrder =
     "SELECT id, millis, counter, device, author, change FROM operations "
     "ORDER BY millis, counter, device";
 
-// The rows that may hold a ClassFinalised: the kind's name spelled out, or an
-// escape, which could spell it otherwise.
-constexpr const char* kSelectFinalisationCandidates =
-    "SELECT id, millis, counter, device, author, change FROM operations "
-    "WHERE instr(change, 'ClassFinalised') > 0 OR instr(change, '\\') > 0 "
-    "ORDER BY millis, counter, device";
+// Every row in the table's own order, for the search of finalisations.
+constexpr const char* kSelectInTableOrder =
+    "SELECT id, millis, counter, device, author, change FROM operations";
+
+// Whether a change text may hold a ClassFinalised: the kind's name spelled
+// out, or an escape, which could spell it otherwise.
+bool may_finalise(std::string_view change) {
+  return change.find("ClassFinalised") != std::string_view::npos ||
+         change.find('\\') != std::string_view::npos;
+}
 
 void upgrade_schema(sqlite::Connection& database) {
   const std::int64_t version = schema_version(database);
@@ -125,8 +130,8 @@ std::vector<Operation> store_load_operations(sqlite::Connection& database) {
 namespace {
 
 // The replay straight from the rows, one operation in memory at a time: the
-// finalisations are gathered first by a query of their own, then every row is
-// applied as SQLite gives it. None when this road can't give what the replay
+// finalisations are gathered first by a pass over the table that reads only
+// the rows that may hold one, then every row is applied as SQLite gives it. None when this road can't give what the replay
 // of the loaded log gives: a row that can't be read (the load then fails with
 // its own text), rows out of the replay's stamp order (counters beyond 32
 // bits, millis beyond 63), or finalisations met otherwise than gathered.
@@ -134,12 +139,18 @@ std::optional<ShowState> replay_rows(sqlite::Connection& database) {
   try {
     std::vector<Operation> candidates;
     {
-      sqlite::Statement statement = database.prepare(kSelectFinalisationCandidates);
-      candidates = detail::read_operation_rows(statement, 0);
+      sqlite::Statement statement = database.prepare(kSelectInTableOrder);
+      while (statement.step()) {
+        const std::optional<std::string_view> change = statement.column_bytes_of_text(5);
+        if (change && may_finalise(*change)) {
+          detail::read_operation_row(statement, candidates.emplace_back());
+        }
+      }
     }
-    for (std::size_t i = 1; i < candidates.size(); ++i) {
-      if (candidates[i].stamp < candidates[i - 1].stamp) return std::nullopt;
-    }
+    // Equal stamps keep the table's order; the stream checks that it meets
+    // the finalisations in this order.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Operation& a, const Operation& b) { return a.stamp < b.stamp; });
     ShowState state;
     set_finalisations(state, collect_finalisations(candidates));
     candidates = {};

@@ -84,6 +84,8 @@ class Statement {
   std::string column_text(int index) const;
   // The same text in place, valid until the next step or reset.
   std::string_view column_text_view(int index) const;
+  // A text column's bytes in place, unchecked; none for another type.
+  std::optional<std::string_view> column_bytes_of_text(int index) const;
   // The column's text, or none when it is NULL (other types fail).
   std::optional<std::string> column_optional_text(int index) const;
 
