@@ -9,7 +9,9 @@
 #include "corvano/show/store.hpp"
 
 // When armed, the allocation that brings the count to zero fails once. The
-// replacement is the only one in this test program.
+// replacement is the only one in this test program; it replaces every
+// plain, nothrow and array form, so the sanitizer never sees memory taken by
+// one allocator given back to another.
 namespace core_out_of_memory_test {
 std::atomic<int> allocations_until_failure{0};
 }  // namespace core_out_of_memory_test
@@ -26,6 +28,31 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size) {
+  return ::operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return ::operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
   std::free(p);
 }
 

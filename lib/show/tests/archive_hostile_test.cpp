@@ -15,7 +15,9 @@
 #include "corvano/show/archive.hpp"
 
 // The largest single allocation while watching is on. The replacement is the
-// only one in this test program.
+// only one in this test program; it replaces every plain, nothrow and
+// array form, so the sanitizer never sees memory taken by one allocator given
+// back to another.
 namespace archive_hostile_test {
 std::atomic<bool> watching{false};
 std::atomic<std::size_t> largest{0};
@@ -34,6 +36,31 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size) {
+  return ::operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return ::operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
   std::free(p);
 }
 
