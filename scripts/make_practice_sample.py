@@ -395,6 +395,11 @@ PENALTIES = [
 ]
 
 
+def theme(de, fr, it):
+    """A movement's description, in the three languages of the programme."""
+    return {"thema_de": de, "thema_fr": fr, "thema_it": it}
+
+
 def programme_definition(name, level, movements, collective, kind, cycle):
     count = min(len(movements), 8 + level * 2)
     chosen = [movements[(cycle + i) % len(movements)] for i in range(count)]
@@ -403,7 +408,7 @@ def programme_definition(name, level, movements, collective, kind, cycle):
     for number, (de, fr, it) in enumerate(chosen, start=1):
         coefficient = 2 if (number + cycle) % 5 == 0 else 1
         total += 10 * coefficient
-        field = {"nummer": number, "text_de": de, "text_fr": fr, "text_it": it, "max": 10}
+        field = {"nummer": number, "thema": theme(de, fr, it)}
         if coefficient != 1:
             field["koeffizient"] = coefficient
         if kind == "children":
@@ -413,8 +418,7 @@ def programme_definition(name, level, movements, collective, kind, cycle):
     for offset, (de, fr, it) in enumerate(collective):
         number = count + 1 + offset
         total += 20
-        collective_fields.append({"nummer": number, "text_de": de, "text_fr": fr, "text_it": it,
-                                  "max": 10, "koeffizient": 2})
+        collective_fields.append({"nummer": number, "thema": theme(de, fr, it), "koeffizient": 2})
     titles = {"de": name, "fr": name, "it": name}
     definition = {
         "titel_de": titles["de"], "titel_fr": titles["fr"], "titel_it": titles["it"],
@@ -442,7 +446,8 @@ def programme_definition(name, level, movements, collective, kind, cycle):
     definition["tabellen"].append({
         "titel_de": "Strafpunkte", "titel_fr": "Pénalités", "titel_it": "Penalità",
         "layout": "strafpunkte",
-        "felder": [{"text_de": de, "text_fr": fr, "text_it": it, "punkte": points}
+        "felder": [{"beschreibung_de": de, "beschreibung_fr": fr, "beschreibung_it": it,
+                    "strafpunkte": points}
                    for de, fr, it, points in PENALTIES]})
     definition["max_punkte"] = total
     return definition, total
@@ -486,12 +491,13 @@ def programmes():
 
 
 CLASS_FUNCTIONS = [
-    (1, "RI", "Richter", "Juge", "Giudice"),
-    (2, "CR", "Chefrichter", "Président du jury", "Presidente di giuria"),
-    (3, "PB", "Parcoursbauer", "Constructeur de parcours", "Costruttore di percorsi"),
-    (4, "ZN", "Zeitnehmer", "Chronométreur", "Cronometrista"),
-    (5, "TA", "Tierarzt", "Vétérinaire", "Veterinario"),
-    (6, "SR", "Stilrichter", "Juge de style", "Giudice di stile"),
+    (1, "P", "Präsident der Jury", "Président du jury", "Presidente della giuria"),
+    (2, "R", "Richter", "Juge", "Giudice"),
+    (3, "DRI", "Dressurrichter", "Juge de dressage", "Giudice di dressage"),
+    (4, "DRITdj", "Dressurrichter Jugendtag", "Juge de dressage jour des jeunes",
+     "Giudice di dressage giornata dei giovani"),
+    (5, "RW", "Richter am Wassergraben", "Juge à la rivière", "Giudice alla riviera"),
+    (6, "A", "Aufsicht Abreitplatz", "Surveillant du paddock", "Sorvegliante del campo prova"),
 ]
 
 EVENT_FUNCTIONS = [
