@@ -26,6 +26,14 @@ Assignment assignment(std::string id, std::optional<std::string> class_id, std::
   return a;
 }
 
+RoleDef role_def(std::uint32_t id, std::string code, bool in_class) {
+  RoleDef role;
+  role.id = id;
+  role.code = std::move(code);
+  role.in_class = in_class;
+  return role;
+}
+
 // Classes "k1" (number 10), "k2" (11) and the final "F" (12) of event 9;
 // persons 7 Anna Meier, 8 Bert Judge and 10; official 9 Olga Official.
 // Class roles DRI (1) and PAR (2); event roles TD (5) and, under id 6 after
@@ -77,14 +85,6 @@ ShowState roles_show() {
   state.sheets[{"k1", 1, "a1"}] = JudgeSheet{};
   state.team_sheets[{"k2", "A", "o1"}] = JudgeSheet{};
   return state;
-}
-
-RoleDef role_def(std::uint32_t id, std::string code, bool in_class) {
-  RoleDef role;
-  role.id = id;
-  role.code = std::move(code);
-  role.in_class = in_class;
-  return role;
 }
 
 // Ids "n1", "n2", ... in the order they are asked for.
