@@ -16,9 +16,9 @@
 // most `max_retries` times. A request of any other method is never repeated.
 // A call never waits by itself: waiting is the driver's.
 //
-// Every request of one command carries the same call context: the event's
-// access key, the day key and the version text (see simulation.hpp for how
-// the last two are made).
+// Every request of one command carries the same call context
+// (call_context.hpp); simulation.hpp says how its day key and version text
+// are made.
 
 #include <chrono>
 #include <cstdint>
@@ -35,13 +35,6 @@ namespace corvano::fedapi {
 
 // The base address of the federation's interface ends in this path.
 inline constexpr std::string_view kFedInterfacePath = "/api/veranstaltersoftware/v2";
-
-// The three texts every federation request carries, built once per command.
-struct FedCallContext {
-  std::string access_key;
-  std::string veltra_key;  // the day key, 10 characters
-  std::string veltra_version;
-};
 
 enum class FedMethod : std::uint8_t { Get, Post, Patch, Delete };
 // "GET", "POST", "PATCH", "DELETE".
