@@ -102,15 +102,34 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
   view.class_row = build_class_row(state, found->second);
   view.placed_count = ranked.placed_count;
   const bool teams = std::ranges::any_of(ranked.rows, &show::RankedRow::team);
-  const bool ranks_hidden = is_team_kind(show::class_result_rows(state, id));
+  const show::RankingInput input = show::class_result_rows(state, id);
+  const bool ranks_hidden = is_team_kind(input);
   if (!teams) {
     for (const show::RankedRow& row : ranked.rows) {
       view.lines.push_back(ranking_line(row, state, id, ranks_hidden));
     }
   } else {
+    // A dressage team's member lines follow the team's own member order;
+    // the other team kinds rank their members as rows that name the team.
+    const auto* dressage_teams = std::get_if<show::RankingInput::DressageTeams>(&input.value);
     for (const show::RankedRow& team : ranked.rows) {
       if (!team.team) continue;
       view.lines.push_back(ranking_line(team, state, id, ranks_hidden));
+      if (dressage_teams != nullptr) {
+        const auto members =
+            std::ranges::find(dressage_teams->teams, team.id, &show::RankingTeam::id);
+        const show::RankingTeam* known =
+            members == dressage_teams->teams.end() ? nullptr : &*members;
+        for (const show::TeamMemberEntry& member :
+             show::team_member_entries(known, state.entries)) {
+          const auto row = std::ranges::find_if(ranked.rows, [&](const show::RankedRow& r) {
+            return !r.team && r.id == member.member;
+          });
+          if (row != ranked.rows.end())
+            view.lines.push_back(ranking_line(*row, state, id, ranks_hidden));
+        }
+        continue;
+      }
       for (const show::RankedRow& row : ranked.rows) {
         const show::Entry* entry = entry_of_row(state, row);
         if (entry != nullptr && entry->team == team.id) {

@@ -79,6 +79,26 @@ TEST(ViewsRanking, TeamClassListsEachTeamWithItsRiders) {
   }
 }
 
+TEST(ViewsRanking, TeamDressageListsMembersInTheTeamsOrder) {
+  RowsShow show;
+  show.published(40, "3", "CD", 2);
+  show.programme(8, "L4", "290", R"({"tabellen": [{"felder": [{"nummer": 1}, {"nummer": 2}]}]})");
+  show.team("T1", "Alpha");
+  show.team("T2", "Beta");
+  for (std::uint64_t id = 1; id <= 4; ++id) show.entry(id, 40).team = id <= 2 ? "T1" : "T2";
+  show.add_class("d", 40, "3").programme = 8;
+  show.judge("d", "j1", "C");
+  // Entry 2 starts before entry 1 in team T1.
+  show.starts("d", {3, 2, 4, 1}, {2, 1, 2, 1});
+  show.team_sheet("d", "T1", "j1", {{"1", "6"}, {"2", "6"}});
+  show.team_sheet("d", "T2", "j1", {{"1", "8"}, {"2", "8"}});
+  const nlohmann::json lines = value_of(build_ranking_view(show.state(), "d")).at("lines");
+  EXPECT_EQ(column(lines, "id"), (std::vector<nlohmann::json>{"T2", "3", "4", "T1", "2", "1"}));
+  EXPECT_EQ(lines[0].at("rank"), 1);
+  EXPECT_EQ(lines[1].at("rank"), nullptr);
+  EXPECT_EQ(lines[1].at("rider"), "Rider 1003");
+}
+
 TEST(ViewsRanking, LinesOfRowsWithoutEntryAndJudgeKeys) {
   show::ShowState state;
   state.assignments["a1"] = judge("a1", "C");
