@@ -33,30 +33,28 @@ class PracticeJudging : public PracticeShowTest {
     return values;
   }
 
-  // Two officials made the class's judges at the letters C and E; answers
-  // their assignment ids in letter order. The practice show's master data
-  // has no "DRI" role for `set_role` to give, so the assignments arrive as
-  // another computer's operations.
+  // Two officials made the class's judges at the letters C and E through
+  // `set_role`, as the page does; answers their assignment ids in letter
+  // order.
   std::vector<std::string> add_judges(const std::string& class_id) {
-    const show::ShowState now = state();
-    std::vector<show::Change> changes;
-    std::vector<std::string> ids;
-    auto official = now.officials.begin();
+    const show::ShowState before = state();
+    auto official = before.officials.begin();
     for (const char* letter : {"C", "E"}) {
-      if (official == now.officials.end()) break;
-      show::Assignment judge;
-      judge.id = std::string("judge-") + letter;
-      judge.class_id = class_id;
-      judge.person = (official++)->first;
-      judge.role = "DRI";
-      judge.letter = letter;
-      ids.push_back(judge.id);
-      changes.push_back(show::AssignmentSet{judge});
+      if (official == before.officials.end()) break;
+      ok("set_role", args({{"class", class_id},
+                           {"person", (official++)->first},
+                           {"role", "DRI"},
+                           {"letter", letter}}));
     }
-    with_open_show(office(), show_, [&](show::ShowStore& store) {
-      show::store_record(
-          store, make_operations(office(), std::move(changes), "other", store.state.last_stamp));
-    });
+    std::vector<std::pair<std::string, std::string>> judges;
+    for (const auto& [id, assignment] : state().assignments) {
+      if (assignment.class_id == class_id && assignment.role == "DRI" && assignment.letter) {
+        judges.emplace_back(*assignment.letter, id);
+      }
+    }
+    std::ranges::sort(judges);
+    std::vector<std::string> ids;
+    for (const auto& [letter, id] : judges) ids.push_back(id);
     return ids;
   }
 };
