@@ -481,7 +481,8 @@ function Remarks({ line }: { line: StarterLine }) {
   );
 }
 
-function Toggle({ on, label, text, onClick }: { on: boolean; label: string; text: string; onClick(): void }) {
+/** A flag's toggle button; a subtle one shows only on hover, on touch screens, or when set. */
+export function Toggle({ on, label, text, onClick, subtle }: { on: boolean; label: string; text: string; onClick(): void; subtle?: boolean }) {
   return (
     <Tooltip label={label}>
       <button
@@ -492,7 +493,7 @@ function Toggle({ on, label, text, onClick }: { on: boolean; label: string; text
           event.stopPropagation();
           onClick();
         }}
-        className={`h-7 rounded-md border px-2 text-[12px] font-semibold ${on ? "border-warn bg-warn/15 text-warn" : "border-line text-ink-3 hover:bg-hover"}`}
+        className={`h-7 rounded-md border px-2 text-[12px] font-semibold ${on ? "border-warn bg-warn/15 text-warn" : `border-line text-ink-3 hover:bg-hover ${subtle ? "opacity-0 group-hover:opacity-100 focus-visible:opacity-100 [@media(hover:none)]:opacity-100" : ""}`}`}
       >
         {text}
       </button>

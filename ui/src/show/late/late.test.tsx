@@ -1,0 +1,140 @@
+import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { renderInShow } from "../showTesting";
+import { ChangeEntriesDialog } from "./ChangePairDialog";
+import { LateEntryDialog } from "./LateEntryDialog";
+import { addClass, initiallyChecked, searchClasses, sortPair, type PairEntry, type PublishedClass } from "./lateRules";
+import { HorseSearch, RiderSearch } from "./searches";
+
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
+vi.mock("../../bridge", () => bridge);
+
+namespace lateTest {
+  export function published(id: number, number: string, patch: Partial<PublishedClass> = {}): PublishedClass {
+    return { id, number, date: "2026-04-18", discipline: "CS", category: "R110", teams: false, ...patch };
+  }
+  export function entry(id: number, patch: Partial<PairEntry> = {}): PairEntry {
+    return { id, rider: "Anna Muster", horse: "Zora", class_number: String(id), discipline: "CS", category: "R110", published: id, starts: [], locked: false, ridden: false, not_starting: false, fed_status: "", ...patch };
+  }
+  export const registry = { persons: 0, horses: 0, persons_at: null, horses_at: null, simulated: false };
+}
+const { published, entry } = lateTest;
+const wrap = renderInShow;
+
+describe("class search and choice", () => {
+  const classes = [published(1, "112"), published(2, "120"), published(3, "12"), published(4, "7", { teams: true }), published(5, "8")];
+
+  it("lists an exact number first, then numbers beginning with the text", () => {
+    expect(searchClasses(classes, [], "12", () => "").map((c) => c.number)).toEqual(["12", "120", "112"]);
+    expect(searchClasses(classes, [3], "12", () => "").map((c) => c.number)).toEqual(["120", "112"]);
+    expect(searchClasses(classes, [], "  ", () => "")).toEqual([]);
+  });
+
+  it.each([
+    ["a team class after two others stands alone", [1, 2], 4, [4]],
+    ["another class after a team class drops it", [4], 5, [5]],
+    ["another class joins the others", [1], 2, [1, 2]],
+  ])("%s", (_, chosen, added, expected) => {
+    expect(addClass(chosen, classes.find((c) => c.id === added) as PublishedClass, classes)).toEqual(expected);
+  });
+});
+
+describe("a pair's entries", () => {
+  it.each([
+    ["every entry without a result", [entry(1, { ridden: true }), entry(2), entry(3, { locked: true })], 1, [2]],
+    ["results everywhere: only the starting entry", [entry(1, { ridden: true }), entry(2, { ridden: true })], 2, [2]],
+    ["results everywhere and the starting entry final: none", [entry(1, { ridden: true }), entry(2, { ridden: true, locked: true })], 2, []],
+  ])("checks %s", (_, entries, from, expected) => {
+    expect(initiallyChecked(entries, from)).toEqual(expected);
+  });
+
+  it("orders by date, then start time, then class number; entries without a date last", () => {
+    const start = (date: string, time: string) => ({ class: "c", number: "1", phase: null, date, time, position: 1, start_number: null });
+    const entries = [entry(1, { class_number: "10" }), entry(2, { class_number: "9", starts: [start("2026-04-19", "08:00")] }), entry(3, { class_number: "11", starts: [start("2026-04-18", "13:00")] }), entry(4, { class_number: "2", starts: [start("2026-04-18", "08:30")] }), entry(5, { class_number: "3", published: 50 })];
+    expect(sortPair(entries, (id) => (id === 50 ? "2026-04-19" : undefined)).map((e) => e.id)).toEqual([4, 3, 5, 2, 1]);
+  });
+});
+
+describe("searches", () => {
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+  });
+
+  it("a horse with an unpaid fee cannot be picked; a guest name is picked in capitals", async () => {
+    bridge.callCommand.mockResolvedValue({ found: [{ horse: 8, name: "Zora", detail: "", paid: false, in_show: true }], guest: true, year: 2026, registry: lateTest.registry });
+    const pick = vi.fn();
+    wrap(<HorseSearch onPick={pick} />);
+    fireEvent.change(screen.getByTestId("horse-search"), { target: { value: " zorro " } });
+    await screen.findByTestId("horse-8");
+    expect((screen.getByTestId("horse-8") as HTMLButtonElement).disabled).toBe(true);
+    expect(screen.getByText("taxe 2026 non payée")).toBeTruthy();
+    fireEvent.click(screen.getByTestId("guest-horse"));
+    expect(pick).toHaveBeenCalledWith({ guest: "ZORRO" });
+  });
+
+  it("drops a rider answer that arrives after the query changed", async () => {
+    const answers: ((value: unknown) => void)[] = [];
+    bridge.callCommand.mockImplementation(() => new Promise((resolve) => answers.push(resolve)));
+    wrap(<RiderSearch onPick={() => {}} />);
+    const field = screen.getByTestId("rider-search");
+    fireEvent.change(field, { target: { value: "mu" } });
+    fireEvent.change(field, { target: { value: "mus" } });
+    const row = (person: number, name: string) => ({ found: [{ person, name, town: "", club: "", guest: false, in_show: true }], registry: lateTest.registry });
+    await act(async () => answers[1](row(2, "Muster")));
+    await act(async () => answers[0](row(1, "Mueller")));
+    expect(screen.queryByText("Mueller")).toBeNull();
+    expect(screen.getByText("Muster")).toBeTruthy();
+  });
+});
+
+describe("late entry", () => {
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+  });
+
+  it("enters a registry rider with a guest horse in a class and reports the new entry", async () => {
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      if (command === "published") return [published(3, "12"), published(4, "14", { teams: true })];
+      if (command === "find_riders") return { found: [{ person: 77, name: "Léa Rossi", town: "Bulle", club: "", guest: true, in_show: false }], registry: lateTest.registry };
+      if (command === "find_horses") return { found: [], guest: false, year: 2026, registry: lateTest.registry };
+      if (command === "add_entry") return { undo: "add_entry", entry: 901, entries: [901] };
+      throw new Error(command);
+    });
+    const added = vi.fn();
+    wrap(<LateEntryDialog open onOpenChange={() => {}} onAdded={added} />);
+    fireEvent.change(screen.getByTestId("rider-search"), { target: { value: "rossi" } });
+    fireEvent.click(await screen.findByTestId("rider-77"));
+    fireEvent.change(screen.getByTestId("horse-search"), { target: { value: "bijou" } });
+    fireEvent.click(await screen.findByTestId("guest-horse"));
+    const enter = screen.getByTestId("late-enter") as HTMLButtonElement;
+    expect(enter.disabled).toBe(true);
+    fireEvent.change(screen.getByTestId("class-search"), { target: { value: "12" } });
+    fireEvent.keyDown(screen.getByTestId("class-search"), { key: "Enter" });
+    expect(enter.disabled).toBe(false);
+    fireEvent.click(enter);
+    await waitFor(() => expect(added).toHaveBeenCalledWith(901));
+    expect(bridge.callCommand).toHaveBeenCalledWith("add_entry", { show: "s", published: [3], rider: { person: 77 }, horse: { guest: "BIJOU" } });
+  });
+});
+
+describe("changing a pair", () => {
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+    bridge.callCommand.mockImplementation(async (command: string) => (command === "published" ? [] : { undo: "change_horse" }));
+  });
+
+  it("never checks a final class's entry and sends the checked ones", async () => {
+    const pair = [entry(1, { ridden: true }), entry(2, { ridden: true, locked: true }), entry(3, { ridden: true })];
+    const closed = vi.fn();
+    wrap(<ChangeEntriesDialog kind="horse" from={pair[0]} pair={pair} pick={{ horse: 12, label: "Bijou" }} onClose={closed} />);
+    const box = (id: number) => screen.getByTestId(`pair-entry-${id}`).querySelector("button") as HTMLButtonElement;
+    expect(box(2).disabled).toBe(true);
+    expect(box(1).getAttribute("data-state")).toBe("checked");
+    expect(box(3).getAttribute("data-state")).toBe("unchecked");
+    fireEvent.click(screen.getByText("Toutes"));
+    expect(box(2).getAttribute("data-state")).toBe("unchecked");
+    fireEvent.click(screen.getByTestId("change-entries"));
+    await waitFor(() => expect(closed).toHaveBeenCalled());
+    expect(bridge.callCommand).toHaveBeenCalledWith("change_horse", { show: "s", entries: [1, 3], horse: 12 });
+  });
+});

@@ -1,0 +1,21 @@
+// Test rendering of a show's screens: the tooltip, language, toast and change providers around
+// them, for the show "s" in French.
+
+import { render } from "@testing-library/react";
+import { Tooltip } from "radix-ui";
+import type { ReactNode } from "react";
+import { ChangeProvider } from "../frame/changeContext";
+import { ToastProvider } from "../frame/toasts";
+import { LanguageProvider } from "../i18n/I18n";
+
+export function renderInShow(children: ReactNode) {
+  return render(
+    <Tooltip.Provider>
+      <LanguageProvider language="fr">
+        <ToastProvider>
+          <ChangeProvider show="s">{children}</ChangeProvider>
+        </ToastProvider>
+      </LanguageProvider>
+    </Tooltip.Provider>,
+  );
+}
