@@ -5,6 +5,7 @@ import type { ComponentType } from "react";
 import type { Place, ShowView as ViewName } from "../frame/place";
 import type { ShowView } from "./types";
 import { ClassesArea } from "./classpage/ClassPage";
+import { ParticipantsScreen } from "./participants/ParticipantsScreen";
 
 export interface MainAreaProps {
   place: Place;
@@ -16,4 +17,5 @@ export interface MainAreaProps {
 
 export const MAIN_AREAS: Partial<Record<ViewName, ComponentType<MainAreaProps>>> = {
   classes: ClassesArea,
+  participants: ParticipantsScreen,
 };
