@@ -3,7 +3,9 @@
 #include "corvano/typeset/print_kinds.hpp"
 
 #include "corvano/base/failure.hpp"
+#include "corvano/typeset/judge_sheets_print.hpp"
 #include "corvano/typeset/start_list_print.hpp"
+#include "corvano/typeset/style_sheets_print.hpp"
 
 namespace corvano::typeset {
 
@@ -149,6 +151,13 @@ PrintDocument build_print(const PrintKind& kind, const show::ShowState& state,
     if (arguments.variant == "lite") variant = {.kind = StartListKind::Lite, .pedigree = false};
     if (arguments.variant == "judges") variant = {.kind = StartListKind::Judges, .pedigree = false};
     return build_start_list_print(state, arguments.classes, language, printed, variant);
+  }
+  if (kind.template_number == 2) {
+    return build_dressage_sheets_print(state, arguments.class_id, arguments.judge, arguments.memo,
+                                       language, printed);
+  }
+  if (kind.template_number == 9) {
+    return build_style_sheets_print(state, arguments.class_id, language, printed);
   }
   // The other documents' builders and templates are not part of this
   // version: the print fails before anything is typeset or written.
