@@ -55,6 +55,13 @@ function fontFiles() {
 const compiler = NodeCompiler.create({ workspace: '/', fontArgs: [{ fontBlobs: fontFiles() }] });
 const SOURCES = new Set(['/main.typ', '/common.typ']);
 
+// The fixed images every print may show (the federation's and the FEI's
+// logos on the judges' sheets), read once from the helper's assets folder.
+const ASSETS = ['redaz-ozaruzevez.png', 'fei.png'].map((name) => ({
+  path: '/assets/' + name,
+  bytes: fs.readFileSync(path.join(__dirname, 'assets', name)),
+}));
+
 // "main.typ:LINE: message" for a place in one of the two sources, else the
 // message alone; errors only, in the engine's order, joined with "; ".
 function diagnosticText(error) {
@@ -81,6 +88,7 @@ function typeset(request) {
   compiler.mapShadow('/main.typ', Buffer.from(request.main, 'utf8'));
   compiler.mapShadow('/common.typ', Buffer.from(request.common, 'utf8'));
   compiler.mapShadow('/data.json', Buffer.from(request.data, 'utf8'));
+  for (const asset of ASSETS) compiler.mapShadow(asset.path, asset.bytes);
   for (const image of request.images || []) {
     compiler.mapShadow(image.path, Buffer.from(image.bytes, 'base64'));
   }
