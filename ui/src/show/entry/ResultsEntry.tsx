@@ -2,13 +2,15 @@
 // starter with an input per result field of the class's scoring table, the status, the rank and the
 // computed faults and time. Enter and the arrows go to the same field of the next starter that starts.
 
-import { useRef } from "react";
-import { callCommand } from "../../bridge";
+import { FileDown, FileUp, X } from "lucide-react";
+import { useRef, useState } from "react";
+import { callCommand, openFile, saveFile } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
-import { useLoader } from "../../frame/loader";
+import { errorText, useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/fr";
-import { ErrorNotice, Notice, Pill } from "../../widgets/basics";
+import { Button, ErrorNotice, Notice, Pill } from "../../widgets/basics";
+import { CheckboxRow } from "../../widgets/choices";
 import { Select } from "../classes/fields";
 import { ScoringTablePicker, type ScoringTable } from "../classes/pickers";
 import { fieldLabel, kindLabel, roundsOf, roundTitle, shownResult, specialLabel, clockText } from "./entryRules";
@@ -57,12 +59,78 @@ export function lineTime(time: string | null, discipline: string): string {
   return Number.isFinite(n) ? n.toFixed(2) : time;
 }
 
+/** What the last timekeeper's file action left to show: the file written, or the results read with their notes. */
+type FileOutcome = { saved: string } | { results: number; notes: string[] } | { failed: string };
+
+function FileBox({ outcome, onClose }: { outcome: FileOutcome; onClose(): void }) {
+  const texts = useTexts();
+  const colon = texts.t("colon");
+  const warn = "failed" in outcome || ("notes" in outcome && outcome.notes.length > 0);
+  return (
+    <div className={`flex items-start gap-2 rounded-lg border px-3 py-2 ${warn ? "border-warn/30 bg-warn/10 text-warn" : "border-ok/30 bg-ok/10 text-ok"}`} data-testid="timekeeper-box">
+      <div className="min-w-0 flex-1 break-words">
+        {"saved" in outcome && `${texts.t("saved_to")}${colon}${outcome.saved}`}
+        {"failed" in outcome && outcome.failed}
+        {"results" in outcome && (
+          <>
+            {`${outcome.results} ${texts.t("results_read")}`}
+            {outcome.notes.length > 0 && (
+              <>
+                {` · ${texts.t("to_check")}${colon.trimEnd()}`}
+                <ul className="mt-1 list-disc pl-5">
+                  {outcome.notes.map((note, i) => (
+                    <li key={i}>{note}</li>
+                  ))}
+                </ul>
+              </>
+            )}
+          </>
+        )}
+      </div>
+      <button type="button" aria-label={texts.t("close")} onClick={onClose} className="rounded p-0.5 hover:bg-hover">
+        <X size={15} />
+      </button>
+    </div>
+  );
+}
+
+/** The timekeeper's file of a class written through the save dialog, and its results read back. */
+function useTimekeeperFile(classId: string, number: string) {
+  const texts = useTexts();
+  const { show, change } = useChange();
+  const [outcome, setOutcome] = useState<FileOutcome | null>(null);
+  const [adopt, setAdopt] = useState(false);
+  const writeOut = async () => {
+    try {
+      const path = await saveFile(`Prüfung_${number}.xlsx`, "xlsx", (chosen) => callCommand("timekeeper_file", { show, class: classId, path: chosen }));
+      if (path !== null) setOutcome({ saved: path });
+    } catch (failure) {
+      setOutcome({ failed: errorText(failure) });
+    }
+  };
+  const readIn = async () => {
+    let path: string | null;
+    try {
+      path = await openFile(["xlsx", "xls", "txt", "csv"], texts.t("timekeeper_file"));
+    } catch (failure) {
+      return setOutcome({ failed: errorText(failure) });
+    }
+    if (path === null) return;
+    const answer = await change("import_results", { class: classId, path, adopt_ranks: adopt });
+    if (answer === false) return;
+    const { results, notes } = answer as { results?: number; notes?: string[] };
+    setOutcome({ results: results ?? 0, notes: notes ?? [] });
+  };
+  return { outcome, clear: () => setOutcome(null), adopt, setAdopt, writeOut, readIn };
+}
+
 export function ResultsEntry({ classId }: { classId: string }) {
   const texts = useTexts();
   const { show, version, change } = useChange();
   const view = useLoader(() => callCommand<ResultsView>("results", { show, class: classId }), [show, classId, version]);
   const details = useLoader(() => callCommand<Details>("class_details", { show, class: classId }), [show, classId, version]);
   const inputs = useRef(new Map<string, HTMLInputElement>());
+  const file = useTimekeeperFile(classId, view.data?.class.number ?? "");
   const data = view.data;
   if (!data) return <ErrorNotice error={view.error} />;
 
@@ -106,10 +174,18 @@ export function ResultsEntry({ classId }: { classId: string }) {
             </span>
           </>
         )}
+        <Button icon={<FileDown size={16} />} onClick={() => void file.writeOut()} data-testid="timekeeper-out">
+          {texts.t("timekeeper_out")}
+        </Button>
+        <Button look="primary" icon={<FileUp size={16} />} disabled={final} onClick={() => void file.readIn()} data-testid="timekeeper-in">
+          {texts.t("timekeeper_in")}
+        </Button>
+        <CheckboxRow checked={file.adopt} onChange={file.setAdopt} label={texts.t("adopt_ranks")} />
         {data.qualifier !== null && <Pill tone="info">{`${texts.t("qualifier")}${texts.t("colon")}${data.qualifier}`}</Pill>}
         <span className="hidden text-xs text-ink-3 md:inline">{texts.t("jumping_keys")}</span>
         <JumpBox jump={jump} />
       </div>
+      {file.outcome && <FileBox outcome={file.outcome} onClose={file.clear} />}
       {data.faults_in_seconds && <Notice>{texts.t("cones_b_hint")}</Notice>}
       {data.ranking_error !== null && data.lines.some((l) => l.has_result) && (
         <Notice tone="warn">{`${texts.t("no_ranking")}${texts.t("colon")}${data.ranking_error}`}</Notice>

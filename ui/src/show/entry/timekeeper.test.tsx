@@ -1,0 +1,62 @@
+import { fireEvent, screen, waitFor } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { renderInShow } from "../showTesting";
+import { ResultsEntry, type ResultsView } from "./ResultsEntry";
+
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn(), openFile: vi.fn(), saveFile: vi.fn() }));
+vi.mock("../../bridge", () => bridge);
+
+namespace timekeeperTest {
+  export const view: ResultsView = {
+    class: { status: "running", number: "7", discipline: "CS" },
+    fields: ["strafpunkte_initial_1", "zeit_initial_1"],
+    two_phase: false,
+    points: false,
+    reasons: [],
+    qualifier: null,
+    placed_count: 0,
+    ranking_error: null,
+    faults_in_seconds: false,
+    lines: [],
+  };
+  export function answer(command: string, args: Record<string, unknown>) {
+    if (command === "results") return view;
+    if (command === "class_details") return { scoring_table: null, scoring_tables: [], has_results: false };
+    if (command === "import_results") return { undo: "import_results", results: 2, notes: [`line 4: no starter ${String(args.adopt_ranks)}`] };
+    return {};
+  }
+}
+
+describe("timekeeper's file", () => {
+  beforeEach(() => {
+    bridge.callCommand.mockReset().mockImplementation(async (command: string, args: Record<string, unknown>) => timekeeperTest.answer(command, args));
+    bridge.openFile.mockReset();
+    bridge.saveFile.mockReset();
+  });
+
+  it("reads the results with the ranks adopted when checked and lists the notes to check", async () => {
+    bridge.openFile.mockResolvedValue("/tmp/results.xlsx");
+    renderInShow(<ResultsEntry classId="c7" />);
+    fireEvent.click(await screen.findByText("Reprendre les rangs du fichier"));
+    fireEvent.click(screen.getByTestId("timekeeper-in"));
+    await screen.findByText("line 4: no starter true");
+    expect(bridge.openFile).toHaveBeenCalledWith(["xlsx", "xls", "txt", "csv"], "Fichier du chronométreur");
+    expect(bridge.callCommand).toHaveBeenCalledWith("import_results", { show: "s", class: "c7", path: "/tmp/results.xlsx", adopt_ranks: true });
+    expect(screen.getByTestId("timekeeper-box").textContent).toContain("2 résultats lus · À vérifier");
+  });
+
+  it("a cancelled choice sends nothing; the file written is proposed under the class number and its path shown", async () => {
+    bridge.openFile.mockResolvedValue(null);
+    bridge.saveFile.mockImplementation(async (name: string, _extension: string, write: (path: string) => Promise<unknown>) => {
+      await write(`/home/office/${name}`);
+      return `/home/office/${name}`;
+    });
+    renderInShow(<ResultsEntry classId="c7" />);
+    fireEvent.click(await screen.findByTestId("timekeeper-in"));
+    await waitFor(() => expect(bridge.openFile).toHaveBeenCalled());
+    expect(bridge.callCommand.mock.calls.some(([command]) => command === "import_results")).toBe(false);
+    fireEvent.click(screen.getByTestId("timekeeper-out"));
+    await waitFor(() => expect(screen.getByTestId("timekeeper-box").textContent).toBe("Enregistré\u202f: /home/office/Prüfung_7.xlsx"));
+    expect(bridge.callCommand).toHaveBeenCalledWith("timekeeper_file", { show: "s", class: "c7", path: "/home/office/Prüfung_7.xlsx" });
+  });
+});
