@@ -207,6 +207,7 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["prizes are not negative", "Les prix ne sont pas négatifs.", "Preise sind nicht negativ.", "I premi non sono negativi."],
   ["prizes for at most 30 ranks", "Des prix pour 30 rangs au plus.", "Preise für höchstens 30 Ränge.", "Premi per al massimo 30 ranghi."],
   ["prizes: {}", "Prix : {1}", "Preise: {1}", "Premi: {1}"],
+  ["printing {} is not available in this version", "Cette impression ({1}) n’est pas encore disponible dans cette version.", "Dieser Druck ({1}) ist in dieser Version noch nicht verfügbar.", "Questa stampa ({1}) non è ancora disponibile in questa versione."],
   ["programme {}: no tables", "Programme {1} : aucun tableau.", "Programm {1}: keine Tabellen.", "Programma {1}: nessuna tabella."],
   ["programme {}: {}", "Programme {1} : {2}", "Programm {1}: {2}", "Programma {1}: {2}"],
   ["published: numbers", "Les épreuves publiées sont des numéros.", "Ausgeschriebene Prüfungen sind Nummern.", "Le gare pubblicate sono numeri."],
