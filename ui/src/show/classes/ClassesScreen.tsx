@@ -3,16 +3,14 @@
 
 import { ArrowRight, CalendarDays, Hash, Lock, Printer, Send, Trophy } from "lucide-react";
 import { useMemo, useState, type KeyboardEvent, type ReactNode } from "react";
-import { printAndOpen } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
-import { errorText } from "../../frame/loader";
 import { formatPlace, type Place } from "../../frame/place";
 import { useMaxWidth } from "../../frame/media";
 import { readChoice, writeStored } from "../../frame/storage";
-import { useToasts } from "../../frame/toasts";
 import { useTexts, type Texts } from "../../i18n/I18n";
 import { Button, Card, CardHead, EmptyState, PageHead, Pill, Tooltip } from "../../widgets/basics";
 import { Tabs } from "../../widgets/Tabs";
+import { usePrintAction } from "../prints/printAction";
 import type { ShowView } from "../types";
 import { asRows, disciplineLine, divisionReason, groupRows, phaseName, sectionColour, type ClassRow, type RowGroup } from "./classRows";
 import { FollowingClassDialog, ShowNumbersDialog, type PublishedRow } from "./ClassesDialogs";
@@ -84,7 +82,7 @@ export function ClassesScreen({ show, view, go }: ClassesScreenProps) {
 function ProgrammeTab({ show, view, rows, go, onSetUp }: { show: string; view: ShowView; rows: ClassRow[]; go(place: Place): void; onSetUp(): void }) {
   const texts = useTexts();
   const { change } = useChange();
-  const toasts = useToasts();
+  const print = usePrintAction(show);
   const wide = !useMaxWidth(767);
   const byId = useMemo(() => new Map(rows.map((row) => [row.id, row])), [rows]);
   const days = view.days.map((day) => ({ date: day.date, rows: asRows(day.classes) }));
@@ -99,15 +97,7 @@ function ProgrammeTab({ show, view, rows, go, onSetUp }: { show: string; view: S
       </EmptyState>
     );
   }
-  const printDay = async (ids: string[]) => {
-    toasts.show({ text: texts.t("printing"), tone: "busy" });
-    try {
-      await printAndOpen({ show, language: texts.language, what: "start_list", classes: ids });
-      toasts.clear();
-    } catch (failure) {
-      toasts.show({ text: errorText(failure), tone: "error" });
-    }
-  };
+  const printDay = (ids: string[]) => print({ what: "start_list", classes: ids });
   const groups = days.map((day) => ({ id: day.date, items: day.rows.map((row) => row.id) }));
   const tileOf = new Map<string, ReactNode>();
   const drawn = new Map<string, RowGroup>();

@@ -26,7 +26,9 @@ import { SheetsEntry } from "../entry/SheetsEntry";
 import type { MainAreaProps } from "../mainAreas";
 import { StartListTab } from "../startlist/StartListTab";
 import type { StartListView } from "../startlist/startLines";
+import { LoadedParticipantDialog } from "../participants/ParticipantDialog";
 import { OverallPanel } from "./OverallPanel";
+import { PrintMenu } from "./PrintMenu";
 import type { RankingView } from "./rankingRules";
 import { RankingTable } from "./RankingTable";
 
@@ -74,6 +76,7 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
   const [keys, setKeys] = useState(false);
   const [deleting, setDeleting] = useState(false);
   const [removing, setRemoving] = useState(false);
+  const [rider, setRider] = useState<number | null>(null);
   const shownTab = tab === "entry" && mode === null ? "list" : tab;
 
   const choose = (next: ClassTab) => {
@@ -169,6 +172,12 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
         actions={
           <span className="flex items-center gap-2">
             {mainAction}
+            <PrintMenu
+              show={show}
+              row={row}
+              facts={{ discipline: row.discipline, scoring: row.scoring, overall, hasResults, teams: (list.data?.lines ?? []).some((line) => line.kind === "team") }}
+              lines={list.data?.lines ?? []}
+            />
             <Menu
               trigger={
                 <IconButton label={texts.t("actions_more")}>
@@ -195,7 +204,7 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
               value: "list" as ClassTab,
               label: texts.t("start_list"),
               count: row.starters,
-              content: list.data ? <StartListTab show={show} view={list.data} rows={rows} go={go} highlight={highlight} /> : <LoadingRows error={list.error} rows={10} height="h-10" />,
+              content: list.data ? <StartListTab show={show} view={list.data} rows={rows} go={go} highlight={highlight} onRider={setRider} /> : <LoadingRows error={list.error} rows={10} height="h-10" />,
             },
             ...(mode !== null ? [{ value: "entry" as ClassTab, label: texts.t("entry_mode"), content: entry }] : []),
             { value: "ranking" as ClassTab, label: texts.t("ranking"), count: hasResults ? row.results : undefined, content: rankingTab },
@@ -246,6 +255,7 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
           }
         }}
       />
+      <LoadedParticipantDialog entry={rider} onClose={() => setRider(null)} onStart={(start, entry) => go({ show, view: "classes", class: start.class, entry })} />
       <KeysDialog open={keys} onOpenChange={setKeys} entry={mode !== null} />
     </div>
   );

@@ -200,3 +200,23 @@ function Contact({ person }: { person: number }) {
     </div>
   );
 }
+
+/** The participant dialog opened from a start list: it loads the participants itself; following a start goes to that class. */
+export function LoadedParticipantDialog({ entry, onClose, onStart }: { entry: number | null; onClose(): void; onStart(start: StartOfEntry, entry: number): void }) {
+  const { show, version } = useChange();
+  const rows = useLoader(() => (entry === null ? Promise.resolve(undefined) : callCommand<EntryRow[]>("participants", { show })), [show, version, entry === null]);
+  const [chosen, setChosen] = useState(entry);
+  useEffect(() => setChosen(entry), [entry]);
+  if (!rows.data) return null;
+  return (
+    <ParticipantDialog
+      rows={rows.data}
+      entry={chosen}
+      onChoose={(next) => (next === null ? onClose() : setChosen(next))}
+      onStart={(start, from) => {
+        onClose();
+        onStart(start, from);
+      }}
+    />
+  );
+}
