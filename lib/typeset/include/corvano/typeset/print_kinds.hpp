@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corvano/show/readers.hpp"
 #include "corvano/show/state.hpp"
 #include "corvano/typeset/print_document.hpp"
 #include "corvano/typeset/print_head.hpp"
@@ -37,6 +38,11 @@ struct PrintArguments {
   std::optional<std::uint64_t> published;
   std::optional<std::string> team;
   bool paper_a5 = false;
+  // Set by the print command: the label sheet format found for `sheet`
+  // among the saved ones (none: the built-in format of that id), and the
+  // Swiss local day of the print ("YYYY-MM-DD") for the letters' date.
+  std::optional<show::Sheet> label_sheet;
+  std::string today;
 };
 
 struct PrintKind {
