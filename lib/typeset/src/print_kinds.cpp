@@ -3,7 +3,9 @@
 #include "corvano/typeset/print_kinds.hpp"
 
 #include "corvano/base/failure.hpp"
+#include "corvano/show/label_sheets.hpp"
 #include "corvano/typeset/judge_sheets_print.hpp"
+#include "corvano/typeset/list_prints.hpp"
 #include "corvano/typeset/start_list_print.hpp"
 #include "corvano/typeset/style_sheets_print.hpp"
 
@@ -158,6 +160,23 @@ PrintDocument build_print(const PrintKind& kind, const show::ShowState& state,
   }
   if (kind.template_number == 9) {
     return build_style_sheets_print(state, arguments.class_id, language, printed);
+  }
+  if (kind.template_number == 4) return build_participants_print(state, language, printed);
+  if (kind.template_number == 5) return build_timetable_print(state, language, printed);
+  if (kind.template_number == 6) {
+    return build_label_print(
+        state, arguments.labels_kind, arguments.class_id,
+        arguments.label_sheet.value_or(show::builtin_label_sheet(arguments.sheet)), arguments.skip,
+        language, printed);
+  }
+  if (kind.template_number == 7) {
+    return build_letters_print(state, arguments.text, arguments.window_right,
+                               letters_place_date(state, arguments.today, language), language,
+                               printed);
+  }
+  if (kind.template_number == 10) return build_officials_plan_print(state, language, printed);
+  if (kind.template_number == 11) {
+    return build_entries_detail_print(state, arguments.published, language, printed);
   }
   // The other documents' builders and templates are not part of this
   // version: the print fails before anything is typeset or written.
