@@ -3,9 +3,9 @@
 // libcurl with a connection time-out of 5 seconds and a deadline of 120
 // seconds for each whole request (from its start through its whole answer).
 // Everything else is the client's default: TLS with the system's certificate
-// roots, redirects followed (to http and https only), idle connections kept
-// for the next request. Requests block the worker that makes them; several
-// workers may send at once.
+// roots, redirects followed (to http and https only) unless a request says
+// otherwise, idle connections kept for the next request. Requests block the
+// worker that makes them; several workers may send at once.
 
 #include <chrono>
 #include <cstdint>
@@ -23,6 +23,8 @@ struct HttpRequest {
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;  // name, value
   std::optional<std::string> body;
+  // Off: a redirect is answered as it came, for the caller to judge.
+  bool follow_redirects = true;
 };
 
 struct HttpResponse {
