@@ -27,6 +27,7 @@ CORVANO_JSON_DEFINE(corvano::office::Settings) {
           field("server_url", &S::server_url).omit(Omit::WhenNone),
           field("account", &S::account).omit(Omit::WhenNone),
           field("label_sheets", &S::label_sheets).defaulted().omit(Omit::WhenEmpty),
+          field("demo_access_keys", &S::demo_access_keys).defaulted().omit(Omit::WhenEmpty),
       });
   return form;
 }

@@ -36,6 +36,10 @@ struct Settings {
   std::optional<std::string> server_url;
   std::optional<Account> account;
   std::vector<show::Sheet> label_sheets;
+  // The access keys of the federation's demonstration events: a key typed
+  // to open a show is told to load the demonstration show instead. Kept
+  // here, not built into the program.
+  std::vector<std::string> demo_access_keys;
 };
 
 inline constexpr std::string_view kSettingsFile = "settings.json";
