@@ -64,3 +64,26 @@ export function JudgeChips({ judges, state }: { judges: readonly { assignment: s
     </span>
   );
 }
+
+const BUTTON_TONES = { ok: "border-ok/40 text-ok", warn: "border-warn/40 text-warn", neutral: "border-line-strong text-ink-2" } as const;
+
+/** Narrow screens show one judge at a time: a button per judge (its letter, in the colour of its sheet), the current one filled. */
+export function JudgeButtons({ judges, current, state, onChoose }: { judges: readonly { assignment: string; letter: string; name: string }[]; current: number; state(assignment: string): "ok" | "warn" | "neutral"; onChoose(index: number): void }) {
+  return (
+    <span className="flex gap-1" role="group">
+      {judges.map((j, i) => (
+        <button
+          key={j.assignment}
+          type="button"
+          aria-pressed={i === current}
+          aria-label={j.name || j.letter}
+          onClick={() => onChoose(i)}
+          className={`h-8 min-w-8 rounded-md border px-2 font-semibold ${i === current ? "border-accent bg-accent text-on-accent" : BUTTON_TONES[state(j.assignment)]}`}
+          data-testid={`judge-button-${j.letter}`}
+        >
+          {j.letter}
+        </button>
+      ))}
+    </span>
+  );
+}

@@ -6,9 +6,10 @@ import { useRef, useState } from "react";
 import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
+import { useNarrow } from "../../frame/media";
 import { useTexts } from "../../i18n/I18n";
 import { ErrorNotice, Notice } from "../../widgets/basics";
-import { JudgeChips } from "./EntryField";
+import { JudgeButtons, JudgeChips } from "./EntryField";
 import { Select } from "../classes/fields";
 import { MarkInput } from "./MarkInput";
 import type { Judge, Reason, StarterFacts } from "./sheetsModel";
@@ -48,6 +49,9 @@ export function MultitestEntry({ classId }: { classId: string }) {
   const view = useLoader(() => callCommand<MultitestView>("multitest", { show, class: classId }), [show, classId, version]);
   const [selected, setSelected] = useState<number | null>(null);
   const inputs = useRef(new Map<string, HTMLInputElement>());
+  // Narrow screens show one judge at a time.
+  const narrow = useNarrow();
+  const [judgeAt, setJudgeAt] = useState(0);
   const data = view.data;
   if (!data) return <ErrorNotice error={view.error} />;
   if (data.judges.length === 0) return <Notice>{texts.t("no_judges_driving")}</Notice>;
@@ -59,7 +63,12 @@ export function MultitestEntry({ classId }: { classId: string }) {
   const label = (f: string) => (f === "strafpunkte_a" ? texts.t("mt_pen_a") : f === "strafpunkte_b" ? texts.t("mt_pen_b") : f === "strafpunkte_c" ? texts.t("mt_pen_c") : `${texts.t("mt_number")} ${f}`);
   const number = (l: MultitestLine) => String(l.start_number ?? l.position ?? "");
 
-  const focus = (judge: number, field: number) => window.setTimeout(() => inputs.current.get(`${data.judges[judge].assignment}:${field}`)?.focus(), 30);
+  const shownJudge = Math.min(judgeAt, data.judges.length - 1);
+  const shownJudges = narrow ? data.judges.slice(shownJudge, shownJudge + 1) : data.judges;
+  const focus = (judge: number, field: number) => {
+    if (narrow) setJudgeAt(judge);
+    window.setTimeout(() => inputs.current.get(`${data.judges[judge].assignment}:${field}`)?.focus(), 30);
+  };
   const move = (judge: number, field: number, step: 1 | -1) => {
     const next = field + step;
     if (next < 0) return;
@@ -73,8 +82,8 @@ export function MultitestEntry({ classId }: { classId: string }) {
   };
 
   return (
-    <div className="flex gap-4" data-testid="multitest-entry">
-      <ul className="w-64 shrink-0 divide-y divide-line rounded border border-line">
+    <div className="flex flex-col gap-4 md:flex-row" data-testid="multitest-entry">
+      <ul className="w-full shrink-0 divide-y divide-line rounded border border-line md:w-64">
         {riders.map((l) => {
           const partial = !data.judges.every((j) => l.totals[j.assignment] !== undefined);
           return (
@@ -113,13 +122,16 @@ export function MultitestEntry({ classId }: { classId: string }) {
               onChange={(event) => void change("edit_result", { class: classId, entry: current.entry, values: {}, out: event.target.value === "" ? null : Number(event.target.value) })}
               options={[{ value: "", label: current.total !== null ? texts.t("in_class") : "—" }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
             />
+            {narrow && data.judges.length > 1 && (
+              <JudgeButtons judges={data.judges} current={shownJudge} state={(a) => (current.marks[a] ? (current.totals[a] !== undefined ? "ok" : "warn") : "neutral")} onChoose={(i) => focus(i, 0)} />
+            )}
           </div>
           <table className="w-full border-collapse text-sm">
             <thead>
               <tr className="border-b border-line text-left text-ink-3">
                 <th className="px-1">{texts.t("mt_item")}</th>
                 <th className="px-1">{texts.t("coeff_short")}</th>
-                {data.judges.map((j) => (
+                {shownJudges.map((j) => (
                   <th key={j.assignment} className="px-1 text-right">
                     <span className="font-semibold text-ink">{j.letter}</span> <span className="text-xs font-normal">{j.name}</span>
                   </th>
@@ -131,7 +143,7 @@ export function MultitestEntry({ classId }: { classId: string }) {
                 <tr key={f} className="border-b border-line/60">
                   <td className="px-1">{label(f)}</td>
                   <td className="px-1 tabular-nums">{data.items[fi]?.coefficient ?? ""}</td>
-                  {data.judges.map((j, ji) => (
+                  {shownJudges.map((j) => (
                     <td key={j.assignment} className="px-1 py-0.5 text-right">
                       <MarkInput
                         value={current.marks[j.assignment]?.[f]}
@@ -139,7 +151,7 @@ export function MultitestEntry({ classId }: { classId: string }) {
                         label={`${j.letter} ${label(f)}`}
                         valid={(t) => validMultitest(f, t)}
                         save={(value) => void change("edit_sheet", { class: classId, entry: current.entry, judge: j.assignment, marks: { [f]: value } })}
-                        move={(s) => move(ji, fi, s)}
+                        move={(s) => move(data.judges.indexOf(j), fi, s)}
                         register={(el) => (el ? inputs.current.set(`${j.assignment}:${fi}`, el) : inputs.current.delete(`${j.assignment}:${fi}`))}
                       />
                     </td>
@@ -150,7 +162,7 @@ export function MultitestEntry({ classId }: { classId: string }) {
                 <td className="px-1" colSpan={2}>
                   {texts.t("total")}
                 </td>
-                {data.judges.map((j) => (
+                {shownJudges.map((j) => (
                   <td key={j.assignment} className="px-1 text-right tabular-nums">
                     {current.totals[j.assignment] ?? "–"}
                   </td>

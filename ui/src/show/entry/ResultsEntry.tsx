@@ -7,7 +7,8 @@ import { useRef, useState } from "react";
 import { callCommand, openFile, saveFile } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { errorText, useLoader } from "../../frame/loader";
-import { useTexts } from "../../i18n/I18n";
+import { useNarrow } from "../../frame/media";
+import { useTexts, type Texts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/fr";
 import { Button, ErrorNotice, Notice, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
@@ -124,6 +125,14 @@ function useTimekeeperFile(classId: string, number: string) {
   return { outcome, clear: () => setOutcome(null), adopt, setAdopt, writeOut, readIn };
 }
 
+/** A starter's summary on narrow screens: the reason, over the maximum time, or faults and time. */
+export function lineSummary(line: ResultLine, discipline: string, reasons: readonly Reason[], texts: Texts): string {
+  if (line.out !== null) return texts.reason(reasons.find((r) => r.code === line.out)?.name ?? String(line.out));
+  if (line.over_maximum) return texts.t("over_maximum");
+  if (!line.has_result) return "";
+  return [line.faults ?? "", lineTime(line.time, discipline)].filter(Boolean).join(" · ");
+}
+
 export function ResultsEntry({ classId }: { classId: string }) {
   const texts = useTexts();
   const { show, version, change } = useChange();
@@ -131,6 +140,9 @@ export function ResultsEntry({ classId }: { classId: string }) {
   const details = useLoader(() => callCommand<Details>("class_details", { show, class: classId }), [show, classId, version]);
   const inputs = useRef(new Map<string, HTMLInputElement>());
   const file = useTimekeeperFile(classId, view.data?.class.number ?? "");
+  // Narrow screens list the starters; a tapped starter opens its editor under it.
+  const narrow = useNarrow();
+  const [opened, setOpened] = useState<number | null>(null);
   const data = view.data;
   if (!data) return <ErrorNotice error={view.error} />;
 
@@ -142,13 +154,23 @@ export function ResultsEntry({ classId }: { classId: string }) {
   const starting = data.lines.filter((l) => !l.not_starting);
   const d = details.data;
 
+  const focusLater = (entry: number, field: string) => window.setTimeout(() => inputs.current.get(`${entry}:${field}`)?.focus(), 50);
   const move = (line: ResultLine, field: string, step: 1 | -1) => {
+    if (narrow) {
+      const next = data.fields.indexOf(field) + step;
+      if (next >= 0 && next < data.fields.length) return inputs.current.get(`${line.entry}:${data.fields[next]}`)?.focus();
+      const following = step === 1 ? starting[starting.indexOf(line) + 1] : undefined;
+      if (!following) return;
+      setOpened(following.entry);
+      return focusLater(following.entry, data.fields[0]);
+    }
     const at = starting.indexOf(line) + step;
     if (at >= 0 && at < starting.length) inputs.current.get(`${starting[at].entry}:${field}`)?.focus();
   };
   const jump = (n: number) => {
     const hit = findByNumber(data.lines, n);
     if (!hit) return false;
+    if (narrow) setOpened(hit.entry);
     window.setTimeout(() => {
       const input = inputs.current.get(`${hit.entry}:${data.fields[0]}`);
       input?.focus();
@@ -156,6 +178,29 @@ export function ResultsEntry({ classId }: { classId: string }) {
     }, 50);
     return true;
   };
+  const input = (l: ResultLine, f: string) => (
+    <ResultInput
+      value={shownResult(f, l.values[f], discipline)}
+      disabled={final || l.not_starting}
+      label={`${l.start_number ?? l.position} ${fieldLabel(f, data, say)}`}
+      save={(value) => void change("edit_result", { class: classId, entry: l.entry, values: { [f]: value } })}
+      move={(step) => move(l, f, step)}
+      register={(el) => (el ? inputs.current.set(`${l.entry}:${f}`, el) : inputs.current.delete(`${l.entry}:${f}`))}
+    />
+  );
+  const status = (l: ResultLine) => (
+    <>
+      <Select
+        aria-label={texts.t("status_col")}
+        value={l.out === null ? "" : String(l.out)}
+        disabled={final || l.not_starting}
+        className={l.out !== null ? "text-amber-700" : ""}
+        onChange={(event) => void change("edit_result", { class: classId, entry: l.entry, out: event.target.value === "" ? null : Number(event.target.value) })}
+        options={[{ value: "", label: l.has_result ? texts.t("in_class") : "—" }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
+      />
+      {l.over_maximum && <div className="text-xs text-amber-600">{texts.t("over_maximum")}</div>}
+    </>
+  );
   const rankText = (l: ResultLine) => `${l.rank ?? (l.has_result && (l.out !== null || l.over_maximum) ? "–" : "")}${l.manual_rank ? "*" : ""}`;
 
   return (
@@ -192,6 +237,38 @@ export function ResultsEntry({ classId }: { classId: string }) {
       )}
       {data.fields.length === 0 ? (
         <Notice>{texts.t("no_results_fields")}</Notice>
+      ) : narrow ? (
+        <ul className="flex flex-col divide-y divide-line rounded-lg border border-line" data-testid="result-list">
+          {data.lines.map((l) => (
+            <li key={l.entry} data-testid={`result-line-${l.start_number ?? l.position}`}>
+              <button type="button" onClick={() => setOpened(opened === l.entry ? null : l.entry)} className={`flex w-full items-center gap-2 px-3 py-2 text-left ${l.not_starting ? "line-through opacity-60" : ""}`}>
+                <span className="w-8 tabular-nums text-ink-3">{l.start_number ?? l.position}</span>
+                <span className="min-w-0 flex-1">
+                  <span className="block truncate">
+                    {l.rider}
+                    {l.carried !== null && <span className="text-ink-3">{` (${l.carried})`}</span>}
+                  </span>
+                  <span className="block truncate text-[12px] text-ink-3">{lineSummary(l, discipline, data.reasons, texts)}</span>
+                </span>
+                <span className={`tabular-nums ${l.placed ? "font-semibold text-accent" : ""}`}>{rankText(l)}</span>
+              </button>
+              {opened === l.entry && (
+                <div className="grid grid-cols-2 gap-2 bg-surface-2 px-3 py-2">
+                  {data.fields.map((f) => (
+                    <label key={f} className="flex flex-col gap-1 text-[12px] text-ink-3">
+                      {fieldLabel(f, data, say)}
+                      {input(l, f)}
+                    </label>
+                  ))}
+                  <div className="col-span-2 flex flex-col gap-1 text-[12px] text-ink-3">
+                    {texts.t("status_col")}
+                    {status(l)}
+                  </div>
+                </div>
+              )}
+            </li>
+          ))}
+        </ul>
       ) : (
         <div className="overflow-x-auto">
           <table className="w-full border-collapse text-sm" style={{ minWidth: `${Math.max(44, 38 + 5.5 * data.fields.length)}rem` }}>
@@ -241,27 +318,10 @@ export function ResultsEntry({ classId }: { classId: string }) {
                   {data.qualifier !== null && <td className="px-1 tabular-nums">{l.carried}</td>}
                   {data.fields.map((f) => (
                     <td key={f} className="px-1 py-0.5 text-right">
-                      <ResultInput
-                        value={shownResult(f, l.values[f], discipline)}
-                        disabled={final || l.not_starting}
-                        label={`${l.start_number ?? l.position} ${fieldLabel(f, data, say)}`}
-                        save={(value) => void change("edit_result", { class: classId, entry: l.entry, values: { [f]: value } })}
-                        move={(step) => move(l, f, step)}
-                        register={(el) => (el ? inputs.current.set(`${l.entry}:${f}`, el) : inputs.current.delete(`${l.entry}:${f}`))}
-                      />
+                      {input(l, f)}
                     </td>
                   ))}
-                  <td className="px-1">
-                    <Select
-                      aria-label={texts.t("status_col")}
-                      value={l.out === null ? "" : String(l.out)}
-                      disabled={final || l.not_starting}
-                      className={l.out !== null ? "text-amber-700" : ""}
-                      onChange={(event) => void change("edit_result", { class: classId, entry: l.entry, out: event.target.value === "" ? null : Number(event.target.value) })}
-                      options={[{ value: "", label: l.has_result ? texts.t("in_class") : "—" }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
-                    />
-                    {l.over_maximum && <div className="text-xs text-amber-600">{texts.t("over_maximum")}</div>}
-                  </td>
+                  <td className="px-1">{status(l)}</td>
                   <td className={`px-1 text-right tabular-nums ${l.placed ? "font-semibold text-accent" : ""}`} title={l.manual_rank ? texts.t("rank_set_by_hand") : undefined}>
                     {rankText(l)}
                   </td>

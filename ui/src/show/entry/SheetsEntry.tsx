@@ -3,15 +3,16 @@
 // sent, swapped and deleted. Every mark saves itself and the focus moves on at once; the sheets
 // answer reloads on the change context's version.
 
-import { ClipboardList, Scissors, Send, Trash2, ClipboardPaste } from "lucide-react";
+import { ArrowLeft, ChevronDown, ChevronUp, ClipboardList, Scissors, Send, Trash2, ClipboardPaste } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
+import { useNarrow } from "../../frame/media";
 import { readFlag, writeFlag } from "../../frame/storage";
 import { useTexts } from "../../i18n/I18n";
-import { ErrorNotice, IconButton, Notice } from "../../widgets/basics";
-import { JudgeChips } from "./EntryField";
+import { Button, ErrorNotice, IconButton, Notice } from "../../widgets/basics";
+import { JudgeButtons, JudgeChips } from "./EntryField";
 import { Menu, MenuItem, MenuLabel, MenuSeparator } from "../../widgets/Menu";
 import { Select } from "../classes/fields";
 import { ProgrammePicker } from "../classes/pickers";
@@ -27,6 +28,10 @@ export function SheetsEntry({ classId }: { classId: string }) {
   const [selected, setSelected] = useState<string | null>(null);
   const [fast, setFast] = useState(() => readFlag("fast-marks"));
   const [sending, setSending] = useState<{ rider: SheetRider; judge: Judge } | null>(null);
+  // Narrow screens show either the rider list or one judge's sheet.
+  const narrow = useNarrow();
+  const [judgeAt, setJudgeAt] = useState(0);
+  const [sheetOpen, setSheetOpen] = useState(false);
   const inputs = useRef(new Map<string, HTMLInputElement>());
   const data = view.data;
 
@@ -38,8 +43,12 @@ export function SheetsEntry({ classId }: { classId: string }) {
   const rowsPerJudge = data?.totals_per_judge ? 1 : movements.length;
   const final = data?.class.status === "final";
   const lang = texts.language;
+  const shownJudge = Math.min(judgeAt, Math.max(0, judges.length - 1));
+  const shownJudges = narrow ? judges.slice(shownJudge, shownJudge + 1) : judges;
+  const indexOf = (judge: Judge) => judges.indexOf(judge);
 
   const focus = (judge: number, row: number, delay: number) => {
+    if (narrow) setJudgeAt(judge);
     const assignment = judges[judge]?.assignment;
     window.setTimeout(() => inputs.current.get(`${assignment}:${row}`)?.focus(), delay);
   };
@@ -68,7 +77,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
     const to = stepFrom(judge, row, step, rowsPerJudge, judges.length);
     if (to === "next rider") {
       if (selectRider(1)) focus(0, 0, 50);
-    } else if (to) focus(to.judge, to.row, 0);
+    } else if (to) focus(to.judge, to.row, narrow && to.judge !== judge ? 50 : 0);
   };
 
   const sheetOf = (rider: SheetRider, judge: Judge) => rider.sheets[judge.assignment];
@@ -164,6 +173,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
             const hit = findByNumber(riders, n);
             if (!hit) return false;
             setSelected(riderKey(hit));
+            setSheetOpen(true);
             focus(0, 0, 80);
             return true;
           }}
@@ -198,12 +208,18 @@ export function SheetsEntry({ classId }: { classId: string }) {
       {data.judges.length === 0 && <Notice>{texts.t("no_judges")}</Notice>}
       {Object.keys(data.programmes).length === 0 && !data.riders.some((r) => r.programme != null) && <Notice>{texts.t("no_programme")}</Notice>}
       <div className="flex gap-4">
-        <ul className="w-64 shrink-0 divide-y divide-line rounded border border-line" data-testid="sheet-riders">
+        <ul className={`w-full shrink-0 divide-y divide-line rounded border border-line md:w-64 ${narrow && sheetOpen ? "hidden" : ""}`} data-testid="sheet-riders">
           {riders.map((r) => (
             <li key={riderKey(r)}>
               <button
                 className={`flex w-full flex-col px-2 py-1.5 text-left ${r === current ? "bg-accent/10" : "hover:bg-surface-2"}`}
-                onClick={() => setSelected(riderKey(r))}
+                onClick={() => {
+                  setSelected(riderKey(r));
+                  if (narrow) {
+                    setSheetOpen(true);
+                    setJudgeAt(0);
+                  }
+                }}
               >
                 <span className="flex justify-between gap-2">
                   <span className="truncate">
@@ -222,8 +238,35 @@ export function SheetsEntry({ classId }: { classId: string }) {
             </li>
           ))}
         </ul>
-        {current && programme && (
+        {current && programme && (!narrow || sheetOpen) && (
           <div key={riderKey(current)} className="min-w-0 flex-1" data-testid="sheet">
+            {narrow && (
+              <div className="mb-2 flex flex-col gap-2">
+                <div className="flex items-center justify-between gap-2">
+                  <Button small look="ghost" icon={<ArrowLeft size={15} />} onClick={() => setSheetOpen(false)}>
+                    {texts.t("riders")}
+                  </Button>
+                  <span className="flex gap-1">
+                    <IconButton label="Alt+↑" onClick={() => selectRider(-1)}>
+                      <ChevronUp size={16} />
+                    </IconButton>
+                    <IconButton label="Alt+↓" onClick={() => selectRider(1)}>
+                      <ChevronDown size={16} />
+                    </IconButton>
+                  </span>
+                </div>
+                {judges.length > 0 && (
+                  <div className="flex flex-wrap items-center gap-2">
+                    <JudgeButtons judges={judges} current={shownJudge} state={(a) => chipTone(current, a)} onChoose={(i) => focus(i, 0, 50)} />
+                    <span className="text-sm text-ink-3">
+                      {judges[shownJudge].name}
+                      {current.judge_riders?.[judges[shownJudge].assignment] ? ` → ${current.judge_riders[judges[shownJudge].assignment]}` : ""}
+                    </span>
+                    {tools(judges[shownJudge])}
+                  </div>
+                )}
+              </div>
+            )}
             <div className="mb-2 flex flex-wrap items-center gap-3">
               <span className="rounded bg-surface-3 px-2 py-1 text-lg font-semibold tabular-nums">{number(current)}</span>
               <div className="min-w-0">
@@ -261,14 +304,18 @@ export function SheetsEntry({ classId }: { classId: string }) {
                   <th className="w-10 px-1">#</th>
                   <th className="px-1">{texts.t("movement")}</th>
                   <th className="w-10 px-1">×</th>
-                  {judges.map((j) => (
+                  {shownJudges.map((j) => (
                     <th key={j.assignment} className="px-1 text-right">
                       <div className="font-semibold text-ink">{programme.kind === "children" || programme.kind === "joint" ? data.judges.map((x) => x.letter).join(" ") : j.letter}</div>
-                      <div className="text-xs font-normal">
-                        {j.name}
-                        {current.judge_riders?.[j.assignment] ? ` → ${current.judge_riders[j.assignment]}` : ""}
-                      </div>
-                      {tools(j)}
+                      {!narrow && (
+                        <>
+                          <div className="text-xs font-normal">
+                            {j.name}
+                            {current.judge_riders?.[j.assignment] ? ` → ${current.judge_riders[j.assignment]}` : ""}
+                          </div>
+                          {tools(j)}
+                        </>
+                      )}
                     </th>
                   ))}
                 </tr>
@@ -279,7 +326,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                     <td colSpan={3} className="px-1 py-1">
                       {texts.t("judge_points")} (max. {programme.max_points})
                     </td>
-                    {judges.map((j, ji) => (
+                    {shownJudges.map((j) => (
                       <td key={j.assignment} className="px-1 py-0.5 text-right">
                         <MarkInput
                           value={sheetOf(current, j)?.entered ?? sheetOf(current, j)?.total}
@@ -287,7 +334,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                           disabled={final}
                           label={`${j.letter} ${texts.t("judge_points")}`}
                           save={(v) => saveTotal(current, j, v)}
-                          move={(s) => move(ji, 0, s)}
+                          move={(s) => move(indexOf(j), 0, s)}
                           register={(el) => (el ? inputs.current.set(`${j.assignment}:0`, el) : inputs.current.delete(`${j.assignment}:0`))}
                         />
                       </td>
@@ -298,7 +345,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                     const before = programme.sections.slice(0, si).reduce((n, s) => n + s.movements.length, 0);
                     return [
                       <tr key={`s${si}`}>
-                        <td colSpan={3 + judges.length} className="bg-surface-2 px-1 py-1 font-medium">
+                        <td colSpan={3 + shownJudges.length} className="bg-surface-2 px-1 py-1 font-medium">
                           {inLanguage(lang, section.title_fr, section.title_de, section.title_it)}
                         </td>
                       </tr>,
@@ -307,9 +354,9 @@ export function SheetsEntry({ classId }: { classId: string }) {
                         return (
                           <tr key={`m${row}`} className="border-b border-line/60">
                             <td className="px-1 tabular-nums text-ink-3">{m.number}</td>
-                            <td className="px-1">{inLanguage(lang, m.fr, m.de, m.it)}</td>
+                            <td className={`px-1 ${narrow ? "line-clamp-2" : ""}`}>{inLanguage(lang, m.fr, m.de, m.it)}</td>
                             <td className="px-1 tabular-nums">{m.coefficient !== "1" ? m.coefficient : ""}</td>
-                            {judges.map((j, ji) => (
+                            {shownJudges.map((j) => (
                               <td key={j.assignment} className="px-1 py-0.5 text-right">
                                 <MarkInput
                                   value={sheetOf(current, j)?.marks[m.number]}
@@ -318,7 +365,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                                   disabled={final}
                                   label={`${j.letter} ${m.number}`}
                                   save={(v) => saveMark(current, j, m.number, v)}
-                                  move={(s) => move(ji, row, s)}
+                                  move={(s) => move(indexOf(j), row, s)}
                                   register={(el) => (el ? inputs.current.set(`${j.assignment}:${row}`, el) : inputs.current.delete(`${j.assignment}:${row}`))}
                                 />
                               </td>
@@ -331,7 +378,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                 )}
                 {programme.penalties.length > 0 && (
                   <tr>
-                    <td colSpan={3 + judges.length} className="px-1 py-2">
+                    <td colSpan={3 + shownJudges.length} className="px-1 py-2">
                       <span className="flex flex-wrap gap-3">
                         {programme.penalties.map((p, i) => {
                           const cost = inLanguage(lang, p.cost_fr, p.cost_de, p.cost_it);
@@ -350,7 +397,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                   <td colSpan={3} className="px-1 py-1">
                     {texts.t("total")}
                   </td>
-                  {judges.map((j) => {
+                  {shownJudges.map((j) => {
                     const sheet = sheetOf(current, j);
                     return (
                       <td key={j.assignment} className="px-1 text-right tabular-nums">
