@@ -13,9 +13,13 @@ namespace uploads_value_rules_test {
 using base::Decimal;
 using nlohmann::json;
 
-Decimal dec(std::string_view text) { return base::parse_decimal_plain(text).value(); }
+Decimal dec(std::string_view text) {
+  return base::parse_decimal_plain(text).value();
+}
 
-std::string text_of(const json& value) { return base::json::json_value_to_text(value); }
+std::string text_of(const json& value) {
+  return base::json::json_value_to_text(value);
+}
 
 TEST(FedUploadValues, DecimalRule) {
   const std::pair<const char*, const char*> cases[] = {
@@ -38,8 +42,8 @@ TEST(FedUploadValues, DecimalRule) {
 }
 
 TEST(FedUploadValues, DecimalsAFloatCannotCarryAreRefused) {
-  for (const char* input : {"0.12345678901234567891", "12345678901234567.5",
-                            "9223372036854775808"}) {
+  for (const char* input :
+       {"0.12345678901234567891", "12345678901234567.5", "9223372036854775808"}) {
     try {
       fed_decimal_value(dec(input));
       ADD_FAILURE() << input << " was sent";
@@ -71,9 +75,8 @@ TEST(FedUploadValues, IdTextRule) {
 
 TEST(FedUploadValues, FixedPlaces) {
   const std::tuple<const char*, std::uint32_t, const char*> cases[] = {
-      {"70", 2, "70.00"},   {"63.456", 1, "63.4"}, {"-0.5", 2, "-0.50"},
-      {"12.345", 2, "12.34"}, {"7", 0, "7"},       {"121.50", 1, "121.5"},
-      {"-0.001", 2, "0.00"}, {"3.1", 3, "3.100"},
+      {"70", 2, "70.00"}, {"63.456", 1, "63.4"},  {"-0.5", 2, "-0.50"},  {"12.345", 2, "12.34"},
+      {"7", 0, "7"},      {"121.50", 1, "121.5"}, {"-0.001", 2, "0.00"}, {"3.1", 3, "3.100"},
   };
   for (const auto& [input, places, expected] : cases) {
     EXPECT_EQ(fed_fixed_places(dec(input), places), expected) << input << " " << places;
@@ -157,10 +160,14 @@ TEST(FedUploadValues, EventParticipations) {
 TEST(FedUploadValues, PhaseWords) {
   using show::PhaseKind;
   const std::pair<PhaseKind, const char*> cases[] = {
-      {PhaseKind::Dressage, "dressur"},   {PhaseKind::Jumping, "springen"},
-      {PhaseKind::Cross, "cross"},        {PhaseKind::Marathon, "gelaende"},
-      {PhaseKind::Cones, "hindernis"},    {PhaseKind::Derby, "derby"},
-      {PhaseKind::Open, "offene"},        {PhaseKind::Multitest, "multitest"},
+      {PhaseKind::Dressage, "dressur"},
+      {PhaseKind::Jumping, "springen"},
+      {PhaseKind::Cross, "cross"},
+      {PhaseKind::Marathon, "gelaende"},
+      {PhaseKind::Cones, "hindernis"},
+      {PhaseKind::Derby, "derby"},
+      {PhaseKind::Open, "offene"},
+      {PhaseKind::Multitest, "multitest"},
       {PhaseKind::Presentation, "praesentation"},
   };
   for (const auto& [kind, word] : cases) EXPECT_EQ(phase_word(kind), word);
