@@ -1,0 +1,144 @@
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { renderInShow } from "../showTesting";
+import type { MainAreaProps } from "../mainAreas";
+import { SendingScreen } from "./SendingScreen";
+import { requestText, type Connection, type SendingView, type SendRow } from "./sendingRules";
+
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
+vi.mock("../../bridge", () => bridge);
+
+namespace sendingTest {
+  export function row(id: string, patch: Partial<SendRow> = {}, results = 3): SendRow {
+    return {
+      class: { id, published: Number(id.slice(1)) || 7, number: id, title: `Épreuve ${id}`, discipline: "CS", category: "R110", results },
+      lists_here: true,
+      start_lists_sent: null,
+      start_lists_changed: false,
+      results_sent: null,
+      results_changed: false,
+      ...patch,
+    };
+  }
+  export const practice: Connection = { server: "simulation", training: true, rehearsal: false, online: false, has_key: true, key_end: "key" };
+  export const log = [
+    { millis: 1_773_135_000_000, method: "GET", path: "lookupZuweisung", query: [["access_key", "•••"], ["person_id", "7"]], body: null, status: 404, answer: { message: "no" } },
+    { millis: 1_773_135_000_000, method: "POST", path: "putResultate", query: [], body: { access_key: "•••" }, status: 200, answer: {} },
+  ];
+
+  export function answers(connection: Connection, sending: SendingView, extra: Record<string, unknown> = {}) {
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      if (command in extra) {
+        const value = extra[command];
+        return typeof value === "function" ? (value as () => unknown)() : value;
+      }
+      switch (command) {
+        case "connection":
+          return connection;
+        case "registry":
+          return { persons: 0, horses: 0 };
+        case "sending":
+          return sending;
+        case "simulation_log":
+          return log;
+        default:
+          throw new Error(`unexpected ${command}`);
+      }
+    });
+  }
+  export function show() {
+    renderInShow(<SendingScreen {...({} as MainAreaProps)} />);
+  }
+}
+const { row, practice, answers, show } = sendingTest;
+
+beforeEach(() => {
+  bridge.callCommand.mockReset();
+});
+
+describe("sending screen", () => {
+  it("shows only the simulation notice for a practice show, and the simulation's log", async () => {
+    answers(practice, { event_sent: null, rows: [] });
+    show();
+    expect(await screen.findByText(/Un concours d’exercice envoie toujours/)).toBeTruthy();
+    expect(screen.queryByText("Entrer la clé")).toBeNull();
+    const log = await screen.findByTestId("simulation-log");
+    const rows = within(log).getAllByRole("button");
+    expect(rows).toHaveLength(2);
+    expect(within(rows[0]).getByText("404").className).toContain("danger");
+    expect(within(rows[1]).getByText("200").className).toContain("ok");
+    fireEvent.click(rows[0]);
+    const dialog = await screen.findByRole("dialog");
+    expect(within(dialog).getByText("GET /lookupZuweisung")).toBeTruthy();
+    expect(dialog.querySelector("pre")?.textContent).toContain('→ 404 {\n  "message": "no"\n}');
+  });
+
+  it("shows the sent states, the missing lists and the classes without results", async () => {
+    const sent = { millis: 1_773_135_000_000, author: "anna" };
+    answers(practice, {
+      event_sent: null,
+      rows: [
+        row("c1", { lists_here: false }, 0),
+        row("c2", { results_sent: sent }, 0),
+        row("c3", { start_lists_sent: sent, start_lists_changed: true, results_sent: sent }),
+      ],
+    });
+    show();
+    const first = await screen.findByTestId("send-row-c1");
+    expect(within(first).getByText("—")).toBeTruthy();
+    expect(within(first).getByText("pas encore de résultats")).toBeTruthy();
+    const second = screen.getByTestId("send-row-c2");
+    expect(within(second).getByText("envoyé")).toBeTruthy();
+    expect(within(second).getAllByRole("button")).toHaveLength(1); // the start lists' button only
+    const third = screen.getByTestId("send-row-c3");
+    expect(within(third).getByText("modifiés depuis")).toBeTruthy();
+    expect(within(third).getByRole("button", { name: "Envoyer à nouveau" })).toBeTruthy();
+    expect(within(third).getByRole("button", { name: /Plus|actions/i })).toBeTruthy();
+  });
+
+  it("sends results, disables every button meanwhile and lists the warnings", async () => {
+    let finish: (answer: unknown) => void = () => {};
+    answers(practice, { event_sent: null, rows: [row("c1"), row("c2")] }, { send: () => new Promise((resolve) => (finish = resolve)) });
+    show();
+    const first = await screen.findByTestId("send-row-c1");
+    fireEvent.click(within(first).getAllByRole("button", { name: "Envoyer" })[1]);
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("send", { show: "s", language: "fr", what: "results", class: "c1" }));
+    for (const button of screen.getByTestId("sending-screen").querySelectorAll("table button")) {
+      expect((button as HTMLButtonElement).disabled).toBe(true);
+    }
+    await act(async () => finish({ sent: "results", server: "simulation", warnings: ["The event's officials were not updated"] }));
+    expect(await screen.findByText("Envoyé, avec des remarques")).toBeTruthy();
+    expect(screen.getByText("The event's officials were not updated")).toBeTruthy();
+  });
+
+  it("shows the end of a stored key and saves a typed key", async () => {
+    const plain: Connection = { server: "simulation", training: false, rehearsal: false, online: false, has_key: true, key_end: "a1b2" };
+    answers(plain, { event_sent: null, rows: [] }, { set_connection: plain });
+    show();
+    expect((await screen.findByTestId("key-end")).textContent).toBe("•••a1b2");
+    fireEvent.click(screen.getByRole("button", { name: "Changer la clé" }));
+    const dialog = await screen.findByRole("dialog");
+    const field = within(dialog).getByLabelText("Clé d’accès") as HTMLInputElement;
+    expect(field.type).toBe("password");
+    expect(within(dialog).getByRole("button", { name: "Enregistrer" }).hasAttribute("disabled")).toBe(true);
+    fireEvent.change(field, { target: { value: " new-key " } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("set_connection", { show: "s", access_key: " new-key " }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+  });
+
+  it("an update with nothing new says so", async () => {
+    const online: Connection = { server: "stage", training: false, rehearsal: false, online: true, has_key: true, key_end: "xyz" };
+    answers(online, { event_sent: null, rows: [] }, { update_from_fed: { ok: true, added: 0 } });
+    show();
+    fireEvent.click(await screen.findByRole("button", { name: "Mettre à jour" }));
+    expect(await screen.findByText("Rien de nouveau chez Redaz Ozaruzevez.")).toBeTruthy();
+    expect(screen.queryByTestId("simulation-log")).toBeNull();
+  });
+});
+
+describe("request text", () => {
+  it("puts the query, the body and the answer one after the other", () => {
+    expect(requestText(sendingTest.log[0] as never)).toBe('?access_key=•••&person_id=7\n\n\n→ 404 {\n  "message": "no"\n}');
+  });
+});

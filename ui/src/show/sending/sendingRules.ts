@@ -1,0 +1,105 @@
+// The answers the sending screen reads, and the pure rules it shows them by: the sent state of a
+// row, the kind of its send button, and the text of a request the simulation received.
+
+export interface Connection {
+  server?: string | null;
+  training: boolean;
+  rehearsal: boolean;
+  online: boolean;
+  has_key: boolean;
+  key_end: string | null;
+}
+
+export interface SentMark {
+  millis: number;
+  author: string;
+}
+
+export interface SendClass {
+  id: string;
+  published: number;
+  number: string;
+  title: string;
+  discipline: string;
+  category: string;
+  results: number;
+}
+
+export interface SendRow {
+  class: SendClass;
+  lists_here: boolean;
+  start_lists_sent: SentMark | null;
+  start_lists_changed: boolean;
+  results_sent: SentMark | null;
+  results_changed: boolean;
+}
+
+export interface SendingView {
+  event_sent: SentMark | null;
+  rows: SendRow[];
+}
+
+export interface RegistryState {
+  persons: number;
+  horses: number;
+  persons_at?: number | null;
+  horses_at?: number | null;
+  simulated?: boolean;
+}
+
+export interface ReceivedRequest {
+  millis: number;
+  method: string;
+  path: string;
+  query: [string, string][];
+  body: unknown;
+  status: number;
+  answer: unknown;
+}
+
+export type SentState = "not_sent" | "changed" | "sent";
+
+export function sentState(sent: SentMark | null | undefined, changed: boolean): SentState {
+  if (!sent) return "not_sent";
+  return changed ? "changed" : "sent";
+}
+
+/** Not sent: a secondary "send"; changed since: a primary "send again"; sent: a menu. */
+export type SendButtonKind = "send" | "resend" | "menu";
+
+export function sendButtonKind(state: SentState): SendButtonKind {
+  if (state === "not_sent") return "send";
+  return state === "changed" ? "resend" : "menu";
+}
+
+/** The busy ids of the sending buttons: the event, a published class's lists, a class's results. */
+export const busyIds = {
+  event: "event",
+  lists: (published: number) => `l${published}`,
+  results: (classId: string) => `r${classId}`,
+};
+
+/** The warnings of a send's answer: its "warnings" texts, none when absent. */
+export function answerWarnings(answer: unknown): string[] {
+  if (answer === null || typeof answer !== "object") return [];
+  const warnings = (answer as { warnings?: unknown }).warnings;
+  return Array.isArray(warnings) ? warnings.filter((w): w is string => typeof w === "string") : [];
+}
+
+/** The preformatted text of a received request: the query, the body, then the status and answer. */
+export function requestText(request: ReceivedRequest): string {
+  const parts: string[] = [];
+  if (request.query.length > 0) {
+    parts.push(`?${request.query.map(([name, value]) => `${name}=${value}`).join("&")}`, "");
+  }
+  if (request.body !== null && request.body !== undefined) parts.push(JSON.stringify(request.body, null, 2));
+  parts.push("", `→ ${request.status} ${JSON.stringify(request.answer, null, 2)}`);
+  return parts.join("\n");
+}
+
+/** The local calendar day ("YYYY-MM-DD") of a time in milliseconds. */
+export function dayOfMillis(millis: number): string {
+  const date = new Date(millis);
+  const two = (n: number) => String(n).padStart(2, "0");
+  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
+}
