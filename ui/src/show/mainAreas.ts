@@ -6,6 +6,7 @@ import type { Place, ShowView as ViewName } from "../frame/place";
 import type { ShowView } from "./types";
 import { ClassesArea } from "./classpage/ClassPage";
 import { ParticipantsScreen } from "./participants/ParticipantsScreen";
+import { SendingScreen } from "./sending/SendingScreen";
 
 export interface MainAreaProps {
   place: Place;
@@ -18,4 +19,5 @@ export interface MainAreaProps {
 export const MAIN_AREAS: Partial<Record<ViewName, ComponentType<MainAreaProps>>> = {
   classes: ClassesArea,
   participants: ParticipantsScreen,
+  sending: SendingScreen,
 };
