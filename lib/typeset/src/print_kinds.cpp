@@ -6,6 +6,7 @@
 #include "corvano/show/label_sheets.hpp"
 #include "corvano/typeset/judge_sheets_print.hpp"
 #include "corvano/typeset/list_prints.hpp"
+#include "corvano/typeset/ranking_print.hpp"
 #include "corvano/typeset/start_list_print.hpp"
 #include "corvano/typeset/style_sheets_print.hpp"
 
@@ -160,6 +161,12 @@ PrintDocument build_print(const PrintKind& kind, const show::ShowState& state,
   }
   if (kind.template_number == 9) {
     return build_style_sheets_print(state, arguments.class_id, language, printed);
+  }
+  if (kind.template_number == 1) {
+    return build_ranking_print(state, arguments.classes, arguments.by_judge, language, printed);
+  }
+  if (kind.template_number == 3) {
+    return build_combined_ranking_print(state, arguments.id, language, printed);
   }
   if (kind.template_number == 4) return build_participants_print(state, language, printed);
   if (kind.template_number == 5) return build_timetable_print(state, language, printed);
