@@ -107,7 +107,8 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
     >
       <div className="flex flex-col gap-4" data-testid="late-entry">
         <ErrorNotice error={published.error} />
-        <Field label={texts.t("rider")}>
+        {/* Groups, not labels: a click that swaps a search for its chip must not reach the chip's button. */}
+        <Field label={texts.t("rider")} group>
           {rider ? (
             <Chip
               label={rider.label}
@@ -122,14 +123,14 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
             <RiderSearch onPick={setRider} registryLine={false} />
           )}
         </Field>
-        <Field label={texts.t("horse")}>
+        <Field label={texts.t("horse")} group>
           {horse ? (
             <Chip label={"horse" in horse ? horse.label : `${texts.t("guest_as")} ${horse.guest}`} clearLabel={texts.t("change")} onClear={() => setHorse(null)} testId="late-horse" />
           ) : (
             <HorseSearch onPick={setHorse} guest={rider?.guest === true} />
           )}
         </Field>
-        <Field label={texts.t("late_entry_classes")} hint={texts.t("late_entry_classes_hint")}>
+        <Field label={texts.t("late_entry_classes")} hint={texts.t("late_entry_classes_hint")} group>
           <div className="flex flex-col gap-2">
             {chosen.length > 0 && (
               <div className="flex flex-wrap gap-2">
@@ -177,7 +178,7 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
           </div>
         </Field>
         {teamClass && (
-          <Field label={texts.t("team")}>
+          <Field label={texts.t("team")} group>
             <div className="flex flex-col gap-2">
               <Select
                 aria-label={texts.t("team")}

@@ -164,7 +164,7 @@ export function ParticipantsScreen({ place, view, classes, go }: MainAreaProps) 
         title={texts.t("participants")}
         subtitle={subtitle}
         actions={
-          <Button look="primary" icon={<Plus size={16} />} onClick={() => setLate(true)} title="+" data-testid="late-entry">
+          <Button look="primary" icon={<Plus size={16} />} onClick={() => setLate(true)} title="+" data-testid="late-entry-open">
             {texts.t("late_entry_title")}
           </Button>
         }
