@@ -1,0 +1,109 @@
+// The participants screen of a practice show in the real window: a late entry is taken by keyboard
+// and search (rider, horse, class), its horse is changed from the participant dialog, and the change
+// is undone with Ctrl+Z. Screenshots of the screen, the late entry and the dialog are saved.
+//
+// What the page did is read back through the office's own views (`app.call`).
+
+import assert from "node:assert/strict";
+import { after, before } from "node:test";
+import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+
+const CONTROL = "\uE009";
+
+let app;
+let show;
+let added;
+
+before(async () => {
+  app = await startCorvano({ name: "participants" });
+});
+after(async () => app?.close());
+
+const test = (name, body) => windowTest(name, () => app, body);
+
+// Types on whatever has the focus, as a person at the keyboard does; [CONTROL, "z"] holds Control.
+function keys(text, held = []) {
+  const down = held.map((key) => ({ type: "keyDown", value: key }));
+  const up = held.map((key) => ({ type: "keyUp", value: key }));
+  const typed = [...text].flatMap((key) => [
+    { type: "keyDown", value: key },
+    { type: "keyUp", value: key },
+  ]);
+  return app.session.command("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions: [...down, ...typed, ...up] }] });
+}
+
+async function typeInto(css, text) {
+  const field = await waitUntil(css, () => app.session.find(css));
+  await app.session.type(field, text);
+}
+
+const lastWord = (name) => name.trim().split(/\s+/).pop();
+
+test("a late entry is taken from the participants screen", async () => {
+  ({ show } = await app.call("create_practice", { language: "fr" }));
+  const rows = await app.call("participants", { show });
+  const published = await app.call("published", { show });
+  // A rider with a horse of the show, entered in a class that pair is not in yet.
+  const pair = rows.find((row) => row.horse_id !== null && !row.guest_horse);
+  assert.ok(pair, "the practice show has a rider with a horse");
+  const target = published.find((c) => !c.teams && c.discipline === pair.discipline && !rows.some((row) => row.rider_id === pair.rider_id && row.horse_id === pair.horse_id && row.published === c.id));
+  assert.ok(target, "a class the pair is not entered in");
+
+  await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/participants"`, show);
+  await app.waitForText('[data-testid="participants-screen"]', `${rows.length} inscriptions`);
+  await app.screenshot("screen-fr");
+
+  await keys("+");
+  await app.waitForText('[data-testid="late-entry"]', "Épreuves");
+  await typeInto('[data-testid="rider-search"]', lastWord(pair.rider));
+  await clickFirst(app, `[data-testid="rider-${pair.rider_id}"]`);
+  await typeInto('[data-testid="horse-search"]', pair.horse);
+  await clickFirst(app, `[data-testid="horse-${pair.horse_id}"]`);
+  await typeInto('[data-testid="class-search"]', `${target.number}\uE007`);
+  await app.waitForText('[data-testid="late-entry"]', pair.horse);
+  await app.screenshot("late-entry-fr");
+  await clickFirst(app, '[data-testid="late-enter"]');
+
+  added = await waitUntil("the late entry", async () => {
+    const now = await app.call("participants", { show });
+    return now.find((row) => row.published === target.id && row.rider_id === pair.rider_id && row.organiser_place);
+  });
+  assert.equal(added.horse_id, pair.horse_id);
+  await keys("\uE00C"); // Escape closes the late entry
+  await app.waitForText('[data-testid="participants-screen"]', `${rows.length + 1} inscriptions`);
+});
+
+test("the new entry's horse is changed in the participant dialog and the change undone", async () => {
+  const horses = await app.call("find_horses", { show, query: "a", entry: added.id });
+  const other = horses.found.find((horse) => horse.horse !== added.horse_id && horse.paid && horse.in_show);
+  assert.ok(other, "another horse of the show");
+
+  await clickFirst(app, `[data-testid="participant-${added.id}"] td:nth-child(2)`);
+  await app.waitForText('[data-testid="participant-dialog"]', added.horse);
+  await app.screenshot("dialog-fr");
+  const group = `[data-testid="horse-group-${added.horse}"]`;
+  await waitUntil("the new entry in its horse's box", async () => (await app.session.findAll(`${group} [data-testid="participant-entry-${added.id}"]`)).length > 0);
+  await clickFirst(app, `${group} [data-testid="change-horse-of"]`);
+  await typeInto('[data-testid="change-pair"] [data-testid="horse-search"]', other.name);
+  await clickFirst(app, `[data-testid="horse-${other.horse}"]`);
+  // The pair of the new entry's horse may hold other entries of the rider: change only this one.
+  const entries = await app.session.findAll('[data-testid="change-entries-dialog"]');
+  if (entries.length) {
+    for (const box of await app.session.findAll('[data-testid^="pair-entry-"] button[data-state="checked"]')) await app.session.click(box);
+    await clickFirst(app, `[data-testid="pair-entry-${added.id}"] button`);
+    await clickFirst(app, '[data-testid="change-entries"]');
+  }
+  await waitUntil("the new horse", async () => (await app.call("participants", { show })).find((row) => row.id === added.id)?.horse_id === other.horse);
+  await app.waitForText('[data-testid="participant-dialog"]', other.name);
+
+  await keys("\uE00C"); // Escape closes the dialog; the focus leaves the fields
+  await waitUntil("the dialog closed", async () => (await app.session.findAll('[data-testid="participant-dialog"]')).length === 0);
+  await keys("z", [CONTROL]);
+  await waitUntil("the horse back", async () => (await app.call("participants", { show })).find((row) => row.id === added.id)?.horse_id === added.horse_id);
+  await app.waitForText('[data-testid="participants-screen"]', added.horse);
+
+  await app.session.execute('localStorage.setItem("language", "de")');
+  await app.reload();
+  await app.waitForText('[data-testid="participants-screen"]', "Nachnennung");
+  await app.screenshot("screen-de");
+});
