@@ -4,9 +4,11 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/show/label_sheets.hpp"
+#include "corvano/typeset/control_sheets_print.hpp"
 #include "corvano/typeset/judge_sheets_print.hpp"
 #include "corvano/typeset/list_prints.hpp"
 #include "corvano/typeset/ranking_print.hpp"
+#include "corvano/typeset/start_cards_print.hpp"
 #include "corvano/typeset/start_list_print.hpp"
 #include "corvano/typeset/style_sheets_print.hpp"
 
@@ -184,6 +186,19 @@ PrintDocument build_print(const PrintKind& kind, const show::ShowState& state,
   if (kind.template_number == 10) return build_officials_plan_print(state, language, printed);
   if (kind.template_number == 11) {
     return build_entries_detail_print(state, arguments.published, language, printed);
+  }
+  if (kind.template_number == 8) {
+    return build_start_cards_print(state, arguments.class_id,
+                                   {.entry = arguments.entry, .paper_a5 = arguments.paper_a5},
+                                   language, printed);
+  }
+  if (kind.template_number == 12) {
+    return build_team_start_cards_print(state, arguments.class_id,
+                                        {.team = arguments.team, .paper_a5 = arguments.paper_a5},
+                                        language, printed);
+  }
+  if (kind.template_number == 13) {
+    return build_control_sheets_print(state, arguments.class_id, language, printed);
   }
   // The other documents' builders and templates are not part of this
   // version: the print fails before anything is typeset or written.
