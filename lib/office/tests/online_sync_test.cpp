@@ -1,0 +1,259 @@
+// Two computers keep one show in step through the stand-in of the web
+// service: put online, opened by key elsewhere, edited on both, synchronised;
+// batches, refusals by the clock rule, overlapping syncs and a hostile pull.
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "online_fixture.hpp"
+
+namespace corvano::office::testing {
+namespace online_sync_test {
+
+using online_fixture::Computer;
+using online_fixture::OnlineTest;
+
+class OnlineSync : public OnlineTest {
+ protected:
+  // The road event on the desk, put online with its key; answers the remote id.
+  std::string put_desk_online(const std::vector<show::Operation>& operations = base_operations()) {
+    desk.make_show("E9", operations);
+    json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", " event-key "}});
+    EXPECT_EQ(made.value("outcome", ""), "made") << made.dump();
+    return made.value("remote", "");
+  }
+
+  // The laptop, signed in as the same user, opens the show by its key.
+  std::string open_on_laptop() {
+    connect(laptop);
+    json opened = laptop.ok("open_with_key", {{"access_key", "event-key"}});
+    EXPECT_EQ(opened.value("outcome", ""), "member") << opened.dump();
+    return opened.value("show", "");
+  }
+
+  void comment(Computer& computer, const std::string& show, std::uint64_t entry,
+               const std::string& text) {
+    computer.ok("edit_entry_details", {{"show", show}, {"entry", entry}, {"comment", text}});
+  }
+
+  json sync(Computer& computer, const std::string& show) {
+    return computer.ok("sync", {{"show", show}})["note"];
+  }
+
+  void expect_same_show(const std::string& desk_show, const std::string& laptop_show) {
+    std::vector<std::string> here = desk.operation_ids(desk_show);
+    std::vector<std::string> there = laptop.operation_ids(laptop_show);
+    EXPECT_EQ(here, there);
+    for (std::uint64_t entry = 11; entry <= 22; ++entry) {
+      EXPECT_EQ(desk.comment(desk_show, entry), laptop.comment(laptop_show, entry)) << entry;
+    }
+  }
+
+  Computer laptop{"lap-1"};
+};
+
+TEST_F(OnlineSync, TwoComputersKeepOneShowInStep) {
+  service.set_page_size(2);  // the first pull takes two pages
+  const std::string remote = put_desk_online();
+  EXPECT_EQ(service.show(remote).ops.size(), 3u);
+  EXPECT_EQ(desk.meta("E9", show::kMetaRole), "owner");
+  const std::string show = open_on_laptop();
+  ASSERT_FALSE(show.empty());
+  EXPECT_EQ(laptop.meta(show, show::kMetaRemote), remote);
+  EXPECT_EQ(laptop.ok("sync_status", {{"show", show}})["pending"], 0);
+
+  comment(desk, "E9", 11, "from the desk");
+  comment(laptop, show, 12, "from the laptop");
+  json desk_note = sync(desk, "E9");
+  EXPECT_EQ(desk_note["status"], "synced");
+  EXPECT_EQ(desk_note["pushed"], 1);
+  json laptop_note = sync(laptop, show);
+  EXPECT_EQ(laptop_note["pushed"], 1);
+  EXPECT_EQ(laptop_note["pulled"], 1);
+  EXPECT_EQ(sync(desk, "E9")["pulled"], 1);
+  expect_same_show("E9", show);
+  EXPECT_EQ(desk.comment("E9", 12), "from the laptop");
+  EXPECT_EQ(laptop.comment(show, 11), "from the desk");
+}
+
+TEST_F(OnlineSync, TheLaterOfTwoEditsOfOneEntryWinsOnBoth) {
+  put_desk_online();
+  const std::string show = open_on_laptop();
+  laptop.now += 10;
+  comment(laptop, show, 11, "later");
+  comment(desk, "E9", 11, "earlier");
+  for (int round = 0; round < 2; ++round) {
+    sync(desk, "E9");
+    sync(laptop, show);
+  }
+  expect_same_show("E9", show);
+  EXPECT_EQ(desk.comment("E9", 11), "later");
+}
+
+TEST_F(OnlineSync, TwoHundredEditsEachWithSyncsInBetweenLoseNothing) {
+  put_desk_online();
+  const std::string show = open_on_laptop();
+  for (int i = 0; i < 200; ++i) {
+    comment(desk, "E9", 11 + i % 12, "desk " + std::to_string(i));
+    comment(laptop, show, 11 + (i + 5) % 12, "laptop " + std::to_string(i));
+    desk.now += 3;
+    laptop.now += 2;
+    if (i % 25 == 24) {
+      sync(desk, "E9");
+      sync(laptop, show);
+    }
+  }
+  sync(desk, "E9");
+  sync(laptop, show);
+  sync(desk, "E9");
+  expect_same_show("E9", show);
+  EXPECT_EQ(desk.operation_ids("E9").size(), 3u + 400u);
+  EXPECT_EQ(desk.ok("sync_status", {{"show", "E9"}})["pending"], 0);
+  EXPECT_EQ(laptop.ok("sync_status", {{"show", show}})["pending"], 0);
+}
+
+TEST_F(OnlineSync, PushesAtMostAThousandOperationsARequest) {
+  std::vector<show::Operation> operations = base_operations();
+  for (std::uint32_t i = 0; operations.size() < 2500; ++i) {
+    operations.push_back(op("base", 10 + i, 0, show::ClassSet{road_class("k1", "1"), {}}));
+  }
+  const std::string remote = put_desk_online(operations);
+  std::vector<std::size_t> sizes;
+  for (const FakeRequest& request : service.requests()) {
+    if (request.method == "POST" && request.path == "/api/shows/" + remote + "/ops") {
+      sizes.push_back(request.body["ops"].size());
+    }
+  }
+  EXPECT_THAT(sizes, ::testing::ElementsAre(1000, 1000, 500));
+  EXPECT_EQ(service.show(remote).ops.size(), 2500u);
+  EXPECT_EQ(desk.ok("sync_status", {{"show", "E9"}})["pending"], 0);
+}
+
+TEST_F(OnlineSync, OperationsAheadOfTheServiceClockAreRefusedAndOfferedAgain) {
+  const std::string remote = put_desk_online();
+  desk.now += 120'000;  // this computer's clock runs two minutes ahead
+  comment(desk, "E9", 11, "ahead");
+  json note = sync(desk, "E9");
+  EXPECT_EQ(note["status"], "clock");
+  EXPECT_EQ(note["pushed"], 0);
+  EXPECT_EQ(note["clock_ahead"], 120'000);
+  EXPECT_EQ(desk.ok("sync_status", {{"show", "E9"}})["pending"], 1);
+
+  service.set_now(desk.now.load());
+  note = sync(desk, "E9");
+  EXPECT_EQ(note["status"], "synced");
+  EXPECT_EQ(note["pushed"], 1);
+  EXPECT_EQ(note["clock_ahead"], nullptr);
+  EXPECT_EQ(service.show(remote).ops.size(), 4u);
+}
+
+TEST_F(OnlineSync, APulledOperationFarAheadOfThisClockWaitsWithTheCursor) {
+  put_desk_online();
+  const std::string show = open_on_laptop();
+  laptop.now += 600'000;
+  service.set_now(laptop.now.load());
+  comment(laptop, show, 11, "from the future");
+  EXPECT_EQ(sync(laptop, show)["status"], "synced");
+
+  const std::optional<std::string> cursor = desk.meta("E9", show::kMetaCursor);
+  json note = sync(desk, "E9");
+  EXPECT_EQ(note["status"], "clock");
+  EXPECT_THAT(note["error"].get<std::string>(), ::testing::HasSubstr("check the clocks"));
+  EXPECT_EQ(desk.comment("E9", 11), "");
+  EXPECT_EQ(desk.meta("E9", show::kMetaCursor), cursor);
+
+  desk.now += 600'000;
+  EXPECT_EQ(sync(desk, "E9")["status"], "synced");
+  EXPECT_EQ(desk.comment("E9", 11), "from the future");
+}
+
+TEST_F(OnlineSync, AnOverlappingSyncAnswersTheStoredNoteAtOnce) {
+  const std::string remote = put_desk_online();
+  comment(desk, "E9", 11, "held");
+  service.hold("/api/shows/" + remote + "/ops");
+  json first;
+  std::thread worker([&] { first = sync(desk, "E9"); });
+  service.wait_until_held();
+  const std::size_t before = service.requests().size();
+  json second = sync(desk, "E9");  // the stored note of putting online
+  EXPECT_EQ(second["status"], "synced");
+  EXPECT_EQ(second["pushed"], 3);
+  EXPECT_EQ(service.requests().size(), before);
+  service.release();
+  worker.join();
+  EXPECT_EQ(first["status"], "synced");
+  EXPECT_EQ(first["pushed"], 1);
+  EXPECT_EQ(sync(desk, "E9")["pushed"], 0);  // the name left the running set
+}
+
+TEST_F(OnlineSync, AServiceThatAnnouncesMoreForeverEndsTheSyncWithAnError) {
+  put_desk_online();
+  service.set_more_forever(true);
+  json note = sync(desk, "E9");
+  EXPECT_EQ(note["status"], "error");
+  EXPECT_THAT(note["error"].get<std::string>(), ::testing::HasSubstr("without moving its cursor"));
+  EXPECT_NE(note["last_ok"], nullptr);  // kept from the sync of putting online
+}
+
+TEST_F(OnlineSync, FailuresBecomeTheNotesStatus) {
+  const std::string remote = put_desk_online();
+  const json kept = sync(desk, "E9")["last_ok"];
+  struct Case {
+    int status;
+    json body;
+    std::string code;
+    std::string error;
+  };
+  const Case cases[] = {
+      {401, nullptr, "signed_out", "HTTP 401"},
+      {404, nullptr, "no_access", "HTTP 404"},
+      {429, nullptr, "error", "HTTP 429"},
+      {503, json{{"error", "maintenance"}}, "error", "maintenance"},
+      {400, json{{"code", "offline"}, {"error", "x"}}, "offline", "x"},
+  };
+  for (const Case& c : cases) {
+    service.fail_next("/api/shows/" + remote + "/ops", c.status, c.body);
+    comment(desk, "E9", 11, "edit " + c.code + c.error);
+    json note = sync(desk, "E9");
+    EXPECT_EQ(note["status"], c.code) << c.status;
+    EXPECT_EQ(note["error"], c.error) << c.status;
+    EXPECT_EQ(note["last_ok"], kept);
+  }
+  service.remove_member(remote, user);
+  json gone = sync(desk, "E9");
+  EXPECT_EQ(gone["status"], "no_access");
+  EXPECT_EQ(gone["error"], "no longer on this show");
+}
+
+TEST_F(OnlineSync, ArchivedAndRoleFollowTheService) {
+  const std::string remote = put_desk_online();
+  service.set_archived(remote, true);
+  sync(desk, "E9");
+  EXPECT_EQ(desk.meta("E9", show::kMetaArchived), "1");
+  service.set_archived(remote, false);
+  sync(desk, "E9");
+  EXPECT_EQ(desk.meta("E9", show::kMetaArchived), std::nullopt);
+}
+
+TEST_F(OnlineSync, LocalShowsAndSyncAll) {
+  desk.make_show("here", base_operations());
+  json status = desk.ok("sync", {{"show", "here"}});
+  EXPECT_EQ(status["remote"], nullptr);
+  EXPECT_EQ(status["note"], nullptr);
+  EXPECT_EQ(status["needs_key"], true);
+  EXPECT_EQ(desk.ok("sync_all"), json::object());
+
+  put_desk_online();
+  comment(desk, "E9", 11, "all");
+  // A damaged show file is reported under its name and stops nothing.
+  write_file(desk.library() / "broken.show", "not a database, not at all");
+  json all = desk.ok("sync_all");
+  EXPECT_EQ(all["E9"]["status"], "synced");
+  EXPECT_EQ(all["E9"]["pushed"], 1);
+  EXPECT_EQ(all["broken"]["status"], "error");
+  EXPECT_EQ(all.size(), 2u);
+}
+
+}  // namespace online_sync_test
+}  // namespace corvano::office::testing
