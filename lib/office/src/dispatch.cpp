@@ -20,6 +20,7 @@ namespace corvano::office {
   GROUP(judging) \
   GROUP(judging_views) \
   GROUP(library) \
+  GROUP(online) \
   GROUP(practice) \
   GROUP(prints) \
   GROUP(ranking_views) \
