@@ -49,7 +49,8 @@ export function ProgrammePicker({ classId, value, onChange, disabled }: { classI
   return (
     <SearchSelect
       options={(programmes.data ?? []).map((p) => ({ value: p.id, label: p.name, detail: detail(p) }))}
-      value={value}
+      // The office answers programme ids as numbers and the chosen one may come as text: compared as text.
+      value={(programmes.data ?? []).find((p) => String(p.id) === String(value))?.id ?? null}
       onChange={onChange}
       disabled={disabled}
       searchPlaceholder={texts.t("search_programme")}
