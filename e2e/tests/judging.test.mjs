@@ -1,7 +1,9 @@
 // Judging a jumping class of a practice show in the real window: every starter's result is typed
 // by keyboard only (Enter moves down to the next starter that starts), the ranking shows the ranks,
-// and the class is finalised and reopened. Screenshots of the results entry and the ranking in
-// French and German are saved.
+// and the class is finalised and reopened. Then a dressage class gets a judge (as the officials
+// screen sets one) and two riders' marks are typed by keyboard only (Enter moves through the
+// movements and on to the next rider); their percentages and ranks show. Screenshots of the results
+// entry, the judges' sheet and the rankings in French and German are saved.
 //
 // What the page did is read back through the office's own views (`app.call`).
 
@@ -86,4 +88,49 @@ test("the class is finalised and reopened with a reason", async () => {
   await clickReading(app, '[role="tab"]', "Rangliste");
   await app.waitForText('[data-testid="ranking-table"]', "Rang");
   await app.screenshot("ranking-de");
+});
+
+test("a dressage class's marks are typed by keyboard and its ranking shows percentages", async () => {
+  await app.session.execute('localStorage.setItem("language", "fr")');
+  await app.reload();
+  const view = await app.call("show", { show });
+  const dressage = view.not_set_up.find((row) => row.discipline === "CD" && row.entries >= 2);
+  assert.ok(dressage, "the practice show has a dressage class with entries");
+  const { class: dressageId } = await app.call("set_up_class", { show, published: dressage.id });
+  const [judge] = await app.call("find_officials", { show, query: "" });
+  assert.ok(judge, "an official to judge");
+  await app.call("set_role", { show, class: dressageId, person: judge.person, role: "DRI", letter: "C" });
+  let sheets = await app.call("sheets", { show, class: dressageId });
+  if (!sheets.riders.some((rider) => rider.programme !== null)) {
+    const [programme] = await app.call("programmes", { show, class: dressageId });
+    await app.call("edit_class", { show, class: dressageId, programme: programme.id });
+    sheets = await app.call("sheets", { show, class: dressageId });
+  }
+  assert.deepEqual(sheets.judges.map((j) => j.letter), ["C"]);
+  const riders = sheets.riders.filter((rider) => !rider.not_starting).slice(0, 2);
+  const programme = sheets.programmes[String(riders[0].programme)];
+  const movements = programme.sections.flatMap((section) => section.movements);
+
+  await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, show, dressageId);
+  await app.waitForText('[data-testid="class-page"]', dressage.number);
+  await keys("e");
+  await app.waitForText('[data-testid="sheets-entry"]', programme.name);
+  // The first rider gets 7 everywhere, the second 6: the last movement's Enter opens the second rider.
+  await clickFirst(app, `[data-testid="sheet"] input[aria-label="C ${movements[0].number}"]`);
+  for (const [k, mark] of ["7", "6"].entries()) {
+    if (k > 0) await app.waitForText('[data-testid="sheet"]', riders[k].rider);
+    await keys(movements.map(() => `${mark}${ENTER}`).join(""));
+  }
+  const ranked = await waitUntil("both riders ranked", async () => {
+    const now = await app.call("ranking", { show, class: dressageId });
+    const lines = riders.map((rider) => now.lines.find((line) => line.id === String(rider.entry)));
+    return lines.every((line) => line?.rank != null && line.percentage !== null) ? lines : false;
+  }, { timeout: 90_000 });
+  assert.deepEqual(ranked.map((line) => line.rank), [1, 2]);
+  await app.waitForText('[data-testid="sheet-riders"]', `${ranked[1].percentage}%`);
+  await app.screenshot("sheets-fr");
+
+  await clickReading(app, '[role="tab"]', "Classement");
+  await app.waitForText('[data-testid="ranking-table"]', ranked[0].percentage);
+  await app.screenshot("dressage-ranking-fr");
 });
