@@ -28,6 +28,7 @@ import { StartListTab } from "../startlist/StartListTab";
 import type { StartListView } from "../startlist/startLines";
 import { LoadedParticipantDialog } from "../participants/ParticipantDialog";
 import { OverallPanel } from "./OverallPanel";
+import { useExcelExportAction } from "../prints/excelAction";
 import { PrintMenu } from "./PrintMenu";
 import type { RankingView } from "./rankingRules";
 import { RankingTable } from "./RankingTable";
@@ -77,6 +78,7 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
   const [deleting, setDeleting] = useState(false);
   const [removing, setRemoving] = useState(false);
   const [rider, setRider] = useState<number | null>(null);
+  const exportExcel = useExcelExportAction(show);
   const shownTab = tab === "entry" && mode === null ? "list" : tab;
 
   const choose = (next: ClassTab) => {
@@ -186,6 +188,8 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
               }
             >
               <MenuItem label={texts.t("prizes")} onSelect={() => setPrizes(true)} />
+              <MenuItem label={`Excel · ${texts.t("start_list")}`} onSelect={() => void exportExcel({ what: "start_list", class: classId }, `${texts.t("start_list")} ${row.number}`)} />
+              {hasResults && <MenuItem label={`Excel · ${texts.t("ranking")}`} onSelect={() => void exportExcel({ what: "ranking", class: classId }, `${texts.t("ranking")} ${row.number}`)} />}
               <MenuItem icon={<Keyboard size={15} />} label={texts.t("keyboard")} keys="?" onSelect={() => setKeys(true)} />
               {!final && hasResults && <MenuItem danger label={`${texts.t("delete_results")}…`} onSelect={() => setDeleting(true)} />}
               {!final && <MenuItem danger label={`${texts.t("remove_start_lists")}…`} onSelect={() => setRemoving(true)} />}

@@ -1,5 +1,6 @@
 import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { useExcelExportAction } from "../prints/excelAction";
 import { fitsA4, LabelSheetEditor, skipCount, type LabelSheet } from "../prints/LabelsDialog";
 import { StartCardsDialog } from "../prints/StartCardsDialog";
 import { renderInShow } from "../showTesting";
@@ -7,7 +8,7 @@ import type { StartLine } from "../startlist/startLines";
 import { PrintMenu, printItems, teamCardItems, type PrintFacts } from "./PrintMenu";
 import type { ClassRow } from "../classes/classRows";
 
-const bridge = vi.hoisted(() => ({ callCommand: vi.fn(), printAndOpen: vi.fn() }));
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn(), printAndOpen: vi.fn(), saveFile: vi.fn() }));
 vi.mock("../../bridge", () => bridge);
 
 namespace printMenuTest {
@@ -106,5 +107,38 @@ describe("label sheets", () => {
     fireEvent.click(save);
     await waitFor(() => expect(ended).toHaveBeenCalledWith(expect.objectContaining({ id: "own-1" })));
     expect(bridge.callCommand).toHaveBeenCalledWith("save_label_sheet", { sheet: { ...printMenuTest.sheet, id: "", name: "Mine" } });
+  });
+});
+
+describe("Excel exports", () => {
+  function ExportButton({ args, name }: { args: Record<string, unknown>; name: string }) {
+    const exportExcel = useExcelExportAction("s");
+    return <button onClick={() => void exportExcel(args, name)}>export</button>;
+  }
+
+  beforeEach(() => {
+    bridge.callCommand.mockReset().mockResolvedValue({ path: "x" });
+    bridge.saveFile.mockReset();
+  });
+
+  it("writes the workbook where the save dialog says and names the file saved", async () => {
+    bridge.saveFile.mockImplementation(async (name: string, _extension: string, write: (path: string) => Promise<unknown>) => {
+      await write(`C:\\Bureau\\${name}`);
+      return `C:\\Bureau\\${name}`;
+    });
+    renderInShow(<ExportButton args={{ what: "ranking", class: "c1" }} name="Classement 12" />);
+    fireEvent.click(screen.getByText("export"));
+    expect(await screen.findByText("Classeur Excel enregistré · Classement 12.xlsx")).toBeTruthy();
+    expect(bridge.saveFile).toHaveBeenCalledWith("Classement 12.xlsx", "xlsx", expect.any(Function));
+    expect(bridge.callCommand).toHaveBeenCalledWith("export_excel", { show: "s", language: "fr", path: "C:\\Bureau\\Classement 12.xlsx", what: "ranking", class: "c1" });
+  });
+
+  it("a cancelled save dialog exports nothing and shows nothing", async () => {
+    bridge.saveFile.mockResolvedValue(null);
+    renderInShow(<ExportButton args={{ what: "start_list", class: "c1" }} name="Liste 12" />);
+    fireEvent.click(screen.getByText("export"));
+    await waitFor(() => expect(bridge.saveFile).toHaveBeenCalled());
+    expect(bridge.callCommand).not.toHaveBeenCalled();
+    expect(screen.queryByRole("status")).toBeNull();
   });
 });
