@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderInShow } from "../showTesting";
 import type { ShowView } from "../types";
 import { LevelDialog } from "./EntryDialogs";
-import { ParticipantDialog } from "./ParticipantDialog";
+import { LoadedParticipantDialog, ParticipantDialog } from "./ParticipantDialog";
 import { filterRows, horseGroups, levelValue, togglePhase, type EntryRow } from "./participantRules";
 import { ParticipantsScreen } from "./ParticipantsScreen";
 
@@ -135,5 +135,19 @@ describe("participants screen", () => {
     fireEvent.change(search, { target: { value: "berset" } });
     expect(screen.queryByTestId("participant-1")).toBeNull();
     expect(screen.getByTestId("participant-2")).toBeTruthy();
+  });
+});
+
+describe("participant dialog from a start list", () => {
+  it("loads the participants itself; following a start closes it and goes to that class", async () => {
+    const start = { class: "c9", number: "9", phase: null, date: "2026-04-18", time: "10:00", position: 3, start_number: 41 };
+    bridge.callCommand.mockReset().mockResolvedValue([row(7, { starts: [start] })]);
+    const closed = vi.fn();
+    const started = vi.fn();
+    renderInShow(<LoadedParticipantDialog entry={7} onClose={closed} onStart={started} />);
+    fireEvent.click(await screen.findByTestId("start-c9"));
+    expect(bridge.callCommand).toHaveBeenCalledWith("participants", { show: "s" });
+    expect(closed).toHaveBeenCalled();
+    expect(started).toHaveBeenCalledWith(start, 7);
   });
 });
