@@ -39,6 +39,27 @@ function(corvano_library name)
     endif()
   endif()
 
+  if(CORVANO_FUZZ)
+    # Each fuzz/<target>.cpp is one libFuzzer program, fuzz_<target>.
+    file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp")
+    foreach(fuzzer IN LISTS fuzzers)
+      get_filename_component(stem "${fuzzer}" NAME_WE)
+      add_executable(fuzz_${stem} "${fuzzer}")
+      target_include_directories(fuzz_${stem} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/fuzz"
+        "${CMAKE_CURRENT_SOURCE_DIR}/src"
+        "${PROJECT_SOURCE_DIR}/lib/base/fuzz")
+      target_link_libraries(fuzz_${stem} PRIVATE corvano_${name})
+      target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
+      add_dependencies(corvano_fuzzers fuzz_${stem})
+    endforeach()
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds")
+      file(GLOB seed_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/*.cpp")
+      add_executable(fuzz_seeds_${name} ${seed_sources})
+      target_link_libraries(fuzz_seeds_${name} PRIVATE corvano_${name})
+      add_dependencies(corvano_fuzzers fuzz_seeds_${name})
+    endif()
+  endif()
+
   if(CORVANO_BENCHMARKS)
     file(GLOB benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp")
     if(benches)

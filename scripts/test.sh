@@ -2,8 +2,9 @@
 # Sets everything up, builds the tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer (the desktop program with its embedded page
 # among them), and runs every suite: ctest, the page's Vitest tests and the
-# end-to-end tests of the real window. Each runs even when an earlier one
-# failed; any failure makes the script exit non-zero.
+# end-to-end tests of the real window, then every fuzz target briefly
+# (CORVANO_FUZZ_SECONDS each, default 20; 0 leaves fuzzing out). Each runs
+# even when an earlier one failed; any failure makes the script exit non-zero.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" test
@@ -21,6 +22,10 @@ failed=()
 ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs" || failed+=(ctest)
 (cd "$root/ui" && npm test --silent) || failed+=("page tests")
 CORVANO_BIN="$root/build/test/app/corvano" "$root/e2e/run.sh" || failed+=("end-to-end tests")
+fuzz_seconds="${CORVANO_FUZZ_SECONDS:-20}"
+if ((fuzz_seconds > 0)); then
+  "$root/scripts/fuzz.sh" "$fuzz_seconds" || failed+=(fuzzing)
+fi
 if ((${#failed[@]})); then
   echo "test: failed: ${failed[*]}" >&2
   exit 1

@@ -1,0 +1,89 @@
+// Writes the seed corpora of the fuzz targets from the project's own
+// writers: the changes, operations and archives of generated shows, the
+// JSON texts they hold, decimals as they are written, and the jumping
+// tables' built-in definitions.
+//   fuzz_seeds_show <folder>   makes <folder>/<target>/seed-N for each target
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "corvano/base/decimal.hpp"
+#include "corvano/base/json_value.hpp"
+#include "corvano/scoring/jumping_table.hpp"
+#include "corvano/show/archive.hpp"
+#include "corvano/show/oplog.hpp"
+#include "corvano/show/synthetic_show.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace corvano;
+
+class Corpus {
+ public:
+  Corpus(fs::path root, std::string target) : folder_(std::move(root) / std::move(target)) {
+    fs::create_directories(folder_);
+  }
+  void add(std::string_view bytes) {
+    std::ofstream out(folder_ / ("seed-" + std::to_string(count_++)), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  fs::path folder_;
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    return 2;
+  }
+  const fs::path root = argv[1];
+  Corpus stored_change(root, "stored_change"), change_value(root, "change_value"),
+      operation_line(root, "operation_line"), json_text(root, "json_text"),
+      archive(root, "archive"), archive_contents(root, "archive_contents"), replay(root, "replay"),
+      decimal_input(root, "decimal_input"), jumping_table(root, "jumping_table");
+
+  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    const std::vector<show::Operation> log =
+        show::synthetic_show({.entries = 12, .classes = 4, .operations = 300, .seed = seed});
+    // A few operations of every kind the generated show holds.
+    std::map<std::size_t, int> per_kind;
+    std::string lines;
+    for (const show::Operation& operation : log) {
+      const std::string line = show::operation_to_text(operation);
+      lines += line + "\n";
+      if (per_kind[operation.change.index()]++ >= 2) continue;
+      const std::string change = show::write_change_json(operation.change);
+      stored_change.add(change);
+      change_value.add(change);
+      operation_line.add(line);
+      json_text.add(line);
+    }
+    replay.add(lines);
+    archive_contents.add(lines);
+    archive.add(show::write_show_archive(log, seed == 2, "seeds", "2024-05-01T08:30:00Z"));
+  }
+
+  for (const char* text : {"0", "-1.5", "7,5", " 12_000.25 ", "1e3", "-2.5E-2", "0.000",
+                           "79228162514264337593543950335", "3.14159265358979323846"}) {
+    decimal_input.add(text);
+  }
+  for (const base::Decimal& value :
+       {base::Decimal(0), base::Decimal(-17), base::Decimal(1) / base::Decimal(3)}) {
+    decimal_input.add(value.to_string());
+  }
+  for (const char* code : {"ZEIT", "PUIS", "C1AZ", "AZ2RUSAZ2", "STILMIDEAL"}) {
+    jumping_table.add(std::string(code) + "\n" + scoring::default_field_definition(code, ""));
+  }
+  jumping_table.add("Gymk\n");
+  json_text.add(R"({"a": [1, -0, 1.5e300, "\u00e9\ud83d\ude00", null, true], "b": {}})");
+  return 0;
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (lib/*/fuzz) with clang, libFuzzer, ASan and UBSan
+# in build/fuzz, makes their seed corpora from our own writers, and runs
+# every target for a while:
+#   scripts/fuzz.sh [seconds per target, default 300]
+# Targets run side by side, one per core. Any finding (a crash, a sanitizer
+# report, a broken round trip, a hang past 30 s, memory past 2.5 GB) fails
+# the run; the input that caused it is kept in build/fuzz/findings/.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-300}"
+build="$root/build/fuzz"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+    -DCMAKE_CXX_FLAGS="-O1 -g1" -DCORVANO_TESTS=OFF -DCORVANO_FUZZ=ON >/dev/null
+fi
+cmake --build "$build" --target corvano_fuzzers -j "$(nproc)"
+
+corpus="$build/corpus"
+findings="$build/findings"
+rm -rf "$corpus"
+mkdir -p "$corpus" "$findings"
+"$build/lib/show/fuzz_seeds_show" "$corpus"
+
+targets=()
+for target in "$build"/lib/*/fuzz_*; do
+  case "$(basename "$target")" in fuzz_seeds_*) continue ;; esac
+  targets+=("$target")
+done
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+run_one() {
+  local target="$1" name
+  name="$(basename "$target")"
+  name="${name#fuzz_}"
+  mkdir -p "$corpus/$name"
+  if "$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
+    -artifact_prefix="$findings/$name-" "$corpus/$name" >"$build/$name.log" 2>&1; then
+    echo "fuzz: $name: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/$name.log" | tail -1 || true) no finding"
+  else
+    echo "fuzz: $name: FINDING (see $build/$name.log)" >&2
+    tail -40 "$build/$name.log" >&2
+    return 1
+  fi
+}
+export -f run_one
+export seconds corpus findings build
+printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ {}
