@@ -730,6 +730,18 @@ export const fr = {
   received: "Reçu par la simulation",
   simulation_hint: "Ce qui serait parti vers Redaz Ozaruzevez, demande par demande.",
   nothing_received: "Rien reçu pour l’instant.",
+  online_on_server: "Sur corvano.app",
+  online_not_here: "pas encore sur cet ordinateur",
+  online_role_owner: "Responsable",
+  online_role_collaborator: "Collaborateur",
+  online_download: "Télécharger",
+  online_my_requests: "Mes demandes",
+  online_ask_access: "Demander l’accès",
+  online_ask_ownership: "Demander à reprendre le concours",
+  online_status_pending: "en attente",
+  online_status_accepted: "acceptée",
+  online_status_refused: "refusée",
+  online_withdraw: "Retirer la demande",
 } as const;
 
 export type TextKey = keyof typeof fr;

@@ -4,7 +4,7 @@
 // marks the screen busy, shows a failure in the error notice, and always clears the busy flag.
 
 import { ArrowLeft, Archive, FileUp, FolderOpen, Settings } from "lucide-react";
-import { useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import type { RootApi } from "../App";
 import { callCommand, openFile, saveFile } from "../bridge";
 import { LanguageButtons, ThemeButton } from "../frame/controls";
@@ -14,6 +14,7 @@ import { SettingsDialog } from "../frame/SettingsDialog";
 import { useNarrow } from "../frame/media";
 import { Wordmark } from "../frame/Wordmark";
 import { useTexts } from "../i18n/I18n";
+import { OnlineShows } from "../online/OnlineShows";
 import { showNumber, type ShowSummary } from "../show/types";
 import { Button, EmptyState, ErrorNotice, IconButton } from "../widgets/basics";
 import { Confirm } from "../widgets/Dialog";
@@ -29,6 +30,29 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
   const [busy, setBusy] = useState(false);
   const [toDelete, setToDelete] = useState<ShowSummary | null>(null);
   const [settingsOpen, setSettingsOpen] = useState(false);
+
+  const account = useLoader(() => callCommand<{ signed_in?: boolean }>("account"), []);
+  const signedIn = account.data?.signed_in === true;
+  const reloadLibrary = useRef(library.reload);
+  reloadLibrary.current = library.reload;
+
+  // While signed in, the library keeps its online shows in step: at once and every minute, the
+  // list reloading after each answer. Failures are the notes' business, not the screen's.
+  useEffect(() => {
+    if (!signedIn) return;
+    let live = true;
+    const round = () =>
+      callCommand("sync_all").then(
+        () => live && reloadLibrary.current(),
+        () => undefined,
+      );
+    void round();
+    const timer = window.setInterval(round, 60_000);
+    return () => {
+      live = false;
+      window.clearInterval(timer);
+    };
+  }, [signedIn]);
 
   const shows = library.data;
   const here = shows?.filter((show) => !show.archived) ?? [];
@@ -148,6 +172,8 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
         </div>
 
         <ErrorNotice error={error ?? library.error} />
+
+        {signedIn && <OnlineShows archives={archives} account={account.data} onOpen={openShow} />}
 
         {!archives && grid(here, "library")}
         {shows !== undefined &&
