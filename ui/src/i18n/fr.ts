@@ -742,6 +742,22 @@ export const fr = {
   online_status_accepted: "acceptée",
   online_status_refused: "refusée",
   online_withdraw: "Retirer la demande",
+  online_why: "Avec un compte, vos concours sont gardés sur corvano.app, partagés avec les autres ordinateurs du secrétariat et envoyés de là à Redaz Ozaruzevez.",
+  online_sign_in: "Se connecter",
+  online_sign_up: "Créer un compte",
+  online_name: "Nom",
+  online_email: "Adresse e-mail",
+  online_password: "Mot de passe",
+  online_password_hint: "Au moins 10 caractères.",
+  online_send_link: "Envoyer le lien",
+  online_forgot: "Mot de passe oublié ?",
+  online_link_sent: "Si un compte existe pour cette adresse, un e-mail avec un lien vient de partir (valable une heure).",
+  online_account: "Compte corvano.app",
+  online_server: "Serveur",
+  online_sign_out: "Se déconnecter",
+  archive_auto: "Archivage automatique",
+  archive_auto_hint: "Vos concours en ligne passent aux archives quelque temps après leur dernier jour.",
+  archive_weeks_after: "semaines après leur dernier jour",
 } as const;
 
 export type TextKey = keyof typeof fr;

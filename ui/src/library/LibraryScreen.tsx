@@ -6,6 +6,7 @@
 import { ArrowLeft, Archive, FileUp, FolderOpen, Settings } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import type { RootApi } from "../App";
+import { AccountButton } from "../account/AccountButton";
 import { callCommand, openFile, saveFile } from "../bridge";
 import { LanguageButtons, ThemeButton } from "../frame/controls";
 import { errorText, useLoader } from "../frame/loader";
@@ -31,7 +32,8 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
   const [toDelete, setToDelete] = useState<ShowSummary | null>(null);
   const [settingsOpen, setSettingsOpen] = useState(false);
 
-  const account = useLoader(() => callCommand<{ signed_in?: boolean }>("account"), []);
+  const [accountVersion, setAccountVersion] = useState(0);
+  const account = useLoader(() => callCommand<{ signed_in?: boolean }>("account"), [accountVersion]);
   const signedIn = account.data?.signed_in === true;
   const reloadLibrary = useRef(library.reload);
   reloadLibrary.current = library.reload;
@@ -122,6 +124,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
             <Wordmark />
           </a>
           <span className="flex-1" />
+          <AccountButton onChange={() => setAccountVersion((version) => version + 1)} />
           <IconButton
             label={texts.t("settings")}
             icon={<Settings size={16} />}

@@ -114,10 +114,79 @@ describe("online shows in the library", () => {
   it("neither synchronises nor lists online shows when signed out", async () => {
     answer(false);
     mount();
-    await waitFor(() => expect(calls("account").length).toBe(1));
+    await waitFor(() => expect(calls("account").length).toBe(2)); // the screen and its account button
     await waitFor(() => expect(calls("library").length).toBe(1));
     expect(calls("sync_all")).toHaveLength(0);
     expect(calls("online_shows")).toHaveLength(0);
     expect(screen.queryByTestId("online-shows")).toBeNull();
+  });
+});
+
+describe("account", () => {
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+  });
+  afterEach(() => cleanup());
+
+  it("signs in from the header, a wrong password reading as such", async () => {
+    let signedIn = false;
+    bridge.callCommand.mockImplementation(async (command: string, args: Record<string, unknown>) => {
+      if (command === "library") return [];
+      if (command === "account")
+        return signedIn
+          ? { server: "https://corvano.app", signed_in: true, account: { id: 1, name: "anna", email: "a@x.ch", language: "fr", server: "https://corvano.app" } }
+          : { server: "https://corvano.app", signed_in: false };
+      if (command === "sign_in") {
+        if (args.password !== "right") return { ok: false, code: "signed_out" };
+        signedIn = true;
+        return { ok: true };
+      }
+      if (command === "sync_all") return {};
+      if (command === "online_shows") return { ok: true, shows: [], requests: [] };
+      if (command === "account_settings") return { ok: true, account: { archive_after_weeks: null } };
+      throw new Error(`unexpected ${command}`);
+    });
+    mount();
+    fireEvent.click(await screen.findByText("Se connecter"));
+    const form = await screen.findByTestId("sign-in-form");
+    fireEvent.change(form.querySelector('input[type="email"]')!, { target: { value: "a@x.ch" } });
+    fireEvent.change(form.querySelector('input[type="password"]')!, { target: { value: "wrong" } });
+    fireEvent.submit(form);
+    expect((await screen.findByRole("alert")).textContent).toBe("Adresse e-mail ou mot de passe incorrect.");
+    fireEvent.change(form.querySelector('input[type="password"]')!, { target: { value: "right" } });
+    fireEvent.submit(form);
+    await screen.findByTestId("account-dialog");
+    expect(screen.getAllByText("anna").length).toBeGreaterThan(0);
+    await waitFor(() => expect(calls("sync_all").length).toBe(1));
+  });
+
+  it("switches automatic archiving on with four weeks and keeps a bad number out", async () => {
+    let weeks: number | null = null;
+    bridge.callCommand.mockImplementation(async (command: string, args: Record<string, unknown>) => {
+      if (command === "library") return [];
+      if (command === "account")
+        return { server: "s", signed_in: true, account: { id: 1, name: "anna", email: "a@x.ch", language: "fr", server: "s" } };
+      if (command === "sync_all") return {};
+      if (command === "online_shows") return { ok: false, code: "offline" };
+      if (command === "account_settings") return { ok: true, account: { archive_after_weeks: weeks } };
+      if (command === "set_account_settings") {
+        weeks = args.archive_after_weeks as number | null;
+        return { ok: true, account: { archive_after_weeks: weeks } };
+      }
+      throw new Error(`unexpected ${command}`);
+    });
+    mount();
+    fireEvent.click(await screen.findByTestId("account-button"));
+    const block = await screen.findByTestId("auto-archive");
+    fireEvent.click(block.querySelector('[role="switch"]')!);
+    await waitFor(() => expect(calls("set_account_settings")[0][1]).toEqual({ archive_after_weeks: 4 }));
+    const field = (await screen.findByLabelText("semaines après leur dernier jour")) as HTMLInputElement;
+    await waitFor(() => expect(field.value).toBe("4"));
+    fireEvent.change(field, { target: { value: "105" } });
+    fireEvent.blur(field);
+    expect(field.value).toBe("4");
+    fireEvent.change(field, { target: { value: "4" } });
+    fireEvent.blur(field);
+    expect(calls("set_account_settings")).toHaveLength(1);
   });
 });
