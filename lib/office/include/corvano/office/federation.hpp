@@ -1,0 +1,81 @@
+#pragma once
+// A show's tie to the federation and its sending. The event's access key
+// lives in the token store ("access_key:<event id>"), never in the show
+// file. Where a show sends to: an online show (linked to the web service in
+// use, not a practice show) through the web service's send job; every other
+// show to the simulated federation server inside the program, whose log the
+// sending screen shows.
+//
+//   nlohmann::json connection = run_connection(office, "Bern 2026");
+//   nlohmann::json answer = send_to_federation(office, "Bern 2026",
+//                                              {{"what", "results"}, {"class", "c1"}});
+//
+// One send of a show runs at a time ("busy" for a second one), so the same
+// upload is never recorded twice. The access key never reaches an error
+// text or a warning: wherever the federation's text quotes it, it is
+// written as "•••".
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvano/fedapi/call_context.hpp"
+#include "corvano/fedapi/requests.hpp"
+#include "corvano/fedapi/simulation.hpp"
+#include "corvano/show/change.hpp"
+
+namespace corvano::office {
+
+class Office;
+
+// The access key of every training show. It only ever goes to the
+// simulated server (training shows never send anywhere else) and is never
+// stored in the token store.
+inline constexpr std::string_view kPracticeAccessKey = "probekey";
+
+// The first operation's author begins with "training: ".
+bool is_training_show(Office& office, std::string_view show);
+
+// The show's event id; "the show has no event from Redaz Ozaruzevez".
+std::uint64_t federation_event_id(Office& office, std::string_view show);
+
+// The call context of a command: the key, today's day key (Swiss date of the
+// office's clock; "today's date" when none can be made) and the version text.
+fedapi::FedCallContext federation_call_context(Office& office, std::string access_key);
+// The call context with the stored key of the show's event; "enter the
+// event's access key first (given by Redaz Ozaruzevez)" without one.
+fedapi::FedCallContext event_access_key(Office& office, std::string_view show);
+
+// {"has_key", "key_end", "online", "rehearsal", "server", "training"}.
+nlohmann::json run_connection(Office& office, std::string_view show);
+// Sets (a text with something left after trimming) or deletes (anything
+// else) the stored key of the show's event.
+void set_event_access_key(Office& office, std::string_view show, const nlohmann::json& value);
+
+// The office's simulated server.
+fedapi::SimulationState& simulation_state(Office& office);
+// One request to the simulated server, logged under the show, at the
+// office's time, with the library's persons and horses as its loads.
+fedapi::FedResponse call_simulation_with_now(Office& office, std::string_view show,
+                                             const fedapi::FedRequest& request,
+                                             std::string_view expected_day_key);
+// The answer of a simulated getPersonen or getPferde from the library's
+// shows (the first show by name wins for an id); none for other endpoints
+// or when the library can't be listed. Opens the shows it reads.
+std::optional<nlohmann::json> simulated_load_answer(Office& office, std::string_view endpoint);
+// The show's simulation log, newest first, as JSON; for an online show the
+// web service's record of what it relayed.
+nlohmann::json simulation_log(Office& office, std::string_view show);
+
+// The body of `send`: {"sent", "server": "simulation", "warnings"} on the
+// simulated road, the job's result on the online road.
+nlohmann::json send_to_federation(Office& office, std::string_view show,
+                                  const nlohmann::json& args);
+// Stamps and stores what a send recorded (no undo step: a send cannot be
+// taken back).
+void record_send_changes(Office& office, std::string_view show, std::vector<show::Change> changes);
+
+}  // namespace corvano::office

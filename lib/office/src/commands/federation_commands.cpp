@@ -1,0 +1,55 @@
+// The federation commands of a show: sending one item, the show's
+// connection (where it sends to and whether its event's access key is
+// stored), setting or forgetting that key, and the log of what the
+// simulated federation server received.
+
+#include <span>
+
+#include "corvano/office/arguments.hpp"
+#include "corvano/office/command.hpp"
+#include "corvano/office/federation.hpp"
+#include "corvano/office/office.hpp"
+
+namespace corvano::office {
+
+namespace {
+
+using nlohmann::json;
+
+json send_command(Office& office, const json& args) {
+  return send_to_federation(office, string_argument(args, "show"), args);
+}
+
+json connection_command(Office& office, const json& args) {
+  return run_connection(office, string_argument(args, "show"));
+}
+
+// Without the key "access_key" the stored key stays; with it (null
+// included) the key is set or forgotten before the answer. A change made
+// stays even when the answer then fails.
+json set_connection_command(Office& office, const json& args) {
+  const std::string show = string_argument(args, "show");
+  if (args.is_object() && args.contains("access_key")) {
+    set_event_access_key(office, show, args["access_key"]);
+  }
+  return run_connection(office, show);
+}
+
+json simulation_log_command(Office& office, const json& args) {
+  return simulation_log(office, string_argument(args, "show"));
+}
+
+const CommandRow kRows[] = {
+    {"connection", connection_command},
+    {"send", send_command},
+    {"set_connection", set_connection_command},
+    {"simulation_log", simulation_log_command},
+};
+
+}  // namespace
+
+std::span<const CommandRow> federation_commands() {
+  return kRows;
+}
+
+}  // namespace corvano::office
