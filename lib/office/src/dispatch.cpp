@@ -17,6 +17,7 @@ namespace corvano::office {
 #define CORVANO_COMMAND_GROUPS(GROUP) \
   GROUP(classes) \
   GROUP(entries) \
+  GROUP(federation) \
   GROUP(judging) \
   GROUP(judging_views) \
   GROUP(library) \
