@@ -758,6 +758,16 @@ export const fr = {
   archive_auto: "Archivage automatique",
   archive_auto_hint: "Vos concours en ligne passent aux archives quelque temps après leur dernier jour.",
   archive_weeks_after: "semaines après leur dernier jour",
+  open_key: "Ouvrir avec la clé",
+  open_key_hint: "La clé d’accès que Redaz Ozaruzevez a donnée à l’organisateur",
+  open_key_title: "Ouvrir un concours avec sa clé",
+  open_key_sign_in: "Connectez-vous d’abord : corvano.app télécharge le concours et le garde.",
+  open_key_intro: "Entrez la clé que Redaz Ozaruzevez a donnée à l’organisateur. Le premier à l’entrer devient responsable du concours.",
+  online_key: "Clé du concours",
+  open_key_go: "Ouvrir",
+  open_key_waiting: "Redaz Ozaruzevez prépare le concours. Cela peut prendre quelques minutes.",
+  online_owned: "est responsable de ce concours sur corvano.app.",
+  online_waiting: "Demande envoyée, en attente",
 } as const;
 
 export type TextKey = keyof typeof fr;

@@ -3,7 +3,7 @@
 // list the archived shows by year. Every action runs through one wrapper: it clears the last error,
 // marks the screen busy, shows a failure in the error notice, and always clears the busy flag.
 
-import { ArrowLeft, Archive, FileUp, FolderOpen, Settings } from "lucide-react";
+import { ArrowLeft, Archive, FileUp, FolderOpen, KeyRound, Settings } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import type { RootApi } from "../App";
 import { AccountButton } from "../account/AccountButton";
@@ -16,6 +16,7 @@ import { useNarrow } from "../frame/media";
 import { Wordmark } from "../frame/Wordmark";
 import { useTexts } from "../i18n/I18n";
 import { OnlineShows } from "../online/OnlineShows";
+import { OpenWithKey } from "../online/OpenWithKey";
 import { showNumber, type ShowSummary } from "../show/types";
 import { Button, EmptyState, ErrorNotice, IconButton } from "../widgets/basics";
 import { Confirm } from "../widgets/Dialog";
@@ -31,6 +32,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
   const [busy, setBusy] = useState(false);
   const [toDelete, setToDelete] = useState<ShowSummary | null>(null);
   const [settingsOpen, setSettingsOpen] = useState(false);
+  const [keyOpen, setKeyOpen] = useState(false);
 
   const [accountVersion, setAccountVersion] = useState(0);
   const account = useLoader(() => callCommand<{ signed_in?: boolean }>("account"), [accountVersion]);
@@ -104,6 +106,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
         </Button>
       }
     >
+      <MenuItem icon={<KeyRound size={16} />} label={texts.t("open_key")} hint={texts.t("open_key_hint")} onSelect={() => setKeyOpen(true)} />
       <MenuItem icon={<FolderOpen size={16} />} label={texts.t("import_show")} hint={texts.t("import_show_hint")} onSelect={importShow} />
     </Menu>
   );
@@ -228,6 +231,14 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
           });
         }}
       />
+      {keyOpen && (
+        <OpenWithKey
+          open={keyOpen}
+          onOpenChange={setKeyOpen}
+          onOpen={openShow}
+          onAccountChange={() => setAccountVersion((version) => version + 1)}
+        />
+      )}
       <SettingsDialog open={settingsOpen} onOpenChange={setSettingsOpen} root={root} />
     </div>
   );

@@ -190,3 +190,51 @@ describe("account", () => {
     expect(calls("set_account_settings")).toHaveLength(1);
   });
 });
+
+describe("open with key", () => {
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+  });
+  afterEach(() => cleanup());
+
+  function answerKey(outcomes: Record<string, unknown>[]) {
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      if (command === "library") return [];
+      if (command === "account") return { server: "s", signed_in: true, account: { id: 1, name: "anna", email: "a", language: "fr", server: "s" } };
+      if (command === "sync_all") return {};
+      if (command === "online_shows") return { ok: true, shows: [], requests: [] };
+      if (command === "open_with_key") return outcomes.shift();
+      if (command === "ask_owner") return { ok: true, request: { id: 3, kind: "access", status: "pending" } };
+      throw new Error(`unexpected ${command}`);
+    });
+  }
+
+  async function typeKey(key: string) {
+    fireEvent.pointerDown(await screen.findByTestId("import-menu"), { button: 0, ctrlKey: false, pointerType: "mouse" });
+    fireEvent.click(await screen.findByText("Ouvrir avec la clé"));
+    const field = await screen.findByLabelText("Clé du concours");
+    fireEvent.change(field, { target: { value: key } });
+    fireEvent.submit(await screen.findByTestId("open-key-form"));
+  }
+
+  it("opens the downloaded show, and tells an unknown key", async () => {
+    answerKey([{ outcome: "key", error: "x" }, { outcome: "member", show: "Bern", remote: "bern-7" }]);
+    const root = mount();
+    await typeKey(" abc ");
+    expect((await screen.findByRole("alert")).textContent).toContain("ne connaît pas la clé");
+    fireEvent.submit(screen.getByTestId("open-key-form"));
+    await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "Bern", view: "classes" }));
+    expect(calls("open_with_key")[0][1]).toEqual({ access_key: " abc " });
+  });
+
+  it("offers to ask the owner of someone else's show", async () => {
+    answerKey([{ outcome: "owned", remote: "bern-7", owner: "Beat", request: null }]);
+    mount();
+    await typeKey("abc");
+    await screen.findByTestId("open-key-owned");
+    expect(screen.getByText("Beat")).toBeTruthy();
+    fireEvent.click(screen.getByText("Demander l’accès"));
+    await screen.findByText("Retirer la demande");
+    expect(calls("ask_owner")[0][1]).toEqual({ remote: "bern-7", kind: "access", access_key: "abc" });
+  });
+});
