@@ -12,7 +12,9 @@
 #include "corvano/office/command.hpp"
 #include "corvano/office/file_write.hpp"
 #include "corvano/office/office.hpp"
+#include "corvano/office/settings.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/label_sheets.hpp"
 #include "corvano/typeset/base64.hpp"
 #include "corvano/typeset/print_kinds.hpp"
 #include "corvano/typeset/render.hpp"
@@ -24,16 +26,31 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
+// The first format saved in the settings with exactly that id, else the
+// built-in format of the id (3475 for an unknown one).
+show::Sheet find_label_sheet(const Office& office, std::string_view id) {
+  Settings settings = load_settings(office);
+  for (show::Sheet& sheet : settings.label_sheets) {
+    if (sheet.id == id) return std::move(sheet);
+  }
+  return show::builtin_label_sheet(id);
+}
+
 json print_command(Office& office, const json& args) {
   const typeset::Language language =
       typeset::parse_language_code(optional_text_argument(args, "language").value_or(""));
-  const std::string printed = typeset::printed_stamp(office.now_millis());
+  const std::uint64_t now = office.now_millis();
+  const std::string printed = typeset::printed_stamp(now);
   const std::string show = string_argument(args, "show");
   const typeset::PrintDocument document =
       with_show(office, show, [&](const show::ShowStore& store) {
         const typeset::PrintKind& kind = typeset::find_print_kind(string_argument(args, "what"));
         typeset::PrintArguments arguments;
         kind.read(args, arguments);
+        arguments.today = typeset::swiss_local_day(now);
+        if (kind.what == "labels") {
+          arguments.label_sheet = find_label_sheet(office, arguments.sheet);
+        }
         return typeset::build_print(kind, store.state, arguments, language, printed);
       });
   const typeset::RenderedPdf pdf = typeset::render_pdf(document.template_number, document.data);
