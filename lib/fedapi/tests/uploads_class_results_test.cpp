@@ -284,5 +284,132 @@ TEST(FedClassResults, DressageTeams) {
   EXPECT_FALSE(plain[1].contains("rang"));
 }
 
+// Eventing class "E" (published 70) of dressage "Ed", cross "Ex" and
+// jumping "Ej".
+RowsShow eventing_show() {
+  RowsShow show;
+  show.published(70, "4", "CC");
+  show.programme(1, "CCI1", "10", R"({"tabellen": [{"felder": [{"nummer": 1}]}]})");
+  show.table(3, "A", kOneRoundTable);
+  for (std::uint64_t id = 1; id <= 2; ++id) show.entry(id, 70);
+  show.add_class("E", 70, "4");
+  show.add_phase("E", "Ed", PhaseKind::Dressage).programme = 1;
+  show::Class& cross = show.add_phase("E", "Ex", PhaseKind::Cross);
+  cross.options.ideal_time = dec("300");
+  show.add_phase("E", "Ej", PhaseKind::Jumping).scoring_table = 3;
+  show.judge("Ed", "j1", "C");
+  show.sheet("Ed", 1, "j1", {{"1", "7.2345"}});
+  show.sheet("Ed", 2, "j1", {{"1", "6"}});
+  show.jury("Ed", 1, "2");
+  show.result("Ex", 1, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "300"}});
+  show.result("Ex", 2, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "300"}}, 27);
+  show.result("Ej", 1, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "70"}});
+  show.starts("Ed", {1, 2});
+  return show;
+}
+
+TEST(FedClassResults, EventingPhases) {
+  const show::ShowState state = eventing_show().state();
+  const json body = fed_build_results(state, "E", kContext);
+  const json& rows = class_object(body)["resultate"];
+  ASSERT_EQ(rows.size(), 2u);
+  // 100 less the dressage percentage of 72.30, and the jury's 2 points.
+  EXPECT_EQ(rows[0]["punkte_dressur"].dump(), "29.7");
+  EXPECT_EQ(rows[0]["strafpunkte_springen_hindernis"], 4);
+  EXPECT_EQ(rows[0]["strafpunkte_cross_hindernis"], 0);
+  EXPECT_EQ(rows[0]["aufgabegrund_id"], 0);
+  // Out of the cross: its reason, whatever the class's own result says.
+  EXPECT_EQ(rows[1]["aufgabegrund_id"], 27);
+  EXPECT_EQ(rows[1]["rang"], 99);
+  EXPECT_EQ(class_object(body)["anzahl_vollendete_reiter"], 1);
+  // The starts counted are those of the first phase.
+  EXPECT_EQ(class_object(body)["anzahl_gemeldete_reiter"], 2);
+}
+
+// Driving class "D" (published 50, "CA") of a marathon "Dm" and cones "Dc",
+// added up by rank points.
+RowsShow driving_show() {
+  RowsShow show;
+  show.published(50, "12", "CA").record = {{"fahren_lizenzen", {"FB"}}};
+  for (std::uint64_t id = 1; id <= 2; ++id) {
+    show.person(1000 + id, "FB");
+    show.entry(id, 50);
+  }
+  show.entry(1, 50).horses_on_entry = {json{{"pferd_id", 1}, {"einsaetze", {"hindernis"}}},
+                                       json{{"pferd_id", 2}, {"einsaetze", json::array()}}};
+  show.add_class("D", 50, "12").options.rank_points = true;
+  show::DrivingSettings marathon;
+  marathon.a_allowed = dec("1200");
+  marathon.b_allowed = dec("1800");
+  marathon.obstacles = 1;
+  show.add_phase("D", "Dm", PhaseKind::Marathon).options.driving = marathon;
+  show::DrivingSettings cones;
+  cones.allowed = {{"1:FB", dec("200")}};
+  show.add_phase("D", "Dc", PhaseKind::Cones).options.driving = cones;
+  show.result("Dm", 2,
+              {{"a_start", "36000"},
+               {"a_finish", "37200"},
+               {"b_start", "38000"},
+               {"b_finish", "39790"},
+               {"h1_time", "50"}});
+  show.result("Dm", 1, {}, 27);
+  show.result("Dc", 1, {{"zeit_1", "190"}});
+  show.result("Dc", 2, {{"zeit_1", "205"}, {"hindernis_1", "3"}});
+  return show;
+}
+
+TEST(FedClassResults, DrivingByRankPoints) {
+  show::ShowState state = driving_show().state();
+  const json rows = class_object(fed_build_results(state, "D", kContext))["resultate"];
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["reiter_id"], 1002);
+  EXPECT_EQ(rows[0]["rang_gelaende"], 1);
+  EXPECT_EQ(rows[0]["rang_hindernis"], 2);
+  EXPECT_EQ(rows[0]["rangpunkte_total"], 3);
+  // Out of the marathon: no rank there, its reason, and the horse of the
+  // driving phases only.
+  EXPECT_TRUE(rows[1]["rang_gelaende"].is_null());
+  EXPECT_EQ(rows[1]["aufgabegrund_gelaende_id"], 27);
+  EXPECT_EQ(rows[1]["aufgabegrund_id"], 27);
+  EXPECT_EQ(text_of(rows[1]["pferde"]), R"([{"einsaetze":["hindernis"],"pferd_id":1}])");
+  EXPECT_FALSE(rows[1].contains("strafpunkte_total"));
+
+  // By penalties: the phases' values, 0 for a phase without one.
+  state.classes.at("D").options.rank_points = false;
+  const json penalties = class_object(fed_build_results(state, "D", kContext))["resultate"];
+  EXPECT_EQ(penalties[0]["strafpunkte_gelaende"].dump(), "12.5");
+  EXPECT_EQ(penalties[0]["strafpunkte_total"], 18);
+  EXPECT_EQ(penalties[1]["strafpunkte_gelaende"], 0);
+  EXPECT_FALSE(penalties[1].contains("rang_gelaende"));
+}
+
+// Jumping teams: team rows carry the team's values as numbers.
+TEST(FedClassResults, JumpingTeams) {
+  RowsShow show;
+  show.published(20, "8", "CS", 2);
+  show.table(3, "A", kOneRoundTable);
+  show.team("12", "Alpha");
+  for (std::uint64_t id = 11; id <= 13; ++id) show.entry(id, 20);
+  show.entry(11, 20).team = "12";
+  show.entry(12, 20).team = "12";
+  show.add_class("t", 20, "8").scoring_table = 3;
+  show.result("t", 11, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "60.10"}});
+  show.result("t", 12, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "61"}});
+  show.result("t", 13, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "59"}});
+  const json body = fed_build_results(show.state(), "t", kContext);
+  const json& rows = class_object(body)["resultate"];
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(text_of(rows[0]), expected(R"({
+    "klassiert": true, "pferd_id": null, "pruefungs_nummer": "8", "rang": 1,
+    "reiter_id": null, "reiter_name": "Alpha", "team_id": 12, "team_resultat": true,
+    "punkte_initial_1": 4, "zeit_initial_1": 121.1})"));
+  // Members carry their own values as texts, places as recorded.
+  EXPECT_EQ(rows[1]["zeit_initial_1"], "60.10");
+  EXPECT_EQ(rows[1]["team_id"], 12);
+  EXPECT_EQ(rows[1]["team_mitglied"], true);
+  // The team lines are counted, not their members.
+  EXPECT_EQ(class_object(body)["anzahl_gestartete_reiter"], 1);
+}
+
 }  // namespace uploads_class_results_test
 }  // namespace corvano::fedapi
