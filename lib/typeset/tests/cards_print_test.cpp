@@ -579,6 +579,8 @@ TEST(CardsRender, PagesOfEachDocument) {
   const show::ShowState cards = cards_show();
   show::ShowState three = cards;
   three.entries[2].status = show::EntryStatus::Entered;
+  // Show texts reach the templates as data: markup in a name is printed.
+  three.persons[7].first_name = "#panic(\"markup\") *bold* $x$ <label> @ref";
   const show::ShowState teams = teams_show();
   const Case cases[] = {
       {"marathon", build_control_sheets_print(state, "100-ge", Language::French, "p"), 6},
