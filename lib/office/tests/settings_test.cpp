@@ -115,7 +115,7 @@ TEST_F(SettingsTest, FailedSaveNamesThePathAndKeepsTheFile) {
   fs::permissions(library(), fs::perms::owner_read | fs::perms::owner_exec);
   if (::access(library().c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights past the mode";
   try {
-    save_settings(office(), Settings{{"1"}, {}, {}, {}, {}});
+    save_settings(office(), Settings{{"1"}, {}, {}, {}, {}, {}});
     ADD_FAILURE() << "saved";
   } catch (const base::Failure& failure) {
     EXPECT_EQ(failure.message(), file().string() + ": Permission denied");

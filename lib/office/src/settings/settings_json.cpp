@@ -28,6 +28,7 @@ CORVANO_JSON_DEFINE(corvano::office::Settings) {
           field("account", &S::account).omit(Omit::WhenNone),
           field("label_sheets", &S::label_sheets).defaulted().omit(Omit::WhenEmpty),
           field("demo_access_keys", &S::demo_access_keys).defaulted().omit(Omit::WhenEmpty),
+          field("practice_access_key", &S::practice_access_key).omit(Omit::WhenNone),
       });
   return form;
 }

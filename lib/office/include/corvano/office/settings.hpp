@@ -40,6 +40,10 @@ struct Settings {
   // to open a show is told to load the demonstration show instead. Kept
   // here, not built into the program.
   std::vector<std::string> demo_access_keys;
+  // The access key that training shows send with. They only ever send to
+  // the simulated federation server; none (or blank) is the program's
+  // practice key.
+  std::optional<std::string> practice_access_key;
 };
 
 inline constexpr std::string_view kSettingsFile = "settings.json";
