@@ -12,6 +12,7 @@
 
 #include "corvano/fedapi/requests.hpp"
 #include "corvano/office/federation.hpp"
+#include "corvano/office/settings.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/token_store.hpp"
 #include "corvano/office/web_client.hpp"
@@ -131,6 +132,15 @@ TEST_F(FederationCommands, PracticeShowSendsResultsToTheSimulation) {
   EXPECT_EQ(logged_paths(show_).size(), expected.size() + 2);
   // A send is no edit: undo takes back the judge named before.
   EXPECT_EQ(ok("undo", args({}))["undone"], "set_role");
+}
+
+TEST_F(FederationCommands, TheSettingsCanNameThePracticeKey) {
+  update_settings(office(),
+                  [](Settings& settings) { settings.practice_access_key = "practice-9x7"; });
+  EXPECT_EQ(ok("connection", args({}))["key_end"], "9x7");
+  ok("send", args({{"what", "event"}}));
+  update_settings(office(), [](Settings& settings) { settings.practice_access_key = "  "; });
+  EXPECT_EQ(ok("connection", args({}))["key_end"], "key");
 }
 
 TEST_F(FederationCommands, StartListsEventAndWithdrawal) {

@@ -58,6 +58,12 @@ nlohmann::json service_environment(Office& office) {
 
 }  // namespace
 
+std::string practice_access_key(const Office& office) {
+  const std::optional<std::string> configured = load_settings(office).practice_access_key;
+  if (configured && !base::trim_white_space(*configured).empty()) return *configured;
+  return std::string(kPracticeAccessKey);
+}
+
 bool is_training_show(Office& office, std::string_view show) {
   return is_training_author(first_author(office, show));
 }
@@ -106,7 +112,8 @@ nlohmann::json run_connection(Office& office, std::string_view show) {
   const std::optional<std::string> remote = sending_remote(office, show);
   const nlohmann::json server = remote ? service_environment(office) : nlohmann::json("simulation");
   const std::optional<std::string> key =
-      training ? std::optional<std::string>(kPracticeAccessKey) : event_key_lookup(office, event);
+      training ? std::optional<std::string>(practice_access_key(office))
+               : event_key_lookup(office, event);
   return nlohmann::json{
       {"has_key", key.has_value()},
       {"key_end", key ? nlohmann::json(key_end(*key)) : nlohmann::json()},

@@ -110,13 +110,9 @@ std::vector<fedapi::SendAction> build_actions(const show::ShowState& state, cons
 }
 
 nlohmann::json send_simulated(Office& office, std::string_view show, const nlohmann::json& args) {
-  std::optional<std::string> author;
-  with_open_show(office, show,
-                 [&](show::ShowStore& store) { author = show::store_first_author(store); });
   const fedapi::FedCallContext context =
-      author && author->starts_with(kTrainingAuthorPrefix)
-          ? federation_call_context(office, std::string(kPracticeAccessKey))
-          : event_access_key(office, show);
+      is_training_show(office, show) ? federation_call_context(office, practice_access_key(office))
+                                     : event_access_key(office, show);
   const std::string what = string_argument(args, "what");
   const fedapi::FedLanguage language = send_language(args);
 

@@ -31,10 +31,12 @@ namespace corvano::office {
 
 class Office;
 
-// The access key of every training show. It only ever goes to the
-// simulated server (training shows never send anywhere else) and is never
-// stored in the token store.
+// The access key of every training show unless the settings name another
+// (`practice_access_key`). It only ever goes to the simulated server
+// (training shows never send anywhere else) and is never stored in the
+// token store.
 inline constexpr std::string_view kPracticeAccessKey = "probekey";
+std::string practice_access_key(const Office& office);
 
 // The first operation's author begins with "training: ".
 bool is_training_show(Office& office, std::string_view show);
