@@ -1,10 +1,10 @@
 // The first screen of an open show: its set-up classes day by day (dragged to reorder, also from
 // one day to another), the published classes still to set up, and the combined rankings.
 
-import { ArrowRight, CalendarDays, Hash, Lock, Printer, Send, Trophy } from "lucide-react";
+import { ArrowRight, CalendarDays, Hash, Lock, Printer, Send } from "lucide-react";
 import { useMemo, useState, type KeyboardEvent, type ReactNode } from "react";
 import { useChange } from "../../frame/changeContext";
-import { formatPlace, type Place } from "../../frame/place";
+import type { Place } from "../../frame/place";
 import { useMaxWidth } from "../../frame/media";
 import { readChoice, writeStored } from "../../frame/storage";
 import { useTexts, type Texts } from "../../i18n/I18n";
@@ -12,18 +12,14 @@ import { Button, Card, CardHead, EmptyState, PageHead, Pill, Tooltip } from "../
 import { Tabs } from "../../widgets/Tabs";
 import { usePrintAction } from "../prints/printAction";
 import type { ShowView } from "../types";
+import { CombinedList } from "../combined/CombinedPage";
+import type { CombinedRow } from "../combined/combinedRules";
 import { asRows, disciplineLine, divisionReason, groupRows, phaseName, sectionColour, type ClassRow, type RowGroup } from "./classRows";
 import { FollowingClassDialog, ShowNumbersDialog, type PublishedRow } from "./ClassesDialogs";
 import { DropLine, GroupedSortableList, type ItemHandle } from "./sortable";
 
 const TABS = ["programme", "prepare", "combined"] as const;
 type Tab = (typeof TABS)[number];
-
-interface CombinedRow {
-  id: string;
-  name: string;
-  number: string;
-}
 
 export interface ClassesScreenProps {
   show: string;
@@ -71,7 +67,7 @@ export function ClassesScreen({ show, view, go }: ClassesScreenProps) {
             attention: notSetUp.length > 0,
             content: <ToSetUpTab show={show} rows={rows} notSetUp={notSetUp} go={go} />,
           },
-          { value: "combined", label: texts.t("combined"), count: combined.length || undefined, content: <CombinedTab show={show} combined={combined} /> },
+          { value: "combined", label: texts.t("combined"), count: combined.length || undefined, content: <CombinedList show={show} classes={view.days.flatMap((day) => day.classes)} combined={combined} go={go} /> },
         ]}
       />
       {event && <ShowNumbersDialog open={numbers} onOpenChange={setNumbers} fixed={Boolean(event.fixed_numbers)} assigned={Boolean(event.numbers_assigned)} rows={rows} />}
@@ -365,26 +361,6 @@ function ToSetUpTab({ show, rows, notSetUp, go }: { show: string; rows: ClassRow
           if (typeof target === "string") go({ show, view: "classes", class: target });
         }}
       />
-    </Card>
-  );
-}
-
-function CombinedTab({ show, combined }: { show: string; combined: CombinedRow[] }) {
-  const texts = useTexts();
-  return (
-    <Card>
-      <CardHead title={<span>{texts.t("combined")}<span className="ml-2 text-[13px] font-normal text-ink-3">{texts.t("combined_hint")}</span></span>} />
-      <ul className="divide-y divide-line">
-        {combined.map((ranking) => (
-          <li key={ranking.id}>
-            <a href={formatPlace({ show, view: "combined", class: ranking.id })} className="flex items-center gap-3 px-4 py-2.5 hover:bg-hover">
-              <Trophy size={16} className="text-ink-3" />
-              <span className="flex-1 font-medium">{[ranking.number, ranking.name].filter(Boolean).join(" · ")}</span>
-              <ArrowRight size={16} className="text-ink-4" />
-            </a>
-          </li>
-        ))}
-      </ul>
     </Card>
   );
 }
