@@ -1,0 +1,242 @@
+// The conflicts of a show: the changes two computers made to the same thing while one was offline.
+// The indicator counts the unseen ones (a toast when their number grows), the dialog shows each
+// with the kept and the replaced version, and puts the other version back or acknowledges them.
+
+import { AlertTriangle } from "lucide-react";
+import { useCallback, useEffect, useRef, useState } from "react";
+import { callCommand } from "../../bridge";
+import { useChange } from "../../frame/changeContext";
+import { useToasts } from "../../frame/toasts";
+import { useTexts } from "../../i18n/I18n";
+import type { TextKey } from "../../i18n/dictionaries";
+import { LOCALES } from "../../i18n/language";
+import { Button, Tooltip } from "../../widgets/basics";
+import { Dialog } from "../../widgets/Dialog";
+
+export interface ChangeBy {
+  author: string;
+  here: boolean;
+  millis: number;
+}
+
+export interface ConflictItem {
+  field: string | null;
+  rider: string | null;
+  kept: string | null;
+  replaced: string | null;
+}
+
+export interface ConflictView {
+  id: string;
+  kind: string;
+  class_label: string;
+  kept: ChangeBy | null;
+  replaced: ChangeBy | null;
+  items: ConflictItem[];
+  count: number;
+  restorable: boolean;
+  seen: boolean;
+}
+
+export const FIELD_KEYS: Record<string, TextKey> = {
+  name: "class_name",
+  date: "class_day",
+  time_text: "time",
+  scoring_table: "scoring_label",
+  programme: "programme",
+  sponsor: "sponsor_labels",
+  position: "conflict_field_position",
+  teams: "conflict_field_teams",
+  "options.placed_count": "placed_count",
+  "options.max_starters": "max_starters",
+  "options.ideal_time": "ideal_time",
+};
+
+const EXPLAINED: Record<string, TextKey> = {
+  order: "conflict_order_text",
+  numbers: "conflict_numbers_text",
+  duplicates: "conflict_duplicates_text",
+  class_gone: "conflict_class_gone_text",
+};
+
+/** Whether the number of unseen conflicts grew since the previous answer. */
+export function grew(previous: number, now: number): boolean {
+  return now > previous;
+}
+
+/** The show's conflicts, asked when the show opens and at every version; the toast when the unseen ones grow. */
+export function useConflicts(show: string, onSee: () => void) {
+  const texts = useTexts();
+  const toasts = useToasts();
+  const { version } = useChange();
+  const [list, setList] = useState<ConflictView[]>([]);
+  const [round, setRound] = useState(0);
+  const previous = useRef(0);
+  const seeRef = useRef(onSee);
+  seeRef.current = onSee;
+  const textsRef = useRef(texts);
+  textsRef.current = texts;
+
+  useEffect(() => {
+    let current = true;
+    callCommand<ConflictView[]>("conflicts", { show }).then(
+      (answer) => {
+        if (!current) return;
+        const unseen = answer.filter((c) => !c.seen);
+        if (grew(previous.current, unseen.length)) {
+          const t = textsRef.current;
+          toasts.show({
+            text: unseen.length === 1 ? t.t("conflicts_one") : t.t("conflicts_many", { n: unseen.length }),
+            tone: "info",
+            action: { label: t.t("conflicts_see"), onClick: () => seeRef.current() },
+          });
+        }
+        previous.current = unseen.length;
+        setList(unseen);
+      },
+      () => undefined,
+    );
+    return () => {
+      current = false;
+    };
+    // The toast road is stable for the screen's life.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [show, version, round]);
+
+  const reload = useCallback(() => setRound((n) => n + 1), []);
+  return { unseen: list, reload };
+}
+
+/** The indicator: nothing without unseen conflicts; a wide row, or a square with the number. */
+export function ConflictsIndicator({ count, compact, onOpen }: { count: number; compact: boolean; onOpen(): void }) {
+  const texts = useTexts();
+  if (count === 0) return null;
+  const long = count === 1 ? texts.t("conflicts_one") : texts.t("conflicts_many", { n: count });
+  if (compact) {
+    return (
+      <Tooltip label={long}>
+        <button type="button" aria-label={long} onClick={onOpen} data-testid="conflicts-indicator" className="relative flex h-9 w-9 items-center justify-center rounded-md bg-warn text-white">
+          <AlertTriangle size={16} />
+          <span className="absolute -top-1 -right-1 rounded-full bg-danger px-1 text-[10px] font-semibold">{count}</span>
+        </button>
+      </Tooltip>
+    );
+  }
+  return (
+    <button type="button" onClick={onOpen} data-testid="conflicts-indicator" className="flex w-full items-center gap-2 rounded-lg bg-warn/20 px-3 py-2 text-left text-[13px] font-medium text-warn">
+      <AlertTriangle size={16} />
+      {texts.t("conflicts_short", { n: count })}
+    </button>
+  );
+}
+
+export function ConflictsDialog({ open, onOpenChange, show, conflicts, reload }: { open: boolean; onOpenChange(open: boolean): void; show: string; conflicts: ConflictView[]; reload(): void }) {
+  const texts = useTexts();
+  const [busy, setBusy] = useState(false);
+  const acknowledge = async () => {
+    setBusy(true);
+    try {
+      await callCommand("acknowledge_conflicts", { show, ids: conflicts.map((c) => c.id) });
+    } catch {
+      // The conflicts then stay unseen and the indicator stays.
+    } finally {
+      setBusy(false);
+      reload();
+      onOpenChange(false);
+    }
+  };
+  return (
+    <Dialog
+      open={open && conflicts.length > 0}
+      onOpenChange={onOpenChange}
+      title={texts.t("conflicts_title")}
+      description={texts.t("conflicts_intro")}
+      width="large"
+      focusInput={false}
+      footer={
+        <>
+          <Button onClick={() => onOpenChange(false)}>{texts.t("later")}</Button>
+          <Button look="primary" busy={busy} onClick={() => void acknowledge()} data-testid="conflicts-ok">
+            {texts.t("conflicts_ok")}
+          </Button>
+        </>
+      }
+    >
+      <div className="flex flex-col gap-3">
+        {conflicts.map((conflict) => (
+          <ConflictCard key={conflict.id} conflict={conflict} reload={reload} />
+        ))}
+      </div>
+    </Dialog>
+  );
+}
+
+function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): void }) {
+  const texts = useTexts();
+  const { change } = useChange();
+  const [restoring, setRestoring] = useState(false);
+  const when = (millis: number) => new Date(millis).toLocaleString(LOCALES[texts.language], { day: "numeric", month: "short", hour: "2-digit", minute: "2-digit" });
+  const by = (key: TextKey, who: ChangeBy | null) =>
+    who && (
+      <div className="text-[13px]">
+        <span className="text-ink-3">{texts.t(key)}</span> {who.author}
+        {who.here ? ` (${texts.t("conflict_here")})` : ""} · {when(who.millis)}
+      </div>
+    );
+  const table = conflict.kind === "class" || conflict.kind === "numbers";
+  const restore = async () => {
+    setRestoring(true);
+    await change("restore_conflict", { id: conflict.id });
+    reload();
+  };
+  return (
+    <section className="rounded-lg border border-line p-3" data-testid="conflict-card">
+      <h3 className="font-semibold">
+        {texts.t(`conflict_${conflict.kind}` as TextKey)} <span className="font-normal text-ink-3">{conflict.class_label}</span>
+      </h3>
+      {(conflict.kept || conflict.replaced) && (
+        <div className="mt-1">
+          {by("conflict_kept", conflict.kept)}
+          {by("conflict_replaced", conflict.replaced)}
+        </div>
+      )}
+      {EXPLAINED[conflict.kind] && <p className="mt-2 text-[13px] text-ink-2">{texts.t(EXPLAINED[conflict.kind])}</p>}
+      {conflict.items.length > 0 &&
+        (table ? (
+          <table className="mt-2 w-full text-[13px]">
+            <thead className="text-left text-ink-3">
+              <tr>
+                <th />
+                <th>{texts.t("conflict_kept")}</th>
+                <th>{texts.t("conflict_replaced")}</th>
+              </tr>
+            </thead>
+            <tbody>
+              {conflict.items.map((item, i) => (
+                <tr key={i}>
+                  <td className="pr-3 text-ink-3">{conflict.kind === "class" ? texts.t(FIELD_KEYS[item.field ?? ""] ?? "conflict_field_other") : item.rider}</td>
+                  <td className="pr-3 font-semibold">{item.kept || "—"}</td>
+                  <td className="text-ink-3 line-through">{item.replaced || "—"}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        ) : (
+          <ul className="mt-2 text-[13px]">
+            {conflict.items.map((item, i) => (
+              <li key={i}>
+                {conflict.kind === "duplicates" && <span className="mr-1 font-semibold">{item.kept}</span>}
+                {item.rider}
+              </li>
+            ))}
+          </ul>
+        ))}
+      {conflict.count > conflict.items.length && <p className="mt-1 text-[13px] text-ink-3">{texts.t("conflict_others", { n: conflict.count - conflict.items.length })}</p>}
+      {conflict.restorable && conflict.replaced && (
+        <Button small className="mt-2" disabled={restoring} onClick={() => void restore()} data-testid="conflict-restore">
+          {conflict.replaced.here ? texts.t("conflict_restore_mine") : texts.t("conflict_restore_theirs", { who: conflict.replaced.author })}
+        </Button>
+      )}
+    </section>
+  );
+}

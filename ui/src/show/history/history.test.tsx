@@ -1,0 +1,101 @@
+import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { renderInShow } from "../showTesting";
+import { ConflictsDialog, ConflictsIndicator, useConflicts, type ConflictView } from "./Conflicts";
+import { HistoryScreen } from "./HistoryScreen";
+import { authorText, groupByDay, kindLook, type HistoryLine } from "./historyRules";
+
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
+vi.mock("../../bridge", () => bridge);
+
+namespace historyTest {
+  export const at = (day: number, hour: number, minute: number) => new Date(2026, 5, day, hour, minute).getTime();
+  export const line = (millis: number, kind = "EntryAdded", count = 1): HistoryLine => ({ millis, author: "Anna", device: "desktop-1", kind, text: kind, count });
+  export const conflict = (id: string, patch: Partial<ConflictView> = {}): ConflictView => ({
+    id,
+    kind: "numbers",
+    class_label: "12 · L",
+    kept: { author: "Anna", here: true, millis: at(14, 9, 0) },
+    replaced: { author: "Luc", here: false, millis: at(14, 9, 5) },
+    items: [],
+    count: 0,
+    restorable: true,
+    seen: false,
+    ...patch,
+  });
+}
+const { at, line, conflict } = historyTest;
+
+describe("history lines", () => {
+  it("groups by day in the answer's order", () => {
+    const groups = groupByDay([line(at(14, 23, 59)), line(at(15, 0, 1)), line(at(14, 10, 0)), line(at(14, 9, 0))], "fr");
+    expect(groups.map((g) => g.lines.length)).toEqual([1, 1, 2]);
+    expect(groups[0].title).toBe(groups[2].title);
+    expect(groups[0].title).toBe("Dimanche 14 Juin");
+  });
+
+  it.each([
+    ["TeamResultEntered", "results"],
+    ["ClassDelivered", "download"],
+    ["ClassFinalised", "check"],
+    ["TeamRenamed", "team"],
+    ["EntryAdded", "person"],
+    ["AssignmentSet", "officials"],
+    ["ClassEdited", "settings"],
+  ])("%s shows the %s icon", (kind, icon) => {
+    expect(kindLook(kind).icon).toBe(icon);
+  });
+
+  it("the device dev is not shown after the author", () => {
+    expect(authorText({ author: "Anna", device: "dev" })).toBe("Anna");
+    expect(authorText({ author: "Anna", device: "desktop-1" })).toBe("Anna · desktop-1");
+  });
+});
+
+describe("history screen", () => {
+  beforeEach(() => bridge.callCommand.mockReset());
+
+  it("sends the search as typed and shows counts above one", async () => {
+    bridge.callCommand.mockResolvedValue([line(at(14, 9, 0), "ResultEntered", 5), line(at(14, 8, 0))]);
+    renderInShow(<HistoryScreen place={{ show: "s", view: "history" }} view={{ id: "s", event: null, days: [], entries: 0, riders: 0, horses: 0 }} classes={[]} go={() => {}} />);
+    expect(await screen.findByText("×5")).toBeTruthy();
+    expect(screen.queryByText("×1")).toBeNull();
+    fireEvent.change(screen.getByTestId("history-search"), { target: { value: "dupont 12" } });
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenLastCalledWith("history", { show: "s", language: "fr", query: "dupont 12", limit: 400 }));
+  });
+});
+
+function ConflictsHarness() {
+  const { unseen, reload } = useConflicts("s", () => {});
+  return (
+    <>
+      <ConflictsIndicator count={unseen.length} compact={false} onOpen={() => {}} />
+      <ConflictsDialog open onOpenChange={() => {}} show="s" conflicts={unseen} reload={reload} />
+    </>
+  );
+}
+
+describe("conflicts", () => {
+  beforeEach(() => bridge.callCommand.mockReset());
+
+  it("the indicator and toast count unseen conflicts, the card says how many more items there are", async () => {
+    const items = Array.from({ length: 10 }, (_, i) => ({ field: null, rider: `R${i}`, kept: "1", replaced: "2" }));
+    bridge.callCommand.mockResolvedValue([conflict("a", { items, count: 12 }), conflict("b"), conflict("c"), conflict("d", { seen: true })]);
+    renderInShow(<ConflictsHarness />);
+    expect(await screen.findByText("3 changements faits sur deux ordinateurs")).toBeTruthy();
+    expect(screen.getByTestId("conflicts-indicator").textContent).toContain("3 à revoir");
+    expect(screen.getByText("et 2 autres")).toBeTruthy();
+  });
+
+  it("acknowledging sends the listed ids and reloads; restoring goes through the change context", async () => {
+    let answer = [conflict("a")];
+    bridge.callCommand.mockImplementation(async (command: string) => (command === "conflicts" ? answer : {}));
+    renderInShow(<ConflictsHarness />);
+    fireEvent.click(await screen.findByTestId("conflict-restore"));
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("restore_conflict", { show: "s", id: "a" }));
+    answer = [];
+    await act(async () => void fireEvent.click(screen.getByTestId("conflicts-ok")));
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("acknowledge_conflicts", { show: "s", ids: ["a"] }));
+    await waitFor(() => expect(screen.queryByTestId("conflicts-indicator")).toBeNull());
+  });
+});
