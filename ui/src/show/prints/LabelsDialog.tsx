@@ -166,8 +166,24 @@ function textsOf(sheet: LabelSheet): Texts {
   return Object.fromEntries(NUMBER_FIELDS.map((f) => [f, String(sheet[f])])) as Texts;
 }
 
-const PREVIEW_SCALE = 0.85;
-const MOST_PREVIEW_LABELS = 600;
+export const PREVIEW_SCALE = 0.85;
+export const MOST_PREVIEW_LABELS = 600;
+
+/** The labels of the preview in pixels of the A4 page drawn at 0.85 px/mm, row by row, at most 600. */
+export function previewLabels(sheet: Pick<LabelSheet, NumberField>): { left: number; top: number; width: number; height: number }[] {
+  const labels: { left: number; top: number; width: number; height: number }[] = [];
+  for (let r = 0; r < sheet.rows && labels.length < MOST_PREVIEW_LABELS; r++) {
+    for (let c = 0; c < sheet.cols && labels.length < MOST_PREVIEW_LABELS; c++) {
+      labels.push({
+        left: (sheet.left_mm + c * (sheet.width_mm + sheet.gap_x_mm)) * PREVIEW_SCALE,
+        top: (sheet.top_mm + r * (sheet.height_mm + sheet.gap_y_mm)) * PREVIEW_SCALE,
+        width: sheet.width_mm * PREVIEW_SCALE,
+        height: sheet.height_mm * PREVIEW_SCALE,
+      });
+    }
+  }
+  return labels;
+}
 
 export function LabelSheetEditor({ sheet, onEnd }: { sheet: LabelSheet; onEnd(saved: LabelSheet | null): void }) {
   const texts = useTexts();
@@ -196,14 +212,7 @@ export function LabelSheetEditor({ sheet, onEnd }: { sheet: LabelSheet; onEnd(sa
     }
   };
 
-  const labels: { x: number; y: number }[] = [];
-  if (valid) {
-    for (let r = 0; r < numbers.rows && labels.length < MOST_PREVIEW_LABELS; r++) {
-      for (let c = 0; c < numbers.cols && labels.length < MOST_PREVIEW_LABELS; c++) {
-        labels.push({ x: numbers.left_mm + c * (numbers.width_mm + numbers.gap_x_mm), y: numbers.top_mm + r * (numbers.height_mm + numbers.gap_y_mm) });
-      }
-    }
-  }
+  const labels = valid ? previewLabels(numbers) : [];
   const mm = (value: number) => `${value * PREVIEW_SCALE}px`;
 
   return (
@@ -257,7 +266,8 @@ export function LabelSheetEditor({ sheet, onEnd }: { sheet: LabelSheet; onEnd(sa
               <div
                 key={i}
                 className="absolute overflow-hidden border border-dashed border-ink-4 text-[#0d1b2a]"
-                style={{ left: mm(l.x), top: mm(l.y), width: mm(numbers.width_mm), height: mm(numbers.height_mm), padding: mm(numbers.padding_mm), textAlign: align, fontSize: `${numbers.font_pt * 0.5}px` }}
+                data-testid="preview-label"
+                style={{ left: `${l.left}px`, top: `${l.top}px`, width: `${l.width}px`, height: `${l.height}px`, padding: mm(numbers.padding_mm), textAlign: align, fontSize: `${numbers.font_pt * 0.5}px` }}
               >
                 <div className="font-semibold">Anna Muster</div>
                 <div>Rue du Moulin 4</div>
