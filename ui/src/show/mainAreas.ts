@@ -5,7 +5,11 @@ import type { ComponentType } from "react";
 import type { Place, ShowView as ViewName } from "../frame/place";
 import type { ShowView } from "./types";
 import { ClassesArea } from "./classpage/ClassPage";
+import { CombinedPage } from "./combined/CombinedPage";
+import { HistoryScreen } from "./history/HistoryScreen";
+import { OfficialsScreen } from "./officials/OfficialsScreen";
 import { ParticipantsScreen } from "./participants/ParticipantsScreen";
+import { PrintsScreen } from "./prints/PrintsScreen";
 import { SendingScreen } from "./sending/SendingScreen";
 
 export interface MainAreaProps {
@@ -19,5 +23,9 @@ export interface MainAreaProps {
 export const MAIN_AREAS: Partial<Record<ViewName, ComponentType<MainAreaProps>>> = {
   classes: ClassesArea,
   participants: ParticipantsScreen,
+  officials: OfficialsScreen,
+  prints: PrintsScreen,
+  combined: CombinedPage,
   sending: SendingScreen,
+  history: HistoryScreen,
 };
