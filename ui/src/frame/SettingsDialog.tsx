@@ -1,5 +1,6 @@
-// The settings dialog of the library header and the show frame: the general preferences and the
-// practice show. Its tab stays while the screen that holds it stays open.
+// The settings dialog of the library header and the show frame: the general preferences, the
+// practice show, the updates and the advanced settings (developer mode, error log). Its tab stays
+// while the screen that holds it stays open.
 
 import { GraduationCap } from "lucide-react";
 import { useState } from "react";
@@ -10,10 +11,12 @@ import { Button, Field, Segmented } from "../widgets/basics";
 import { Dialog } from "../widgets/Dialog";
 import { Tabs } from "../widgets/Tabs";
 import { AccentPicker, LanguageButtons, ZoomControl } from "./controls";
+import { AdvancedTab } from "./settings/AdvancedTab";
+import { UpdatePanel } from "./settings/UpdatePanel";
 import { errorText } from "./loader";
 import { THEME_CHOICES, useTheme } from "./theme";
 
-type SettingsTab = "general" | "training";
+type SettingsTab = "general" | "training" | "updates" | "advanced";
 
 export function SettingsDialog({ open, onOpenChange, root }: { open: boolean; onOpenChange(open: boolean): void; root: RootApi }) {
   const texts = useTexts();
@@ -27,6 +30,17 @@ export function SettingsDialog({ open, onOpenChange, root }: { open: boolean; on
         items={[
           { value: "general", label: texts.t("settings_general"), content: <GeneralTab root={root} /> },
           { value: "training", label: texts.t("training_tab"), content: <TrainingTab root={root} onDone={() => onOpenChange(false)} /> },
+          {
+            value: "updates",
+            label: texts.t("updates"),
+            content: (
+              <div className="flex flex-col gap-4">
+                <UpdatePanel />
+                <p className="text-[13px] text-ink-3">{texts.t("updates_browser")}</p>
+              </div>
+            ),
+          },
+          { value: "advanced", label: texts.t("settings_advanced"), content: <AdvancedTab /> },
         ]}
       />
     </Dialog>
