@@ -169,6 +169,14 @@ std::vector<FakeRequest> FakeService::requests() {
   return requests_;
 }
 
+FakeRequest FakeService::last(const std::string& path) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  for (auto it = requests_.rbegin(); it != requests_.rend(); ++it) {
+    if (it->path == path) return *it;
+  }
+  return {};
+}
+
 std::size_t FakeService::count(const std::string& method, const std::string& path_prefix) {
   std::lock_guard<std::mutex> hold(mutex_);
   std::size_t n = 0;

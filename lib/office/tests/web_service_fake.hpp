@@ -99,6 +99,8 @@ class FakeService {
   void set_demo(nlohmann::json answers);
 
   std::vector<FakeRequest> requests();
+  // The last request to exactly this path; an empty one when there was none.
+  FakeRequest last(const std::string& path);
   std::size_t count(const std::string& method, const std::string& path_prefix);
   void clear_requests();
 

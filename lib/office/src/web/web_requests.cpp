@@ -186,6 +186,8 @@ WebReply web_request(Office& office, std::string_view method, const std::string&
   if (body) {
     request.headers.emplace_back("Content-Type", "application/json");
     request.body = body->dump();
+  } else if (method == "POST") {
+    request.body.emplace();  // no body, said with a length of 0
   }
   for (int hop = 0;; ++hop) {
     HttpResponse response;
