@@ -4,11 +4,13 @@
 
 #include <span>
 
+#include "corvano/base/failure.hpp"
 #include "corvano/office/arguments.hpp"
 #include "corvano/office/command.hpp"
 #include "corvano/office/error_log.hpp"
 #include "corvano/office/label_sheets.hpp"
 #include "corvano/office/library.hpp"
+#include "corvano/office/web_service.hpp"
 
 namespace corvano::office {
 
@@ -37,7 +39,20 @@ json export_show_command(Office& office, const json& args) {
 }
 
 json delete_show_command(Office& office, const json& args) {
-  delete_show_file(office, string_argument(args, "show"));
+  const std::string show = string_argument(args, "show");
+  std::optional<std::uint64_t> event;
+  try {
+    event = show_event_id(office, show);
+  } catch (const base::Failure&) {
+    // A show that can't be read is deleted all the same; its key stays.
+  }
+  delete_show_file(office, show);
+  try {
+    // The event's access key goes with the last show of the event.
+    forget_event_key_unless_used(office, event, show);
+  } catch (const base::Failure&) {
+    // The show is deleted; a key the credential store keeps is no failure of that.
+  }
   return nullptr;
 }
 
