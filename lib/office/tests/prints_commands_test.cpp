@@ -132,8 +132,9 @@ TEST_F(PrintCommandTest, FailuresWriteNothing) {
       {{{"show", show_}, {"what", "start_list"}, {"class", "zz"}}, "unknown class zz"},
       {{{"show", show_}, {"what", "labels"}, {"kind", "judges"}}, "missing argument class"},
       {{{"show", show_}, {"what", "labels"}, {"kind", "Judges"}}, "no labels called Judges"},
-      {{{"show", show_}, {"what", "ranking"}, {"class", id}},
-       "printing ranking is not available in this version"},
+      {{{"show", show_}, {"what", "ranking"}, {"classes", {id, "zz"}}}, "unknown class zz"},
+      {{{"show", show_}, {"what", "combined"}}, "missing argument id"},
+      {{{"show", show_}, {"what", "combined"}, {"id", "zz"}}, "unknown ranking zz"},
   };
   for (const Case& c : cases) EXPECT_EQ(error("print", c.args), c.error) << c.args.dump();
   EXPECT_FALSE(fs::exists(library() / "prints"));
