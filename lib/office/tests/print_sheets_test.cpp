@@ -1,0 +1,197 @@
+// The judges' sheets printed through `Office::call` on the practice show:
+// the dressage sheets of a class (all judges with memo sheets, one judge, a
+// team class) and the style sheets of a jumping class, in French, German
+// and Italian, judged by pdftotext; and the failures, which write nothing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "corvano/office/show_road.hpp"
+#include "corvano/show/store.hpp"
+#include "corvano/views/italian.hpp"
+#include "practice_fixture.hpp"
+
+namespace corvano::office::testing {
+namespace print_sheets_test {
+
+class PrintSheetsTest : public PracticeShowTest {
+ protected:
+  show::ShowState state() {
+    show::ShowState out;
+    with_open_show(office(), show_, [&](show::ShowStore& store) { out = store.state; });
+    return out;
+  }
+
+  json args(json values) {
+    values["show"] = show_;
+    return values;
+  }
+
+  // The first published class of the discipline matching `pick`, set up;
+  // answers its id.
+  std::string set_up(const std::function<bool(const show::PublishedClass&)>& pick) {
+    for (const auto& [id, published] : state().published_classes) {
+      if (!pick(published)) continue;
+      ok("set_up_class", args({{"published", id}}));
+      return std::to_string(id);
+    }
+    ADD_FAILURE() << "no such published class";
+    return "";
+  }
+
+  // The show's first officials made the class's judges in `role` at the
+  // letters given, as the page does.
+  void add_judges(const std::string& class_id, const std::string& role,
+                  const std::vector<std::optional<std::string>>& letters) {
+    const show::ShowState before = state();
+    auto official = before.officials.begin();
+    for (const auto& letter : letters) {
+      json values{{"class", class_id}, {"person", (official++)->first}, {"role", role}};
+      if (letter) values["letter"] = *letter;
+      ok("set_role", args(values));
+    }
+  }
+
+  std::string pdf_text(const json& answer) {
+    const auto [text, status] =
+        shell("pdftotext -layout " + quoted(fs::path(answer["path"].get<std::string>())) + " -");
+    EXPECT_EQ(status, 0) << answer.dump();
+    return text;
+  }
+
+  void keep(const json& answer, const std::string& name) {
+    if (const char* folder = std::getenv("CORVANO_KEEP_PRINTS")) {
+      shell("pdftoppm -r 50 -png " + quoted(fs::path(answer["path"].get<std::string>())) + " " +
+            quoted(fs::path(folder) / name));
+    }
+  }
+
+  static std::string italian(std::string_view french, std::string_view german) {
+    return std::string(views::translate_to_italian(french, german));
+  }
+};
+
+TEST_F(PrintSheetsTest, DressageSheetsInThreeLanguages) {
+  const std::string id = set_up([](const show::PublishedClass& published) {
+    return published.discipline == "CD" && published.team_size.value_or(0) == 0;
+  });
+  add_judges(id, "DRI", {"C", "E"});
+  const show::ShowState set_up_state = state();
+  const show::Class& cls = set_up_state.classes.at(id);
+  const std::size_t starters = set_up_state.start_lists.at(id).size();
+  ASSERT_GE(starters, 2u);
+  struct Case {
+    const char* language;
+    std::string title;
+    std::string result;
+    std::string max_points;
+  };
+  const Case cases[] = {
+      {"fr", "Feuilles de juge", "Résultat", "Points max."},
+      {"de", "Richterblätter", "Resultat", "Max. Punkte"},
+      {"it", italian("Feuilles de juge", "Richterblätter"), italian("Résultat", "Resultat"),
+       italian("Points max.", "Max. Punkte")},
+  };
+  for (const Case& c : cases) {
+    const json answer = ok(
+        "print",
+        args({{"what", "judge_sheets"}, {"class", id}, {"memo", true}, {"language", c.language}}));
+    EXPECT_EQ(answer["name"], c.title + " " + cls.number + ".pdf");
+    // A memo and a sheet per starter for each of the two judges, each
+    // sheet on its own pages.
+    EXPECT_GE(answer["pages"].get<std::uint64_t>(), 2 * (starters + 1)) << c.language;
+    const std::string text = pdf_text(answer);
+    for (const std::string& expected : {std::string("REDAZ OZARUZEVEZ"), c.result, c.max_points}) {
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    keep(answer, std::string("judge-sheets-") + c.language);
+  }
+
+  // One judge's sheets alone, without memo.
+  const auto judge = std::ranges::find_if(set_up_state.assignments, [&](const auto& pair) {
+    return pair.second.class_id == id && pair.second.letter == "E";
+  });
+  ASSERT_NE(judge, set_up_state.assignments.end());
+  const json one =
+      ok("print", args({{"what", "judge_sheets"}, {"class", id}, {"judge", judge->first}}));
+  const std::string text = pdf_text(one);
+  EXPECT_NE(text.find("(E)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("(C)"), std::string::npos) << text;
+}
+
+TEST_F(PrintSheetsTest, TeamDressageSheetsNameTheTeams) {
+  const std::string id = set_up([](const show::PublishedClass& published) {
+    return published.discipline == "CD" && published.team_size.value_or(0) != 0;
+  });
+  add_judges(id, "DRI", {"E"});
+  const json answer = ok("print", args({{"what", "judge_sheets"}, {"class", id}}));
+  const std::string text = pdf_text(answer);
+  EXPECT_NE(text.find("Équipe : "), std::string::npos) << text;
+}
+
+TEST_F(PrintSheetsTest, StyleSheetsInThreeLanguages) {
+  const std::string id =
+      set_up([](const show::PublishedClass& published) { return published.discipline == "CS"; });
+  add_judges(id, "co-style", {std::nullopt});
+  const show::ShowState set_up_state = state();
+  std::size_t starters = 0;
+  for (const show::Start& start : set_up_state.start_lists.at(id)) {
+    if (set_up_state.entries.at(start.entry).status == show::EntryStatus::Entered) ++starters;
+  }
+  ASSERT_GE(starters, 1u);
+  const std::string number = set_up_state.classes.at(id).number;
+  struct Case {
+    const char* language;
+    std::string title;
+    std::string judge;
+    std::string final_result;
+  };
+  const Case cases[] = {
+      {"fr", "Feuilles de juge de style", "Juge 1", "Résultat final"},
+      {"de", "Stilrichterblätter", "Richter 1", "Schlussresultat"},
+      {"it", italian("Feuilles de juge de style", "Stilrichterblätter"),
+       italian("Juge", "Richter") + " 1", italian("Résultat final", "Schlussresultat")},
+  };
+  for (const Case& c : cases) {
+    const json answer =
+        ok("print", args({{"what", "style_sheets"}, {"class", id}, {"language", c.language}}));
+    EXPECT_EQ(answer["name"], c.title + " " + number + ".pdf");
+    const std::string text = pdf_text(answer);
+    const std::uint64_t pages = answer["pages"];
+    // A licence class has two judge slots, the others one.
+    EXPECT_TRUE(pages == starters || pages == 2 * starters) << pages;
+    for (const std::string& expected : {c.judge, c.final_result, number}) {
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    keep(answer, std::string("style-sheets-") + c.language);
+  }
+}
+
+TEST_F(PrintSheetsTest, FailuresWriteNothing) {
+  const std::string id = set_up([](const show::PublishedClass& published) {
+    return published.discipline == "CD" && published.team_size.value_or(0) == 0;
+  });
+  struct Case {
+    json args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{{"what", "judge_sheets"}}, "missing argument class"},
+      {{{"what", "judge_sheets"}, {"class", "zz"}}, "unknown class zz"},
+      {{{"what", "judge_sheets"}, {"class", id}},
+       "L\u2019épreuve n\u2019a pas de juge de dressage : attribuez-les dans Officiels."},
+      {{{"what", "judge_sheets"}, {"class", id}, {"language", "de"}},
+       "Die Prüfung hat keine Dressurrichter: unter Offizielle zuteilen."},
+      {{{"what", "style_sheets"}}, "missing argument class"},
+      {{{"what", "style_sheets"}, {"class", "zz"}}, "unknown class zz"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(error("print", args(c.args)), c.error) << c.args.dump();
+  EXPECT_FALSE(fs::exists(library() / "prints"));
+}
+
+}  // namespace print_sheets_test
+}  // namespace corvano::office::testing
