@@ -8,6 +8,7 @@
 #include "corvano/base/json_value.hpp"
 #include "corvano/fedapi/uploads.hpp"
 #include "uploads/dressage_judges.hpp"
+#include "uploads_support.hpp"
 
 namespace corvano::fedapi {
 namespace uploads_class_results_test {
@@ -18,15 +19,9 @@ using show::testing_support::dec;
 using show::testing_support::failure_of;
 using show::testing_support::kOneRoundTable;
 using show::testing_support::RowsShow;
-
-std::string text_of(const json& value) {
-  return base::json::json_value_to_text(value);
-}
-std::string expected(std::string_view text) {
-  return text_of(base::json::parse_json_value(text));
-}
-
-const FedCallContext kContext{"key", "day", "v1"};
+using uploads_support::expected;
+using uploads_support::kContext;
+using uploads_support::text_of;
 
 const json& class_object(const json& body) {
   return body["pruefungen"][0];

@@ -6,6 +6,7 @@
 #include "../../show/tests/support/rows_show.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/fedapi/uploads.hpp"
+#include "uploads_support.hpp"
 
 namespace corvano::fedapi {
 namespace uploads_combined_results_test {
@@ -15,15 +16,9 @@ using show::testing_support::dec;
 using show::testing_support::failure_of;
 using show::testing_support::kOneRoundTable;
 using show::testing_support::RowsShow;
-
-std::string text_of(const json& value) {
-  return base::json::json_value_to_text(value);
-}
-std::string expected(std::string_view text) {
-  return text_of(base::json::parse_json_value(text));
-}
-
-const FedCallContext kContext{"key", "day", "v1"};
+using uploads_support::expected;
+using uploads_support::kContext;
+using uploads_support::text_of;
 
 constexpr std::string_view kProgramme = R"({"tabellen": [{"felder": [{"nummer": 1}]}]})";
 

@@ -7,6 +7,7 @@
 #include "../../show/tests/support/rows_show.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/fedapi/uploads.hpp"
+#include "uploads_support.hpp"
 
 namespace corvano::fedapi {
 namespace uploads_event_update_test {
@@ -14,13 +15,9 @@ namespace uploads_event_update_test {
 using nlohmann::json;
 using show::testing_support::dec;
 using show::testing_support::RowsShow;
-
-std::string text_of(const json& value) { return base::json::json_value_to_text(value); }
-std::string expected(std::string_view text) {
-  return text_of(base::json::parse_json_value(text));
-}
-
-const FedCallContext kContext{"key", "day", "v1"};
+using uploads_support::expected;
+using uploads_support::kContext;
+using uploads_support::text_of;
 
 show::Assignment official(std::string id, std::optional<std::string> class_id, std::string role) {
   show::Assignment assignment;
@@ -81,10 +78,10 @@ TEST(FedEventUpdate, CountsFinalClassesAndParticipations) {
 
   // Whole fees give an integer.
   state.entries.at(2).fee_paid = dec("50.00");
-  EXPECT_EQ(fed_build_event_update(state, kContext)["ausschreibung_pruefungen"][1]
-                                                    ["kosten_warteliste"]
-                .dump(),
-            "100");
+  EXPECT_EQ(
+      fed_build_event_update(state, kContext)["ausschreibung_pruefungen"][1]["kosten_warteliste"]
+          .dump(),
+      "100");
 }
 
 TEST(FedEventUpdate, PublishedClassesByNumberThenId) {
@@ -136,8 +133,8 @@ TEST(FedEventUpdate, AnEmptyShow) {
 TEST(FedEventUpdate, Withdrawal) {
   const FedQueryCall call = fed_build_startlists_delete(4711, {"a key&", "day", "v1"});
   EXPECT_EQ(call.path, "/deleteStartlisten/4711");
-  EXPECT_EQ(call.query, (std::vector<std::pair<std::string, std::string>>{
-                            {"access_key", "a key&"}, {"veltra_key", "day"}}));
+  EXPECT_EQ(call.query, (std::vector<std::pair<std::string, std::string>>{{"access_key", "a key&"},
+                                                                          {"veltra_key", "day"}}));
 }
 
 }  // namespace uploads_event_update_test

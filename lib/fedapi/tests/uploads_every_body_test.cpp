@@ -8,13 +8,15 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/fedapi/uploads.hpp"
 #include "corvano/show/synthetic_show.hpp"
+#include "uploads_support.hpp"
 
 namespace corvano::fedapi {
 namespace uploads_every_body_test {
 
 using nlohmann::json;
-
-const FedCallContext kContext{"key", "day", "v1"};
+using uploads_support::expected;
+using uploads_support::kContext;
+using uploads_support::text_of;
 
 // Builds one body: true when it was built, false for a failure with a text.
 template <typename Build>

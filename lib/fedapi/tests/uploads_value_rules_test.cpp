@@ -6,19 +6,17 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/fedapi/uploads.hpp"
+#include "uploads_support.hpp"
 
 namespace corvano::fedapi {
 namespace uploads_value_rules_test {
 
 using base::Decimal;
 using nlohmann::json;
+using uploads_support::text_of;
 
 Decimal dec(std::string_view text) {
   return base::parse_decimal_plain(text).value();
-}
-
-std::string text_of(const json& value) {
-  return base::json::json_value_to_text(value);
 }
 
 TEST(FedUploadValues, DecimalRule) {
