@@ -76,6 +76,7 @@ VeltraImport veltra_to_operations(const nlohmann::json& tables) {
 
   EntryCollections collections = read_veltra_entries(tables, context);
   push_veltra_event(tables, event_record, codes, std::move(collections), context);
+  push_veltra_roles(tables, context);
 
   return VeltraImport{std::move(context.operations), std::move(context.notes)};
 }

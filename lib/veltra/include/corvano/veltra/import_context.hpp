@@ -64,4 +64,8 @@ EntryCollections read_veltra_entries(const nlohmann::json& tables, ImportContext
 void push_veltra_event(const nlohmann::json& tables, const nlohmann::json& event_record,
                        const CodeMaps& codes, EntryCollections collections, ImportContext& context);
 
+// Pushes the prize money of the published classes, `RolesDelivered` and
+// `OfficialsDelivered`; a second record of a role or official id is noted.
+void push_veltra_roles(const nlohmann::json& tables, ImportContext& context);
+
 }  // namespace corvano::veltra
