@@ -1,0 +1,103 @@
+// An open practice show's officials, combined rankings and history in the real window: a judge is
+// given a position in a dressage class by typing its letter on the day grid, a combined ranking over
+// two classes is defined and shown, and the history is read in German. Screenshots of each screen.
+//
+// What the page did is read back through the office's own views (`app.call`).
+
+import assert from "node:assert/strict";
+import { after, before } from "node:test";
+import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+
+let app;
+let show;
+
+before(async () => {
+  app = await startCorvano({ name: "officials" });
+});
+after(async () => app?.close());
+
+const test = (name, body) => windowTest(name, () => app, body);
+
+function keys(text) {
+  const typed = [...text].flatMap((key) => [
+    { type: "keyDown", value: key },
+    { type: "keyUp", value: key },
+  ]);
+  return app.session.command("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions: typed }] });
+}
+
+const go = (view) => app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/" + arguments[1]`, show, view);
+
+test("a judge is placed at a letter from the day grid", async () => {
+  ({ show } = await app.call("create_practice", { language: "fr" }));
+  const published = (await app.call("show", { show })).not_set_up.filter((row) => row.entries >= 1);
+  const dressage = published.find((row) => row.discipline === "CD");
+  assert.ok(dressage, "the practice show has a dressage class");
+  const { class: classId } = await app.call("set_up_class", { show, published: dressage.id });
+  for (const row of published.filter((r) => r.discipline === "CS").slice(0, 2)) await app.call("set_up_class", { show, published: row.id });
+  const officials = await app.call("officials", { show });
+  const day = officials.days.find((d) => d.classes.some((c) => c.id === classId));
+  const cls = day.classes.find((c) => c.id === classId);
+  const letter = [...(cls.letters || "EHCMB")].find((l) => !day.rows.some((r) => r.cells[classId]?.letter === l));
+
+  await app.session.execute(`sessionStorage.setItem("officials-tab", arguments[0])`, day.date);
+  await go("officials");
+  await app.waitForText('[data-testid="officials-screen"]', "Officiels");
+  let person = day.rows.find((r) => !r.cells[classId]?.marked)?.person;
+  if (person === undefined) {
+    // No official on the day yet: one is found and added from the grid.
+    const [candidate] = await app.call("find_officials", { show, query: "a" });
+    assert.ok(candidate, "the practice show knows officials");
+    person = candidate.person;
+    await clickFirst(app, '[data-testid="add-official"]');
+    const field = await waitUntil("the search field", () => app.session.find('[data-testid="find-official"]'));
+    await app.session.type(field, candidate.name);
+    await app.waitForText('[role="listbox"]', candidate.name);
+    await app.session.type(field, "\uE007");
+  }
+  const target = { day, cls, row: { person } };
+  await clickFirst(app, `[data-testid="cell-${person}-${classId}"]`);
+  await keys("\uE00C"); // Escape closes the role popover, the cell stays selected
+  await keys(letter.toLowerCase());
+  await waitUntil("the judge at the letter", async () => {
+    const now = await app.call("officials", { show });
+    const cell = now.days.find((d) => d.date === target.day.date).rows.find((r) => r.person === target.row.person).cells[target.cls.id];
+    return cell && cell.role.startsWith("DRI") && cell.letter === letter;
+  });
+  await app.waitForText(`[data-testid="cell-${target.row.person}-${target.cls.id}"]`, letter);
+  await app.screenshot("day-grid-fr");
+});
+
+test("a combined ranking over two classes is defined and shown", async () => {
+  const classes = (await app.call("show", { show })).days.flatMap((d) => d.classes);
+  const jumping = classes.filter((c) => c.discipline === "CS");
+  const pair = jumping.length >= 2 ? jumping.slice(0, 2) : classes.filter((c) => c.discipline === "CD").slice(0, 2);
+  assert.equal(pair.length, 2, "two classes of one discipline");
+  await app.session.execute(`sessionStorage.setItem("classes-tab", "combined")`);
+  await go("classes");
+  await clickFirst(app, '[data-testid="new-combined"]');
+  const name = await waitUntil("the name field", () => app.session.find('[data-testid="combined-name"]'));
+  await app.session.type(name, "Finale");
+  for (const c of pair) await clickFirst(app, `[data-testid="combined-class-${c.id}"]`);
+  await app.screenshot("combined-editor-fr");
+  await clickFirst(app, '[data-testid="combined-save"]');
+  await app.waitForText('[data-testid="combined-page"]', "Finale");
+  const after = await app.call("show", { show });
+  const ranking = after.combined.find((r) => r.name === "Finale");
+  assert.deepEqual(
+    ranking.classes.map((c) => c.id),
+    pair.map((c) => c.id),
+  );
+  await app.screenshot("combined-page-fr");
+});
+
+test("the history reads in German", async () => {
+  await app.session.execute(`localStorage.setItem("language", "de")`);
+  await app.reload();
+  await go("history");
+  await app.waitForText('[data-testid="history-screen"]', "Verlauf");
+  const lines = await app.call("history", { show, language: "de", query: "", limit: 400 });
+  assert.ok(lines.length > 0, "the practice show has a history");
+  await app.waitForText('[data-testid="history-screen"]', lines[0].text);
+  await app.screenshot("history-de");
+});
