@@ -17,6 +17,7 @@
 #include "corvano/office/token_store.hpp"
 #include "corvano/office/web_client.hpp"
 #include "corvano/show/store_meta.hpp"
+#include "online_fixture.hpp"
 #include "practice_fixture.hpp"
 
 namespace corvano::office::testing::federation_commands {
@@ -251,6 +252,24 @@ TEST_F(FederationCommands, CallContextCarriesTheDayKeyOfTheSwissDay) {
   EXPECT_NE(federation_call_context(office(), "k").veltra_key, before.veltra_key);
   EXPECT_EQ(before.veltra_version, "3.3.15");
   EXPECT_EQ(before.access_key, "k");
+}
+
+// An online show whose changes the synchronisation leaves unpushed is not
+// sent: the web service's job would send an older show.
+class FederationOnline : public online_fixture::OnlineTest {};
+
+TEST_F(FederationOnline, UnpushedChangesStopTheSendBeforeTheJob) {
+  desk.make_show("E9", base_operations());
+  const json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", " event-key "}});
+  ASSERT_EQ(made.value("outcome", ""), "made") << made.dump();
+  EXPECT_EQ(desk.ok("connection", {{"show", "E9"}})["online"], true);
+  desk.now += 120'000;  // this computer's clock runs two minutes ahead
+  desk.ok("edit_entry_details", {{"show", "E9"}, {"entry", 11}, {"comment", "ahead"}});
+  EXPECT_EQ(
+      desk.error("send", {{"show", "E9"}, {"what", "event"}}),
+      "this computer's clock runs ahead: some changes wait; set the computer's time, then send");
+  EXPECT_EQ(service.count("POST", "/api/shows/" + made.value("remote", "") + "/send"), 0u);
+  EXPECT_EQ(desk.ok("simulation_log", {{"show", "E9"}}), json::array());
 }
 
 // A loopback federation: GET /getStammdaten fails with 503 twice, then
