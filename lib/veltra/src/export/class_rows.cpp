@@ -1,0 +1,209 @@
+// The class rows, the phase rows made from them, and the start rows.
+
+#include "corvano/show/class_rows.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <variant>
+
+#include "common.hpp"
+#include "corvano/base/failure.hpp"
+#include "corvano/show/class_rows_queries.hpp"
+#include "corvano/veltra/export_writer.hpp"
+#include "corvano/veltra/export_writer_rows.hpp"
+
+namespace corvano::veltra {
+
+namespace {
+
+using nlohmann::json;
+
+// Whole seconds of a decimal rounded half to even; negative values count as 0.
+std::uint64_t whole_seconds_half_even(const base::Decimal& value) {
+  const double seconds = std::nearbyint(value.to_double());
+  return seconds <= 0 ? 0 : static_cast<std::uint64_t>(seconds);
+}
+
+std::string two_digits_at_least(std::uint64_t value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02llu", static_cast<unsigned long long>(value));
+  return text;
+}
+
+// "MM:SS" of the ideal time, minutes with at least two digits.
+std::string ideal_time_text(const base::Decimal& value) {
+  const std::uint64_t seconds = whole_seconds_half_even(value);
+  return two_digits_at_least(seconds / 60) + ":" + two_digits_at_least(seconds % 60);
+}
+
+// "MM:SS:HH" of a time in seconds, hundredths rounded half to even.
+std::string hundredths_text(const base::Decimal& value) {
+  const double scaled = std::nearbyint((value * base::Decimal(100)).to_double());
+  const std::uint64_t hundredths = scaled <= 0 ? 0 : static_cast<std::uint64_t>(scaled);
+  return two_digits_at_least(hundredths / 6000) + ":" +
+         two_digits_at_least((hundredths / 100) % 60) + ":" + two_digits_at_least(hundredths % 100);
+}
+
+bool has_text(const std::vector<std::string>& texts, std::string_view text) {
+  for (const std::string& t : texts)
+    if (t == text) return true;
+  return false;
+}
+
+std::string phase_code(show::PhaseKind kind) {
+  std::string code(show::phase_discipline_code(kind));
+  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return code;
+}
+
+// A phase's row: the class row without the keys of a whole class, with its
+// link to the class it belongs to, its code, place and number.
+json phase_row(const show::ShowState& state, const show::Class& cls, json row) {
+  const show::Phase& phase = *cls.phase;
+  row.erase("equipen");
+  row.erase("zwischenpruefungen");
+  row.erase("kombination");
+  std::size_t sorter = 0;
+  const auto parent = state.classes.find(phase.of);
+  row["parent_pruefung_id"] = phase.of;
+  if (parent != state.classes.end()) {
+    const auto& ids = parent->second.phases;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] == cls.id) {
+        sorter = i;
+        break;
+      }
+    row["wertung_nach"] =
+        show::class_phase_kinds(state, parent->second) ? "rangpunkte" : "strafpunkte";
+  }
+  if (show::class_is_driving(state, cls)) row["customBuchstaben"] = "CRSPV";
+  const std::string code = phase_code(phase.kind);
+  row["code"] = code;
+  row["zwischenpruefung"] = true;
+  row["sorter"] = sorter;
+  row["nummer"] = cls.number + "_" + code;
+  row["idealzeit_berechnen"] = cls.options.ideal_time_penalties;
+  row["max_zeit_berechnen"] = cls.options.max_time_penalties;
+  if (cls.options.max_time) row["max_zeit"] = hundredths_text(*cls.options.max_time);
+  return row;
+}
+
+}  // namespace
+
+json class_row(const show::ShowState& state, const show::Class& cls, std::vector<json> team_rows,
+               std::uint64_t event_id) {
+  json row = json::object();
+  row["id"] = cls.id;
+  row["ausschreibung_pruefung_id"] = cls.published;
+  row["veranstaltung_id"] = event_id;
+  row["nummer"] = cls.number;
+  row["name"] = cls.name;
+  row["datum"] = veltra_day_text(cls.date);
+  row["uhrzeit"] = cls.time_text;
+  row["wertung_id"] = or_null(cls.scoring_table);
+  row["wertung_text"] = or_null(cls.scoring_text);
+  row["programm_id"] = or_null(cls.programme);
+  if (cls.programme) {
+    const auto programme = state.programmes.find(*cls.programme);
+    if (programme != state.programmes.end()) row["programmName"] = programme->second.name;
+  }
+  row["position"] = or_null(cls.position);
+  if (cls.logo) row["logo"] = *cls.logo;
+  if (cls.extra_fields) {
+    json fields = json::array();
+    for (const show::ExtraField& field : *cls.extra_fields)
+      fields.push_back({{"key", field.key}, {"value", field.value}});
+    row["weitere_felder"] = std::move(fields);
+  }
+  row["sponsor_etiketten"] = cls.sponsor;
+  row["startnummern_schon_vergeben"] = cls.start_numbers_assigned;
+  row["definitiv"] = cls.status == show::ClassStatus::Final;
+  row["customKlassierte"] = cls.options.placed_count.has_value();
+  row["manuelle_eingabe"] = cls.options.totals_per_judge;
+  row["mannschaft"] = cls.options.team_3_2;
+  if (cls.options.ideal_time) row["idealzeit"] = ideal_time_text(*cls.options.ideal_time);
+
+  const bool combination = has_text(cls.options.not_covered, "kombination");
+  if (cls.phases.empty()) {
+    row["kombination"] = combination;
+  } else {
+    const auto published = state.published_classes.find(cls.published);
+    if (published != state.published_classes.end() && published->second.discipline == "CA") {
+      row["kombination"] = combination;
+      row["fahren"] = true;
+      row["customBuchstaben"] = "CBEHM";
+    } else {
+      row["kombination"] = true;
+    }
+    row["wertung_nach"] = show::class_phase_kinds(state, cls) ? "rangpunkte" : "strafpunkte";
+  }
+
+  bool start_times = false;
+  bool move_up = false;
+  std::visit(
+      [&](const auto& layout) {
+        using Layout = std::decay_t<decltype(layout)>;
+        if constexpr (std::is_same_v<Layout, show::StartListLayout::Plain>) {
+          row["type"] = "springen";
+        } else if constexpr (std::is_same_v<Layout, show::StartListLayout::Blocks>) {
+          row["type"] = "block";
+          row["proBlock"] = layout.size;
+          row["bloecke"] = layout.headings;
+          move_up = layout.move_up;
+        } else {
+          start_times = true;
+          row["type"] = "time";
+          row["zeit"] = veltra_time_text(layout.first.minutes);
+          row["programmDuration"] = layout.minutes;
+          json breaks = json::array();
+          for (const auto& [start, end] : layout.breaks)
+            breaks.push_back({{"end", veltra_time_text(end)}, {"start", veltra_time_text(start)}});
+          row["pausen"] = std::move(breaks);
+          move_up = layout.move_up;
+        }
+      },
+      cls.start_list.layout.value);
+  if (!row.contains("pausen")) row["pausen"] = json::array();
+  if (!cls.phases.empty() || cls.phase)
+    row["zwischenpruefung_typ"] = start_times ? "mitStartzeit" : "ohneStartzeit";
+  row["nachruecken"] = move_up;
+  row["platzpflege_nach"] = cls.start_list.line_after ? cls.start_list.line_after->first : 0u;
+  row["platzpflege_text"] =
+      cls.start_list.line_after ? cls.start_list.line_after->second : std::string();
+  try {
+    const show::RankedClass ranked = show::rank_class_results(state, cls.id);
+    row["anzahlKlassiert"] = cls.options.placed_count.value_or(ranked.placed_count);
+  } catch (const base::Failure&) {
+    // A class that cannot be ranked is written without its placed count.
+  }
+  json teams = json::array();
+  for (json& team : team_rows) teams.push_back(std::move(team));
+  row["equipen"] = std::move(teams);
+  row["zwischenpruefungen"] = json::object();
+  // Flags the show does not model travel as true, but never over a key the
+  // writer set (an imported file could otherwise replace the row's links).
+  for (const std::string& flag : cls.options.not_covered)
+    if (!row.contains(flag)) row[flag] = true;
+  return cls.phase ? phase_row(state, cls, std::move(row)) : row;
+}
+
+json start_row(const show::ShowState& state, const show::Class& cls, const show::Start& start,
+               std::uint64_t event_id) {
+  json row = json::object();
+  row["ausschreibung_pruefung_id"] = cls.published;
+  const auto entry = state.entries.find(start.entry);
+  if (entry != state.entries.end() && entry->second.team)
+    row["equipe_id"] = id_value(*entry->second.team);
+  if (start.team_order) row["equipe_reihenfolge"] = *start.team_order;
+  row["id"] = std::to_string(event_id) + "_s_" + cls.id + "_" + std::to_string(start.entry);
+  row["nennung_id"] = start.entry;
+  row["pruefung_id"] = cls.phase ? cls.phase->of : cls.id;
+  row["reihenfolge"] = start.order;
+  row["startnummer"] = or_null(start.start_number);
+  row["veranstaltung_id"] = event_id;
+  if (cls.phase) row["zwischenpruefung_id"] = cls.id;
+  return row;
+}
+
+}  // namespace corvano::veltra
