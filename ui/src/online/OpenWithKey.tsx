@@ -6,12 +6,14 @@
 import { useState, type FormEvent } from "react";
 import { SignInForm } from "../account/SignInForm";
 import { callCommand } from "../bridge";
-import { errorText, useLoader } from "../frame/loader";
+import { useLoader } from "../frame/loader";
 import { outcomeText } from "../frame/outcomes";
 import { useTexts } from "../i18n/I18n";
 import { Button, Notice } from "../widgets/basics";
 import { Dialog } from "../widgets/Dialog";
 import type { OnlineRequest } from "./OnlineShows";
+import { OwnedByOther } from "./OwnedByOther";
+import { useAction } from "./useAction";
 
 interface KeyAnswer {
   outcome: string;
@@ -36,8 +38,8 @@ export function OpenWithKey({
   const texts = useTexts();
   const account = useLoader(() => callCommand<{ signed_in?: boolean }>("account"), [open]);
   const [key, setKey] = useState("");
-  const [busy, setBusy] = useState(false);
-  const [message, setMessage] = useState<string | null>(null);
+  const action = useAction();
+  const { busy, message, setMessage, run } = action;
   const [owned, setOwned] = useState<KeyAnswer | null>(null);
   const signedIn = account.data?.signed_in === true;
 
@@ -48,18 +50,6 @@ export function OpenWithKey({
       setOwned(null);
     }
     onOpenChange(next);
-  };
-
-  const run = async (action: () => Promise<void>) => {
-    setBusy(true);
-    setMessage(null);
-    try {
-      await action();
-    } catch (failure) {
-      setMessage(errorText(failure));
-    } finally {
-      setBusy(false);
-    }
   };
 
   const submit = (event?: FormEvent) => {
@@ -79,25 +69,6 @@ export function OpenWithKey({
       }
     });
   };
-
-  const ask = (kind: "access" | "ownership") =>
-    run(async () => {
-      const answer = await callCommand<{ ok: boolean; code?: string; request?: OnlineRequest }>("ask_owner", {
-        remote: owned?.remote,
-        kind,
-        access_key: key,
-      });
-      if (answer.ok) setOwned((current) => current && { ...current, request: answer.request ?? null });
-      else setMessage(outcomeText(texts, answer.code));
-    });
-
-  const withdraw = (request: OnlineRequest) =>
-    run(async () => {
-      await callCommand("withdraw_request", { id: request.id });
-      setOwned((current) => current && { ...current, request: null });
-    });
-
-  const pending = owned?.request?.status === "pending" ? owned.request : null;
 
   return (
     <Dialog
@@ -142,28 +113,13 @@ export function OpenWithKey({
       )}
       {owned && (
         <div className="flex flex-col gap-3" data-testid="open-key-owned">
-          <p>
-            <strong>{owned.owner}</strong> {texts.t("online_owned")}
-          </p>
-          {pending ? (
-            <div className="flex flex-wrap items-center gap-2">
-              <span>
-                {texts.t("online_waiting")} ({texts.t(pending.kind === "ownership" ? "online_ask_ownership" : "online_ask_access")})
-              </span>
-              <Button disabled={busy} onClick={() => withdraw(pending)}>
-                {texts.t("online_withdraw")}
-              </Button>
-            </div>
-          ) : (
-            <div className="flex flex-wrap gap-2">
-              <Button disabled={busy} onClick={() => ask("access")}>
-                {texts.t("online_ask_access")}
-              </Button>
-              <Button disabled={busy} onClick={() => ask("ownership")}>
-                {texts.t("online_ask_ownership")}
-              </Button>
-            </div>
-          )}
+          <OwnedByOther
+            owner={owned.owner}
+            request={owned.request}
+            askWith={{ remote: owned.remote, access_key: key }}
+            action={action}
+            onRequest={(request) => setOwned((current) => current && { ...current, request })}
+          />
         </div>
       )}
       {message && (

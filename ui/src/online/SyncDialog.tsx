@@ -1,0 +1,374 @@
+// The synchronisation dialog of an open show, titled with the web service's host: for a practice
+// show only why it stays here; signed out, the sign-in form; for a show not linked, putting it
+// online (with the event's key when asked, or asking the owner of the show found there); for a
+// linked show, its role, the note's state, the pending changes, the last synchronisation, the
+// requests to the owner and the people who work on it.
+
+import { useState, type FormEvent, type ReactNode } from "react";
+import { SignInForm } from "../account/SignInForm";
+import { callCommand } from "../bridge";
+import { useLoader } from "../frame/loader";
+import { outcomeText } from "../frame/outcomes";
+import { useTexts } from "../i18n/I18n";
+import { translateMessage } from "../i18n/messages";
+import { Button } from "../widgets/basics";
+import { Dialog } from "../widgets/Dialog";
+import type { OnlineRequest } from "./OnlineShows";
+import { OwnedByOther } from "./OwnedByOther";
+import { useAction } from "./useAction";
+import { SERVICE_HOST, syncState, type ShowSync, type SyncStatus } from "./syncLoop";
+
+interface Answer {
+  ok: boolean;
+  code?: string;
+}
+
+interface PutAnswer {
+  outcome: string;
+  remote?: string;
+  owner?: string;
+  request?: OnlineRequest | null;
+}
+
+function Message({ text }: { text: string | null }) {
+  return text ? (
+    <p className="text-[13px] text-danger" role="alert">
+      {text}
+    </p>
+  ) : null;
+}
+
+export function SyncDialog({ open, onOpenChange, sync, onOpenShow }: { open: boolean; onOpenChange(open: boolean): void; sync: ShowSync; onOpenShow(show: string): void }) {
+  const texts = useTexts();
+  const status = sync.status as SyncStatus;
+  const linked = !!status.remote;
+  let body: ReactNode;
+  if (status.training) {
+    body = <p>{texts.t("training_sync_long")}</p>;
+  } else if (!status.signed_in) {
+    body = (
+      <div className="flex flex-col gap-3">
+        {linked && <p>{texts.t("online_signed_out_long")}</p>}
+        <SignInForm
+          done={() =>
+            void sync.reload().then(() => {
+              if (linked) return sync.syncNow();
+            })
+          }
+        />
+      </div>
+    );
+  } else if (!linked) {
+    body = <PutOnlinePanel sync={sync} onOpenShow={onOpenShow} />;
+  } else {
+    body = <LinkedPanel sync={sync} />;
+  }
+  return (
+    <Dialog open={open} onOpenChange={onOpenChange} title={SERVICE_HOST} width="small" focusInput={false}>
+      <div className="flex flex-col gap-4 text-[14px]" data-testid="sync-dialog">
+        {body}
+      </div>
+    </Dialog>
+  );
+}
+
+function PutOnlinePanel({ sync, onOpenShow }: { sync: ShowSync; onOpenShow(show: string): void }) {
+  const texts = useTexts();
+  const status = sync.status as SyncStatus;
+  const action = useAction();
+  const { busy, message, setMessage, run } = action;
+  const [keyShown, setKeyShown] = useState(false);
+  const [key, setKey] = useState("");
+  const [kept, setKept] = useState<PutAnswer | null>(null);
+
+  const put = (event?: FormEvent) => {
+    event?.preventDefault();
+    if (busy || (keyShown && key.trim() === "")) return;
+    void run(async () => {
+      const answer = await callCommand<PutAnswer>("put_online", { show: sync.show, access_key: key === "" ? null : key });
+      if (answer.outcome === "made" || answer.outcome === "linked") {
+        await sync.reload();
+      } else if (answer.outcome === "need_key") {
+        setKeyShown(true);
+      } else if (answer.outcome === "key") {
+        setKeyShown(true);
+        setMessage(outcomeText(texts, "key"));
+      } else if (["offline", "too_many", "signed_out", "error"].includes(answer.outcome)) {
+        setMessage(outcomeText(texts, answer.outcome));
+      } else {
+        setKept(answer);
+      }
+    });
+  };
+
+  const download = () =>
+    run(async () => {
+      const answer = await callCommand<Answer & { show?: string }>("download_show", { remote: kept?.remote });
+      if (answer.ok && answer.show) onOpenShow(answer.show);
+      else setMessage(outcomeText(texts, answer.code));
+    });
+
+  if (kept?.outcome === "member") {
+    return (
+      <div className="flex flex-col gap-3" data-testid="put-member">
+        <p>{texts.t("online_member")}</p>
+        <div>
+          <Button look="primary" busy={busy} disabled={busy} onClick={() => void download()}>
+            {texts.t("online_download")}
+          </Button>
+        </div>
+        <Message text={message} />
+      </div>
+    );
+  }
+  if (kept?.outcome === "owned") {
+    return (
+      <div className="flex flex-col gap-3" data-testid="put-owned">
+        <OwnedByOther
+          owner={kept.owner}
+          request={kept.request}
+          askWith={{ show: sync.show, remote: kept.remote }}
+          action={action}
+          onRequest={(request) => setKept((current) => current && { ...current, request })}
+        />
+        <Message text={message} />
+      </div>
+    );
+  }
+  return (
+    <form className="flex flex-col gap-3" onSubmit={put} data-testid="put-online">
+      <p>{texts.t(status.needs_key ? "online_put_hint" : "online_rehearsal_hint")}</p>
+      {keyShown && (
+        <input
+          className="h-9 w-full rounded-md border border-line-strong bg-surface px-3 font-mono"
+          aria-label={texts.t("online_key")}
+          placeholder={texts.t("online_key")}
+          spellCheck={false}
+          autoComplete="off"
+          autoFocus
+          value={key}
+          onChange={(event) => setKey(event.target.value)}
+        />
+      )}
+      <Message text={message} />
+      <div>
+        <Button look="primary" type="submit" busy={busy} disabled={busy || (keyShown && key.trim() === "")}>
+          {texts.t("online_put")}
+        </Button>
+      </div>
+    </form>
+  );
+}
+
+function LinkedPanel({ sync }: { sync: ShowSync }) {
+  const texts = useTexts();
+  const status = sync.status as SyncStatus;
+  const note = status.note;
+  const state = syncState(status);
+  const owner = note?.role === "owner";
+  const { busy, message, run } = useAction();
+
+  const unlink = () =>
+    run(async () => {
+      await callCommand("unlink_show", { show: sync.show });
+      await sync.reload();
+    });
+
+  const stateText =
+    state === "offline" ? (
+      <p>{texts.t("online_offline_long")}</p>
+    ) : state === "signed_out" ? (
+      <p>{texts.t("online_signed_out_long")}</p>
+    ) : state === "clock" ? (
+      <p className="text-warn">{texts.t("online_clock_long")}</p>
+    ) : state === "no_access" ? (
+      <p className="font-semibold text-danger">{texts.t("online_no_access_long")}</p>
+    ) : state === "error" && note?.error ? (
+      <p className="text-danger">{translateMessage(note.error, texts.language)}</p>
+    ) : null;
+
+  return (
+    <div className="flex flex-col gap-3" data-testid="sync-linked">
+      <p className="font-medium">
+        {owner
+          ? texts.t("online_role_owner")
+          : note?.owner
+            ? `${texts.t("online_role_collaborator")} · ${texts.t("online_role_owner")}${texts.t("colon")}${note.owner}`
+            : texts.t("online_role_collaborator")}
+      </p>
+      {stateText}
+      {status.pending > 0 && (
+        <p>
+          <strong>{status.pending}</strong> {texts.t("online_pending_long")}
+        </p>
+      )}
+      {note?.last_ok ? (
+        <p className="text-[13px] text-ink-3">
+          {texts.t("online_last_sync")}
+          {texts.t("colon")}
+          {texts.dateTime(note.last_ok)}
+        </p>
+      ) : null}
+      <div className="flex flex-wrap gap-2">
+        <Button busy={sync.syncing} disabled={sync.syncing} onClick={() => void sync.syncNow()}>
+          {texts.t("online_sync_now")}
+        </Button>
+        {state === "no_access" && (
+          <Button look="danger" disabled={busy} onClick={() => void unlink()}>
+            {texts.t("online_unlink")}
+          </Button>
+        )}
+      </div>
+      <Message text={message} />
+      {owner && <RequestsSection sync={sync} />}
+      {note?.role && state !== "no_access" && <PeopleSection sync={sync} owner={owner} />}
+    </div>
+  );
+}
+
+interface ShowRequest {
+  id: number;
+  kind: "access" | "ownership";
+  person: { name: string; email: string };
+}
+
+function RequestsSection({ sync }: { sync: ShowSync }) {
+  const texts = useTexts();
+  const requests = useLoader(() => callCommand<{ ok: boolean; requests?: ShowRequest[] }>("show_requests", { show: sync.show }), [sync.show]);
+  const { busy, message, setMessage, run } = useAction();
+
+  const answerRequest = (request: ShowRequest, accept: boolean, stay: boolean | null) =>
+    run(async () => {
+      try {
+        const answer = await callCommand<Answer>("answer_request", { show: sync.show, id: request.id, accept, stay });
+        if (!answer.ok) setMessage(outcomeText(texts, answer.code));
+      } finally {
+        requests.reload();
+        void sync.syncNow();
+      }
+    });
+
+  const list = requests.data?.ok ? (requests.data.requests ?? []) : [];
+  if (list.length === 0 && !message) return null;
+  return (
+    <section className="flex flex-col gap-2 border-t border-line pt-3" data-testid="sync-requests-section">
+      <h3 className="font-semibold">{texts.t("online_requests")}</h3>
+      {list.map((request) => (
+        <div key={request.id} className="flex flex-col gap-1.5" data-testid="sync-request">
+          <div>
+            <strong>{request.person.name}</strong> <span className="text-ink-3">{request.person.email}</span> ·{" "}
+            {texts.t(request.kind === "ownership" ? "online_wants_ownership" : "online_wants_access")}
+          </div>
+          <div className="flex flex-wrap gap-2">
+            {request.kind === "ownership" ? (
+              <>
+                <Button disabled={busy} onClick={() => void answerRequest(request, true, true)}>
+                  {texts.t("online_accept_stay")}
+                </Button>
+                <Button disabled={busy} onClick={() => void answerRequest(request, true, false)}>
+                  {texts.t("online_accept_leave")}
+                </Button>
+              </>
+            ) : (
+              <Button disabled={busy} onClick={() => void answerRequest(request, true, null)}>
+                {texts.t("online_accept")}
+              </Button>
+            )}
+            <Button disabled={busy} onClick={() => void answerRequest(request, false, null)}>
+              {texts.t("online_refuse")}
+            </Button>
+          </div>
+        </div>
+      ))}
+      <Message text={message} />
+    </section>
+  );
+}
+
+interface Person {
+  id: number;
+  name: string;
+  email: string;
+  role: string;
+}
+
+function PeopleSection({ sync, owner }: { sync: ShowSync; owner: boolean }) {
+  const texts = useTexts();
+  const people = useLoader(() => callCommand<{ ok: boolean; people?: Person[] }>("show_people", { show: sync.show }), [sync.show]);
+  const account = useLoader(() => callCommand<{ account?: { id: number } }>("account"), []);
+  const { busy, message, setMessage, run } = useAction();
+  const [email, setEmail] = useState("");
+  const me = account.data?.account?.id;
+
+  const remove = (person: Person) =>
+    run(async () => {
+      const answer = await callCommand<Answer>("remove_person", { show: sync.show, user: person.id });
+      if (!answer.ok) {
+        setMessage(outcomeText(texts, answer.code));
+      } else if (person.id === me) {
+        await callCommand("unlink_show", { show: sync.show });
+        await sync.reload();
+      } else {
+        people.reload();
+        void sync.syncNow();
+      }
+    });
+
+  const add = (event: FormEvent) => {
+    event.preventDefault();
+    if (busy) return;
+    void run(async () => {
+      const answer = await callCommand<Answer>("add_person", { show: sync.show, email });
+      if (answer.ok) {
+        setEmail("");
+        people.reload();
+      } else {
+        setMessage(outcomeText(texts, answer.code));
+      }
+    });
+  };
+
+  const list = people.data?.ok ? (people.data.people ?? []) : [];
+  return (
+    <section className="flex flex-col gap-2 border-t border-line pt-3" data-testid="sync-people">
+      <h3 className="font-semibold">{texts.t("online_people")}</h3>
+      {list.map((person) => {
+        const isOwner = person.role === "owner";
+        const action = isOwner ? null : person.id === me ? "online_leave" : owner ? "online_remove" : null;
+        return (
+          <div key={person.id} className="flex items-center gap-2" data-testid="sync-person">
+            <div className="min-w-0 flex-1">
+              <div className="truncate">{person.name}</div>
+              <div className="truncate text-[12px] text-ink-3">
+                {person.email} · {texts.t(isOwner ? "online_role_owner" : "online_role_collaborator")}
+              </div>
+            </div>
+            {action && (
+              <Button disabled={busy} onClick={() => void remove(person)}>
+                {texts.t(action)}
+              </Button>
+            )}
+          </div>
+        );
+      })}
+      {owner && (
+        <form className="flex items-end gap-2" onSubmit={add} data-testid="sync-add-person">
+          <label className="flex min-w-0 flex-1 flex-col gap-1 text-[13px]">
+            {texts.t("online_add_person")}
+            <input
+              type="email"
+              required
+              className="h-9 w-full rounded-md border border-line-strong bg-surface px-3"
+              value={email}
+              onChange={(event) => setEmail(event.target.value)}
+            />
+          </label>
+          <Button type="submit" disabled={busy}>
+            {texts.t("online_add")}
+          </Button>
+        </form>
+      )}
+      <Message text={message} />
+    </section>
+  );
+}

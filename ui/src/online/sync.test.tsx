@@ -1,0 +1,343 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { Tooltip } from "radix-ui";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { WelcomeScreen } from "../account/WelcomeScreen";
+import { useChange } from "../frame/changeContext";
+import { ThemeProvider } from "../frame/theme";
+import { LanguageProvider, textsFor } from "../i18n/I18n";
+import { renderInShow } from "../show/showTesting";
+import { SyncButton, syncLabel } from "./SyncButton";
+import { useShowSync, type SyncStatus } from "./syncLoop";
+
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
+vi.mock("../bridge", () => bridge);
+
+const LINKED: SyncStatus = { server: "https://corvano.app", signed_in: true, remote: "r-1", pending: 0, needs_key: true, training: false, note: { status: "synced", role: "owner", last_ok: 1_700_000_000_000 } };
+const LOCAL: SyncStatus = { server: "https://corvano.app", signed_in: true, remote: null, pending: 0, needs_key: true, training: false, note: null };
+
+type Answers = Record<string, unknown | ((args: Record<string, unknown>) => unknown)>;
+
+function answer(answers: Answers) {
+  bridge.callCommand.mockImplementation(async (command: string, args: Record<string, unknown> = {}) => {
+    if (command === "edit") return { undo: "edit" };
+    if (!(command in answers)) throw new Error(`unexpected ${command}`);
+    const value = answers[command];
+    return typeof value === "function" ? value(args) : value;
+  });
+}
+
+const calls = (command: string) => bridge.callCommand.mock.calls.filter(([name]) => name === command);
+
+const onOpenShow = vi.fn();
+
+function Harness() {
+  const sync = useShowSync("s");
+  const { change, version } = useChange();
+  return (
+    <>
+      <button type="button" onClick={() => void change("edit")}>
+        edit
+      </button>
+      <span data-testid="version">{version}</span>
+      <SyncButton sync={sync} look="wide" onOpenShow={onOpenShow} />
+    </>
+  );
+}
+
+async function flush() {
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(0);
+  });
+}
+
+async function advance(ms: number) {
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(ms);
+  });
+}
+
+async function openDialog(status: SyncStatus, others: Answers = {}) {
+  answer({ sync_status: status, sync: status, ...others });
+  renderInShow(<Harness />);
+  const button = await screen.findByTestId("sync-button");
+  await waitFor(() => expect(button.getAttribute("disabled")).toBeNull());
+  fireEvent.click(button);
+  return screen.findByTestId("sync-dialog");
+}
+
+describe("synchronisation loop", () => {
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    cleanup();
+    vi.useRealTimers();
+  });
+
+  it("syncs a linked show at once, every 20 seconds and once 1.5 seconds after the last of quick edits", async () => {
+    answer({ sync_status: LINKED, sync: LINKED });
+    const { unmount } = renderInShow(<Harness />);
+    await flush();
+    expect(calls("sync_status")).toHaveLength(1);
+    expect(calls("sync")).toHaveLength(1);
+    expect(calls("sync")[0][1]).toEqual({ show: "s" });
+    await advance(19_999);
+    expect(calls("sync")).toHaveLength(1);
+    await advance(1);
+    expect(calls("sync")).toHaveLength(2);
+
+    for (let i = 0; i < 3; i++) {
+      if (i > 0) await advance(500);
+      fireEvent.click(screen.getByText("edit"));
+      await flush();
+    }
+    expect(screen.getByTestId("version").textContent).toBe("3");
+    // Nothing until 1.5 s after the last edit, then one sync.
+    expect(calls("sync")).toHaveLength(2);
+    await advance(1_499);
+    expect(calls("sync")).toHaveLength(2);
+    await advance(1);
+    expect(calls("sync")).toHaveLength(3);
+    await advance(3_000);
+    expect(calls("sync")).toHaveLength(3);
+
+    unmount();
+    await advance(60_000);
+    expect(calls("sync")).toHaveLength(3);
+  });
+
+  it("never syncs a show that is not linked, and reads it as on this computer", async () => {
+    answer({ sync_status: LOCAL });
+    renderInShow(<Harness />);
+    await flush();
+    fireEvent.click(screen.getByText("edit"));
+    await advance(60_000);
+    expect(calls("sync")).toHaveLength(0);
+    expect(screen.getByTestId("sync-button").textContent).toBe("Sur cet ordinateur");
+    expect(screen.getByTestId("sync-button").getAttribute("aria-label")).toBe("corvano.app · Sur cet ordinateur");
+  });
+
+  it("refreshes the views when a sync pulled operations, and keeps the last status when a sync fails", async () => {
+    let round = 0;
+    answer({
+      sync_status: LINKED,
+      sync: () => {
+        round += 1;
+        if (round === 1) return { ...LINKED, pending: 2, note: { status: "synced", role: "owner", requests: 3, pulled: 0 } };
+        if (round === 2) return { ...LINKED, note: { status: "synced", role: "owner", pulled: 4 } };
+        throw new Error("busy");
+      },
+    });
+    renderInShow(<Harness />);
+    await flush();
+    expect(screen.getByTestId("sync-button").textContent).toBe("2 en attente3");
+    expect(screen.getByTestId("sync-requests").textContent).toBe("3");
+    expect(screen.getByTestId("version").textContent).toBe("0");
+    await advance(20_000);
+    expect(screen.getByTestId("version").textContent).toBe("1");
+    expect(screen.getByTestId("sync-button").textContent).toBe("En ligne");
+    await advance(20_000);
+    expect(screen.getByTestId("sync-button").textContent).toBe("En ligne");
+  });
+});
+
+describe("synchronisation button label", () => {
+  const texts = textsFor("fr");
+  const cases: [string, SyncStatus | undefined, string][] = [
+    ["before the first answer", undefined, "…"],
+    ["synced", LINKED, "En ligne"],
+    ["synced with pending", { ...LINKED, pending: 5 }, "5 en attente"],
+    ["offline", { ...LINKED, note: { status: "offline" } }, "Hors ligne"],
+    ["offline with pending", { ...LINKED, pending: 2, note: { status: "offline" } }, "Hors ligne · 2"],
+    ["clock", { ...LINKED, note: { status: "clock" } }, "Horloge en avance"],
+    ["no note", { ...LINKED, note: null }, "En ligne"],
+  ];
+  it.each(cases)("%s", (_name, status, label) => {
+    expect(syncLabel(texts, status)).toBe(label);
+  });
+});
+
+describe("synchronisation dialog", () => {
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+    onOpenShow.mockReset();
+  });
+  afterEach(() => {
+    cleanup();
+  });
+
+  it("shows only why a practice show stays here", async () => {
+    const dialog = await openDialog({ ...LOCAL, training: true });
+    expect(dialog.textContent).toContain("Le concours d’exercice reste sur cet ordinateur");
+    expect(screen.queryByTestId("put-online")).toBeNull();
+  });
+
+  it("asks a signed-out user of a linked show to sign in, then reloads and syncs", async () => {
+    const dialog = await openDialog({ ...LINKED, signed_in: false, note: { status: "signed_out" } }, { sign_in: { ok: true } });
+    expect(dialog.textContent).toContain("Connectez-vous pour synchroniser ce concours.");
+    const syncsBefore = calls("sync").length;
+    fireEvent.change(screen.getByLabelText("Adresse e-mail"), { target: { value: "a@x.ch" } });
+    fireEvent.change(screen.getByLabelText("Mot de passe"), { target: { value: "secret-secret" } });
+    fireEvent.submit(screen.getByTestId("sign-in-form"));
+    await waitFor(() => expect(calls("sync_status")).toHaveLength(2));
+    await waitFor(() => expect(calls("sync").length).toBeGreaterThan(syncsBefore));
+  });
+
+  it("puts a show online with the event's key once asked for it, then syncs", async () => {
+    let linked = false;
+    await openDialog(LOCAL, {
+      sync_status: () => (linked ? LINKED : LOCAL),
+      sync: LINKED,
+      put_online: (args: Record<string, unknown>) => {
+        if (args.access_key === null) return { outcome: "need_key" };
+        if (args.access_key === "wrong") return { outcome: "key" };
+        linked = true;
+        return { outcome: "made", remote: "r-1" };
+      },
+    });
+    expect(screen.queryByLabelText("Clé du concours")).toBeNull();
+    fireEvent.click(screen.getByText("Mettre sur corvano.app"));
+    const key = await screen.findByLabelText("Clé du concours");
+    expect(calls("put_online")[0][1]).toEqual({ show: "s", access_key: null });
+    expect(screen.getByText("Mettre sur corvano.app").closest("button")?.disabled).toBe(true);
+    fireEvent.change(key, { target: { value: "wrong" } });
+    fireEvent.click(screen.getByText("Mettre sur corvano.app"));
+    await screen.findByText("Ce n’est pas la clé de ce concours.");
+    fireEvent.change(key, { target: { value: "K-1" } });
+    fireEvent.click(screen.getByText("Mettre sur corvano.app"));
+    await screen.findByTestId("sync-linked");
+    expect(calls("sync")).toHaveLength(1);
+    expect(screen.getByTestId("sync-button").textContent).toBe("En ligne");
+  });
+
+  it("asks the owner of the show found online, then withdraws the pending request", async () => {
+    await openDialog(LOCAL, {
+      put_online: { outcome: "owned", remote: "r-9", owner: "Anna", request: null },
+      ask_owner: { ok: true, request: { id: 7, kind: "ownership", status: "pending" } },
+      withdraw_request: null,
+    });
+    fireEvent.click(screen.getByText("Mettre sur corvano.app"));
+    await screen.findByTestId("put-owned");
+    expect(screen.getByText("Anna")).toBeTruthy();
+    fireEvent.click(screen.getByText("Demander à reprendre le concours"));
+    await screen.findByText("Retirer la demande");
+    expect(calls("ask_owner")[0][1]).toEqual({ show: "s", remote: "r-9", kind: "ownership" });
+    fireEvent.click(screen.getByText("Retirer la demande"));
+    await screen.findByText("Demander l’accès");
+    expect(calls("withdraw_request")[0][1]).toEqual({ id: 7 });
+  });
+
+  it("downloads the online copy for a member and opens it", async () => {
+    await openDialog(LOCAL, { put_online: { outcome: "member", remote: "r-3" }, download_show: { ok: true, show: "Bern 2" } });
+    fireEvent.click(screen.getByText("Mettre sur corvano.app"));
+    fireEvent.click(await screen.findByText("Télécharger"));
+    await waitFor(() => expect(onOpenShow).toHaveBeenCalledWith("Bern 2"));
+    expect(calls("download_show")[0][1]).toEqual({ remote: "r-3" });
+  });
+
+  it("answers an owner's requests, and a refused answer still reloads the requests and syncs", async () => {
+    const dialog = await openDialog(
+      { ...LINKED, pending: 3 },
+      {
+        show_requests: { ok: true, requests: [{ id: 4, kind: "ownership", person: { name: "Ben", email: "b@x.ch" } }] },
+        show_people: { ok: true, people: [{ id: 1, name: "Anna", email: "a@x.ch", role: "owner" }] },
+        account: { signed_in: true, account: { id: 1 } },
+        answer_request: { ok: false, code: "answered" },
+      },
+    );
+    expect(dialog.textContent).toContain("Responsable");
+    expect(dialog.textContent).toContain("changements attendent d’être envoyés");
+    expect(dialog.textContent).toContain("Dernière synchronisation");
+    fireEvent.click(await screen.findByText("Accepter et rester"));
+    await screen.findByText("Déjà répondu.");
+    expect(calls("answer_request")[0][1]).toEqual({ show: "s", id: 4, accept: true, stay: true });
+    expect(calls("show_requests")).toHaveLength(2);
+    await waitFor(() => expect(calls("sync").length).toBeGreaterThanOrEqual(2));
+  });
+
+  it("lets a collaborator leave the show, which unlinks it here", async () => {
+    let unlinked = false;
+    await openDialog(
+      { ...LINKED, note: { status: "synced", role: "member", owner: "Anna" } },
+      {
+        sync_status: () => (unlinked ? LOCAL : { ...LINKED, note: { status: "synced", role: "member", owner: "Anna" } }),
+        show_people: {
+          ok: true,
+          people: [
+            { id: 1, name: "Anna", email: "a@x.ch", role: "owner" },
+            { id: 2, name: "Ben", email: "b@x.ch", role: "member" },
+          ],
+        },
+        account: { signed_in: true, account: { id: 2 } },
+        remove_person: { ok: true },
+        unlink_show: () => {
+          unlinked = true;
+          return null;
+        },
+      },
+    );
+    expect(screen.getByText("Collaborateur · Responsable : Anna")).toBeTruthy();
+    expect(screen.queryByText("Retirer")).toBeNull();
+    expect(screen.queryByTestId("sync-add-person")).toBeNull();
+    fireEvent.click(await screen.findByText("Quitter"));
+    await screen.findByTestId("put-online");
+    expect(calls("remove_person")[0][1]).toEqual({ show: "s", user: 2 });
+    expect(screen.getByTestId("sync-button").textContent).toBe("Sur cet ordinateur");
+  });
+
+  it("offers to unlink a show the user no longer works on, and tells its state", async () => {
+    const dialog = await openDialog({ ...LINKED, note: { status: "no_access", role: "member" } });
+    expect(dialog.textContent).toContain("Vous ne travaillez plus sur ce concours");
+    expect(screen.getByText("Détacher de corvano.app")).toBeTruthy();
+    expect(screen.queryByTestId("sync-people")).toBeNull();
+  });
+});
+
+describe("welcome screen", () => {
+  afterEach(() => {
+    cleanup();
+  });
+
+  function mount(done = vi.fn(), onLanguage = vi.fn()) {
+    render(
+      <ThemeProvider>
+        <Tooltip.Provider>
+          <LanguageProvider language="fr">
+            <WelcomeScreen server="https://corvano.app" done={done} onLanguage={onLanguage} />
+          </LanguageProvider>
+        </Tooltip.Provider>
+      </ThemeProvider>,
+    );
+    return { done, onLanguage };
+  }
+
+  it("signs in and tells the root, shows the server, and switches the language", async () => {
+    bridge.callCommand.mockReset();
+    bridge.callCommand.mockResolvedValue({ ok: true });
+    const { done, onLanguage } = mount();
+    expect(screen.getByText("Bienvenue dans Corvano")).toBeTruthy();
+    expect(screen.getByTestId("welcome-server").textContent).toBe("https://corvano.app");
+    fireEvent.change(screen.getByLabelText("Adresse e-mail"), { target: { value: "a@x.ch" } });
+    fireEvent.change(screen.getByLabelText("Mot de passe"), { target: { value: "secret-secret" } });
+    fireEvent.submit(screen.getByTestId("sign-in-form"));
+    await waitFor(() => expect(done).toHaveBeenCalled());
+    expect(bridge.callCommand).toHaveBeenCalledWith("sign_in", { email: "a@x.ch", password: "secret-secret" });
+    fireEvent.click(screen.getByRole("button", { name: "Deutsch" }));
+    expect(onLanguage).toHaveBeenCalledWith("de");
+  });
+
+  it("creates an account from the second tab", async () => {
+    bridge.callCommand.mockReset();
+    bridge.callCommand.mockResolvedValue({ ok: false, code: "taken" });
+    const { done } = mount();
+    fireEvent.click(screen.getByRole("tab", { name: "Créer un compte" }));
+    fireEvent.change(screen.getByLabelText("Nom"), { target: { value: "Anna" } });
+    fireEvent.change(screen.getByLabelText("Adresse e-mail"), { target: { value: "a@x.ch" } });
+    fireEvent.change(screen.getByLabelText(/Mot de passe/), { target: { value: "secret-secret" } });
+    fireEvent.submit(screen.getByTestId("sign-in-form"));
+    await screen.findByText("Cette adresse a déjà un compte.");
+    expect(bridge.callCommand).toHaveBeenCalledWith("sign_up", { name: "Anna", email: "a@x.ch", password: "secret-secret", language: "fr" });
+    expect(done).not.toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,120 @@
+// The synchronisation of an open show with the web service: the show's status from `sync_status`
+// when the screen opens, then, while the show is linked, a `sync` at once and every 20 seconds,
+// and one 1.5 seconds after the last local edit (a newer edit restarts the delay). Every answer
+// replaces the status; one that pulled operations refreshes the show's views. Failures (among
+// them the office's "busy" refusal of a second synchronisation) leave the last status in place.
+
+import { useCallback, useEffect, useRef, useState } from "react";
+import { callCommand } from "../bridge";
+import { useChange } from "../frame/changeContext";
+
+export const SYNC_EVERY_MS = 20_000;
+export const SYNC_AFTER_EDIT_MS = 1_500;
+
+/** The fixed host name of the web service, shown on the button and in the texts. */
+export const SERVICE_HOST = "corvano.app";
+
+export interface SyncNote {
+  status: "synced" | "offline" | "signed_out" | "no_access" | "clock" | "error" | "local";
+  last_ok?: number | null;
+  error?: string | null;
+  clock_ahead?: number | null;
+  role?: string | null;
+  owner?: string | null;
+  requests?: number | null;
+  pushed?: number | null;
+  pulled?: number | null;
+}
+
+export interface SyncStatus {
+  server: string;
+  signed_in: boolean;
+  remote?: string | null;
+  pending: number;
+  needs_key: boolean;
+  training: boolean;
+  note?: SyncNote | null;
+}
+
+export type SyncState = "local" | "synced" | "offline" | "signed_out" | "no_access" | "clock" | "error";
+
+/** The state the button shows: none before the first answer, "local" for a show not linked. */
+export function syncState(status: SyncStatus | undefined): SyncState | undefined {
+  if (!status) return undefined;
+  if (!status.remote) return "local";
+  const noted = status.note?.status;
+  return noted && noted !== "local" ? noted : "synced";
+}
+
+export interface ShowSync {
+  show: string;
+  status: SyncStatus | undefined;
+  /** A `sync` of this show is on its way. */
+  syncing: boolean;
+  /** Reads the status again (`sync_status`). */
+  reload(): Promise<void>;
+  /** Synchronises now (`sync`). */
+  syncNow(): Promise<void>;
+}
+
+export function useShowSync(show: string): ShowSync {
+  const { changed, refresh } = useChange();
+  const [status, setStatus] = useState<SyncStatus | undefined>(undefined);
+  const [running, setRunning] = useState(0);
+  const open = useRef(true);
+  const linked = useRef(false);
+  linked.current = !!status?.remote;
+
+  useEffect(() => {
+    open.current = true;
+    return () => {
+      open.current = false;
+    };
+  }, []);
+
+  const reload = useCallback(async () => {
+    try {
+      const answer = await callCommand<SyncStatus>("sync_status", { show });
+      if (open.current) setStatus(answer);
+    } catch {
+      // The status keeps its last value.
+    }
+  }, [show]);
+
+  const syncNow = useCallback(async () => {
+    setRunning((n) => n + 1);
+    try {
+        const answer = await callCommand<SyncStatus>("sync", { show });
+      if (!open.current) return;
+      setStatus(answer);
+      if (answer.note?.pulled) refresh();
+    } catch {
+      // Offline, busy or failing: the next round tries again.
+    } finally {
+      if (open.current) setRunning((n) => n - 1);
+    }
+  }, [show, refresh]);
+
+  useEffect(() => {
+    void reload();
+  }, [reload]);
+
+  const remote = status?.remote ?? null;
+  useEffect(() => {
+    if (!remote) return;
+    void syncNow();
+    const timer = setInterval(() => void syncNow(), SYNC_EVERY_MS);
+    return () => clearInterval(timer);
+  }, [remote, syncNow]);
+
+  const seen = useRef(changed);
+  useEffect(() => {
+    if (changed === seen.current) return;
+    seen.current = changed;
+    if (!linked.current) return;
+    const timer = setTimeout(() => void syncNow(), SYNC_AFTER_EDIT_MS);
+    return () => clearTimeout(timer);
+  }, [changed, syncNow]);
+
+  return { show, status, syncing: running > 0, reload, syncNow };
+}
