@@ -15,6 +15,8 @@ import type { TextKey } from "../i18n/dictionaries";
 import { Tooltip } from "../widgets/basics";
 import { Dialog } from "../widgets/Dialog";
 import { Menu, MenuCheckItem } from "../widgets/Menu";
+import { SyncButton, type SyncLook } from "../online/SyncButton";
+import { useShowSync } from "../online/syncLoop";
 import { showNumber, showTitle, type ShowView } from "./types";
 
 export interface NavItem {
@@ -52,6 +54,8 @@ interface FrameProps {
   children: ReactNode;
 }
 
+type FramedProps = FrameProps & { sync(look: SyncLook): ReactNode };
+
 function eventDates(texts: Texts, view: ShowView | undefined): string {
   return view?.event ? texts.dateRange(view.event.from, view.event.to) : "";
 }
@@ -62,12 +66,14 @@ function eventLine(texts: Texts, view: ShowView | undefined): string {
 
 export function ShowFrame(props: FrameProps) {
   const wide = useMinWidth(1024);
-  return wide ? <WideFrame {...props} /> : <NarrowFrame {...props} />;
+  const sync = useShowSync(props.show);
+  const button = (look: SyncLook) => <SyncButton sync={sync} look={look} onOpenShow={(show) => props.root.go({ show, view: "classes" })} />;
+  return wide ? <WideFrame {...props} sync={button} /> : <NarrowFrame {...props} sync={button} />;
 }
 
 const SIDE_BUTTON = "!text-white/70 hover:!bg-white/10 hover:!text-white";
 
-function WideFrame({ root, show, view, folded, onToggleSidebar, onSettings, conflicts, onReference, children }: FrameProps) {
+function WideFrame({ root, show, view, folded, onToggleSidebar, onSettings, conflicts, onReference, sync, children }: FramedProps) {
   const texts = useTexts();
   const summary = { id: show, event: view?.event ?? null };
   const place = root.place;
@@ -137,7 +143,10 @@ function WideFrame({ root, show, view, folded, onToggleSidebar, onSettings, conf
             );
           })}
         </ul>
-        <div className={`mt-3 ${folded ? "" : "px-3"}`}>{conflicts?.(folded)}</div>
+        <div className={`mt-3 ${folded ? "" : "px-3"}`}>
+          {sync(folded ? "folded" : "wide")}
+          {conflicts?.(folded)}
+        </div>
         <div className="flex-1" />
         {onReference && (
           <div className={folded ? "" : "px-3"}>
@@ -200,7 +209,7 @@ function LanguageMenu({ root }: { root: RootApi }) {
   );
 }
 
-function NarrowFrame({ root, show, view, onSettings, conflicts, onReference, children }: FrameProps) {
+function NarrowFrame({ root, show, view, onSettings, conflicts, onReference, sync, children }: FramedProps) {
   const texts = useTexts();
   const [more, setMore] = useState(false);
   const summary = { id: show, event: view?.event ?? null };
@@ -217,6 +226,7 @@ function NarrowFrame({ root, show, view, onSettings, conflicts, onReference, chi
           <div className="truncate text-[12px] font-semibold text-accent-nav">{showNumber(summary)}</div>
           <div className="truncate font-medium">{showTitle(summary)}</div>
         </div>
+        {sync("narrow")}
         {conflicts?.(true)}
       </header>
       <main className="min-w-0 flex-1 px-4 pt-4 pb-24">{children}</main>
