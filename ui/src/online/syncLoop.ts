@@ -112,7 +112,10 @@ export function useShowSync(show: string): ShowSync {
     if (changed === seen.current) return;
     seen.current = changed;
     if (!linked.current) return;
-    const timer = setTimeout(() => void syncNow(), SYNC_AFTER_EDIT_MS);
+    // The show may have been unlinked during the delay.
+    const timer = setTimeout(() => {
+      if (linked.current) void syncNow();
+    }, SYNC_AFTER_EDIT_MS);
     return () => clearTimeout(timer);
   }, [changed, syncNow]);
 
