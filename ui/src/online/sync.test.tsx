@@ -207,8 +207,8 @@ describe("synchronisation dialog", () => {
     fireEvent.change(key, { target: { value: "K-1" } });
     fireEvent.click(screen.getByText("Mettre sur corvano.app"));
     await screen.findByTestId("sync-linked");
-    expect(calls("sync")).toHaveLength(1);
-    expect(screen.getByTestId("sync-button").textContent).toBe("En ligne");
+    await waitFor(() => expect(calls("sync")).toHaveLength(1));
+    await waitFor(() => expect(screen.getByTestId("sync-button").textContent).toBe("En ligne"));
   });
 
   it("asks the owner of the show found online, then withdraws the pending request", async () => {
@@ -252,7 +252,7 @@ describe("synchronisation dialog", () => {
     fireEvent.click(await screen.findByText("Accepter et rester"));
     await screen.findByText("Déjà répondu.");
     expect(calls("answer_request")[0][1]).toEqual({ show: "s", id: 4, accept: true, stay: true });
-    expect(calls("show_requests")).toHaveLength(2);
+    await waitFor(() => expect(calls("show_requests")).toHaveLength(2));
     await waitFor(() => expect(calls("sync").length).toBeGreaterThanOrEqual(2));
   });
 
