@@ -61,6 +61,18 @@ export function initialTab(stored: ClassTab, mode: EntryMode, highlight: boolean
   return stored === "entry" && mode === null ? "list" : stored;
 }
 
+type SendFacts = Pick<ClassRow, "results" | "results_sent" | "results_changed">;
+
+/** The label of sending a class's results: "resend" once they were sent. */
+export function resultsSendLabel(row: SendFacts): "resend" | "send_results" {
+  return row.results_sent !== null ? "resend" : "send_results";
+}
+
+/** A final class's results are due to be sent while they were never sent or changed since. */
+export function resultsSendDue(row: SendFacts): boolean {
+  return row.results > 0 && (row.results_sent === null || row.results_changed);
+}
+
 const KEY_TABS: Record<string, ClassTab> = { s: "list", e: "entry", r: "ranking", d: "settings" };
 
 export function ClassPage({ show, classId, rows, go, highlight }: { show: string; classId: string; rows: ClassRow[]; go: MainAreaProps["go"]; highlight?: number }) {
@@ -112,10 +124,20 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
   const subtitle = [texts.longDate(row.date), row.time, row.discipline, row.category, row.scoring && !row.title.includes(row.scoring) ? row.scoring : ""].filter(Boolean).join(" · ");
   const placed = ranking.data?.placed_count ?? 0;
 
+  const sendLabel = texts.t(resultsSendLabel(row));
+  const sendResults = () => void change("send", { what: "results", class: classId, language: texts.language });
+  const sendDue = resultsSendDue(row);
   const mainAction = final ? (
-    <Button onClick={() => setReopening(true)} data-testid="reopen">
-      {texts.t("reopen")}
-    </Button>
+    <span className="flex items-center gap-2">
+      <Button onClick={() => setReopening(true)} data-testid="reopen">
+        {texts.t("reopen")}
+      </Button>
+      {sendDue && (
+        <Button look="primary" onClick={sendResults} data-testid="send-results">
+          {sendLabel}
+        </Button>
+      )}
+    </span>
   ) : hasResults ? (
     <Button look="primary" onClick={() => void change("finalise", { class: classId })} data-testid="finalise">
       {texts.t("finalise")}
@@ -187,6 +209,7 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
                 </IconButton>
               }
             >
+              {hasResults && <MenuItem label={sendLabel} hint={row.results_changed ? texts.t("changed_since") : undefined} onSelect={sendResults} />}
               <MenuItem label={texts.t("prizes")} onSelect={() => setPrizes(true)} />
               <MenuItem label={`Excel · ${texts.t("start_list")}`} onSelect={() => void exportExcel({ what: "start_list", class: classId }, `${texts.t("start_list")} ${row.number}`)} />
               {hasResults && <MenuItem label={`Excel · ${texts.t("ranking")}`} onSelect={() => void exportExcel({ what: "ranking", class: classId }, `${texts.t("ranking")} ${row.number}`)} />}

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../../i18n/I18n";
-import { entryModeOf, initialTab } from "./ClassPage";
+import { entryModeOf, initialTab, resultsSendDue, resultsSendLabel } from "./ClassPage";
 import { juryPenaltyValid } from "./OverallPanel";
 import { rankEditable, rankingColumns, typedRank, type RankingLine, type RankingView } from "./rankingRules";
 import { RankingTable } from "./RankingTable";
@@ -70,6 +70,17 @@ describe("class page", () => {
     expect(entryModeOf("CC")).toBeNull();
     expect(initialTab("entry", null, false)).toBe("list");
     expect(initialTab("ranking", "sheets", true)).toBe("list");
+  });
+
+  it.each([
+    [0, null, false, false, "send_results"],
+    [3, null, false, true, "send_results"],
+    [3, 1700000000000, false, false, "resend"],
+    [3, 1700000000000, true, true, "resend"],
+  ] as const)("with %i results sent at %j, changed %j: due %j, labelled %j", (results, sent, changed, due, label) => {
+    const row = { results, results_sent: sent, results_changed: changed };
+    expect(resultsSendDue(row)).toBe(due);
+    expect(resultsSendLabel(row)).toBe(label);
   });
 
   it("refuses a jury penalty of 0 and accepts 25", () => {
