@@ -1,6 +1,6 @@
 // The commands that take over Veltra export files: `veltra_events` lists the
-// events of a file. The file is read whole, after its size is checked, and
-// handed to the Veltra reader.
+// events of a file, `import_veltra` makes a new show of one of them. The file
+// is read whole, after its size is checked, and handed to the Veltra reader.
 
 #include <cerrno>
 #include <filesystem>
@@ -11,7 +11,14 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/office/arguments.hpp"
 #include "corvano/office/command.hpp"
+#include "corvano/office/file_write.hpp"
+#include "corvano/office/library.hpp"
+#include "corvano/office/office.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/office/token_store.hpp"
 #include "corvano/veltra/export_file.hpp"
+#include "corvano/veltra/export_writer.hpp"
+#include "corvano/veltra/import.hpp"
 
 namespace corvano::office {
 
@@ -42,8 +49,90 @@ json veltra_events_command(Office&, const json& args) {
   return events;
 }
 
+// The number of the event listed under the key, the base of the show's name.
+std::string event_number(const veltra::VeltraExport& file, const std::string& key) {
+  for (const veltra::VeltraEventSummary& summary : veltra::list_veltra_events(file))
+    if (summary.id == key) return summary.number;
+  return {};
+}
+
+// Stores the event's access key for the show to talk to the federation. A
+// different key already stored is replaced only when the user said so, as
+// it may belong to a show that is still running; the answer tells which.
+void store_access_key(Office& office, const veltra::VeltraExport& file, const std::string& key,
+                      bool replace, json& answer) {
+  const auto number = veltra::value_as_id(json(key));
+  const auto access_key = veltra::find_veltra_event(file, key);
+  if (!number || !access_key) return;
+  office.remember_secret(*access_key);
+  const std::string name = base::fill("access_key:{}", *number);
+  const auto stored = office.token_store().get(name);
+  if (stored) office.remember_secret(*stored);
+  if (stored && *stored != *access_key && !replace) {
+    answer["access_key"] = "kept";
+    return;
+  }
+  if (stored != access_key) office.token_store().set(name, access_key);
+  answer["access_key"] = "stored";
+}
+
+json import_veltra_command(Office& office, const json& args) {
+  const std::string mode = string_argument(args, "mode");
+  const std::string path = string_argument(args, "path");
+  const std::string key = string_argument(args, "event");
+  if (mode != "ended") base::fail("unknown import mode {}", mode);
+  const veltra::VeltraExport file = read_veltra_file(path);
+  const json tables = veltra::veltra_event_tables(file, key);
+  veltra::VeltraImport imported = veltra::veltra_to_operations(tables);
+  json answer = json::object();
+  answer["show"] =
+      create_show_with_operations(office, event_number(file, key), imported.operations);
+  answer["notes"] = imported.notes;
+  store_access_key(office, file, key, flag_argument(args, "replace_key"), answer);
+  return answer;
+}
+
+// Writes the show as a Veltra export file. The federation's access key lets
+// whoever holds the file act for the event, so it goes only into a private
+// export whose caller asks for it with `access_key`. The file is written
+// through a temporary file and renamed, so a failed write keeps the old one.
+json export_veltra_command(Office& office, const json& args) {
+  const std::string path = string_argument(args, "path");
+  const bool private_export = flag_argument(args, "private");
+  const std::string show = string_argument(args, "show");
+  std::optional<std::string> access_key;
+  if (private_export && flag_argument(args, "access_key")) {
+    std::optional<std::uint64_t> event_id;
+    try {
+      event_id = with_show(office, show, [](const show::ShowStore& store) {
+        return store.state.event ? std::optional(store.state.event->id) : std::nullopt;
+      });
+    } catch (const base::Failure&) {
+      // The export itself reports what is wrong with the show.
+    }
+    if (event_id) access_key = event_key_lookup(office, *event_id);
+  }
+  const std::string text = with_show(office, show, [&](const show::ShowStore& store) {
+    return veltra::write_veltra_export(
+        veltra::build_veltra_export(store.state, private_export, access_key));
+  });
+  write_file_atomically(path, text);
+  return nullptr;
+}
+
+json veltra_file_name_command(Office& office, const json& args) {
+  const std::string show = string_argument(args, "show");
+  const std::string date = civil_date_time_text(office.now_millis()).substr(0, 10);
+  return with_show(office, show, [&](const show::ShowStore& store) {
+    return veltra::veltra_export_file_name(store.state, date);
+  });
+}
+
 const CommandRow kRows[] = {
     {"veltra_events", veltra_events_command},
+    {"export_veltra", export_veltra_command},
+    {"veltra_file_name", veltra_file_name_command},
+    {"import_veltra", import_veltra_command},
 };
 
 }  // namespace

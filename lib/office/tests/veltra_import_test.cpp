@@ -1,0 +1,96 @@
+// Taking over an ended Veltra event through `Office::call`: the new show and
+// its name, the same operations on a second take-over, the access key kept
+// in the token store, and no private datum in the stored operations.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core_fixture.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/show/oplog.hpp"
+#include "corvano/show/store.hpp"
+
+namespace corvano::office::testing::veltra_import {
+namespace {
+
+using nlohmann::json;
+
+std::string fixture(const char* name) {
+  // ctest gives the source folder; the fixtures are the Veltra library's own.
+  const char* source = std::getenv("CORVANO_SOURCE_DIR");
+  return std::string(source ? source : ".") + "/lib/veltra/tests/data/" + name;
+}
+
+class VeltraImportTest : public OfficeTest {
+ protected:
+  json import_ended(json extra = json::object()) {
+    json args = {{"mode", "ended"}, {"path", fixture("ended_event.txt")}, {"event", "7"}};
+    args.update(extra);
+    return ok("import_veltra", args);
+  }
+
+  // The show's operations as the file stores them, replayed once more.
+  std::vector<show::Operation> stored(const std::string& name) {
+    show::ShowStore store = show::store_open(show_file_path(office(), name));
+    EXPECT_TRUE(store.state.conflicts.empty());
+    return show::store_load_operations(store.database);
+  }
+};
+
+TEST_F(VeltraImportTest, EndedShowTwiceWithTheSameOperations) {
+  const json first = import_ended();
+  EXPECT_EQ(first.at("show"), "4711");
+  EXPECT_EQ(first.at("notes"),
+            json::parse(R"(["entry 2: a second record with this id is left out"])"));
+  const json second = import_ended();
+  EXPECT_EQ(second.at("show"), "4711 (2)");
+
+  const auto a = stored("4711");
+  const auto b = stored("4711 (2)");
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_FALSE(a.empty());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].id, "veltra:4711:" + std::to_string(i + 1));
+    EXPECT_EQ(a[i].id, b[i].id);
+    EXPECT_EQ(a[i].author, "Veltra import");
+    EXPECT_EQ(a[i].stamp.millis, 0u);
+  }
+}
+
+TEST_F(VeltraImportTest, NoPrivateDatumReachesTheLog) {
+  const json answer = import_ended();
+  std::string log;
+  for (const auto& operation : stored(answer.at("show")))
+    if (!std::holds_alternative<show::PrivateDataDelivered>(operation.change))
+      log += show::operation_to_text(operation) + "\n";
+  for (const char* secret :
+       {"k-4711-fictional", "access_key", "lea@example.invalid", "Rue du Lac 9", "079 000 00 01",
+        "arrives late", "Hof 2", "odile@example.invalid", "Chemin des Vignes", "1970-02-03",
+        "N-fictional-77", "021 000 00 02"})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+  EXPECT_NE(log.find("Zora"), std::string::npos);
+}
+
+TEST_F(VeltraImportTest, AccessKeyIsKeptUnlessTheUserReplacesIt) {
+  EXPECT_EQ(import_ended().at("access_key"), "stored");
+  EXPECT_EQ(office().token_store().get("access_key:7"), "k-4711-fictional");
+  office().token_store().set("access_key:7", std::string("k-other"));
+  EXPECT_EQ(import_ended().at("access_key"), "kept");
+  EXPECT_EQ(office().token_store().get("access_key:7"), "k-other");
+  EXPECT_EQ(import_ended({{"replace_key", true}}).at("access_key"), "stored");
+  EXPECT_EQ(office().token_store().get("access_key:7"), "k-4711-fictional");
+}
+
+TEST_F(VeltraImportTest, Errors) {
+  EXPECT_EQ(error("import_veltra",
+                  {{"mode", "later"}, {"path", fixture("ended_event.txt")}, {"event", "7"}}),
+            "unknown import mode later");
+  EXPECT_EQ(error("import_veltra",
+                  {{"mode", "ended"}, {"path", fixture("ended_event.txt")}, {"event", "9"}}),
+            "event 9 is not in the file");
+  EXPECT_TRUE(ok("library").dump().find("4711") == std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvano::office::testing::veltra_import
