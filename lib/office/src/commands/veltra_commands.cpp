@@ -1,6 +1,6 @@
 // The commands that take over Veltra export files: `veltra_events` lists the
-// events of a file. The file is read whole, after its size is checked, and
-// handed to the Veltra reader.
+// events of a file, `import_veltra` makes a new show of one of them. The file
+// is read whole, after its size is checked, and handed to the Veltra reader.
 
 #include <cerrno>
 #include <filesystem>
@@ -15,8 +15,10 @@
 #include "corvano/office/library.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/office/token_store.hpp"
 #include "corvano/veltra/export_file.hpp"
 #include "corvano/veltra/export_writer.hpp"
+#include "corvano/veltra/import.hpp"
 
 namespace corvano::office {
 
@@ -45,6 +47,49 @@ json veltra_events_command(Office&, const json& args) {
   for (const veltra::VeltraEventSummary& summary : veltra::list_veltra_events(file))
     events.push_back(veltra::summary_to_json(summary));
   return events;
+}
+
+// The number of the event listed under the key, the base of the show's name.
+std::string event_number(const veltra::VeltraExport& file, const std::string& key) {
+  for (const veltra::VeltraEventSummary& summary : veltra::list_veltra_events(file))
+    if (summary.id == key) return summary.number;
+  return {};
+}
+
+// Stores the event's access key for the show to talk to the federation. A
+// different key already stored is replaced only when the user said so, as
+// it may belong to a show that is still running; the answer tells which.
+void store_access_key(Office& office, const veltra::VeltraExport& file, const std::string& key,
+                      bool replace, json& answer) {
+  const auto number = veltra::value_as_id(json(key));
+  const auto access_key = veltra::find_veltra_event(file, key);
+  if (!number || !access_key) return;
+  office.remember_secret(*access_key);
+  const std::string name = base::fill("access_key:{}", *number);
+  const auto stored = office.token_store().get(name);
+  if (stored) office.remember_secret(*stored);
+  if (stored && *stored != *access_key && !replace) {
+    answer["access_key"] = "kept";
+    return;
+  }
+  if (stored != access_key) office.token_store().set(name, access_key);
+  answer["access_key"] = "stored";
+}
+
+json import_veltra_command(Office& office, const json& args) {
+  const std::string mode = string_argument(args, "mode");
+  const std::string path = string_argument(args, "path");
+  const std::string key = string_argument(args, "event");
+  if (mode != "ended") base::fail("unknown import mode {}", mode);
+  const veltra::VeltraExport file = read_veltra_file(path);
+  const json tables = veltra::veltra_event_tables(file, key);
+  veltra::VeltraImport imported = veltra::veltra_to_operations(tables);
+  json answer = json::object();
+  answer["show"] =
+      create_show_with_operations(office, event_number(file, key), imported.operations);
+  answer["notes"] = imported.notes;
+  store_access_key(office, file, key, flag_argument(args, "replace_key"), answer);
+  return answer;
 }
 
 // Writes the show as a Veltra export file. The federation's access key lets
@@ -87,6 +132,7 @@ const CommandRow kRows[] = {
     {"veltra_events", veltra_events_command},
     {"export_veltra", export_veltra_command},
     {"veltra_file_name", veltra_file_name_command},
+    {"import_veltra", import_veltra_command},
 };
 
 }  // namespace
