@@ -946,4 +946,10 @@ export const de: Record<TextKey, string> = {
   whole_day_hint: "Wählt alle Prüfungen des Tages für diese Person",
   window_left: "Links",
   window_right: "Rechts",
+  import_veltra: "Veltra-Export importieren",
+  import_veltra_hint: "Eine von Veltra exportierte .txt-Datei",
+  veltra_file: "Veltra-Export",
+  which_events: "Welche Turniere importieren?",
+  which_events_hint: "Die Datei enthält mehrere Turniere; jedes wird in Corvano zu einem Turnier, wie es geendet hat.",
+  already_here: "schon auf diesem Computer",
 };

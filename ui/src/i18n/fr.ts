@@ -946,6 +946,12 @@ export const fr = {
   whole_day_hint: "Choisit toutes les épreuves du jour pour cet officiel",
   window_left: "À gauche",
   window_right: "À droite",
+  import_veltra: "Importer un export Veltra",
+  import_veltra_hint: "Un fichier .txt exporté par Veltra",
+  veltra_file: "Export Veltra",
+  which_events: "Quels concours importer ?",
+  which_events_hint: "Le fichier contient plusieurs concours ; chacun devient un concours dans Corvano, tel qu’il s’est terminé.",
+  already_here: "déjà sur cet ordinateur",
 } as const;
 
 export type TextKey = keyof typeof fr;

@@ -946,4 +946,10 @@ export const it: Record<TextKey, string> = {
   whole_day_hint: "Sceglie tutte le gare del giorno per questo ufficiale",
   window_left: "A sinistra",
   window_right: "A destra",
+  import_veltra: "Importa un’esportazione Veltra",
+  import_veltra_hint: "Un file .txt esportato da Veltra",
+  veltra_file: "Esportazione Veltra",
+  which_events: "Quali concorsi importare?",
+  which_events_hint: "Il file contiene più concorsi; ognuno diventa un concorso in Corvano, così come si è concluso.",
+  already_here: "già su questo computer",
 };
