@@ -22,6 +22,7 @@ import { Button, EmptyState, ErrorNotice, IconButton } from "../widgets/basics";
 import { Confirm } from "../widgets/Dialog";
 import { Menu, MenuItem } from "../widgets/Menu";
 import { ShowCard, type ShowCardActions } from "./ShowCard";
+import { useVeltraImport } from "./VeltraImportDialog";
 import { archivedByYear } from "./years";
 
 export function LibraryScreen({ root, archives }: { root: RootApi; archives: boolean }) {
@@ -84,6 +85,8 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
       openShow(answer.show);
     });
 
+  const veltra = useVeltraImport(act, new Set((shows ?? []).flatMap((show) => (show.event?.number ? [show.event.number] : []))), openShow, library.reload);
+
   const cardActions: ShowCardActions = {
     onExport: (show) =>
       act(async () => {
@@ -107,6 +110,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
       }
     >
       <MenuItem icon={<KeyRound size={16} />} label={texts.t("open_key")} hint={texts.t("open_key_hint")} onSelect={() => setKeyOpen(true)} />
+      <MenuItem icon={<FileUp size={16} />} label={texts.t("import_veltra")} hint={texts.t("import_veltra_hint")} onSelect={veltra.start} />
       <MenuItem icon={<FolderOpen size={16} />} label={texts.t("import_show")} hint={texts.t("import_show_hint")} onSelect={importShow} />
     </Menu>
   );
@@ -210,6 +214,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
           ))}
       </main>
 
+      {veltra.dialog}
       <Confirm
         open={toDelete !== null}
         onOpenChange={(open) => !open && setToDelete(null)}
