@@ -396,8 +396,11 @@ PENALTIES = [
 
 
 def theme(de, fr, it):
-    """A movement's description, in the three languages of the programme."""
-    return {"thema_de": de, "thema_fr": fr, "thema_it": it}
+    """A movement's description, in the three languages of the programme: as
+    the parts of the row's "thema" (the movements' shape) and as the row's own
+    language texts (the shape of collective marks), so either reading finds it."""
+    texts = {"thema_de": de, "thema_fr": fr, "thema_it": it}
+    return {"thema": [dict(texts)], **texts}
 
 
 def programme_definition(name, level, movements, collective, kind, cycle):
@@ -408,7 +411,7 @@ def programme_definition(name, level, movements, collective, kind, cycle):
     for number, (de, fr, it) in enumerate(chosen, start=1):
         coefficient = 2 if (number + cycle) % 5 == 0 else 1
         total += 10 * coefficient
-        field = {"nummer": number, "thema": theme(de, fr, it)}
+        field = {"nummer": number, **theme(de, fr, it)}
         if coefficient != 1:
             field["koeffizient"] = coefficient
         if kind == "children":
@@ -418,7 +421,7 @@ def programme_definition(name, level, movements, collective, kind, cycle):
     for offset, (de, fr, it) in enumerate(collective):
         number = count + 1 + offset
         total += 20
-        collective_fields.append({"nummer": number, "thema": theme(de, fr, it), "koeffizient": 2})
+        collective_fields.append({"nummer": number, **theme(de, fr, it), "koeffizient": 2})
     titles = {"de": name, "fr": name, "it": name}
     definition = {
         "titel_de": titles["de"], "titel_fr": titles["fr"], "titel_it": titles["it"],
@@ -429,17 +432,17 @@ def programme_definition(name, level, movements, collective, kind, cycle):
         half = len(fields) // 2
         definition["tabellen"].append({"titel_de": "Technische Ausführung (A)",
                                        "titel_fr": "Exécution technique (A)",
-                                       "titel_it": "Esecuzione tecnica (A)", "layout": "noten",
+                                       "titel_it": "Esecuzione tecnica (A)", "layout": "lektionen",
                                        "felder": fields[:half]})
         definition["tabellen"].append({"titel_de": "Künstlerische Gestaltung (B)",
                                        "titel_fr": "Présentation artistique (B)",
-                                       "titel_it": "Presentazione artistica (B)", "layout": "noten",
+                                       "titel_it": "Presentazione artistica (B)", "layout": "lektionen",
                                        "felder": fields[half:]})
     else:
         if kind == "children":
             definition["children"] = True
         definition["tabellen"].append({"titel_de": "Lektionen", "titel_fr": "Mouvements",
-                                       "titel_it": "Movimenti", "layout": "noten", "felder": fields})
+                                       "titel_it": "Movimenti", "layout": "lektionen", "felder": fields})
     definition["tabellen"].append({"titel_de": "Gesamteindruck", "titel_fr": "Notes d'ensemble",
                                    "titel_it": "Voti d'insieme", "layout": "noten",
                                    "felder": collective_fields})
@@ -447,7 +450,8 @@ def programme_definition(name, level, movements, collective, kind, cycle):
         "titel_de": "Strafpunkte", "titel_fr": "Pénalités", "titel_it": "Penalità",
         "layout": "strafpunkte",
         "felder": [{"beschreibung_de": de, "beschreibung_fr": fr, "beschreibung_it": it,
-                    "strafpunkte": points}
+                    "strafe_de": "%d Punkte" % points, "strafe_fr": "%d points" % points,
+                    "strafe_it": "%d punti" % points, "strafpunkte": points}
                    for de, fr, it, points in PENALTIES]})
     definition["max_punkte"] = total
     return definition, total
