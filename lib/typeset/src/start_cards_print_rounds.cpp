@@ -108,13 +108,13 @@ CardRoundSpec plain_spec(std::uint8_t index) {
   return spec;
 }
 
-std::string word(std::string_view french, std::string_view german, const CardRoundContext& c) {
+std::string word(std::string_view french, std::string_view german, const RoundNaming& c) {
   return print_word(french, german, c.language);
 }
 
 }  // namespace
 
-RoundLabel round_label(const CardRoundContext& c, std::uint8_t index) {
+RoundLabel round_names(const RoundNaming& c, std::uint8_t index) {
   struct Label {
     std::string_view long_french, long_german, short_french, short_german;
   };
@@ -144,7 +144,7 @@ RoundLabel round_label(const CardRoundContext& c, std::uint8_t index) {
   return pick(kJumpOffs[std::min<std::size_t>(index, 5) - 2]);
 }
 
-std::string carried_rounds_box(const CardRoundContext& context, std::string_view prefix,
+std::string carried_rounds_text(const RoundNaming& context, std::string_view prefix,
                                const std::vector<std::uint8_t>& rounds) {
   std::string out = std::string(prefix) + " ";
   if (!context.two_phase && rounds == std::vector<std::uint8_t>{0, 1}) {
@@ -152,12 +152,12 @@ std::string carried_rounds_box(const CardRoundContext& context, std::string_view
   }
   for (std::size_t i = 0; i < rounds.size(); ++i) {
     if (i > 0) out += " + ";
-    out += round_label(context, rounds[i]).short_label;
+    out += round_names(context, rounds[i]).short_label;
   }
   return out;
 }
 
-json card_box_group(std::vector<std::string> boxes, bool minus, std::string total, std::string team,
+json round_box_group(std::vector<std::string> boxes, bool minus, std::string total, std::string team,
                     std::uint32_t slot) {
   return json{{"boxes", std::move(boxes)},
               {"minus", minus},
@@ -166,7 +166,7 @@ json card_box_group(std::vector<std::string> boxes, bool minus, std::string tota
               {"slot", slot}};
 }
 
-json build_card_round(const CardRoundSpec& spec, const CardRoundContext& c) {
+json build_card_round(const CardRoundSpec& spec, const RoundNaming& c) {
   const bool jump_off = spec.index >= 2;
   const bool short_round = jump_off || (spec.index == 1 && c.two_phase);
   json groups = json::array();
@@ -179,31 +179,31 @@ json build_card_round(const CardRoundSpec& spec, const CardRoundContext& c) {
     } else {
       boxes = {word("Points", "Punkte", c), time_penalties};
     }
-    groups.push_back(card_box_group(std::move(boxes), true,
+    groups.push_back(round_box_group(std::move(boxes), true,
                                     word("Total des points", "Total Punkte", c),
                                     word("Points équipe", "Punkte Equipe", c), 0));
   } else if (spec.has_penalties) {
     std::vector<std::string> boxes;
     if (!spec.carried_penalties.empty()) {
-      boxes.push_back(carried_rounds_box(c, word("Pén.", "Fehler", c), spec.carried_penalties));
+      boxes.push_back(carried_rounds_text(c, word("Pén.", "Fehler", c), spec.carried_penalties));
     }
     boxes.push_back(word("Pén. obstacles", "Hindernisfehler", c));
     if (!spec.no_time_penalties) boxes.push_back(time_penalties);
-    groups.push_back(card_box_group(std::move(boxes), false, word("Total pén.", "Total Fehler", c),
+    groups.push_back(round_box_group(std::move(boxes), false, word("Total pén.", "Total Fehler", c),
                                     word("Pén. équipe", "Fehler Equipe", c), 0));
   }
   if (spec.has_time) {
     std::vector<std::string> boxes;
     if (!spec.carried_times.empty()) {
-      boxes.push_back(carried_rounds_box(c, word("Temps", "Zeit", c), spec.carried_times));
+      boxes.push_back(carried_rounds_text(c, word("Temps", "Zeit", c), spec.carried_times));
     }
     boxes.push_back(word("Temps", "Zeit", c));
     if (!spec.has_penalties) boxes.push_back(word("Pén. en secondes", "Strafsekunden", c));
     boxes.push_back(word("Correction de temps", "Zeitkorrektur", c));
-    groups.push_back(card_box_group(std::move(boxes), false, word("Temps total", "Total Zeit", c),
+    groups.push_back(round_box_group(std::move(boxes), false, word("Temps total", "Total Zeit", c),
                                     word("Temps équipe", "Zeit Equipe", c), 1));
   }
-  return json{{"label", round_label(c, spec.index).long_label},
+  return json{{"label", round_names(c, spec.index).long_label},
               {"obstacles", short_round ? 7 : 14},
               {"jump_off", jump_off},
               {"groups", std::move(groups)}};
@@ -236,7 +236,7 @@ json build_card_rounds(const show::ShowState& state, const show::Class& cls, Lan
       specs.push_back(plain_spec(2));
     }
   }
-  CardRoundContext context;
+  RoundNaming context;
   context.two_phase = two_phase;
   context.language = language;
   context.has_round_2 = has_index([](std::uint8_t i) { return i == 1; });

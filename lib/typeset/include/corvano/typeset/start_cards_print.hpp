@@ -61,7 +61,7 @@ struct CardRoundSpec {
 };
 
 // What the labels of the rounds depend on.
-struct CardRoundContext {
+struct RoundNaming {
   bool two_phase = false;
   Language language = Language::French;
   bool has_round_2 = false;
@@ -73,20 +73,20 @@ struct RoundLabel {
   std::string long_label;   // above the round's boxes
   std::string short_label;  // in the boxes of carried rounds
 };
-RoundLabel round_label(const CardRoundContext& context, std::uint8_t index);
+RoundLabel round_names(const RoundNaming& context, std::uint8_t index);
 
 // The prefix, a blank and the carried rounds: "1re + 2e m." for exactly the
 // two initial rounds of a table that is not two-phase, else the rounds'
 // short labels joined by " + ".
-std::string carried_rounds_box(const CardRoundContext& context, std::string_view prefix,
+std::string carried_rounds_text(const RoundNaming& context, std::string_view prefix,
                                const std::vector<std::uint8_t>& rounds);
 
 // {"boxes", "minus", "total", "team", "slot"}.
-nlohmann::json card_box_group(std::vector<std::string> boxes, bool minus, std::string total,
+nlohmann::json round_box_group(std::vector<std::string> boxes, bool minus, std::string total,
                               std::string team, std::uint32_t slot);
 
 // {"label", "obstacles", "jump_off", "groups"} of one round.
-nlohmann::json build_card_round(const CardRoundSpec& spec, const CardRoundContext& context);
+nlohmann::json build_card_round(const CardRoundSpec& spec, const RoundNaming& context);
 
 // The round objects of the class: from its scoring table when the table
 // names rounds, else a round and a jump-off; the team cards (`for_teams`)
