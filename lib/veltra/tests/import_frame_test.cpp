@@ -73,5 +73,12 @@ TEST(VeltraImportFrame, StampsAuthorAndReplay) {
   EXPECT_EQ(state.entries.size(), 1u);
 }
 
+TEST(VeltraImportFrame, StoresNotTakenOverAreNoted) {
+  const auto imported = veltra_to_operations(parse(R"({"veranstaltungen": [{"nr": 1}],
+    "pruefungen": [{"id": 1}, {"id": 2}], "resultate": [{"id": 3}], "starter": []})"));
+  EXPECT_EQ(imported.notes, (std::vector<std::string>{"pruefungen: not taken over (2)",
+                                                      "resultate: not taken over (1)"}));
+}
+
 }  // namespace import_frame_test
 }  // namespace corvano::veltra
