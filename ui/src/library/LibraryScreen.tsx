@@ -7,6 +7,7 @@ import { ArrowLeft, Archive, FileUp, FolderOpen, KeyRound, Settings } from "luci
 import { useEffect, useRef, useState } from "react";
 import type { RootApi } from "../App";
 import { AccountButton } from "../account/AccountButton";
+import { UpdatePrompt } from "../frame/settings/UpdatePanel";
 import { callCommand, openFile, saveFile } from "../bridge";
 import { LanguageButtons, ThemeButton } from "../frame/controls";
 import { errorText, useLoader } from "../frame/loader";
@@ -131,6 +132,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
             <Wordmark />
           </a>
           <span className="flex-1" />
+          <UpdatePrompt narrow={narrow} />
           <AccountButton onChange={() => setAccountVersion((version) => version + 1)} />
           <IconButton
             label={texts.t("settings")}

@@ -13,6 +13,7 @@ const bridge = vi.hoisted(() => ({
   callCommand: vi.fn(),
   openFile: vi.fn(),
   saveFile: vi.fn(),
+  inShell: false,
 }));
 vi.mock("../bridge", () => bridge);
 

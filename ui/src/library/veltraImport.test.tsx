@@ -8,7 +8,7 @@ import { LanguageProvider } from "../i18n/I18n";
 import type { ShowSummary } from "../show/types";
 import { LibraryScreen } from "./LibraryScreen";
 
-const bridge = vi.hoisted(() => ({ callCommand: vi.fn(), openFile: vi.fn(), saveFile: vi.fn() }));
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn(), openFile: vi.fn(), saveFile: vi.fn(), inShell: false }));
 vi.mock("../bridge", () => bridge);
 
 const here: ShowSummary = {
