@@ -11,7 +11,6 @@ import { readFlag, writeFlag } from "../frame/storage";
 import { SettingsDialog } from "../frame/SettingsDialog";
 import { useTexts } from "../i18n/I18n";
 import { ErrorNotice } from "../widgets/basics";
-import { useShowTools } from "./history/showTools";
 import { MAIN_AREAS } from "./mainAreas";
 import { NAV_ITEMS, ShowFrame } from "./ShowFrame";
 import type { ShowView } from "./types";
@@ -40,7 +39,6 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
   const [folded, setFolded] = useState(() => readFlag("sidebar-folded"));
   const [settingsOpen, setSettingsOpen] = useState(false);
   const view = useLoader(() => callCommand<ShowView>("show", { show }), [show, version]);
-  const tools = useShowTools(show);
   const { place, go } = root;
 
   const toggleSidebar = () =>
@@ -77,14 +75,11 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
         folded={folded}
         onToggleSidebar={toggleSidebar}
         onSettings={() => setSettingsOpen(true)}
-        conflicts={tools.conflicts}
-        onReference={tools.reference}
       >
         <ErrorNotice error={view.error} />
         {view.data === undefined ? !view.error && <Placeholder /> : Main && <Main place={place} view={view.data} classes={classes} go={go} />}
       </ShowFrame>
       <SettingsDialog open={settingsOpen} onOpenChange={setSettingsOpen} root={root} />
-      {tools.dialogs}
     </>
   );
 }

@@ -56,7 +56,7 @@ describe("show screen", () => {
 
   it("shows a placeholder until the show view arrives, then the view's main area with every class", async () => {
     let answer: (value: unknown) => void = () => {};
-    bridge.callCommand.mockImplementation((command: string) => (command === "conflicts" ? Promise.resolve([]) : new Promise((done) => (answer = done))));
+    bridge.callCommand.mockImplementation(() => new Promise((done) => (answer = done)));
     const seen: unknown[] = [];
     MAIN_AREAS.classes = ({ classes }) => {
       seen.push(classes.map((c) => c.id));
@@ -72,7 +72,7 @@ describe("show screen", () => {
   });
 
   it("shows the error notice when the show view fails, and nothing for combined without a ranking", async () => {
-    bridge.callCommand.mockImplementation((command: string) => (command === "conflicts" ? Promise.resolve([]) : Promise.reject(new Error("Le concours x n’est pas sur cet ordinateur."))));
+    bridge.callCommand.mockRejectedValue(new Error("Le concours x n’est pas sur cet ordinateur."));
     mount({ show: "s", view: "combined" });
     expect((await screen.findByTestId("error-notice")).textContent).toContain("n’est pas sur cet ordinateur");
     expect(screen.queryByTestId("show-loading")).toBeNull();
