@@ -19,8 +19,8 @@ constexpr std::string_view kEventUpdateWarning =
 constexpr std::string_view kLookupWarning =
     "Redaz Ozaruzevez's id for assignment {} was not asked; it will be next time. ";
 
-FedCallSpec post(std::string_view path, nlohmann::json body) {
-  return FedCallSpec{std::string(path), {}, std::move(body), FedMethod::Post};
+FedCallPlan post(std::string_view path, nlohmann::json body) {
+  return FedCallPlan{std::string(path), {}, std::move(body), FedMethod::Post};
 }
 
 SendAction event_update(const show::ShowState& state, const FedCallContext& context) {
@@ -82,7 +82,7 @@ std::vector<SendAction> fed_withdrawal_actions(std::uint64_t published,
   FedQueryCall withdrawal = fed_build_startlists_delete(published, context);
   std::vector<SendAction> actions;
   actions.push_back({show::Upload{show::Upload::StartListsWithdrawn{published}},
-                     FedCallSpec{std::move(withdrawal.path), std::move(withdrawal.query),
+                     FedCallPlan{std::move(withdrawal.path), std::move(withdrawal.query),
                                  std::nullopt, FedMethod::Delete}});
   return actions;
 }
@@ -101,7 +101,7 @@ std::vector<SendAction> fed_collect_actions(const show::ShowState& state,
                                             const FedCallContext& context) {
   auto found = state.classes.find(class_id);
   const bool phase = found != state.classes.end() && found->second.phase.has_value();
-  FedCallSpec results = phase
+  FedCallPlan results = phase
                             ? post(kPutZwischenresultatePath,
                                    fed_build_intermediate_results(state, class_id, context))
                             : post(kPutResultatePath, fed_build_results(state, class_id, context));
@@ -110,18 +110,18 @@ std::vector<SendAction> fed_collect_actions(const show::ShowState& state,
   actions.push_back(event_update(state, context));
   for (const auto& [id, assignment] : state.assignments) {
     if (!assignment.event || !show::is_federation_id(assignment)) continue;
-    std::optional<FedCallSpec> lookup = fed_lookup_call(assignment, context.access_key);
+    std::optional<FedCallPlan> lookup = fed_lookup_call(assignment, context.access_key);
     if (lookup) actions.push_back({SendAssignmentLookup{id}, std::move(*lookup)});
   }
   return actions;
 }
 
-std::optional<FedCallSpec> fed_lookup_call(const show::Assignment& assignment,
+std::optional<FedCallPlan> fed_lookup_call(const show::Assignment& assignment,
                                            std::string_view access_key) {
   if (!show::is_federation_id(assignment) || assignment.fed_id || assignment.looked_up) {
     return std::nullopt;
   }
-  return FedCallSpec{
+  return FedCallPlan{
       "/lookupZuweisung",
       {{"access_key", std::string(access_key)},
        {"funktion_id", assignment.role_id ? std::to_string(*assignment.role_id) : std::string()},

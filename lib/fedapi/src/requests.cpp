@@ -148,33 +148,33 @@ std::string fed_query_encode(std::string_view text) {
   return out;
 }
 
-FedRequest fed_build_request(std::string_view base, FedCallSpec spec) {
-  std::stable_sort(spec.query.begin(), spec.query.end(),
+FedRequest fed_build_request(std::string_view base, FedCallPlan plan) {
+  std::stable_sort(plan.query.begin(), plan.query.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string query;
-  for (const auto& [key, value] : spec.query) {
+  for (const auto& [key, value] : plan.query) {
     if (!query.empty()) query += '&';
     query += fed_query_encode(key);
     query += '=';
     query += fed_query_encode(value);
   }
   FedRequest request;
-  request.url = std::string(base) + spec.path;
+  request.url = std::string(base) + plan.path;
   if (!query.empty()) request.url += "?" + query;
   request.headers.emplace_back("Accept", "application/json, text/plain, */*");
-  if (spec.body) {
+  if (plan.body) {
     request.headers.emplace_back("Content-Type", "application/json;charset=utf-8");
-    request.body = base::json::json_value_to_text(*spec.body);
+    request.body = base::json::json_value_to_text(*plan.body);
   }
-  request.method = spec.method;
+  request.method = plan.method;
   return request;
 }
 
-FedCall fed_call_new(std::string_view base, FedCallSpec spec, const RetryConfig& retry) {
+FedCall fed_call_new(std::string_view base, FedCallPlan plan, const RetryConfig& retry) {
   FedCall call;
-  call.load = static_cast<std::uint8_t>(classify_endpoint(spec.path)) <
+  call.load = static_cast<std::uint8_t>(classify_endpoint(plan.path)) <
               static_cast<std::uint8_t>(EndpointKind::GetStammdaten);
-  call.request = fed_build_request(base, std::move(spec));
+  call.request = fed_build_request(base, std::move(plan));
   call.retry = retry;
   return call;
 }

@@ -29,7 +29,7 @@ show::Assignment assignment(std::string id, std::string role) {
 }
 
 TEST(PendingActions, LookupCallOfADueAssignment) {
-  std::optional<FedCallSpec> call = fed_lookup_call(assignment("a1", "P"), "k&y");
+  std::optional<FedCallPlan> call = fed_lookup_call(assignment("a1", "P"), "k&y");
   ASSERT_TRUE(call);
   EXPECT_EQ(call->method, FedMethod::Get);
   EXPECT_EQ(call->path, "/lookupZuweisung");
@@ -111,9 +111,9 @@ struct ScriptedRun {
 std::vector<SendAction> results_send() {
   std::vector<SendAction> actions;
   actions.push_back({show::Upload{show::Upload::Results{"c1"}},
-                     FedCallSpec{"/putResultate", {}, json::object(), FedMethod::Post}});
+                     FedCallPlan{"/putResultate", {}, json::object(), FedMethod::Post}});
   actions.push_back(
-      {SendEventUpdate{}, FedCallSpec{"/putVeranstaltung", {}, json::object(), FedMethod::Post}});
+      {SendEventUpdate{}, FedCallPlan{"/putVeranstaltung", {}, json::object(), FedMethod::Post}});
   actions.push_back({SendAssignmentLookup{"a10"}, *fed_lookup_call(assignment("a10", "P"), "k")});
   actions.push_back({SendAssignmentLookup{"a9"}, *fed_lookup_call(assignment("a9", "P"), "k")});
   return actions;

@@ -37,14 +37,14 @@ struct Script {
   FedWaiter waiter() {
     return [this](std::chrono::nanoseconds delay) { waits.push_back(delay); };
   }
-  std::variant<json, FedError> drive(FedCallSpec spec) {
-    FedCall call = fed_call_new(kBase, std::move(spec), kSendRetry);
+  std::variant<json, FedError> drive(FedCallPlan plan) {
+    FedCall call = fed_call_new(kBase, std::move(plan), kSendRetry);
     return fed_drive_call(call, transport(), waiter());
   }
 };
 
-FedCallSpec get(std::string path) {
-  return FedCallSpec{std::move(path), {}, std::nullopt, FedMethod::Get};
+FedCallPlan get(std::string path) {
+  return FedCallPlan{std::move(path), {}, std::nullopt, FedMethod::Get};
 }
 
 std::string error_text(const std::variant<json, FedError>& result) {
@@ -53,18 +53,18 @@ std::string error_text(const std::variant<json, FedError>& result) {
 }
 
 TEST(FedRequests, QueryIsSortedByKeyAndEncoded) {
-  FedCallSpec spec{"/lookupZuweisung",
+  FedCallPlan plan{"/lookupZuweisung",
                    {{"veltra_key", "k"}, {"access_key", "a b&c"}},
                    std::nullopt,
                    FedMethod::Get};
-  FedRequest request = fed_build_request(kBase, spec);
+  FedRequest request = fed_build_request(kBase, plan);
   EXPECT_EQ(request.url, std::string(kBase) + "/lookupZuweisung?access_key=a+b%26c&veltra_key=k");
   ASSERT_EQ(request.headers.size(), 1u);
   EXPECT_EQ(request.headers[0].first, "Accept");
   EXPECT_FALSE(request.body);
 
-  spec.query = {{"x", "2"}, {"ab", "é~*/"}, {"x", "1"}, {"a", "=?#%+"}};
-  EXPECT_EQ(fed_build_request(kBase, spec).url,
+  plan.query = {{"x", "2"}, {"ab", "é~*/"}, {"x", "1"}, {"a", "=?#%+"}};
+  EXPECT_EQ(fed_build_request(kBase, plan).url,
             std::string(kBase) + "/lookupZuweisung?a=%3D%3F%23%25%2B&ab=%C3%A9~*%2F&x=2&x=1");
   EXPECT_EQ(fed_query_encode("!$'()*,-.:;@_~ Az09"), "!$'()*,-.:;@_~+Az09");
 }

@@ -58,7 +58,7 @@ std::optional<scoring::JumpingTable> class_table(const show::ShowState& state,
   return std::move(*table);
 }
 
-std::vector<CardRoundSpec> table_specs(const show::ShowState& state, const show::Class& cls,
+std::vector<CardRoundPlan> table_plans(const show::ShowState& state, const show::Class& cls,
                                        const scoring::JumpingTable& table) {
   std::vector<std::string> names = show::visible_result_fields(state, cls);
   for (const scoring::JumpingBlock& block : table.blocks) {
@@ -67,45 +67,45 @@ std::vector<CardRoundSpec> table_specs(const show::ShowState& state, const show:
     }
   }
   const std::uint8_t rounds = table.two_phase != 0 ? 2 : kSuffixes.size();
-  std::vector<CardRoundSpec> specs;
+  std::vector<CardRoundPlan> plans;
   for (std::uint8_t i = 0; i < rounds; ++i) {
     const std::string penalty_field = "strafpunkte_" + std::string(kSuffixes[i]);
     const std::string time_field = "zeit_" + std::string(kSuffixes[i]);
-    CardRoundSpec spec;
-    spec.index = i;
-    spec.has_penalties = listed(names, penalty_field);
-    spec.has_time = listed(names, time_field);
-    if (!spec.has_penalties && !spec.has_time) continue;
-    spec.points_sum = std::ranges::any_of(table.blocks, [&](const scoring::JumpingBlock& b) {
+    CardRoundPlan plan;
+    plan.index = i;
+    plan.has_penalties = listed(names, penalty_field);
+    plan.has_time = listed(names, time_field);
+    if (!plan.has_penalties && !plan.has_time) continue;
+    plan.points_sum = std::ranges::any_of(table.blocks, [&](const scoring::JumpingBlock& b) {
       return b.prog && listed(b.strafpunkte, penalty_field);
     });
-    spec.style_sum = spec.points_sum && table.code.starts_with("STIL");
-    spec.no_time_penalties = std::ranges::any_of(table.blocks, [&](const scoring::JumpingBlock& b) {
+    plan.style_sum = plan.points_sum && table.code.starts_with("STIL");
+    plan.no_time_penalties = std::ranges::any_of(table.blocks, [&](const scoring::JumpingBlock& b) {
       return b.idealzeit && any_ends_with(b.definierte_felder, kSuffixes[i]);
     });
     for (const scoring::JumpingBlock& block : table.blocks) {
       if (block_round(block) != i) continue;
       for (std::uint8_t j = 0; j < i; ++j) {
-        if (spec.has_penalties && any_ends_with(block.strafpunkte, kSuffixes[j])) {
-          add_once(spec.carried_penalties, j);
+        if (plan.has_penalties && any_ends_with(block.strafpunkte, kSuffixes[j])) {
+          add_once(plan.carried_penalties, j);
         }
-        if (spec.has_time && listed(block.zeit, time_field) &&
+        if (plan.has_time && listed(block.zeit, time_field) &&
             any_ends_with(block.zeit, kSuffixes[j])) {
-          add_once(spec.carried_times, j);
+          add_once(plan.carried_times, j);
         }
       }
     }
-    specs.push_back(std::move(spec));
+    plans.push_back(std::move(plan));
   }
-  return specs;
+  return plans;
 }
 
-CardRoundSpec plain_spec(std::uint8_t index) {
-  CardRoundSpec spec;
-  spec.index = index;
-  spec.has_penalties = true;
-  spec.has_time = true;
-  return spec;
+CardRoundPlan plain_plan(std::uint8_t index) {
+  CardRoundPlan plan;
+  plan.index = index;
+  plan.has_penalties = true;
+  plan.has_time = true;
+  return plan;
 }
 
 std::string word(std::string_view french, std::string_view german, const RoundNaming& c) {
@@ -166,14 +166,14 @@ json round_box_group(std::vector<std::string> boxes, bool minus, std::string tot
               {"slot", slot}};
 }
 
-json build_card_round(const CardRoundSpec& spec, const RoundNaming& c) {
-  const bool jump_off = spec.index >= 2;
-  const bool short_round = jump_off || (spec.index == 1 && c.two_phase);
+json build_card_round(const CardRoundPlan& plan, const RoundNaming& c) {
+  const bool jump_off = plan.index >= 2;
+  const bool short_round = jump_off || (plan.index == 1 && c.two_phase);
   json groups = json::array();
   const std::string time_penalties = word("Pén. temps", "Zeitfehler", c);
-  if (spec.style_sum || spec.points_sum) {
+  if (plan.style_sum || plan.points_sum) {
     std::vector<std::string> boxes;
-    if (spec.style_sum) {
+    if (plan.style_sum) {
       boxes = {word("Note de style", "Stilnote", c), word("Pén. obstacles", "Hindernisfehler", c),
                time_penalties};
     } else {
@@ -182,28 +182,28 @@ json build_card_round(const CardRoundSpec& spec, const RoundNaming& c) {
     groups.push_back(round_box_group(std::move(boxes), true,
                                     word("Total des points", "Total Punkte", c),
                                     word("Points équipe", "Punkte Equipe", c), 0));
-  } else if (spec.has_penalties) {
+  } else if (plan.has_penalties) {
     std::vector<std::string> boxes;
-    if (!spec.carried_penalties.empty()) {
-      boxes.push_back(carried_rounds_text(c, word("Pén.", "Fehler", c), spec.carried_penalties));
+    if (!plan.carried_penalties.empty()) {
+      boxes.push_back(carried_rounds_text(c, word("Pén.", "Fehler", c), plan.carried_penalties));
     }
     boxes.push_back(word("Pén. obstacles", "Hindernisfehler", c));
-    if (!spec.no_time_penalties) boxes.push_back(time_penalties);
+    if (!plan.no_time_penalties) boxes.push_back(time_penalties);
     groups.push_back(round_box_group(std::move(boxes), false, word("Total pén.", "Total Fehler", c),
                                     word("Pén. équipe", "Fehler Equipe", c), 0));
   }
-  if (spec.has_time) {
+  if (plan.has_time) {
     std::vector<std::string> boxes;
-    if (!spec.carried_times.empty()) {
-      boxes.push_back(carried_rounds_text(c, word("Temps", "Zeit", c), spec.carried_times));
+    if (!plan.carried_times.empty()) {
+      boxes.push_back(carried_rounds_text(c, word("Temps", "Zeit", c), plan.carried_times));
     }
     boxes.push_back(word("Temps", "Zeit", c));
-    if (!spec.has_penalties) boxes.push_back(word("Pén. en secondes", "Strafsekunden", c));
+    if (!plan.has_penalties) boxes.push_back(word("Pén. en secondes", "Strafsekunden", c));
     boxes.push_back(word("Correction de temps", "Zeitkorrektur", c));
     groups.push_back(round_box_group(std::move(boxes), false, word("Temps total", "Total Zeit", c),
                                     word("Temps équipe", "Zeit Equipe", c), 1));
   }
-  return json{{"label", round_names(c, spec.index).long_label},
+  return json{{"label", round_names(c, plan.index).long_label},
               {"obstacles", short_round ? 7 : 14},
               {"jump_off", jump_off},
               {"groups", std::move(groups)}};
@@ -212,28 +212,28 @@ json build_card_round(const CardRoundSpec& spec, const RoundNaming& c) {
 json build_card_rounds(const show::ShowState& state, const show::Class& cls, Language language,
                        bool for_teams) {
   const std::optional<scoring::JumpingTable> table = class_table(state, cls);
-  std::vector<CardRoundSpec> specs;
-  if (table) specs = table_specs(state, cls, *table);
-  if (specs.empty()) specs = {plain_spec(0), plain_spec(2)};
+  std::vector<CardRoundPlan> plans;
+  if (table) plans = table_plans(state, cls, *table);
+  if (plans.empty()) plans = {plain_plan(0), plain_plan(2)};
   const bool two_phase = table && table->two_phase != 0;
-  const auto has_index = [&specs](auto test) {
-    return std::ranges::any_of(specs, [&](const CardRoundSpec& s) { return test(s.index); });
+  const auto has_index = [&plans](auto test) {
+    return std::ranges::any_of(plans, [&](const CardRoundPlan& s) { return test(s.index); });
   };
   if (for_teams) {
     if (!has_index([](std::uint8_t i) { return i == 1; })) {
-      CardRoundSpec second = plain_spec(1);
-      const auto first = std::ranges::find(specs, 0, &CardRoundSpec::index);
-      if (first != specs.end()) {
+      CardRoundPlan second = plain_plan(1);
+      const auto first = std::ranges::find(plans, 0, &CardRoundPlan::index);
+      if (first != plans.end()) {
         second.has_penalties = first->has_penalties;
         second.has_time = first->has_time;
         second.points_sum = first->points_sum;
         second.style_sum = first->style_sum;
         second.no_time_penalties = first->no_time_penalties;
       }
-      specs.insert(specs.begin() + 1, std::move(second));
+      plans.insert(plans.begin() + 1, std::move(second));
     }
     if (!two_phase && !has_index([](std::uint8_t i) { return i >= 2; })) {
-      specs.push_back(plain_spec(2));
+      plans.push_back(plain_plan(2));
     }
   }
   RoundNaming context;
@@ -242,9 +242,9 @@ json build_card_rounds(const show::ShowState& state, const show::Class& cls, Lan
   context.has_round_2 = has_index([](std::uint8_t i) { return i == 1; });
   context.winning_round = table && table->siegerrunde;
   context.jump_offs = static_cast<std::size_t>(
-      std::ranges::count_if(specs, [](const CardRoundSpec& s) { return s.index >= 2; }));
+      std::ranges::count_if(plans, [](const CardRoundPlan& s) { return s.index >= 2; }));
   json rounds = json::array();
-  for (const CardRoundSpec& spec : specs) rounds.push_back(build_card_round(spec, context));
+  for (const CardRoundPlan& plan : plans) rounds.push_back(build_card_round(plan, context));
   return rounds;
 }
 

@@ -44,7 +44,7 @@ using SendPurpose = std::variant<show::Upload, SendEventUpdate, SendAssignmentLo
 
 struct SendAction {
   SendPurpose purpose;
-  FedCallSpec call;
+  FedCallPlan call;
 };
 
 // The builders, one per item; a body builder's `Failure` passes unchanged.
@@ -67,7 +67,7 @@ std::vector<SendAction> fed_collect_actions(const show::ShowState& state,
 // GET /lookupZuweisung with access_key, funktion_id (empty without role id)
 // and person_id; none when the assignment has no event, a role made in the
 // program, a federation id already, or was looked up.
-std::optional<FedCallSpec> fed_lookup_call(const show::Assignment& assignment,
+std::optional<FedCallPlan> fed_lookup_call(const show::Assignment& assignment,
                                            std::string_view access_key);
 // The change of an answered look-up; `fed_id` from the answer's "id" (a
 // number or a text of digits, not 0), absent when none can be read.

@@ -1,11 +1,11 @@
 #pragma once
 // The request layer of the federation's organiser-software interface. It
-// owns no connection: a request builder describes a call (`FedCallSpec`),
+// owns no connection: a request builder describes a call (`FedCallPlan`),
 // `fed_call_new` turns it into a request for a transport, and the driver
 // hands each answer back to the call, which says what to do next: wait and
 // send again, done with a JSON value, or failed with a `FedError`.
 //
-//   FedCall call = fed_call_new(base, std::move(spec), kSendRetry);
+//   FedCall call = fed_call_new(base, std::move(plan), kSendRetry);
 //   std::variant<nlohmann::json, FedError> result =
 //       fed_drive_call(call, transport, [](std::chrono::nanoseconds) {});
 //
@@ -43,7 +43,7 @@ std::string_view fed_method_text(FedMethod method);
 using QueryPairs = std::vector<std::pair<std::string, std::string>>;
 
 // One call as a request builder describes it.
-struct FedCallSpec {
+struct FedCallPlan {
   std::string path;  // below the base, beginning with "/"
   QueryPairs query;  // in the builder's order, not encoded
   std::optional<nlohmann::json> body;
@@ -148,9 +148,9 @@ std::string fed_query_encode(std::string_view text);
 // The request of a call description under a base address (without a closing
 // "/"): query pairs sorted stably by key bytes and encoded, "Accept" and,
 // with a body, "Content-Type". Never fails.
-FedRequest fed_build_request(std::string_view base, FedCallSpec spec);
+FedRequest fed_build_request(std::string_view base, FedCallPlan plan);
 
-FedCall fed_call_new(std::string_view base, FedCallSpec spec, const RetryConfig& retry);
+FedCall fed_call_new(std::string_view base, FedCallPlan plan, const RetryConfig& retry);
 // A copy of the call's request; the request never changes between attempts.
 FedRequest fed_next_request(const FedCall& call);
 // The step after an answer: `FedWait`, `FedDone` or `FedFailed`.

@@ -49,7 +49,7 @@ void set_card_labels(nlohmann::json& data, Language language);
 
 // One round of a card as the class's scoring table defines it; the round
 // indices 0 and 1 are the initial rounds, 2 to 5 the jump-offs.
-struct CardRoundSpec {
+struct CardRoundPlan {
   std::uint8_t index = 0;
   bool has_penalties = false;
   bool has_time = false;
@@ -86,7 +86,7 @@ nlohmann::json round_box_group(std::vector<std::string> boxes, bool minus, std::
                               std::string team, std::uint32_t slot);
 
 // {"label", "obstacles", "jump_off", "groups"} of one round.
-nlohmann::json build_card_round(const CardRoundSpec& spec, const RoundNaming& context);
+nlohmann::json build_card_round(const CardRoundPlan& plan, const RoundNaming& context);
 
 // The round objects of the class: from its scoring table when the table
 // names rounds, else a round and a jump-off; the team cards (`for_teams`)
