@@ -90,4 +90,50 @@ describe("change context", () => {
     act(() => context.refresh());
     expect(counts()).toBe("3/2");
   });
+
+  it("sends edits one after the other, in the order they were made", async () => {
+    const answered: string[] = [];
+    const releases: (() => void)[] = [];
+    const call = vi.fn<Call>(
+      (command) =>
+        new Promise((resolve) =>
+          releases.push(() => {
+            answered.push(command);
+            resolve({ undo: command });
+          }),
+        ),
+    );
+    mount(call);
+    let first!: Promise<unknown>;
+    let second!: Promise<unknown>;
+    act(() => {
+      first = context.change("edit_sheet", { marks: { "1": "6" } });
+      second = context.change("edit_sheet", { marks: { "1": "7" } });
+    });
+    await act(async () => {});
+    // The second edit is sent only once the first has answered.
+    expect(call).toHaveBeenCalledTimes(1);
+    await act(async () => releases[0]());
+    await act(async () => {});
+    expect(call).toHaveBeenCalledTimes(2);
+    expect(call).toHaveBeenLastCalledWith("edit_sheet", { show: "s", marks: { "1": "7" } });
+    await act(async () => releases[1]());
+    await act(() => Promise.all([first, second]));
+    expect(answered).toEqual(["edit_sheet", "edit_sheet"]);
+    expect(counts()).toBe("2/2");
+  });
+
+  it("sends the next edit when the one before it failed", async () => {
+    const call = vi.fn<Call>(async (command) => {
+      if (command === "bad") throw new Error("refused");
+      return { undo: command };
+    });
+    mount(call);
+    await act(async () => {
+      void context.change("bad");
+      await context.change("draw");
+    });
+    expect(call.mock.calls.map(([command]) => command)).toEqual(["bad", "draw"]);
+    expect(counts()).toBe("1/1");
+  });
 });

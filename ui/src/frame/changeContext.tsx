@@ -2,6 +2,10 @@
 // the command, shows the toast with the edit's label and its undo action, and moves `version` so
 // every view of the show reloads. `changed` counts the show's own edits, undos and redos since the
 // screen opened (the synchronisation watches it).
+//
+// Edits, undos and redos go to the program one after the other, in the order they were made: the
+// program runs calls side by side, and two marks typed in quick succession for the same movement
+// must not arrive the wrong way round.
 
 import { createContext, useCallback, useContext, useMemo, useRef, useState, type ReactNode } from "react";
 import { callCommand } from "../bridge";
@@ -37,6 +41,17 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
   const [changed, setChanged] = useState(0);
   const textsRef = useRef(texts);
   textsRef.current = texts;
+  const queue = useRef<Promise<unknown>>(Promise.resolve());
+
+  // Sends a call once every earlier edit of this screen has answered.
+  const inTurn = useCallback(
+    (command: string, args: Record<string, unknown>) => {
+      const answer = queue.current.then(() => call(command, args));
+      queue.current = answer.catch(() => undefined);
+      return answer;
+    },
+    [call],
+  );
 
   const moved = useCallback(() => {
     setVersion((n) => n + 1);
@@ -58,7 +73,7 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
     async (which: "undo" | "redo") => {
       const t = textsRef.current;
       try {
-        const answer = await call(which, { show });
+        const answer = await inTurn(which, { show });
         moved();
         const label = field(answer, which === "undo" ? "undone" : "redone");
         toasts.show({
@@ -69,7 +84,7 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
         toasts.show({ text: t.t(which === "undo" ? "nothing_to_undo" : "nothing_to_redo"), tone: "info" });
       }
     },
-    [call, show, moved, toasts, actionOf],
+    [inTurn, show, moved, toasts, actionOf],
   );
   stepRef.current = step;
 
@@ -78,7 +93,7 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
       const t = textsRef.current;
       let answer: unknown;
       try {
-        answer = await call(command, { show, ...args });
+        answer = await inTurn(command, { show, ...args });
       } catch (failure) {
         toasts.show({ text: errorText(failure), tone: "error" });
         return false;
@@ -92,7 +107,7 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
       });
       return answer;
     },
-    [call, show, moved, toasts, actionOf],
+    [inTurn, show, moved, toasts, actionOf],
   );
 
   const undo = useCallback(() => step("undo"), [step]);
