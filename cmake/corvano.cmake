@@ -20,6 +20,8 @@ function(corvano_library name)
 
   if(CORVANO_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    # A test program's own main (tests/*_main.cpp) is not part of the suite.
+    list(FILTER tests EXCLUDE REGEX "_main\\.cpp$")
     if(tests)
       add_executable(${name}_tests ${tests})
       if(name IN_LIST CORVANO_UNITY_TESTS)
