@@ -1,10 +1,14 @@
 // The page's root: theme and tooltips around the root screen, which holds the place (from the
-// address fragment), the language, the toasts and the page's one keyboard listener, and shows the
-// library, the archives or an open show.
+// address fragment), the language, the account, the toasts and the page's one keyboard listener,
+// and shows the welcome screen while nobody is signed in, else the library, the archives or an
+// open show.
 
 import { Tooltip } from "radix-ui";
 import { useCallback, useEffect, useState } from "react";
-import { setMessageTranslator } from "./bridge";
+import type { AccountAnswer } from "./account/AccountButton";
+import { WelcomeScreen } from "./account/WelcomeScreen";
+import { callCommand, setMessageTranslator } from "./bridge";
+import { useLoader } from "./frame/loader";
 import { formatPlace, parsePlace, type Place } from "./frame/place";
 import { useGlobalShortcuts } from "./frame/shortcuts";
 import { writeStored } from "./frame/storage";
@@ -16,6 +20,7 @@ import { readLanguage, type Language } from "./i18n/language";
 import { translateMessage } from "./i18n/messages";
 import { LibraryScreen } from "./library/LibraryScreen";
 import { ShowScreen } from "./show/ShowScreen";
+import { ErrorNotice } from "./widgets/basics";
 
 setMessageTranslator((message) => translateMessage(message));
 
@@ -23,11 +28,14 @@ export interface RootApi {
   place: Place;
   go(place: Place): void;
   setLanguage(language: Language): void;
+  /** Reads the account again after a sign-in or sign-out elsewhere on the page. */
+  accountChanged?(): void;
 }
 
 function RootScreen() {
   const [place, setPlace] = useState<Place>(() => parsePlace(window.location.hash));
   const [language, setLanguageState] = useState<Language>(readLanguage);
+  const account = useLoader(() => callCommand<AccountAnswer>("account"), []);
 
   useEffect(() => {
     const onHash = () => setPlace(parsePlace(window.location.hash));
@@ -49,12 +57,16 @@ function RootScreen() {
     setLanguageState(next);
   }, []);
 
-  const root: RootApi = { place, go, setLanguage };
+  const root: RootApi = { place, go, setLanguage, accountChanged: account.reload };
+  // Nothing but the account's failure shows until the account is known.
+  let screen;
+  if (!account.data) screen = account.error ? <div className="p-8"><ErrorNotice error={account.error} /></div> : null;
+  else if (!account.data.signed_in) screen = <WelcomeScreen server={account.data.server} done={account.reload} onLanguage={setLanguage} />;
+  else if (place.show !== undefined) screen = <ShowScreen key={place.show} root={root} show={place.show} />;
+  else screen = <LibraryScreen root={root} archives={!!place.archives} />;
   return (
     <LanguageProvider language={language}>
-      <ToastProvider>
-        {place.show !== undefined ? <ShowScreen key={place.show} root={root} show={place.show} /> : <LibraryScreen root={root} archives={!!place.archives} />}
-      </ToastProvider>
+      <ToastProvider>{screen}</ToastProvider>
     </LanguageProvider>
   );
 }

@@ -39,6 +39,12 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
   const [accountVersion, setAccountVersion] = useState(0);
   const account = useLoader(() => callCommand<{ signed_in?: boolean }>("account"), [accountVersion]);
   const signedIn = account.data?.signed_in === true;
+  // A sign-in or sign-out here reloads this screen's account and the root's, which shows the
+  // welcome screen once nobody is signed in.
+  const accountChanged = () => {
+    setAccountVersion((version) => version + 1);
+    root.accountChanged?.();
+  };
   const reloadLibrary = useRef(library.reload);
   reloadLibrary.current = library.reload;
 
@@ -133,7 +139,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
           </a>
           <span className="flex-1" />
           <UpdatePrompt narrow={narrow} />
-          <AccountButton onChange={() => setAccountVersion((version) => version + 1)} />
+          <AccountButton onChange={accountChanged} />
           <IconButton
             label={texts.t("settings")}
             icon={<Settings size={16} />}
@@ -243,7 +249,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
           open={keyOpen}
           onOpenChange={setKeyOpen}
           onOpen={openShow}
-          onAccountChange={() => setAccountVersion((version) => version + 1)}
+          onAccountChange={accountChanged}
         />
       )}
       <SettingsDialog open={settingsOpen} onOpenChange={setSettingsOpen} root={root} />
