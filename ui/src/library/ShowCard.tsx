@@ -1,13 +1,14 @@
 // One show of the library: the upper part opens it; the lower bar has its counts, its menu
-// (export, archive, delete) and the open button.
+// (export, export for Veltra, archive, delete) and the open button.
 
-import { Archive, ArchiveRestore, ChevronRight, Download, MoreHorizontal, Trash2 } from "lucide-react";
+import { Archive, ArchiveRestore, ChevronRight, Download, FileDown, MoreHorizontal, Trash2 } from "lucide-react";
 import { formatPlace } from "../frame/place";
 import { useMinWidth } from "../frame/media";
 import { useTexts } from "../i18n/I18n";
 import { showNumber, showTitle, type ShowSummary } from "../show/types";
 import { Button, IconButton, Pill } from "../widgets/basics";
 import { Menu, MenuItem, MenuSeparator } from "../widgets/Menu";
+import { useVeltraExport } from "./VeltraExportDialog";
 
 export interface ShowCardActions {
   onExport(show: ShowSummary): void;
@@ -22,6 +23,7 @@ export function ShowCard({ show, actions }: { show: ShowSummary; actions: ShowCa
   const event = show.event;
   const dates = event ? texts.dateRange(event.from, event.to) : "";
   const ownerOnly = show.online && show.role !== "owner";
+  const veltra = useVeltraExport(show.id);
   return (
     <article data-testid="show-card" data-show={show.id} className="flex flex-col overflow-hidden rounded-xl border border-line bg-surface shadow-sm">
       <a href={href} className="flex flex-1 flex-col gap-1.5 px-4 pt-4 pb-3 hover:bg-hover">
@@ -47,6 +49,7 @@ export function ShowCard({ show, actions }: { show: ShowSummary; actions: ShowCa
         </span>
         <Menu trigger={<IconButton small label={texts.t("more")} icon={<MoreHorizontal size={16} />} data-testid="show-menu" />}>
           <MenuItem icon={<Download size={16} />} label={texts.t("export")} hint={texts.t("export_private")} onSelect={() => actions.onExport(show)} />
+          <MenuItem icon={<FileDown size={16} />} label={texts.t("export_veltra")} hint={texts.t("export_veltra_hint")} onSelect={veltra.start} />
           {show.archived ? (
             <MenuItem
               icon={<ArchiveRestore size={16} />}
@@ -71,6 +74,7 @@ export function ShowCard({ show, actions }: { show: ShowSummary; actions: ShowCa
           {texts.t("open")}
         </Button>
       </div>
+      {veltra.dialog}
     </article>
   );
 }
