@@ -1,7 +1,7 @@
 // The frame of an open show: on wide screens (1,024 px and more) a dark sidebar, unfolded or
 // folded; on smaller ones a header bar and a bottom bar whose "more" cell opens the rest.
 
-import { ChevronsLeft, ChevronsRight, History, LayoutList, MoreHorizontal, Printer, Send, Settings, ShieldCheck, Users } from "lucide-react";
+import { BookOpen, ChevronsLeft, ChevronsRight, History, LayoutList, MoreHorizontal, Printer, Send, Settings, ShieldCheck, Users } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import type { RootApi } from "../App";
 import { LanguageButtons, ThemeButton } from "../frame/controls";
@@ -15,6 +15,8 @@ import type { TextKey } from "../i18n/dictionaries";
 import { Tooltip } from "../widgets/basics";
 import { Dialog } from "../widgets/Dialog";
 import { Menu, MenuCheckItem } from "../widgets/Menu";
+import { SyncButton, type SyncLook } from "../online/SyncButton";
+import type { ShowSync } from "../online/syncLoop";
 import { showNumber, showTitle, type ShowView } from "./types";
 
 export interface NavItem {
@@ -45,8 +47,16 @@ interface FrameProps {
   folded: boolean;
   onToggleSidebar(): void;
   onSettings(): void;
+  /** The show's synchronisation loop, kept by the show screen. */
+  sync: ShowSync;
+  /** The conflicts indicator, wide or compact. */
+  conflicts?(compact: boolean): ReactNode;
+  /** Opens the reference data (developer mode). */
+  onReference?(): void;
   children: ReactNode;
 }
+
+type FramedProps = Omit<FrameProps, "sync"> & { sync(look: SyncLook): ReactNode };
 
 function eventDates(texts: Texts, view: ShowView | undefined): string {
   return view?.event ? texts.dateRange(view.event.from, view.event.to) : "";
@@ -58,12 +68,14 @@ function eventLine(texts: Texts, view: ShowView | undefined): string {
 
 export function ShowFrame(props: FrameProps) {
   const wide = useMinWidth(1024);
-  return wide ? <WideFrame {...props} /> : <NarrowFrame {...props} />;
+  const { sync, ...rest } = props;
+  const button = (look: SyncLook) => <SyncButton sync={sync} look={look} onOpenShow={(show) => props.root.go({ show, view: "classes" })} />;
+  return wide ? <WideFrame {...rest} sync={button} /> : <NarrowFrame {...rest} sync={button} />;
 }
 
 const SIDE_BUTTON = "!text-white/70 hover:!bg-white/10 hover:!text-white";
 
-function WideFrame({ root, show, view, folded, onToggleSidebar, onSettings, children }: FrameProps) {
+function WideFrame({ root, show, view, folded, onToggleSidebar, onSettings, conflicts, onReference, sync, children }: FramedProps) {
   const texts = useTexts();
   const summary = { id: show, event: view?.event ?? null };
   const place = root.place;
@@ -133,7 +145,27 @@ function WideFrame({ root, show, view, folded, onToggleSidebar, onSettings, chil
             );
           })}
         </ul>
+        <div className={`mt-3 ${folded ? "" : "px-3"}`}>
+          {sync(folded ? "folded" : "wide")}
+          {conflicts?.(folded)}
+        </div>
         <div className="flex-1" />
+        {onReference && (
+          <div className={folded ? "" : "px-3"}>
+            {folded ? (
+              <Tooltip label={texts.t("reference_data")}>
+                <button type="button" aria-label={texts.t("reference_data")} onClick={onReference} className={`rounded-md p-2 ${SIDE_BUTTON}`}>
+                  <BookOpen size={16} />
+                </button>
+              </Tooltip>
+            ) : (
+              <button type="button" onClick={onReference} className="flex h-9 w-full items-center gap-3 rounded-lg px-3 text-[13px] text-white/70 hover:bg-white/8 hover:text-white">
+                <BookOpen size={16} />
+                {texts.t("reference_data")}
+              </button>
+            )}
+          </div>
+        )}
         <div className={`flex items-center gap-1 border-t border-white/10 py-3 ${folded ? "flex-col" : "px-3"}`}>
           <Tooltip label={texts.t("settings")}>
             <button type="button" aria-label={texts.t("settings")} onClick={onSettings} className={`rounded-md p-2 ${SIDE_BUTTON}`}>
@@ -179,7 +211,7 @@ function LanguageMenu({ root }: { root: RootApi }) {
   );
 }
 
-function NarrowFrame({ root, show, view, onSettings, children }: FrameProps) {
+function NarrowFrame({ root, show, view, onSettings, conflicts, onReference, sync, children }: FramedProps) {
   const texts = useTexts();
   const [more, setMore] = useState(false);
   const summary = { id: show, event: view?.event ?? null };
@@ -196,6 +228,8 @@ function NarrowFrame({ root, show, view, onSettings, children }: FrameProps) {
           <div className="truncate text-[12px] font-semibold text-accent-nav">{showNumber(summary)}</div>
           <div className="truncate font-medium">{showTitle(summary)}</div>
         </div>
+        {sync("narrow")}
+        {conflicts?.(true)}
       </header>
       <main className="min-w-0 flex-1 px-4 pt-4 pb-24">{children}</main>
       <nav aria-label={texts.t("library")} className="fixed inset-x-0 bottom-0 z-20 grid h-16 grid-cols-5 border-t border-line bg-surface">
@@ -241,17 +275,8 @@ function NarrowFrame({ root, show, view, onSettings, children }: FrameProps) {
               </a>
             );
           })}
-          <button
-            type="button"
-            onClick={() => {
-              setMore(false);
-              onSettings();
-            }}
-            className="flex h-11 items-center gap-3 rounded-lg px-3 text-left hover:bg-hover"
-          >
-            <Settings size={18} />
-            {texts.t("settings")}
-          </button>
+          <MoreAction icon={Settings} label={texts.t("settings")} close={() => setMore(false)} onClick={onSettings} />
+          {onReference && <MoreAction icon={BookOpen} label={texts.t("reference_data")} close={() => setMore(false)} onClick={onReference} />}
           <div className="mt-2 flex items-center justify-between border-t border-line pt-3">
             <ThemeButton />
             <LanguageButtons onChange={root.setLanguage} />
@@ -262,3 +287,16 @@ function NarrowFrame({ root, show, view, onSettings, children }: FrameProps) {
   );
 }
 
+/** A button of the narrow frame's "more" dialog: it closes the dialog, then acts. */
+function MoreAction({ icon: Icon, label, close, onClick }: { icon: typeof Settings; label: string; close(): void; onClick(): void }) {
+  const act = () => {
+    close();
+    onClick();
+  };
+  return (
+    <button type="button" onClick={act} className="flex h-11 items-center gap-3 rounded-lg px-3 text-left hover:bg-hover">
+      <Icon size={18} />
+      {label}
+    </button>
+  );
+}

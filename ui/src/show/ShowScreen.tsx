@@ -1,5 +1,6 @@
 // The screen of an open show: the change context, the show view (reloaded at every version), the
-// show's keyboard shortcuts and the frame around the main area of the place's view.
+// show's synchronisation loop and conflicts, its keyboard shortcuts and the frame around the main
+// area of the place's view.
 
 import { useMemo, useState } from "react";
 import type { RootApi } from "../App";
@@ -10,7 +11,9 @@ import { useShortcutHandlers } from "../frame/shortcuts";
 import { readFlag, writeFlag } from "../frame/storage";
 import { SettingsDialog } from "../frame/SettingsDialog";
 import { useTexts } from "../i18n/I18n";
+import { useShowSync } from "../online/syncLoop";
 import { ErrorNotice } from "../widgets/basics";
+import { useShowTools } from "./history/showTools";
 import { MAIN_AREAS } from "./mainAreas";
 import { NAV_ITEMS, ShowFrame } from "./ShowFrame";
 import type { ShowView } from "./types";
@@ -39,6 +42,10 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
   const [folded, setFolded] = useState(() => readFlag("sidebar-folded"));
   const [settingsOpen, setSettingsOpen] = useState(false);
   const view = useLoader(() => callCommand<ShowView>("show", { show }), [show, version]);
+  // Neither asks the office anything per edit but the delayed `sync` of a linked show: the
+  // conflicts come with the synchronisation's answers.
+  const sync = useShowSync(show);
+  const tools = useShowTools(show, sync.status);
   const { place, go } = root;
 
   const toggleSidebar = () =>
@@ -75,11 +82,15 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
         folded={folded}
         onToggleSidebar={toggleSidebar}
         onSettings={() => setSettingsOpen(true)}
+        sync={sync}
+        conflicts={tools.conflicts}
+        onReference={tools.reference}
       >
         <ErrorNotice error={view.error} />
         {view.data === undefined ? !view.error && <Placeholder /> : Main && <Main place={place} view={view.data} classes={classes} go={go} />}
       </ShowFrame>
       <SettingsDialog open={settingsOpen} onOpenChange={setSettingsOpen} root={root} />
+      {tools.dialogs}
     </>
   );
 }

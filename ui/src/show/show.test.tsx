@@ -1,7 +1,8 @@
-import { act, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { Tooltip } from "radix-ui";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { RootApi } from "../App";
+import { useChange } from "../frame/changeContext";
 import { ThemeProvider } from "../frame/theme";
 import { ToastProvider } from "../frame/toasts";
 import { LanguageProvider } from "../i18n/I18n";
@@ -56,7 +57,7 @@ describe("show screen", () => {
 
   it("shows a placeholder until the show view arrives, then the view's main area with every class", async () => {
     let answer: (value: unknown) => void = () => {};
-    bridge.callCommand.mockImplementation(() => new Promise((done) => (answer = done)));
+    bridge.callCommand.mockImplementation((command: string) => (command === "show" ? new Promise((done) => (answer = done)) : new Promise(() => {})));
     const seen: unknown[] = [];
     MAIN_AREAS.classes = ({ classes }) => {
       seen.push(classes.map((c) => c.id));
@@ -76,5 +77,31 @@ describe("show screen", () => {
     mount({ show: "s", view: "combined" });
     expect((await screen.findByTestId("error-notice")).textContent).toContain("n’est pas sur cet ordinateur");
     expect(screen.queryByTestId("show-loading")).toBeNull();
+  });
+
+  it("the frame shows the synchronisation state and the unseen conflicts, and an edit asks for neither again", async () => {
+    const CONFLICT = { id: "c", kind: "order", class_label: "1", kept: null, replaced: null, items: [], count: 0, restorable: false, seen: false };
+    const answers: Record<string, unknown> = {
+      show: VIEW,
+      sync_status: { server: "https://corvano.app", signed_in: false, remote: null, pending: 0, needs_key: true, training: false, note: null },
+      conflicts: { conflicts: [CONFLICT], unseen: 1 },
+      edit_class: { undo: "edit_class" },
+    };
+    bridge.callCommand.mockImplementation(async (command: string) => answers[command]);
+    MAIN_AREAS.classes = function EditArea() {
+      const { change } = useChange();
+      return (
+        <button type="button" onClick={() => void change("edit_class", {})}>
+          edit
+        </button>
+      );
+    };
+    mount({ show: "s", view: "classes" });
+    expect(await screen.findByLabelText("corvano.app · Sur cet ordinateur")).toBeTruthy();
+    expect((await screen.findByTestId("conflicts-indicator")).getAttribute("aria-label")).toBe("1 changement fait sur deux ordinateurs");
+    const asked = (command: string) => bridge.callCommand.mock.calls.filter(([name]) => name === command).length;
+    await act(async () => void fireEvent.click(screen.getByText("edit")));
+    await waitFor(() => expect(asked("show")).toBe(2));
+    expect([asked("sync_status"), asked("conflicts"), asked("sync")]).toEqual([1, 1, 0]);
   });
 });

@@ -3,14 +3,16 @@
 // with the kept and the replaced version, and puts the other version back or acknowledges them.
 
 import { AlertTriangle } from "lucide-react";
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
+import { useLoader } from "../../frame/loader";
 import { useToasts } from "../../frame/toasts";
 import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
 import { LOCALES } from "../../i18n/language";
 import { Button, Tooltip } from "../../widgets/basics";
+import type { SyncStatus } from "../../online/syncLoop";
 import { Dialog } from "../../widgets/Dialog";
 
 export interface ChangeBy {
@@ -64,13 +66,30 @@ export function grew(previous: number, now: number): boolean {
   return now > previous;
 }
 
-/** The show's conflicts, asked when the show opens and at every version; the toast when the unseen ones grow. */
-export function useConflicts(show: string, onSee: () => void) {
+/** The list of the office's answer {conflicts, unseen}. */
+export function conflictList(answer: unknown): ConflictView[] {
+  if (Array.isArray(answer)) return answer as ConflictView[];
+  const list = answer !== null && typeof answer === "object" ? (answer as { conflicts?: unknown }).conflicts : undefined;
+  return Array.isArray(list) ? (list as ConflictView[]) : [];
+}
+
+/** How often a linked show asks for its conflicts besides the synchronisation's answers. */
+export const CONFLICTS_EVERY_MS = 60_000;
+
+/**
+ * The show's unseen conflicts and the toast when their number grows. Conflicts come only with
+ * other computers' operations, so they are asked for when the show opens, after each
+ * synchronisation answer that pulled operations (`status`, the show's synchronisation status, is
+ * a new object per answer), every minute while the show is linked, and on `reload` (restore,
+ * acknowledge); never per edit: the office reads the whole log for them, and that must not hold
+ * up the views that reload after each edit.
+ */
+export function useConflicts(show: string, onSee: () => void, status?: SyncStatus) {
   const texts = useTexts();
   const toasts = useToasts();
-  const { version } = useChange();
-  const [list, setList] = useState<ConflictView[]>([]);
-  const [round, setRound] = useState(0);
+  const answer = useLoader(() => callCommand<unknown>("conflicts", { show }), [show]);
+  const { reload } = answer;
+  const [unseen, setUnseen] = useState<ConflictView[]>([]);
   const previous = useRef(0);
   const seeRef = useRef(onSee);
   seeRef.current = onSee;
@@ -78,33 +97,35 @@ export function useConflicts(show: string, onSee: () => void) {
   textsRef.current = texts;
 
   useEffect(() => {
-    let current = true;
-    callCommand<ConflictView[]>("conflicts", { show }).then(
-      (answer) => {
-        if (!current) return;
-        const unseen = answer.filter((c) => !c.seen);
-        if (grew(previous.current, unseen.length)) {
-          const t = textsRef.current;
-          toasts.show({
-            text: unseen.length === 1 ? t.t("conflicts_one") : t.t("conflicts_many", { n: unseen.length }),
-            tone: "info",
-            action: { label: t.t("conflicts_see"), onClick: () => seeRef.current() },
-          });
-        }
-        previous.current = unseen.length;
-        setList(unseen);
-      },
-      () => undefined,
-    );
-    return () => {
-      current = false;
-    };
+    if (answer.data === undefined) return;
+    const now = conflictList(answer.data).filter((c) => !c.seen);
+    if (grew(previous.current, now.length)) {
+      const t = textsRef.current;
+      toasts.show({
+        text: now.length === 1 ? t.t("conflicts_one") : t.t("conflicts_many", { n: now.length }),
+        tone: "info",
+        action: { label: t.t("conflicts_see"), onClick: () => seeRef.current() },
+      });
+    }
+    previous.current = now.length;
+    setUnseen(now);
     // The toast road is stable for the screen's life.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [show, version, round]);
+  }, [answer.data]);
 
-  const reload = useCallback(() => setRound((n) => n + 1), []);
-  return { unseen: list, reload };
+  const pulled = status?.note?.pulled ? status : undefined;
+  useEffect(() => {
+    if (pulled) reload();
+  }, [pulled, reload]);
+
+  const linked = !!status?.remote;
+  useEffect(() => {
+    if (!linked) return;
+    const timer = setInterval(reload, CONFLICTS_EVERY_MS);
+    return () => clearInterval(timer);
+  }, [linked, reload]);
+
+  return { unseen, reload };
 }
 
 /** The indicator: nothing without unseen conflicts; a wide row, or a square with the number. */

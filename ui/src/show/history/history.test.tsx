@@ -1,7 +1,10 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import { useState } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { useChange } from "../../frame/changeContext";
+import type { SyncStatus } from "../../online/syncLoop";
 import { renderInShow } from "../showTesting";
-import { ConflictsDialog, ConflictsIndicator, useConflicts, type ConflictView } from "./Conflicts";
+import { CONFLICTS_EVERY_MS, ConflictsDialog, ConflictsIndicator, useConflicts, type ConflictView } from "./Conflicts";
 import { HistoryScreen } from "./HistoryScreen";
 import { authorText, groupByDay, kindLook, type HistoryLine } from "./historyRules";
 
@@ -23,8 +26,12 @@ namespace historyTest {
     seen: false,
     ...patch,
   });
+  /** The office's answer of `conflicts`. */
+  export const answerOf = (list: ConflictView[]) => ({ conflicts: list, unseen: list.filter((c) => !c.seen).length });
+  export const status: SyncStatus = { server: "https://corvano.app", signed_in: true, remote: "r1", pending: 0, needs_key: false, training: false };
+  export const conflictCalls = () => bridge.callCommand.mock.calls.filter(([command]) => command === "conflicts").length;
 }
-const { at, line, conflict } = historyTest;
+const { at, line, conflict, answerOf, conflictCalls } = historyTest;
 
 describe("history lines", () => {
   it("groups by day in the answer's order", () => {
@@ -66,9 +73,20 @@ describe("history screen", () => {
 });
 
 function ConflictsHarness() {
-  const { unseen, reload } = useConflicts("s", () => {});
+  const [status, setStatus] = useState<SyncStatus | undefined>(undefined);
+  const { change } = useChange();
+  const { unseen, reload } = useConflicts("s", () => {}, status);
   return (
     <>
+      <button type="button" onClick={() => void change("edit_result", {})}>
+        edit
+      </button>
+      <button type="button" onClick={() => setStatus({ ...historyTest.status, note: { status: "synced", pulled: 0 } })}>
+        pulled none
+      </button>
+      <button type="button" onClick={() => setStatus({ ...historyTest.status, note: { status: "synced", pulled: 3 } })}>
+        pulled
+      </button>
       <ConflictsIndicator count={unseen.length} compact={false} onOpen={() => {}} />
       <ConflictsDialog open onOpenChange={() => {}} show="s" conflicts={unseen} reload={reload} />
     </>
@@ -80,7 +98,7 @@ describe("conflicts", () => {
 
   it("the indicator and toast count unseen conflicts, the card says how many more items there are", async () => {
     const items = Array.from({ length: 10 }, (_, i) => ({ field: null, rider: `R${i}`, kept: "1", replaced: "2" }));
-    bridge.callCommand.mockResolvedValue([conflict("a", { items, count: 12 }), conflict("b"), conflict("c"), conflict("d", { seen: true })]);
+    bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { items, count: 12 }), conflict("b"), conflict("c"), conflict("d", { seen: true })]));
     renderInShow(<ConflictsHarness />);
     expect(await screen.findByText("3 changements faits sur deux ordinateurs")).toBeTruthy();
     expect(screen.getByTestId("conflicts-indicator").textContent).toContain("3 à revoir");
@@ -89,7 +107,7 @@ describe("conflicts", () => {
 
   it("acknowledging sends the listed ids and reloads; restoring goes through the change context", async () => {
     let answer = [conflict("a")];
-    bridge.callCommand.mockImplementation(async (command: string) => (command === "conflicts" ? answer : {}));
+    bridge.callCommand.mockImplementation(async (command: string) => (command === "conflicts" ? answerOf(answer) : {}));
     renderInShow(<ConflictsHarness />);
     fireEvent.click(await screen.findByTestId("conflict-restore"));
     await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("restore_conflict", { show: "s", id: "a" }));
@@ -97,5 +115,38 @@ describe("conflicts", () => {
     await act(async () => void fireEvent.click(screen.getByTestId("conflicts-ok")));
     await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("acknowledge_conflicts", { show: "s", ids: ["a"] }));
     await waitFor(() => expect(screen.queryByTestId("conflicts-indicator")).toBeNull());
+  });
+
+  it("asks at opening and after a synchronisation that pulled operations, never per edit nor after one that pulled none; a growth toasts again", async () => {
+    let answer = [conflict("a")];
+    bridge.callCommand.mockImplementation(async (command: string) => (command === "conflicts" ? answerOf(answer) : { undo: "edit_result" }));
+    renderInShow(<ConflictsHarness />);
+    expect(await screen.findByText("1 changement fait sur deux ordinateurs")).toBeTruthy();
+    expect(conflictCalls()).toBe(1);
+    for (let i = 0; i < 3; i++) await act(async () => void fireEvent.click(screen.getByText("edit")));
+    await waitFor(() => expect(bridge.callCommand.mock.calls.filter(([command]) => command === "edit_result")).toHaveLength(3));
+    expect(conflictCalls()).toBe(1);
+    await act(async () => void fireEvent.click(screen.getByText("pulled none")));
+    expect(conflictCalls()).toBe(1);
+    answer = [conflict("a"), conflict("b")];
+    await act(async () => void fireEvent.click(screen.getByText("pulled")));
+    expect(await screen.findByText("2 changements faits sur deux ordinateurs")).toBeTruthy();
+    expect(conflictCalls()).toBe(2);
+    expect(screen.getByTestId("conflicts-indicator").textContent).toContain("2 à revoir");
+  });
+
+  it("asks every minute while the show is linked, never for a show on this computer only", async () => {
+    vi.useFakeTimers();
+    try {
+      bridge.callCommand.mockImplementation(async (command: string) => (command === "conflicts" ? answerOf([]) : {}));
+      renderInShow(<ConflictsHarness />);
+      await act(async () => void (await vi.advanceTimersByTimeAsync(3 * CONFLICTS_EVERY_MS)));
+      expect(conflictCalls()).toBe(1);
+      fireEvent.click(screen.getByText("pulled none"));
+      await act(async () => void (await vi.advanceTimersByTimeAsync(CONFLICTS_EVERY_MS)));
+      expect(conflictCalls()).toBe(2);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

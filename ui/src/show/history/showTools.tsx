@@ -4,6 +4,7 @@
 import { useState, type ReactNode } from "react";
 import { ReferenceDataDialog } from "../../frame/settings/ReferenceDataDialog";
 import { readDeveloper } from "../../i18n/language";
+import type { SyncStatus } from "../../online/syncLoop";
 import { ConflictsDialog, ConflictsIndicator, useConflicts } from "./Conflicts";
 
 export interface ShowTools {
@@ -14,11 +15,12 @@ export interface ShowTools {
   dialogs: ReactNode;
 }
 
-export function useShowTools(show: string): ShowTools {
+/** `status` is the show's synchronisation status, which decides when the conflicts are asked for again. */
+export function useShowTools(show: string, status: SyncStatus | undefined): ShowTools {
   const [conflictsOpen, setConflictsOpen] = useState(false);
   const [referenceOpen, setReferenceOpen] = useState(false);
   const [developer] = useState(readDeveloper);
-  const { unseen, reload } = useConflicts(show, () => setConflictsOpen(true));
+  const { unseen, reload } = useConflicts(show, () => setConflictsOpen(true), status);
   return {
     conflicts: (compact) => <ConflictsIndicator count={unseen.length} compact={compact} onOpen={() => setConflictsOpen(true)} />,
     reference: developer ? () => setReferenceOpen(true) : undefined,
