@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { Tooltip } from "radix-ui";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { RootApi } from "../App";
@@ -103,5 +103,22 @@ describe("show screen", () => {
     await act(async () => void fireEvent.click(screen.getByText("edit")));
     await waitFor(() => expect(asked("show")).toBe(2));
     expect([asked("sync_status"), asked("conflicts"), asked("sync")]).toEqual([1, 1, 0]);
+  });
+
+  it("offers the reference data only when the developer mode was on as the show opened", async () => {
+    bridge.callCommand.mockImplementation(async (command: string) => (command === "show" ? VIEW : command === "reference_data" ? { programmes: [], scoring_tables: [] } : {}));
+    localStorage.setItem("developer", "1");
+    try {
+      mount({ show: "s", view: "classes" });
+      fireEvent.click(await screen.findByText("Plus"));
+      fireEvent.click(await screen.findByText("Données de référence"));
+      await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("reference_data", { show: "s" }));
+    } finally {
+      localStorage.removeItem("developer");
+    }
+    cleanup();
+    mount({ show: "s", view: "classes" });
+    fireEvent.click(await screen.findByText("Plus"));
+    expect(screen.queryByText("Données de référence")).toBeNull();
   });
 });
