@@ -39,22 +39,9 @@ void make_rider_contact(std::map<std::uint64_t, show::Contact>& contacts, std::u
 }
 
 nlohmann::json horse_record_json(const nlohmann::json& element, std::uint64_t horse) {
-  static constexpr std::pair<const char*, const char*> kKeys[] = {
-      {"name", "pferdename"},
-      {"signalement_label", "pferd_signalement"},
-      {"besitzer", "pferd_besitzer"},
-      {"mitbesitzer", "pferd_mitbesitzer"},
-      {"zuechter", "pferd_zuechter"},
-      {"hat_pony_startbewilligung", "hat_pony_startbewilligung"},
-      {"pony_groessenkategorie", "pony_groessenkategorie"},
-      {"vater_name", "vater_name"},
-      {"mutter_name", "mutter_name"},
-      {"vater_der_mutter_name", "vater_der_mutter_name"},
-  };
   nlohmann::json record = nlohmann::json::object();
   record["id"] = horse;
-  for (const auto& [target, source] : kKeys)
-    if (has_member(element, source)) record[target] = element.at(source);
+  copy_horse_members(element, record);
   return record;
 }
 

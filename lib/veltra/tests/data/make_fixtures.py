@@ -37,7 +37,8 @@ write("two_events.txt", "3.3.15", {
 
 # One ended event with private data in every place it can hide: the rider's
 # address in the entry and its horse list, an official's address in the event
-# record and in the officials' table, the event's access key.
+# record and in the officials' table, the event's access key. The third entry
+# has no creation time, so the event as delivered holds the first two alone.
 write("ended_event.txt", "3.3.15", {
     "veranstaltungen": [
         {"id": 7, "nr": 4711, "erste_titelzeile": "Concours de Sautherin", "ort": "Sautherin",
@@ -49,11 +50,13 @@ write("ended_event.txt", "3.3.15", {
     ],
     "nennungen": [
         {"id": 1, "veranstaltung_id": 7, "reiter_id": 12, "reiter_vorname": "Léa",
+         "erstellt_am": "2024-04-02T09:00:00.000Z", "geaendert_am": "2024-04-03T09:00:00.000Z",
          "reiter_nachname": "Muster", "reiter_strasse": "Rue du Lac 9", "reiter_plz": "1099",
          "email": "lea@example.invalid", "telefon_mobil": "079 000 00 01",
          "bemerkungen": "arrives late", "ausschreibung_pruefung_id": 100,
          "pferde": [{"pferd_id": 731, "pferdename": "Zora", "strasse": "Hof 2"}]},
         {"id": 2, "veranstaltung_id": 7, "reiter_id": 13, "reiter_nachname": "Kern",
+         "erstellt_am": "2024-04-02T10:00:00.000Z",
          "ausschreibung_pruefung_id": 100, "pferde": [{"pferd_id": 5, "pferdename": "Gast"}]},
         {"id": 2, "veranstaltung_id": 7, "reiter_id": 14, "ausschreibung_pruefung_id": 100},
     ],
