@@ -75,17 +75,52 @@ TEST_F(VeltraImportTest, NoPrivateDatumReachesTheLog) {
 TEST_F(VeltraImportTest, AccessKeyIsKeptUnlessTheUserReplacesIt) {
   EXPECT_EQ(import_ended().at("access_key"), "stored");
   EXPECT_EQ(office().token_store().get("access_key:7"), "k-4711-fictional");
+  const json listed = {{"path", fixture("ended_event.txt")}};
+  EXPECT_FALSE(ok("veltra_events", listed)[0].contains("key_differs"));
   office().token_store().set("access_key:7", std::string("k-other"));
+  // The listing tells the page to ask whether the stored key is replaced.
+  EXPECT_EQ(ok("veltra_events", listed)[0].at("key_differs"), true);
   EXPECT_EQ(import_ended().at("access_key"), "kept");
   EXPECT_EQ(office().token_store().get("access_key:7"), "k-other");
   EXPECT_EQ(import_ended({{"replace_key", true}}).at("access_key"), "stored");
   EXPECT_EQ(office().token_store().get("access_key:7"), "k-4711-fictional");
 }
 
+TEST_F(VeltraImportTest, DeliveredMakesAShowToRehearse) {
+  const json answer =
+      ok("import_veltra",
+         {{"mode", "delivered"}, {"path", fixture("ended_event.txt")}, {"event", "7"}});
+  EXPECT_EQ(answer, json({{"show", "4711 rehearsal"}}));
+  // No key is stored: the show talks only to the simulation.
+  EXPECT_EQ(office().token_store().get("access_key:7"), std::nullopt);
+  const auto operations = stored("4711 rehearsal");
+  ASSERT_FALSE(operations.empty());
+  std::string log;
+  for (const auto& operation : operations) {
+    EXPECT_EQ(operation.author, "import (as delivered, to rehearse)");
+    if (!std::holds_alternative<show::PrivateDataDelivered>(operation.change))
+      log += show::operation_to_text(operation) + "\n";
+  }
+  for (const char* secret :
+       {"k-4711-fictional", "lea@example.invalid", "Rue du Lac 9", "079 000 00 01", "arrives late",
+        "odile@example.invalid", "021 000 00 02"})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+  EXPECT_NE(log.find("Zora"), std::string::npos);
+
+  const json listing = ok("library");
+  ASSERT_EQ(listing.size(), 1u);
+  EXPECT_EQ(listing[0].at("rehearsal"), true);
+  EXPECT_EQ(listing[0].at("training"), false);
+  EXPECT_EQ(listing[0].at("entries"), 2);
+}
+
 TEST_F(VeltraImportTest, Errors) {
   EXPECT_EQ(error("import_veltra",
                   {{"mode", "later"}, {"path", fixture("ended_event.txt")}, {"event", "7"}}),
             "unknown import mode later");
+  // The mode is judged before the other arguments are read.
+  EXPECT_EQ(error("import_veltra", {{"mode", "Delivered"}}), "unknown import mode Delivered");
+  EXPECT_EQ(error("import_veltra", json::object()), "missing argument mode");
   EXPECT_EQ(error("import_veltra",
                   {{"mode", "ended"}, {"path", fixture("ended_event.txt")}, {"event", "9"}}),
             "event 9 is not in the file");

@@ -14,8 +14,10 @@
 #include "corvano/office/file_write.hpp"
 #include "corvano/office/library.hpp"
 #include "corvano/office/office.hpp"
+#include "corvano/office/practice.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/token_store.hpp"
+#include "corvano/veltra/delivered.hpp"
 #include "corvano/veltra/export_file.hpp"
 #include "corvano/veltra/export_writer.hpp"
 #include "corvano/veltra/import.hpp"
@@ -41,11 +43,35 @@ veltra::VeltraExport read_veltra_file(const std::filesystem::path& path) {
   return veltra::read_veltra_export(bytes);
 }
 
-json veltra_events_command(Office&, const json& args) {
+// The name of the token-store entry of the event's access key; none for an
+// event whose id is no number.
+std::optional<std::string> access_key_entry(const std::string& event_id) {
+  const auto number = veltra::value_as_id(json(event_id));
+  if (!number) return std::nullopt;
+  return base::fill("access_key:{}", *number);
+}
+
+// True when the event's file key differs from a key already stored for it,
+// which an import keeps unless the user asks to replace it.
+bool stored_key_differs(Office& office, const veltra::VeltraExport& file,
+                        const std::string& event_id) {
+  const auto entry = access_key_entry(event_id);
+  const auto access_key = veltra::find_veltra_event(file, event_id);
+  if (!entry || !access_key) return false;
+  office.remember_secret(*access_key);
+  const auto stored = office.token_store().get(*entry);
+  if (stored) office.remember_secret(*stored);
+  return stored && *stored != *access_key;
+}
+
+json veltra_events_command(Office& office, const json& args) {
   const veltra::VeltraExport file = read_veltra_file(string_argument(args, "path"));
   json events = json::array();
-  for (const veltra::VeltraEventSummary& summary : veltra::list_veltra_events(file))
-    events.push_back(veltra::summary_to_json(summary));
+  for (const veltra::VeltraEventSummary& summary : veltra::list_veltra_events(file)) {
+    json event = veltra::summary_to_json(summary);
+    if (stored_key_differs(office, file, summary.id)) event["key_differs"] = true;
+    events.push_back(std::move(event));
+  }
   return events;
 }
 
@@ -61,30 +87,44 @@ std::string event_number(const veltra::VeltraExport& file, const std::string& ke
 // it may belong to a show that is still running; the answer tells which.
 void store_access_key(Office& office, const veltra::VeltraExport& file, const std::string& key,
                       bool replace, json& answer) {
-  const auto number = veltra::value_as_id(json(key));
+  const auto entry = access_key_entry(key);
   const auto access_key = veltra::find_veltra_event(file, key);
-  if (!number || !access_key) return;
-  office.remember_secret(*access_key);
-  const std::string name = base::fill("access_key:{}", *number);
-  const auto stored = office.token_store().get(name);
-  if (stored) office.remember_secret(*stored);
-  if (stored && *stored != *access_key && !replace) {
+  if (!entry || !access_key) return;
+  if (stored_key_differs(office, file, key) && !replace) {
     answer["access_key"] = "kept";
     return;
   }
-  if (stored != access_key) office.token_store().set(name, access_key);
+  if (office.token_store().get(*entry) != access_key) office.token_store().set(*entry, access_key);
   answer["access_key"] = "stored";
+}
+
+// The event as the federation would have delivered it before the show: its
+// three answers rebuilt from the file and read by the federation's readers
+// into a show to rehearse. Such a show talks only to the simulation, so no
+// access key is stored for it.
+std::string import_delivered(Office& office, const veltra::VeltraExport& file,
+                             const std::string& key, const json& tables) {
+  const FederationAnswers answers{veltra::delivered_master_data(tables),
+                                  veltra::delivered_officials(tables),
+                                  veltra::veltra_to_delivered(tables)};
+  return create_show_from_federation_answers(office, kRehearsalAuthor, answers,
+                                             event_number(file, key) + " rehearsal",
+                                             veltra::value_as_id(json(key)).value_or(0));
 }
 
 json import_veltra_command(Office& office, const json& args) {
   const std::string mode = string_argument(args, "mode");
+  if (mode != "ended" && mode != "delivered") base::fail("unknown import mode {}", mode);
   const std::string path = string_argument(args, "path");
   const std::string key = string_argument(args, "event");
-  if (mode != "ended") base::fail("unknown import mode {}", mode);
   const veltra::VeltraExport file = read_veltra_file(path);
   const json tables = veltra::veltra_event_tables(file, key);
-  veltra::VeltraImport imported = veltra::veltra_to_operations(tables);
   json answer = json::object();
+  if (mode == "delivered") {
+    answer["show"] = import_delivered(office, file, key, tables);
+    return answer;
+  }
+  veltra::VeltraImport imported = veltra::veltra_to_operations(tables);
   answer["show"] =
       create_show_with_operations(office, event_number(file, key), imported.operations);
   answer["notes"] = imported.notes;

@@ -21,18 +21,25 @@ std::string create_show_from_federation_answers(Office& office, std::string_view
                                                 const nlohmann::json& master_data,
                                                 const nlohmann::json& officials,
                                                 const nlohmann::json& event) {
-  const std::uint64_t now = office.now_millis();
-  const fedapi::FedMasterData master = fedapi::fed_read_master_data(master_data, now);
-  const std::vector<show::Official> read_officials = fedapi::fed_read_officials(officials);
   const nlohmann::json& record = member(member(event, "data"), "veranstaltung");
   const std::uint64_t event_id = fedapi::id_from_value(member(record, "id")).value_or(0);
   const nlohmann::json& number = member(record, "nr");
   const std::string base = number.is_string() ? number.get<std::string>() : "training";
+  return create_show_from_federation_answers(office, author, {master_data, officials, event}, base,
+                                             event_id);
+}
+
+std::string create_show_from_federation_answers(Office& office, std::string_view author,
+                                                const FederationAnswers& answers,
+                                                std::string_view base, std::uint64_t event_id) {
+  const std::uint64_t now = office.now_millis();
+  const fedapi::FedMasterData master = fedapi::fed_read_master_data(answers.master_data, now);
+  const std::vector<show::Official> read_officials = fedapi::fed_read_officials(answers.officials);
   std::vector<show::Change> changes = fedapi::fed_read_event_answer(
-      event, master, read_officials, now, new_record_id(office, event_id, now));
+      answers.event, master, read_officials, now, new_record_id(office, event_id, now));
   std::vector<show::Operation> operations =
       show::make_operations(office.clock(), std::nullopt, std::string(author), std::move(changes));
-  return create_show_with_operations(office, base, operations);
+  return create_show_with_operations(office, std::string(base), operations);
 }
 
 std::string create_practice_show(Office& office, std::string_view language) {

@@ -56,6 +56,12 @@ std::string create_show_from_federation_answers(Office& office, std::string_view
                                                 const nlohmann::json& officials,
                                                 const nlohmann::json& event);
 
+// The same with the new show's base name and the event id that new record ids
+// begin with given by the caller.
+std::string create_show_from_federation_answers(Office& office, std::string_view author,
+                                                const FederationAnswers& answers,
+                                                std::string_view base, std::uint64_t event_id);
+
 // The practice show of today's Swiss date; answers its name. Throws
 // "today's date" when that date can't be made.
 std::string create_practice_show(Office& office, std::string_view language);
