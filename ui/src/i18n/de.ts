@@ -958,4 +958,12 @@ export const de: Record<TextKey, string> = {
   which_events: "Welche Turniere importieren?",
   which_events_hint: "Die Datei enthält mehrere Turniere; jedes wird in Corvano zu einem Turnier, wie es geendet hat.",
   already_here: "schon auf diesem Computer",
+  which_event_hint: "Die Veranstaltung wird in Corvano zu einem Turnier, wie es geendet hat.",
+  veltra_key_differs: "hier ist ein anderer Zugangsschlüssel gespeichert",
+  veltra_replace_keys: "Gespeicherte Zugangsschlüssel durch die der Datei ersetzen",
+  veltra_replace_keys_hint: "Sonst bleibt der gespeicherte Schlüssel: Er dient vielleicht einem Turnier, das noch läuft.",
+  veltra_taken_over: "Veltra-Export importiert",
+  veltra_taken_over_hint: "Das hat der Import aus der Datei nicht übernommen; bitte prüfen.",
+  veltra_key_kept: "Für diese Veranstaltung war schon ein anderer Zugangsschlüssel gespeichert: Er bleibt.",
+  veltra_left_out: "Weggelassen:",
 };

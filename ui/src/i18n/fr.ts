@@ -958,6 +958,14 @@ export const fr = {
   which_events: "Quels concours importer ?",
   which_events_hint: "Le fichier contient plusieurs concours ; chacun devient un concours dans Corvano, tel qu’il s’est terminé.",
   already_here: "déjà sur cet ordinateur",
+  which_event_hint: "L’événement devient un concours dans Corvano, tel qu’il s’est terminé.",
+  veltra_key_differs: "une autre clé d’accès est enregistrée ici",
+  veltra_replace_keys: "Remplacer les clés d’accès enregistrées par celles du fichier",
+  veltra_replace_keys_hint: "Sans cela, la clé déjà enregistrée reste : elle sert peut-être à un concours encore en cours.",
+  veltra_taken_over: "Export Veltra importé",
+  veltra_taken_over_hint: "Voici ce que l’import n’a pas repris du fichier, à vérifier.",
+  veltra_key_kept: "Une autre clé d’accès était déjà enregistrée pour cet événement : elle est gardée.",
+  veltra_left_out: "Laissé de côté :",
 } as const;
 
 export type TextKey = keyof typeof fr;

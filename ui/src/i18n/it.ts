@@ -958,4 +958,12 @@ export const it: Record<TextKey, string> = {
   which_events: "Quali concorsi importare?",
   which_events_hint: "Il file contiene più concorsi; ognuno diventa un concorso in Corvano, così come si è concluso.",
   already_here: "già su questo computer",
+  which_event_hint: "La manifestazione diventa un concorso in Corvano, così come si è concluso.",
+  veltra_key_differs: "qui è registrata un’altra chiave d’accesso",
+  veltra_replace_keys: "Sostituire le chiavi d’accesso registrate con quelle del file",
+  veltra_replace_keys_hint: "Altrimenti la chiave già registrata resta: forse serve a un concorso ancora in corso.",
+  veltra_taken_over: "Esportazione Veltra importata",
+  veltra_taken_over_hint: "Ecco cosa l’importazione non ha ripreso dal file, da verificare.",
+  veltra_key_kept: "Per questa manifestazione era già registrata un’altra chiave d’accesso: viene mantenuta.",
+  veltra_left_out: "Tralasciato:",
 };

@@ -319,8 +319,46 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["too many downloads from Redaz Ozaruzevez for this account; try again in an hour", "Trop de téléchargements depuis Redaz Ozaruzevez pour ce compte : réessayez dans une heure.", "Zu viele Downloads von Redaz Ozaruzevez für dieses Konto: Bitte in einer Stunde nochmals versuchen.", "Troppi download da Redaz Ozaruzevez per questo conto: riprovare tra un’ora."],
   ["put the show on {} first: the riders and horses are downloaded there, with its key", "Mettez d’abord le concours sur {1} : les cavaliers et les chevaux y sont téléchargés, avec sa clé.", "Das Turnier zuerst auf {1} stellen: Die Reiter und Pferde werden dort heruntergeladen, mit seinem Schlüssel.", "Mettere prima il concorso su {1}: cavalieri e cavalli vi vengono scaricati, con la sua chiave."],
   ...NATIVE_FILE_MESSAGES(),
+  ...VELTRA_MESSAGES(),
   ...SYSTEM_MESSAGES(),
 ];
+
+// What reading a Veltra export and taking an event over can answer, and the notes of an import on
+// what it left out of the file.
+function VELTRA_MESSAGES(): MessageRow[] {
+  const second = (en: string, fr: string, de: string, it: string): MessageRow => [
+    `${en} {}: a second record with this id is left out`,
+    `${fr} {1} : un second enregistrement avec ce numéro est laissé de côté.`,
+    `${de} {1}: Ein zweiter Datensatz mit dieser Nummer wird weggelassen.`,
+    `${it} {1}: un secondo record con questo numero è tralasciato.`,
+  ];
+  return [
+    ["not a Veltra export (larger than {} MiB)", "Ce n’est pas un export Veltra (plus de {1} Mio).", "Das ist kein Veltra-Export (grösser als {1} MiB).", "Non è un’esportazione Veltra (più di {1} MiB)."],
+    ["not a Veltra export (not text)", "Ce n’est pas un export Veltra (ce n’est pas du texte).", "Das ist kein Veltra-Export (kein Text).", "Non è un’esportazione Veltra (non è testo)."],
+    ["not a Veltra export (no header line)", "Ce n’est pas un export Veltra (pas de ligne d’en-tête).", "Das ist kein Veltra-Export (keine Kopfzeile).", "Non è un’esportazione Veltra (manca la riga d’intestazione)."],
+    ['not a Veltra export (no "Veltra: <version>" line)', "Ce n’est pas un export Veltra (pas de ligne « Veltra: <version> »).", "Das ist kein Veltra-Export (keine Zeile «Veltra: <version>»).", "Non è un’esportazione Veltra (manca la riga «Veltra: <version>»)."],
+    ["not a Veltra export (no stores)", "Ce n’est pas un export Veltra (pas de tables).", "Das ist kein Veltra-Export (keine Tabellen).", "Non è un’esportazione Veltra (nessuna tabella)."],
+    ["not a Veltra export: bad escape at {}", "Ce n’est pas un export Veltra : code d’échappement invalide à la position {1}.", "Das ist kein Veltra-Export: ungültige Maskierung an Stelle {1}.", "Non è un’esportazione Veltra: codice di escape non valido alla posizione {1}."],
+    ["not a Veltra export: bad UTF-8 in an escape", "Ce n’est pas un export Veltra : UTF-8 invalide dans un code d’échappement.", "Das ist kein Veltra-Export: ungültiges UTF-8 in einer Maskierung.", "Non è un’esportazione Veltra: UTF-8 non valido in un codice di escape."],
+    ["not a Veltra export: {}", "Ce n’est pas un export Veltra : {1}", "Das ist kein Veltra-Export: {1}", "Non è un’esportazione Veltra: {1}"],
+    ["exports of Veltra {} cannot be read (from 3.3.0 on)", "Les exports de Veltra {1} ne peuvent pas être lus (dès la version 3.3.0).", "Exporte von Veltra {1} können nicht gelesen werden (ab Version 3.3.0).", "Le esportazioni di Veltra {1} non possono essere lette (dalla versione 3.3.0)."],
+    ["event {} is not in the file", "La manifestation {1} n’est pas dans le fichier.", "Die Veranstaltung {1} ist nicht in der Datei.", "La manifestazione {1} non è nel file."],
+    ["entry {} without rider", "L’inscription {1} n’a pas de cavalier.", "Die Nennung {1} hat keinen Reiter.", "L’iscrizione {1} non ha un cavaliere."],
+    second("entry", "Inscription", "Nennung", "Iscrizione"),
+    second("role", "Fonction", "Funktion", "Funzione"),
+    second("official", "Officiel", "Offizieller", "Ufficiale"),
+    second("class", "Épreuve", "Prüfung", "Gara"),
+    second("phase", "Phase", "Phase", "Fase"),
+    second("assignment", "Attribution", "Zuteilung", "Assegnazione"),
+    second("combined ranking", "Classement combiné", "Kombinierte Rangliste", "Classifica combinata"),
+    ["result {}: class {} is not in the show", "Résultat {1} : l’épreuve {2} n’est pas dans le concours.", "Resultat {1}: Die Prüfung {2} ist nicht im Turnier.", "Risultato {1}: la gara {2} non è nel concorso."],
+    ["result {}: starter {} is not in the file", "Résultat {1} : le partant {2} n’est pas dans le fichier.", "Resultat {1}: Der Starter {2} ist nicht in der Datei.", "Risultato {1}: il partente {2} non è nel file."],
+    ["result {}: its starter names no entry", "Résultat {1} : son partant n’indique aucune inscription.", "Resultat {1}: Sein Starter nennt keine Nennung.", "Risultato {1}: il suo partente non indica alcuna iscrizione."],
+    ["result {}: the result of team {} is not taken over (only dressage team results are)", "Résultat {1} : le résultat de l’équipe {2} n’est pas repris (seuls ceux du dressage le sont).", "Resultat {1}: Das Resultat der Equipe {2} wird nicht übernommen (nur jene der Dressur).", "Risultato {1}: il risultato della squadra {2} non è ripreso (solo quelli del dressage lo sono)."],
+    ["result {}: the total {} of judge {} for team {} is not taken over", "Résultat {1} : le total {2} du juge {3} pour l’équipe {4} n’est pas repris.", "Resultat {1}: Das Total {2} des Richters {3} für die Equipe {4} wird nicht übernommen.", "Risultato {1}: il totale {2} del giudice {3} per la squadra {4} non è ripreso."],
+    ["result {}: {}: {}", "Résultat {1}, {2} : {3}", "Resultat {1}, {2}: {3}", "Risultato {1}, {2}: {3}"],
+  ];
+}
 
 // Further messages of the native side: the show files and archives (what importing, exporting and
 // opening a show can answer), and editing and argument checks.

@@ -37,14 +37,16 @@ function mount() {
   return root;
 }
 
-function answer(events: unknown[]) {
+function answer(events: unknown[], imported: (args: { event?: string; replace_key?: boolean }) => object = () => ({})) {
   bridge.callCommand.mockImplementation(async (command: string, args: { event?: string }) => {
     if (command === "library") return [here];
     if (command === "veltra_events") return events;
-    if (command === "import_veltra") return { show: `show ${args.event}` };
+    if (command === "import_veltra") return { show: `show ${args.event}`, ...imported(args) };
     throw new Error(`unexpected ${command}`);
   });
 }
+
+const importCalls = () => bridge.callCommand.mock.calls.filter(([command]) => command === "import_veltra").map(([, args]) => args);
 
 async function chooseVeltraFile() {
   bridge.openFile.mockResolvedValueOnce("/tmp/export.txt");
@@ -78,7 +80,32 @@ describe("Veltra import of the library", () => {
     expect(screen.getByTestId("veltra-import-chosen").textContent).toBe("Importer (2)");
     fireEvent.click(screen.getByTestId("veltra-import-chosen"));
     await waitFor(() => expect(screen.queryByText("Quels concours importer ?")).toBeNull());
-    const imported = bridge.callCommand.mock.calls.filter(([command]) => command === "import_veltra").map(([, args]) => args.event);
-    expect(imported).toEqual(["7", "9"]);
+    expect(importCalls().map((args) => args.event)).toEqual(["7", "9"]);
+  });
+
+  it("asks before a stored access key gives way to the file's, also for a file of one event", async () => {
+    answer([{ ...event("7", "4711"), key_differs: true }]);
+    const root = mount();
+    await screen.findByText("Springtage");
+    await chooseVeltraFile();
+    expect(await screen.findByText(/une autre clé d’accès est enregistrée ici/)).toBeTruthy();
+    fireEvent.click(screen.getByText("Remplacer les clés d’accès enregistrées par celles du fichier"));
+    fireEvent.click(screen.getByTestId("veltra-import-chosen"));
+    await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "show 7", view: "classes" }));
+    expect(importCalls()).toEqual([{ path: "/tmp/export.txt", event: "7", mode: "ended", replace_key: true }]);
+  });
+
+  it("shows what an import left out and the key it kept, translated, before the show opens", async () => {
+    answer([event("7", "4711")], () => ({ notes: ["entry 2: a second record with this id is left out", "a note of a later version"], access_key: "kept" }));
+    const root = mount();
+    await screen.findByText("Springtage");
+    await chooseVeltraFile();
+    const outcome = await screen.findByTestId("veltra-outcome");
+    expect(outcome.textContent).toContain("Inscription 2 : un second enregistrement avec ce numéro est laissé de côté.");
+    expect(outcome.textContent).toContain("a note of a later version");
+    expect(outcome.textContent).toContain("elle est gardée");
+    expect(root.go).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByTestId("veltra-outcome-close"));
+    await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "show 7", view: "classes" }));
   });
 });
