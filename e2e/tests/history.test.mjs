@@ -24,6 +24,15 @@ after(async () => app?.close());
 
 const test = (name, body) => windowTest(name, () => app, body);
 
+// Waits for a toast that reads the text, among all those showing.
+const toastReading = (text) =>
+  waitUntil(`a toast reading ${text}`, async () => {
+    for (const toast of await app.session.findAll('[data-testid="toast"]')) {
+      if ((await app.session.text(toast)).includes(text)) return true;
+    }
+    return false;
+  });
+
 const className = async () => (await app.call("start_list", { show, class: classId })).class.name;
 
 test("a class renamed on two computers shows as a conflict, and this computer's name is put back", async () => {
@@ -52,7 +61,7 @@ test("a class renamed on two computers shows as a conflict, and this computer's 
   assert.equal(await className(), THEIRS);
 
   await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, show);
-  await app.waitForText('[data-testid="toast"]', "1 changement fait sur deux ordinateurs");
+  await toastReading("1 changement fait sur deux ordinateurs");
   await app.waitForText('[data-testid="conflicts-indicator"]', "1 à revoir");
   await app.screenshot("conflict-indicator");
 
@@ -64,7 +73,7 @@ test("a class renamed on two computers shows as a conflict, and this computer's 
 
   await clickFirst(app, '[data-testid="conflict-restore"]');
   await waitUntil("this computer's name back", async () => (await className()) === MINE);
-  await app.waitForText('[data-testid="toast"]', "version remise");
+  await toastReading("version remise");
   await waitUntil("the indicator gone", async () => (await app.session.findAll('[data-testid="conflicts-indicator"]')).length === 0);
   const { conflicts } = await app.call("conflicts", { show });
   assert.deepEqual(conflicts.map((c) => c.seen), [true]);
