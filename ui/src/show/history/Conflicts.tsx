@@ -59,6 +59,7 @@ const EXPLAINED: Record<string, TextKey> = {
   numbers: "conflict_numbers_text",
   duplicates: "conflict_duplicates_text",
   class_gone: "conflict_class_gone_text",
+  late_final: "conflict_late_final_text",
 };
 
 /** Whether the number of unseen conflicts grew since the previous answer. */

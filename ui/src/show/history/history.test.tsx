@@ -105,6 +105,15 @@ describe("conflicts", () => {
     expect(screen.getByText("et 2 autres")).toBeTruthy();
   });
 
+  it("titles every kind the office answers, and explains the late one", async () => {
+    const kinds = ["result", "late_final", "class", "order", "numbers", "duplicates", "class_gone"];
+    bridge.callCommand.mockResolvedValue(answerOf(kinds.map((kind) => conflict(kind, { kind }))));
+    renderInShow(<ConflictsHarness />);
+    expect(await screen.findByText("Arrivé après la clôture")).toBeTruthy();
+    expect(screen.getByText("Résultat")).toBeTruthy();
+    expect(screen.getByText(/sans que la clôture le sache/)).toBeTruthy();
+  });
+
   it("acknowledging sends the listed ids and reloads; restoring goes through the change context", async () => {
     let answer = [conflict("a")];
     bridge.callCommand.mockImplementation(async (command: string) => (command === "conflicts" ? answerOf(answer) : {}));
