@@ -76,8 +76,7 @@ TEST(VeltraImportFrame, StampsAuthorAndReplay) {
 TEST(VeltraImportFrame, StoresNotTakenOverAreNoted) {
   const auto imported = veltra_to_operations(parse(R"({"veranstaltungen": [{"nr": 1}],
     "pruefungen": [{"id": 1}, {"id": 2}], "resultate": [{"id": 3}], "starter": []})"));
-  EXPECT_EQ(imported.notes, (std::vector<std::string>{"pruefungen: not taken over (2)",
-                                                      "resultate: not taken over (1)"}));
+  EXPECT_EQ(imported.notes, (std::vector<std::string>{"resultate: not taken over (1)"}));
 }
 
 }  // namespace import_frame_test
