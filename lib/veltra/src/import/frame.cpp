@@ -31,11 +31,11 @@ const std::string* based_on_class(const show::Change& change) {
   return nullptr;
 }
 
-// The stores of assignments, results and combined rankings are not taken
-// over yet: the answer says how many records of each were left out, so
-// nothing is lost without a word.
+// The stores of results and combined rankings are not taken over yet: the
+// answer says how many records of each were left out, so nothing is lost
+// without a word.
 void note_untaken_stores(const nlohmann::json& tables, ImportContext& context) {
-  for (const char* name : {"offizielle_zuweisungen", "resultate", "finalpruefungen"})
+  for (const char* name : {"resultate", "finalpruefungen"})
     if (const std::size_t count = store(tables, name).size(); count > 0)
       context.notes.push_back(base::fill("{}: not taken over ({})", name, count));
 }
@@ -88,6 +88,7 @@ VeltraImport veltra_to_operations(const nlohmann::json& tables) {
   push_veltra_roles(tables, context);
   context.starters = build_starter_index(tables);
   push_veltra_classes(tables, context);
+  push_veltra_assignments(tables, codes, context);
   note_untaken_stores(tables, context);
 
   return VeltraImport{std::move(context.operations), std::move(context.notes)};
