@@ -71,3 +71,67 @@ write("ended_event.txt", "3.3.15", {
     "disziplinen": [{"id": 1, "code": "S"}],
     "pruefungsfunktionen": [{"id": 1, "code": "RI", "bezeichnung_de": "Richter"}],
 })
+
+# One ended event with classes: a jumping class with start times, a driving
+# class run in three phases (dressage, marathon, cones) with its dressage
+# judge, and a class not run in phases whose phase row has a starter and a
+# dressage judge, which the import notes.
+E = {"veranstaltung_id": 9}
+write("ended_classes.txt", "3.3.15", {
+    "veranstaltungen": [
+        {"id": 9, "nr": 5120, "erste_titelzeile": "Fahrtage Lindmoos", "ort": "Lindmoos",
+         "von": "2024-06-07", "bis": "2024-06-08"},
+    ],
+    "nennungen": [
+        dict(E, id=1, reiter_id=21, reiter_nachname="Amsler", ausschreibung_pruefung_id=200,
+             startnummer=11),
+        dict(E, id=2, reiter_id=22, reiter_nachname="Bovet", ausschreibung_pruefung_id=201,
+             startnummer=12),
+        dict(E, id=3, reiter_id=23, reiter_nachname="Cattin", ausschreibung_pruefung_id=201,
+             startnummer="13"),
+    ],
+    "ausschreibung_pruefungen": [
+        dict(E, id=200, nummer="1", disziplin_id=1, datum="2024-06-07T00:00:00.000Z"),
+        dict(E, id=201, nummer="2", disziplin_id=2, datum="2024-06-08T00:00:00.000Z"),
+    ],
+    "pruefungen": [
+        dict(E, id=300, ausschreibung_pruefung_id=200, nummer="1", name="Springen",
+             datum="2024-06-06T22:00:00.000Z", wertung_id=3, type="time",
+             zeit="2024-06-07T07:00:00.000Z", programmDuration=2),
+        dict(E, id=301, ausschreibung_pruefung_id=201, nummer="2", name="Kombiniertes Fahren",
+             datum="2024-06-07T22:00:00.000Z", fahren=True, wertung_id=5),
+        dict(E, id=302, ausschreibung_pruefung_id=200, nummer="3", name="Dressur",
+             datum="2024-06-07T22:00:00.000Z"),
+    ],
+    "zwischenpruefungen": [
+        dict(E, id=313, parent_pruefung_id=301, code="HI", sorter=3, wertung_id=6,
+             umgang1={"erlaubte_zeit_A": 120}),
+        dict(E, id=311, parent_pruefung_id=301, code="CD", sorter=1, programm_id=8),
+        dict(E, id=312, parent_pruefung_id=301, code="GE", sorter=2,
+             phase_a={"erlaubte_zeit": "45:00"}, phase_b={"anzahl_hindernisse": 8}),
+        dict(E, id=321, parent_pruefung_id=302, code="CD"),
+    ],
+    "starter": [
+        dict(E, id=1, pruefung_id=300, nennung_id=1, reihenfolge=2),
+        dict(E, id=2, pruefung_id=300, nennung_id=2, reihenfolge=1),
+        dict(E, id=3, pruefung_id=301, nennung_id=2, reihenfolge=1),
+        dict(E, id=4, pruefung_id=301, nennung_id=3, reihenfolge=2),
+        dict(E, id=5, pruefung_id=301, zwischenpruefung_id=311, nennung_id=3, reihenfolge=1),
+        dict(E, id=6, pruefung_id=301, zwischenpruefung_id=311, nennung_id=2, reihenfolge=2),
+        dict(E, id=7, pruefung_id=301, zwischenpruefung_id=312, nennung_id=2, reihenfolge=1),
+        dict(E, id=8, pruefung_id=302, zwischenpruefung_id=321, nennung_id=1, reihenfolge=1),
+    ],
+    "offizielle_zuweisungen": [
+        dict(E, id=1, pruefung_id=300, person_id=40, rolle_id=1),
+        dict(E, id=2, pruefung_id=301, person_id=41, rolle_id=2, buchstabe="C"),
+        dict(E, id=3, person_id=40, rolle_id=5),
+        dict(E, id=4, pruefung_id=302, person_id=41, rolle_id=2),
+    ],
+    "offizielle": [
+        {"id": 40, "vorname": "Rita", "nachname": "Zbinden"},
+        {"id": 41, "vorname": "Marc", "nachname": "Perrin"},
+    ],
+    "disziplinen": [{"id": 1, "code": "S"}, {"id": 2, "code": "F"}],
+    "pruefungsfunktionen": [{"id": 1, "code": "RI"}, {"id": 2, "code": "DRI"}],
+    "veranstaltungsfunktionen": [{"id": 5, "code": "TD"}],
+})
