@@ -58,6 +58,43 @@ TEST_F(VeltraImportTest, EndedShowTwiceWithTheSameOperations) {
   }
 }
 
+// The lines of a class's start list view as "entry time" texts.
+std::vector<std::string> start_lines(const json& view) {
+  std::vector<std::string> lines;
+  for (const json& line : view.at("lines"))
+    if (line.at("kind") == "starter")
+      lines.push_back(std::to_string(line.at("entry").get<std::uint64_t>()) + " " +
+                      (line.at("time").is_string() ? line.at("time").get<std::string>() : "-"));
+  return lines;
+}
+
+TEST_F(VeltraImportTest, ClassesPhasesStartListsAndAssignments) {
+  const json answer = ok(
+      "import_veltra", {{"mode", "ended"}, {"path", fixture("ended_classes.txt")}, {"event", "9"}});
+  EXPECT_EQ(answer.at("show"), "5120");
+  EXPECT_EQ(answer.at("notes"),
+            json({"phase 321: starters left out (1), its class 302 is not run in phases",
+                  "assignment 4: its dressage phase 321 is not a class of the show, it stays "
+                  "with class 302"}));
+
+  const json jumping = ok("start_list", {{"show", "5120"}, {"class", "300"}});
+  EXPECT_EQ(start_lines(jumping), (std::vector<std::string>{"2 09:00", "1 09:02"}));
+  const json dressage = ok("start_list", {{"show", "5120"}, {"class", "311"}});
+  EXPECT_EQ(start_lines(dressage), (std::vector<std::string>{"3 -", "2 -"}));
+
+  std::map<std::string, std::string> assigned;
+  std::vector<std::string> phases;
+  for (const auto& operation : stored("5120")) {
+    if (const auto* set = std::get_if<show::AssignmentSet>(&operation.change))
+      assigned[set->assignment.id] = set->assignment.class_id.value_or("event");
+    if (const auto* set = std::get_if<show::ClassSet>(&operation.change); set && set->class_->phase)
+      phases.push_back(set->class_->id);
+  }
+  EXPECT_EQ(phases, (std::vector<std::string>{"311", "312", "313"}));
+  EXPECT_EQ(assigned, (std::map<std::string, std::string>{
+                          {"1", "300"}, {"2", "311"}, {"3", "event"}, {"4", "302"}}));
+}
+
 TEST_F(VeltraImportTest, NoPrivateDatumReachesTheLog) {
   const json answer = import_ended();
   std::string log;
