@@ -43,6 +43,8 @@ describe("message translation", () => {
     ["busy", "de", "Corvano ist beschäftigt: Bitte gleich nochmals versuchen."],
     ["temps accordé à saisir (manche 2, licence R1) · erlaubte Zeit eingeben (Umgang 2, Lizenz R1)", "it", "Inserire il tempo accordato (manche 2, licenza R1)."],
     ["sign in to service.example first", "fr", "Connectez-vous d’abord à service.example."],
+    ["phase 11: starters left out (2), its class 1 is not run in phases", "de", "Phase 11: Starter weggelassen (2), ihre Prüfung 1 wird nicht in Phasen ausgetragen."],
+    ["assignment 5: its dressage phase 61 is not a class of the show, it stays with class 60", "fr", "Attribution 5 : sa phase de dressage 61 n’est pas une épreuve du concours, elle reste à l’épreuve 60."],
   ] as const)("%j in %s", (message, language, expected) => {
     expect(translateMessage(message, language)).toBe(expected);
   });
