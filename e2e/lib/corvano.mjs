@@ -13,15 +13,23 @@
 //     await app.close();
 //   }
 //
+// The program is used with an account on the web service: each window talks
+// to a stand-in of the service of its own (the program web_service_fake of
+// the build, started here; CORVANO_SERVER points the window at it), and is
+// signed in to it as `defaultUser` before the test begins, unless the test
+// asks for a window that nobody is signed in to (`signedIn: false`).
+//
 // The environment comes from e2e/run.sh: a display (Xvfb), a D-Bus session
 // with gnome-keyring, CORVANO_BIN (the program) and CORVANO_SCREENSHOTS
-// (where screenshots go).
+// (where screenshots go); CORVANO_WEB_SERVICE names the stand-in when it is
+// not the one built beside the program.
 
 import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
+import { createInterface } from "node:readline";
 import { test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { driverReady, Session } from "./webdriver.mjs";
@@ -55,6 +63,57 @@ export async function waitUntil(what, check, { timeout = 15_000, every = 100 } =
   }
 }
 
+// The account every window is signed in to, unless a test asks otherwise.
+export const defaultUser = { name: "Anna Muster", email: "anna@example.ch", password: "anna-secret-1" };
+
+// Starts the stand-in of the web service (lib/office/tests/web_service_fake_main.cpp):
+// `base` is its address; `command(object)` sends it one command and answers
+// its answer (see that file); `close()` ends it. It ends by itself too when
+// this process ends, as its input closes.
+export async function startWebService() {
+  const program =
+    process.env.CORVANO_WEB_SERVICE ?? join(dirname(dirname(process.env.CORVANO_BIN ?? ".")), "lib", "office", "web_service_fake");
+  if (!existsSync(program)) throw new Error(`${program} is not built (the build's target web_service_fake)`);
+  const child = spawn(program, [], { stdio: ["pipe", "pipe", "pipe"] });
+  let said = "";
+  child.stderr.on("data", (chunk) => (said = (said + chunk).slice(-4_000)));
+  const ended = new Promise((done) => child.once("exit", done));
+  // A stand-in that ended fails the waiting command below, not this process.
+  child.stdin.on("error", () => {});
+  // Answers come one line each, in the order of the commands.
+  const waiting = [];
+  const lines = createInterface({ input: child.stdout });
+  lines.on("line", (line) => waiting.shift()?.done(line));
+  child.once("exit", (status) => {
+    for (const each of waiting.splice(0)) each.failed(new Error(`the web service stand-in ended (${status}): ${said}`));
+  });
+  const nextLine = () => new Promise((done, failed) => waiting.push({ done, failed }));
+
+  const first = nextLine();
+  const { base } = JSON.parse(await first);
+  return {
+    base,
+    async command(object) {
+      const answer = nextLine();
+      child.stdin.write(`${JSON.stringify(object)}\n`);
+      const value = JSON.parse(await answer);
+      if (value && typeof value === "object" && "error" in value && !Array.isArray(value)) {
+        throw new Error(`web service stand-in: ${value.error}`);
+      }
+      return value;
+    },
+    async close() {
+      if (child.exitCode === null && child.signalCode === null) {
+        child.stdin.end();
+        const timer = setTimeout(() => child.kill("SIGKILL"), 5_000);
+        await ended;
+        clearTimeout(timer);
+      }
+      lines.close();
+    },
+  };
+}
+
 // Clicks the first element of the selector once it is there.
 export async function clickFirst(app, css) {
   const element = await waitUntil(css, () => app.session.find(css));
@@ -85,13 +144,14 @@ const callScript = `
 // a session (which starts the window) and the loaded page. Throws with the
 // driver's output (the program's output among it) when any step fails;
 // nothing of the start is left running then.
-async function startOnce(binary, dataHome) {
+async function startOnce(binary, dataHome, server) {
   const port = await freePort();
   const base = `http://127.0.0.1:${port}`;
   const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
     env: {
       ...process.env,
       XDG_DATA_HOME: dataHome,
+      CORVANO_SERVER: server,
       // No GPU under Xvfb.
       WEBKIT_DISABLE_COMPOSITING_MODE: "1",
       WEBKIT_DISABLE_DMABUF_RENDERER: "1",
@@ -146,7 +206,7 @@ async function startOnce(binary, dataHome) {
   }
 }
 
-export async function startCorvano({ name = "corvano", setup, attempts = 3 } = {}) {
+export async function startCorvano({ name = "corvano", setup, attempts = 3, signedIn = true } = {}) {
   const binary = process.env.CORVANO_BIN;
   if (!binary) throw new Error("CORVANO_BIN names no program: run the tests through e2e/run.sh");
   const home = mkdtempSync(join(tmpdir(), `corvano-e2e-${name}-`));
@@ -154,6 +214,8 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3 } = {
   const dataFolder = join(dataHome, "ch.corvano.office");
   mkdirSync(dataFolder, { recursive: true });
   if (setup) await setup(dataFolder);
+  const service = await startWebService();
+  await service.command({ add_user: defaultUser });
 
   // A start can fail for reasons outside the program (the port taken between
   // choosing and binding it, a slow machine): try again on a fresh port.
@@ -161,12 +223,13 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3 } = {
   const failures = [];
   for (let attempt = 1; !started && attempt <= attempts; attempt++) {
     try {
-      started = await startOnce(binary, dataHome);
+      started = await startOnce(binary, dataHome, service.base);
     } catch (failure) {
       failures.push(`start ${attempt}: ${failure.message}`);
     }
   }
   if (!started) {
+    await service.close();
     rmSync(home, { recursive: true, force: true });
     throw new Error(`Corvano did not start under WebKitWebDriver:\n${failures.join("\n")}`);
   }
@@ -174,6 +237,7 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3 } = {
 
   const app = {
     session,
+    service,
     dataFolder,
     libraryFolder: join(dataFolder, "library"),
 
@@ -244,9 +308,25 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3 } = {
       ]);
       clearTimeout(timer);
       await stopDriver();
+      await service.close();
       rmSync(home, { recursive: true, force: true });
     },
   };
+  if (signedIn) {
+    try {
+      const answer = await app.call("sign_in", { email: defaultUser.email, password: defaultUser.password });
+      if (answer.ok !== true) throw new Error(`the sign-in answered ${JSON.stringify(answer)}`);
+      // The page read the account before the sign-in: it shows the library once it reads it again.
+      await app.reload();
+      await waitUntil("the library", () => session.execute(`return !!document.querySelector('[data-testid="library-screen"]')`), {
+        timeout: 90_000,
+      });
+    } catch (failure) {
+      const report = await app.diagnose("sign-in");
+      await app.close();
+      throw new Error(`${failure.message}\n${report}`);
+    }
+  }
   return app;
 }
 

@@ -1,0 +1,115 @@
+// The account and the online shows in the real window, against the stand-in of the web service:
+// a new user sees the welcome screen, signs in there and gets the library with the account button;
+// a show of the user's on the web service that is not on this computer is listed in the library;
+// the show opens by its event's key from the import menu, downloaded from the web service; and an
+// edit of the open show goes to the web service from the synchronisation dialog. Screenshots of
+// the welcome screen, the library with the online show, the opened show and the dialog.
+//
+// Every wait is for a state, never for a time: the program may run slowly (AddressSanitizer on a
+// small machine). The waits read the page's own content through a script.
+
+import assert from "node:assert/strict";
+import { resolve } from "node:path";
+import { after, before } from "node:test";
+import { clickFirst, clickReading, defaultUser, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+
+// Generous bounds for a slow machine; the waits end as soon as the state is there.
+const SLOW = { timeout: 90_000 };
+// A Veltra export of an ended event: the show the user puts online.
+const veltraFile = resolve(import.meta.dirname, "..", "..", "lib", "veltra", "tests", "data", "ended_event.txt");
+const accessKey = "e2e-online-key";
+
+let app;
+let onlineName;
+
+before(async () => {
+  app = await startCorvano({ name: "online", signedIn: false });
+});
+after(async () => app?.close());
+
+const test = (name, body) => windowTest(name, () => app, body);
+
+const typeInto = async (css, text) => app.session.type(await waitUntil(css, () => app.session.find(css)), text);
+// The text in the element's content, hidden parts included.
+const contentOf = (css) => app.session.execute("return document.querySelector(arguments[0])?.textContent ?? ''", css);
+const waitContent = (css, text) =>
+  waitUntil(
+    `${css} to hold ${text}`,
+    async () => {
+      const content = await contentOf(css);
+      return content.includes(text) ? content : false;
+    },
+    SLOW,
+  );
+const onlineShows = () => app.service.command({ shows: null });
+
+test("a new user sees the welcome screen with the web service's address", async () => {
+  await waitContent('[data-testid="welcome-screen"] h1', "Bienvenue dans Corvano");
+  await waitContent('[data-testid="welcome-server"]', app.service.base);
+  assert.equal((await app.call("account")).signed_in, false);
+  await app.screenshot("welcome");
+});
+
+test("signing in on the welcome screen opens the library with the account button", async () => {
+  await typeInto('[data-testid="sign-in-form"] input[type="email"]', defaultUser.email);
+  await typeInto('[data-testid="sign-in-form"] input[type="password"]', defaultUser.password);
+  await clickFirst(app, '[data-testid="sign-in-form"] button[type="submit"]');
+  await waitContent('[data-testid="library-screen"] h1', "Concours");
+  await waitContent('[data-testid="account-button"]', defaultUser.name);
+  const account = await app.call("account");
+  assert.equal(account.signed_in, true);
+  assert.equal(account.account.email, defaultUser.email);
+});
+
+test("the library lists the user's online show that is not on this computer", async () => {
+  // A show of this user's on the web service: a Veltra event imported, put online with its key,
+  // then taken off this computer (the copy on the web service stays).
+  const [event] = await app.call("veltra_events", { path: veltraFile });
+  const { show } = await app.call("import_veltra", { path: veltraFile, event: event.id, mode: "ended" });
+  const summary = (await app.call("library")).find((each) => each.id === show);
+  onlineName = summary.event.title[0];
+  await app.service.command({ add_event: { access_key: accessKey, event_id: summary.event.id, name: onlineName } });
+  const made = await app.call("put_online", { show, access_key: accessKey });
+  assert.equal(made.outcome, "made", JSON.stringify(made));
+  const [online] = await onlineShows();
+  assert.equal(online.name, onlineName);
+  assert.ok(online.ops > 0, "the first synchronisation pushed the show's log");
+  await app.call("delete_show", { show });
+
+  await app.reload();
+  const row = await waitContent('[data-testid="online-show"]', onlineName);
+  assert.match(row, /pas encore sur cet ordinateur · Responsable/);
+  await waitContent('[data-testid="online-shows"]', "Sur corvano.app");
+  await app.screenshot("online-shows");
+});
+
+test("a show opens by its key from the import menu, downloaded from the web service", async () => {
+  await clickFirst(app, '[data-testid="import-menu"]');
+  await clickReading(app, '[role="menuitem"]', "Ouvrir avec la clé");
+  await typeInto('[data-testid="open-key-form"] input', accessKey);
+  await clickReading(app, '[role="dialog"] button', "Ouvrir");
+
+  const expected = `#/show/${encodeURIComponent(onlineName)}/classes`;
+  await waitUntil("the downloaded show to open", async () => (await app.session.url()).endsWith(expected), SLOW);
+  await waitContent("body", "Sautherin");
+  const opened = (await app.call("library")).find((each) => each.id === onlineName);
+  assert.equal(opened?.online, true, "the downloaded show is linked to the web service");
+  assert.equal(opened.role, "owner");
+  await app.screenshot("opened-by-key");
+});
+
+test("an edit of the open show goes to the web service from the synchronisation dialog", async () => {
+  await waitContent('[data-testid="sync-button"]', "En ligne");
+  const [before] = await onlineShows();
+  const view = await app.call("show", { show: onlineName });
+  await app.call("set_up_class", { show: onlineName, published: view.not_set_up[0].id });
+
+  await clickFirst(app, '[data-testid="sync-button"]');
+  await waitContent('[data-testid="sync-linked"]', "Responsable");
+  await clickReading(app, '[data-testid="sync-linked"] button', "Synchroniser maintenant");
+  await waitUntil("the edit on the web service", async () => (await onlineShows())[0].ops > before.ops, SLOW);
+  await waitUntil("nothing left to send", async () => (await app.call("sync_status", { show: onlineName })).pending === 0, SLOW);
+  await waitContent('[data-testid="sync-linked"]', "Dernière synchronisation");
+  await waitContent('[data-testid="sync-people"]', defaultUser.email);
+  await app.screenshot("sync-dialog");
+});
