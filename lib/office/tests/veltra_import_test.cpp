@@ -151,6 +151,27 @@ TEST_F(VeltraImportTest, DeliveredMakesAShowToRehearse) {
   EXPECT_EQ(listing[0].at("entries"), 2);
 }
 
+TEST_F(VeltraImportTest, ResultsRankingsAndFinalisedClasses) {
+  const json answer =
+      ok("import_veltra",
+         {{"mode", "ended"}, {"path", fixture("ended_results.txt")}, {"event", "11"}});
+  EXPECT_EQ(answer.at("notes"), json({"result 5: class 999 is not in the show"}));
+  const std::string show = answer.at("show");
+  std::string log;
+  for (const auto& operation : stored(show)) log += show::operation_to_text(operation) + "\n";
+  for (const char* secret : {"cup@example.invalid", "079 000 00 09"})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+
+  const show::ShowStore store = show::store_open(show_file_path(office(), show));
+  EXPECT_EQ(store.state.results.size(), 4u);
+  EXPECT_EQ(store.state.sheets.size(), 2u);
+  EXPECT_EQ(store.state.ranks.size(), 1u);
+  ASSERT_EQ(store.state.combined.size(), 1u);
+  EXPECT_EQ(store.state.combined.begin()->second.name, "Coupe de Valfleur");
+  EXPECT_EQ(store.state.classes.at("500").status, show::ClassStatus::Final);
+  EXPECT_EQ(store.state.classes.at("501").status, show::ClassStatus::Final);
+}
+
 TEST_F(VeltraImportTest, Errors) {
   EXPECT_EQ(error("import_veltra",
                   {{"mode", "later"}, {"path", fixture("ended_event.txt")}, {"event", "7"}}),

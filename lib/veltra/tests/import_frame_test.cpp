@@ -73,10 +73,11 @@ TEST(VeltraImportFrame, StampsAuthorAndReplay) {
   EXPECT_EQ(state.entries.size(), 1u);
 }
 
-TEST(VeltraImportFrame, StoresNotTakenOverAreNoted) {
+TEST(VeltraImportFrame, RecordsNotTakenOverAreNoted) {
   const auto imported = veltra_to_operations(parse(R"({"veranstaltungen": [{"nr": 1}],
-    "pruefungen": [{"id": 1}, {"id": 2}], "resultate": [{"id": 3}], "starter": []})"));
-  EXPECT_EQ(imported.notes, (std::vector<std::string>{"resultate: not taken over (1)"}));
+    "pruefungen": [{"id": 1}, {"id": 2}], "resultate": [{"id": 3, "pruefung_id": 9}],
+    "starter": []})"));
+  EXPECT_EQ(imported.notes, (std::vector<std::string>{"result 3: class 9 is not in the show"}));
 }
 
 }  // namespace import_frame_test

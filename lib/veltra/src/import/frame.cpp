@@ -9,6 +9,7 @@
 #include "corvano/veltra/import.hpp"
 #include "corvano/veltra/import_context.hpp"
 #include "corvano/veltra/values.hpp"
+#include "result_chapters.hpp"
 
 namespace corvano::veltra {
 namespace {
@@ -29,15 +30,6 @@ const std::string* based_on_class(const show::Change& change) {
   if (const auto* sheet = std::get_if<show::JudgeSheetEntered>(&change)) return &sheet->class_id;
   if (const auto* rank = std::get_if<show::RankSet>(&change)) return &rank->class_id;
   return nullptr;
-}
-
-// The stores of results and combined rankings are not taken over yet: the
-// answer says how many records of each were left out, so nothing is lost
-// without a word.
-void note_untaken_stores(const nlohmann::json& tables, ImportContext& context) {
-  for (const char* name : {"resultate", "finalpruefungen"})
-    if (const std::size_t count = store(tables, name).size(); count > 0)
-      context.notes.push_back(base::fill("{}: not taken over ({})", name, count));
 }
 
 }  // namespace
@@ -89,7 +81,9 @@ VeltraImport veltra_to_operations(const nlohmann::json& tables) {
   context.starters = build_starter_index(tables);
   push_veltra_classes(tables, context);
   push_veltra_assignments(tables, codes, context);
-  note_untaken_stores(tables, context);
+  import_veltra_results(tables, context);
+  import_veltra_combined(tables, context);
+  finalise_veltra_classes(tables, context);
 
   return VeltraImport{std::move(context.operations), std::move(context.notes)};
 }

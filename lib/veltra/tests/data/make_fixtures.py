@@ -35,6 +35,59 @@ write("two_events.txt", "3.3.15", {
     "unused_store": [1, 2, 3],
 })
 
+# One ended event with results: a jumping class and a dressage class, both
+# final, with a rank set by hand, a judge's total and marks with a penalty, a
+# combined ranking over both whose record holds an e-mail and a telephone
+# number, and a result of a class the file does not hold.
+R = {"veranstaltung_id": 11}
+write("ended_results.txt", "3.3.15", {
+    "veranstaltungen": [
+        {"id": 11, "nr": 6200, "erste_titelzeile": "Concours de Valfleur", "ort": "Valfleur",
+         "von": "2024-08-03", "bis": "2024-08-03"},
+    ],
+    "nennungen": [
+        dict(R, id=1, reiter_id=51, reiter_nachname="Aubry", ausschreibung_pruefung_id=400,
+             startnummer=1),
+        dict(R, id=2, reiter_id=52, reiter_nachname="Berset", ausschreibung_pruefung_id=400,
+             startnummer=2),
+    ],
+    "ausschreibung_pruefungen": [
+        dict(R, id=400, nummer="1", disziplin_id=1, datum="2024-08-03T00:00:00.000Z"),
+        dict(R, id=401, nummer="2", disziplin_id=2, datum="2024-08-03T00:00:00.000Z"),
+    ],
+    "pruefungen": [
+        dict(R, id=500, ausschreibung_pruefung_id=400, nummer="1", name="Prix de Valfleur",
+             wertung_id=3, definitiv=True),
+        dict(R, id=501, ausschreibung_pruefung_id=401, nummer="2", name="Dressage L",
+             definitiv=True),
+    ],
+    "starter": [
+        dict(R, id=1, pruefung_id=500, nennung_id=1, reihenfolge=1),
+        dict(R, id=2, pruefung_id=500, nennung_id=2, reihenfolge=2),
+        dict(R, id=3, pruefung_id=501, nennung_id=1, reihenfolge=1),
+        dict(R, id=4, pruefung_id=501, nennung_id=2, reihenfolge=2),
+    ],
+    "offizielle_zuweisungen": [dict(R, id=70, pruefung_id=501, person_id=60, rolle_id=1)],
+    "offizielle": [{"id": 60, "vorname": "Nadia", "nachname": "Roth"}],
+    "resultate": [
+        dict(R, id=1, pruefung_id=500, starter_id=1,
+             details={"zeit_initial_1": "1:02.5", "strafpunkte_initial_1": 0}),
+        dict(R, id=2, pruefung_id=500, starter_id=2, customRang=1,
+             details={"zeit_initial_1": 70.1, "strafpunkte_initial_1": 4}),
+        dict(R, id=3, pruefung_id=501, starter_id=3, details={"70": 68.5}),
+        dict(R, id=4, pruefung_id=501, starter_id=4, details={"70": {"1": 7, "2": 6.5}},
+             strafpunkte={"70": {"fehler": [{"checked": True, "strafpunkte": 2}]}}),
+        dict(R, id=5, pruefung_id=999, starter_id=1),
+    ],
+    "finalpruefungen": [
+        dict(R, id=1, titel="Coupe de Valfleur", nummer=3,
+             teilpruefungen=[{"id": 500, "sorter": 1}, {"id": 501, "sorter": 2, "istDressur": True}],
+             email="cup@example.invalid", telefon_mobil="079 000 00 09"),
+    ],
+    "disziplinen": [{"id": 1, "code": "S"}, {"id": 2, "code": "D"}],
+    "pruefungsfunktionen": [{"id": 1, "code": "RI"}],
+})
+
 # One ended event with private data in every place it can hide: the rider's
 # address in the entry and its horse list, an official's address in the event
 # record and in the officials' table, the event's access key. The third entry

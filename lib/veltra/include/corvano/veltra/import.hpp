@@ -30,8 +30,9 @@ struct VeltraImport {
   std::vector<std::string> notes;
 };
 
-// Throws `Failure` with "no event", "entry {} without rider" or
-// "result {}: {}: {}".
+// Throws `Failure` with "no event" or "entry {} without rider". A result
+// whose value is not a number is left out and noted as "result {}: {}: {}"
+// (its id, the value's name and the reason), so the rest still comes in.
 VeltraImport veltra_to_operations(const nlohmann::json& tables);
 
 }  // namespace corvano::veltra
