@@ -25,36 +25,142 @@ std::uint64_t whole_seconds_half_even(const base::Decimal& value) {
   return seconds <= 0 ? 0 : static_cast<std::uint64_t>(seconds);
 }
 
-std::string two_digits_at_least(std::uint64_t value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02llu", static_cast<unsigned long long>(value));
-  return text;
-}
-
 // "MM:SS" of the ideal time, minutes with at least two digits.
 std::string ideal_time_text(const base::Decimal& value) {
   const std::uint64_t seconds = whole_seconds_half_even(value);
-  return two_digits_at_least(seconds / 60) + ":" + two_digits_at_least(seconds % 60);
+  return two_digits(seconds / 60) + ":" + two_digits(seconds % 60);
 }
 
 // "MM:SS:HH" of a time in seconds, hundredths rounded half to even.
 std::string hundredths_text(const base::Decimal& value) {
   const double scaled = std::nearbyint((value * base::Decimal(100)).to_double());
   const std::uint64_t hundredths = scaled <= 0 ? 0 : static_cast<std::uint64_t>(scaled);
-  return two_digits_at_least(hundredths / 6000) + ":" +
-         two_digits_at_least((hundredths / 100) % 60) + ":" + two_digits_at_least(hundredths % 100);
+  return two_digits(hundredths / 6000) + ":" + two_digits((hundredths / 100) % 60) + ":" +
+         two_digits(hundredths % 100);
+}
+
+// "H:M:S" of whole seconds cut toward zero, no leading zeros; a negative
+// time counts as 0.
+std::string seconds_text(const base::Decimal& value) {
+  const auto whole = base::truncate_places(value, 0).to_i64().value_or(0);
+  const std::uint64_t seconds = whole < 0 ? 0 : static_cast<std::uint64_t>(whole);
+  return std::to_string(seconds / 3600) + ":" + std::to_string(seconds / 60 % 60) + ":" +
+         std::to_string(seconds % 60);
+}
+
+// The number, or the floating-point 1.0 when the setting is not set.
+json factor_value(const std::optional<base::Decimal>& value) {
+  return value ? decimal_to_value(*value) : json(1.0);
+}
+
+void marathon_keys(const show::DrivingSettings& driving, json& row) {
+  // A section's maximum time: its own, else 1.2 (A) or 2 (B) times the
+  // allowed time.
+  const auto maximum = [](const std::optional<base::Decimal>& own,
+                          const std::optional<base::Decimal>& allowed, base::Decimal factor) {
+    if (own) return own;
+    if (allowed) return std::optional(*allowed * factor);
+    return std::optional<base::Decimal>();
+  };
+  const auto section = [](const std::optional<base::Decimal>& allowed,
+                          const std::optional<base::Decimal>& minimum,
+                          const std::optional<base::Decimal>& most) {
+    json object = json::object();
+    if (allowed) object["erlaubte_zeit"] = seconds_text(*allowed);
+    if (minimum) object["min_zeit"] = seconds_text(*minimum);
+    if (most) object["max_zeit"] = seconds_text(*most);
+    return object;
+  };
+  row["phase_a"] = section(
+      driving.a_allowed, driving.a_minimum,
+      maximum(driving.a_maximum, driving.a_allowed, base::Decimal::from_parts(false, 12, 1)));
+  json b = section(driving.b_allowed, driving.b_minimum,
+                   maximum(driving.b_maximum, driving.b_allowed, base::Decimal(2)));
+  b["faktor"] = factor_value(driving.factor);
+  b["anzahl_hindernisse"] = std::to_string(driving.obstacles.value_or(5));
+  if (driving.transfer)
+    b["ueberfuehrungszeit"] = base::trim_trailing_zeros(*driving.transfer).to_string();
+  row["phase_b"] = std::move(b);
+}
+
+void cones_keys(const show::DrivingSettings& driving, json& row) {
+  const std::uint32_t rounds = driving.rounds.value_or(1);
+  switch (driving.cones.value_or(show::ConesKind::a)) {
+    case show::ConesKind::a:
+      row["wertung_id"] = rounds == 1 ? 1 : 2;
+      break;
+    case show::ConesKind::b:
+      row["wertung_id"] = rounds == 1 ? 5 : 6;
+      break;
+    case show::ConesKind::junior_cup:
+      row["wertung_id"] = 7;
+      break;
+  }
+  for (const std::string round : {"1", "2"}) {
+    const std::string prefix = round + ":";
+    json object = json::object();
+    for (const auto& [key, allowed] : driving.allowed) {
+      if (!key.starts_with(prefix)) continue;
+      const std::string rest = key.substr(prefix.size());
+      object["erlaubte_zeit_" + rest] = decimal_to_value(allowed);
+      const auto most = driving.maximum.find(key);
+      object["max_zeit_" + rest] = decimal_to_value(
+          most == driving.maximum.end() ? allowed * base::Decimal(2) : most->second);
+    }
+    for (const auto& [key, most] : driving.maximum)
+      if (key.starts_with(prefix))
+        object["max_zeit_" + key.substr(prefix.size())] = decimal_to_value(most);
+    if (!object.empty()) row["umgang" + round] = std::move(object);
+  }
+  row["mitInternationalerWertung"] = driving.international;
+  if (!driving.bonus.empty()) {
+    json bonus = json::object();
+    for (const auto& [key, value] : driving.bonus) bonus[key] = decimal_to_value(value);
+    row["bonus"] = std::move(bonus);
+  }
+}
+
+int open_scoring_id(std::optional<show::OpenKind> kind) {
+  switch (kind.value_or(show::OpenKind::time)) {
+    case show::OpenKind::time:
+      return 1;
+    case show::OpenKind::points:
+      return 2;
+    case show::OpenKind::penalty_points:
+      return 3;
+    case show::OpenKind::points_then_time:
+      return 4;
+  }
+  return 1;
+}
+
+// The time limits and scoring settings of a driving phase.
+void driving_keys(show::PhaseKind kind, const show::DrivingSettings& driving, json& row) {
+  switch (kind) {
+    case show::PhaseKind::Marathon:
+      marathon_keys(driving, row);
+      break;
+    case show::PhaseKind::Cones:
+      cones_keys(driving, row);
+      break;
+    case show::PhaseKind::Derby:
+      row["zeitfaktor"] = factor_value(driving.time_factor);
+      break;
+    case show::PhaseKind::Open:
+      row["wertung_id"] = open_scoring_id(driving.open);
+      break;
+    case show::PhaseKind::Multitest:
+      row["multitest_typ"] = driving.multitest.value_or("B4");
+      break;
+    default:
+      break;
+  }
 }
 
 bool has_text(const std::vector<std::string>& texts, std::string_view text) {
   for (const std::string& t : texts)
     if (t == text) return true;
   return false;
-}
-
-std::string phase_code(show::PhaseKind kind) {
-  std::string code(show::phase_discipline_code(kind));
-  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return code;
 }
 
 // A phase's row: the class row without the keys of a whole class, with its
@@ -85,6 +191,7 @@ json phase_row(const show::ShowState& state, const show::Class& cls, json row) {
   row["nummer"] = cls.number + "_" + code;
   row["idealzeit_berechnen"] = cls.options.ideal_time_penalties;
   row["max_zeit_berechnen"] = cls.options.max_time_penalties;
+  if (cls.options.driving) driving_keys(phase.kind, *cls.options.driving, row);
   if (cls.options.max_time) row["max_zeit"] = hundredths_text(*cls.options.max_time);
   return row;
 }

@@ -77,12 +77,20 @@ json build_veltra_export(const show::ShowState& state, bool private_export,
   json results = json::array();
   for (const auto& [id, cls] : state.classes) {
     if (cls.phase && cls.phase->kind == show::PhaseKind::Presentation) continue;
-    json row = class_row(state, cls, class_team_rows(state, cls, event_id, entries), event_id);
+    const std::vector<json> team_rows = class_team_rows(state, cls, event_id, entries);
+    json row = class_row(state, cls, team_rows, event_id);
     (cls.phase ? phases : classes).push_back(std::move(row));
-    const auto starts = state.start_lists.find(id);
-    if (starts != state.start_lists.end())
-      for (const show::Start& start : starts->second)
-        starters.push_back(start_row(state, cls, start, event_id));
+    const auto found = state.start_lists.find(id);
+    const std::vector<show::Start> no_starts;
+    const std::vector<show::Start>& starts =
+        found == state.start_lists.end() ? no_starts : found->second;
+    for (const show::Start& start : starts)
+      starters.push_back(start_row(state, cls, start, event_id));
+    for (json& result : build_veltra_results(state, cls, starts, entries, event_id, team_rows))
+      results.push_back(std::move(result));
+    if (!cls.phases.empty())
+      for (json& result : build_veltra_overall_rows(state, cls, event_id))
+        results.push_back(std::move(result));
   }
   tables["pruefungen"] = std::move(classes);
   tables["zwischenpruefungen"] = std::move(phases);

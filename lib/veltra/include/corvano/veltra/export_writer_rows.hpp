@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "corvano/base/decimal.hpp"
 #include "corvano/show/state.hpp"
 
 namespace corvano::veltra {
@@ -58,6 +60,49 @@ nlohmann::json class_row(const show::ShowState& state, const show::Class& cls,
 // The start row of one start of the class.
 nlohmann::json start_row(const show::ShowState& state, const show::Class& cls,
                          const show::Start& start, std::uint64_t event_id);
+
+// The result rows of one class: a row per start whose entry has a result, a
+// sheet of a federation judge or a rank set by hand (one per entry, also when
+// the entry starts twice), then the rows of dressage teams and of teams with
+// only a rank set by hand.
+std::vector<nlohmann::json> build_veltra_results(const show::ShowState& state,
+                                                 const show::Class& cls,
+                                                 const std::vector<show::Start>& starts,
+                                                 const EntryRows& entries, std::uint64_t event_id,
+                                                 const std::vector<nlohmann::json>& team_rows);
+
+// The overall rows of a class made of phases, one per entry of its result
+// rows: the phases' points, deviations and reasons side by side, the totals
+// and the overall rank.
+std::vector<nlohmann::json> build_veltra_overall_rows(const show::ShowState& state,
+                                                      const show::Class& cls,
+                                                      std::uint64_t event_id);
+
+// One judge's sheet of a result row, by the id of the judge's assignment.
+struct JudgeSheetOf {
+  std::string judge;
+  const show::JudgeSheet* sheet = nullptr;
+};
+// The penalty fields of a programme's penalty tables, one list per table.
+using PenaltyTables = std::vector<std::vector<nlohmann::json>>;
+
+// The penalty tables of the class's programme: the `felder` of each table of
+// its definition whose `layout` is "strafpunkte"; none when the class has no
+// programme or its definition does not read.
+PenaltyTables class_penalty_tables(const show::ShowState& state, const show::Class& cls);
+
+// Puts each judge's total (or marks) into `details` and answers, by judge,
+// the penalty tables with the fields the sheet's penalties match marked
+// `checked`, and the penalties that matched no field under the next index.
+nlohmann::json build_veltra_sheet_checks(const std::vector<JudgeSheetOf>& sheets,
+                                         const PenaltyTables& tables, nlohmann::json& details);
+
+// A local Swiss time of the day (seconds after midnight) as its UTC instant,
+// "2024-06-14T08:30:00.500Z"; summer time by the European rule from 1981 on.
+std::string swiss_time_to_utc_text(std::string_view date, const base::Decimal& seconds);
+
+// Seconds as minutes and seconds, "02:05.5"; a negative time "-02:05.5".
+std::string minutes_seconds_text(const base::Decimal& seconds);
 
 // The master tables built from the show's own definitions, by table name
 // (used where the stored master data holds no rows).
