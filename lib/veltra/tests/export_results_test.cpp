@@ -362,6 +362,73 @@ TEST(VeltraResultTimes, MinutesAndSeconds) {
     EXPECT_EQ(minutes_seconds_text(d(seconds)), expected) << seconds;
 }
 
+// An eventing class A of two cross-country phases, A1 and A2, ranked by
+// penalty points: entry 7 finishes both, entry 8 is eliminated in A1.
+TEST(VeltraOverallRows, PhasesSideBySide) {
+  show::ShowState state = event_show();
+  state.published_classes[7].id = 7;
+  state.published_classes[7].discipline = "CC";
+  show::Class parent;
+  parent.id = "A";
+  parent.published = 7;
+  parent.phases = {"A1", "gone", "A2"};
+  state.classes["A"] = parent;
+  for (const char* id : {"A1", "A2"}) {
+    show::Class phase = parent;
+    phase.id = id;
+    phase.phases.clear();
+    phase.phase = show::Phase{"A", show::PhaseKind::Cross};
+    phase.options.ideal_time = d("120");
+    state.classes[id] = phase;
+  }
+  for (std::uint64_t id : {7u, 8u}) {
+    state.entries[id].id = id;
+    state.entries[id].published = 7;
+  }
+  state.start_lists["A2"] = {start(7, 1)};
+  state.start_lists["A1"] = {start(8, 1)};
+  set_result(state, "A1", 7, {{"strafpunkte_initial_1", d("41.5")}, {"zeit_initial_1", d("120")}});
+  set_result(state, "A2", 7, {{"strafpunkte_initial_1", d("12")}, {"zeit_initial_1", d("121")}});
+  set_result(state, "A1", 8, {}, 4);
+  rank_by_hand(state, "A", entry_competitor(7), 2);
+
+  const std::vector<json> rows = build_veltra_overall_rows(state, state.classes["A"], 9001);
+  ASSERT_EQ(rows.size(), 2u);
+  const json& finished = rows[0];
+  EXPECT_EQ(finished["id"], "9001_g_A_7");
+  EXPECT_EQ(finished["typ"], "gesamt");
+  EXPECT_EQ(finished["duplikat"], false);
+  EXPECT_EQ(finished["pruefung_id"], "A");
+  // Both phases share the code "cross": the later one's values stand, both
+  // count in the sum.
+  EXPECT_EQ(text(finished["strafpunkte"]), R"({"cross":12})");
+  EXPECT_EQ(finished["strafpunkte_total"], 53.5);
+  EXPECT_EQ(text(finished["rangpunkte"]), R"({"cross":0})");
+  EXPECT_EQ(finished["rangpunkte_total"], 0);
+  EXPECT_EQ(text(finished["punkte"]), R"({"cross":0})");
+  EXPECT_EQ(finished["punkte_total"], 0);
+  EXPECT_EQ(text(finished["abweichungen"]), R"({"cross":1})");
+  EXPECT_EQ(text(finished["details"]), R"({"aufgabe":0})");
+  // Entry 7 starts only in A2.
+  EXPECT_EQ(finished["starter_id"], "9001_s_A2_7");
+  EXPECT_EQ(finished["customRang"], 2);
+  EXPECT_TRUE(finished.contains("rang"));
+  EXPECT_TRUE(finished.contains("klassiert"));
+
+  const json& out = rows[1];
+  EXPECT_EQ(out["id"], "9001_g_A_8");
+  EXPECT_EQ(text(out["aufgaben"]), R"({"cross":4})");
+  EXPECT_EQ(text(out["details"]), R"({"aufgabe":4})");
+  EXPECT_EQ(out["starter_id"], "9001_s_A1_8");
+  EXPECT_FALSE(out.contains("customRang"));
+
+  // The export writes them in the class's block, before the phases' rows.
+  std::vector<std::string> ids;
+  for (const json& row : results(state)) ids.push_back(row["id"]);
+  EXPECT_EQ(ids,
+            (std::vector<std::string>{"9001_g_A_7", "9001_g_A_8", "9001_r_A1_8", "9001_r_A2_7"}));
+}
+
 // A phase "12b" of the driving class "12" with the settings given.
 json phase_row_of(show::PhaseKind kind, const show::DrivingSettings& driving) {
   show::ShowState state = event_show();
