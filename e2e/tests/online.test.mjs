@@ -101,8 +101,9 @@ test("a show opens by its key from the import menu, downloaded from the web serv
 test("an edit of the open show goes to the web service from the synchronisation dialog", async () => {
   await waitContent('[data-testid="sync-button"]', "En ligne");
   const [before] = await onlineShows();
-  const view = await app.call("show", { show: onlineName });
-  await app.call("set_up_class", { show: onlineName, published: view.not_set_up[0].id });
+  const { event } = (await app.call("library")).find((each) => each.id === onlineName);
+  const edit = await app.call("set_fixed_numbers", { show: onlineName, fixed: !event.fixed_numbers });
+  assert.ok(!edit.unchanged, "the edit changed the show");
 
   await clickFirst(app, '[data-testid="sync-button"]');
   await waitContent('[data-testid="sync-linked"]', "Responsable");
