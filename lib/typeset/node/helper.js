@@ -5,8 +5,9 @@
 // Request: one line of JSON {"main", "common", "data", "images": [{"path",
 // "bytes" (base64)}]}; every file is an in-memory shadow file of the print's
 // world, so nothing of a print touches the disk.
-// Answer: one line of JSON, {"ok": true, "pages", "size"} followed by
-// exactly `size` bytes of PDF, or {"ok": false, "error"}.
+// Answer: one line of JSON, {"ok": true, "pages", "size", "seconds"}
+// followed by exactly `size` bytes of PDF, or {"ok": false, "error"};
+// "seconds" is the engine's own time for the compile and the export.
 //
 // The fonts are read once, when the helper starts: the faces of the system's
 // font folders whose file names begin with "segoeui", "arial" or
@@ -92,6 +93,7 @@ function typeset(request) {
   for (const image of request.images || []) {
     compiler.mapShadow(image.path, Buffer.from(image.bytes, 'base64'));
   }
+  const started = process.hrtime.bigint();
   const result = compiler.compile({ mainFilePath: '/main.typ' });
   const error = result.takeError();
   if (error || !result.result) return { error: error ? diagnosticText(error) : 'no document' };
@@ -103,8 +105,7 @@ function typeset(request) {
   } catch (exported) {
     return { error: String(exported && exported.message ? exported.message : exported) };
   }
-  compiler.evictCache(10);
-  return { pages, pdf };
+  return { pages, pdf, seconds: Number(process.hrtime.bigint() - started) / 1e9 };
 }
 
 const output = process.stdout;
@@ -129,8 +130,13 @@ function answer(line) {
     output.write(JSON.stringify({ ok: false, error: outcome.error }) + '\n');
     return;
   }
-  output.write(JSON.stringify({ ok: true, pages: outcome.pages, size: outcome.pdf.length }) + '\n');
-  output.write(outcome.pdf);
+  output.write(
+    JSON.stringify({ ok: true, pages: outcome.pages, size: outcome.pdf.length, seconds: outcome.seconds }) + '\n',
+  );
+  // The engine's caches keep what recent prints laid out, so that a print
+  // much like one before is quick; what ten prints did not use is dropped.
+  // That sweep runs once the PDF is on its way, not before the answer.
+  output.write(outcome.pdf, () => compiler.evictCache(10));
 }
 
 process.stdin.setEncoding('utf8');

@@ -200,6 +200,8 @@ RenderedPdf exchange(Helper& h, const std::string& request) {
   RenderedPdf pdf;
   pdf.bytes = read_bytes(h, size.get<std::size_t>(), deadline);
   pdf.pages = pages.get<std::uint32_t>();
+  if (const json& seconds = answer.value("seconds", json()); seconds.is_number())
+    pdf.engine_seconds = seconds.get<double>();
   h.served = true;
   return pdf;
 }

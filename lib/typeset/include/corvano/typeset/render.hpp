@@ -18,6 +18,9 @@ namespace corvano::typeset {
 struct RenderedPdf {
   std::string bytes;
   std::uint32_t pages = 0;
+  // The engine's own time for compiling and exporting the print, as the
+  // helper measured it (what the print cost beside the exchange).
+  double engine_seconds = 0;
 };
 
 RenderedPdf render_pdf(std::uint8_t template_number, const nlohmann::json& data);
