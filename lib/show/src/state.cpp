@@ -5,31 +5,30 @@
 #include "corvano/show/state.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
+#include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "corvano/base/failure.hpp"
+#include "replay.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show {
 
 namespace {
 
-using detail::kFinalChecked;
 using detail::kResultKind;
 
-// The class of a change under the finalisation rule, or none.
-const std::string* finalised_class_of(const Change& change) {
-  return std::visit(
-      [](const auto& c) -> const std::string* {
-        using T = std::decay_t<decltype(c)>;
-        if constexpr (kFinalChecked<T>) {
-          return &c.class_id;
-        } else {
-          return nullptr;
-        }
-      },
-      change);
+// The class whose start list an applied change may alter: StartsSet and
+// ClassRemoved.
+const std::string* start_list_class_of(const Change& change) {
+  if (const auto* starts = std::get_if<StartsSet>(&change)) return &starts->class_id;
+  if (const auto* removed = std::get_if<ClassRemoved>(&change)) return &removed->class_id;
+  return nullptr;
 }
 
 template <typename Key>
@@ -43,58 +42,122 @@ void touch_published_of_class(ShowState& state, const std::string& class_id, std
   if (cls != state.classes.end()) touch(state.published_changed_at, cls->second.published, millis);
 }
 
-// An entry's classes with a result of it, and its published class.
-void touch_entry(ShowState& state, std::uint64_t entry, std::uint64_t millis) {
-  for (const auto& [class_id, starts] : state.start_lists) {
-    if (!state.results.contains(ResultKey{class_id, entry})) continue;
-    const bool listed = std::any_of(starts.begin(), starts.end(),
-                                    [entry](const Start& s) { return s.entry == entry; });
-    if (listed) touch(state.class_changed_at, class_id, millis);
+// An entry's classes with a result of it, and its published class. The
+// classes whose start list holds the entry come from the replay's index when
+// there is one, else from a walk over every start list.
+void touch_entry(ShowState& state, std::uint64_t entry, std::uint64_t millis,
+                 const detail::StartListIndex* index) {
+  if (index) {
+    for (const std::string& class_id : index->classes_listing(entry)) {
+      if (state.results.contains(ResultKey{class_id, entry})) {
+        touch(state.class_changed_at, class_id, millis);
+      }
+    }
+  } else {
+    for (const auto& [class_id, starts] : state.start_lists) {
+      if (!state.results.contains(ResultKey{class_id, entry})) continue;
+      const bool listed = std::any_of(starts.begin(), starts.end(),
+                                      [entry](const Start& s) { return s.entry == entry; });
+      if (listed) touch(state.class_changed_at, class_id, millis);
+    }
   }
   auto held = state.entries.find(entry);
   if (held != state.entries.end())
     touch(state.published_changed_at, held->second.published, millis);
 }
 
-// The classes and published classes an applied operation touched.
-void touch_classes(ShowState& state, const Operation& operation) {
-  const std::uint64_t millis = operation.stamp.millis;
-  std::visit(
-      [&](const auto& c) {
+// What an applied operation touches, read from its change before the apply
+// (which may move the change's records into the state). The class ids of
+// ClassSet and AssignmentSet are copied, as their apply moves the record
+// that holds them; every other kind keeps its class id in place.
+struct Touch {
+  enum class What : std::uint8_t {
+    Nothing,
+    Entry,
+    PublishedOfClass,
+    ClassAndPublished,
+    Class,
+    Penalty
+  };
+  What what = What::Nothing;
+  std::uint64_t entry = 0;
+  std::string copied;
+  const std::string* class_id = nullptr;
+};
+
+Touch touch_of(const Change& change) {
+  return std::visit(
+      [](const auto& c) -> Touch {
         using T = std::decay_t<decltype(c)>;
+        using What = Touch::What;
         if constexpr (std::is_same_v<T, EntryDelivered> || std::is_same_v<T, EntryAdded>) {
-          touch_entry(state, c.entry.id, millis);
+          return Touch{What::Entry, c.entry.id, {}, nullptr};
         } else if constexpr (std::is_same_v<T, EntryEdited>) {
-          touch_entry(state, c.entry, millis);
+          return Touch{What::Entry, c.entry, {}, nullptr};
         } else if constexpr (std::is_same_v<T, ClassSet>) {
-          touch_published_of_class(state, c.class_->id, millis);
+          return Touch{What::PublishedOfClass, 0, c.class_->id, nullptr};
         } else if constexpr (std::is_same_v<T, StartsSet>) {
-          touch_published_of_class(state, c.class_id, millis);
+          return Touch{What::PublishedOfClass, 0, {}, &c.class_id};
         } else if constexpr (std::is_same_v<T, AssignmentSet>) {
-          if (c.assignment.class_id) {
-            touch(state.class_changed_at, *c.assignment.class_id, millis);
-            touch_published_of_class(state, *c.assignment.class_id, millis);
-          }
+          if (!c.assignment.class_id) return Touch{};
+          return Touch{What::ClassAndPublished, 0, *c.assignment.class_id, nullptr};
         } else if constexpr (std::is_same_v<T, JuryPenaltySet>) {
-          touch(state.class_changed_at, c.class_id, millis);
-          auto cls = state.classes.find(c.class_id);
-          if (cls != state.classes.end() && cls->second.phase) {
-            touch(state.class_changed_at, cls->second.phase->of, millis);
-          }
+          return Touch{What::Penalty, 0, {}, &c.class_id};
         } else if constexpr (kResultKind<T>) {
-          touch(state.class_changed_at, c.class_id, millis);
+          return Touch{What::Class, 0, {}, &c.class_id};
+        } else {
+          return Touch{};
         }
       },
-      operation.change);
+      change);
+}
+
+// The classes and published classes an applied operation touched.
+void touch_classes(ShowState& state, const Touch& touched, std::uint64_t millis,
+                   const detail::StartListIndex* index) {
+  const std::string& class_id = touched.class_id ? *touched.class_id : touched.copied;
+  switch (touched.what) {
+    case Touch::What::Nothing:
+      break;
+    case Touch::What::Entry:
+      touch_entry(state, touched.entry, millis, index);
+      break;
+    case Touch::What::PublishedOfClass:
+      touch_published_of_class(state, class_id, millis);
+      break;
+    case Touch::What::ClassAndPublished:
+      touch(state.class_changed_at, class_id, millis);
+      touch_published_of_class(state, class_id, millis);
+      break;
+    case Touch::What::Class:
+      touch(state.class_changed_at, class_id, millis);
+      break;
+    case Touch::What::Penalty: {
+      touch(state.class_changed_at, class_id, millis);
+      auto cls = state.classes.find(class_id);
+      if (cls != state.classes.end() && cls->second.phase) {
+        touch(state.class_changed_at, cls->second.phase->of, millis);
+      }
+      break;
+    }
+  }
 }
 
 // Adds the finalisation an operation makes, if it is a ClassFinalised.
-void add_finalisation(std::vector<Finalisation>& finalisations, const Operation& operation) {
-  if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
-    finalisations.push_back(Finalisation{finalised->class_id,
-                                         operation.stamp,
-                                         {finalised->based_on.begin(), finalised->based_on.end()}});
+// The ids are moved out of an operation the caller gives up (applying a
+// ClassFinalised reads only its class), copied from a constant one.
+template <typename Op>
+void add_finalisation(std::vector<Finalisation>& finalisations, Op& operation) {
+  auto* finalised = std::get_if<ClassFinalised>(&operation.change);
+  if (!finalised) return;
+  std::set<std::string> based_on;
+  if constexpr (std::is_const_v<Op>) {
+    based_on = {finalised->based_on.begin(), finalised->based_on.end()};
+  } else {
+    based_on = {std::make_move_iterator(finalised->based_on.begin()),
+                std::make_move_iterator(finalised->based_on.end())};
   }
+  finalisations.push_back(Finalisation{finalised->class_id, operation.stamp, std::move(based_on)});
 }
 
 // The first finalisation of the class, in list order, stamped after `stamp`.
@@ -114,6 +177,61 @@ const Finalisation* first_later_finalisation(const ShowState& state, const std::
     if (later(state.finalisations[position])) return &state.finalisations[position];
   }
   return nullptr;
+}
+
+// Offers one operation (see state_apply_operation), moving the change's
+// records into the state; the start-list index, when given, follows every
+// start list the operation changes.
+detail::Refusal offer_operation(ShowState& state, Operation& operation,
+                                detail::StartListIndex* index, const std::string** kept) {
+  const Touch touched = touch_of(operation.change);
+  // The start list an applied change may alter, with the entries it holds.
+  const std::string* relisted = nullptr;
+  std::vector<std::uint64_t> before;
+  if (index) {
+    relisted = start_list_class_of(operation.change);
+    if (relisted) {
+      if (auto held = state.start_lists.find(*relisted); held != state.start_lists.end()) {
+        for (const Start& start : held->second) before.push_back(start.entry);
+      }
+    }
+  }
+  detail::Refusal refusal;
+  if (const std::string* class_id = detail::rule_class_of(operation.change)) {
+    // Only the first finalisation of the class stamped after the operation
+    // decides whether the operation came too late.
+    const Finalisation* decider = first_later_finalisation(state, *class_id, operation.stamp);
+    if (decider && !decider->based_on.contains(operation.id)) {
+      record_conflict(state, operation, *class_id, ConflictKind::BeforeFinalised,
+                      "made before the class was finalised, but not known to the finalisation",
+                      std::nullopt, {}, nullptr);
+      refusal = base::fill("late change for final class {}", class_label(state.classes, *class_id));
+    }
+    if (!refusal) {
+      refusal = detail::state_apply_change(state, operation);
+      if (!refusal) {
+        const auto stored = state.class_result_operations[*class_id].insert(operation.id).first;
+        if (kept) *kept = &*stored;
+      }
+    }
+  } else {
+    refusal = detail::state_apply_change(state, operation);
+  }
+  if (!refusal) {
+    touch_classes(state, touched, operation.stamp.millis, index);
+    if (relisted) {
+      auto listed = state.start_lists.find(*relisted);
+      index->relist(*relisted, before,
+                    listed == state.start_lists.end() ? nullptr : &listed->second);
+    } else if (index) {
+      if (const auto* removed = std::get_if<EntryRemoved>(&operation.change)) {
+        index->forget(removed->entry);
+      }
+    }
+  }
+  state.last_stamp = operation.stamp;
+  if (refusal) state.conflicts.push_back(Conflict{operation.id, *refusal});
+  return refusal;
 }
 
 }  // namespace
@@ -166,43 +284,107 @@ std::vector<Finalisation> collect_finalisations(const std::vector<Operation>& op
 ShowState rebuild_show_state(std::vector<Operation> operations) {
   // Operations are large; the order is sorted as positions (stably, so equal
   // stamps keep their input order) and the log is read through it.
-  std::vector<const Operation*> order;
+  std::vector<Operation*> order;
   order.reserve(operations.size());
-  for (const Operation& operation : operations) order.push_back(&operation);
+  for (Operation& operation : operations) order.push_back(&operation);
   std::stable_sort(order.begin(), order.end(),
                    [](const Operation* a, const Operation* b) { return a->stamp < b->stamp; });
-  ShowState state;
   std::vector<Finalisation> finalisations;
-  for (const Operation* operation : order) add_finalisation(finalisations, *operation);
-  set_finalisations(state, std::move(finalisations));
-  for (const Operation* operation : order) state_apply_operation(state, *operation);
-  return state;
+  for (Operation* operation : order) add_finalisation(finalisations, *operation);
+  detail::Replay replay(std::move(finalisations));
+  for (Operation* operation : order) replay.offer(*operation);
+  return replay.take();
 }
 
 std::optional<std::string> state_apply_operation(ShowState& state, const Operation& operation) {
-  detail::Refusal refusal;
-  if (const std::string* class_id = finalised_class_of(operation.change)) {
-    // Only the first finalisation of the class stamped after the operation
-    // decides whether the operation came too late.
-    const Finalisation* decider = first_later_finalisation(state, *class_id, operation.stamp);
-    if (decider && !decider->based_on.contains(operation.id)) {
-      record_conflict(state, operation, *class_id, ConflictKind::BeforeFinalised,
-                      "made before the class was finalised, but not known to the finalisation",
-                      std::nullopt, {}, nullptr);
-      refusal = base::fill("late change for final class {}", class_label(state.classes, *class_id));
-    }
-    if (!refusal) {
-      refusal = detail::state_apply_change(state, operation);
-      if (!refusal) state.class_result_operations[*class_id].insert(operation.id);
-    }
-  } else {
-    refusal = detail::state_apply_change(state, operation);
-  }
-  if (!refusal) touch_classes(state, operation);
-  state.last_stamp = operation.stamp;
-  if (refusal) state.conflicts.push_back(Conflict{operation.id, *refusal});
-  return refusal;
+  Operation taken = operation;
+  return offer_operation(state, taken, nullptr, nullptr);
 }
+
+std::optional<std::string> state_apply_operation(ShowState& state, Operation&& operation) {
+  return offer_operation(state, operation, nullptr, nullptr);
+}
+
+namespace detail {
+
+const std::set<std::string>& StartListIndex::classes_listing(std::uint64_t entry) const {
+  static const std::set<std::string> kNone;
+  auto held = classes_.find(entry);
+  return held == classes_.end() ? kNone : held->second;
+}
+
+void StartListIndex::relist(const std::string& class_id, const std::vector<std::uint64_t>& before,
+                            const std::vector<Start>* listed) {
+  for (std::uint64_t entry : before) {
+    auto held = classes_.find(entry);
+    if (held == classes_.end()) continue;
+    held->second.erase(class_id);
+    if (held->second.empty()) classes_.erase(held);
+  }
+  if (!listed) return;
+  for (const Start& start : *listed) classes_[start.entry].insert(class_id);
+}
+
+Replay::Replay(std::vector<Finalisation> finalisations) {
+  set_finalisations(state_, std::move(finalisations));
+}
+
+std::optional<std::string> Replay::offer(Operation& operation, const std::string** kept) {
+  return offer_operation(state_, operation, &index_, kept);
+}
+
+bool StreamReplay::offer(Operation& operation) {
+  const ShowState& state = replay_.state();
+  if (state.last_stamp && operation.stamp < *state.last_stamp) return false;
+  if (auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
+    // The ids move into the finalisation: applying the change reads only
+    // its class.
+    Finalisation met{finalised->class_id,
+                     operation.stamp,
+                     {std::make_move_iterator(finalised->based_on.begin()),
+                      std::make_move_iterator(finalised->based_on.end())}};
+    auto undecided = undecided_.find(met.class_id);
+    if (undecided != undecided_.end()) {
+      Undecided& since = undecided->second;
+      if (!since.applied.empty() || !since.refused.empty()) {
+        // An operation stamped the same as the finalisation is not decided
+        // by it; such ties are left to the replay of the whole log.
+        if (state.last_stamp && *state.last_stamp == operation.stamp) return false;
+        const auto known = [&](const std::string& id) { return met.based_on.contains(id); };
+        if (!std::all_of(since.refused.begin(), since.refused.end(), known)) return false;
+        for (const std::string* id : since.applied) {
+          if (!known(*id)) return false;
+        }
+        since.applied.clear();
+        since.refused.clear();
+      }
+    }
+    finalisations_.push_back(std::move(met));
+    replay_.offer(operation);
+    return true;
+  }
+  const std::string* class_id = rule_class_of(operation.change);
+  if (!class_id) {
+    replay_.offer(operation);
+    return true;
+  }
+  auto undecided = undecided_.find(*class_id);
+  if (undecided == undecided_.end()) undecided = undecided_.try_emplace(*class_id).first;
+  const std::string* kept = nullptr;
+  if (replay_.offer(operation, &kept)) {
+    undecided->second.refused.push_back(operation.id);
+  } else {
+    undecided->second.applied.push_back(kept);
+  }
+  return true;
+}
+
+ShowState StreamReplay::finish() {
+  set_finalisations(replay_.state(), std::move(finalisations_));
+  return replay_.take();
+}
+
+}  // namespace detail
 
 std::string class_label(const std::map<std::string, Class>& classes, const std::string& class_id) {
   auto cls = classes.find(class_id);
@@ -256,7 +438,10 @@ void record_conflict(ShowState& state, const Operation& operation, const std::st
 }
 
 void set_last_writer(ShowState& state, std::string key, const Operation& operation) {
-  state.last_writers.insert_or_assign(std::move(key), LastWriter{operation.stamp, operation.id});
+  // Assigned in place, so that a piece written again reuses its texts.
+  LastWriter& writer = state.last_writers.try_emplace(std::move(key)).first->second;
+  writer.stamp = operation.stamp;
+  writer.operation = operation.id;
 }
 
 std::optional<std::string> last_writer_operation(const ShowState& state, const std::string& key) {
@@ -267,9 +452,9 @@ std::optional<std::string> last_writer_operation(const ShowState& state, const s
 
 namespace detail {
 
-Refusal state_apply_change(ShowState& state, const Operation& operation) {
+Refusal state_apply_change(ShowState& state, Operation& operation) {
   return std::visit(
-      [&](const auto& change) -> Refusal {
+      [&](auto& change) -> Refusal {
         if constexpr (kFinalChecked<std::decay_t<decltype(change)>>) {
           if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
         }

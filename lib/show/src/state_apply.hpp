@@ -1,13 +1,17 @@
 #pragma once
 // The application of each kind of change to the state: one function per
 // kind, each deciding its refusal before it changes anything. A refusal is
-// the returned message; none means applied.
+// the returned message; none means applied. The change is the operation's
+// own: once an apply has decided to apply it, it may move the change's
+// records into the state, so the caller reads nothing of the change after
+// an applied one (the operation's id, stamp and author stay).
 
 #include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "corvano/show/state.hpp"
@@ -29,61 +33,74 @@ inline constexpr bool kResultKind =
 template <typename T>
 inline constexpr bool kFinalChecked = kResultKind<T> || std::is_same_v<T, StartsSet>;
 
+// The class a change names under the finalisation rule, or none.
+inline const std::string* rule_class_of(const Change& change) {
+  return std::visit(
+      [](const auto& c) -> const std::string* {
+        if constexpr (kFinalChecked<std::decay_t<decltype(c)>>) {
+          return &c.class_id;
+        } else {
+          return nullptr;
+        }
+      },
+      change);
+}
+
 // Applies the operation's change; the result kinds and StartsSet are first
 // refused when their class counts as final.
-Refusal state_apply_change(ShowState& state, const Operation& operation);
+Refusal state_apply_change(ShowState& state, Operation& operation);
 
 // Event import and federation deliveries.
-Refusal apply_change(ShowState&, const Operation&, const EventImported&);
-Refusal apply_change(ShowState&, const Operation&, const PrivateDataDelivered&);
-Refusal apply_change(ShowState&, const Operation&, const EntryDelivered&);
-Refusal apply_change(ShowState&, const Operation&, const RolesDelivered&);
-Refusal apply_change(ShowState&, const Operation&, const OfficialsDelivered&);
-Refusal apply_change(ShowState&, const Operation&, const AssignmentLookedUp&);
-Refusal apply_change(ShowState&, const Operation&, const Uploaded&);
-Refusal apply_change(ShowState&, const Operation&, const EventNumbersSet&);
+Refusal apply_change(ShowState&, const Operation&, EventImported&);
+Refusal apply_change(ShowState&, const Operation&, PrivateDataDelivered&);
+Refusal apply_change(ShowState&, const Operation&, EntryDelivered&);
+Refusal apply_change(ShowState&, const Operation&, RolesDelivered&);
+Refusal apply_change(ShowState&, const Operation&, OfficialsDelivered&);
+Refusal apply_change(ShowState&, const Operation&, AssignmentLookedUp&);
+Refusal apply_change(ShowState&, const Operation&, Uploaded&);
+Refusal apply_change(ShowState&, const Operation&, EventNumbersSet&);
 
 // Classes and what they refer to.
-Refusal apply_change(ShowState&, const Operation&, const ClassSet&);
-Refusal apply_change(ShowState&, const Operation&, const ClassRemoved&);
-Refusal apply_change(ShowState&, const Operation&, const ClassFinalised&);
-Refusal apply_change(ShowState&, const Operation&, const ClassReopened&);
-Refusal apply_change(ShowState&, const Operation&, const PublishedClassEdited&);
-Refusal apply_change(ShowState&, const Operation&, const PrizesSet&);
-Refusal apply_change(ShowState&, const Operation&, const ProgrammeSet&);
-Refusal apply_change(ShowState&, const Operation&, const ScoringTableSet&);
+Refusal apply_change(ShowState&, const Operation&, ClassSet&);
+Refusal apply_change(ShowState&, const Operation&, ClassRemoved&);
+Refusal apply_change(ShowState&, const Operation&, ClassFinalised&);
+Refusal apply_change(ShowState&, const Operation&, ClassReopened&);
+Refusal apply_change(ShowState&, const Operation&, PublishedClassEdited&);
+Refusal apply_change(ShowState&, const Operation&, PrizesSet&);
+Refusal apply_change(ShowState&, const Operation&, ProgrammeSet&);
+Refusal apply_change(ShowState&, const Operation&, ScoringTableSet&);
 
 // Entries, persons, horses and teams.
-Refusal apply_change(ShowState&, const Operation&, const EntryAdded&);
-Refusal apply_change(ShowState&, const Operation&, const EntryEdited&);
-Refusal apply_change(ShowState&, const Operation&, const EntryRemoved&);
-Refusal apply_change(ShowState&, const Operation&, const PersonAdded&);
-Refusal apply_change(ShowState&, const Operation&, const HorseAdded&);
-Refusal apply_change(ShowState&, const Operation&, const AddressSet&);
-Refusal apply_change(ShowState&, const Operation&, const TeamSet&);
-Refusal apply_change(ShowState&, const Operation&, const TeamRemoved&);
+Refusal apply_change(ShowState&, const Operation&, EntryAdded&);
+Refusal apply_change(ShowState&, const Operation&, EntryEdited&);
+Refusal apply_change(ShowState&, const Operation&, EntryRemoved&);
+Refusal apply_change(ShowState&, const Operation&, PersonAdded&);
+Refusal apply_change(ShowState&, const Operation&, HorseAdded&);
+Refusal apply_change(ShowState&, const Operation&, AddressSet&);
+Refusal apply_change(ShowState&, const Operation&, TeamSet&);
+Refusal apply_change(ShowState&, const Operation&, TeamRemoved&);
 
 // Results, judges' sheets and ranks (after the final check).
-Refusal apply_change(ShowState&, const Operation&, const ResultEdited&);
-Refusal apply_change(ShowState&, const Operation&, const ResultEntered&);
-Refusal apply_change(ShowState&, const Operation&, const ResultRemoved&);
-Refusal apply_change(ShowState&, const Operation&, const JudgeSheetEntered&);
-Refusal apply_change(ShowState&, const Operation&, const SheetEdited&);
-Refusal apply_change(ShowState&, const Operation&, const SheetMoved&);
-Refusal apply_change(ShowState&, const Operation&, const SheetSet&);
-Refusal apply_change(ShowState&, const Operation&, const TeamSheetEdited&);
-Refusal apply_change(ShowState&, const Operation&, const TeamResultEntered&);
-Refusal apply_change(ShowState&, const Operation&, const RankSet&);
-Refusal apply_change(ShowState&, const Operation&, const JuryPenaltySet&);
+Refusal apply_change(ShowState&, const Operation&, ResultEdited&);
+Refusal apply_change(ShowState&, const Operation&, ResultEntered&);
+Refusal apply_change(ShowState&, const Operation&, ResultRemoved&);
+Refusal apply_change(ShowState&, const Operation&, JudgeSheetEntered&);
+Refusal apply_change(ShowState&, const Operation&, SheetEdited&);
+Refusal apply_change(ShowState&, const Operation&, SheetMoved&);
+Refusal apply_change(ShowState&, const Operation&, SheetSet&);
+Refusal apply_change(ShowState&, const Operation&, TeamSheetEdited&);
+Refusal apply_change(ShowState&, const Operation&, TeamResultEntered&);
+Refusal apply_change(ShowState&, const Operation&, RankSet&);
+Refusal apply_change(ShowState&, const Operation&, JuryPenaltySet&);
 
 // Officials' assignments and combined rankings.
-Refusal apply_change(ShowState&, const Operation&, const AssignmentSet&);
-Refusal apply_change(ShowState&, const Operation&, const AssignmentRemoved&);
-Refusal apply_change(ShowState&, const Operation&, const CombinedSet&);
-Refusal apply_change(ShowState&, const Operation&, const CombinedRemoved&);
+Refusal apply_change(ShowState&, const Operation&, AssignmentSet&);
+Refusal apply_change(ShowState&, const Operation&, AssignmentRemoved&);
+Refusal apply_change(ShowState&, const Operation&, CombinedSet&);
+Refusal apply_change(ShowState&, const Operation&, CombinedRemoved&);
 
 // Start lists (after the final check).
-Refusal apply_change(ShowState&, const Operation&, const StartsSet&);
+Refusal apply_change(ShowState&, const Operation&, StartsSet&);
 
 // "class {} is final" when the class counts as final.
 Refusal refuse_if_final(const ShowState& state, const std::string& class_id);

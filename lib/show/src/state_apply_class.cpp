@@ -1,6 +1,8 @@
 // Applying the changes that set up, merge, remove, finalise and reopen
 // classes, and those that edit what a class refers to.
 
+#include <utility>
+
 #include "corvano/base/failure.hpp"
 #include "corvano/show/merge.hpp"
 #include "state_apply.hpp"
@@ -15,17 +17,17 @@ std::string field_key(const std::string& class_id, const std::string& field) {
 
 }  // namespace
 
-Refusal apply_change(ShowState& state, const Operation& operation, const ClassSet& change) {
-  const Class& incoming = change.class_;
+Refusal apply_change(ShowState& state, const Operation& operation, ClassSet& change) {
+  Class& incoming = *change.class_;
   const std::string& id = incoming.id;
   auto held = state.classes.find(id);
   if (!change.seen) {
     if (held == state.classes.end()) {
-      state.classes.emplace(id, incoming);
+      state.classes.emplace(id, std::move(incoming));
     } else {
       // Without what the author saw, a ClassSet never moves the status.
       const ClassStatus status = held->second.status;
-      held->second = incoming;
+      held->second = std::move(incoming);
       held->second.status = status;
     }
     return std::nullopt;
@@ -65,7 +67,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, const ClassSe
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation& operation, const ClassRemoved& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, ClassRemoved& change) {
   const std::string& id = change.class_id;
   if (Refusal refusal = refuse_if_final(state, id)) return refusal;
   if (names_class(state.results, id) || names_class(state.sheets, id) ||
@@ -78,46 +80,46 @@ Refusal apply_change(ShowState& state, const Operation& operation, const ClassRe
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const ClassFinalised& change) {
+Refusal apply_change(ShowState& state, const Operation&, ClassFinalised& change) {
   auto held = state.classes.find(change.class_id);
   if (held == state.classes.end()) return base::fill("unknown class {}", change.class_id);
   held->second.status = ClassStatus::Final;
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const ClassReopened& change) {
+Refusal apply_change(ShowState& state, const Operation&, ClassReopened& change) {
   auto held = state.classes.find(change.class_id);
   if (held == state.classes.end()) return base::fill("unknown class {}", change.class_id);
   held->second.status = ClassStatus::Running;
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const PublishedClassEdited& change) {
+Refusal apply_change(ShowState& state, const Operation&, PublishedClassEdited& change) {
   auto held = state.published_classes.find(change.published);
   if (held == state.published_classes.end()) {
     return base::fill("no published class {}", change.published);
   }
-  if (change.category_text) held->second.category_text = *change.category_text;
-  if (change.levels) held->second.levels = *change.levels;
+  if (change.category_text) held->second.category_text = std::move(*change.category_text);
+  if (change.levels) held->second.levels = std::move(*change.levels);
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const PrizesSet& change) {
+Refusal apply_change(ShowState& state, const Operation&, PrizesSet& change) {
   if (change.prizes) {
-    state.prizes.insert_or_assign(change.published, *change.prizes);
+    state.prizes.insert_or_assign(change.published, std::move(*change.prizes));
   } else {
     state.prizes.erase(change.published);
   }
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const ProgrammeSet& change) {
-  state.programmes.insert_or_assign(change.programme.id, change.programme);
+Refusal apply_change(ShowState& state, const Operation&, ProgrammeSet& change) {
+  state.programmes.insert_or_assign(change.programme.id, std::move(change.programme));
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const ScoringTableSet& change) {
-  state.scoring_tables.insert_or_assign(change.table.id, change.table);
+Refusal apply_change(ShowState& state, const Operation&, ScoringTableSet& change) {
+  state.scoring_tables.insert_or_assign(change.table.id, std::move(change.table));
   return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 // federation's deliveries, and the records of what was sent back. Deliveries
 // overwrite what they carry and never delete what they do not mention.
 
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "corvano/base/failure.hpp"
@@ -12,10 +14,17 @@ namespace corvano::show::detail {
 
 namespace {
 
-// Stores each record under its key, a later record of the list winning.
-template <typename Map, typename Record, typename Key>
-void upsert_all(Map& map, const std::vector<Record>& records, Key key) {
-  for (const Record& record : records) map.insert_or_assign(key(record), record);
+// Stores each record under its key, a later record of the list winning; the
+// records are copied from a list given as a constant, moved out of any other.
+template <typename Map, typename Records, typename Key>
+void upsert_all(Map& map, Records&& records, Key key) {
+  for (auto& record : records) {
+    if constexpr (std::is_const_v<std::remove_reference_t<Records>>) {
+      map.insert_or_assign(key(record), record);
+    } else {
+      map.insert_or_assign(key(record), std::move(record));
+    }
+  }
 }
 
 constexpr auto by_id = [](const auto& record) { return record.id; };
@@ -30,19 +39,18 @@ const std::string* office_town(const ShowState& state, std::uint64_t person) {
 
 }  // namespace
 
-Refusal apply_change(ShowState& state, const Operation&, const EventImported& change) {
-  for (const auto& [table, rows] : change.master) state.master.insert_or_assign(table, rows);
+Refusal apply_change(ShowState& state, const Operation&, EventImported& change) {
+  for (auto& [table, rows] : change.master) state.master.insert_or_assign(table, std::move(rows));
   upsert_all(state.reasons, change.reasons, by_id);
   upsert_all(state.categories, change.categories, by_id);
-  state.event = change.event;
+  state.event = std::move(change.event);
   upsert_all(state.published_classes, change.published_classes, by_id);
-  for (const Person& person : change.persons) {
-    Person stored = person;
-    if (const std::string* town = office_town(state, person.id)) stored.town = *town;
-    state.persons.insert_or_assign(person.id, std::move(stored));
+  for (Person& person : change.persons) {
+    if (const std::string* town = office_town(state, person.id)) person.town = *town;
+    state.persons.insert_or_assign(person.id, std::move(person));
   }
   upsert_all(state.horses, change.horses, by_id);
-  upsert_all(state.entries, change.entries, by_id);
+  upsert_all(state.entries, std::as_const(change.entries), by_id);
   upsert_all(state.delivered_entries, change.entries, by_id);
   upsert_all(state.teams, change.teams, by_id);
   upsert_all(state.scoring_tables, change.scoring_tables, by_id);
@@ -50,24 +58,24 @@ Refusal apply_change(ShowState& state, const Operation&, const EventImported& ch
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const PrivateDataDelivered& change) {
-  for (const Contact& contact : change.contacts) {
+Refusal apply_change(ShowState& state, const Operation&, PrivateDataDelivered& change) {
+  for (Contact& contact : change.contacts) {
     if (!state.local_address_persons.contains(contact.person)) {
-      state.contacts.insert_or_assign(contact.person, contact);
+      state.contacts.insert_or_assign(contact.person, std::move(contact));
     }
   }
-  for (const EntryNote& note : change.notes) {
+  for (EntryNote& note : change.notes) {
     if (note.remarks.empty() && note.companion.empty()) {
       state.notes.erase(note.entry);
     } else {
-      state.notes.insert_or_assign(note.entry, note);
+      state.notes.insert_or_assign(note.entry, std::move(note));
     }
   }
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation& operation, const EntryDelivered& change) {
-  const Entry& delivered = change.entry;
+Refusal apply_change(ShowState& state, const Operation& operation, EntryDelivered& change) {
+  Entry& delivered = change.entry;
   const std::uint64_t id = delivered.id;
   Entry merged;
   auto current = state.entries.find(id);
@@ -87,22 +95,22 @@ Refusal apply_change(ShowState& state, const Operation& operation, const EntryDe
     }
   }
   state.entries.insert_or_assign(id, std::move(merged));
-  state.delivered_entries.insert_or_assign(id, delivered);
+  state.delivered_entries.insert_or_assign(id, std::move(delivered));
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const RolesDelivered& change) {
-  state.roles = change.roles;
+Refusal apply_change(ShowState& state, const Operation&, RolesDelivered& change) {
+  state.roles = std::move(change.roles);
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const OfficialsDelivered& change) {
+Refusal apply_change(ShowState& state, const Operation&, OfficialsDelivered& change) {
   state.officials.clear();
   upsert_all(state.officials, change.officials, [](const Official& o) { return o.person; });
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const AssignmentLookedUp& change) {
+Refusal apply_change(ShowState& state, const Operation&, AssignmentLookedUp& change) {
   auto held = state.assignments.find(change.assignment);
   if (held == state.assignments.end()) {
     return base::fill("unknown assignment {}", change.assignment);
@@ -112,16 +120,17 @@ Refusal apply_change(ShowState& state, const Operation&, const AssignmentLookedU
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation& operation, const Uploaded& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, Uploaded& change) {
   if (const auto* withdrawn = std::get_if<Upload::StartListsWithdrawn>(&change.upload.value)) {
     state.uploads.erase(Upload{Upload::StartLists{withdrawn->published}});
   }
   state.uploads.insert_or_assign(
-      change.upload, UploadRecord{operation.author, operation.id, operation.stamp.millis});
+      std::move(change.upload),
+      UploadRecord{operation.author, operation.id, operation.stamp.millis});
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const EventNumbersSet& change) {
+Refusal apply_change(ShowState& state, const Operation&, EventNumbersSet& change) {
   if (!state.event) return std::string("no event");
   state.event->fixed_start_numbers = change.fixed;
   state.event->start_numbers_assigned = change.assigned;

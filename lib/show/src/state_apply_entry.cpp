@@ -2,28 +2,29 @@
 // and keeps the persons, horses, addresses and teams they refer to.
 
 #include <algorithm>
+#include <utility>
 
 #include "corvano/base/failure.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show::detail {
 
-Refusal apply_change(ShowState& state, const Operation&, const EntryAdded& change) {
+Refusal apply_change(ShowState& state, const Operation&, EntryAdded& change) {
   if (state.entries.contains(change.entry.id)) {
     return base::fill("entry {} exists", change.entry.id);
   }
-  state.entries.emplace(change.entry.id, change.entry);
+  state.entries.emplace(change.entry.id, std::move(change.entry));
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const EntryEdited& change) {
+Refusal apply_change(ShowState& state, const Operation&, EntryEdited& change) {
   auto held = state.entries.find(change.entry);
   if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
   apply_entry_edit(held->second, change.edit);
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const EntryRemoved& change) {
+Refusal apply_change(ShowState& state, const Operation&, EntryRemoved& change) {
   auto held = state.entries.find(change.entry);
   if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
   state.entries.erase(held);
@@ -33,20 +34,19 @@ Refusal apply_change(ShowState& state, const Operation&, const EntryRemoved& cha
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const PersonAdded& change) {
-  state.persons.try_emplace(change.person.id, change.person);
+Refusal apply_change(ShowState& state, const Operation&, PersonAdded& change) {
+  state.persons.try_emplace(change.person.id, std::move(change.person));
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const HorseAdded& change) {
-  state.horses.try_emplace(change.horse.id, change.horse);
+Refusal apply_change(ShowState& state, const Operation&, HorseAdded& change) {
+  state.horses.try_emplace(change.horse.id, std::move(change.horse));
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const AddressSet& change) {
-  Contact contact = change.contact;
-  contact.person = change.person;
-  state.contacts.insert_or_assign(change.person, std::move(contact));
+Refusal apply_change(ShowState& state, const Operation&, AddressSet& change) {
+  change.contact.person = change.person;
+  state.contacts.insert_or_assign(change.person, std::move(change.contact));
   auto person = state.persons.find(change.person);
   if (person != state.persons.end()) person->second.town = change.town;
   for (auto& [id, entry] : state.entries) {
@@ -58,12 +58,12 @@ Refusal apply_change(ShowState& state, const Operation&, const AddressSet& chang
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const TeamSet& change) {
-  state.teams.insert_or_assign(change.team.id, change.team);
+Refusal apply_change(ShowState& state, const Operation&, TeamSet& change) {
+  state.teams.insert_or_assign(change.team.id, std::move(change.team));
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const TeamRemoved& change) {
+Refusal apply_change(ShowState& state, const Operation&, TeamRemoved& change) {
   const bool named = std::any_of(state.entries.begin(), state.entries.end(),
                                  [&](const auto& held) { return held.second.team == change.team; });
   if (named) return base::fill("team {} has entries", change.team);

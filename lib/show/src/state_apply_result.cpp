@@ -1,7 +1,10 @@
 // Applying results, judges' sheets and ranks. Each kind is refused once its
-// class counts as final; a class the show does not hold passes.
+// class counts as final; a class the show does not hold passes. The class id
+// of each change is copied, never moved: the finalisation rule and the touch
+// times read it after the apply.
 
 #include <string>
+#include <utility>
 
 #include "corvano/base/failure.hpp"
 #include "state_apply.hpp"
@@ -10,8 +13,26 @@ namespace corvano::show::detail {
 
 namespace {
 
-std::string result_key(const std::string& class_id, std::uint64_t entry, const std::string& field) {
-  return "r/" + class_id + "/" + std::to_string(entry) + "/" + field;
+// The piece key of a result field, built in a text the thread keeps (valid
+// until its next call): a replay makes one for each result field it writes,
+// and most name a piece already held.
+const std::string& result_key(const std::string& class_id, std::uint64_t entry,
+                              const std::string& field) {
+  thread_local std::string key;
+  key.assign("r/").append(class_id).append(1, '/');
+  key.append(std::to_string(entry)).append(1, '/').append(field);
+  return key;
+}
+
+// set_last_writer, copying the key only for a piece not held yet.
+void set_result_writer(ShowState& state, const std::string& key, const Operation& operation) {
+  auto held = state.last_writers.find(key);
+  if (held == state.last_writers.end()) {
+    set_last_writer(state, key, operation);
+    return;
+  }
+  held->second.stamp = operation.stamp;
+  held->second.operation = operation.id;
 }
 
 std::string decimal_text(const std::optional<Decimal>& value) {
@@ -52,11 +73,13 @@ void put_sheet_at(ShowState& state, const std::string& class_id, const SheetPlac
   }
 }
 
-// Marks and penalties edited on a stored sheet; an edit that leaves the sheet
-// empty removes it.
+// Marks and penalties edited on a stored sheet, in place; an edit that
+// leaves the sheet empty removes it.
 template <typename Map, typename Edit>
 void edit_sheet(Map& sheets, const typename Map::key_type& key, const Edit& edit) {
-  JudgeSheet sheet = take(sheets, key).value_or(JudgeSheet{});
+  auto held = sheets.find(key);
+  JudgeSheet fresh;
+  JudgeSheet& sheet = held == sheets.end() ? fresh : held->second;
   for (const auto& [movement, mark] : edit.marks) {
     if (mark) {
       sheet.marks.insert_or_assign(movement, *mark);
@@ -72,7 +95,11 @@ void edit_sheet(Map& sheets, const typename Map::key_type& key, const Edit& edit
   if constexpr (requires { edit.total; }) {
     if (edit.total) sheet.total = *edit.total;
   }
-  if (!is_empty(sheet)) sheets.emplace(key, std::move(sheet));
+  if (held == sheets.end()) {
+    if (!is_empty(sheet)) sheets.emplace(key, std::move(sheet));
+  } else if (is_empty(sheet)) {
+    sheets.erase(held);
+  }
 }
 
 // The whole part of a value that fits an out code; none otherwise.
@@ -85,10 +112,10 @@ std::optional<std::uint32_t> out_code(const std::optional<Decimal>& value) {
 
 }  // namespace
 
-Refusal apply_change(ShowState& state, const Operation& operation, const ResultEdited& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, ResultEdited& change) {
   if (change.changes.empty()) return std::nullopt;
   ResultRecord& record = state.results[ResultKey{change.class_id, change.entry}];
-  for (const FieldChange& field : change.changes) {
+  for (FieldChange& field : change.changes) {
     const bool is_out = field.field == "out";
     std::optional<Decimal> stored;
     if (is_out) {
@@ -96,7 +123,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, const ResultE
     } else if (auto value = record.values.find(field.field); value != record.values.end()) {
       stored = value->second;
     }
-    const std::string key = result_key(change.class_id, change.entry, field.field);
+    const std::string& key = result_key(change.class_id, change.entry, field.field);
     if (field.from != stored) {
       nlohmann::json detail = nlohmann::json::object();
       detail[field.field] = stored ? nlohmann::json(stored->to_string()) : nlohmann::json();
@@ -107,11 +134,11 @@ Refusal apply_change(ShowState& state, const Operation& operation, const ResultE
           last_writer_operation(state, key), {std::to_string(change.entry), field.field},
           std::move(detail));
     }
-    set_last_writer(state, key, operation);
+    set_result_writer(state, key, operation);
     if (is_out) {
       record.out = out_code(field.to);
     } else if (field.to) {
-      record.values.insert_or_assign(field.field, *field.to);
+      record.values.insert_or_assign(std::move(field.field), *field.to);
     } else {
       record.values.erase(field.field);
     }
@@ -119,35 +146,35 @@ Refusal apply_change(ShowState& state, const Operation& operation, const ResultE
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation& operation, const ResultEntered& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, ResultEntered& change) {
   for (const auto& [field, value] : change.values) {
-    set_last_writer(state, result_key(change.class_id, change.entry, field), operation);
+    set_result_writer(state, result_key(change.class_id, change.entry, field), operation);
   }
-  set_last_writer(state, result_key(change.class_id, change.entry, "out"), operation);
+  set_result_writer(state, result_key(change.class_id, change.entry, "out"), operation);
   state.results.insert_or_assign(ResultKey{change.class_id, change.entry},
-                                 ResultRecord{change.out, change.values});
+                                 ResultRecord{change.out, std::move(change.values)});
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const ResultRemoved& change) {
+Refusal apply_change(ShowState& state, const Operation&, ResultRemoved& change) {
   state.results.erase(ResultKey{change.class_id, change.entry});
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const JudgeSheetEntered& change) {
-  state.sheets.insert_or_assign(SheetKey{change.class_id, change.entry, change.judge},
-                                change.sheet);
+Refusal apply_change(ShowState& state, const Operation&, JudgeSheetEntered& change) {
+  state.sheets.insert_or_assign(SheetKey{change.class_id, change.entry, std::move(change.judge)},
+                                std::move(change.sheet));
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const SheetEdited& change) {
+Refusal apply_change(ShowState& state, const Operation&, SheetEdited& change) {
   edit_sheet(state.sheets, SheetKey{change.class_id, change.entry, change.judge}, change);
   return std::nullopt;
 }
 
 // A move whose source another computer emptied meanwhile is refused: it
 // would otherwise bring the destination's sheet to the source.
-Refusal apply_change(ShowState& state, const Operation&, const SheetMoved& change) {
+Refusal apply_change(ShowState& state, const Operation&, SheetMoved& change) {
   std::optional<JudgeSheet> from = take_sheet_at(state, change.class_id, change.from);
   if (!from) return std::string("the sheet to move is no longer there");
   std::optional<JudgeSheet> to = take_sheet_at(state, change.class_id, change.to);
@@ -156,34 +183,34 @@ Refusal apply_change(ShowState& state, const Operation&, const SheetMoved& chang
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const SheetSet& change) {
+Refusal apply_change(ShowState& state, const Operation&, SheetSet& change) {
   take_sheet_at(state, change.class_id, change.place);
-  if (change.sheet) put_sheet_at(state, change.class_id, change.place, *change.sheet);
+  if (change.sheet) put_sheet_at(state, change.class_id, change.place, std::move(*change.sheet));
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const TeamSheetEdited& change) {
+Refusal apply_change(ShowState& state, const Operation&, TeamSheetEdited& change) {
   edit_sheet(state.team_sheets, TeamSheetKey{change.class_id, change.team, change.judge}, change);
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const TeamResultEntered& change) {
+Refusal apply_change(ShowState& state, const Operation&, TeamResultEntered& change) {
   state.team_results.insert_or_assign(TeamResultKey{change.class_id, change.team},
-                                      ResultRecord{change.out, change.values});
+                                      ResultRecord{change.out, std::move(change.values)});
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const RankSet& change) {
+Refusal apply_change(ShowState& state, const Operation&, RankSet& change) {
   RankKey key{change.class_id, change.competitor};
   if (change.rank) {
-    state.ranks.insert_or_assign(std::move(key), HandRank{*change.rank, change.reason});
+    state.ranks.insert_or_assign(std::move(key), HandRank{*change.rank, std::move(change.reason)});
   } else {
     state.ranks.erase(key);
   }
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, const JuryPenaltySet& change) {
+Refusal apply_change(ShowState& state, const Operation&, JuryPenaltySet& change) {
   ResultKey key{change.class_id, change.entry};
   if (change.points) {
     state.jury_penalties.insert_or_assign(std::move(key), *change.points);

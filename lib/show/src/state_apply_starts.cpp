@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/show/merge.hpp"
@@ -168,9 +169,9 @@ Refusal apply_starts_merge(ShowState& state, const Operation& operation, const S
 
 }  // namespace
 
-Refusal apply_change(ShowState& state, const Operation& operation, const StartsSet& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, StartsSet& change) {
   if (!change.seen) {
-    state.start_lists.insert_or_assign(change.class_id, change.starts);
+    state.start_lists.insert_or_assign(change.class_id, std::move(change.starts));
     return std::nullopt;
   }
   return apply_starts_merge(state, operation, change);

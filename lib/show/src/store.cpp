@@ -15,6 +15,7 @@
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/oplog.hpp"
 #include "corvano/show/readers.hpp"
+#include "replay.hpp"
 #include "store_rows.hpp"
 
 namespace corvano::show {
@@ -96,12 +97,13 @@ void upgrade_schema(sqlite::Connection& database) {
 }  // namespace
 
 void detail::read_operation_row(sqlite::Statement& statement, Operation& operation) {
-  operation.id = statement.column_text(0);
+  // Assigned, so that an operation read again keeps the room of its texts.
+  operation.id.assign(statement.column_text_view(0));
   operation.stamp.millis = static_cast<std::uint64_t>(statement.column_int64(1));
   // The counter keeps its low 32 bits, as it was stored.
   operation.stamp.counter = static_cast<std::uint32_t>(statement.column_int64(2));
-  operation.stamp.device = statement.column_text(3);
-  operation.author = statement.column_text(4);
+  operation.stamp.device.assign(statement.column_text_view(3));
+  operation.author.assign(statement.column_text_view(4));
   // Read in place, from SQLite's own copy of the text.
   const std::string_view change = statement.column_text_view(5);
   if (change.size() > kOperationTextLimit) {
@@ -129,13 +131,33 @@ std::vector<Operation> store_load_operations(sqlite::Connection& database) {
 
 namespace {
 
-// The replay straight from the rows, one operation in memory at a time: the
-// finalisations are gathered first by a pass over the table that reads only
-// the rows that may hold one, then every row is applied as SQLite gives it. None when this road can't give what the replay
-// of the loaded log gives: a row that can't be read (the load then fails with
-// its own text), rows out of the replay's stamp order (counters beyond 32
-// bits, millis beyond 63), or finalisations met otherwise than gathered.
-std::optional<ShowState> replay_rows(sqlite::Connection& database) {
+// The replay straight from the rows in one pass, one operation in memory at
+// a time, each row applied as SQLite gives it. None when this road can't
+// give what the replay of the loaded log gives: a row that can't be read
+// (the load then fails with its own text), rows out of the replay's stamp
+// order (counters beyond 32 bits, millis beyond 63), or a finalisation that
+// does not know an operation of its class applied before it.
+std::optional<ShowState> replay_rows_in_one_pass(sqlite::Connection& database) {
+  try {
+    detail::StreamReplay replay;
+    sqlite::Statement statement = database.prepare(kSelectInStampOrder);
+    Operation operation;
+    while (statement.step()) {
+      detail::read_operation_row(statement, operation);
+      if (!replay.offer(operation)) return std::nullopt;
+    }
+    return replay.finish();
+  } catch (const base::Failure&) {
+    return std::nullopt;
+  }
+}
+
+// The replay straight from the rows with the finalisations gathered first,
+// by a pass over the table that reads only the rows that may hold one; then
+// every row is applied as SQLite gives it. None, as above, where it can't
+// give what the replay of the loaded log gives, or where it meets the
+// finalisations otherwise than gathered.
+std::optional<ShowState> replay_rows_gathered(sqlite::Connection& database) {
   try {
     std::vector<Operation> candidates;
     {
@@ -151,9 +173,9 @@ std::optional<ShowState> replay_rows(sqlite::Connection& database) {
     // the finalisations in this order.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Operation& a, const Operation& b) { return a.stamp < b.stamp; });
-    ShowState state;
-    set_finalisations(state, collect_finalisations(candidates));
+    detail::Replay replay(collect_finalisations(candidates));
     candidates = {};
+    const ShowState& state = replay.state();
     std::size_t met = 0;
     sqlite::Statement statement = database.prepare(kSelectInStampOrder);
     Operation operation;
@@ -170,10 +192,10 @@ std::optional<ShowState> replay_rows(sqlite::Connection& database) {
           return std::nullopt;
         }
       }
-      state_apply_operation(state, operation);
+      replay.offer(operation);
     }
     if (met != state.finalisations.size()) return std::nullopt;
-    return state;
+    return replay.take();
   } catch (const base::Failure&) {
     return std::nullopt;
   }
@@ -182,7 +204,8 @@ std::optional<ShowState> replay_rows(sqlite::Connection& database) {
 }  // namespace
 
 ShowState detail::replay_show_file(sqlite::Connection& database) {
-  if (std::optional<ShowState> state = replay_rows(database)) return std::move(*state);
+  if (std::optional<ShowState> state = replay_rows_in_one_pass(database)) return std::move(*state);
+  if (std::optional<ShowState> state = replay_rows_gathered(database)) return std::move(*state);
   return rebuild_show_state(store_load_operations(database));
 }
 

@@ -2,6 +2,7 @@
 // along.
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 #include "corvano/base/json_form.hpp"
@@ -66,7 +67,7 @@ std::size_t store_append(ShowStore& store, const std::vector<Operation>& operati
     store.state = detail::replay_show_file(store.database);
   } else {
     // A refusal is recorded in the state's conflicts by the apply itself.
-    for (const Operation& operation : fresh) state_apply_operation(store.state, operation);
+    for (Operation& operation : fresh) state_apply_operation(store.state, std::move(operation));
   }
   return fresh.size();
 }

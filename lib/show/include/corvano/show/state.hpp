@@ -185,6 +185,9 @@ inline void sort_by_stamp(std::vector<Operation>& operations) {
 // and the message is returned; none when the operation was applied. Either
 // way `last_stamp` becomes the operation's stamp.
 std::optional<std::string> state_apply_operation(ShowState& state, const Operation& operation);
+// The same for an operation the caller gives up: the change's records are
+// moved into the state, and the change may be left emptied.
+std::optional<std::string> state_apply_operation(ShowState& state, Operation&& operation);
 
 // The class's number when the show holds it, else the id itself.
 std::string class_label(const std::map<std::string, Class>& classes, const std::string& class_id);

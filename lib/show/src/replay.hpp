@@ -1,0 +1,78 @@
+#pragma once
+// Replays that build a state from nothing: the replay of a loaded log and the
+// replays straight from the rows of a show file. Each applies its operations
+// by moving their records into the state, and keeps beside the state an
+// index of the start lists by entry, which only its own applies change.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "corvano/show/state.hpp"
+
+namespace corvano::show::detail {
+
+// The classes whose start list holds each entry.
+class StartListIndex {
+ public:
+  const std::set<std::string>& classes_listing(std::uint64_t entry) const;
+  // The class's start list is now `listed` (none when it went); it held
+  // the entries `before`.
+  void relist(const std::string& class_id, const std::vector<std::uint64_t>& before,
+              const std::vector<Start>* listed);
+  // The entry is in no start list any more.
+  void forget(std::uint64_t entry) { classes_.erase(entry); }
+
+ private:
+  std::map<std::uint64_t, std::set<std::string>> classes_;
+};
+
+// A state built from nothing by offering operations one by one.
+class Replay {
+ public:
+  explicit Replay(std::vector<Finalisation> finalisations = {});
+  // As state_apply_operation; the operation's change may be left emptied.
+  // When `kept` is given and the operation falls under the finalisation
+  // rule and is applied, it is set to the id as `class_result_operations`
+  // keeps it (which only ever grows, so the text stays in place).
+  std::optional<std::string> offer(Operation& operation, const std::string** kept = nullptr);
+  ShowState& state() { return state_; }
+  ShowState take() { return std::move(state_); }
+
+ private:
+  ShowState state_;
+  StartListIndex index_;
+};
+
+// The replay of operations given in stamp order without their finalisations
+// gathered first. Each operation is applied as though no later finalisation
+// of its class existed; each ClassFinalised met then checks that this held:
+// that every operation of its class offered since the class's previous
+// finalisation is one it lists in `based_on`. Where that holds for every
+// finalisation, the state is the one the replay of the whole log gives.
+class StreamReplay {
+ public:
+  // False when the stream can no longer give that state: the operation is
+  // stamped before the previous one, or it is a finalisation that does not
+  // list an operation of its class applied before it.
+  bool offer(Operation& operation);
+  // The state, with the finalisations in the order they were met.
+  ShowState finish();
+
+ private:
+  Replay replay_;
+  std::vector<Finalisation> finalisations_;
+  // Per class, the operations under the finalisation rule offered since the
+  // class's last finalisation: the applied ones as their ids in the state,
+  // the refused ones as copies of their ids.
+  struct Undecided {
+    std::vector<const std::string*> applied;
+    std::vector<std::string> refused;
+  };
+  std::map<std::string, Undecided> undecided_;
+};
+
+}  // namespace corvano::show::detail

@@ -1,0 +1,130 @@
+// Opening a show replays straight from the file's rows: whatever road the
+// open takes (one pass as SQLite gives the rows, the finalisations gathered
+// first, or the loaded log), the state is the replay of the loaded log.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "corvano/show/store.hpp"
+#include "corvano/show/synthetic_show.hpp"
+#include "store_fixtures.hpp"
+#include "support/state_digest.hpp"
+
+namespace corvano::show {
+namespace {
+
+namespace store_replay_test {
+
+using namespace store_testing;
+
+std::vector<Operation> small_show() {
+  return synthetic_show(SyntheticShowSize{.entries = 120, .classes = 9, .operations = 3000});
+}
+
+// The first ClassFinalised of the log.
+std::vector<Operation>::iterator first_finalisation(std::vector<Operation>& log) {
+  return std::find_if(log.begin(), log.end(), [](const Operation& operation) {
+    return std::holds_alternative<ClassFinalised>(operation.change);
+  });
+}
+
+// A jury penalty in the class of a finalisation, stamped as given.
+Operation penalty_for(const Operation& finalisation, std::string id, Stamp stamp) {
+  JuryPenaltySet change;
+  change.class_id = std::get<ClassFinalised>(finalisation.change).class_id;
+  change.entry = 5;
+  change.points = base::Decimal(7);
+  return Operation{std::move(id), std::move(stamp), "anna", std::move(change)};
+}
+
+const Conflict* conflict_of(const ShowState& state, const std::string& id) {
+  auto found = std::find_if(state.conflicts.begin(), state.conflicts.end(),
+                            [&](const Conflict& conflict) { return conflict.operation == id; });
+  return found == state.conflicts.end() ? nullptr : &*found;
+}
+
+struct Case {
+  const char* name;
+  // Changes the small show before it is stored, in the order of the list.
+  std::function<void(std::vector<Operation>&)> edit;
+  std::function<void(const ShowState&)> check;
+};
+
+}  // namespace store_replay_test
+
+using namespace store_replay_test;
+using testing_support::state_digest;
+
+TEST(StoreReplay, OpenGivesTheReplayOfTheLoadedLog) {
+  const std::vector<Case> cases = {
+      {"a show whose finalisations know everything before them", [](std::vector<Operation>&) {},
+       [](const ShowState& state) {
+         EXPECT_TRUE(state.conflicts.empty());
+         EXPECT_FALSE(state.finalisations.empty());
+       }},
+      {"a result made before a finalisation that does not list it",
+       [](std::vector<Operation>& log) {
+         const Operation& finalisation = *first_finalisation(log);
+         log.push_back(
+             penalty_for(finalisation, "late", Stamp{finalisation.stamp.millis - 1, 0, "late"}));
+       },
+       [](const ShowState& state) {
+         const Conflict* late = conflict_of(state, "late");
+         ASSERT_NE(late, nullptr);
+         EXPECT_TRUE(late->message.starts_with("late change for final class "));
+       }},
+      {"a result stored before a finalisation with the same stamp, which does not decide it",
+       [](std::vector<Operation>& log) {
+         auto finalisation = first_finalisation(log);
+         Operation tie = penalty_for(*finalisation, "tie", finalisation->stamp);
+         log.insert(finalisation, std::move(tie));
+       },
+       [](const ShowState& state) { EXPECT_EQ(conflict_of(state, "tie"), nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::vector<Operation> log = small_show();
+    c.edit(log);
+    {
+      ShowStore store = store_open(dir / "show.show");
+      store_record(store, log);
+    }
+    ShowStore opened = store_open(dir / "show.show");
+    const ShowState replayed = rebuild_show_state(store_load_operations(opened.database));
+    EXPECT_EQ(state_digest(opened.state), state_digest(replayed));
+    c.check(opened.state);
+  }
+}
+
+// SQLite orders the rows by the stored counter, the replay by its low 32
+// bits: the open replays the loaded log, in the replay's order.
+TEST(StoreReplay, RowsThatSqliteOrdersOtherwiseAreReplayedInStampOrder) {
+  TempDir dir;
+  const fs::path path = dir / "order.show";
+  {
+    ShowStore store = store_open(path);
+    store_record(store, {op("import", 1, 0, "d", event_imported(1, "E1"))});
+  }
+  sqlite3_cli(path,
+              "INSERT INTO operations (id, millis, counter, device, author, change) VALUES "
+              "('wide', 5, 4294967296, 'd', 'x', "
+              "'{\"kind\":\"EventNumbersSet\",\"fixed\":true,\"assigned\":true}'),"
+              "('one', 5, 1, 'd', 'x', "
+              "'{\"kind\":\"EventNumbersSet\",\"fixed\":false,\"assigned\":false}');");
+  ShowStore opened = store_open(path);
+  ASSERT_TRUE(opened.state.event.has_value());
+  // "wide" reads as counter 0 and so comes before "one".
+  EXPECT_FALSE(opened.state.event->fixed_start_numbers);
+  EXPECT_EQ(opened.state.last_stamp, (Stamp{5, 1, "d"}));
+  EXPECT_EQ(state_digest(opened.state),
+            state_digest(rebuild_show_state(store_load_operations(opened.database))));
+}
+
+}  // namespace
+}  // namespace corvano::show
