@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,8 +193,8 @@ double megabytes(std::size_t bytes) {
 
 // Every part measured in every iteration of one run, so the ratios compare
 // like with like; times are the thread's processor time, and the ratio of
-// the open to the select is given in wall time as well. The select reads the six columns the load
-// reads, without making anything of them.
+// the open to the select is given in wall time as well. The select reads the
+// six columns the load reads, without making anything of them.
 void BM_OpenAgainstBareSelect(benchmark::State& state) {
   const fs::path file = show_file(static_cast<std::size_t>(state.range(0)));
   Seconds select_total;
@@ -222,19 +223,21 @@ void BM_OpenAgainstBareSelect(benchmark::State& state) {
           sqlite::Connection::open(file, sqlite::OpenMode::ReadWriteCreate);
       log = store_load_operations(database);
     });
-    replay_total += seconds_of([&] {
-      ShowState replayed = rebuild_show_state(std::move(log));
-      benchmark::DoNotOptimize(replayed.results.size());
-    });
+    // The replayed and opened states are dropped outside the timing: a
+    // show's closing is not part of its opening.
+    std::optional<ShowState> replayed;
+    replay_total += seconds_of([&] { replayed.emplace(rebuild_show_state(std::move(log))); });
+    benchmark::DoNotOptimize(replayed->results.size());
+    replayed.reset();
     log = {};
     const std::size_t before = store_bench::live_bytes.load();
     store_bench::peak_bytes.store(before);
-    open_total += seconds_of([&] {
-      ShowStore store = store_open(file);
-      peak = store_bench::peak_bytes.load() - before;
-      kept = store_bench::live_bytes.load() - before;
-      benchmark::DoNotOptimize(store.state.results.size());
-    });
+    std::optional<ShowStore> store;
+    open_total += seconds_of([&] { store.emplace(store_open(file)); });
+    peak = store_bench::peak_bytes.load() - before;
+    kept = store_bench::live_bytes.load() - before;
+    benchmark::DoNotOptimize(store->state.results.size());
+    store.reset();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["select_ms"] = 1000 * select_total.thread / n;
