@@ -1,7 +1,18 @@
-// Typesetting speed with a warm print helper: a start list of about one page
-// (the size of the practice show's largest class) and one of twenty pages.
-// The first print of the process starts the helper and loads its fonts;
-// the benchmarks render once before they time, so they measure warm prints.
+// Typesetting speed with a warm print helper: a start list of 72 starters
+// (the size of the practice show's largest class, two pages) and one of
+// twenty pages. The first print of the process starts the helper and loads
+// its fonts, and the engine's first prints fill its caches of faces and
+// glyphs; the process renders three lists before it times any, so the
+// benchmarks measure warm prints.
+//
+// Every timed print is a list the engine has not laid out before (the
+// riders' and horses' names carry the print's number), as when the office
+// prints one class after another; printing the very same data again is
+// answered from the engine's caches and would measure only the exchange.
+//
+// BM_RenderStartList is the whole `render_pdf`, as the print command sees
+// it; BM_EngineStartList is the same prints timed by the helper around the
+// engine's compile and export alone.
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +25,9 @@ namespace {
 using nlohmann::json;
 using namespace corvano;
 
-json start_list_data(int starters) {
+json start_list_data(int starters, int print) {
   const show::ShowState state;
+  const std::string tag = " " + std::to_string(print);
   json data = typeset::print_event_head(state, typeset::Language::French, "Liste de départ 12",
                                         "14.12.2026 21:30");
   json lines = json::array();
@@ -24,9 +36,9 @@ json start_list_data(int starters) {
                      {"position", i},
                      {"time", "10:00"},
                      {"number", i},
-                     {"rider", "Rider " + std::to_string(i)},
+                     {"rider", "Rider " + std::to_string(i) + tag},
                      {"rider_sub", "Bern · Reitclub"},
-                     {"horse", "Horse " + std::to_string(i)},
+                     {"horse", "Horse " + std::to_string(i) + tag},
                      {"horse_sub", "Stall Nord · braun"},
                      {"mark", ""},
                      {"not_starting", false},
@@ -41,13 +53,47 @@ json start_list_data(int starters) {
   return data;
 }
 
-void BM_RenderStartList(benchmark::State& state) {
-  const json data = start_list_data(static_cast<int>(state.range(0)));
-  std::uint32_t pages = typeset::render_pdf(0, data).pages;
-  for (auto _ : state) pages = typeset::render_pdf(0, data).pages;
+// Prints a new list each iteration, numbered across all the runs of the
+// process so that no run prints a list of another again; `engine_only`
+// times the helper's own figure instead of the whole call.
+void run_prints(benchmark::State& state, bool engine_only) {
+  static int print = 0;
+  const int starters = static_cast<int>(state.range(0));
+  static const bool warm = [] {
+    for (int i = 0; i < 3; ++i) typeset::render_pdf(0, start_list_data(72, print++));
+    return true;
+  }();
+  (void)warm;
+  std::uint32_t pages = 0;
+  double engine = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const json data = start_list_data(starters, print++);
+    state.ResumeTiming();
+    const typeset::RenderedPdf pdf = typeset::render_pdf(0, data);
+    pages = pdf.pages;
+    engine += pdf.engine_seconds;
+    if (engine_only) state.SetIterationTime(pdf.engine_seconds);
+  }
   state.counters["pages"] = pages;
+  state.counters["engine_ms"] =
+      benchmark::Counter(engine * 1000, benchmark::Counter::kAvgIterations);
 }
-// About 25 starters a page.
-BENCHMARK(BM_RenderStartList)->Arg(60)->Arg(640)->Unit(benchmark::kMillisecond);
+
+void BM_RenderStartList(benchmark::State& state) {
+  run_prints(state, false);
+}
+void BM_EngineStartList(benchmark::State& state) {
+  run_prints(state, true);
+}
+
+// About 34 starters a page.
+BENCHMARK(BM_RenderStartList)->Arg(72)->Arg(680)->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineStartList)
+    ->Arg(72)
+    ->Arg(680)
+    ->MinTime(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
