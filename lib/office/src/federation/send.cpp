@@ -41,6 +41,13 @@ namespace corvano::office {
 
 namespace {
 
+fedapi::FedLanguage send_language(const nlohmann::json& args) {
+  const nlohmann::json& language = argument_value(args, "language");
+  if (language == "fr") return fedapi::FedLanguage::French;
+  if (language == "it") return fedapi::FedLanguage::Italian;
+  return fedapi::FedLanguage::German;
+}
+
 struct SendsRunning {
   std::mutex mutex;
   std::set<std::string, std::less<>> shows;
@@ -81,44 +88,15 @@ std::string masked(Office& office, std::string text) {
   return mask_secret_texts(std::move(text), office.known_secrets());
 }
 
-fedapi::FedLanguage send_language(const nlohmann::json& args) {
-  const nlohmann::json& language = argument_value(args, "language");
-  if (language == "fr") return fedapi::FedLanguage::French;
-  if (language == "it") return fedapi::FedLanguage::Italian;
-  return fedapi::FedLanguage::German;
-}
-
-std::vector<fedapi::SendAction> build_actions(const show::ShowState& state, const std::string& what,
-                                              const nlohmann::json& args,
-                                              const fedapi::FedCallContext& context,
-                                              fedapi::FedLanguage language) {
-  if (what == "event") return fedapi::fed_event_actions(state, context);
-  if (what == "start_lists") {
-    return fedapi::fed_start_list_actions(state, required_unsigned(args, "published"), context,
-                                          language);
-  }
-  if (what == "withdraw_start_lists") {
-    return fedapi::fed_withdrawal_actions(required_unsigned(args, "published"), context);
-  }
-  if (what == "results") {
-    return fedapi::fed_collect_actions(state, string_argument(args, "class"), context);
-  }
-  if (what == "combined") {
-    return fedapi::fed_combined_actions(state, string_argument(args, "id"), context);
-  }
-  base::fail("nothing to send called {}", what);
-}
-
 nlohmann::json send_simulated(Office& office, std::string_view show, const nlohmann::json& args) {
   const fedapi::FedCallContext context =
       is_training_show(office, show) ? federation_call_context(office, practice_access_key(office))
                                      : event_access_key(office, show);
   const std::string what = string_argument(args, "what");
-  const fedapi::FedLanguage language = send_language(args);
 
   std::vector<fedapi::SendAction> actions =
       with_show(office, show, [&](const show::ShowStore& store) {
-        return build_actions(store.state, what, args, context, language);
+        return send_item_actions(store.state, what, args, context);
       });
 
   fedapi::SendOutcome outcome = fedapi::run_send_actions(
@@ -175,6 +153,27 @@ nlohmann::json send_online(Office& office, std::string_view show, const std::str
 }
 
 }  // namespace
+
+std::vector<fedapi::SendAction> send_item_actions(const show::ShowState& state,
+                                                  const std::string& what,
+                                                  const nlohmann::json& args,
+                                                  const fedapi::FedCallContext& context) {
+  if (what == "event") return fedapi::fed_event_actions(state, context);
+  if (what == "start_lists") {
+    return fedapi::fed_start_list_actions(state, required_unsigned(args, "published"), context,
+                                          send_language(args));
+  }
+  if (what == "withdraw_start_lists") {
+    return fedapi::fed_withdrawal_actions(required_unsigned(args, "published"), context);
+  }
+  if (what == "results") {
+    return fedapi::fed_collect_actions(state, string_argument(args, "class"), context);
+  }
+  if (what == "combined") {
+    return fedapi::fed_combined_actions(state, string_argument(args, "id"), context);
+  }
+  base::fail("nothing to send called {}", what);
+}
 
 nlohmann::json send_to_federation(Office& office, std::string_view show,
                                   const nlohmann::json& args) {

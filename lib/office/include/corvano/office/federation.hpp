@@ -23,9 +23,14 @@
 #include <vector>
 
 #include "corvano/fedapi/call_context.hpp"
+#include "corvano/fedapi/pending_actions.hpp"
 #include "corvano/fedapi/requests.hpp"
 #include "corvano/fedapi/simulation.hpp"
 #include "corvano/show/change.hpp"
+
+namespace corvano::show {
+struct ShowState;
+}
 
 namespace corvano::office {
 
@@ -76,6 +81,15 @@ nlohmann::json simulation_log(Office& office, std::string_view show);
 // simulated road, the job's result on the online road.
 nlohmann::json send_to_federation(Office& office, std::string_view show,
                                   const nlohmann::json& args);
+// The calls of the send item `what`, built from the state, its other
+// arguments read from `args` ("published", "class" or "id"; "language" "fr"
+// French, "it" Italian, anything else German); fails with "missing argument
+// {}", "nothing to send called {}" or the builder's text. The web service's
+// send job builds the same calls from the arguments the online road passes.
+std::vector<fedapi::SendAction> send_item_actions(const show::ShowState& state,
+                                                  const std::string& what,
+                                                  const nlohmann::json& args,
+                                                  const fedapi::FedCallContext& context);
 // Stamps and stores what a send recorded (no undo step: a send cannot be
 // taken back).
 void record_send_changes(Office& office, std::string_view show, std::vector<show::Change> changes);
