@@ -5,7 +5,18 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/base/json_record.hpp"
+#include "corvano/fedapi/pending_actions.hpp"
+#include "corvano/fedapi/simulation.hpp"
+#include "corvano/office/arguments.hpp"
+#include "corvano/office/federation.hpp"
+#include "corvano/show/change.hpp"
+#include "corvano/show/oplog.hpp"
+#include "corvano/show/state.hpp"
 
 namespace corvano::office::testing {
 
@@ -14,6 +25,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::uint64_t kFakeClockSlack = 60'000;
+// The device of the operations the send jobs record.
+constexpr std::string_view kServiceDevice = "service";
 
 bool begins(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -21,7 +34,9 @@ bool begins(const std::string& text, const std::string& prefix) {
 
 }  // namespace
 
-FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
+FakeService::FakeService()
+    : server_(std::make_unique<httplib::Server>()),
+      federation_(std::make_unique<fedapi::SimulationState>()) {
   route();
   port_ = server_->bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -164,6 +179,17 @@ void FakeService::set_demo(json answers) {
   demo_ = std::move(answers);
 }
 
+void FakeService::fail_federation(const std::string& endpoint, int status,
+                                  const std::string& message, int times) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  federation_failures_[endpoint] = {status, message, times};
+}
+
+std::vector<std::string> FakeService::federation_calls() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return federation_calls_;
+}
+
 std::vector<FakeRequest> FakeService::requests() {
   std::lock_guard<std::mutex> hold(mutex_);
   return requests_;
@@ -197,13 +223,103 @@ void FakeService::reply(httplib::Response& response, int status, const json& bod
 }
 
 void FakeService::reply_job(httplib::Response& response, int status, json result) {
-  if (job_polls_ <= 0 || status >= 400) {
+  if (status >= 400) {
+    reply(response, status, result);
+    return;
+  }
+  start_job(response, status, std::move(result));
+}
+
+void FakeService::start_job(httplib::Response& response, int status, json result) {
+  if (job_polls_ <= 0) {
     reply(response, status, result);
     return;
   }
   std::string id = "job " + std::to_string(next_id_++);
   jobs_[id] = Job{job_polls_, std::move(result), status};
   reply(response, 202, json{{"job", id}});
+}
+
+std::optional<std::pair<int, json>> FakeService::send_refusal(const FakeShow& show,
+                                                              const json& body) {
+  if (!event_key(show)) {
+    return std::pair{400, json{{"code", "need_key"}, {"error", "the show has no event's key"}}};
+  }
+  // The job sends the show as the service holds it: it must hold the newest
+  // operation of the computer that asks.
+  const json through = body.is_object() ? body.value("through", json()) : json();
+  if (!through.is_null() &&
+      !(through.is_string() && show.op_ids.count(through.get<std::string>()))) {
+    return std::pair{409, json{{"code", "not_synced"},
+                               {"error", "the service does not hold the show's newest changes"}}};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FakeService::event_key(const FakeShow& show) const {
+  for (const auto& [key, event] : events_) {
+    if (show.event_id == event.first) return key;
+  }
+  return std::nullopt;
+}
+
+std::pair<int, json> FakeService::send_job(FakeShow& show, const std::string& author,
+                                           const json& body) {
+  const fedapi::FedCallContext context{*event_key(show), fedapi::fed_day_key(2026, 3, 10),
+                                       "3.3.15"};
+  std::vector<fedapi::SendAction> actions;
+  std::string what;
+  try {
+    what = string_argument(body, "what");
+    actions = send_item_actions(
+        show::rebuild_show_state(show::operations_from_value<show::Change>(json(show.ops))), what,
+        body, context);
+  } catch (const base::Failure& failure) {
+    return {400, json{{"error", failure.message()}}};
+  }
+  auto federation = [&](const fedapi::FedRequest& request) {
+    const std::string path = request.url.substr(fedapi::kSimulationBase.size() + 1);
+    const std::string endpoint = path.substr(0, path.find_first_of("/?"));
+    federation_calls_.push_back(std::string(fedapi::fed_method_text(request.method)) + " " +
+                                path.substr(0, path.find('?')));
+    auto failure = federation_failures_.find(endpoint);
+    if (failure != federation_failures_.end() && failure->second.times > 0) {
+      --failure->second.times;
+      const std::string message =
+          failure->second.message.empty() ? "" : json{{"message", failure->second.message}}.dump();
+      return fedapi::FedResponse{"", message, static_cast<std::uint16_t>(failure->second.status)};
+    }
+    return fedapi::simulate_request(*federation_, show.id, request, context.veltra_key, now_,
+                                    [](std::string_view) { return std::nullopt; });
+  };
+  fedapi::SendOutcome outcome =
+      fedapi::run_send_actions(std::move(actions), fedapi::kSendRetry, fedapi::kSimulationBase,
+                               federation, [](std::chrono::nanoseconds) {});
+  json received = json::array();
+  for (const fedapi::Received& request : fedapi::simulation_log_for(*federation_, show.id)) {
+    received.push_back(fedapi::received_json(request));
+  }
+  show.received = received;
+  if (outcome.error) return {502, json{{"error", fedapi::fed_error_fmt(*outcome.error)}}};
+
+  // What was sent becomes operations of the show, stamped after every
+  // operation the service holds.
+  std::uint64_t millis = now_;
+  for (const json& op : show.ops) {
+    millis = std::max(millis, op["stamp"]["millis"].get<std::uint64_t>() + 1);
+  }
+  std::vector<show::Operation> recorded;
+  for (show::Change& change : outcome.changes) {
+    show::Stamp stamp{millis, static_cast<std::uint32_t>(recorded.size()),
+                      std::string(kServiceDevice)};
+    recorded.push_back(show::Operation{show::office_operation_id(kServiceDevice, stamp), stamp,
+                                       author, std::move(change)});
+  }
+  for (const json& op : show::operations_to_value(recorded)) {
+    show.op_ids.insert(op["id"].get<std::string>());
+    show.ops.push_back(op);
+  }
+  return {200, json{{"sent", what}, {"server", "stage"}, {"warnings", outcome.warnings}}};
 }
 
 std::optional<std::int64_t> FakeService::user_of(const httplib::Request& request) {
@@ -473,6 +589,21 @@ void FakeService::route() {
     answer(q, r, [&](const json&, Res& r) {
       if (member_show(q, r)) reply_job(r, 200, json{{"persons", registry_persons_.size()}});
     });
+  });
+  s.Post(R"(/api/shows/([^/]+)/send)", [this, member_show](const Req& q, Res& r) {
+    answer(q, r, [&](const json& body, Res& r) {
+      FakeShow* show = member_show(q, r);
+      if (show == nullptr) return;
+      if (auto refused = send_refusal(*show, body)) {
+        reply(r, refused->first, refused->second);
+        return;
+      }
+      auto [status, result] = send_job(*show, users_[*user_of(q)].name, body);
+      start_job(r, status, std::move(result));
+    });
+  });
+  s.Get("/api/redaz-ozaruzevez", [this](const Req& q, Res& r) {
+    answer(q, r, [&](const json&, Res& r) { reply(r, 200, json{{"sends", "stage"}}); });
   });
   s.Get(R"(/api/shows/([^/]+)/received)", [this, member_show](const Req& q, Res& r) {
     answer(q, r, [&](const json&, Res& r) {

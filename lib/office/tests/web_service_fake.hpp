@@ -8,6 +8,13 @@
 //   FakeService service;
 //   service.add_user("Anna", "anna@example.ch", "secret");
 //   set_server(office, service.base());
+//
+// Its send job does what the service does for a send: it rebuilds the show
+// from the operations it holds, builds the federation's requests with the
+// program's own builders, sends them with the client's retry rules to a
+// federation of its own (the simulated server, which tests can make refuse
+// or fail), records what was sent as operations of the show, which the next
+// pull brings, and keeps what the federation received for the show.
 
 #include <condition_variable>
 #include <cstdint>
@@ -26,6 +33,10 @@ class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
+
+namespace corvano::fedapi {
+struct SimulationState;
+}
 
 namespace corvano::office::testing {
 
@@ -97,6 +108,15 @@ class FakeService {
   void set_show_list_override(std::optional<nlohmann::json> body);
   // The demonstration answers under "getStammdaten", "getOffizielle", "getVeranstaltung".
   void set_demo(nlohmann::json answers);
+  // The federation behind the send jobs answers the next `times` requests to
+  // the endpoint (such as "putStartlisten") with this status and, unless it
+  // is empty, {"message": message}; a gateway's 502 to 504 is retried by the
+  // job for a GET, as the client's rules say.
+  void fail_federation(const std::string& endpoint, int status, const std::string& message,
+                       int times = 1);
+  // The federation's requests of the send jobs, oldest first, as
+  // "METHOD path" (the failed ones included).
+  std::vector<std::string> federation_calls();
 
   std::vector<FakeRequest> requests();
   // The last request to exactly this path; an empty one when there was none.
@@ -123,8 +143,18 @@ class FakeService {
   std::optional<std::int64_t> user_of(const httplib::Request& request);
   void reply(httplib::Response& response, int status, const nlohmann::json& body);
   void reply_job(httplib::Response& response, int status, nlohmann::json result);
+  // A job even for a failure when jobs take polls: its last poll answers it.
+  void start_job(httplib::Response& response, int status, nlohmann::json result);
   nlohmann::json show_entry(const FakeShow& show, std::int64_t user);
   nlohmann::json login_answer(const User& user);
+  std::optional<std::string> event_key(const FakeShow& show) const;
+  // Why a send is refused before its job starts: no event key on the
+  // service, or the asker's newest operation not yet on it.
+  std::optional<std::pair<int, nlohmann::json>> send_refusal(const FakeShow& show,
+                                                             const nlohmann::json& body);
+  // A send job's work on the show: the job's status and result.
+  std::pair<int, nlohmann::json> send_job(FakeShow& show, const std::string& author,
+                                          const nlohmann::json& body);
 
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
@@ -165,6 +195,14 @@ class FakeService {
   std::optional<nlohmann::json> show_list_override_;
   nlohmann::json demo_;
   std::int64_t next_id_ = 1;
+  std::unique_ptr<fedapi::SimulationState> federation_;
+  struct FederationFailure {
+    int status = 500;
+    std::string message;
+    int times = 0;
+  };
+  std::map<std::string, FederationFailure> federation_failures_;
+  std::vector<std::string> federation_calls_;
 };
 
 }  // namespace corvano::office::testing
