@@ -87,12 +87,18 @@ void BM_EngineStartList(benchmark::State& state) {
   run_prints(state, true);
 }
 
-// About 34 starters a page.
-BENCHMARK(BM_RenderStartList)->Arg(72)->Arg(680)->MinTime(3)->Unit(benchmark::kMillisecond);
+// About 34 starters a page. Fixed counts of prints: enough for a steady
+// figure, few enough that the twenty-page case ends in seconds.
+BENCHMARK(BM_RenderStartList)->Arg(72)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderStartList)->Arg(680)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineStartList)
     ->Arg(72)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineStartList)
     ->Arg(680)
-    ->MinTime(3)
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
