@@ -1,6 +1,6 @@
 // Typesetting speed with a warm print helper: a start list of 72 starters
-// (the size of the practice show's largest class, two pages) and one of
-// twenty pages. The first print of the process starts the helper and loads
+// (the size of the practice show's largest class, three pages) and one of
+// 680 (twenty-one pages). The first print of the process starts the helper and loads
 // its fonts, and the engine's first prints fill its caches of faces and
 // glyphs; the process renders three lists before it times any, so the
 // benchmarks measure warm prints.
