@@ -55,6 +55,6 @@ case "${1:-test}" in
   # link much faster than full debug information.
   test) configure build/test Debug -DCORVANO_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 ;;
   release) configure build/release Release -DCORVANO_TESTS=OFF ;;
-  bench) configure build/bench Release -DCORVANO_TESTS=OFF -DCORVANO_BENCHMARKS=ON ;;
+  bench) configure build/bench Release -DCORVANO_TESTS=OFF -DCORVANO_LOCAL_SERVICE=OFF -DCORVANO_BENCHMARKS=ON ;;
   *) echo "setup: unknown build '$1'" >&2; exit 2 ;;
 esac
