@@ -259,7 +259,7 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
         async () => {
           // Read through a script, which sees the page as it is now: the driver's element text
           // was seen lagging the page by a minute and more while the window had nothing to repaint.
-          const text = await session.execute("const found = document.querySelector(arguments[0]); return found ? found.innerText : null", css);
+          const text = await session.execute("const found = document.querySelector(arguments[0]); return found ? found.innerText.trim() : null", css);
           if (text === null) throw new Error(`no element ${css}`);
           return (typeof pattern === "string" ? text.includes(pattern) : pattern.test(text)) ? text : false;
         },
