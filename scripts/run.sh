@@ -23,7 +23,10 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # service, started here for as long as the window is open. Its accounts and
   # online shows live in its memory only; the shows of the library stay.
   coproc STAND_IN { exec "$service"; }
-  read -r first <&"${STAND_IN[0]}"
+  if ! read -r first <&"${STAND_IN[0]}"; then
+    echo "run: the local stand-in of the web service ($service) did not start" >&2
+    exit 1
+  fi
   CORVANO_SERVER="$(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["base"])' "$first")"
   export CORVANO_SERVER
   echo "run: the web service is a local stand-in at $CORVANO_SERVER while the window is open: create an account in the window to start"
