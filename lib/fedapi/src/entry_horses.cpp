@@ -8,21 +8,6 @@
 namespace corvano::fedapi {
 namespace {
 
-// Record key -> key of the delivered horse object, each copied only when
-// the record has it.
-constexpr std::pair<const char*, const char*> kDeliveredKeys[] = {
-    {"name", "pferdename"},
-    {"signalement_label", "pferd_signalement"},
-    {"besitzer", "pferd_besitzer"},
-    {"mitbesitzer", "pferd_mitbesitzer"},
-    {"zuechter", "pferd_zuechter"},
-    {"hat_pony_startbewilligung", "hat_pony_startbewilligung"},
-    {"pony_groessenkategorie", "pony_groessenkategorie"},
-    {"vater_name", "vater_name"},
-    {"mutter_name", "mutter_name"},
-    {"vater_der_mutter_name", "vater_der_mutter_name"},
-};
-
 constexpr const char* kHorseKeys[] = {"pferd_id",  "pferd2_id", "pferd3_id",
                                       "pferd4_id", "pferd5_id", "pferd6_id"};
 
@@ -44,7 +29,7 @@ nlohmann::json delivered_form(std::uint64_t id, const nlohmann::json& record,
                               const std::vector<nlohmann::json>& phases) {
   nlohmann::json horse = nlohmann::json::object();
   if (record.is_object()) {
-    for (const auto& [from, to] : kDeliveredKeys) {
+    for (const auto& [from, to] : kDeliveredHorseKeys) {
       const auto found = record.find(from);
       if (found != record.end()) horse[to] = *found;
     }

@@ -14,11 +14,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core_fixture.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/office/practice.hpp"
+#include "corvano/office/road.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/show/store.hpp"
 
 namespace corvano::office::testing {
 
@@ -33,6 +40,34 @@ inline std::string failure_of(const std::function<void()>& run) {
     return failure.message();
   }
   return "no failure";
+}
+
+// Gives the class a federation judge ("DRI") at each letter, the show's first
+// officials in turn, as another computer's operations: the practice show's
+// master data has no role for `set_role` to give them. Answers the
+// assignment ids ("judge-C", ...), in the letters' order.
+inline std::vector<std::string> add_federation_judges(Office& office, const std::string& show,
+                                                      const std::string& class_id,
+                                                      std::initializer_list<const char*> letters) {
+  std::vector<show::Change> changes;
+  std::vector<std::string> judges;
+  with_open_show(office, show, [&](show::ShowStore& store) {
+    auto official = store.state.officials.begin();
+    for (const char* letter : letters) {
+      if (official == store.state.officials.end()) throw std::logic_error("too few officials");
+      show::Assignment judge;
+      judge.id = std::string("judge-") + letter;
+      judge.class_id = class_id;
+      judge.person = (official++)->first;
+      judge.role = "DRI";
+      judge.letter = letter;
+      judges.push_back(judge.id);
+      changes.push_back(show::AssignmentSet{judge});
+    }
+    show::store_record(
+        store, make_operations(office, std::move(changes), "other", store.state.last_stamp));
+  });
+  return judges;
 }
 
 class PracticeShowTest : public OfficeTest {

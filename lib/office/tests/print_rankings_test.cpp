@@ -137,27 +137,8 @@ TEST_F(PrintRankings, JumpingClassesInThreeLanguages) {
 
 TEST_F(PrintRankings, DressageClassByJudge) {
   const std::string k = set_up("CD", 1).at(0);
-  // The judges at C and E arrive as another computer's operations: the
-  // practice show's master data has no role for `set_role` to give them.
+  const std::vector<std::string> judges = add_federation_judges(office(), show_, k, {"C", "E"});
   const show::ShowState set_up_state = state();
-  std::vector<show::Change> changes;
-  std::vector<std::string> judges;
-  auto official = set_up_state.officials.begin();
-  for (const char* letter : {"C", "E"}) {
-    ASSERT_NE(official, set_up_state.officials.end());
-    show::Assignment judge;
-    judge.id = std::string("judge-") + letter;
-    judge.class_id = k;
-    judge.person = (official++)->first;
-    judge.role = "DRI";
-    judge.letter = letter;
-    judges.push_back(judge.id);
-    changes.push_back(show::AssignmentSet{judge});
-  }
-  with_open_show(office(), show_, [&](show::ShowStore& store) {
-    show::store_record(
-        store, make_operations(office(), std::move(changes), "other", store.state.last_stamp));
-  });
   const show::Class& cls = set_up_state.classes.at(k);
   ASSERT_TRUE(cls.programme);
   const show::ParsedProgramme test =

@@ -88,24 +88,8 @@ class VeltraRoundTrip : public PracticeShowTest {
   // federation judges.
   std::string judged_dressage_class() {
     const std::string k = first_class("CD");
+    const std::vector<std::string> judges = add_federation_judges(office(), show_, k, {"C", "E"});
     const show::ShowState now = state(show_);
-    std::vector<show::Change> changes;
-    std::vector<std::string> judges;
-    auto official = now.officials.begin();
-    for (const char* letter : {"C", "E"}) {
-      show::Assignment judge;
-      judge.id = std::string("judge-") + letter;
-      judge.class_id = k;
-      judge.person = (official++)->first;
-      judge.role = "DRI";
-      judge.letter = letter;
-      judges.push_back(judge.id);
-      changes.push_back(show::AssignmentSet{judge});
-    }
-    with_open_show(office(), show_, [&](show::ShowStore& store) {
-      show::store_record(
-          store, make_operations(office(), std::move(changes), "other", store.state.last_stamp));
-    });
     const show::ParsedProgramme test =
         show::master_programme_from_json(now.programmes.at(*now.classes.at(k).programme));
     const std::vector<std::uint64_t> entries = starters(k);

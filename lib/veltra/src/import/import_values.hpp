@@ -10,6 +10,7 @@
 
 #include "corvano/base/decimal.hpp"
 #include "corvano/base/failure.hpp"
+#include "corvano/fedapi/entry_horses.hpp"
 #include "corvano/veltra/import.hpp"
 #include "corvano/veltra/values.hpp"
 
@@ -54,23 +55,11 @@ inline bool has_member(const nlohmann::json& record, std::string_view key) {
   return record.is_object() && record.contains(key);
 }
 
-// Copies the horse members of an element of an entry's `pferde` list into a
-// horse record under the federation's keys, each only when the element has
-// it.
+// Copies the horse members of an element of an entry's `pferde` list, which
+// come under the delivered horse object's keys, into a horse record under the
+// federation's record keys, each only when the element has it.
 inline void copy_horse_members(const nlohmann::json& element, nlohmann::json& out) {
-  static constexpr std::pair<const char*, const char*> kKeys[] = {
-      {"name", "pferdename"},
-      {"signalement_label", "pferd_signalement"},
-      {"besitzer", "pferd_besitzer"},
-      {"mitbesitzer", "pferd_mitbesitzer"},
-      {"zuechter", "pferd_zuechter"},
-      {"hat_pony_startbewilligung", "hat_pony_startbewilligung"},
-      {"pony_groessenkategorie", "pony_groessenkategorie"},
-      {"vater_name", "vater_name"},
-      {"mutter_name", "mutter_name"},
-      {"vater_der_mutter_name", "vater_der_mutter_name"},
-  };
-  for (const auto& [target, source] : kKeys)
+  for (const auto& [target, source] : fedapi::kDeliveredHorseKeys)
     if (has_member(element, source)) out[target] = element.at(source);
 }
 

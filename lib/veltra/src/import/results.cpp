@@ -118,17 +118,17 @@ const std::vector<PhaseValue>& phase_values(show::PhaseKind kind) {
 
 std::map<std::string, base::Decimal> read_phase_values(const json& details, show::PhaseKind kind) {
   std::map<std::string, base::Decimal> values;
-  for (const PhaseValue& spec : phase_values(kind)) {
+  for (const PhaseValue& place : phase_values(kind)) {
     const json* object = &details;
-    for (const std::string& step : spec.path) object = &member(*object, step);
-    const json& value = member(*object, spec.member);
+    for (const std::string& step : place.path) object = &member(*object, step);
+    const json& value = member(*object, place.member);
     std::optional<base::Decimal> read;
-    if (spec.time_of_day) {
+    if (place.time_of_day) {
       if (value.is_string()) read = swiss_local_seconds(value.get_ref<const std::string&>());
     } else {
       read = lenient_decimal(value);
     }
-    if (read) values.emplace(spec.name, *read);
+    if (read) values.emplace(place.name, *read);
   }
   return values;
 }

@@ -9,12 +9,28 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace corvano::fedapi {
 
 // Horse id -> the federation's horse record.
 using HorseTable = std::unordered_map<std::uint64_t, nlohmann::json>;
+
+// Key of the federation's horse record -> key of the delivered horse object,
+// each copied only when the record has it.
+inline constexpr std::pair<const char*, const char*> kDeliveredHorseKeys[] = {
+    {"name", "pferdename"},
+    {"signalement_label", "pferd_signalement"},
+    {"besitzer", "pferd_besitzer"},
+    {"mitbesitzer", "pferd_mitbesitzer"},
+    {"zuechter", "pferd_zuechter"},
+    {"hat_pony_startbewilligung", "hat_pony_startbewilligung"},
+    {"pony_groessenkategorie", "pony_groessenkategorie"},
+    {"vater_name", "vater_name"},
+    {"mutter_name", "mutter_name"},
+    {"vater_der_mutter_name", "vater_der_mutter_name"},
+};
 
 // The id under which guest horses stand.
 inline constexpr std::uint64_t kGuestHorseId = 5;
