@@ -42,10 +42,8 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
   const [folded, setFolded] = useState(() => readFlag("sidebar-folded"));
   const [settingsOpen, setSettingsOpen] = useState(false);
   const view = useLoader(() => callCommand<ShowView>("show", { show }), [show, version]);
-  // Neither asks the office anything per edit but the delayed `sync` of a linked show: the
-  // conflicts come with the synchronisation's answers.
   const sync = useShowSync(show);
-  const tools = useShowTools(show, sync.status);
+  const tools = useShowTools(show);
   const { place, go } = root;
 
   const toggleSidebar = () =>

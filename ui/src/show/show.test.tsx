@@ -79,7 +79,7 @@ describe("show screen", () => {
     expect(screen.queryByTestId("show-loading")).toBeNull();
   });
 
-  it("the frame shows the synchronisation state and the unseen conflicts, and an edit asks for neither again", async () => {
+  it("the frame shows the synchronisation state and the unseen conflicts; an edit asks for the conflicts again, not for the synchronisation status", async () => {
     const CONFLICT = { id: "c", kind: "order", class_label: "1", kept: null, replaced: null, items: [], count: 0, restorable: false, seen: false };
     const answers: Record<string, unknown> = {
       show: VIEW,
@@ -102,7 +102,8 @@ describe("show screen", () => {
     const asked = (command: string) => bridge.callCommand.mock.calls.filter(([name]) => name === command).length;
     await act(async () => void fireEvent.click(screen.getByText("edit")));
     await waitFor(() => expect(asked("show")).toBe(2));
-    expect([asked("sync_status"), asked("conflicts"), asked("sync")]).toEqual([1, 1, 0]);
+    await waitFor(() => expect(asked("conflicts")).toBe(2));
+    expect([asked("sync_status"), asked("sync")]).toEqual([1, 0]);
   });
 
   it("offers the reference data only when the developer mode was on as the show opened", async () => {

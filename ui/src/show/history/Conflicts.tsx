@@ -12,7 +12,6 @@ import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
 import { LOCALES } from "../../i18n/language";
 import { Button, Tooltip } from "../../widgets/basics";
-import type { SyncStatus } from "../../online/syncLoop";
 import { Dialog } from "../../widgets/Dialog";
 
 export interface ChangeBy {
@@ -74,21 +73,17 @@ export function conflictList(answer: unknown): ConflictView[] {
   return Array.isArray(list) ? (list as ConflictView[]) : [];
 }
 
-/** How often a linked show asks for its conflicts besides the synchronisation's answers. */
-export const CONFLICTS_EVERY_MS = 60_000;
-
 /**
- * The show's unseen conflicts and the toast when their number grows. Conflicts come only with
- * other computers' operations, so they are asked for when the show opens, after each
- * synchronisation answer that pulled operations (`status`, the show's synchronisation status, is
- * a new object per answer), every minute while the show is linked, and on `reload` (restore,
- * acknowledge); never per edit: the office reads the whole log for them, and that must not hold
- * up the views that reload after each edit.
+ * The show's unseen conflicts and the toast when their number grows. They are asked for when the
+ * show opens, at every version of the show (an edit here, or a synchronisation that pulled other
+ * computers' operations, which refreshes the views), and on `reload` (restore, acknowledge). The
+ * office answers from the state's conflict records, reading again only the operations they name.
  */
-export function useConflicts(show: string, onSee: () => void, status?: SyncStatus) {
+export function useConflicts(show: string, onSee: () => void) {
   const texts = useTexts();
   const toasts = useToasts();
-  const answer = useLoader(() => callCommand<unknown>("conflicts", { show }), [show]);
+  const { version } = useChange();
+  const answer = useLoader(() => callCommand<unknown>("conflicts", { show }), [show, version]);
   const { reload } = answer;
   const [unseen, setUnseen] = useState<ConflictView[]>([]);
   const previous = useRef(0);
@@ -113,18 +108,6 @@ export function useConflicts(show: string, onSee: () => void, status?: SyncStatu
     // The toast road is stable for the screen's life.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [answer.data]);
-
-  const pulled = status?.note?.pulled ? status : undefined;
-  useEffect(() => {
-    if (pulled) reload();
-  }, [pulled, reload]);
-
-  const linked = !!status?.remote;
-  useEffect(() => {
-    if (!linked) return;
-    const timer = setInterval(reload, CONFLICTS_EVERY_MS);
-    return () => clearInterval(timer);
-  }, [linked, reload]);
 
   return { unseen, reload };
 }

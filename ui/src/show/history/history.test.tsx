@@ -1,10 +1,8 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { useState } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useChange } from "../../frame/changeContext";
-import type { SyncStatus } from "../../online/syncLoop";
 import { renderInShow } from "../showTesting";
-import { CONFLICTS_EVERY_MS, ConflictsDialog, ConflictsIndicator, useConflicts, type ConflictView } from "./Conflicts";
+import { ConflictsDialog, ConflictsIndicator, useConflicts, type ConflictView } from "./Conflicts";
 import { HistoryScreen } from "./HistoryScreen";
 import { authorText, groupByDay, kindLook, type HistoryLine } from "./historyRules";
 
@@ -28,7 +26,6 @@ namespace historyTest {
   });
   /** The office's answer of `conflicts`. */
   export const answerOf = (list: ConflictView[]) => ({ conflicts: list, unseen: list.filter((c) => !c.seen).length });
-  export const status: SyncStatus = { server: "https://corvano.app", signed_in: true, remote: "r1", pending: 0, needs_key: false, training: false };
   export const conflictCalls = () => bridge.callCommand.mock.calls.filter(([command]) => command === "conflicts").length;
 }
 const { at, line, conflict, answerOf, conflictCalls } = historyTest;
@@ -73,18 +70,14 @@ describe("history screen", () => {
 });
 
 function ConflictsHarness() {
-  const [status, setStatus] = useState<SyncStatus | undefined>(undefined);
-  const { change } = useChange();
-  const { unseen, reload } = useConflicts("s", () => {}, status);
+  const { change, refresh } = useChange();
+  const { unseen, reload } = useConflicts("s", () => {});
   return (
     <>
       <button type="button" onClick={() => void change("edit_result", {})}>
         edit
       </button>
-      <button type="button" onClick={() => setStatus({ ...historyTest.status, note: { status: "synced", pulled: 0 } })}>
-        pulled none
-      </button>
-      <button type="button" onClick={() => setStatus({ ...historyTest.status, note: { status: "synced", pulled: 3 } })}>
+      <button type="button" onClick={() => refresh()}>
         pulled
       </button>
       <ConflictsIndicator count={unseen.length} compact={false} onOpen={() => {}} />
@@ -126,36 +119,18 @@ describe("conflicts", () => {
     await waitFor(() => expect(screen.queryByTestId("conflicts-indicator")).toBeNull());
   });
 
-  it("asks at opening and after a synchronisation that pulled operations, never per edit nor after one that pulled none; a growth toasts again", async () => {
+  it("asks at opening and at every version (an edit, a synchronisation that pulled operations); only a growth toasts again", async () => {
     let answer = [conflict("a")];
     bridge.callCommand.mockImplementation(async (command: string) => (command === "conflicts" ? answerOf(answer) : { undo: "edit_result" }));
     renderInShow(<ConflictsHarness />);
     expect(await screen.findByText("1 changement fait sur deux ordinateurs")).toBeTruthy();
     expect(conflictCalls()).toBe(1);
-    for (let i = 0; i < 3; i++) await act(async () => void fireEvent.click(screen.getByText("edit")));
-    await waitFor(() => expect(bridge.callCommand.mock.calls.filter(([command]) => command === "edit_result")).toHaveLength(3));
-    expect(conflictCalls()).toBe(1);
-    await act(async () => void fireEvent.click(screen.getByText("pulled none")));
-    expect(conflictCalls()).toBe(1);
+    await act(async () => void fireEvent.click(screen.getByText("edit")));
+    await waitFor(() => expect(conflictCalls()).toBe(2));
     answer = [conflict("a"), conflict("b")];
     await act(async () => void fireEvent.click(screen.getByText("pulled")));
     expect(await screen.findByText("2 changements faits sur deux ordinateurs")).toBeTruthy();
-    expect(conflictCalls()).toBe(2);
+    expect(conflictCalls()).toBe(3);
     expect(screen.getByTestId("conflicts-indicator").textContent).toContain("2 à revoir");
-  });
-
-  it("asks every minute while the show is linked, never for a show on this computer only", async () => {
-    vi.useFakeTimers();
-    try {
-      bridge.callCommand.mockImplementation(async (command: string) => (command === "conflicts" ? answerOf([]) : {}));
-      renderInShow(<ConflictsHarness />);
-      await act(async () => void (await vi.advanceTimersByTimeAsync(3 * CONFLICTS_EVERY_MS)));
-      expect(conflictCalls()).toBe(1);
-      fireEvent.click(screen.getByText("pulled none"));
-      await act(async () => void (await vi.advanceTimersByTimeAsync(CONFLICTS_EVERY_MS)));
-      expect(conflictCalls()).toBe(2);
-    } finally {
-      vi.useRealTimers();
-    }
   });
 });

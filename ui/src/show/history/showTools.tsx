@@ -4,7 +4,6 @@
 import { useState, type ReactNode } from "react";
 import { ReferenceDataDialog } from "../../frame/settings/ReferenceDataDialog";
 import { readDeveloper } from "../../i18n/language";
-import type { SyncStatus } from "../../online/syncLoop";
 import { ConflictsDialog, ConflictsIndicator, useConflicts } from "./Conflicts";
 
 export interface ShowTools {
@@ -15,12 +14,11 @@ export interface ShowTools {
   dialogs: ReactNode;
 }
 
-/** `status` is the show's synchronisation status, which decides when the conflicts are asked for again. */
-export function useShowTools(show: string, status: SyncStatus | undefined): ShowTools {
+export function useShowTools(show: string): ShowTools {
   const [conflictsOpen, setConflictsOpen] = useState(false);
   const [referenceOpen, setReferenceOpen] = useState(false);
   const [developer] = useState(readDeveloper);
-  const { unseen, reload } = useConflicts(show, () => setConflictsOpen(true), status);
+  const { unseen, reload } = useConflicts(show, () => setConflictsOpen(true));
   return {
     conflicts: (compact) => <ConflictsIndicator count={unseen.length} compact={compact} onOpen={() => setConflictsOpen(true)} />,
     reference: developer ? () => setReferenceOpen(true) : undefined,
