@@ -53,7 +53,10 @@ configure() { # dir build-type extra-args...
 case "${1:-test}" in
   # Line tables are enough for the sanitizers' stack traces, and compile and
   # link much faster than full debug information.
-  test) configure build/test Debug -DCORVANO_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 ;;
+  # The test build has the test hooks (app/CMakeLists.txt); one configured before they existed gets them too.
+  test) configure build/test Debug -DCORVANO_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCORVANO_TEST_HOOKS=ON
+    grep -qx 'CORVANO_TEST_HOOKS:BOOL=ON' "$root/build/test/CMakeCache.txt" ||
+      cmake -S "$root" -B "$root/build/test" -DCORVANO_TEST_HOOKS=ON >/dev/null ;;
   release) configure build/release Release -DCORVANO_TESTS=OFF ;;
   bench) configure build/bench Release -DCORVANO_TESTS=OFF -DCORVANO_LOCAL_SERVICE=OFF -DCORVANO_BENCHMARKS=ON ;;
   *) echo "setup: unknown build '$1'" >&2; exit 2 ;;

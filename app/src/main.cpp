@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,22 @@ void shell_setup(app::Shell& shell) {
   shell.office = office::Office::open(data / "library", device,
                                       std::make_unique<app::KeychainTokenStore>(std::string(shell.config.application_id)));
 }
+
+#ifdef CORVANO_TEST_HOOKS
+// Test build only (the CMake option CORVANO_TEST_HOOKS, which a release
+// never has, so no release can be steered this way): the end-to-end tests
+// offer a real update from a loopback HTTPS server, with a key pair and a
+// certificate made for the run, which neither a key built in, nor the
+// system's certificates, nor the web service's address can serve. Each
+// variable that is set and not empty replaces its setting.
+void apply_test_hooks(app::UpdaterSettings& updater) {
+  for (auto [name, setting] : {std::pair{"CORVANO_TEST_UPDATE_KEY", &updater.public_key},
+                               std::pair{"CORVANO_TEST_UPDATE_CA", &updater.ca_file},
+                               std::pair{"CORVANO_TEST_UPDATE_URL", &updater.endpoint_base}}) {
+    if (const char* value = std::getenv(name); value && *value) *setting = value;
+  }
+}
+#endif
 
 }  // namespace
 
@@ -52,7 +69,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   app::UpdaterSettings updater{std::string(shell.config.version), std::string(shell.config.updater_public_key),
-                               "linux", app::machine_arch(), {}};
+                               "linux", app::machine_arch(), {}, {}};
+#ifdef CORVANO_TEST_HOOKS
+  apply_test_hooks(updater);
+#endif
   shell.updater = std::make_unique<app::Updater>(std::move(updater), *shell.installer);
   shell.pool = std::make_unique<app::WorkerPool>(std::max(4u, std::thread::hardware_concurrency()));
 

@@ -150,7 +150,7 @@ json Updater::check(const std::string& base_url) {
   answer["on"] = configured();
   if (!configured()) return answer;
 
-  const std::string url = endpoint_url(base_url, settings_);
+  const std::string url = endpoint_url(settings_.endpoint_base.empty() ? base_url : settings_.endpoint_base, settings_);
   const MinisignKey key = parse_minisign_key(base::trim_white_space(settings_.public_key));
   HttpGot got;
   try {

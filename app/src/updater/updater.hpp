@@ -32,6 +32,8 @@ struct UpdaterSettings {
   std::string arch;
   // Trusted certificates in place of the system's (tests).
   std::string ca_file;
+  // The update endpoint's base address in place of the web service's (tests).
+  std::string endpoint_base;
 };
 
 struct PendingUpdate {
