@@ -131,12 +131,12 @@ export async function clickReading(app, css, text) {
   await app.session.click(element);
 }
 
-// The page's native road, as the bridge uses it: answers the command's JSON
-// answer, or throws an error with the office's text.
-const callScript = `
+// One message of the page's native road, as the bridge sends it: answers the
+// command's JSON answer, or throws an error with the native side's text.
+const nativeScript = `
   const [command, args, done] = arguments;
   window.webkit.messageHandlers.corvano
-    .postMessage({ command: "call", args: { command, args } })
+    .postMessage({ command, args })
     .then((text) => done({ ok: JSON.parse(text) }), (failure) => done({ error: String(failure?.message ?? failure) }));
 `;
 
@@ -144,7 +144,7 @@ const callScript = `
 // a session (which starts the window) and the loaded page. Throws with the
 // driver's output (the program's output among it) when any step fails;
 // nothing of the start is left running then.
-async function startOnce(binary, dataHome, server) {
+async function startOnce(binary, dataHome, server, env) {
   const port = await freePort();
   const base = `http://127.0.0.1:${port}`;
   const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
@@ -152,6 +152,7 @@ async function startOnce(binary, dataHome, server) {
       ...process.env,
       XDG_DATA_HOME: dataHome,
       CORVANO_SERVER: server,
+      ...env,
       // No GPU under Xvfb.
       WEBKIT_DISABLE_COMPOSITING_MODE: "1",
       WEBKIT_DISABLE_DMABUF_RENDERER: "1",
@@ -206,7 +207,8 @@ async function startOnce(binary, dataHome, server) {
   }
 }
 
-export async function startCorvano({ name = "corvano", setup, attempts = 3, signedIn = true } = {}) {
+// `env`: more environment for the program (the test build's CORVANO_TEST_UPDATE_* hooks).
+export async function startCorvano({ name = "corvano", setup, attempts = 3, signedIn = true, env = {} } = {}) {
   const binary = process.env.CORVANO_BIN;
   if (!binary) throw new Error("CORVANO_BIN names no program: run the tests through e2e/run.sh");
   const home = mkdtempSync(join(tmpdir(), `corvano-e2e-${name}-`));
@@ -223,7 +225,7 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
   const failures = [];
   for (let attempt = 1; !started && attempt <= attempts; attempt++) {
     try {
-      started = await startOnce(binary, dataHome, service.base);
+      started = await startOnce(binary, dataHome, service.base, env);
     } catch (failure) {
       failures.push(`start ${attempt}: ${failure.message}`);
     }
@@ -241,10 +243,16 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
     dataFolder,
     libraryFolder: join(dataFolder, "library"),
 
-    async call(command, args = {}) {
-      const answer = await session.executeAsync(callScript, command, args);
+    // A native command of the shell (`update_check`, `update_install`, …).
+    async native(command, args = {}) {
+      const answer = await session.executeAsync(nativeScript, command, args);
       if ("error" in answer) throw new Error(answer.error);
       return answer.ok;
+    },
+
+    // An office command through the native `call`.
+    call(command, args = {}) {
+      return app.native("call", { command, args });
     },
 
     async reload() {

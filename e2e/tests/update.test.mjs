@@ -1,7 +1,8 @@
 // The update road in the real window: the settings' updates tab asks the program's own updater
-// (`update_check` through the shell). This build has no updater key, so the updater answers that it
-// is off: the panel says this version does not update itself and offers no check, and the library
-// header shows no update prompt. A screenshot of the panel is saved.
+// (`update_check` through the shell). This build has no updater key (and this window is started
+// without the test build's CORVANO_TEST_UPDATE_* variables), so the updater answers that it is off:
+// the panel says this version does not update itself and offers no check, and the library header
+// shows no update prompt. A screenshot of the panel is saved.
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
@@ -17,15 +18,8 @@ after(async () => app?.close());
 
 const test = (name, body) => windowTest(name, () => app, body);
 
-const checkScript = `
-  const done = arguments[0];
-  window.webkit.messageHandlers.corvano
-    .postMessage({ command: "update_check", args: {} })
-    .then((text) => done({ ok: JSON.parse(text) }), (failure) => done({ error: String(failure?.message ?? failure) }));
-`;
-
 test("a build without an updater key says in the updates tab that it does not update itself", async () => {
-  assert.deepEqual(await app.session.executeAsync(checkScript), { ok: { current: "0.1.0", on: false } });
+  assert.deepEqual(await app.native("update_check"), { current: "0.1.0", on: false });
 
   await clickFirst(app, '[data-testid="settings-button"]');
   await clickReading(app, '[role="tab"]', "Mises à jour");
