@@ -50,6 +50,9 @@ class DevServerTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // A server that never started has no process: kill(0) would end this
+    // test's whole process group (the test runner among it).
+    if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     int status = 0;
     ::waitpid(pid_, &status, 0);
