@@ -1,16 +1,30 @@
-// The change text of a show-file row (the quick road with the exact reader
-// behind it): any bytes are read or refused with a Failure, and a change
-// read writes as a text that reads back to the same change.
+// The change text of a show-file row (the written form and the quick road,
+// with the exact reader behind them): any bytes are read or refused with a
+// Failure, a text the written form takes reads as the exact reader reads
+// it, and a change read writes as a text that reads back to the same change.
 
 #include "corvano/base/failure.hpp"
+#include "corvano/base/json_record.hpp"
 #include "corvano/show/readers.hpp"
 #include "fuzz_support.hpp"
+#include "written_change.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace corvano;
+  const std::string_view text = fuzz::input_text(data, size);
+  show::Change one_pass;
+  if (show::detail::read_written_change(text, one_pass)) {
+    show::Change exact;
+    try {
+      base::json::form_from_text_exact(base::json::form_of<show::Change>(), text, &exact);
+    } catch (const base::Failure&) {
+      fuzz::finding("a text the written form takes is refused by the exact reader");
+    }
+    fuzz::check(show::change_eq(one_pass, exact), "the written form reads another change");
+  }
   show::Change change;
   try {
-    change = show::read_stored_change(fuzz::input_text(data, size));
+    change = show::read_stored_change(text);
   } catch (const base::Failure&) {
     return 0;
   }

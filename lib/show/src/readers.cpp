@@ -9,6 +9,7 @@
 #include "corvano/base/json_content.hpp"
 #include "corvano/base/json_record.hpp"
 #include "corvano/show/oplog.hpp"
+#include "written_change.hpp"
 
 namespace corvano::show {
 
@@ -29,7 +30,12 @@ std::string stored_change_too_long(std::size_t bytes) {
 
 Change read_stored_change(std::string_view text) {
   if (text.size() > kOperationTextLimit) base::fail("{}", stored_change_too_long(text.size()));
-  return json::from_text<Change>(text);
+  Change change;
+  if (!detail::read_written_change(text, change)) {
+    change = Change{};
+    json::form_from_text(json::form_of<Change>(), text, &change);
+  }
+  return change;
 }
 
 Change deserialize_change_from_value(const nlohmann::json& value) {

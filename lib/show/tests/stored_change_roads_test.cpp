@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "corvano/base/failure.hpp"
@@ -23,6 +26,7 @@
 #include "corvano/show/store.hpp"
 #include "corvano/show/synthetic_show.hpp"
 #include "store_fixtures.hpp"
+#include "written_change.hpp"
 
 extern "C" {
 // AddressSanitizer's allocation hooks, present in the sanitized test build.
@@ -186,6 +190,147 @@ TEST(StoredChangeRoads, AgreeOnEverySyntheticChangeAndTextsMadeFromThem) {
     }
   }
   EXPECT_GE(varied_kinds.size(), 10U);
+}
+
+// The kinds the written form reads in one pass.
+bool written_kind(const Change& change) {
+  return std::holds_alternative<ResultEdited>(change) ||
+         std::holds_alternative<ResultEntered>(change) ||
+         std::holds_alternative<SheetEdited>(change) ||
+         std::holds_alternative<JuryPenaltySet>(change) ||
+         std::holds_alternative<ClassFinalised>(change);
+}
+
+// The written form's outcome, into a change that held `before`: the text
+// of what it read, or none when it did not take the text.
+std::optional<std::string> written(std::string_view text, Change before = {}) {
+  if (!detail::read_written_change(text, before)) return std::nullopt;
+  return json::to_text(before);
+}
+
+// Where the written form takes a text, it reads the change the exact road
+// reads (field by field, and as text), whatever the change it reads into held.
+void expect_written_as_exact(std::string_view text) {
+  for (const Change& before :
+       {Change{}, Change{ResultEdited{"old", 9, {{"x", std::nullopt, std::nullopt}, {"y", {}, {}}}}},
+        Change{SheetEdited{"old", 9, "J", {{"0", std::nullopt}}, SheetPenalties{}, {}}},
+        Change{ClassFinalised{"old", {"a", "b"}}}}) {
+    Change read = before;
+    if (!detail::read_written_change(text, read)) continue;
+    Change judged;
+    ASSERT_NO_THROW(json::form_from_text_exact(json::form_of<Change>(), text, &judged)) << text;
+    EXPECT_TRUE(json::equal(read, judged)) << text;
+    EXPECT_EQ(json::to_text(read), exact(text)) << text;
+  }
+  expect_same_roads(text);
+}
+
+// Texts in or near the written form of those kinds, and whether the written
+// form takes them: near ones have blanks, escapes, bytes beyond ASCII,
+// numbers and decimals of other spellings, map keys out of order or twice,
+// fields left out, added or moved, and are left to the JSON form, which
+// reads or refuses them as ever.
+struct WrittenCase {
+  std::string text;
+  bool taken;
+};
+const std::vector<WrittenCase> kWrittenCases = {
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[]})", true},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[{"field":"zeit","from":null,"to":"61.20"},{"field":"out","from":"1","to":null}]})", true},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[{"field":"zeit","from":null,"to":"-0.50"}]})", true},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[{"field":"zeit","from":null,"to":"+1_000.5"}]})", true},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[{"field":"zeit","from":null,"to":"1e2"}]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[{"field":"zeit","from":null,"to":"x"}]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[{"field":"zeit","from":null,"to":61.2}]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[{"field":"zeit","from":null,"to":"79228162514264337593543950336"}]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[{"field":"zeit","to":"1","from":null}]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[{"field":"zeit","from":null}]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[{"field":"zeit","from":null,"to":"1","x":1}]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[{"field":"zeit","from":null,"to":"1"},]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[["zeit",null,"1"]]})", false},
+    {R"({"kind":"ResultEdited","class":"c\u0031","entry":7,"changes":[]})", false},
+    {R"({"kind":"ResultEdited","class":"c\"1","entry":7,"changes":[]})", false},
+    {"{\"kind\":\"ResultEdited\",\"class\":\"c\xc3\xa9\",\"entry\":7,\"changes\":[]}", false},
+    {"{\"kind\":\"ResultEdited\",\"class\":\"c\xff\",\"entry\":7,\"changes\":[]}", false},
+    {"{\"kind\":\"ResultEdited\",\"class\":\"c\x01\",\"entry\":7,\"changes\":[]}", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":07,"changes":[]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":0,"changes":[]})", true},
+    {R"({"kind":"ResultEdited","class":"c1","entry":-7,"changes":[]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7.0,"changes":[]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7e0,"changes":[]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":9999999999999999999,"changes":[]})", true},
+    {R"({"kind":"ResultEdited","class":"c1","entry":18446744073709551615,"changes":[]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":18446744073709551616,"changes":[]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":"7","changes":[]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[]} )", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[]}x)", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[])", false},
+    {R"({"kind":"ResultEdited", "class":"c1","entry":7,"changes":[]})", false},
+    {R"({"kind":"ResultEdited","entry":7,"class":"c1","changes":[]})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[],"entry":8})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7,"changes":[],"kind":"ResultEdited"})", false},
+    {R"({"kind":"ResultEdited","class":"c1","entry":7})", false},
+    {R"({"class":"c1","kind":"ResultEdited","entry":7,"changes":[]})", false},
+    {R"({"kind":"ResultEntered","class":"c1","entry":7,"values":{},"out":null})", true},
+    {R"({"kind":"ResultEntered","class":"c1","entry":7,"values":{"a":"1","b":"2.50"},"out":3})", true},
+    {R"({"kind":"ResultEntered","class":"c1","entry":7,"values":{"b":"1","a":"2"},"out":null})", false},
+    {R"({"kind":"ResultEntered","class":"c1","entry":7,"values":{"a":"1","a":"2"},"out":null})", false},
+    {R"({"kind":"ResultEntered","class":"c1","entry":7,"values":{"a":null},"out":null})", false},
+    {R"({"kind":"ResultEntered","class":"c1","entry":7,"values":{"a":"1"},"out":4294967295})", true},
+    {R"({"kind":"ResultEntered","class":"c1","entry":7,"values":{"a":"1"},"out":4294967296})", false},
+    {R"({"kind":"ResultEntered","class":"c1","entry":7,"values":{"a":"1"}})", false},
+    {R"({"kind":"ResultEntered","class":"c1","entry":7,"values":{"a":"1",},"out":null})", false},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{}})", true},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"7.5","10":null,"2":"8"}})", true},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"2":"8","1":"7.5"}})", false},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8","1":null}})", false},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"total":"65.50"})", true},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"total":null})", true},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"total":"x"})", false},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"penalties":{"points":[],"percent":[],"excluded":false}})", false},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"total":"1","total":"2"})", false},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C"})", false},
+    {R"({"kind":"JuryPenaltySet","class":"c1","entry":7,"points":"2"})", true},
+    {R"({"kind":"JuryPenaltySet","class":"c1","entry":7,"points":null})", true},
+    {R"({"kind":"JuryPenaltySet","class":"c1","entry":7,"points":2})", false},
+    {R"({"kind":"ClassFinalised","class":"c1","based_on":[]})", true},
+    {R"({"kind":"ClassFinalised","class":"c1","based_on":["b","a","b"]})", true},
+    {R"({"kind":"ClassFinalised","class":"c1","based_on":["a",1]})", false},
+    {R"({"kind":"ClassFinalised","class":"c1","based_on":["a",]})", false},
+    {R"({"kind":"ClassFinalised","class":"c1"})", false},
+    {R"({"kind":"ClassFinalised","class":"c1","based_on":null})", false},
+    {R"({"kind":"ClassReopened","class":"c1","reason":"r"})", false},
+};
+
+TEST(StoredChangeRoads, TheWrittenFormReadsWhatTheExactRoadReads) {
+  for (const WrittenCase& c : kWrittenCases) {
+    EXPECT_EQ(written(c.text).has_value(), c.taken) << c.text;
+    expect_written_as_exact(c.text);
+  }
+}
+
+TEST(StoredChangeRoads, TheWrittenFormTakesEverySyntheticChangeOfItsKinds) {
+  std::map<std::size_t, std::size_t> varied;
+  for (std::uint64_t seed : {1, 2, 3, 4}) {
+    const std::vector<Operation> log = synthetic_show(
+        SyntheticShowSize{.entries = 40, .classes = 6, .operations = 1500, .seed = seed});
+    Change reused;
+    for (const Operation& operation : log) {
+      const std::string text = json::to_text(operation.change);
+      if (!written_kind(operation.change)) {
+        EXPECT_EQ(written(text), std::nullopt) << text;
+        continue;
+      }
+      ASSERT_TRUE(detail::read_written_change(text, reused)) << text;
+      EXPECT_TRUE(json::equal(reused, operation.change)) << text;
+      EXPECT_EQ(json::to_text(reused), text);
+      expect_written_as_exact(text);
+      // Texts made from a few changes of each kind, on every road.
+      if (varied[operation.change.index()]++ >= 3) continue;
+      for (const std::string& varied_text : variations(text)) expect_written_as_exact(varied_text);
+    }
+  }
+  EXPECT_EQ(varied.size(), 5U);
 }
 
 // Bytes in use on the heap while `work` runs, at most: AddressSanitizer's
