@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corvano/show/merge.hpp"
@@ -14,8 +15,26 @@ namespace corvano::show {
 
 namespace {
 
+// The ids of a list, for asking whether an id is among them: sorted, each
+// once (lists are short, and asked often).
+template <typename Id>
+class SequenceMembers {
+ public:
+  explicit SequenceMembers(std::vector<Id> ids) : ids_(std::move(ids)) {
+    std::sort(ids_.begin(), ids_.end());
+    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+  }
+  bool contains(const Id& id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+  std::size_t size() const { return ids_.size(); }
+
+ private:
+  std::vector<Id> ids_;
+};
+
 template <typename Id>
 std::vector<Id> first_occurrences(const std::vector<Id>& ids) {
+  // Most lists name each id once.
+  if (SequenceMembers<Id>(ids).size() == ids.size()) return ids;
   std::set<Id> met;
   std::vector<Id> out;
   out.reserve(ids.size());
@@ -27,8 +46,8 @@ std::vector<Id> first_occurrences(const std::vector<Id>& ids) {
 
 template <typename Id>
 std::set<Id> positions(const std::vector<Id>& first, const std::vector<Id>& second) {
-  const std::set<Id> in_first(first.begin(), first.end());
-  const std::set<Id> in_second(second.begin(), second.end());
+  const SequenceMembers<Id> in_first(first);
+  const SequenceMembers<Id> in_second(second);
   std::vector<const Id*> f;
   std::vector<const Id*> g;
   for (const Id& x : first) {
@@ -46,12 +65,12 @@ std::set<Id> positions(const std::vector<Id>& first, const std::vector<Id>& seco
       at(i, j) = *f[i] == *g[j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
     }
   }
-  std::set<Id> common;
+  std::vector<Id> on_both;
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < f.size() && j < g.size()) {
     if (*f[i] == *g[j]) {
-      common.insert(*f[i]);
+      on_both.push_back(*f[i]);
       ++i;
       ++j;
     } else if (at(i + 1, j) >= at(i, j + 1)) {
@@ -60,6 +79,7 @@ std::set<Id> positions(const std::vector<Id>& first, const std::vector<Id>& seco
       ++j;
     }
   }
+  const SequenceMembers<Id> common(std::move(on_both));
   std::set<Id> out;
   for (const Id& x : second) {
     if (!common.contains(x)) out.insert(x);
@@ -73,9 +93,9 @@ SequenceMerge<Id> merge(const std::vector<Id>& seen_ids, const std::vector<Id>& 
   const std::vector<Id> s = first_occurrences(seen_ids);
   const std::vector<Id> k = first_occurrences(current_ids);
   const std::vector<Id> n = first_occurrences(incoming_ids);
-  const std::set<Id> in_s(s.begin(), s.end());
-  const std::set<Id> in_k(k.begin(), k.end());
-  const std::set<Id> in_n(n.begin(), n.end());
+  const SequenceMembers<Id> in_s(s);
+  const SequenceMembers<Id> in_k(k);
+  const SequenceMembers<Id> in_n(n);
   const std::set<Id> moved_in = positions(s, n);
   const std::set<Id> moved_here = positions(s, k);
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "corvano/show/state.hpp"
@@ -30,21 +31,38 @@ class StartListIndex {
   std::map<std::uint64_t, std::set<std::string>> classes_;
 };
 
+// The entries each person has been the rider of: for every entry held, at
+// least its rider now. Entries change their rider only by the kinds that put
+// or edit an entry (EventImported, EntryDelivered, EntryAdded, EntryEdited);
+// after each of them the entries it put are noted again. An entry removed,
+// or given another rider, may stay listed: readers check the entry itself.
+class RiderIndex {
+ public:
+  const std::vector<std::uint64_t>& entries_of(std::uint64_t person) const;
+  void note(std::uint64_t person, std::uint64_t entry);
+
+ private:
+  std::map<std::uint64_t, std::vector<std::uint64_t>> entries_;
+};
+
+// What a replay keeps beside the state.
+struct ReplayIndex {
+  StartListIndex start_lists;
+  RiderIndex riders;
+};
+
 // A state built from nothing by offering operations one by one.
 class Replay {
  public:
   explicit Replay(std::vector<Finalisation> finalisations = {});
   // As state_apply_operation; the operation's change may be left emptied.
-  // When `kept` is given and the operation falls under the finalisation
-  // rule and is applied, it is set to the id as `class_result_operations`
-  // keeps it (which only ever grows, so the text stays in place).
-  std::optional<std::string> offer(Operation& operation, const std::string** kept = nullptr);
+  std::optional<std::string> offer(Operation& operation);
   ShowState& state() { return state_; }
   ShowState take() { return std::move(state_); }
 
  private:
   ShowState state_;
-  StartListIndex index_;
+  ReplayIndex index_;
 };
 
 // The replay of operations given in stamp order without their finalisations
@@ -66,13 +84,14 @@ class StreamReplay {
   Replay replay_;
   std::vector<Finalisation> finalisations_;
   // Per class, the operations under the finalisation rule offered since the
-  // class's last finalisation: the applied ones as their ids in the state,
-  // the refused ones as copies of their ids.
+  // class's last finalisation: the applied ones as the ids the state's
+  // `class_result_operations` added from `applied_from` on, the refused ones
+  // as copies of their ids.
   struct Undecided {
-    std::vector<const std::string*> applied;
+    std::size_t applied_from = 0;
     std::vector<std::string> refused;
   };
-  std::map<std::string, Undecided> undecided_;
+  std::unordered_map<std::string, Undecided> undecided_;
 };
 
 }  // namespace corvano::show::detail

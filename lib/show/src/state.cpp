@@ -150,14 +150,14 @@ template <typename Op>
 void add_finalisation(std::vector<Finalisation>& finalisations, Op& operation) {
   auto* finalised = std::get_if<ClassFinalised>(&operation.change);
   if (!finalised) return;
-  std::set<std::string> based_on;
+  std::vector<std::string> based_on;
   if constexpr (std::is_const_v<Op>) {
-    based_on = {finalised->based_on.begin(), finalised->based_on.end()};
+    based_on = finalised->based_on;
   } else {
-    based_on = {std::make_move_iterator(finalised->based_on.begin()),
-                std::make_move_iterator(finalised->based_on.end())};
+    based_on = std::move(finalised->based_on);
   }
-  finalisations.push_back(Finalisation{finalised->class_id, operation.stamp, std::move(based_on)});
+  finalisations.push_back(
+      Finalisation{finalised->class_id, operation.stamp, based_on_ids(std::move(based_on))});
 }
 
 // The first finalisation of the class, in list order, stamped after `stamp`.
@@ -179,12 +179,34 @@ const Finalisation* first_later_finalisation(const ShowState& state, const std::
   return nullptr;
 }
 
+// Notes the riders of the entries an applied change put or edited.
+void note_riders(const ShowState& state, const Change& change, const Touch& touched,
+                 detail::RiderIndex& riders) {
+  if (std::holds_alternative<EventImported>(change)) {
+    for (const auto& [id, entry] : state.entries) riders.note(entry.rider, id);
+  } else if (touched.what == Touch::What::Entry) {
+    auto held = state.entries.find(touched.entry);
+    if (held != state.entries.end()) riders.note(held->second.rider, held->first);
+  }
+}
+
+// The change applied, with the replay's index when there is one.
+detail::Refusal apply_with(ShowState& state, Operation& operation, detail::ReplayIndex* replay) {
+  if (replay) {
+    if (auto* address = std::get_if<AddressSet>(&operation.change)) {
+      return detail::apply_address(state, *address, &replay->riders.entries_of(address->person));
+    }
+  }
+  return detail::state_apply_change(state, operation);
+}
+
 // Offers one operation (see state_apply_operation), moving the change's
-// records into the state; the start-list index, when given, follows every
-// start list the operation changes.
+// records into the state; the replay's index, when given, follows every
+// start list the operation changes and every entry it puts.
 detail::Refusal offer_operation(ShowState& state, Operation& operation,
-                                detail::StartListIndex* index, const std::string** kept) {
+                                detail::ReplayIndex* replay) {
   const Touch touched = touch_of(operation.change);
+  detail::StartListIndex* index = replay ? &replay->start_lists : nullptr;
   // The start list an applied change may alter, with the entries it holds.
   const std::string* relisted = nullptr;
   std::vector<std::uint64_t> before;
@@ -201,7 +223,7 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     // Only the first finalisation of the class stamped after the operation
     // decides whether the operation came too late.
     const Finalisation* decider = first_later_finalisation(state, *class_id, operation.stamp);
-    if (decider && !decider->based_on.contains(operation.id)) {
+    if (decider && !decider->knows(operation.id)) {
       record_conflict(state, operation, *class_id, ConflictKind::BeforeFinalised,
                       "made before the class was finalised, but not known to the finalisation",
                       std::nullopt, {}, nullptr);
@@ -209,16 +231,14 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     }
     if (!refusal) {
       refusal = detail::state_apply_change(state, operation);
-      if (!refusal) {
-        const auto stored = state.class_result_operations[*class_id].insert(operation.id).first;
-        if (kept) *kept = &*stored;
-      }
+      if (!refusal) state.class_result_operations[*class_id].insert(operation.id);
     }
   } else {
-    refusal = detail::state_apply_change(state, operation);
+    refusal = apply_with(state, operation, replay);
   }
   if (!refusal) {
     touch_classes(state, touched, operation.stamp.millis, index);
+    if (replay) note_riders(state, operation.change, touched, replay->riders);
     if (relisted) {
       auto listed = state.start_lists.find(*relisted);
       index->relist(*relisted, before,
@@ -237,6 +257,9 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
 }  // namespace
 
 void set_finalisations(ShowState& state, std::vector<Finalisation> finalisations) {
+  for (Finalisation& finalisation : finalisations) {
+    finalisation.based_on = based_on_ids(std::move(finalisation.based_on));
+  }
   state.finalisations = std::move(finalisations);
   state.finalisation_index = {};
   for (std::size_t i = 0; i < state.finalisations.size(); ++i) {
@@ -298,14 +321,66 @@ ShowState rebuild_show_state(std::vector<Operation> operations) {
 
 std::optional<std::string> state_apply_operation(ShowState& state, const Operation& operation) {
   Operation taken = operation;
-  return offer_operation(state, taken, nullptr, nullptr);
+  return offer_operation(state, taken, nullptr);
 }
 
 std::optional<std::string> state_apply_operation(ShowState& state, Operation&& operation) {
-  return offer_operation(state, operation, nullptr, nullptr);
+  return offer_operation(state, operation, nullptr);
+}
+
+std::vector<std::string> based_on_ids(std::vector<std::string> ids) {
+  // Written lists are in text order already.
+  const auto out_of_order = [](const std::string& a, const std::string& b) { return !(a < b); };
+  if (std::adjacent_find(ids.begin(), ids.end(), out_of_order) != ids.end()) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  }
+  return ids;
+}
+
+void OperationIds::insert(std::string_view id) {
+  // Each block twice the room of the one before, from 256 bytes up to 4 KiB
+  // (a class with few results keeps little), or one id alone when longer.
+  if (blocks_.empty() || blocks_.back().size() + id.size() > blocks_.back().capacity()) {
+    const std::size_t room =
+        blocks_.empty() ? 256 : std::min<std::size_t>(4096, 2 * blocks_.back().capacity());
+    blocks_.emplace_back().reserve(std::max(room, id.size()));
+  }
+  std::string& block = blocks_.back();
+  ids_.push_back(Span{static_cast<std::uint32_t>(blocks_.size() - 1),
+                      static_cast<std::uint32_t>(block.size()),
+                      static_cast<std::uint32_t>(id.size())});
+  block.append(id);
+}
+
+bool OperationIds::contains(std::string_view id) const {
+  for (std::size_t i = 0; i < added(); ++i) {
+    if (added_at(i) == id) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> OperationIds::sorted() const {
+  std::vector<std::string_view> ids;
+  ids.reserve(added());
+  for (std::size_t i = 0; i < added(); ++i) ids.push_back(added_at(i));
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return {ids.begin(), ids.end()};
 }
 
 namespace detail {
+
+const std::vector<std::uint64_t>& RiderIndex::entries_of(std::uint64_t person) const {
+  static const std::vector<std::uint64_t> kNone;
+  auto held = entries_.find(person);
+  return held == entries_.end() ? kNone : held->second;
+}
+
+void RiderIndex::note(std::uint64_t person, std::uint64_t entry) {
+  std::vector<std::uint64_t>& entries = entries_[person];
+  if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
+}
 
 const std::set<std::string>& StartListIndex::classes_listing(std::uint64_t entry) const {
   static const std::set<std::string> kNone;
@@ -329,8 +404,8 @@ Replay::Replay(std::vector<Finalisation> finalisations) {
   set_finalisations(state_, std::move(finalisations));
 }
 
-std::optional<std::string> Replay::offer(Operation& operation, const std::string** kept) {
-  return offer_operation(state_, operation, &index_, kept);
+std::optional<std::string> Replay::offer(Operation& operation) {
+  return offer_operation(state_, operation, &index_);
 }
 
 bool StreamReplay::offer(Operation& operation) {
@@ -339,23 +414,25 @@ bool StreamReplay::offer(Operation& operation) {
   if (auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
     // The ids move into the finalisation: applying the change reads only
     // its class.
-    Finalisation met{finalised->class_id,
-                     operation.stamp,
-                     {std::make_move_iterator(finalised->based_on.begin()),
-                      std::make_move_iterator(finalised->based_on.end())}};
+    Finalisation met{finalised->class_id, operation.stamp,
+                     based_on_ids(std::move(finalised->based_on))};
     auto undecided = undecided_.find(met.class_id);
     if (undecided != undecided_.end()) {
       Undecided& since = undecided->second;
-      if (!since.applied.empty() || !since.refused.empty()) {
+      auto held = state.class_result_operations.find(met.class_id);
+      const OperationIds* applied =
+          held == state.class_result_operations.end() ? nullptr : &held->second;
+      const std::size_t added = applied ? applied->added() : 0;
+      if (since.applied_from < added || !since.refused.empty()) {
         // An operation stamped the same as the finalisation is not decided
         // by it; such ties are left to the replay of the whole log.
         if (state.last_stamp && *state.last_stamp == operation.stamp) return false;
-        const auto known = [&](const std::string& id) { return met.based_on.contains(id); };
+        const auto known = [&](std::string_view id) { return met.knows(id); };
         if (!std::all_of(since.refused.begin(), since.refused.end(), known)) return false;
-        for (const std::string* id : since.applied) {
-          if (!known(*id)) return false;
+        for (std::size_t i = since.applied_from; i < added; ++i) {
+          if (!known(applied->added_at(i))) return false;
         }
-        since.applied.clear();
+        since.applied_from = added;
         since.refused.clear();
       }
     }
@@ -370,12 +447,7 @@ bool StreamReplay::offer(Operation& operation) {
   }
   auto undecided = undecided_.find(*class_id);
   if (undecided == undecided_.end()) undecided = undecided_.try_emplace(*class_id).first;
-  const std::string* kept = nullptr;
-  if (replay_.offer(operation, &kept)) {
-    undecided->second.refused.push_back(operation.id);
-  } else {
-    undecided->second.applied.push_back(kept);
-  }
+  if (replay_.offer(operation)) undecided->second.refused.push_back(operation.id);
   return true;
 }
 
@@ -414,9 +486,7 @@ ClassStatus effective_class_status(const ShowState& state, const Class& cls) {
 Change finalisation_change(const ShowState& state, const std::string& class_id) {
   ClassFinalised change{class_id, {}};
   auto held = state.class_result_operations.find(class_id);
-  if (held != state.class_result_operations.end()) {
-    change.based_on.assign(held->second.begin(), held->second.end());
-  }
+  if (held != state.class_result_operations.end()) change.based_on = held->second.sorted();
   return change;
 }
 

@@ -77,6 +77,10 @@ Refusal apply_change(ShowState&, const Operation&, EntryRemoved&);
 Refusal apply_change(ShowState&, const Operation&, PersonAdded&);
 Refusal apply_change(ShowState&, const Operation&, HorseAdded&);
 Refusal apply_change(ShowState&, const Operation&, AddressSet&);
+// AddressSet with the entries that may have the person as their rider: all
+// of them when `candidates` is none, else those listed (a list that holds at
+// least every entry whose rider the person is).
+Refusal apply_address(ShowState&, AddressSet&, const std::vector<std::uint64_t>* candidates);
 Refusal apply_change(ShowState&, const Operation&, TeamSet&);
 Refusal apply_change(ShowState&, const Operation&, TeamRemoved&);
 

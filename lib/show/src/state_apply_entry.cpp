@@ -45,14 +45,26 @@ Refusal apply_change(ShowState& state, const Operation&, HorseAdded& change) {
 }
 
 Refusal apply_change(ShowState& state, const Operation&, AddressSet& change) {
+  return apply_address(state, change, nullptr);
+}
+
+Refusal apply_address(ShowState& state, AddressSet& change,
+                      const std::vector<std::uint64_t>* candidates) {
   change.contact.person = change.person;
   state.contacts.insert_or_assign(change.person, std::move(change.contact));
   auto person = state.persons.find(change.person);
   if (person != state.persons.end()) person->second.town = change.town;
-  for (auto& [id, entry] : state.entries) {
+  const auto set_town = [&change](Entry& entry) {
     if (entry.rider == change.person && entry.rider_on_entry) {
       entry.rider_on_entry->town = change.town;
     }
+  };
+  if (candidates) {
+    for (std::uint64_t id : *candidates) {
+      if (auto held = state.entries.find(id); held != state.entries.end()) set_town(held->second);
+    }
+  } else {
+    for (auto& [id, entry] : state.entries) set_town(entry);
   }
   state.local_address_persons.insert(change.person);
   return std::nullopt;

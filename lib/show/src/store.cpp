@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "corvano/show/readers.hpp"
 #include "replay.hpp"
 #include "store_rows.hpp"
+#include "written_change.hpp"
 
 namespace corvano::show {
 
@@ -104,7 +104,14 @@ void detail::read_operation_row(sqlite::Statement& statement, Operation& operati
   operation.stamp.counter = static_cast<std::uint32_t>(statement.column_int64(2));
   operation.stamp.device.assign(statement.column_text_view(3));
   operation.author.assign(statement.column_text_view(4));
-  // Read in place, from SQLite's own copy of the text.
+  // Read in place, from SQLite's own copy of the text. A text the written
+  // form takes is printable ASCII throughout, so valid UTF-8: only the texts
+  // it does not take need the check.
+  const std::optional<std::string_view> written = statement.column_bytes_of_text(5);
+  if (written && written->size() <= kOperationTextLimit &&
+      read_written_change(*written, operation.change)) {
+    return;
+  }
   const std::string_view change = statement.column_text_view(5);
   if (change.size() > kOperationTextLimit) {
     fail("operation {}: {}", operation.id, stored_change_too_long(change.size()));
@@ -185,10 +192,8 @@ std::optional<ShowState> replay_rows_gathered(sqlite::Connection& database) {
       if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
         if (met == state.finalisations.size()) return std::nullopt;
         const Finalisation& gathered = state.finalisations[met++];
-        const std::set<std::string> based_on(finalised->based_on.begin(),
-                                             finalised->based_on.end());
         if (gathered.class_id != finalised->class_id || gathered.stamp != operation.stamp ||
-            gathered.based_on != based_on) {
+            gathered.based_on != based_on_ids(finalised->based_on)) {
           return std::nullopt;
         }
       }

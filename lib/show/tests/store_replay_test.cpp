@@ -85,6 +85,19 @@ TEST(StoreReplay, OpenGivesTheReplayOfTheLoadedLog) {
          log.insert(finalisation, std::move(tie));
        },
        [](const ShowState& state) { EXPECT_EQ(conflict_of(state, "tie"), nullptr); }},
+      {"a finalisation that lists its operations out of text order, one of them twice",
+       [](std::vector<Operation>& log) {
+         auto& based_on = std::get<ClassFinalised>(first_finalisation(log)->change).based_on;
+         std::reverse(based_on.begin(), based_on.end());
+         based_on.push_back(based_on.front());
+       },
+       [](const ShowState& state) {
+         EXPECT_TRUE(state.conflicts.empty());
+         const Finalisation& first = state.finalisations.front();
+         EXPECT_TRUE(std::is_sorted(first.based_on.begin(), first.based_on.end()));
+         EXPECT_EQ(std::adjacent_find(first.based_on.begin(), first.based_on.end()),
+                   first.based_on.end());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,6 +137,52 @@ TEST(StoreReplay, RowsThatSqliteOrdersOtherwiseAreReplayedInStampOrder) {
   EXPECT_EQ(opened.state.last_stamp, (Stamp{5, 1, "d"}));
   EXPECT_EQ(state_digest(opened.state),
             state_digest(rebuild_show_state(store_load_operations(opened.database))));
+}
+
+// An entry ridden by `rider`, whose rider lives in "Old".
+Entry ridden(std::uint64_t id, std::uint64_t rider) {
+  Entry entry;
+  entry.id = id;
+  entry.published = 1000;
+  entry.rider = rider;
+  entry.rider_on_entry = RiderOnEntry{"R", "No " + std::to_string(rider), "Old", "RC"};
+  return entry;
+}
+
+// An address reaches the entries its person rides as the replay leaves
+// them, whichever change put or edited the entry, and the open gives what
+// applying the operations one by one gives.
+TEST(StoreReplay, AnAddressReachesTheEntriesItsPersonRidesNow) {
+  EventImported import = std::get<EventImported>(event_imported(1, "E1"));
+  import.entries = {ridden(1, 10), ridden(2, 11)};
+  EntryEdit to_ten;
+  to_ten.rider = RiderChange{10, RiderOnEntry{"R", "No 10", "Old", "RC"}, true};
+  EntryEdit to_twelve;
+  to_twelve.rider = RiderChange{12, RiderOnEntry{"R", "No 12", "Old", "RC"}, true};
+  const std::vector<Operation> log = {
+      op("import", 1, 0, "d", import),
+      op("ten", 2, 0, "d", EntryEdited{2, to_ten}),
+      op("twelve", 3, 0, "d", EntryEdited{1, to_twelve}),
+      op("delivered", 4, 0, "d", EntryDelivered{ridden(3, 10)}),
+      op("added", 5, 0, "d", EntryAdded{ridden(4, 10)}),
+      op("removed", 6, 0, "d", EntryRemoved{4}),
+      op("again", 7, 0, "d", EntryAdded{ridden(4, 13)}),
+      op("address", 8, 0, "d", AddressSet{10, "New", {}}),
+  };
+  TempDir dir;
+  {
+    ShowStore store = store_open(dir / "riders.show");
+    store_record(store, log);
+  }
+  ShowStore opened = store_open(dir / "riders.show");
+  ShowState one_by_one;
+  for (const Operation& operation : log) ASSERT_FALSE(state_apply_operation(one_by_one, operation));
+  EXPECT_EQ(state_digest(opened.state), state_digest(one_by_one));
+  const std::vector<std::pair<std::uint64_t, std::string>> towns = {
+      {1, "Old"}, {2, "New"}, {3, "New"}, {4, "Old"}};
+  for (const auto& [entry, town] : towns) {
+    EXPECT_EQ(opened.state.entries.at(entry).rider_on_entry->town, town) << entry;
+  }
 }
 
 }  // namespace

@@ -46,10 +46,13 @@ std::string text(const UploadRecord& r) {
 std::string text(const LastWriter& w) {
   return to_text(w.stamp) + " " + w.operation;
 }
-std::string text(const std::set<std::string>& s) {
+std::string text(const std::vector<std::string>& s) {
   std::string out;
   for (const std::string& x : s) out += x + ",";
   return out;
+}
+std::string text(const OperationIds& s) {
+  return text(s.sorted());
 }
 std::string text(const std::vector<nlohmann::json>& rows) {
   std::string out;
@@ -123,7 +126,9 @@ std::string state_digest(const ShowState& s) {
   for (const Finalisation& f : s.finalisations) {
     out += "finalisation " + f.class_id + " " + to_text(f.stamp) + " " + text(f.based_on) + "\n";
   }
-  add_map(out, "last_writers", s.last_writers);
+  // Hashed in the state: digested in key order.
+  add_map(out, "last_writers",
+          std::map<std::string, LastWriter>(s.last_writers.begin(), s.last_writers.end()));
   out += "last_stamp: " + (s.last_stamp ? to_text(*s.last_stamp) : std::string("-")) + "\n";
   for (const Conflict& c : s.conflicts) out += "conflict " + c.operation + " " + c.message + "\n";
   return out;

@@ -3,6 +3,7 @@
 // stamp order. Each operation is checked against the state; one that no
 // longer fits is refused and kept as a conflict, and the replay goes on.
 
+#include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <map>
@@ -10,7 +11,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,10 +40,44 @@ struct Conflict {
 struct Finalisation {
   std::string class_id;
   Stamp stamp;
-  std::set<std::string> based_on;
+  // The ids of the change's `based_on`, in text order, each once.
+  std::vector<std::string> based_on;
+  bool knows(std::string_view operation) const {
+    return std::binary_search(based_on.begin(), based_on.end(), operation);
+  }
 };
 
-// The operation that last wrote a piece of the state two devices may edit.
+// The ids of a change's `based_on` in text order, each once.
+std::vector<std::string> based_on_ids(std::vector<std::string> ids);
+
+// A set of operation ids. A replay adds one id for each result operation it
+// applies and reads the set only when a class is finalised, so the ids are
+// kept in blocks of text in the order they were added (no room of its own
+// per id, no block copied when more come), and sorted only when read in
+// text order.
+class OperationIds {
+ public:
+  void insert(std::string_view id);
+  // Ids as added, repeats included.
+  std::size_t added() const { return ids_.size(); }
+  std::string_view added_at(std::size_t i) const {
+    const Span& span = ids_[i];
+    return std::string_view(blocks_[span.block]).substr(span.start, span.size);
+  }
+  bool contains(std::string_view id) const;
+  // The ids in text order, each once.
+  std::vector<std::string> sorted() const;
+
+ private:
+  struct Span {
+    std::uint32_t block = 0;
+    std::uint32_t start = 0;
+    std::uint32_t size = 0;
+  };
+  std::vector<std::string> blocks_;
+  std::vector<Span> ids_;
+};
+
 struct LastWriter {
   Stamp stamp;
   std::string operation;
@@ -149,7 +186,7 @@ struct ShowState {
   std::map<std::string, std::uint64_t> class_changed_at;
   std::map<std::uint64_t, std::uint64_t> published_changed_at;
   std::vector<ConflictRecord> conflict_records;
-  std::map<std::string, std::set<std::string>> class_result_operations;
+  std::map<std::string, OperationIds> class_result_operations;
   std::vector<Finalisation> finalisations;
   // The positions in `finalisations` by class; used while it indexes as many
   // finalisations as the list holds (see `set_finalisations`).
@@ -157,7 +194,9 @@ struct ShowState {
     std::size_t count = 0;
     std::map<std::string, std::vector<std::size_t>> by_class;
   } finalisation_index;
-  std::map<std::string, LastWriter> last_writers;
+  // Looked up by key only (a replay looks up one key per result field it
+  // writes), so hashed.
+  std::unordered_map<std::string, LastWriter> last_writers;
   std::optional<Stamp> last_stamp;
   std::vector<Conflict> conflicts;
   // How many conflict records each operation has (the next record's number).
