@@ -195,7 +195,7 @@ double megabytes(std::size_t bytes) {
 // like with like; times are the thread's processor time, and the ratio of
 // the open to the select is given in wall time as well. The select reads the
 // six columns the load reads, without making anything of them.
-void BM_OpenAgainstBareSelect(benchmark::State& state) {
+void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
   const fs::path file = show_file(static_cast<std::size_t>(state.range(0)));
   Seconds select_total;
   Seconds load_total;
@@ -252,14 +252,14 @@ void BM_OpenAgainstBareSelect(benchmark::State& state) {
   state.counters["state_MB"] = megabytes(kept);
   state.counters["peak/state"] = static_cast<double>(peak) / static_cast<double>(kept);
 }
-BENCHMARK(BM_OpenAgainstBareSelect)
+BENCHMARK(BM_StoreOpenAgainstBareSelect)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // One edit on the big show: its transaction and the one-by-one apply.
-void BM_RecordOneEdit(benchmark::State& state) {
+void BM_StoreRecordOneEdit(benchmark::State& state) {
   ShowStore store = store_open(show_file(100'000));
   std::uint64_t n = 10'000'000;
   for (auto _ : state) {
@@ -267,7 +267,7 @@ void BM_RecordOneEdit(benchmark::State& state) {
     ++n;
   }
 }
-BENCHMARK(BM_RecordOneEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreRecordOneEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace corvano::show
