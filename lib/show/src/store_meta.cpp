@@ -3,6 +3,8 @@
 #include "corvano/show/store_meta.hpp"
 
 #include <limits>
+#include <set>
+#include <string_view>
 
 #include "corvano/base/json_text.hpp"
 #include "corvano/base/json_value.hpp"
@@ -112,6 +114,23 @@ void store_unlink(ShowStore& store) {
 
 std::vector<Operation> store_all_operations(ShowStore& store) {
   return store_load_operations(store.database);
+}
+
+std::vector<Operation> store_operations_with_ids(ShowStore& store,
+                                                 const std::vector<std::string>& ids) {
+  std::set<std::string_view> wanted(ids.begin(), ids.end());
+  sqlite::Statement statement = store.database.prepare(
+      "SELECT id, millis, counter, device, author, change FROM operations WHERE id = ?1");
+  std::vector<Operation> operations;
+  operations.reserve(wanted.size());
+  for (std::string_view id : wanted) {
+    statement.reset();
+    statement.bind(1, id);
+    if (!statement.step()) continue;
+    detail::read_operation_row(statement, operations.emplace_back());
+  }
+  sort_operations(operations);
+  return operations;
 }
 
 std::int64_t store_count_operations(ShowStore& store) {

@@ -59,6 +59,11 @@ TEST_F(Queries, UnsyncedBatchesInStampOrder) {
   EXPECT_EQ(ids_of(store_load_unsynced(*store_, 2)), (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(store_load_unsynced(*store_, 0).empty());
   EXPECT_EQ(ids_of(store_all_operations(*store_)), (std::vector<std::string>{"s", "a", "b", "c"}));
+  // By id: in stamp order whatever the order asked, each once, unknown ids left out.
+  EXPECT_EQ(ids_of(store_operations_with_ids(*store_, {"c", "nobody", "s", "c", "a"})),
+            (std::vector<std::string>{"s", "a", "c"}));
+  EXPECT_EQ(store_operations_with_ids(*store_, {"b"}).at(0).author, "bert");
+  EXPECT_TRUE(store_operations_with_ids(*store_, {}).empty());
 
   store_mark_synced(*store_, {"a", "nobody", "c"});
   EXPECT_EQ(flags(), "a=1\nb=0\nc=1\ns=1\n");

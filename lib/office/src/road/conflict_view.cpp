@@ -276,7 +276,16 @@ nlohmann::json run_conflicts(Office& office, std::string_view show) {
   with_open_show(office, show, [&](show::ShowStore& store) {
     const std::set<std::string> seen =
         read_conflicts_seen(show::store_meta_get(store, show::kMetaConflictsSeen));
-    const std::vector<show::Operation> operations = show::store_all_operations(store);
+    // Only the operations the conflict records name are read again, so a
+    // show without conflicts answers without touching its log: the page asks
+    // at every version.
+    std::vector<std::string> ids;
+    for (const show::ConflictRecord& record : store.state.conflict_records) {
+      ids.push_back(record.operation);
+      if (record.other) ids.push_back(*record.other);
+    }
+    const std::vector<show::Operation> operations =
+        ids.empty() ? std::vector<show::Operation>{} : show::store_operations_with_ids(store, ids);
     std::vector<nlohmann::json> views =
         build_conflict_views(operations, store.state, office.device_id(), seen);
     std::size_t unseen = 0;

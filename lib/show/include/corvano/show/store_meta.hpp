@@ -58,6 +58,11 @@ void store_unlink(ShowStore& store);
 
 // Every stored operation, read again from the file, in stamp order.
 std::vector<Operation> store_all_operations(ShowStore& store);
+// The stored operations with the given ids, read again from the file, in
+// stamp order; an id the file does not hold is left out, and an id given
+// twice gives its operation once.
+std::vector<Operation> store_operations_with_ids(ShowStore& store,
+                                                 const std::vector<std::string>& ids);
 std::int64_t store_count_operations(ShowStore& store);
 // The author of the operation that sorts first, none for an empty log.
 std::optional<std::string> store_first_author(ShowStore& store);
