@@ -12,6 +12,13 @@ function(corvano_library name)
     set(sources "${empty}")
   endif()
   add_library(corvano_${name} STATIC ${sources})
+  if(name IN_LIST CORVANO_UNITY_LIBRARIES)
+    # The library's own files are compiled in batches too: the headers they
+    # share (the show records, the change variant, the JSON value) are parsed
+    # once per batch. Names private to a file must therefore differ between
+    # the files of one library.
+    set_target_properties(corvano_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   add_library(corvano::${name} ALIAS corvano_${name})
   target_include_directories(corvano_${name}
     PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"

@@ -9,7 +9,7 @@ const std::vector<std::string_view> kEntryKeys = {
 const std::vector<std::string_view> kPersonKeys = {
     "anrede",        "strasse",        "postleitzahl", "email",     "telefon_privat",
     "telefon_mobil", "telefon_arbeit", "sprache",      "geboren_am"};
-const std::vector<std::string_view> kHorseKeys = {
+const std::vector<std::string_view> kHorseContactKeys = {
     "anrede",         "strasse",       "postleitzahl",   "email",
     "telefon_privat", "telefon_mobil", "telefon_arbeit", "sprache"};
 const std::vector<std::string_view> kEventKeys = {"access_key"};
@@ -44,7 +44,7 @@ nlohmann::json redact_official_record(const nlohmann::json& record) {
 }
 
 nlohmann::json redact_horse_record(const nlohmann::json& record) {
-  return strip_json_keys(record, kHorseKeys);
+  return strip_json_keys(record, kHorseContactKeys);
 }
 
 nlohmann::json redact_event_record(const nlohmann::json& record) {

@@ -1,11 +1,9 @@
 #include "corvano/show/master_programme.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/show/sort_keys.hpp"
 
 namespace corvano::show {
 
@@ -71,14 +69,6 @@ nlohmann::json parse_definition(const ProgrammeDef& programme) {
   } catch (const base::Failure& failure) {
     base::fail("programme {}: {}", programme.name, failure.message());
   }
-}
-
-std::string lower_case(std::string_view text) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-      .toLower(icu::Locale::getRoot())
-      .toUTF8String(out);
-  return out;
 }
 
 }  // namespace

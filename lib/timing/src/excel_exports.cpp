@@ -210,10 +210,10 @@ const std::vector<Column<EntryRow>>& entry_columns() {
 
 // --- Start list and ranking -------------------------------------------------
 
-using Starter = views::StartLineStarter;
+using ListStarter = views::StartLineStarter;
 
-const std::vector<Column<Starter>>& start_list_columns() {
-  using S = Starter;
+const std::vector<Column<ListStarter>>& start_list_columns() {
+  using S = ListStarter;
   static const std::vector<Column<S>> columns = {
       {{"Heure", "Zeit"}, [](const S& s) { return s.time ? text(*s.time) : SheetCell{}; }},
       {{"N°", "Nr."}, [](const S& s) { return number(s.start_number); }},
@@ -325,7 +325,7 @@ std::string export_start_list_sheet(const ShowState& state, const std::string& c
   const views::StartListView view = views::build_start_list_view(state, class_id, true);
   std::vector<SheetRow> rows;
   for (const views::StartLine& line : view.lines) {
-    if (const auto* starter = std::get_if<Starter>(&line.value)) {
+    if (const auto* starter = std::get_if<ListStarter>(&line.value)) {
       rows.push_back(row_of(start_list_columns(), *starter));
     }
   }

@@ -84,7 +84,7 @@ std::string unescape(std::string_view body) {
   return out;
 }
 
-const nlohmann::json& store(const VeltraExport& file, std::string_view name) {
+const nlohmann::json& export_table(const VeltraExport& file, std::string_view name) {
   static const nlohmann::json empty = nlohmann::json::array();
   const nlohmann::json& found = member(file.stores, name);
   return found.is_array() ? found : empty;
@@ -96,12 +96,12 @@ bool belongs(const nlohmann::json& record, std::string_view event_id) {
 
 std::uint64_t count_of_event(const VeltraExport& file, std::string_view name, std::string_view id) {
   std::uint64_t count = 0;
-  for (const nlohmann::json& record : store(file, name)) count += belongs(record, id) ? 1 : 0;
+  for (const nlohmann::json& record : export_table(file, name)) count += belongs(record, id) ? 1 : 0;
   return count;
 }
 
 const nlohmann::json* find_event(const VeltraExport& file, std::string_view event_id) {
-  for (const nlohmann::json& event : store(file, "veranstaltungen")) {
+  for (const nlohmann::json& event : export_table(file, "veranstaltungen")) {
     if (value_as_text(member(event, "id")) == event_id) return &event;
   }
   return nullptr;
@@ -139,7 +139,7 @@ VeltraExport read_veltra_export(std::string_view bytes) {
 
 std::vector<VeltraEventSummary> list_veltra_events(const VeltraExport& file) {
   std::vector<VeltraEventSummary> list;
-  for (const nlohmann::json& event : store(file, "veranstaltungen")) {
+  for (const nlohmann::json& event : export_table(file, "veranstaltungen")) {
     VeltraEventSummary summary;
     summary.id = value_as_text(member(event, "id"));
     summary.number = value_as_json_text(member(event, "nr"));
@@ -167,11 +167,11 @@ nlohmann::json veltra_event_tables(const VeltraExport& file, std::string_view ev
   tables["veranstaltungen"] = nlohmann::json::array({*event});
   for (const std::string_view name : kEventStores) {
     nlohmann::json rows = nlohmann::json::array();
-    for (const nlohmann::json& record : store(file, name))
+    for (const nlohmann::json& record : export_table(file, name))
       if (belongs(record, event_id)) rows.push_back(record);
     tables[std::string(name)] = std::move(rows);
   }
-  for (const std::string_view name : kSharedStores) tables[std::string(name)] = store(file, name);
+  for (const std::string_view name : kSharedStores) tables[std::string(name)] = export_table(file, name);
   nlohmann::json local = nlohmann::json::object();
   const nlohmann::json& localstore = member(file.stores, "localstore");
   if (localstore.is_object()) {

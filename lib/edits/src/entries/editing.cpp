@@ -7,6 +7,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/edits/entries.hpp"
+#include "corvano/edits/lookups.hpp"
 #include "corvano/edits/start_order_steps.hpp"
 #include "corvano/fedapi/entry_horses.hpp"
 
@@ -16,12 +17,6 @@ using nlohmann::json;
 using show::ShowState;
 
 namespace {
-
-const show::Entry& held_entry(const ShowState& state, std::uint64_t entry) {
-  const auto held = state.entries.find(entry);
-  if (held == state.entries.end()) base::fail("unknown entry {}", entry);
-  return held->second;
-}
 
 show::EntryEdited entry_edited(std::uint64_t entry, show::EntryEdit edit) {
   return show::EntryEdited{entry, std::move(edit)};

@@ -39,12 +39,6 @@ show::StartsSet starts_set(const std::string& class_id, std::vector<Start> rows,
   return show::StartsSet{class_id, std::move(rows), std::nullopt, std::move(next_numbers), false};
 }
 
-const show::Entry& held_entry(const ShowState& state, std::uint64_t entry) {
-  const auto held = state.entries.find(entry);
-  if (held == state.entries.end()) base::fail("unknown entry {}", entry);
-  return held->second;
-}
-
 }  // namespace
 
 std::optional<std::uint32_t> next_start_number(const ShowState& state, const Class& cls) {

@@ -21,6 +21,12 @@ const Class& editable_class(const ShowState& state, const std::string& class_id)
   return held->second;
 }
 
+const show::Entry& held_entry(const ShowState& state, std::uint64_t entry) {
+  const auto held = state.entries.find(entry);
+  if (held == state.entries.end()) base::fail("unknown entry {}", entry);
+  return held->second;
+}
+
 std::vector<Start> find_record_by_id(const std::map<std::string, std::vector<Start>>& start_lists,
                                      const std::string& class_id) {
   auto held = start_lists.find(class_id);

@@ -26,8 +26,6 @@ void remove_class_assignments(Changes& changes, const show::ShowState& state,
 
 namespace {
 
-constexpr std::uint64_t kMostSections = 26;
-
 void check_unlocked(const sections::Plan& plan) {
   if (!plan.locked) return;
   const sections::Lock& lock = *plan.locked;
@@ -40,7 +38,7 @@ void check_unlocked(const sections::Plan& plan) {
 
 void check_division(const sections::Plan& plan, const SectionNumbers& division, std::uint64_t parts,
                     const SectionNumbers* seen) {
-  if (parts < 1 || parts > kMostSections) base::fail("{} sections?", parts);
+  if (parts < 1 || parts > sections::kMostSections) base::fail("{} sections?", parts);
   bool fits = division.size() == plan.riders.size();
   for (std::size_t r = 0; fits && r < division.size(); ++r) {
     fits = division[r].size() == plan.riders[r].horses.size() &&

@@ -104,7 +104,6 @@ SectionRule section_rule_of(std::string_view text) {
 
 namespace {
 
-constexpr std::uint64_t kMostSections = 26;
 
 std::uint64_t horse_count(const sections::Plan& plan) {
   std::uint64_t total = 0;
@@ -232,7 +231,7 @@ SectionNumbers by_pony(const sections::Plan& plan, const std::vector<std::string
 SectionNumbers propose_sections(const sections::Plan& plan, SectionRule rule, std::uint64_t parts,
                                 const std::vector<std::string>& pony_groups) {
   const std::uint64_t count = rule == SectionRule::Pony ? pony_groups.size() : parts;
-  if (count < 1 || count > kMostSections) base::fail("{} sections?", count);
+  if (count < 1 || count > sections::kMostSections) base::fail("{} sections?", count);
   switch (rule) {
     case SectionRule::Balanced:
       return balanced(plan, count);

@@ -49,12 +49,6 @@ edits::ThreeWay<std::string> three_way_text(const json& args, std::string_view k
   return std::optional<std::string>(value->get<std::string>());
 }
 
-std::optional<bool> optional_flag(const json& args, std::string_view key) {
-  const json& value = argument_value(args, key);
-  if (!value.is_boolean()) return std::nullopt;
-  return value.get<bool>();
-}
-
 std::optional<std::uint32_t> optional_u32(const json& args, std::string_view key) {
   return u32_value(argument_value(args, key), key);
 }
@@ -154,14 +148,14 @@ json set_class_details_command(Office& office, const json& args) {
   details.max_starters = three_way_u32(args, "max_starters");
   details.ideal_time = three_way_text(args, "ideal_time");
   details.scoring_table = optional_u32(args, "scoring_table");
-  details.totals_per_judge = optional_flag(args, "totals_per_judge");
-  details.team_3_2 = optional_flag(args, "team_3_2");
-  details.team_count_all = optional_flag(args, "team_count_all");
-  details.youth_final = optional_flag(args, "youth_final");
-  details.ideal_time_penalties = optional_flag(args, "ideal_time_penalties");
+  details.totals_per_judge = optional_flag_argument(args, "totals_per_judge");
+  details.team_3_2 = optional_flag_argument(args, "team_3_2");
+  details.team_count_all = optional_flag_argument(args, "team_count_all");
+  details.youth_final = optional_flag_argument(args, "youth_final");
+  details.ideal_time_penalties = optional_flag_argument(args, "ideal_time_penalties");
   details.max_time = three_way_text(args, "max_time");
-  details.max_time_penalties = optional_flag(args, "max_time_penalties");
-  details.rank_points = optional_flag(args, "rank_points");
+  details.max_time_penalties = optional_flag_argument(args, "max_time_penalties");
+  details.rank_points = optional_flag_argument(args, "rank_points");
   if (const json* driving = given(args, "driving")) {
     details.driving = record_argument<show::DrivingSettings>(*driving, "driving");
   }
@@ -264,7 +258,7 @@ json remove_start_lists_command(Office& office, const json& args) {
   });
 }
 
-const CommandRow kRows[] = {
+const CommandRow kClassesCommands[] = {
     {"set_up_class", set_up_class_command},
     {"set_up_following", set_up_following_command},
     {"add_presentation", add_presentation_command},
@@ -284,7 +278,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> classes_commands() {
-  return kRows;
+  return kClassesCommands;
 }
 
 }  // namespace corvano::office

@@ -33,12 +33,6 @@ std::uint64_t required_entry(const json& args) {
   return *value;
 }
 
-std::optional<bool> optional_flag(const json& args, std::string_view key) {
-  const json& value = argument_value(args, key);
-  if (!value.is_boolean()) return std::nullopt;
-  return value.get<bool>();
-}
-
 fedapi::RiderArg rider_argument(Office& office, const json& args) {
   return fedapi::registry_rider_arg(registry_store(office), argument_value(args, "rider"));
 }
@@ -91,8 +85,8 @@ json add_entry_command(Office& office, const json& args) {
 
 json edit_entry_command(Office& office, const json& args) {
   const std::uint64_t entry = required_entry(args);
-  const std::optional<bool> not_starting = optional_flag(args, "not_starting");
-  const std::optional<bool> hors_concours = optional_flag(args, "hors_concours");
+  const std::optional<bool> not_starting = optional_flag_argument(args, "not_starting");
+  const std::optional<bool> hors_concours = optional_flag_argument(args, "hors_concours");
   const std::string show = string_argument(args, "show");
   return with_show_mut(office, show, "edit_entry", [&](const ShowState& state) {
     return edits::prepare_edit_entry(state, entry, not_starting, hors_concours);
@@ -220,7 +214,7 @@ json rearrange_rider_command(Office& office, const json& args) {
   });
 }
 
-const CommandRow kRows[] = {
+const CommandRow kEntriesCommands[] = {
     {"place_entry", place_entry_command},
     {"add_entry", add_entry_command},
     {"edit_entry", edit_entry_command},
@@ -240,7 +234,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> entries_commands() {
-  return kRows;
+  return kEntriesCommands;
 }
 
 }  // namespace corvano::office

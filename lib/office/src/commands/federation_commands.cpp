@@ -39,7 +39,7 @@ json simulation_log_command(Office& office, const json& args) {
   return simulation_log(office, string_argument(args, "show"));
 }
 
-const CommandRow kRows[] = {
+const CommandRow kFederationCommands[] = {
     {"connection", connection_command},
     {"send", send_command},
     {"set_connection", set_connection_command},
@@ -49,7 +49,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> federation_commands() {
-  return kRows;
+  return kFederationCommands;
 }
 
 }  // namespace corvano::office

@@ -82,7 +82,7 @@ json reverse_order_command(Office& office, const json& args) {
   });
 }
 
-const CommandRow kRows[] = {
+const CommandRow kJudgingCommands[] = {
     {"edit_result", edit_result_command},
     {"set_rank", set_rank_command},
     {"reverse_order", reverse_order_command},
@@ -91,7 +91,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> judging_commands() {
-  return kRows;
+  return kJudgingCommands;
 }
 
 }  // namespace corvano::office

@@ -27,7 +27,7 @@ json class_view_command(Office& office, const json& args) {
   });
 }
 
-const CommandRow kRows[] = {
+const CommandRow kJudgingViewsCommands[] = {
     {"multitest", class_view_command<views::build_multitest_view>},
     {"results", class_view_command<views::build_results_view>},
     {"sheets", class_view_command<views::build_sheets_view>},
@@ -36,7 +36,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> judging_views_commands() {
-  return kRows;
+  return kJudgingViewsCommands;
 }
 
 }  // namespace corvano::office

@@ -79,7 +79,7 @@ json error_log_command(Office& office, const json&) {
   return office.error_log().ring();
 }
 
-const CommandRow kRows[] = {
+const CommandRow kLibraryCommands[] = {
     {"library", library_command},
     {"import_show", import_show_command},
     {"export_show", export_show_command},
@@ -94,7 +94,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> library_commands() {
-  return kRows;
+  return kLibraryCommands;
 }
 
 }  // namespace corvano::office

@@ -14,14 +14,14 @@ nlohmann::json create_practice_command(Office& office, const nlohmann::json& arg
   return {{"show", create_practice_show(office, language)}};
 }
 
-const CommandRow kRows[] = {
+const CommandRow kPracticeCommands[] = {
     {"create_practice", create_practice_command},
 };
 
 }  // namespace
 
 std::span<const CommandRow> practice_commands() {
-  return kRows;
+  return kPracticeCommands;
 }
 
 }  // namespace corvano::office

@@ -66,14 +66,14 @@ json print_command(Office& office, const json& args) {
   return answer;
 }
 
-const CommandRow kRows[] = {
+const CommandRow kPrintsCommands[] = {
     {"print", print_command},
 };
 
 }  // namespace
 
 std::span<const CommandRow> prints_commands() {
-  return kRows;
+  return kPrintsCommands;
 }
 
 }  // namespace corvano::office

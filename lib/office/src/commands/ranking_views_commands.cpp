@@ -74,7 +74,7 @@ json find_officials_command(Office& office, const json& args) {
   });
 }
 
-const CommandRow kRows[] = {
+const CommandRow kRankingViewsCommands[] = {
     {"combined", combined_command},
     {"combined_number", combined_number_command},
     {"event_officials", event_officials_command},
@@ -86,7 +86,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> ranking_views_commands() {
-  return kRows;
+  return kRankingViewsCommands;
 }
 
 }  // namespace corvano::office

@@ -27,12 +27,6 @@ using nlohmann::json;
 using show::CombinedMethod;
 using show::ShowState;
 
-// New assignment ids: the show's event id (0 without one), the command's
-// time and the next draw value.
-edits::RecordIdMaker assignment_ids(Office& office, const ShowState& state, std::uint64_t now) {
-  return new_record_id(office, state.event ? state.event->id : 0, now);
-}
-
 std::uint64_t person_argument(const json& args) {
   return required_unsigned(args, "person");
 }
@@ -53,7 +47,7 @@ json set_roles_command(Office& office, const json& args) {
   const std::string show = string_argument(args, "show");
   const std::uint64_t now = office.now_millis();
   return with_show_mut(office, show, "set_roles", [&](const ShowState& state) {
-    return edits::prepare_set_roles(state, person, roles, now, assignment_ids(office, state, now));
+    return edits::prepare_set_roles(state, person, roles, now, new_event_record_id(office, state, now));
   });
 }
 
@@ -66,7 +60,7 @@ json set_role_command(Office& office, const json& args) {
   const std::uint64_t now = office.now_millis();
   return with_show_mut(office, show, "set_role", [&](const ShowState& state) {
     return edits::prepare_set_roles(state, class_id, person, role, letter, now,
-                                    assignment_ids(office, state, now));
+                                    new_event_record_id(office, state, now));
   });
 }
 
@@ -83,7 +77,7 @@ json set_event_role_command(Office& office, const json& args) {
   const std::uint64_t now = office.now_millis();
   return with_show_mut(office, show, "set_event_role", [&](const ShowState& state) {
     return edits::prepare_set_event_role(state, assignment, person, *role, days, responsible, now,
-                                         assignment_ids(office, state, now));
+                                         new_event_record_id(office, state, now));
   });
 }
 
@@ -147,7 +141,7 @@ json remove_combined_command(Office& office, const json& args) {
   });
 }
 
-const CommandRow kRows[] = {
+const CommandRow kRolesCommands[] = {
     {"set_roles", set_roles_command},           {"set_role", set_role_command},
     {"set_event_role", set_event_role_command}, {"remove_event_role", remove_event_role_command},
     {"set_combined", set_combined_command},     {"remove_combined", remove_combined_command},
@@ -156,7 +150,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> roles_commands() {
-  return kRows;
+  return kRolesCommands;
 }
 
 }  // namespace corvano::office

@@ -121,7 +121,7 @@ json delete_sheet_command(Office& office, const json& args) {
   });
 }
 
-const CommandRow kRows[] = {
+const CommandRow kSheetsCommands[] = {
     {"edit_sheet", edit_sheet_command},
     {"set_penalties", set_penalties_command},
     {"set_jury_penalty", set_jury_penalty_command},
@@ -132,7 +132,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> sheets_commands() {
-  return kRows;
+  return kSheetsCommands;
 }
 
 }  // namespace corvano::office

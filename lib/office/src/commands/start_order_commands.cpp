@@ -28,13 +28,6 @@ namespace {
 using nlohmann::json;
 using show::ShowState;
 
-// The id maker of new assignments: the show's event id, the command's time
-// and the next value of the draw generator.
-edits::AssignmentIdMaker assignment_ids(Office& office, const ShowState& state,
-                                        std::uint64_t millis) {
-  return new_record_id(office, state.event ? state.event->id : 0, millis);
-}
-
 json draw_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::uint64_t seed = next_draw_seed(office);
@@ -60,7 +53,7 @@ json split_command(Office& office, const json& args) {
   const std::string show = string_argument(args, "show");
   const std::uint64_t millis = office.now_millis();
   return with_show_mut(office, show, "split", [&](const ShowState& state) {
-    return edits::prepare_split(state, class_id, parts, assignment_ids(office, state, millis));
+    return edits::prepare_split(state, class_id, parts, new_event_record_id(office, state, millis));
   });
 }
 
@@ -155,7 +148,7 @@ json apply_sections_command(Office& office, const json& args) {
   const std::uint64_t millis = office.now_millis();
   json answer = with_show_mut(office, show, "apply_sections", [&](const ShowState& state) {
     return edits::apply_section_plan(state, published, division, parts,
-                                     assignment_ids(office, state, millis),
+                                     new_event_record_id(office, state, millis),
                                      seen ? &*seen : nullptr);
   });
   const std::optional<std::string> first =
@@ -196,7 +189,7 @@ json suggest_sections_command(Office& office, const json& args) {
   });
 }
 
-const CommandRow kRows[] = {
+const CommandRow kStartOrderCommands[] = {
     {"draw", draw_command},
     {"move_start", move_start_command},
     {"split", split_command},
@@ -213,7 +206,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> start_order_commands() {
-  return kRows;
+  return kStartOrderCommands;
 }
 
 }  // namespace corvano::office

@@ -133,7 +133,7 @@ json timekeeper_file_command(Office& office, const json& args) {
   return json{{"path", path}};
 }
 
-const CommandRow kRows[] = {
+const CommandRow kTimingCommands[] = {
     {"export_excel", export_excel_command},
     {"import_results", import_results_command},
     {"timekeeper_file", timekeeper_file_command},
@@ -142,7 +142,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> timing_commands() {
-  return kRows;
+  return kTimingCommands;
 }
 
 }  // namespace corvano::office

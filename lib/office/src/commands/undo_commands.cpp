@@ -33,7 +33,7 @@ nlohmann::json restore_conflict_command(Office& office, const nlohmann::json& ar
   return run_restore_conflict(office, show, id);
 }
 
-const CommandRow kRows[] = {
+const CommandRow kUndoCommands[] = {
     {"undo", undo_command},
     {"redo", redo_command},
     {"conflicts", conflicts_command},
@@ -43,7 +43,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> undo_commands() {
-  return kRows;
+  return kUndoCommands;
 }
 
 }  // namespace corvano::office

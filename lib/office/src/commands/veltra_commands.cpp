@@ -168,7 +168,7 @@ json veltra_file_name_command(Office& office, const json& args) {
   });
 }
 
-const CommandRow kRows[] = {
+const CommandRow kVeltraCommands[] = {
     {"veltra_events", veltra_events_command},
     {"export_veltra", export_veltra_command},
     {"veltra_file_name", veltra_file_name_command},
@@ -178,7 +178,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> veltra_commands() {
-  return kRows;
+  return kVeltraCommands;
 }
 
 }  // namespace corvano::office

@@ -33,14 +33,14 @@ json history_command(Office& office, const json& args) {
   return answer;
 }
 
-const CommandRow kRows[] = {
+const CommandRow kViews2Commands[] = {
     {"history", history_command},
 };
 
 }  // namespace
 
 std::span<const CommandRow> views2_commands() {
-  return kRows;
+  return kViews2Commands;
 }
 
 }  // namespace corvano::office

@@ -256,7 +256,7 @@ json find_horses_command(Office& office, const json& args) {
           {"registry", about_value(read_registry_about(registry))}};
 }
 
-const CommandRow kRows[] = {
+const CommandRow kViewsCommands[] = {
     {"address", address_command},
     {"class_details", class_details_command},
     {"definition", definition_command},
@@ -280,7 +280,7 @@ const CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> views_commands() {
-  return kRows;
+  return kViewsCommands;
 }
 
 }  // namespace corvano::office

@@ -52,6 +52,12 @@ bool flag_argument(const nlohmann::json& args, std::string_view key) {
   return value.is_boolean() && value.get<bool>();
 }
 
+std::optional<bool> optional_flag_argument(const nlohmann::json& args, std::string_view key) {
+  const nlohmann::json& value = argument_value(args, key);
+  if (!value.is_boolean()) return std::nullopt;
+  return value.get<bool>();
+}
+
 std::optional<std::uint64_t> unsigned_value(const nlohmann::json& value) {
   if (value.is_number_unsigned()) return value.get<std::uint64_t>();
   if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {

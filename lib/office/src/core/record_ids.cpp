@@ -2,6 +2,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/office/office.hpp"
+#include "corvano/show/state.hpp"
 
 namespace corvano::office {
 
@@ -20,6 +21,11 @@ std::function<std::string()> new_record_id(Office& office, std::uint64_t first,
   return [&office, first, second] {
     return base::fill("{}_{}_{}", first, second, base36_text(office.next_draw_seed()));
   };
+}
+
+std::function<std::string()> new_event_record_id(Office& office, const show::ShowState& state,
+                                                 std::uint64_t millis) {
+  return new_record_id(office, state.event ? state.event->id : 0, millis);
 }
 
 }  // namespace corvano::office

@@ -26,6 +26,10 @@ namespace corvano::edits {
 // class is held and Final.
 const show::Class& editable_class(const show::ShowState& state, const std::string& class_id);
 
+// The entry of that id: fails with "unknown entry {}" when the state holds
+// none.
+const show::Entry& held_entry(const show::ShowState& state, std::uint64_t entry);
+
 // A copy of the class's start list sorted by `order` (stable: rows of equal
 // order keep their stored order); empty when the class has none.
 std::vector<show::Start> find_record_by_id(

@@ -59,6 +59,9 @@ struct Lock {
   std::optional<std::string> class_number;
 };
 
+// The most sections a class can be split into (one letter each).
+inline constexpr std::uint64_t kMostSections = 26;
+
 struct Plan {
   std::uint64_t published = 0;
   std::string number;

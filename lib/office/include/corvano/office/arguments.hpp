@@ -35,6 +35,8 @@ std::string text_argument_or(const nlohmann::json& args, std::string_view key,
                              std::string_view fallback);
 // JSON true; everything else (the text "true" and 1 included) is false.
 bool flag_argument(const nlohmann::json& args, std::string_view key);
+// JSON true or false, else none.
+std::optional<bool> optional_flag_argument(const nlohmann::json& args, std::string_view key);
 
 // A non-negative JSON integer as an unsigned 64-bit number, else none.
 std::optional<std::uint64_t> unsigned_value(const nlohmann::json& value);

@@ -9,6 +9,10 @@
 #include <functional>
 #include <string>
 
+namespace corvano::show {
+struct ShowState;
+}
+
 namespace corvano::office {
 
 class Office;
@@ -19,5 +23,10 @@ std::string base36_text(std::uint64_t value);
 // Each call of the answer makes one new id; the office must outlive it.
 std::function<std::string()> new_record_id(Office& office, std::uint64_t first,
                                            std::uint64_t second);
+
+// The id maker of new records of the show's event (assignments): the event's
+// id (0 without one), the command's time and the next draw value.
+std::function<std::string()> new_event_record_id(Office& office, const show::ShowState& state,
+                                                 std::uint64_t millis);
 
 }  // namespace corvano::office
