@@ -390,6 +390,17 @@ const std::set<std::string>& StartListIndex::classes_listing(std::uint64_t entry
 
 void StartListIndex::relist(const std::string& class_id, const std::vector<std::uint64_t>& before,
                             const std::vector<Start>* listed) {
+  // A list that only moved its riders lists the same entries: the index
+  // stays as it is.
+  if (listed && listed->size() == before.size()) {
+    std::vector<std::uint64_t> now;
+    now.reserve(listed->size());
+    for (const Start& start : *listed) now.push_back(start.entry);
+    std::vector<std::uint64_t> was = before;
+    std::sort(now.begin(), now.end());
+    std::sort(was.begin(), was.end());
+    if (now == was) return;
+  }
   for (std::uint64_t entry : before) {
     auto held = classes_.find(entry);
     if (held == classes_.end()) continue;

@@ -108,6 +108,9 @@ class WrittenScan {
   // value read by `value` into the map's slot.
   template <typename Map, typename ReadValue>
   bool map(Map& out, ReadValue&& value) {
+    // The first member the map held keeps its room for the first one read.
+    typename Map::node_type spare;
+    if (!out.empty()) spare = out.extract(out.begin());
     out.clear();
     if (!literal("{")) return false;
     if (literal("}")) return true;
@@ -116,8 +119,15 @@ class WrittenScan {
       std::string_view key;
       if (!text(key) || (!first && key <= previous) || !literal(":")) return false;
       previous = key;
-      if (!value(out.emplace_hint(out.end(), std::string(key), typename Map::mapped_type{})->second))
-        return false;
+      typename Map::iterator slot;
+      if (spare) {
+        spare.key().assign(key);
+        spare.mapped() = typename Map::mapped_type{};
+        slot = out.insert(out.end(), std::move(spare));
+      } else {
+        slot = out.emplace_hint(out.end(), std::string(key), typename Map::mapped_type{});
+      }
+      if (!value(slot->second)) return false;
       if (literal("}")) return true;
       if (!literal(",")) return false;
     }
