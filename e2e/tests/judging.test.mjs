@@ -3,11 +3,14 @@
 // and the class is finalised and reopened. Then a dressage class gets a judge (as the officials
 // screen sets one) and two riders' marks are typed by keyboard only (Enter moves through the
 // movements and on to the next rider); their percentages and ranks show. Screenshots of the results
-// entry, the judges' sheet and the rankings in French and German are saved.
+// entry, the judges' sheet and the rankings in French and German are saved. The jumping ranking is
+// also printed from the class page's print menu (the PDF written in the show's prints folder).
 //
 // What the page did is read back through the office's own views (`app.call`).
 
 import assert from "node:assert/strict";
+import { existsSync, readdirSync } from "node:fs";
+import { join } from "node:path";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
 
@@ -71,6 +74,20 @@ test("every starter's result of a jumping class is typed by keyboard and the ran
   await app.waitForText('[data-testid="ranking-summary"]', `${starting.length} résultats`);
   await app.waitForText('[data-testid="ranking-table"]', "Points");
   await app.screenshot("ranking-fr");
+});
+
+test("the ranking prints from the class page's print menu", async () => {
+  const pdfs = () => {
+    const folder = join(app.libraryFolder, "prints", show);
+    return existsSync(folder) ? readdirSync(folder).filter((file) => file.endsWith(".pdf")) : [];
+  };
+  const before = new Set(pdfs());
+  await clickFirst(app, '[data-testid="print-menu"]');
+  await app.screenshot("print-menu-fr");
+  await clickReading(app, '[role="menuitem"]', "Classement");
+  // The viewer may be missing under the test display: the PDF is written all the same.
+  const printed = await waitUntil("the ranking's PDF", () => pdfs().find((file) => !before.has(file)), { timeout: 120_000 });
+  assert.match(printed, /\.pdf$/);
 });
 
 test("the class is finalised and reopened with a reason", async () => {
