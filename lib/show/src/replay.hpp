@@ -49,12 +49,27 @@ class RiderIndex {
 struct ReplayIndex {
   StartListIndex start_lists;
   RiderIndex riders;
+  // The class of the last result operation applied, with its places in the
+  // state's `class_result_operations` and `class_changed_at` (the latter
+  // once touched): result operations come in runs of one class, and a
+  // replay never takes a key out of either map, so the places stay valid.
+  struct LastClass {
+    std::string id;
+    OperationIds* operations = nullptr;
+    std::uint64_t* changed_at = nullptr;
+  } last_class;
 };
 
 // A state built from nothing by offering operations one by one.
 class Replay {
  public:
   explicit Replay(std::vector<Finalisation> finalisations = {});
+  // Not copied: the index's last class points into this state's maps (a
+  // move keeps their nodes).
+  Replay(const Replay&) = delete;
+  Replay& operator=(const Replay&) = delete;
+  Replay(Replay&&) = default;
+  Replay& operator=(Replay&&) = default;
   // As state_apply_operation; the operation's change may be left emptied.
   std::optional<std::string> offer(Operation& operation);
   ShowState& state() { return state_; }

@@ -200,6 +200,29 @@ detail::Refusal apply_with(ShowState& state, Operation& operation, detail::Repla
   return detail::state_apply_change(state, operation);
 }
 
+// The class's result operations in the state, through the replay's last
+// class when there is a replay.
+OperationIds& result_operations_of(ShowState& state, detail::ReplayIndex* replay,
+                                   const std::string& class_id) {
+  if (!replay) return state.class_result_operations[class_id];
+  detail::ReplayIndex::LastClass& last = replay->last_class;
+  if (!last.operations || last.id != class_id) {
+    last.id = class_id;
+    last.operations = &state.class_result_operations[class_id];
+    last.changed_at = nullptr;
+  }
+  return *last.operations;
+}
+
+// touch of `class_changed_at` for the replay's last class.
+void touch_last_class(ShowState& state, detail::ReplayIndex::LastClass& last,
+                      std::uint64_t millis) {
+  if (!last.changed_at) {
+    last.changed_at = &state.class_changed_at.try_emplace(last.id, millis).first->second;
+  }
+  *last.changed_at = std::max(*last.changed_at, millis);
+}
+
 // Offers one operation (see state_apply_operation), moving the change's
 // records into the state; the replay's index, when given, follows every
 // start list the operation changes and every entry it puts.
@@ -231,13 +254,18 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     }
     if (!refusal) {
       refusal = detail::state_apply_change(state, operation);
-      if (!refusal) state.class_result_operations[*class_id].insert(operation.id);
+      if (!refusal) result_operations_of(state, replay, *class_id).insert(operation.id);
     }
   } else {
     refusal = apply_with(state, operation, replay);
   }
   if (!refusal) {
-    touch_classes(state, touched, operation.stamp.millis, index);
+    if (replay && touched.what == Touch::What::Class) {
+      // A result kind: its class is the replay's last class, just set.
+      touch_last_class(state, replay->last_class, operation.stamp.millis);
+    } else {
+      touch_classes(state, touched, operation.stamp.millis, index);
+    }
     if (replay) note_riders(state, operation.change, touched, replay->riders);
     if (relisted) {
       auto listed = state.start_lists.find(*relisted);
