@@ -132,7 +132,7 @@ test("a starter moves down by keyboard and another by dragging; the drag is undo
   const dragged = await waitOrder("the dragged starter at place 3", (now) => now[2] === moved[0]);
   assert.notDeepEqual(dragged, moved);
 
-  await click('[data-testid="toast"] button[title="⌘Z"]');
+  await click('[data-testid="toast"] button[title="Ctrl+Z"]');
   await waitOrder("the order before the drag", (now) => JSON.stringify(now) === JSON.stringify(moved));
   await app.waitForText('[data-testid="toast"]', "Annulé");
 });

@@ -15,6 +15,7 @@ import { AdvancedTab } from "./settings/AdvancedTab";
 import { UpdatePanel } from "./settings/UpdatePanel";
 import { errorText } from "./loader";
 import { THEME_CHOICES, useTheme } from "./theme";
+import { ZOOM_KEYS } from "../i18n/keys";
 
 type SettingsTab = "general" | "training" | "updates" | "advanced";
 
@@ -66,7 +67,7 @@ function GeneralTab({ root }: { root: RootApi }) {
       <Field group label={texts.t("accent")} hint={texts.t("accent_hint")}>
         <AccentPicker />
       </Field>
-      <Field group label={texts.t("zoom")} hint="⌘+ ⌘− ⌘0">
+      <Field group label={texts.t("zoom")} hint={ZOOM_KEYS}>
         <div>
           <ZoomControl />
         </div>

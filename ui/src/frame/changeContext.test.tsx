@@ -36,7 +36,7 @@ describe("change context", () => {
     expect(call).toHaveBeenCalledWith("add_entry", { show: "s", class: 3 });
     expect(counts()).toBe("1/1");
     expect(toast()?.textContent).toContain("Fait\u202f: inscription tardive");
-    expect(screen.getByRole("button", { name: "Annuler ⌘Z" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Annuler Ctrl+Z" })).toBeTruthy();
     act(() => vi.advanceTimersByTime(TOAST_MILLIS));
     expect(toast()).toBeNull();
   });
@@ -68,7 +68,7 @@ describe("change context", () => {
     await act(() => context.undo());
     expect(call).toHaveBeenLastCalledWith("undo", { show: "s" });
     expect(toast()?.textContent).toContain("Annulé\u202f: ordre de départ tiré au sort");
-    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Rétablir ⌘⇧Z" })));
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Rétablir Ctrl+Shift+Z" })));
     expect(call).toHaveBeenLastCalledWith("redo", { show: "s" });
     expect(toast()?.textContent).toContain("Rétabli\u202f: ordre de départ tiré au sort");
     expect(counts()).toBe("2/2");

@@ -12,6 +12,7 @@ import { callCommand } from "../bridge";
 import { useTexts } from "../i18n/I18n";
 import { errorText } from "./loader";
 import { useToasts } from "./toasts";
+import { keys } from "../i18n/keys";
 
 export type Call = (command: string, args?: Record<string, unknown>) => Promise<unknown>;
 
@@ -25,8 +26,8 @@ export interface ChangeContextValue {
   redo(): Promise<void>;
 }
 
-const UNDO_KEYS = "⌘Z";
-const REDO_KEYS = "⌘⇧Z";
+const UNDO_KEYS = keys("Mod+Z");
+const REDO_KEYS = keys("Mod+Shift+Z");
 
 const ChangeContext = createContext<ChangeContextValue | null>(null);
 

@@ -8,6 +8,7 @@ import { IconButton, Tooltip } from "../widgets/basics";
 import { ACCENT_SWATCHES, ACCENTS, nextThemeChoice, useTheme } from "./theme";
 import { stepZoom, ZOOM_STEPS } from "./zoom";
 import { useZoom } from "./zoom";
+import { ZOOM_KEYS } from "../i18n/keys";
 
 export function LanguageButtons({ onChange, dark }: { onChange(language: Language): void; dark?: boolean }) {
   const { language } = useTexts();
@@ -89,7 +90,7 @@ export function AccentPicker() {
 export function ZoomControl() {
   const zoom = useZoom();
   return (
-    <Tooltip label="⌘+ ⌘− ⌘0">
+    <Tooltip label={ZOOM_KEYS}>
       <div className="inline-flex items-center rounded-lg border border-line bg-surface" data-testid="zoom">
         <button type="button" aria-label="−" disabled={zoom <= ZOOM_STEPS[0]} onClick={() => stepZoom(-1)} className="p-2 text-ink-2 disabled:opacity-40">
           <Minus size={14} />

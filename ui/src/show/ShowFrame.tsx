@@ -18,6 +18,7 @@ import { Menu, MenuCheckItem } from "../widgets/Menu";
 import { SyncButton, type SyncLook } from "../online/SyncButton";
 import type { ShowSync } from "../online/syncLoop";
 import { showNumber, showTitle, type ShowView } from "./types";
+import { keys } from "../i18n/keys";
 
 export interface NavItem {
   view: ViewName;
@@ -127,7 +128,7 @@ function WideFrame({ root, show, view, folded, onToggleSidebar, onSettings, conf
                 {!folded && (
                   <>
                     <span className="flex-1">{texts.t(item.labelKey)}</span>
-                    <span className="hidden text-[11px] text-white/50 group-hover:inline">⌘{item.digit}</span>
+                    <span className="hidden text-[11px] text-white/50 group-hover:inline">{keys(`Mod+${item.digit}`)}</span>
                   </>
                 )}
               </a>
@@ -135,7 +136,7 @@ function WideFrame({ root, show, view, folded, onToggleSidebar, onSettings, conf
             return (
               <li key={item.view}>
                 {folded ? (
-                  <Tooltip label={texts.t(item.labelKey)} keys={`⌘${item.digit}`}>
+                  <Tooltip label={texts.t(item.labelKey)} keys={keys(`Mod+${item.digit}`)}>
                     {link}
                   </Tooltip>
                 ) : (
@@ -175,7 +176,7 @@ function WideFrame({ root, show, view, folded, onToggleSidebar, onSettings, conf
           <ThemeButton dark />
           {folded ? <LanguageMenu root={root} /> : <LanguageButtons onChange={root.setLanguage} dark />}
           {!folded && <div className="flex-1" />}
-          <Tooltip label={texts.t(folded ? "sidebar_unfold" : "sidebar_fold")} keys="⌘B">
+          <Tooltip label={texts.t(folded ? "sidebar_unfold" : "sidebar_fold")} keys={keys("Mod+B")}>
             <button
               type="button"
               aria-label={texts.t(folded ? "sidebar_unfold" : "sidebar_fold")}

@@ -32,6 +32,7 @@ import { useExcelExportAction } from "../prints/excelAction";
 import { PrintMenu } from "./PrintMenu";
 import type { RankingView } from "./rankingRules";
 import { RankingTable } from "./RankingTable";
+import { keys as keyNames } from "../../i18n/keys";
 
 /** The main area of the show view "classes": the classes screen, or with a class its class page. */
 export function ClassesArea({ place, view, classes, go }: MainAreaProps) {
@@ -296,12 +297,12 @@ function KeysDialog({ open, onOpenChange, entry }: { open: boolean; onOpenChange
     ["R", texts.t("ranking")],
     ["D", texts.t("class_settings")],
     ["Esc", texts.t("keys_escape")],
-    ["⌥ ↑↓", texts.t("keys_move_starter")],
+    [keyNames("Alt+↑↓"), texts.t("keys_move_starter")],
     ["0–9", texts.t("type_place")],
     ["N", texts.t("not_starting")],
     ["H", texts.t("hors_concours")],
-    ["⌘Z", texts.t("undo")],
-    ["⌘⇧Z", texts.t("redo")],
+    [keyNames("Mod+Z"), texts.t("undo")],
+    [keyNames("Mod+Shift+Z"), texts.t("redo")],
   ];
   return (
     <Dialog open={open} onOpenChange={onOpenChange} title={texts.t("keyboard")} width="small">

@@ -3,6 +3,7 @@
 
 import { useEffect, useRef, useState } from "react";
 import { useTexts } from "../../i18n/I18n";
+import { keys } from "../../i18n/keys";
 
 export function JumpBox({ jump }: { jump(number: number): boolean }) {
   const texts = useTexts();
@@ -28,7 +29,7 @@ export function JumpBox({ jump }: { jump(number: number): boolean }) {
       value={text}
       data-testid="jump-box"
       placeholder={texts.t("jump_to")}
-      title={`${texts.t("jump_hint")} (⌘J)`}
+      title={`${texts.t("jump_hint")} (${keys("Mod+J")})`}
       inputMode="numeric"
       className={`w-24 rounded border px-2 py-1 tabular-nums ${missed ? "border-red-500 bg-red-50" : "border-line bg-surface"}`}
       onChange={(event) => {

@@ -13,6 +13,7 @@ import { Card, EmptyState, ErrorNotice, KeyHint, PageHead } from "../../widgets/
 import { TextInput } from "../classes/fields";
 import type { MainAreaProps } from "../mainAreas";
 import { authorText, groupByDay, kindLook, timeOf, type HistoryLine, type KindIcon, type KindTone } from "./historyRules";
+import { keys } from "../../i18n/keys";
 
 const ICONS: Record<KindIcon, typeof History> = {
   download: Download,
@@ -72,7 +73,7 @@ export function HistoryScreen({ place }: MainAreaProps) {
         title={texts.t("history")}
         subtitle={
           <span className="inline-flex items-center gap-1.5">
-            {texts.t("history_note")} <KeyHint keys="⌘Z" />
+            {texts.t("history_note")} <KeyHint keys={keys("Mod+Z")} />
           </span>
         }
       />

@@ -20,6 +20,7 @@ import { usePrintAction } from "../prints/printAction";
 import { FindOfficialDialog, type Candidate } from "./FindOfficialDialog";
 import { OfficialsDayGrid } from "./OfficialsDayGrid";
 import type { OfficialsView } from "./gridKeys";
+import { keys } from "../../i18n/keys";
 
 export interface EventRoleRow {
   assignment: string;
@@ -44,7 +45,7 @@ const EVENT_TAB = "event";
 
 export const KEY_LEGEND: [string, TextKey][] = [
   ["← → ↑ ↓", "legend_move"],
-  ["⇧ ← →", "legend_several"],
+  [keys("Shift+← →"), "legend_several"],
   ["↵", "roles_open"],
   ["P", "legend_president"],
   ["judge_key", "legend_judge"],
