@@ -10,6 +10,7 @@ import { WelcomeScreen } from "./account/WelcomeScreen";
 import { callCommand, setMessageTranslator } from "./bridge";
 import { useLoader } from "./frame/loader";
 import { formatPlace, parsePlace, type Place } from "./frame/place";
+import type { RootApi } from "./frame/rootApi";
 import { useGlobalShortcuts } from "./frame/shortcuts";
 import { writeStored } from "./frame/storage";
 import { ThemeProvider } from "./frame/theme";
@@ -23,14 +24,6 @@ import { ShowScreen } from "./show/ShowScreen";
 import { ErrorNotice } from "./widgets/basics";
 
 setMessageTranslator((message) => translateMessage(message));
-
-export interface RootApi {
-  place: Place;
-  go(place: Place): void;
-  setLanguage(language: Language): void;
-  /** Reads the account again after a sign-in or sign-out elsewhere on the page. */
-  accountChanged?(): void;
-}
 
 function RootScreen() {
   const [place, setPlace] = useState<Place>(() => parsePlace(window.location.hash));

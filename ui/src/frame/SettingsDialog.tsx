@@ -4,7 +4,7 @@
 
 import { GraduationCap } from "lucide-react";
 import { useState } from "react";
-import type { RootApi } from "../App";
+import type { RootApi } from "./rootApi";
 import { callCommand } from "../bridge";
 import { useTexts } from "../i18n/I18n";
 import { Button, Field, Segmented } from "../widgets/basics";

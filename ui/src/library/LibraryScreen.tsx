@@ -5,7 +5,7 @@
 
 import { ArrowLeft, Archive, FileUp, FolderOpen, KeyRound, Settings } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import type { RootApi } from "../App";
+import type { RootApi } from "../frame/rootApi";
 import { AccountButton } from "../account/AccountButton";
 import { UpdatePrompt } from "../frame/settings/UpdatePanel";
 import { callCommand, openFile, saveFile } from "../bridge";

@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { Tooltip } from "radix-ui";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import type { RootApi } from "../App";
+import type { RootApi } from "../frame/rootApi";
 import { ThemeProvider } from "../frame/theme";
 import { ToastProvider } from "../frame/toasts";
 import { LanguageProvider } from "../i18n/I18n";

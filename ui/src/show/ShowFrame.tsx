@@ -3,7 +3,7 @@
 
 import { BookOpen, ChevronsLeft, ChevronsRight, History, LayoutList, MoreHorizontal, Printer, Send, Settings, ShieldCheck, Users } from "lucide-react";
 import { useState, type ReactNode } from "react";
-import type { RootApi } from "../App";
+import type { RootApi } from "../frame/rootApi";
 import { LanguageButtons, ThemeButton } from "../frame/controls";
 import { formatPlace, type ShowView as ViewName } from "../frame/place";
 import { useMinWidth } from "../frame/media";

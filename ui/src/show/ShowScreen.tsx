@@ -3,7 +3,7 @@
 // area of the place's view.
 
 import { useMemo, useState } from "react";
-import type { RootApi } from "../App";
+import type { RootApi } from "../frame/rootApi";
 import { callCommand } from "../bridge";
 import { ChangeProvider, useChange } from "../frame/changeContext";
 import { useLoader } from "../frame/loader";

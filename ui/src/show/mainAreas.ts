@@ -2,8 +2,8 @@
 // without a screen shows an empty main area inside the frame.
 
 import type { ComponentType } from "react";
-import type { Place, ShowView as ViewName } from "../frame/place";
-import type { ShowView } from "./types";
+import type { ShowView as ViewName } from "../frame/place";
+import type { MainAreaProps } from "./mainAreaProps";
 import { ClassesArea } from "./classpage/ClassPage";
 import { CombinedPage } from "./combined/CombinedPage";
 import { HistoryScreen } from "./history/HistoryScreen";
@@ -11,14 +11,6 @@ import { OfficialsScreen } from "./officials/OfficialsScreen";
 import { ParticipantsScreen } from "./participants/ParticipantsScreen";
 import { PrintsScreen } from "./prints/PrintsScreen";
 import { SendingScreen } from "./sending/SendingScreen";
-
-export interface MainAreaProps {
-  place: Place;
-  view: ShowView;
-  /** The classes of all days of the show view, in the view's order. */
-  classes: Record<string, unknown>[];
-  go(place: Place): void;
-}
 
 export const MAIN_AREAS: Partial<Record<ViewName, ComponentType<MainAreaProps>>> = {
   classes: ClassesArea,

@@ -23,7 +23,7 @@ import { PrizesDialog } from "../classes/PrizesDialog";
 import { MultitestEntry } from "../entry/MultitestEntry";
 import { ResultsEntry } from "../entry/ResultsEntry";
 import { SheetsEntry } from "../entry/SheetsEntry";
-import type { MainAreaProps } from "../mainAreas";
+import type { MainAreaProps } from "../mainAreaProps";
 import { StartListTab } from "../startlist/StartListTab";
 import type { StartListView } from "../startlist/startLines";
 import { LoadedParticipantDialog } from "../participants/ParticipantDialog";

@@ -12,7 +12,7 @@ import { useTexts } from "../../i18n/I18n";
 import { Button, Card, CardHead, EmptyState, ErrorNotice, PageHead, Pill, Tooltip } from "../../widgets/basics";
 import { Confirm, Dialog } from "../../widgets/Dialog";
 import { Menu, MenuItem } from "../../widgets/Menu";
-import type { MainAreaProps } from "../mainAreas";
+import type { MainAreaProps } from "../mainAreaProps";
 import { usePrintAction } from "../prints/printAction";
 import { CombinedEditor } from "./CombinedEditor";
 import { candidatesOf, describe, type CombinedRow } from "./combinedRules";

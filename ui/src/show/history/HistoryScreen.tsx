@@ -11,7 +11,7 @@ import { useTexts } from "../../i18n/I18n";
 import { LOCALES } from "../../i18n/language";
 import { Card, EmptyState, ErrorNotice, KeyHint, PageHead } from "../../widgets/basics";
 import { TextInput } from "../classes/fields";
-import type { MainAreaProps } from "../mainAreas";
+import type { MainAreaProps } from "../mainAreaProps";
 import { authorText, groupByDay, kindLook, timeOf, type HistoryLine, type KindIcon, type KindTone } from "./historyRules";
 import { keys } from "../../i18n/keys";
 

@@ -15,7 +15,7 @@ import { Button, Card, CardHead, ErrorNotice, Field, Initials, Notice, PageHead,
 import { Dialog } from "../../widgets/Dialog";
 import { Tabs } from "../../widgets/Tabs";
 import { Select, TextInput } from "../classes/fields";
-import type { MainAreaProps } from "../mainAreas";
+import type { MainAreaProps } from "../mainAreaProps";
 import { usePrintAction } from "../prints/printAction";
 import { FindOfficialDialog, type Candidate } from "./FindOfficialDialog";
 import { OfficialsDayGrid } from "./OfficialsDayGrid";

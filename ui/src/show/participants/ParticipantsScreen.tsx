@@ -15,7 +15,7 @@ import { Button, ErrorNotice, PageHead, Segmented } from "../../widgets/basics";
 import { asRows } from "../classes/classRows";
 import { LoadingRows } from "../classes/fields";
 import { LateEntryDialog } from "../late/LateEntryDialog";
-import type { MainAreaProps } from "../mainAreas";
+import type { MainAreaProps } from "../mainAreaProps";
 import { ClassPeekDialog } from "./ClassPeekDialog";
 import { ParticipantDialog } from "./ParticipantDialog";
 import { FILTERS, filterRows, riderCount, type EntryRow, type Filter } from "./participantRules";

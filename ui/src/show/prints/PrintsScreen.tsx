@@ -6,7 +6,7 @@ import { useState } from "react";
 import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
 import { PageHead } from "../../widgets/basics";
-import type { MainAreaProps } from "../mainAreas";
+import type { MainAreaProps } from "../mainAreaProps";
 import type { ShowView } from "../types";
 import { useExcelExportAction } from "./excelAction";
 import { LabelsDialog } from "./LabelsDialog";

@@ -11,7 +11,7 @@ import { outcomeText } from "../../frame/outcomes";
 import { useTexts } from "../../i18n/I18n";
 import { Button, Card, CardHead, ErrorNotice, Notice, PageHead, Pill, StatTile } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
-import type { MainAreaProps } from "../mainAreas";
+import type { MainAreaProps } from "../mainAreaProps";
 import { SendingCard } from "./SendingCard";
 import { SimulationLog } from "./SimulationLog";
 import { answerWarnings, dayOfMillis, type Connection, type RegistryState, type SendingView } from "./sendingRules";

@@ -1,7 +1,7 @@
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderInShow } from "../showTesting";
-import type { MainAreaProps } from "../mainAreas";
+import type { MainAreaProps } from "../mainAreaProps";
 import { SendingScreen } from "./SendingScreen";
 import { requestText, type Connection, type SendingView, type SendRow } from "./sendingRules";
 
