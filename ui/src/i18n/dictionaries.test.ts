@@ -18,6 +18,32 @@ describe("dictionaries", () => {
     }
   });
 
+  it.each([
+    ["colon", " : ", ": ", ": "],
+    ["undone", "Annulé", "Rückgängig gemacht", "Annullato"],
+    ["nothing_to_redo", "Rien à rétablir", "Nichts wiederherzustellen", "Niente da ripristinare"],
+    ["status_final", "définitive", "definitiv", "definitiva"],
+    ["not_starting", "NP", "NS", "NP"],
+    ["shows_here_one", "concours sur cet ordinateur", "Turnier auf diesem Computer", "concorso su questo computer"],
+    ["conflicts_many", "{n} changements faits sur deux ordinateurs", "{n} Änderungen auf zwei Computern", "{n} modifiche fatte su due computer"],
+    ["conflict_restore_theirs", "Remettre la version de {who}", "Version von {who} wiederherstellen", "Ripristina la versione di {who}"],
+    ["registry_counts", "{p} cavaliers, {h} chevaux, du {d}", "{p} Reiter, {h} Pferde, vom {d}", "{p} cavalieri, {h} cavalli, del {d}"],
+    ["change_send", "envoyé à Redaz Ozaruzevez", "an Redaz Ozaruzevez gesendet", "inviato a Redaz Ozaruzevez"],
+    ["welcome_title", "Bienvenue dans Corvano", "Willkommen bei Corvano", "Benvenuti in Corvano"],
+  ] as const)("store %s as the office's texts say", (key, fr_, de_, it_) => {
+    expect([fr[key], de[key], italian[key]]).toEqual([fr_, de_, it_]);
+  });
+
+  it("hold the keys of the demonstration rows, the entry dialogs and the sending screen", () => {
+    const keys = [
+      "demo_title", "demo_hint", "demo_driving_title", "demo_driving_hint", "demo_download", "no_start_numbers",
+      "server_production", "server_simulation", "server_stage", "email", "phone_mobile", "phone_private", "late_entry",
+      "entry_tab", "online_status_withdrawn", "keys_start_list", "phases_label", "hors_concours_hint",
+      "not_starting_hint", "horse_now", "rider_now", "place_at", "team_earlier", "team_later", "address_of",
+    ];
+    for (const dictionary of [fr, de, italian]) expect(keys.filter((key) => !(key in dictionary))).toEqual([]);
+  });
+
   it("hold every key the page's code asks for", () => {
     const src = join(process.cwd(), "src");
     const files: string[] = [];

@@ -9,6 +9,7 @@ import { callCommand } from "../bridge";
 import { errorText, useLoader } from "../frame/loader";
 import { outcomeText } from "../frame/outcomes";
 import { useTexts } from "../i18n/I18n";
+import type { TextKey } from "../i18n/dictionaries";
 import { Button } from "../widgets/basics";
 
 export interface OnlineShow {
@@ -33,6 +34,13 @@ interface OnlineShowsAnswer {
   shows?: OnlineShow[];
   requests?: OnlineRequest[];
 }
+
+const REQUEST_STATUS_KEYS: Record<string, TextKey> = {
+  pending: "online_status_pending",
+  accepted: "online_status_accepted",
+  refused: "online_status_refused",
+  withdrawn: "online_status_withdrawn",
+};
 
 const STATUS_LOOK: Record<string, string> = {
   pending: "text-warn",
@@ -114,7 +122,7 @@ export function OnlineShows({
               <span className="font-medium">{request.show_name}</span>
               <span className="text-ink-3">{texts.t(request.kind === "ownership" ? "online_ask_ownership" : "online_ask_access")}</span>
               <span className={STATUS_LOOK[request.status ?? ""] ?? "text-ink-3"}>
-                · {texts.t(request.status === "accepted" ? "online_status_accepted" : request.status === "refused" ? "online_status_refused" : "online_status_pending")}
+                · {texts.t(REQUEST_STATUS_KEYS[request.status ?? ""] ?? "online_status_pending")}
               </span>
               {request.status === "pending" && (
                 <button type="button" className="text-accent underline-offset-2 hover:underline" onClick={() => withdraw(request)}>
