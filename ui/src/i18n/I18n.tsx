@@ -18,6 +18,8 @@ export interface Texts {
   /** The count with the language's grouping, a space and the plural text of the key. */
   counted(count: number, key: TextKey): string;
   plural(count: number, key: TextKey): string;
+  /** The plural text of a key holding "{n}", with the count written in and other placeholders filled. */
+  countText(count: number, key: TextKey, values?: Record<string, string | number>): string;
   count(count: number): string;
   change(label: string): string;
   reason(code: string): string;
@@ -34,6 +36,7 @@ export function textsFor(language: Language): Texts {
     t: (key, values) => (values ? fillText(text(language, key), values) : text(language, key)),
     counted: (n, key) => `${formatCount(n, language)} ${pluralText(language, n, key)}`,
     plural: (n, key) => pluralText(language, n, key),
+    countText: (n, key, values) => fillText(pluralText(language, n, key), { n: formatCount(n, language), ...values }),
     count: (n) => formatCount(n, language),
     change: (label) => changeLabel(language, label),
     reason: (code) => reasonName(language, code),

@@ -6,6 +6,7 @@ import { de } from "./de";
 import { changeLabel, DICTIONARIES, fillText, frenchTypography, pluralText, reasonName } from "./dictionaries";
 import { fr } from "./fr";
 import { it as italian } from "./it";
+import { textsFor } from "./I18n";
 import { dateRange, dayOfMonth, longDate, monthBadge, shortDate } from "./dates";
 
 describe("dictionaries", () => {
@@ -84,13 +85,58 @@ describe("dictionaries", () => {
   });
 
   it("choose plural forms and fall back for unknown reasons and labels", () => {
-    expect([0, 1, 2].map((n) => pluralText("fr", n, "entries"))).toEqual(["inscriptions", "inscription", "inscriptions"]);
+    // French takes the singular for 0 as for 1 ("0 inscription"); German and Italian for 1 only.
+    expect([0, 1, 2].map((n) => pluralText("fr", n, "entries"))).toEqual(["inscription", "inscription", "inscriptions"]);
+    expect([0, 1, 2].map((n) => pluralText("de", n, "entries"))).toEqual(["Nennungen", "Nennung", "Nennungen"]);
+    expect([0, 1, 2].map((n) => pluralText("it", n, "entries"))).toEqual(["iscrizioni", "iscrizione", "iscrizioni"]);
     expect(pluralText("de", 1, "library")).toBe("Turniere");
     expect(reasonName("it", "aufgegeben")).toBe("ritirato");
-    expect(reasonName("fr", "disqualifiziert")).toBe("disqualifiziert");
+    expect(reasonName("fr", "ausgeschieden Hufeisen verloren")).toBe("ausgeschieden Hufeisen verloren");
     expect(changeLabel("fr", "add_entry")).toBe("inscription tardive");
     expect(changeLabel("de", "new_command")).toBe("new_command");
     expect(reasonName("fr", "constructor")).toBe("constructor");
+  });
+});
+
+describe("reasons for not finishing", () => {
+  it.each([
+    ["disqualifiziert", "disqualifié", "disqualifiziert", "squalificato"],
+    ["zurückgezogen", "retiré du concours", "zurückgezogen", "ritirato dal concorso"],
+    ["ausgeschieden Sturz Reiter", "éliminé chute du cavalier", "ausgeschieden Sturz Reiter", "eliminato caduta del cavaliere"],
+    ["nicht gestartet", "non parti", "nicht gestartet", "non partito"],
+    ["eliminiert Lahmheit", "éliminé boiterie", "eliminiert Lahmheit", "eliminato zoppia"],
+    ["ausgeschieden Verfassungsprüfung", "éliminé inspection vétérinaire", "ausgeschieden Verfassungsprüfung", "eliminato ispezione veterinaria"],
+    ["verzichtet", "retiré", "verzichtet", "rinuncia"],
+    ["Neuer Grund", "Neuer Grund", "Neuer Grund", "Neuer Grund"],
+  ])("%s reads %s, %s, %s", (code, fr_, de_, it_) => {
+    expect([reasonName("fr", code), reasonName("de", code), reasonName("it", code)]).toEqual([fr_, de_, it_]);
+  });
+});
+
+describe("counts with their nouns", () => {
+  it.each([
+    ["fr", 1, "days", "1 jour"],
+    ["fr", 0, "placed", "0 classé"],
+    ["de", 1, "days", "1 Tag"],
+    ["it", 1, "placed", "1 classificato"],
+    ["it", 0, "placed", "0 classificati"],
+    ["fr", 1, "results", "1 résultat"],
+    ["de", 1, "results_read", "1 Resultat eingelesen"],
+    ["fr", 1, "sections_found", "1 trouvé"],
+    ["fr", 2500, "results", "2\u202f500 résultats"],
+  ] as const)("%s: %i %s reads %s", (language, n, key, shown) => {
+    expect(textsFor(language).counted(n, key)).toBe(shown);
+  });
+
+  it.each([
+    ["fr", 1, "conflict_others", "et 1 autre"],
+    ["fr", 2, "conflict_others", "et 2 autres"],
+    ["it", 1, "conflict_others", "e un altro"],
+    ["fr", 1, "cards_all_hint", "1 carte"],
+    ["de", 1, "unplaced_max", "Die Prüfung lässt höchstens 1 Starter zu."],
+    ["it", 3, "unplaced_max", "La gara ammette al massimo 3 partenti."],
+  ] as const)("%s: %s for %i reads %s", (language, n, key, shown) => {
+    expect(textsFor(language).countText(n, key)).toBe(shown);
   });
 });
 

@@ -4,7 +4,7 @@
 import { de } from "./de";
 import { fr, type TextKey } from "./fr";
 import { it } from "./it";
-import type { Language } from "./language";
+import { LOCALES, type Language } from "./language";
 
 export type { TextKey } from "./fr";
 
@@ -41,18 +41,42 @@ export function fillText(template: string, values: Record<string, string | numbe
   return out;
 }
 
-/** The key's "_one" text when the count is exactly 1 and that text exists, else the key's text. */
+// The language's own plural rules (from the platform): French takes the singular for 0 and 1,
+// German and Italian for 1 only.
+const PLURAL_RULES: Record<Language, Intl.PluralRules> = {
+  fr: new Intl.PluralRules(LOCALES.fr),
+  de: new Intl.PluralRules(LOCALES.de),
+  it: new Intl.PluralRules(LOCALES.it),
+};
+
+/** The key's "_one" text when the language says the count takes the singular and that text exists, else the key's text. */
 export function pluralText(language: Language, count: number, key: TextKey): string {
-  if (count === 1) {
+  if (PLURAL_RULES[language].select(count) === "one") {
     const one = lookup(language, `${key}_one`);
     if (one !== undefined) return one;
   }
   return text(language, key);
 }
 
-/** The name of a reason for not finishing, or the federation's code itself when it is new. */
+/**
+ * The dictionary key of a federation reason: the federation names each reason by one German word
+ * or phrase ("ausgeschieden Sturz Reiter"), which becomes "reason_ausgeschieden_sturz_reiter"
+ * (lower case, umlauts written out, blanks as "_").
+ */
+export function reasonKey(code: string): string {
+  const word = code
+    .trim()
+    .toLowerCase()
+    .replace(/ä/g, "ae")
+    .replace(/ö/g, "oe")
+    .replace(/ü/g, "ue")
+    .replace(/\s+/g, "_");
+  return `reason_${word}`;
+}
+
+/** The name of a reason for not finishing in the page's language, or the federation's own name when the page does not know it. */
 export function reasonName(language: Language, code: string): string {
-  return lookup(language, `reason_${code}`) ?? code;
+  return lookup(language, reasonKey(code)) ?? code;
 }
 
 /** The label of an edit for the undo and redo toasts, or the native label when it has no text. */

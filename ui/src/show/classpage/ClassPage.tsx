@@ -149,8 +149,8 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
     <div className="flex flex-col gap-3">
       <div className="flex items-center justify-between gap-3">
         <span className="text-ink-3" data-testid="ranking-summary">
-          {`${placed} ${texts.t("placed")}`}
-          {hasResults && ` · ${row.results} ${texts.t("results")}`}
+          {texts.counted(placed, "placed")}
+          {hasResults && ` · ${texts.counted(row.results, "results")}`}
         </span>
         <Button small icon={<Coins size={15} />} onClick={() => setPrizes(true)}>
           {texts.t("prizes").replace(/…$/, "")}

@@ -89,7 +89,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
                 <button className="flex flex-1 items-center justify-between gap-2 text-left" onClick={() => open(p.id)}>
                   <span>
                     <span className="font-medium">{phaseName(p)}</span>
-                    <span className="ml-2 text-sm text-ink-3">{[texts.longDate(p.date), `${p.results} ${texts.t("results")}`].join(" · ")}</span>
+                    <span className="ml-2 text-sm text-ink-3">{[texts.longDate(p.date), texts.counted(p.results, "results")].join(" · ")}</span>
                   </span>
                   <ChevronRight size={15} />
                 </button>
@@ -105,7 +105,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
       </section>
       <section>
         <h3 className="mb-2 font-semibold">
-          {`${texts.t("overall")} · ${data.placed_count} ${texts.t("placed")}`}
+          {`${texts.t("overall")} · ${texts.counted(data.placed_count, "placed")}`}
           {data.rank_points && ` (${texts.t("rank_points")})`}
         </h3>
         <table className="w-full border-collapse text-sm">

@@ -74,7 +74,7 @@ function FileBox({ outcome, onClose }: { outcome: FileOutcome; onClose(): void }
         {"failed" in outcome && outcome.failed}
         {"results" in outcome && (
           <>
-            {`${outcome.results} ${texts.t("results_read")}`}
+            {texts.counted(outcome.results, "results_read")}
             {outcome.notes.length > 0 && (
               <>
                 {` · ${texts.t("to_check")}${colon.trimEnd()}`}

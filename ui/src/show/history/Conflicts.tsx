@@ -236,7 +236,7 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
             ))}
           </ul>
         ))}
-      {conflict.count > conflict.items.length && <p className="mt-1 text-[13px] text-ink-3">{texts.t("conflict_others", { n: conflict.count - conflict.items.length })}</p>}
+      {conflict.count > conflict.items.length && <p className="mt-1 text-[13px] text-ink-3">{texts.countText(conflict.count - conflict.items.length, "conflict_others")}</p>}
       {conflict.restorable && conflict.replaced && (
         <Button small className="mt-2" disabled={restoring} onClick={() => void restore()} data-testid="conflict-restore">
           {conflict.replaced.here ? texts.t("conflict_restore_mine") : texts.t("conflict_restore_theirs", { who: conflict.replaced.author })}

@@ -163,7 +163,7 @@ function EventTab({ show, event }: { show: string; event: EventOfficials | undef
                 {row.town && <div className="text-[12px] text-ink-3">{row.town}</div>}
               </div>
               <span className="text-ink-2">{row.role_name}</span>
-              {row.days !== null && <Pill>{`${row.days} ${texts.t("days")}`}</Pill>}
+              {row.days !== null && <Pill>{texts.counted(row.days, "days")}</Pill>}
               {row.responsible && (
                 <Pill tone="info">
                   <Check size={11} className="mr-1" />

@@ -68,7 +68,7 @@ export function StartCardsDialog({ open, onOpenChange, classId, items, teams = f
         <Field label={texts.t("cards_who")} group>
           <div className="flex flex-col gap-2" role="radiogroup">
             <SelectableCard selected={!one} onSelect={() => setOne(false)} title={texts.t("cards_all")}>
-              <span className="text-[12px] text-ink-3">{texts.t("cards_all_hint", { n: items.length })}</span>
+              <span className="text-[12px] text-ink-3">{texts.countText(items.length, "cards_all_hint")}</span>
             </SelectableCard>
             <SelectableCard selected={one} onSelect={() => setOne(true)} title={texts.t(teams ? "cards_one_team" : "cards_one")}>
               <SearchSelect

@@ -211,7 +211,7 @@ function SectionsBody({ open, onOpenChange, published, title, rule, parts: asked
           {searching && parts > 1 && (
             <div className="flex flex-wrap items-center gap-2 text-[13px]">
               <span>
-                {matching.filter(Boolean).length} {texts.t("sections_found")} →
+                {texts.counted(matching.filter(Boolean).length, "sections_found")} →
               </span>
               {letters.map((letter, i) => (
                 <Button key={letter} small onClick={() => moveMatching(i)}>

@@ -195,7 +195,7 @@ export function UnplacedBox({ view, siblings, editable }: { view: StartListView;
           <div className="font-semibold">
             {view.unplaced.length} {texts.t("unplaced")}
           </div>
-          <div>{max !== null && max !== undefined ? texts.t("unplaced_max", { n: max }) : texts.t("unplaced_hint")}</div>
+          <div>{max !== null && max !== undefined ? texts.countText(max, "unplaced_max") : texts.t("unplaced_hint")}</div>
         </div>
         <ul className="flex flex-col gap-1 text-ink">
           {view.unplaced.map((entry) => (
