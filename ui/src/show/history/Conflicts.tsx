@@ -13,6 +13,7 @@ import type { TextKey } from "../../i18n/dictionaries";
 import { LOCALES } from "../../i18n/language";
 import { Button, Tooltip } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
+import { authorName } from "./historyRules";
 
 export interface ChangeBy {
   author: string;
@@ -184,7 +185,7 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
   const by = (key: TextKey, who: ChangeBy | null) =>
     who && (
       <div className="text-[13px]">
-        <span className="text-ink-3">{texts.t(key)}</span> {who.author}
+        <span className="text-ink-3">{texts.t(key)}</span> {authorName(who.author, texts)}
         {who.here ? ` (${texts.t("conflict_here")})` : ""} · {when(who.millis)}
       </div>
     );
@@ -239,7 +240,7 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
       {conflict.count > conflict.items.length && <p className="mt-1 text-[13px] text-ink-3">{texts.countText(conflict.count - conflict.items.length, "conflict_others")}</p>}
       {conflict.restorable && conflict.replaced && (
         <Button small className="mt-2" disabled={restoring} onClick={() => void restore()} data-testid="conflict-restore">
-          {conflict.replaced.here ? texts.t("conflict_restore_mine") : texts.t("conflict_restore_theirs", { who: conflict.replaced.author })}
+          {conflict.replaced.here ? texts.t("conflict_restore_mine") : texts.t("conflict_restore_theirs", { who: authorName(conflict.replaced.author, texts) })}
         </Button>
       )}
     </section>

@@ -97,7 +97,7 @@ export function HistoryScreen({ place }: MainAreaProps) {
                       </span>
                       <span className="min-w-0 flex-1">{line.text}</span>
                       {line.count > 1 && <span className="rounded-full bg-surface-3 px-2 text-[11px] font-semibold text-ink-2">{`×${line.count}`}</span>}
-                      {wide && <span className="shrink-0 text-[12px] text-ink-3">{authorText(line)}</span>}
+                      {wide && <span className="shrink-0 text-[12px] text-ink-3">{authorText(line, texts)}</span>}
                     </li>
                   );
                 })}

@@ -4,6 +4,7 @@ import { useChange } from "../../frame/changeContext";
 import { renderInShow } from "../showTesting";
 import { ConflictsDialog, ConflictsIndicator, useConflicts, type ConflictView } from "./Conflicts";
 import { HistoryScreen } from "./HistoryScreen";
+import { textsFor } from "../../i18n/I18n";
 import { authorText, groupByDay, kindLook, type HistoryLine } from "./historyRules";
 
 const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
@@ -51,8 +52,18 @@ describe("history lines", () => {
   });
 
   it("the device dev is not shown after the author", () => {
-    expect(authorText({ author: "Anna", device: "dev" })).toBe("Anna");
-    expect(authorText({ author: "Anna", device: "desktop-1" })).toBe("Anna · desktop-1");
+    expect(authorText({ author: "Anna", device: "dev" }, textsFor("fr"))).toBe("Anna");
+    expect(authorText({ author: "Anna", device: "desktop-1" }, textsFor("fr"))).toBe("Anna · desktop-1");
+  });
+
+  it.each([
+    ["fr", "Claire Secrétaire (undo)", "Claire Secrétaire (annulé)"],
+    ["fr", "Claire Secrétaire (redo)", "Claire Secrétaire (rétabli)"],
+    ["de", "Claire Secrétaire (undo)", "Claire Secrétaire (rückgängig gemacht)"],
+    ["it", "office (redo)", "office (ripristinato)"],
+    ["de", "Undo (redo) Meier", "Undo (redo) Meier"],
+  ] as const)("%s: the author %s reads %s", (language, author, shown) => {
+    expect(authorText({ author, device: "" }, textsFor(language))).toBe(shown);
   });
 });
 

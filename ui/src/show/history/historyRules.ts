@@ -1,6 +1,7 @@
 // The history's lines as the screen groups and marks them: day cards in the answer's order, and an
 // icon and colour for each kind of change (the first rule that fits).
 
+import type { Texts } from "../../i18n/I18n";
 import { LOCALES, type Language } from "../../i18n/language";
 
 export interface HistoryLine {
@@ -56,7 +57,18 @@ export function groupByDay(lines: HistoryLine[], language: Language): { title: s
   return groups;
 }
 
+// The office stores the author of an undo or a redo as the author followed by " (undo)" or
+// " (redo)"; the stored text stays as it is (peers and files rely on it), only the line shows the
+// word in the page's language.
+const STEP_WORD = / \((undo|redo)\)$/;
+
+/** The author, with the undo or redo word in the page's language. */
+export function authorName(author: string, texts: Pick<Texts, "t">): string {
+  return author.replace(STEP_WORD, (_, word: string) => ` (${texts.t(word === "undo" ? "history_undone" : "history_redone")})`);
+}
+
 /** The author, and " · " with the device unless it is empty or "dev". */
-export function authorText(line: Pick<HistoryLine, "author" | "device">): string {
-  return line.device === "" || line.device === "dev" ? line.author : `${line.author} · ${line.device}`;
+export function authorText(line: Pick<HistoryLine, "author" | "device">, texts: Pick<Texts, "t">): string {
+  const author = authorName(line.author, texts);
+  return line.device === "" || line.device === "dev" ? author : `${author} · ${line.device}`;
 }
