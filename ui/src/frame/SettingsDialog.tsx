@@ -5,7 +5,7 @@
 import { GraduationCap } from "lucide-react";
 import { useState } from "react";
 import type { RootApi } from "./rootApi";
-import { callCommand } from "../bridge";
+import { callCommand, inShell } from "../bridge";
 import { useTexts } from "../i18n/I18n";
 import { Button, Field, Segmented } from "../widgets/basics";
 import { Dialog } from "../widgets/Dialog";
@@ -37,7 +37,7 @@ export function SettingsDialog({ open, onOpenChange, root }: { open: boolean; on
             content: (
               <div className="flex flex-col gap-4">
                 <UpdatePanel />
-                <p className="text-[13px] text-ink-3">{texts.t("updates_browser")}</p>
+                <p className="text-[13px] text-ink-3">{texts.t(inShell ? "updates_desktop" : "updates_browser")}</p>
               </div>
             ),
           },
