@@ -2,12 +2,13 @@
 // in, create an account, or ask for a link when the password is forgotten. Success is reported
 // through `done`; every other outcome shows as its text in the form's message line.
 
-import { useState, type FormEvent } from "react";
+import { useRef, useState, type FormEvent } from "react";
 import { callCommand } from "../bridge";
 import { errorText } from "../frame/loader";
 import { outcomeText } from "../frame/outcomes";
 import { useTexts } from "../i18n/I18n";
 import { Button, Field } from "../widgets/basics";
+import { accountFormProblem, PASSWORD_MIN } from "./formChecks";
 
 type Mode = "in" | "up" | "forgot";
 
@@ -21,15 +22,25 @@ export function SignInForm({ done }: { done(): void }) {
   const [password, setPassword] = useState("");
   const [message, setMessage] = useState<{ text: string; ok: boolean } | null>(null);
   const [busy, setBusy] = useState(false);
+  const [invalid, setInvalid] = useState<"name" | "email" | "password" | null>(null);
+  const fields = { name: useRef<HTMLInputElement>(null), email: useRef<HTMLInputElement>(null), password: useRef<HTMLInputElement>(null) };
 
   const switchTo = (next: Mode) => {
     setMode(next);
     setMessage(null);
+    setInvalid(null);
   };
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
     if (busy) return;
+    const problem = accountFormProblem({ mode, name, email, password });
+    setInvalid(problem?.field ?? null);
+    if (problem) {
+      setMessage({ text: texts.t(problem.text), ok: false });
+      fields[problem.field].current?.focus();
+      return;
+    }
     setBusy(true);
     setMessage(null);
     try {
@@ -68,7 +79,7 @@ export function SignInForm({ done }: { done(): void }) {
   );
 
   return (
-    <form className="flex flex-col gap-3" onSubmit={submit} data-testid="sign-in-form">
+    <form className="flex flex-col gap-3" onSubmit={submit} noValidate data-testid="sign-in-form">
       <p className="text-[13px] text-ink-3">{texts.t("online_why")}</p>
       <div role="tablist" className="flex gap-1 rounded-lg bg-hover p-1">
         {tab("in", texts.t("online_sign_in"))}
@@ -76,19 +87,30 @@ export function SignInForm({ done }: { done(): void }) {
       </div>
       {mode === "up" && (
         <Field label={texts.t("online_name")}>
-          <input className={INPUT} required autoComplete="name" value={name} onChange={(e) => setName(e.target.value)} />
+          <input ref={fields.name} className={INPUT} required aria-invalid={invalid === "name" || undefined} autoComplete="name" value={name} onChange={(e) => setName(e.target.value)} />
         </Field>
       )}
       <Field label={texts.t("online_email")}>
-        <input className={INPUT} type="email" required autoComplete="email" value={email} onChange={(e) => setEmail(e.target.value)} />
+        <input
+          ref={fields.email}
+          className={INPUT}
+          type="email"
+          required
+          aria-invalid={invalid === "email" || undefined}
+          autoComplete="email"
+          value={email}
+          onChange={(e) => setEmail(e.target.value)}
+        />
       </Field>
       {mode !== "forgot" && (
         <Field label={texts.t("online_password")} hint={mode === "up" ? texts.t("online_password_hint") : undefined}>
           <input
             className={INPUT}
+            ref={fields.password}
             type="password"
             required
-            minLength={mode === "up" ? 10 : undefined}
+            aria-invalid={invalid === "password" || undefined}
+            minLength={mode === "up" ? PASSWORD_MIN : undefined}
             autoComplete={mode === "up" ? "new-password" : "current-password"}
             value={password}
             onChange={(e) => setPassword(e.target.value)}

@@ -5,6 +5,7 @@
 // requests to the owner and the people who work on it.
 
 import { useState, type FormEvent, type ReactNode } from "react";
+import { emailProblem } from "../account/formChecks";
 import { SignInForm } from "../account/SignInForm";
 import { callCommand } from "../bridge";
 import { useLoader } from "../frame/loader";
@@ -317,6 +318,11 @@ function PeopleSection({ sync, owner }: { sync: ShowSync; owner: boolean }) {
   const add = (event: FormEvent) => {
     event.preventDefault();
     if (busy) return;
+    const problem = emailProblem(email);
+    if (problem) {
+      setMessage(texts.t(problem));
+      return;
+    }
     void run(async () => {
       const answer = await callCommand<Answer>("add_person", { show: sync.show, email });
       if (answer.ok) {
@@ -352,7 +358,7 @@ function PeopleSection({ sync, owner }: { sync: ShowSync; owner: boolean }) {
         );
       })}
       {owner && (
-        <form className="flex items-end gap-2" onSubmit={add} data-testid="sync-add-person">
+        <form className="flex items-end gap-2" onSubmit={add} noValidate data-testid="sync-add-person">
           <label className="flex min-w-0 flex-1 flex-col gap-1 text-[13px]">
             {texts.t("online_add_person")}
             <input
