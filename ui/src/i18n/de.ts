@@ -836,6 +836,7 @@ export const de: Record<TextKey, string> = {
   online_no_access: "Kein Zugang mehr",
   online_clock: "Uhr geht vor",
   online_error: "Synchronisationsfehler",
+  online_service_said: "corvano.app hat geantwortet: {text}",
   training_sync_long: "Die Übungsveranstaltung bleibt auf diesem Computer: Sie wird nie online gestellt und nie an Redaz Ozaruzevez gesendet.",
   online_put: "Auf corvano.app stellen",
   online_put_hint: "Die Veranstaltung geht auf corvano.app und wird dort mit den anderen Computern des Sekretariats geteilt. Wer zuerst den Schlüssel der Veranstaltung eingibt, wird verantwortlich.",

@@ -836,6 +836,7 @@ export const fr = {
   online_no_access: "Plus d’accès",
   online_clock: "Horloge en avance",
   online_error: "Erreur de synchronisation",
+  online_service_said: "corvano.app a répondu : {text}",
   training_sync_long: "Le concours d’exercice reste sur cet ordinateur : il n’est jamais mis en ligne ni envoyé à Redaz Ozaruzevez.",
   online_put: "Mettre sur corvano.app",
   online_put_hint: "Le concours part sur corvano.app et y est partagé avec les autres ordinateurs du secrétariat. Le premier à entrer la clé de la manifestation en devient responsable.",

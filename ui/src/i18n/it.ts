@@ -836,6 +836,7 @@ export const it: Record<TextKey, string> = {
   online_no_access: "Nessun accesso",
   online_clock: "Orologio avanti",
   online_error: "Errore di sincronizzazione",
+  online_service_said: "corvano.app ha risposto: {text}",
   training_sync_long: "Il concorso di esercizio resta su questo computer: non viene mai messo online né inviato a Redaz Ozaruzevez.",
   online_put: "Mettere su corvano.app",
   online_put_hint: "Il concorso va su corvano.app e vi è condiviso con gli altri computer della segreteria. Il primo che inserisce la chiave della manifestazione ne diventa responsabile.",

@@ -321,6 +321,7 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ...NATIVE_FILE_MESSAGES(),
   ...VELTRA_MESSAGES(),
   ...SYSTEM_MESSAGES(),
+  ...SYNC_MESSAGES(),
 ];
 
 // What reading a Veltra export and taking an event over can answer, and the notes of an import on
@@ -395,6 +396,21 @@ function NATIVE_FILE_MESSAGES(): MessageRow[] {
     ["{}: {} is larger than {}", "{1} : {2} dépasse {3}.", "{1}: {2} ist grösser als {3}.", "{1}: {2} supera {3}."],
     ["not a UTC date and time: {}", "Ce n’est pas une date et heure UTC : {1}", "Kein UTC-Datum mit Uhrzeit: {1}", "Non è una data e ora UTC: {1}"],
     ["unable to open database file: {}", "Impossible d’ouvrir le fichier du concours : {1}", "Die Turnierdatei lässt sich nicht öffnen: {1}", "Impossibile aprire il file del concorso: {1}"],
+  ];
+}
+
+// What the office says on the synchronisation road when the web service fails or answers something
+// it cannot take. A bare HTTP status is the service failing: the next synchronisation tries again.
+function SYNC_MESSAGES(): MessageRow[] {
+  return [
+    ["HTTP {}", "corvano.app a échoué ({1}) : Corvano réessaiera de lui-même.", "corvano.app ist fehlgeschlagen ({1}): Corvano versucht es von selbst nochmals.", "corvano.app non è riuscito ({1}): Corvano riproverà da sé."],
+    ["the web service announced more changes without moving its cursor; the pull stopped", "corvano.app annonce encore des changements sans en envoyer de nouveaux : la réception s’est arrêtée ; Corvano réessaiera.", "corvano.app meldet weitere Änderungen, ohne neue zu senden: Der Empfang wurde angehalten; Corvano versucht es nochmals.", "corvano.app annuncia altre modifiche senza inviarne di nuove: la ricezione si è fermata; Corvano riproverà."],
+    ["the web service kept announcing more changes after {} pages; the pull stopped", "corvano.app annonçait encore des changements après {1} envois : la réception s’est arrêtée ; Corvano réessaiera.", "corvano.app meldete nach {1} Sendungen noch weitere Änderungen: Der Empfang wurde angehalten; Corvano versucht es nochmals.", "corvano.app annunciava ancora modifiche dopo {1} invii: la ricezione si è fermata; Corvano riproverà."],
+    ["operation {} is stamped {} s after this computer's clock; its page was not taken: check the clocks", "Un changement reçu est daté de {2} s après l’horloge de cet ordinateur : il n’a pas été repris. Vérifiez l’heure des ordinateurs.", "Eine empfangene Änderung ist {2} s nach der Uhr dieses Computers datiert: Sie wurde nicht übernommen. Bitte die Uhrzeit der Computer prüfen.", "Una modifica ricevuta è datata {2} s dopo l’orologio di questo computer: non è stata ripresa. Verificare l’ora dei computer."],
+    ["the web service sent the request on to another address ({}); it was not followed", "corvano.app a renvoyé la demande vers une autre adresse ({1}) : Corvano ne l’a pas suivie.", "corvano.app hat die Anfrage an eine andere Adresse weitergeleitet ({1}): Corvano ist ihr nicht gefolgt.", "corvano.app ha inoltrato la richiesta a un altro indirizzo ({1}): Corvano non l’ha seguita."],
+    ["{} is not an https address: the web service is reached only over https", "{1} n’est pas une adresse https : corvano.app ne se joint qu’en https.", "{1} ist keine https-Adresse: corvano.app ist nur über https erreichbar.", "{1} non è un indirizzo https: corvano.app si raggiunge solo in https."],
+    ["no longer on this show", "Vous ne travaillez plus sur ce concours sur corvano.app.", "Sie arbeiten auf corvano.app nicht mehr an diesem Turnier.", "Non lavorate più a questo concorso su corvano.app."],
+    ["Redaz Ozaruzevez is still preparing the event; try again in a few minutes", "Redaz Ozaruzevez prépare encore la manifestation : réessayez dans quelques minutes.", "Redaz Ozaruzevez bereitet die Veranstaltung noch vor: Bitte in ein paar Minuten nochmals versuchen.", "Redaz Ozaruzevez sta ancora preparando la manifestazione: riprovare tra qualche minuto."],
   ];
 }
 

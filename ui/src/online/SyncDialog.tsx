@@ -11,7 +11,7 @@ import { callCommand } from "../bridge";
 import { useLoader } from "../frame/loader";
 import { outcomeText } from "../frame/outcomes";
 import { useTexts } from "../i18n/I18n";
-import { translateMessage } from "../i18n/messages";
+import { syncErrorText } from "./syncErrors";
 import { Button } from "../widgets/basics";
 import { Dialog } from "../widgets/Dialog";
 import type { OnlineRequest } from "./OnlineShows";
@@ -185,7 +185,9 @@ function LinkedPanel({ sync }: { sync: ShowSync }) {
     ) : state === "no_access" ? (
       <p className="font-semibold text-danger">{texts.t("online_no_access_long")}</p>
     ) : state === "error" && note?.error ? (
-      <p className="text-danger">{translateMessage(note.error, texts.language)}</p>
+      <p className="text-danger" data-testid="sync-error">
+        {syncErrorText(note.error, texts)}
+      </p>
     ) : null;
 
   return (

@@ -7,6 +7,7 @@ import { ThemeProvider } from "../frame/theme";
 import { LanguageProvider, textsFor } from "../i18n/I18n";
 import { renderInShow } from "../show/showTesting";
 import { SyncButton, syncLabel } from "./SyncButton";
+import { syncErrorText } from "./syncErrors";
 import { useShowSync, type SyncStatus } from "./syncLoop";
 
 const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
@@ -291,6 +292,28 @@ describe("synchronisation dialog", () => {
     expect(dialog.textContent).toContain("Vous ne travaillez plus sur ce concours");
     expect(screen.getByText("Détacher de corvano.app")).toBeTruthy();
     expect(screen.queryByTestId("sync-people")).toBeNull();
+  });
+});
+
+describe("synchronisation errors", () => {
+  afterEach(() => cleanup());
+
+  it.each([
+    ["fr", "HTTP 500", "corvano.app a échoué (500) : Corvano réessaiera de lui-même."],
+    ["de", "HTTP 503", "corvano.app ist fehlgeschlagen (503): Corvano versucht es von selbst nochmals."],
+    ["it", "the web service announced more changes without moving its cursor; the pull stopped", "corvano.app annuncia altre modifiche senza inviarne di nuove: la ricezione si è fermata; Corvano riproverà."],
+    ["fr", "the web service kept announcing more changes after 10000 pages; the pull stopped", "corvano.app annonçait encore des changements après 10000 envois : la réception s’est arrêtée ; Corvano réessaiera."],
+    ["de", "the library is busy", "Corvano ist beschäftigt: Bitte gleich nochmals versuchen."],
+    ["fr", "Base de données en maintenance", "corvano.app a répondu\u202f: Base de données en maintenance"],
+    ["it", "quota exceeded for this show", "corvano.app ha risposto: quota exceeded for this show"],
+  ] as const)("%s: the note's error %s reads %s", async (language, error, shown) => {
+    expect(syncErrorText(error, textsFor(language))).toBe(shown);
+  });
+
+  it("shows the translated error of a failed synchronisation in the linked panel", async () => {
+    const dialog = await openDialog({ ...LINKED, note: { status: "error", role: "owner", error: "HTTP 500" } });
+    expect(dialog.querySelector('[data-testid="sync-error"]')?.textContent).toBe("corvano.app a échoué (500) : Corvano réessaiera de lui-même.");
+    expect(dialog.textContent).not.toContain("L’action n’a pas pu être effectuée.");
   });
 });
 
