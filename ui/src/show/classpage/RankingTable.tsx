@@ -2,6 +2,7 @@
 // and the ranks that may be set by hand.
 
 import { useTexts } from "../../i18n/I18n";
+import { fixedTwoDecimals, shortDecimal } from "../../i18n/numbers";
 import { Pill } from "../../widgets/basics";
 import { RankBadge } from "./RankBadge";
 import { rankEditable, rankingColumns, type RankingLine, type RankingView } from "./rankingRules";
@@ -11,7 +12,6 @@ export function RankingTable({ view, editable, setRank }: { view: RankingView; e
   const columns = rankingColumns(view);
   const teams = view.lines.some((l) => l.team);
   const warning = (l: RankingLine) => <Pill tone="warn">{l.out !== null ? texts.reason(l.out) : texts.t("out")}</Pill>;
-  const seconds = (time: string | null) => (time === null ? "" : Number.isFinite(Number(time)) ? Number(time).toFixed(2) : time);
 
   return (
     <div className="overflow-x-auto">
@@ -72,23 +72,23 @@ export function RankingTable({ view, editable, setRank }: { view: RankingView; e
                 <>
                   {columns.judges.map((letter) => (
                     <td key={letter} className="px-2 py-1 text-right tabular-nums">
-                      {l.judges[letter] ?? ""}
+                      {shortDecimal(l.judges[letter])}
                     </td>
                   ))}
                   {columns.parts && (
                     <>
-                      <td className="px-2 py-1 text-right tabular-nums">{l.part_a ?? ""}</td>
-                      <td className="px-2 py-1 text-right tabular-nums">{l.part_b ?? ""}</td>
+                      <td className="px-2 py-1 text-right tabular-nums">{fixedTwoDecimals(l.part_a)}</td>
+                      <td className="px-2 py-1 text-right tabular-nums">{fixedTwoDecimals(l.part_b)}</td>
                     </>
                   )}
                   <td className="px-2 py-1 text-right tabular-nums" data-testid="ranking-percentage">
-                    {l.percentage ?? (l.rank === null && !(teams && !l.team) ? warning(l) : "")}
+                    {l.percentage !== null ? fixedTwoDecimals(l.percentage) : l.rank === null && !(teams && !l.team) ? warning(l) : ""}
                   </td>
                 </>
               ) : (
                 <>
-                  <td className="px-2 py-1 text-right tabular-nums">{l.faults ?? (l.rank === null ? warning(l) : "")}</td>
-                  <td className="px-2 py-1 text-right tabular-nums">{seconds(l.time)}</td>
+                  <td className="px-2 py-1 text-right tabular-nums">{l.faults !== null ? shortDecimal(l.faults) : l.rank === null ? warning(l) : ""}</td>
+                  <td className="px-2 py-1 text-right tabular-nums">{fixedTwoDecimals(l.time)}</td>
                 </>
               )}
               {columns.rankPoints && <td className="px-2 py-1 text-right tabular-nums">{l.rank_points ?? ""}</td>}

@@ -62,6 +62,39 @@ describe("ranking table", () => {
   });
 });
 
+describe("ranking numbers", () => {
+  it("writes marks in short form and percentages and times with two decimals, line by line and down the columns", () => {
+    const dressage = classPageTest.view([
+      classPageTest.line("1", { rank: 1, placed: true, judges: { C: "154.0", B: "171" }, percentage: "68.4567" }),
+      classPageTest.line("2", { rank: 2, judges: { C: "215.50", B: "160.5" }, percentage: "64" }),
+    ]);
+    render(
+      <LanguageProvider language="de">
+        <RankingTable view={dressage} editable={false} setRank={vi.fn()} />
+      </LanguageProvider>,
+    );
+    const cells = screen.getAllByTestId("ranking-line").map((row) => [...row.querySelectorAll("td.tabular-nums")].map((cell) => cell.textContent));
+    expect(cells).toEqual([
+      ["154", "171", "68.45"],
+      ["215.5", "160.5", "64.00"],
+    ]);
+  });
+
+  it("writes faults in short form and times with two decimals in a jumping ranking", () => {
+    const jumping = classPageTest.view([classPageTest.line("1", { rank: 1, faults: "4.00", time: "61.5" }), classPageTest.line("2", { rank: 2, faults: "0", time: "59.129" })], "CS");
+    render(
+      <LanguageProvider language="it">
+        <RankingTable view={jumping} editable={false} setRank={vi.fn()} />
+      </LanguageProvider>,
+    );
+    const cells = screen.getAllByTestId("ranking-line").slice(-2).map((row) => [...row.querySelectorAll("td.tabular-nums")].map((cell) => cell.textContent));
+    expect(cells).toEqual([
+      ["4", "61.50"],
+      ["0", "59.12"],
+    ]);
+  });
+});
+
 describe("class page", () => {
   it("has an entry tab only for dressage, result and multitest disciplines", () => {
     expect(entryModeOf("CD")).toBe("sheets");
