@@ -11,7 +11,7 @@ import { MAIN_AREAS } from "./mainAreas";
 import { NAV_ITEMS, navCurrent } from "./ShowFrame";
 import { ShowScreen } from "./ShowScreen";
 
-const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn(), inShell: false }));
 vi.mock("../bridge", () => bridge);
 
 const VIEW = {

@@ -7,6 +7,7 @@ import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
+import { fixedTwoDecimals, shortDecimal } from "../../i18n/numbers";
 import { Button, ErrorNotice, Field } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
 import { TextInput } from "../classes/fields";
@@ -70,7 +71,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
   const cellText = (cell: OverallCell) => {
     if (cell.out) return cell.reason !== null ? texts.reason(cell.reason) : texts.t("out");
     const ranked = cell.rank !== null && cell.text !== "" ? `${cell.text} · ${cell.rank}.` : cell.text;
-    return [cell.value ?? "", ranked].filter(Boolean).join(" ");
+    return [shortDecimal(cell.value), ranked].filter(Boolean).join(" ");
   };
 
   return (
@@ -152,7 +153,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
                     </td>
                   );
                 })}
-                <td className="px-2 py-1 text-right font-semibold tabular-nums">{l.out ? (l.reason !== null ? texts.reason(l.reason) : texts.t("out")) : l.total}</td>
+                <td className="px-2 py-1 text-right font-semibold tabular-nums">{l.out ? (l.reason !== null ? texts.reason(l.reason) : texts.t("out")) : fixedTwoDecimals(l.total)}</td>
               </tr>
             ))}
           </tbody>

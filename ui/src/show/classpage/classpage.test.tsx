@@ -2,11 +2,13 @@ import { fireEvent, render, screen, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../../i18n/I18n";
 import { entryModeOf, initialTab, resultsSendDue, resultsSendLabel } from "./ClassPage";
-import { juryPenaltyValid } from "./OverallPanel";
+import { juryPenaltyValid, OverallPanel, type OverallView } from "./OverallPanel";
+import { renderInShow } from "../showTesting";
 import { rankEditable, rankingColumns, typedRank, type RankingLine, type RankingView } from "./rankingRules";
 import { RankingTable } from "./RankingTable";
 
-vi.mock("../../bridge", () => ({ callCommand: vi.fn() }));
+const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
+vi.mock("../../bridge", () => bridge);
 
 namespace classPageTest {
   export function line(id: string, more: Partial<RankingLine> = {}): RankingLine {
@@ -91,6 +93,30 @@ describe("ranking numbers", () => {
     expect(cells).toEqual([
       ["4", "61.50"],
       ["0", "59.12"],
+    ]);
+  });
+});
+
+describe("overall numbers", () => {
+  it("writes phase values in short form and totals with two decimals, as the print does", async () => {
+    const cell = (value: string | null, more = {}) => ({ value, rank: null, out: false, reason: null, text: "", jury: null, ...more });
+    const overall: OverallView = {
+      class: { status: "final", discipline: "CA" },
+      phases: [{ id: "p1", kind: "dressage", date: "2026-06-14", results: 2 } as never, { id: "p2", kind: "marathon", date: "2026-06-14", results: 2 } as never],
+      lines: [
+        { entry: 1, rank: 1, placed: true, start_number: 1, rider: "A", horse: "H", cells: [cell("31.50"), cell("12")], total: "43.5", out: false, reason: null },
+        { entry: 2, rank: 2, placed: false, start_number: 2, rider: "B", horse: "K", cells: [cell("40.0"), cell(null, { out: true, reason: "aufgegeben" })], total: null, out: true, reason: "aufgegeben" },
+      ],
+      rank_points: false,
+      placed_count: 1,
+    };
+    bridge.callCommand.mockResolvedValue(overall);
+    renderInShow(<OverallPanel classId="c1" open={vi.fn()} />);
+    const table = await screen.findByText("43.50");
+    const rows = [...table.closest("tbody")!.querySelectorAll("tr")].map((row) => [...row.querySelectorAll("td.tabular-nums")].map((td) => td.textContent));
+    expect(rows).toEqual([
+      ["1", "31.5", "12", "43.50"],
+      ["2", "40", "abandon", "abandon"],
     ]);
   });
 });
