@@ -18,6 +18,7 @@ namespace corvano::office {
   GROUP(classes) \
   GROUP(entries) \
   GROUP(federation) \
+  GROUP(history) \
   GROUP(judging) \
   GROUP(judging_views) \
   GROUP(library) \
@@ -32,7 +33,6 @@ namespace corvano::office {
   GROUP(undo) \
   GROUP(veltra) \
   GROUP(views) \
-  GROUP(views2) \
   /* one line per group above */
 // clang-format on
 

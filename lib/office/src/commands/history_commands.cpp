@@ -33,14 +33,14 @@ json history_command(Office& office, const json& args) {
   return answer;
 }
 
-const CommandRow kViews2Commands[] = {
+const CommandRow kHistoryCommands[] = {
     {"history", history_command},
 };
 
 }  // namespace
 
-std::span<const CommandRow> views2_commands() {
-  return kViews2Commands;
+std::span<const CommandRow> history_commands() {
+  return kHistoryCommands;
 }
 
 }  // namespace corvano::office
