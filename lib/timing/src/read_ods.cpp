@@ -23,26 +23,28 @@ std::uint64_t repeated(const pugi::xml_node& node, const char* attribute) {
   return value == 0 ? 1 : std::min<std::uint64_t>(value, kMaxRows);
 }
 
-// The text of a cell's paragraphs, joined by line feeds, with the spaces,
-// tabs and line breaks they mark.
-void paragraph_text(const pugi::xml_node& node, std::string& text) {
-  for (const pugi::xml_node& child : node.children()) {
+// The text of a cell's paragraph, with the spaces, tabs and line breaks it
+// marks; spans nest as deep as they like (the walk keeps no stack).
+void paragraph_text(const pugi::xml_node& paragraph, std::string& text) {
+  walk_descendants(paragraph, [&](const pugi::xml_node& child) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      text += child.value();
-      continue;
+      add_cell_text(text, child.value(), "ods");
+      return false;
     }
-    if (child.type() != pugi::node_element) continue;
+    if (child.type() != pugi::node_element) return false;
     const std::string_view name = child.name();
     if (name == "text:s") {
-      text.append(std::min<std::uint64_t>(repeated(child, "text:c"), 1000), ' ');
+      add_cell_text(text, std::string(std::min<std::uint64_t>(repeated(child, "text:c"), 1000), ' '),
+                    "ods");
     } else if (name == "text:tab") {
-      text += '\t';
+      add_cell_text(text, "\t", "ods");
     } else if (name == "text:line-break") {
-      text += '\n';
-    } else if (name != "office:annotation") {
-      paragraph_text(child, text);
+      add_cell_text(text, "\n", "ods");
+    } else {
+      return name != "office:annotation";
     }
-  }
+    return false;
+  });
 }
 
 SpreadsheetCell read_cell(const pugi::xml_node& cell_node) {
@@ -68,7 +70,7 @@ SpreadsheetCell read_cell(const pugi::xml_node& cell_node) {
     } else {
       bool first = true;
       for (const pugi::xml_node& p : cell_node.children("text:p")) {
-        if (!first) cell.text += '\n';
+        if (!first) add_cell_text(cell.text, "\n", "ods");
         first = false;
         paragraph_text(p, cell.text);
       }
@@ -106,30 +108,23 @@ class OdsReader : public SpreadsheetReader {
 
   SheetCells read_sheet(std::size_t index) const override {
     SheetCells cells;
-    std::size_t count = 0;
     std::uint64_t row = 0;
-    read_rows(tables_.at(index), row, cells, count);
+    // Rows may stand in groups (table:table-row-group, header rows), nested
+    // at any depth; they are walked in document order.
+    walk_descendants(tables_.at(index), [&](const pugi::xml_node& node) {
+      const std::string_view name = node.name();
+      if (name == "table:table-row") {
+        read_row(node, row, cells);
+        return false;
+      }
+      return name == "table:table-header-rows" || name == "table:table-rows" ||
+             name == "table:table-row-group";
+    });
     return cells;
   }
 
  private:
-  // Rows may stand in groups (table:table-row-group, header rows); they are
-  // walked in document order.
-  void read_rows(const pugi::xml_node& parent, std::uint64_t& row, SheetCells& cells,
-                 std::size_t& count) const {
-    for (const pugi::xml_node& node : parent.children()) {
-      const std::string_view name = node.name();
-      if (name == "table:table-row") {
-        read_row(node, row, cells, count);
-      } else if (name == "table:table-header-rows" || name == "table:table-rows" ||
-                 name == "table:table-row-group") {
-        read_rows(node, row, cells, count);
-      }
-    }
-  }
-
-  void read_row(const pugi::xml_node& row_node, std::uint64_t& row, SheetCells& cells,
-                std::size_t& count) const {
+  void read_row(const pugi::xml_node& row_node, std::uint64_t& row, SheetCells& cells) const {
     const std::uint64_t rows = repeated(row_node, "table:number-rows-repeated");
     std::vector<std::pair<std::uint64_t, SpreadsheetCell>> found;
     std::uint64_t column = 0;
@@ -140,7 +135,7 @@ class OdsReader : public SpreadsheetReader {
       SpreadsheetCell cell = read_cell(cell_node);
       if (cell.kind != SpreadsheetCell::Kind::Empty) {
         for (std::uint64_t k = 0; k < columns && column + k < kMaxColumns; ++k) {
-          count_cell(count, "ods");
+          budget_.charge(cell.text.size());
           found.emplace_back(column + k, cell);
         }
       }
@@ -150,7 +145,7 @@ class OdsReader : public SpreadsheetReader {
       for (std::uint64_t k = 0; k < rows && row + k < kMaxRows; ++k) {
         auto& target = cells[static_cast<std::uint32_t>(row + k)];
         for (const auto& [c, cell] : found) {
-          if (k > 0) count_cell(count, "ods");
+          if (k > 0) budget_.charge(cell.text.size());
           target[static_cast<std::uint32_t>(c)] = cell;
         }
       }
@@ -162,6 +157,7 @@ class OdsReader : public SpreadsheetReader {
   std::optional<ZipParts> parts_;
   pugi::xml_document content_;
   std::vector<pugi::xml_node> tables_;
+  mutable CellBudget budget_{"ods"};
 };
 
 }  // namespace

@@ -160,7 +160,9 @@ class XlsbReader : public ZipWorkbook {
       for (Record record; items.next(record);) {
         if (record.type != kSharedStringItem) continue;
         std::size_t pos = 1;  // the rich-text flags
-        shared_.push_back(wide_string_at(record.data, pos));
+        std::string text = wide_string_at(record.data, pos);
+        budget_.charge(text.size());
+        shared_.push_back(std::move(text));
       }
     }
     return true;
@@ -169,7 +171,6 @@ class XlsbReader : public ZipWorkbook {
   SheetCells read_sheet(std::size_t index) const override {
     const std::string stream = parts_->read(sheets_.at(index).part);
     SheetCells cells;
-    std::size_t count = 0;
     std::uint32_t row = 0;
     Records records(stream);
     for (Record record; records.next(record);) {
@@ -182,7 +183,7 @@ class XlsbReader : public ZipWorkbook {
       const std::uint32_t column = u32_at(record.data, 0);
       SpreadsheetCell cell = read_cell(record);
       if (cell.kind == SpreadsheetCell::Kind::Empty) continue;
-      count_cell(count, "xlsb");
+      budget_.charge(cell.text.size());
       cells[row][column] = std::move(cell);
     }
     return cells;

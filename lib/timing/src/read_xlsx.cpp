@@ -34,8 +34,12 @@ std::string part_path(std::string_view base, std::string_view target) {
   return std::string(base) + std::string(target);
 }
 
-void count_cell(std::size_t& cells, const std::string& format) {
-  if (++cells > kMaxSheetCells) base::fail("{}: a sheet holds too many cells", format);
+void CellBudget::charge(std::size_t text_bytes) {
+  const std::size_t cost = kCellCost + text_bytes;
+  if (cost > kMaxReadBytes - used_) {
+    base::fail("{}: the file holds more than {} MiB of cells", format_, kMaxReadBytes >> 20);
+  }
+  used_ += cost;
 }
 
 std::vector<std::string> ZipWorkbook::sheet_names() const {
@@ -49,6 +53,7 @@ bool ZipWorkbook::open_parts(const std::string& workbook_part, const std::string
   if (!parts || !parts->has(workbook_part)) return false;
   parts_.emplace(std::move(*parts));
   parts_->format = format;
+  budget_ = CellBudget(format);
   return true;
 }
 
@@ -85,8 +90,10 @@ class XlsxReader : public ZipWorkbook {
       const pugi::xml_document strings = parts_->read_xml("xl/sharedStrings.xml");
       for (const pugi::xml_node& item : strings.child("sst").children("si")) {
         std::string text;
-        if (const pugi::xml_node t = item.child("t")) text = xml_text(t);
-        for (const pugi::xml_node& run : item.children("r")) text += xml_text(run.child("t"));
+        if (const pugi::xml_node t = item.child("t")) text = xml_text(t, "xlsx");
+        for (const pugi::xml_node& run : item.children("r"))
+          add_cell_text(text, xml_text(run.child("t"), "xlsx"), "xlsx");
+        budget_.charge(text.size());
         shared_.push_back(std::move(text));
       }
     }
@@ -96,7 +103,6 @@ class XlsxReader : public ZipWorkbook {
   SheetCells read_sheet(std::size_t index) const override {
     const pugi::xml_document document = parts_->read_xml(sheets_.at(index).part);
     SheetCells cells;
-    std::size_t count = 0;
     std::uint32_t next_row = 0;
     for (const pugi::xml_node& row :
          document.child("worksheet").child("sheetData").children("row")) {
@@ -118,7 +124,7 @@ class XlsxReader : public ZipWorkbook {
         next_column = column + 1;
         SpreadsheetCell cell = read_cell(c);
         if (cell.kind == SpreadsheetCell::Kind::Empty) continue;
-        count_cell(count, "xlsx");
+        budget_.charge(cell.text.size());
         cells[row_index][column] = std::move(cell);
       }
     }
@@ -130,13 +136,14 @@ class XlsxReader : public ZipWorkbook {
     SpreadsheetCell cell;
     const std::string type = c.attribute("t").value();
     const pugi::xml_node v = c.child("v");
-    const std::string value = v ? xml_text(v) : std::string();
+    const std::string value = v ? xml_text(v, "xlsx") : std::string();
     if (type == "inlineStr") {
       const pugi::xml_node is = c.child("is");
       if (!is) return cell;
       cell.kind = SpreadsheetCell::Kind::Text;
-      if (const pugi::xml_node t = is.child("t")) cell.text = xml_text(t);
-      for (const pugi::xml_node& run : is.children("r")) cell.text += xml_text(run.child("t"));
+      if (const pugi::xml_node t = is.child("t")) cell.text = xml_text(t, "xlsx");
+      for (const pugi::xml_node& run : is.children("r"))
+        add_cell_text(cell.text, xml_text(run.child("t"), "xlsx"), "xlsx");
       return cell;
     }
     if (!v) return cell;

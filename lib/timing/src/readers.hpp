@@ -20,8 +20,25 @@ std::unique_ptr<SpreadsheetReader> open_xlsx(std::string_view bytes);
 std::unique_ptr<SpreadsheetReader> open_xlsb(std::string_view bytes);
 std::unique_ptr<SpreadsheetReader> open_ods(std::string_view bytes);
 
-// The most cells a sheet may give (repeated ods cells included).
-inline constexpr std::size_t kMaxSheetCells = 4'000'000;
+// What one reading of a workbook may build, all sheets together: every
+// cell (repeated ods cells included) and every shared string counts
+// kCellCost bytes and its text's bytes. A small file that points a million
+// cells at one long text, or repeats one cell over a whole sheet, stops here
+// with a clear error instead of taking gigabytes.
+inline constexpr std::size_t kMaxReadBytes = 64u << 20;
+inline constexpr std::size_t kCellCost = 128;
+
+class CellBudget {
+ public:
+  explicit CellBudget(std::string format) : format_(std::move(format)) {}
+  // Counts one more cell, or shared string, of this many text bytes; throws
+  // "<format>: the file holds more than 64 MiB of cells" past the bound.
+  void charge(std::size_t text_bytes);
+
+ private:
+  std::string format_;
+  std::size_t used_ = 0;
+};
 
 // "A1"-style reference to (row, column) from 0; none when it does not read.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> cell_reference(std::string_view text);
@@ -30,8 +47,6 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> cell_reference(std::strin
 // path of the part in the ZIP file.
 std::string part_path(std::string_view base, std::string_view target);
 
-// Counts one more cell of a sheet; throws when the sheet gives too many.
-void count_cell(std::size_t& cells, const std::string& format);
 
 // What the ZIP-based readers share: the file's bytes (which the parts read
 // from), its parts, its sheets with the parts that hold them, and the
@@ -57,6 +72,7 @@ class ZipWorkbook : public SpreadsheetReader {
   std::optional<ZipParts> parts_;
   std::vector<Sheet> sheets_;
   std::vector<std::string> shared_;
+  mutable CellBudget budget_{"workbook"};
 };
 
 }  // namespace corvano::timing

@@ -376,11 +376,27 @@ TakeOver take_over_timekeeper_results(const ShowState& state, const std::string&
   return taken;
 }
 
+TimekeeperReading read_timekeeper_reading(std::string_view file) {
+  TimekeeperReading reading;
+  try {
+    reading.lines = read_timekeeper_file(file);
+  } catch (const base::Failure& failure) {
+    reading.failure = failure.message();
+  }
+  return reading;
+}
+
 TakeOver prepare_import_results(const ShowState& state, const std::string& class_id,
                                 std::string_view file, bool adopt_ranks) {
   edits::editable_result_class(state, class_id);
-  const std::vector<TimekeeperLine> lines = read_timekeeper_file(file);
-  TakeOver taken = take_over_timekeeper_results(state, class_id, lines, adopt_ranks);
+  return prepare_import_results(state, class_id, read_timekeeper_reading(file), adopt_ranks);
+}
+
+TakeOver prepare_import_results(const ShowState& state, const std::string& class_id,
+                                const TimekeeperReading& reading, bool adopt_ranks) {
+  edits::editable_result_class(state, class_id);
+  if (reading.failure) throw base::Failure(*reading.failure);
+  TakeOver taken = take_over_timekeeper_results(state, class_id, reading.lines, adopt_ranks);
   TakeOver kept;
   kept.notes = std::move(taken.notes);
   for (show::Change& change : taken.changes) {

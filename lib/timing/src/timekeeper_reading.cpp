@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "corvano/base/failure.hpp"
 #include "encoding.hpp"
+#include "readers.hpp"
 
 namespace corvano::timing {
 
@@ -36,44 +38,50 @@ std::string shortest_fixed(double value) {
   return std::string(buffer, end);
 }
 
-TextSheet::Cells split(std::string_view line, char separator) {
+TextSheet::Cells split(std::string_view line, char separator, CellBudget& budget) {
   TextSheet::Cells fields;
   std::uint32_t column = 0;
   std::size_t start = 0;
   while (true) {
     const std::size_t at = line.find(separator, start);
-    if (at == std::string_view::npos) {
-      fields.emplace(column, line.substr(start));
-      return fields;
-    }
-    fields.emplace(column++, line.substr(start, at - start));
+    const std::string_view field =
+        line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    budget.charge(field.size());
+    fields.emplace(column++, field);
+    if (at == std::string_view::npos) return fields;
     start = at + 1;
   }
 }
 
 TextSheet text_sheet(std::string_view bytes) {
   const std::string text = decode_timekeeper_text(bytes);
-  std::vector<std::pair<std::uint64_t, std::string_view>> lines;
   const std::string_view all(text);
+  // The fields are bounded as a workbook's cells are: many separators in a
+  // small file make many fields.
+  CellBudget budget("text file");
+  TextSheet sheet;
+  std::optional<char> separator;
   std::uint64_t number = 1;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= all.size(); ++i) {
     if (i < all.size() && all[i] != '\r' && all[i] != '\n') continue;
-    if (i > start) lines.emplace_back(number, all.substr(start, i - start));
+    if (i > start) {
+      const std::string_view line = all.substr(start, i - start);
+      if (!separator) {
+        // The first non-empty line is the header; its separator is the file's.
+        separator = line.find('\t') != std::string_view::npos  ? '\t'
+                    : line.find(',') != std::string_view::npos ? ','
+                                                                : ';';
+        sheet.header = split(line, *separator, budget);
+      } else {
+        sheet.rows.emplace_back(number, split(line, *separator, budget));
+      }
+    }
     ++number;
     if (i + 1 < all.size() && all[i] == '\r' && all[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (lines.empty()) throw base::Failure("empty file");
-  const std::string_view header = lines.front().second;
-  const char separator = header.find('\t') != std::string_view::npos  ? '\t'
-                         : header.find(',') != std::string_view::npos ? ','
-                                                                      : ';';
-  TextSheet sheet;
-  sheet.header = split(header, separator);
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    sheet.rows.emplace_back(lines[i].first, split(lines[i].second, separator));
-  }
+  if (!separator) throw base::Failure("empty file");
   return sheet;
 }
 
@@ -82,16 +90,23 @@ std::vector<TextSheet> workbook_sheets(std::string_view bytes) {
   std::vector<TextSheet> sheets;
   const std::size_t count = reader->sheet_names().size();
   for (std::size_t index = 0; index < count; ++index) {
-    const SheetCells cells = reader->read_sheet(index);
+    SheetCells cells = reader->read_sheet(index);
     if (cells.empty()) continue;
     TextSheet sheet;
     sheet.dense = true;
     sheet.left = UINT32_MAX;
     for (const auto& [row, columns] : cells)
       sheet.left = std::min(sheet.left, columns.begin()->first);
-    const auto texts = [](const std::map<std::uint32_t, SpreadsheetCell>& columns) {
+    // The cells' texts are moved, not copied: the sheet's cells are dropped
+    // right after.
+    const auto texts = [](std::map<std::uint32_t, SpreadsheetCell>& columns) {
       TextSheet::Cells row;
-      for (const auto& [column, cell] : columns) row.emplace(column, timekeeper_cell_text(cell));
+      for (auto& [column, cell] : columns) {
+        const bool text = cell.kind == SpreadsheetCell::Kind::Text ||
+                          cell.kind == SpreadsheetCell::Kind::IsoText ||
+                          cell.kind == SpreadsheetCell::Kind::Error;
+        row.emplace(column, text ? std::move(cell.text) : timekeeper_cell_text(cell));
+      }
       return row;
     };
     auto row = cells.begin();
@@ -159,17 +174,24 @@ std::vector<TimekeeperLine> read_timekeeper_workbook(std::string_view bytes,
   const bool workbook =
       bytes.size() >= 4 && (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) ||
                             bytes.substr(0, 4) == std::string_view("\xD0\xCF\x11\xE0", 4));
-  const std::vector<TextSheet> sheets =
-      workbook ? workbook_sheets(bytes) : std::vector<TextSheet>{text_sheet(bytes)};
+  std::vector<TextSheet> sheets;
+  if (workbook) {
+    sheets = workbook_sheets(bytes);
+  } else {
+    sheets.push_back(text_sheet(bytes));
+  }
+  // Every line repeats the titles: a wide header over many rows is bounded
+  // here as the cells were.
+  CellBudget budget(workbook ? "workbook" : "text file");
   std::vector<TimekeeperLine> lines;
   bool counted = false;
-  for (const TextSheet& sheet : sheets) {
+  for (TextSheet& sheet : sheets) {
     if (!header_cell_is(sheet, sheet.left, first_title) ||
         !header_cell_is(sheet, sheet.left + 1, second_title)) {
       continue;
     }
     counted = true;
-    for (const auto& [number, cells] : sheet.rows) {
+    for (auto& [number, cells] : sheet.rows) {
       if (std::all_of(cells.begin(), cells.end(),
                       [](const auto& cell) { return cell.second.empty(); })) {
         continue;
@@ -178,8 +200,10 @@ std::vector<TimekeeperLine> read_timekeeper_workbook(std::string_view bytes,
       for (const auto& [column, title] : sheet.header) {
         const auto found = cells.find(column);
         if (found != cells.end()) {
-          line.cells[title] = found->second;
+          budget.charge(title.size() + found->second.size());
+          line.cells[title] = std::move(found->second);
         } else if (sheet.dense) {
+          budget.charge(title.size());
           line.cells[title].clear();
         }
       }

@@ -85,16 +85,22 @@ pugi::xml_document ZipParts::read_xml(const std::string& name) const {
   return document;
 }
 
-std::string xml_text(const pugi::xml_node& node) {
+std::string xml_text(const pugi::xml_node& node, const std::string& format) {
   std::string text;
-  for (const pugi::xml_node& child : node.children()) {
+  walk_descendants(node, [&](const pugi::xml_node& child) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      text += child.value();
-    } else if (child.type() == pugi::node_element) {
-      text += xml_text(child);
+      add_cell_text(text, child.value(), format);
     }
-  }
+    return child.type() == pugi::node_element;
+  });
   return text;
+}
+
+void add_cell_text(std::string& text, std::string_view more, const std::string& format) {
+  if (more.size() > kMaxCellTextBytes - std::min(text.size(), kMaxCellTextBytes)) {
+    base::fail("{}: a cell's text is longer than {} MiB", format, kMaxCellTextBytes >> 20);
+  }
+  text += more;
 }
 
 }  // namespace corvano::timing

@@ -15,6 +15,8 @@ struct zip;
 namespace corvano::timing {
 
 inline constexpr std::size_t kMaxZipEntries = 10000;
+// The longest text of one cell (Excel's own limit is 32,767 characters).
+inline constexpr std::size_t kMaxCellTextBytes = 1u << 20;
 
 class ZipParts {
  public:
@@ -40,7 +42,27 @@ class ZipParts {
   mutable std::size_t unpacked_ = 0;
 };
 
-// The element's own text and that of its descendants.
-std::string xml_text(const pugi::xml_node& node);
+// Visits the descendants of `root` in document order, without recursion:
+// `visit(node)` answers whether to go into the node's children. A file can
+// nest its elements as deep as it likes; the walk's memory stays constant.
+template <class Visit>
+void walk_descendants(const pugi::xml_node& root, Visit&& visit) {
+  pugi::xml_node node = root.first_child();
+  while (node) {
+    if (visit(node) && node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != root && !node.next_sibling()) node = node.parent();
+    if (node == root) return;
+    node = node.next_sibling();
+  }
+}
+
+// The element's own text and that of its descendants. Throws "<format>: a
+// cell's text is longer than 1 MiB" past that.
+std::string xml_text(const pugi::xml_node& node, const std::string& format);
+// Appends to a cell's text; throws as `xml_text` does when it grows too long.
+void add_cell_text(std::string& text, std::string_view more, const std::string& format);
 
 }  // namespace corvano::timing

@@ -156,12 +156,13 @@ TEST(TimekeeperReadingTest, Failures) {
   }
 }
 
-// The xlsx fixture with one part replaced.
+// The xlsx fixture (or another) with one part replaced.
 std::string with_part(const std::string& name,
-                      const std::function<std::string(std::string)>& edit) {
+                      const std::function<std::string(std::string)>& edit,
+                      const std::string& workbook = fixture("timekeeper.xlsx")) {
   testing::ScratchFolder folder;
-  const std::filesystem::path path = folder.path() / "edited.xlsx";
-  testing::write_bytes(path, fixture("timekeeper.xlsx"));
+  const std::filesystem::path path = folder.path() / "edited";
+  testing::write_bytes(path, workbook);
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), 0, &error);
   zip_file_t* file = zip_fopen(archive, name.c_str(), 0);
@@ -193,6 +194,89 @@ TEST(TimekeeperReadingTest, DocumentTypesRefusedAndFarCellsReadSparsely) {
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines.back().line, 1048576u);
   EXPECT_EQ(lines.back().cells.at("Start-Nr"), "");
+}
+
+std::string repeat(std::string_view text, std::size_t times) {
+  std::string out;
+  out.reserve(text.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Elements nested a million deep inside the texts and rows the readers walk:
+// they add nothing, and the files read as the fixtures do.
+TEST(TimekeeperReadingTest, DeeplyNestedXmlIsWalkedWithoutRecursion) {
+  const std::size_t depth = 1'000'000;
+  const std::string deep = repeat("<x>", depth) + repeat("</x>", depth);
+  const std::string shared = with_part("xl/sharedStrings.xml", [&](std::string xml) {
+    const std::size_t end = xml.find("</si>");
+    return xml.insert(end, "<r><t>" + deep + "</t></r>");
+  });
+  EXPECT_EQ(read_timekeeper_file(shared), expected_lines());
+  const std::string inline_string = with_part("xl/worksheets/sheet1.xml", [&](std::string xml) {
+    return replace_all(xml, "</sheetData>",
+                       "<row r=\"9\"><c r=\"A9\" t=\"inlineStr\"><is><t>" + deep +
+                           "</t></is></c></row></sheetData>");
+  });
+  EXPECT_EQ(read_timekeeper_file(inline_string), expected_lines());
+  const std::string spans = with_part(
+      "content.xml",
+      [&](std::string xml) {
+        const std::size_t first_text = xml.find("<text:p>Start-Nr") + 8;
+        return xml.insert(first_text,
+                          repeat("<text:span>", depth) + repeat("</text:span>", depth));
+      },
+      fixture("timekeeper.ods"));
+  EXPECT_EQ(read_timekeeper_file(spans), expected_lines());
+  const std::string groups = with_part(
+      "content.xml",
+      [&](std::string xml) {
+        return xml.insert(xml.find("<table:table-row "), repeat("<table:table-row-group>", depth) +
+                                                             repeat("</table:table-row-group>", depth));
+      },
+      fixture("timekeeper.ods"));
+  EXPECT_EQ(read_timekeeper_file(groups), expected_lines());
+}
+
+// Small files that would build gigabytes: one long shared text behind many
+// cells, a cell repeated over a whole sheet, a text file of separators, a
+// cell's text grown past any sheet's.
+TEST(TimekeeperReadingTest, WhatAReadBuildsIsBounded) {
+  const std::string long_text = with_part("xl/sharedStrings.xml", [](std::string xml) {
+    return replace_all(xml, ">Reiter<", ">" + std::string(1'000'000, 'r') + "<");
+  });
+  const std::string pointing = with_part(
+      "xl/worksheets/sheet1.xml",
+      [](std::string xml) {
+        std::string row = "<row r=\"20\">";
+        for (int cell = 0; cell < 100; ++cell) row += "<c t=\"s\"><v>2</v></c>";
+        return replace_all(xml, "</sheetData>", row + "</row></sheetData>");
+      },
+      long_text);
+  const std::string too_long = with_part("xl/sharedStrings.xml", [](std::string xml) {
+    return replace_all(xml, ">Reiter<", ">" + std::string(2'000'000, 'r') + "<");
+  });
+  const std::string repeated = with_part(
+      "content.xml",
+      [](std::string xml) {
+        return xml.insert(xml.find("<table:table-row "),
+                          "<table:table-row table:number-rows-repeated=\"1048576\">"
+                          "<table:table-cell table:number-columns-repeated=\"16384\" "
+                          "office:value-type=\"float\" office:value=\"1\"/></table:table-row>");
+      },
+      fixture("timekeeper.ods"));
+  const std::pair<std::string, std::string> cases[] = {
+      {pointing, "xlsx: the file holds more than 64 MiB of cells"},
+      {too_long, "xlsx: a cell's text is longer than 1 MiB"},
+      {repeated, "ods: the file holds more than 64 MiB of cells"},
+      {"Start-Nr,Name Pferd\n" + std::string(9u << 20, ','),
+       "text file: the file holds more than 64 MiB of cells"},
+      {"Start-Nr,Name Pferd," + std::string(1000, 't') + "\n" + repeat("1,x,y\n", 50'000),
+       "text file: the file holds more than 64 MiB of cells"},
+  };
+  for (const auto& [bytes, message] : cases) EXPECT_EQ(failure_of(bytes), message);
+  // The long text itself is read: the bound is on the whole.
+  EXPECT_EQ(read_timekeeper_file(long_text).size(), expected_lines().size());
 }
 
 TEST(TimekeeperReadingTest, CellTexts) {

@@ -7,6 +7,7 @@
 //   TakeOver taken = take_over_timekeeper_results(state, "J1", lines, false);
 //   // taken.changes: ResultEntered (and RankSet) in line order; taken.notes
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,17 @@ TakeOver take_over_timekeeper_results(const show::ShowState& state, const std::s
 // one is dropped.
 TakeOver prepare_import_results(const show::ShowState& state, const std::string& class_id,
                                 std::string_view file, bool adopt_ranks);
+
+// The file read beforehand, so that the show need not wait for it: its lines,
+// or the failure text of its reading.
+struct TimekeeperReading {
+  std::vector<TimekeeperLine> lines;
+  std::optional<std::string> failure;
+};
+TimekeeperReading read_timekeeper_reading(std::string_view file);
+// As above with the file already read; the reading's failure is thrown after
+// the class check, as when the file is read here.
+TakeOver prepare_import_results(const show::ShowState& state, const std::string& class_id,
+                                const TimekeeperReading& reading, bool adopt_ranks);
 
 }  // namespace corvano::timing
