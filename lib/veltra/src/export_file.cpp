@@ -1,6 +1,9 @@
 #include "corvano/veltra/export_file.hpp"
 
 #include <array>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
@@ -94,10 +97,48 @@ bool belongs(const nlohmann::json& record, std::string_view event_id) {
   return value_as_text(member(record, "veranstaltung_id")) == event_id;
 }
 
-std::uint64_t count_of_event(const VeltraExport& file, std::string_view name, std::string_view id) {
-  std::uint64_t count = 0;
-  for (const nlohmann::json& record : export_table(file, name)) count += belongs(record, id) ? 1 : 0;
-  return count;
+// The number of records of the store by the id text of their event, counted
+// in one pass (the event list then looks each event up, never the store).
+std::map<std::string, std::uint64_t> counts_by_event(const VeltraExport& file,
+                                                     std::string_view name) {
+  std::map<std::string, std::uint64_t> counts;
+  for (const nlohmann::json& record : export_table(file, name))
+    ++counts[value_as_text(member(record, "veranstaltung_id"))];
+  return counts;
+}
+
+std::uint64_t count_of(const std::map<std::string, std::uint64_t>& counts, const std::string& id) {
+  const auto found = counts.find(id);
+  return found == counts.end() ? 0 : found->second;
+}
+
+// Refuses a text longer than any record of the federation holds, wherever
+// it stands in the stores the import reads (the `localstore` is never
+// read). The walk keeps its own stack.
+void check_text_lengths(const nlohmann::json& stores) {
+  std::vector<std::pair<const nlohmann::json*, std::string_view>> stack;
+  for (auto store = stores.cbegin(); store != stores.cend(); ++store) {
+    if (store.key() != "localstore") stack.emplace_back(&*store, store.key());
+  }
+  while (!stack.empty()) {
+    const auto [node, store] = stack.back();
+    stack.pop_back();
+    if (node->is_string() && node->get_ref<const std::string&>().size() > kMaxVeltraTextBytes) {
+      base::fail("not a Veltra export: a text in {} is longer than {} KiB", store,
+                 kMaxVeltraTextBytes >> 10);
+    }
+    if (node->is_object()) {
+      for (auto member = node->cbegin(); member != node->cend(); ++member) {
+        if (member.key().size() > kMaxVeltraTextBytes) {
+          base::fail("not a Veltra export: a text in {} is longer than {} KiB", store,
+                     kMaxVeltraTextBytes >> 10);
+        }
+        stack.emplace_back(&*member, store);
+      }
+    } else if (node->is_array()) {
+      for (const nlohmann::json& element : *node) stack.emplace_back(&element, store);
+    }
+  }
 }
 
 const nlohmann::json* find_event(const VeltraExport& file, std::string_view event_id) {
@@ -134,11 +175,14 @@ VeltraExport read_veltra_export(std::string_view bytes) {
     base::fail("not a Veltra export: {}", failure.message());
   }
   if (!file.stores.is_object()) base::fail("not a Veltra export (no stores)");
+  check_text_lengths(file.stores);
   return file;
 }
 
 std::vector<VeltraEventSummary> list_veltra_events(const VeltraExport& file) {
   std::vector<VeltraEventSummary> list;
+  const auto entries = counts_by_event(file, "nennungen");
+  const auto results = counts_by_event(file, "resultate");
   for (const nlohmann::json& event : export_table(file, "veranstaltungen")) {
     VeltraEventSummary summary;
     summary.id = value_as_text(member(event, "id"));
@@ -146,8 +190,8 @@ std::vector<VeltraEventSummary> list_veltra_events(const VeltraExport& file) {
     summary.title = value_as_json_text(member(event, "erste_titelzeile"));
     summary.from = value_as_json_text(member(event, "von"));
     summary.to = value_as_json_text(member(event, "bis"));
-    summary.entries = count_of_event(file, "nennungen", summary.id);
-    summary.results = count_of_event(file, "resultate", summary.id);
+    summary.entries = count_of(entries, summary.id);
+    summary.results = count_of(results, summary.id);
     list.push_back(std::move(summary));
   }
   return list;
@@ -182,14 +226,33 @@ nlohmann::json veltra_event_tables(const VeltraExport& file, std::string_view ev
   return tables;
 }
 
-std::optional<std::string> find_veltra_event(const VeltraExport& file, std::string_view event_id) {
-  const nlohmann::json* event = find_event(file, event_id);
-  if (event == nullptr) return std::nullopt;
-  const nlohmann::json& key = member(*event, "access_key");
+namespace {
+
+std::optional<std::string> access_key_of(const nlohmann::json& event) {
+  const nlohmann::json& key = member(event, "access_key");
   if (!key.is_string()) return std::nullopt;
   const std::string_view text = base::trim_white_space(key.get_ref<const std::string&>());
   if (text.empty() || text == "REDACTED") return std::nullopt;
   return std::string(text);
+}
+
+}  // namespace
+
+std::optional<std::string> find_veltra_event(const VeltraExport& file, std::string_view event_id) {
+  const nlohmann::json* event = find_event(file, event_id);
+  if (event == nullptr) return std::nullopt;
+  return access_key_of(*event);
+}
+
+std::map<std::string, std::string> veltra_event_keys(const VeltraExport& file) {
+  std::map<std::string, std::string> keys;
+  std::set<std::string> seen;
+  for (const nlohmann::json& event : export_table(file, "veranstaltungen")) {
+    std::string id = value_as_text(member(event, "id"));
+    if (!seen.insert(id).second) continue;  // the first record of an id holds its key
+    if (auto key = access_key_of(event)) keys.emplace(std::move(id), std::move(*key));
+  }
+  return keys;
 }
 
 }  // namespace corvano::veltra

@@ -50,6 +50,46 @@ TEST(VeltraExportFile, Errors) {
     EXPECT_EQ(error_of(bytes), message) << bytes.substr(0, 40);
 }
 
+// A text longer than any federation record holds refuses the file, wherever
+// it stands in the stores that are read; the unread `localstore` may hold
+// what it likes.
+TEST(VeltraExportFile, TextsAreBounded) {
+  const std::string longest(kMaxVeltraTextBytes, 't');
+  const std::string longer = longest + "t";
+  const auto file = [](const std::string& stores) { return "Veltra: 3.3.15\n" + stores; };
+  EXPECT_EQ(error_of(file("{\"veranstaltungen\":[{\"id\":1,\"erste_titelzeile\":\"" + longer +
+                          "\"}]}")),
+            "not a Veltra export: a text in veranstaltungen is longer than 64 KiB");
+  EXPECT_EQ(error_of(file("{\"nennungen\":[{\"x\":[{\"" + longer + "\":1}]}]}")),
+            "not a Veltra export: a text in nennungen is longer than 64 KiB");
+  EXPECT_EQ(error_of(file("{\"veranstaltungen\":[{\"id\":1,\"erste_titelzeile\":\"" + longest +
+                          "\"}],\"localstore\":{\"1\":\"" + longer + longer + "\"}}")),
+            "read");
+}
+
+// Many events, each with its entries and results: counted in one pass.
+TEST(VeltraExportFile, ManyEventsAreListedWithTheirCounts) {
+  std::string stores = "{\"veranstaltungen\":[";
+  std::string entries = "\"nennungen\":[";
+  for (int id = 1; id <= 20'000; ++id) {
+    const std::string comma = id == 1 ? "" : ",";
+    stores += comma + "{\"id\":" + std::to_string(id) + ",\"access_key\":\"k" +
+              std::to_string(id) + "\"}";
+    entries += comma + "{\"veranstaltung_id\":\"" + std::to_string(id) + "\"},{\"veranstaltung_id\":" +
+               std::to_string(id) + "}";
+  }
+  const VeltraExport file = read_veltra_export("Veltra: 3.3.15\n" + stores + "]," + entries + "]}");
+  const std::vector<VeltraEventSummary> list = list_veltra_events(file);
+  ASSERT_EQ(list.size(), 20'000u);
+  EXPECT_EQ(list.back().id, "20000");
+  EXPECT_EQ(list.back().entries, 2u);
+  EXPECT_EQ(list.back().results, 0u);
+  const std::map<std::string, std::string> keys = veltra_event_keys(file);
+  EXPECT_EQ(keys.size(), 20'000u);
+  EXPECT_EQ(keys.at("7"), "k7");
+  EXPECT_EQ(find_veltra_event(file, "7"), "k7");
+}
+
 TEST(VeltraExportFile, SizeCap) {
   const std::string bytes(kMaxExportBytes + 1, ' ');
   EXPECT_EQ(error_of(bytes), "not a Veltra export (larger than 256 MiB)");

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ namespace corvano::veltra {
 // Files above this size are refused before they are decoded, so a stray file
 // cannot take the memory of the office.
 inline constexpr std::size_t kMaxExportBytes = std::size_t{256} << 20;
+// The longest text a record of the file may hold: far more than any field
+// of the federation's records; a longer one refuses the file.
+inline constexpr std::size_t kMaxVeltraTextBytes = std::size_t{64} << 10;
 
 struct VeltraExport {
   std::string version;
@@ -47,5 +51,8 @@ nlohmann::json summary_to_json(const VeltraEventSummary& summary);
 nlohmann::json veltra_event_tables(const VeltraExport& file, std::string_view event_id);
 // The event's access key; none when it has none or the file withheld it.
 std::optional<std::string> find_veltra_event(const VeltraExport& file, std::string_view event_id);
+// The access key of every event that has one, by event id, found in one pass
+// (the key of an id's first record, as `find_veltra_event` gives it).
+std::map<std::string, std::string> veltra_event_keys(const VeltraExport& file);
 
 }  // namespace corvano::veltra
