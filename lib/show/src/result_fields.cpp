@@ -65,6 +65,12 @@ std::vector<std::string> table_columns(const ShowState& state, const Class& cls)
   return fields;
 }
 
+// A field's place in the jumping columns; ids outside them come after.
+std::size_t column_of(std::string_view field) {
+  return static_cast<std::size_t>(std::ranges::find(kJumpingColumns, field) -
+                                  std::begin(kJumpingColumns));
+}
+
 }  // namespace
 
 std::vector<std::string> visible_result_fields(const ShowState& state, const Class& cls) {
@@ -106,6 +112,30 @@ bool table_is_two_phase(const ShowState& state, const Class& cls) {
 bool table_has_prog_block(const ShowState& state, const Class& cls) {
   const auto table = parsed_table(state, cls);
   return table && std::ranges::any_of(table->blocks, &scoring::JumpingBlock::prog);
+}
+
+std::vector<std::string> first_round_fields(const ShowState& state, const Class& cls) {
+  const PhaseKind kind = cls.phase ? cls.phase->kind : PhaseKind::Jumping;
+  if (kind != PhaseKind::Jumping && kind != PhaseKind::Cross && kind != PhaseKind::Dressage) {
+    return {};
+  }
+  const auto table = parsed_table(state, cls);
+  if (!table || table->blocks.empty()) return {};
+  const scoring::JumpingBlock& round = table->blocks.back();
+  std::vector<std::string> fields;
+  if (table->knock_out) {
+    fields = round.strafpunkte;
+    fields.insert(fields.end(), round.zeit.begin(), round.zeit.end());
+  } else {
+    for (const std::string& field : round.definierte_felder) {
+      if (round.prog && std::ranges::find(round.zeit, field) != round.zeit.end()) continue;
+      fields.push_back(field);
+    }
+  }
+  std::ranges::stable_sort(fields, {}, [](const std::string& field) { return column_of(field); });
+  const auto [first, last] = std::ranges::unique(fields);
+  fields.erase(first, last);
+  return fields;
 }
 
 }  // namespace corvano::show

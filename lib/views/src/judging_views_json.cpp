@@ -133,7 +133,7 @@ CORVANO_JSON_DEFINE(corvano::views::ResultLine) {
        field("has_result", &ResultLine::has_result), field("rank", &ResultLine::rank),
        field("manual_rank", &ResultLine::manual_rank), field("placed", &ResultLine::placed),
        field("faults", &ResultLine::faults), field("time", &ResultLine::time),
-       field("carried", &ResultLine::carried)});
+       field("carried", &ResultLine::carried), field("missing", &ResultLine::missing)});
   return form;
 }
 

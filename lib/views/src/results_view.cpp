@@ -1,8 +1,9 @@
 // The result table of a field-scored class (jumping, cross, the driving
 // phases): the fields its scoring table shows, and a line per stored start
 // with the stored values, the state of the competitor, the value carried
-// from the qualifier and its place in the class ranking. A class that cannot
-// be ranked still lists its starts, with the ranking's error.
+// from the qualifier and its place in the class ranking, or the first-round
+// fields it lacks for one. A class that cannot be ranked still lists its
+// starts, with the ranking's error.
 
 #include <algorithm>
 
@@ -56,6 +57,7 @@ ResultsView build_results_view(const ShowState& state, std::string_view class_id
   view.faults_in_seconds = cls.phase && cls.phase->kind == show::PhaseKind::Cones &&
                            show::class_cones_kind(state, cls) == show::ConesKind::b;
   const std::map<std::uint64_t, CarriedValue> carried = collect_class_start_rows(state, cls.id);
+  const std::vector<std::string> first_round = show::first_round_fields(state, cls);
 
   std::uint32_t position = 0;
   for (const show::Start& start : ordered_starts(state, cls.id)) {
@@ -84,6 +86,11 @@ ResultsView build_results_view(const ShowState& state, std::string_view class_id
       line.placed = row->placed;
       line.faults = row->faults;
       line.time = row->time;
+    } else if (line.has_result && !line.out && ranking.ranked) {
+      // Not ranked though ridden: an empty field of the first round counts as not entered.
+      for (const std::string& field : first_round) {
+        if (!line.values.contains(field)) line.missing.push_back(field);
+      }
     }
     if (const auto from = carried.find(start.entry); from != carried.end()) {
       line.carried = from->second.carried;

@@ -511,7 +511,7 @@ TEST(ViewsJudging, ResultLinesInStartOrder) {
   EXPECT_EQ(column(lines, "entry"), (Column{3, 2, 1, 5}));
   EXPECT_EQ(column(lines, "position"), (Column{2, 3, 4, 5}));
   EXPECT_EQ(column(lines, "start_number"), (Column{7, nullptr, 5, nullptr}));
-  EXPECT_EQ(lines[0].size(), 17u);
+  EXPECT_EQ(lines[0].size(), 18u);
   expect_keys(lines[0], R"({"rider": "Rider 1003", "horse": "H3", "has_result": true, "out": 4,
       "over_maximum": false, "values": {"strafpunkte_initial_1": "0"}, "carried": null})");
   expect_keys(lines[1], R"({"hors_concours": true, "has_result": false, "values": {},
@@ -519,6 +519,48 @@ TEST(ViewsJudging, ResultLinesInStartOrder) {
       "time": null})");
   expect_keys(lines[2], R"({"rank": 1, "faults": "4", "time": "61.5", "out": null})");
   EXPECT_EQ(lines[3].at("not_starting"), true);
+}
+
+TEST(ViewsJudging, ResultLinesNameTheFirstRoundFieldsTheyLackForARank) {
+  constexpr std::string_view kFaultsAndTime =
+      R"({"sichtbare_felder": ["zeit_initial_1", "strafpunkte_initial_1"],
+          "bloecke": [{"definierte_felder": ["zeit_initial_1", "strafpunkte_initial_1"],
+            "zeit": ["zeit_initial_1"], "strafpunkte": ["strafpunkte_initial_1"]}]})";
+  constexpr std::string_view kTimeOnly =
+      R"({"sichtbare_felder": ["zeit_initial_1"], "bloecke": [{"definierte_felder":
+          ["zeit_initial_1"], "zeit": ["zeit_initial_1"], "strafpunkte": []}]})";
+  // One value entered for the first starter (with or without a reason); the second has none.
+  struct Case {
+    std::string_view table;
+    const char* field;
+    const char* value;
+    std::optional<std::uint32_t> reason;
+    json missing;
+    bool ranked;
+  };
+  const Case cases[] = {
+      {kFaultsAndTime, "zeit_initial_1", "70", {}, json::array({"strafpunkte_initial_1"}), false},
+      {kFaultsAndTime, "strafpunkte_initial_1", "4", {}, json::array({"zeit_initial_1"}), false},
+      {kFaultsAndTime, "zeit_initial_1", "70", 4, json::array(), false},
+      {kShownTable, "zeit_initial_1", "70", {}, json::array({"strafpunkte_initial_1"}), false},
+      {kShownTable, "strafpunkte_initial_1", "4", {}, json::array(), true},
+      {kTimeOnly, "zeit_initial_1", "65", {}, json::array(), true},
+  };
+  for (const Case& c : cases) {
+    RowsShow show;
+    show.published(1, "1", "CS");
+    show.table(1, "A", c.table);
+    show.entry(1, 1);
+    show.entry(2, 1);
+    show.reason(4, "aufgegeben");
+    show.add_class("c", 1).scoring_table = 1;
+    show.starts("c", {1, 2});
+    show.result("c", 1, {{c.field, c.value}}, c.reason);
+    const json lines = value_of(build_results_view(show.state(), "c")).at("lines");
+    EXPECT_EQ(lines[0].at("missing"), c.missing) << c.table << " " << c.field;
+    EXPECT_EQ(!lines[0].at("rank").is_null(), c.ranked) << c.table << " " << c.field;
+    EXPECT_EQ(lines[1].at("missing"), json::array()) << "no result, nothing missing";
+  }
 }
 
 TEST(ViewsJudging, ResultsOfAClassThatCannotBeRanked) {

@@ -26,4 +26,12 @@ bool table_is_two_phase(const ShowState& state, const Class& cls);
 // readable table.
 bool table_has_prog_block(const ShowState& state, const Class& cls);
 
+// The fields a starter's first round needs before the starter can be ranked:
+// the defined fields of the table's first round (its last block), less its
+// time fields when the round has "prog" (a time may be missing there); for a
+// knock-out table the round's penalty and time fields. In the jumping
+// fields' column order, other ids after them. None for the driving phases and
+// without a readable table.
+std::vector<std::string> first_round_fields(const ShowState& state, const Class& cls);
+
 }  // namespace corvano::show

@@ -214,6 +214,9 @@ struct ResultLine {
   std::optional<base::Decimal> faults;
   std::optional<base::Decimal> time;
   std::optional<base::Decimal> carried;
+  // The first-round fields that keep a line with a result, without a reason
+  // and without a place, from being ranked; empty otherwise.
+  std::vector<std::string> missing;
 };
 
 struct ResultsView {
