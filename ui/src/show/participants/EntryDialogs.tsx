@@ -8,7 +8,7 @@ import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
 import { Button, ErrorNotice, Field } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
-import { Dialog } from "../../widgets/Dialog";
+import { Confirm, Dialog } from "../../widgets/Dialog";
 import { Select, TextInput } from "../classes/fields";
 import { compareNumbers, type PublishedClass } from "../late/lateRules";
 import { drivingPhaseName, levelValue, togglePhase, type EntryRow } from "./participantRules";
@@ -20,14 +20,14 @@ interface EntryDialogProps {
   onClose(): void;
 }
 
-function useEdit(onClose: () => void) {
+function useEdit(row: EntryRow, onClose: () => void) {
   const { change } = useChange();
   const [busy, setBusy] = useState(false);
   return {
     busy,
     send: async (command: string, args: Record<string, unknown>) => {
       setBusy(true);
-      const answer = await change(command, args);
+      const answer = await change(command, args, row.rider);
       setBusy(false);
       if (answer !== false) onClose();
     },
@@ -45,7 +45,7 @@ function EntryDialogFrame({ row, title, onClose, footer, children }: EntryDialog
 export function NoteDialog({ row, onClose }: EntryDialogProps) {
   const texts = useTexts();
   const [text, setText] = useState(row.comment);
-  const { busy, send } = useEdit(onClose);
+  const { busy, send } = useEdit(row, onClose);
   const save = (comment: string) => void send("edit_entry_details", { entry: row.id, comment });
   const hasNote = row.comment.trim() !== "";
   return (
@@ -78,7 +78,7 @@ export function NoteDialog({ row, onClose }: EntryDialogProps) {
 export function LevelDialog({ row, onClose }: EntryDialogProps) {
   const texts = useTexts();
   const [text, setText] = useState(row.stage ? String(row.stage) : "");
-  const { busy, send } = useEdit(onClose);
+  const { busy, send } = useEdit(row, onClose);
   const level = levelValue(text);
   return (
     <EntryDialogFrame
@@ -101,13 +101,17 @@ export function LevelDialog({ row, onClose }: EntryDialogProps) {
   );
 }
 
+/** An entry with a result or a judge's sheet leaves its class only once the user confirmed that they go. */
 export function MoveDialog({ row, onClose }: EntryDialogProps) {
   const texts = useTexts();
   const { show } = useChange();
   const published = useLoader(() => callCommand<PublishedClass[]>("published", { show }), [show]);
   const [target, setTarget] = useState("");
-  const { busy, send } = useEdit(onClose);
+  const [asking, setAsking] = useState(false);
+  const { busy, send } = useEdit(row, onClose);
   const classes = (published.data ?? []).filter((c) => c.discipline === row.discipline && !c.teams && c.id !== row.published).sort((a, b) => compareNumbers(a.number, b.number));
+  const move = () => send("move_to_class", { entry: row.id, published: Number(target) });
+  const to = classes.find((c) => String(c.id) === target);
   return (
     <EntryDialogFrame
       row={row}
@@ -116,7 +120,7 @@ export function MoveDialog({ row, onClose }: EntryDialogProps) {
       footer={
         <>
           <Button onClick={onClose}>{texts.t("cancel")}</Button>
-          <Button look="primary" busy={busy} disabled={target === ""} onClick={() => void send("move_to_class", { entry: row.id, published: Number(target) })} data-testid="move-save">
+          <Button look="primary" busy={busy} disabled={target === ""} onClick={() => (row.ridden ? setAsking(true) : void move())} data-testid="move-save">
             {texts.t("move")}
           </Button>
         </>
@@ -126,7 +130,27 @@ export function MoveDialog({ row, onClose }: EntryDialogProps) {
       <Field label={texts.t("class")} hint={texts.t("move_to_class_hint")}>
         <Select value={target} onChange={(event) => setTarget(event.target.value)} options={[{ value: "", label: "—" }, ...classes.map((c) => ({ value: String(c.id), label: [c.number, c.category].filter(Boolean).join(" · ") }))]} />
       </Field>
+      <Confirm
+        open={asking}
+        onOpenChange={setAsking}
+        destructive
+        title={texts.t("move_to_class")}
+        message={<ResultsDropped row={row} to={to ? [to.number, to.category].filter(Boolean).join(" · ") : undefined} />}
+        confirmLabel={texts.t("move")}
+        onConfirm={move}
+      />
     </EntryDialogFrame>
+  );
+}
+
+/** What a confirmation says before an entry's results go: the entry (and where it goes), then that its results are deleted. */
+export function ResultsDropped({ row, to }: { row: EntryRow; to?: string }) {
+  const texts = useTexts();
+  return (
+    <>
+      <p>{`${[row.rider, row.horse, row.class_number].filter(Boolean).join(" · ")}${to ? ` → ${to}` : ""}`}</p>
+      {row.ridden && <p className="mt-2 font-medium text-danger">{texts.t("entry_results_dropped")}</p>}
+    </>
   );
 }
 

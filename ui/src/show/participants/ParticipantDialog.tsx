@@ -14,7 +14,7 @@ import { Menu, MenuItem, MenuSeparator } from "../../widgets/Menu";
 import { Tabs } from "../../widgets/Tabs";
 import type { StartOfEntry } from "../late/lateRules";
 import { ChangePairDialog, type PairKind } from "../late/ChangePairDialog";
-import { EntryDialog, type EntryDialogKind } from "./EntryDialogs";
+import { EntryDialog, ResultsDropped, type EntryDialogKind } from "./EntryDialogs";
 import { horseGroups, type EntryRow } from "./participantRules";
 import { EntryBadges, EntryToggles, StartChip } from "./pieces";
 
@@ -57,7 +57,7 @@ export function ParticipantDialog({ rows, entry, onChoose, onStart }: Participan
   const openPair = (kind: PairKind, from: EntryRow, entries: EntryRow[]) => setPair({ kind, from, pair: entries });
 
   const remove = async (row: EntryRow) => {
-    if ((await change("remove_entry", { entry: row.id })) === false) return;
+    if ((await change("remove_entry", { entry: row.id }, row.rider)) === false) return;
     setRemoving(null);
     if (row.id !== entry) return;
     const other = mine.find((one) => one.id !== row.id);
@@ -168,7 +168,7 @@ export function ParticipantDialog({ rows, entry, onChoose, onStart }: Participan
         onOpenChange={(open) => !open && setRemoving(null)}
         destructive
         title={texts.t("remove_entry")}
-        message={removing ? [removing.rider, removing.horse, removing.class_number].filter(Boolean).join(" · ") : ""}
+        message={removing ? <ResultsDropped row={removing} /> : ""}
         confirmLabel={texts.t("remove_entry")}
         onConfirm={() => removing && remove(removing)}
       />

@@ -1,0 +1,87 @@
+// The participant dialog in the real window (French page, practice show): an entry that has a
+// result leaves its class, or is removed, only after the dialog said that its result goes with it
+// and the user confirmed. What happened is read back through the office's own views (`app.call`).
+
+import assert from "node:assert/strict";
+import { after, before } from "node:test";
+import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+
+let app;
+let show;
+let jumping; // the set-up class { id, published }
+
+before(async () => {
+  app = await startCorvano({ name: "participant-dialog" });
+  ({ show } = await app.call("create_practice", { language: "fr" }));
+  const view = await app.call("show", { show });
+  const published = view.not_set_up.find((row) => row.discipline === "CS" && row.entries >= 3);
+  const { class: id } = await app.call("set_up_class", { show, published: published.id });
+  jumping = { id, published: published.id };
+});
+after(async () => app?.close());
+
+const test = (name, body) => windowTest(name, () => app, body);
+
+const entryRow = async (entry) => (await app.call("participants", { show })).find((row) => row.id === entry);
+const hasResult = async (entry) => (await app.call("results", { show, class: jumping.id })).lines.find((line) => line.entry === entry)?.has_result ?? false;
+
+async function ridden(entry) {
+  await app.call("edit_result", { show, class: jumping.id, entry, values: { strafpunkte_initial_1: "4", zeit_initial_1: "70" } });
+}
+
+async function openDialog(entry) {
+  // By way of the classes screen: the participants screen loads its list afresh.
+  for (const view of ["classes", "participants"]) await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/" + arguments[1]`, show, view);
+  await clickFirst(app, `[data-testid="participant-${entry}"] td:nth-child(2)`);
+  await app.waitForText('[data-testid="participant-dialog"]', "Inscriptions");
+}
+
+// The confirmation over the participant dialog: the dialog that holds the confirm button.
+const inConfirmation = "const button = document.querySelector('[data-testid=\"confirm\"]'); const box = button && button.closest('[role=\"dialog\"]');";
+const confirmationSays = (text) =>
+  waitUntil(`the confirmation to say ${text}`, async () => {
+    const said = await app.session.execute(`${inConfirmation} return box ? box.innerText : null`);
+    return said && said.includes(text) ? said : false;
+  });
+// Clicks the confirmation's button that reads `label`.
+async function inConfirmationClick(label) {
+  const button = await app.session.execute(`${inConfirmation} return [...box.querySelectorAll("button")].find((b) => b.innerText.trim() === arguments[0])`, label);
+  await app.session.click(Object.values(button)[0]);
+}
+
+test("moving an entry with a result asks first and says the result goes; cancelling keeps both", async () => {
+  const { lines } = await app.call("results", { show, class: jumping.id });
+  const entry = lines.find((line) => !line.not_starting).entry;
+  await ridden(entry);
+  const target = (await app.call("published", { show })).find((c) => c.discipline === "CS" && !c.teams && c.id !== jumping.published);
+
+  await openDialog(entry);
+  await clickFirst(app, `[data-testid="entry-menu-${entry}"]`);
+  await clickReading(app, '[role="menuitem"]', "Déplacer dans une autre épreuve");
+  await clickFirst(app, `[role="dialog"] select option[value="${target.id}"]`);
+  await clickFirst(app, '[data-testid="move-save"]');
+  await confirmationSays("résultat");
+  await inConfirmationClick("Annuler");
+  await new Promise((done) => setTimeout(done, 500));
+  assert.equal((await entryRow(entry)).published, jumping.published, "still in its class");
+  assert.equal(await hasResult(entry), true, "its result kept");
+
+  await clickFirst(app, '[data-testid="move-save"]');
+  await confirmationSays("résultat");
+  await clickFirst(app, '[data-testid="confirm"]');
+  await waitUntil("the entry moved", async () => (await entryRow(entry)).published === target.id);
+});
+
+test("removing an office entry that has a result says the result goes", async () => {
+  const rows = await app.call("participants", { show });
+  const rider = rows.find((row) => row.horse_id !== null);
+  const { entry } = await app.call("add_entry", { show, published: [jumping.published], rider: { person: rider.rider_id }, horse: { horse: rider.horse_id } });
+  await ridden(entry);
+  await openDialog(entry);
+  await clickFirst(app, `[data-testid="entry-menu-${entry}"]`);
+  await clickReading(app, '[role="menuitem"]', "Supprimer l’inscription");
+  const said = await confirmationSays("résultat");
+  assert.ok(said.includes(rider.rider), said);
+  await clickFirst(app, '[data-testid="confirm"]');
+  await waitUntil("the entry removed", async () => (await entryRow(entry)) === undefined);
+});
