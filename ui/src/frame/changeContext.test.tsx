@@ -79,6 +79,23 @@ describe("change context", () => {
     expect(counts()).toBe("2/2");
   });
 
+  it("names the entry an edit changed in its toast and in the toasts that undo and redo it", async () => {
+    const answers: Record<string, unknown> = { edit_result: { undo: "edit_result" }, undo: { undone: "edit_result" }, redo: { redone: "edit_result" } };
+    const call = vi.fn<Call>(async (command) => answers[command]);
+    mount(call);
+    await act(() => context.change("edit_result", { entry: 7 }, "12 Anna Muster"));
+    expect(toast()?.textContent).toContain("Fait\u202f: résultat modifié · 12 Anna Muster");
+    await act(() => context.undo());
+    expect(toast()?.textContent).toContain("Annulé\u202f: résultat modifié · 12 Anna Muster");
+    await act(() => context.redo());
+    expect(toast()?.textContent).toContain("Rétabli\u202f: résultat modifié · 12 Anna Muster");
+    // A step this screen did not make (an edit before a reload) names no one.
+    answers.undo = { undone: "draw" };
+    await act(() => context.undo());
+    expect(toast()?.textContent).toContain("Annulé\u202f: ordre de départ tiré au sort");
+    expect(toast()?.textContent).not.toContain("Anna Muster");
+  });
+
   it("replaces a toast at once with the next one", async () => {
     mount(vi.fn<Call>(async (command) => ({ undo: command })));
     await act(() => context.change("draw"));

@@ -6,6 +6,11 @@
 // Edits, undos and redos go to the program one after the other, in the order they were made: the
 // program runs calls side by side, and two marks typed in quick succession for the same movement
 // must not arrive the wrong way round.
+//
+// An edit of one entry (a result, a mark, a status, a move) names it: its toast says whose value
+// changed, and so do the toasts that undo and redo it. The program's undo history outlives the
+// screen (it is kept across a reload), so this screen names a step only while its own list of
+// steps agrees with the label the program answers.
 
 import { createContext, useCallback, useContext, useMemo, useRef, useState, type ReactNode } from "react";
 import { callCommand } from "../bridge";
@@ -21,7 +26,8 @@ export interface ChangeContextValue {
   version: number;
   changed: number;
   refresh(): void;
-  change(command: string, args?: Record<string, unknown>): Promise<unknown>;
+  /** `who` names the entry the edit changes (start number and rider), for its toasts. */
+  change(command: string, args?: Record<string, unknown>, who?: string): Promise<unknown>;
   undo(): Promise<void>;
   redo(): Promise<void>;
 }
@@ -35,6 +41,17 @@ function field(answer: unknown, key: string): unknown {
   return answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>)[key] : undefined;
 }
 
+/** An undo step of this screen: its label and whom it changed. */
+interface NamedStep {
+  label: string;
+  who?: string;
+}
+
+/** The change label followed by whom it changed. */
+function labelFor(change: string, who: string | undefined): string {
+  return who ? `${change} · ${who}` : change;
+}
+
 export function ChangeProvider({ show, call = callCommand, children }: { show: string; call?: Call; children: ReactNode }) {
   const texts = useTexts();
   const toasts = useToasts();
@@ -43,6 +60,21 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
   const textsRef = useRef(texts);
   textsRef.current = texts;
   const queue = useRef<Promise<unknown>>(Promise.resolve());
+  const steps = useRef<{ undo: NamedStep[]; redo: NamedStep[] }>({ undo: [], redo: [] });
+
+  // Takes the step that an undo (or redo) answered off its list onto the other one, and answers
+  // whom it changed; a label the list does not expect empties both lists.
+  const stepTaken = useCallback((which: "undo" | "redo", label: unknown): string | undefined => {
+    const from = steps.current[which];
+    const top = from[from.length - 1];
+    if (typeof label !== "string" || top?.label !== label) {
+      steps.current = { undo: [], redo: [] };
+      return undefined;
+    }
+    from.pop();
+    steps.current[which === "undo" ? "redo" : "undo"].push(top);
+    return top.who;
+  }, []);
 
   // Sends a call once every earlier edit of this screen has answered.
   const inTurn = useCallback(
@@ -77,20 +109,21 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
         const answer = await inTurn(which, { show });
         moved();
         const label = field(answer, which === "undo" ? "undone" : "redone");
+        const who = stepTaken(which, label);
         toasts.show({
-          text: `${t.t(which === "undo" ? "undone" : "redone")}${t.t("colon")}${typeof label === "string" ? t.change(label) : ""}`,
+          text: `${t.t(which === "undo" ? "undone" : "redone")}${t.t("colon")}${typeof label === "string" ? labelFor(t.change(label), who) : ""}`,
           action: actionOf(which === "undo" ? "redo" : "undo"),
         });
       } catch {
         toasts.show({ text: t.t(which === "undo" ? "nothing_to_undo" : "nothing_to_redo"), tone: "info" });
       }
     },
-    [inTurn, show, moved, toasts, actionOf],
+    [inTurn, show, moved, toasts, actionOf, stepTaken],
   );
   stepRef.current = step;
 
   const change = useCallback(
-    async (command: string, args: Record<string, unknown> = {}) => {
+    async (command: string, args: Record<string, unknown> = {}, who?: string) => {
       const t = textsRef.current;
       let answer: unknown;
       try {
@@ -102,8 +135,10 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
       if (field(answer, "unchanged")) return answer;
       moved();
       const undo = field(answer, "undo");
+      // The program keeps at most 100 steps.
+      if (typeof undo === "string") steps.current = { undo: [...steps.current.undo, { label: undo, who }].slice(-100), redo: [] };
       toasts.show({
-        text: `${t.t("done")}${t.t("colon")}${t.change(typeof undo === "string" ? undo : command)}`,
+        text: `${t.t("done")}${t.t("colon")}${labelFor(t.change(typeof undo === "string" ? undo : command), who)}`,
         action: typeof undo === "string" ? actionOf("undo") : undefined,
       });
       return answer;

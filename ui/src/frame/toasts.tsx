@@ -1,5 +1,8 @@
 // The toast area: at most one toast at a time, a new one replacing the old. Toasts other than errors
-// and busy ones close 6 seconds after they appeared; error toasts are announced as alerts.
+// and busy ones close 6 seconds after they appeared; error toasts are announced as alerts. The
+// toast's buttons are clicked, never reached by Tab: moving on from the last field of a screen must
+// not put the focus on "undo", where the next Enter would take back what was just typed (the undo
+// and redo keys work from anywhere).
 
 import { X } from "lucide-react";
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
@@ -83,6 +86,8 @@ function ToastArea({ toast, onClose }: { toast: ShownToast | null; onClose(): vo
           {toast.action && (
             <button
               type="button"
+              tabIndex={-1}
+              data-testid="toast-action"
               title={toast.action.title}
               onClick={toast.action.onClick}
               className="rounded-md px-2 py-1 font-medium text-accent hover:bg-hover"
@@ -92,6 +97,7 @@ function ToastArea({ toast, onClose }: { toast: ShownToast | null; onClose(): vo
           )}
           <button
             type="button"
+            tabIndex={-1}
             aria-label={texts.t("close")}
             title={texts.t("close")}
             onClick={onClose}

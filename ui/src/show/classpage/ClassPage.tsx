@@ -56,8 +56,8 @@ export function entryModeOf(discipline: string): EntryMode {
 const TABS = ["list", "entry", "ranking", "settings"] as const;
 type ClassTab = (typeof TABS)[number];
 
-/** The tab shown first: the list when an entry is highlighted, else the stored one (the list for an entry tab without an entry mode). */
-export function initialTab(stored: ClassTab, mode: EntryMode, highlight: boolean): ClassTab {
+/** The tab shown first: the list when an entry is highlighted, else the stored one (the list for an entry tab without an entry mode; kept while the mode is not known yet). */
+export function initialTab(stored: ClassTab, mode: EntryMode | undefined, highlight: boolean): ClassTab {
   if (highlight) return "list";
   return stored === "entry" && mode === null ? "list" : stored;
 }
@@ -84,7 +84,8 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
   const row = useMemo(() => (list.data?.class as ClassRow | undefined) ?? rows.find((r) => r.id === classId), [rows, classId, list.data]);
   const mode = entryModeOf(row?.discipline ?? "");
   const overall = row !== undefined && row.discipline === "CC" && row.phases.length > 0;
-  const [tab, setTab] = useState<ClassTab>(() => initialTab(readChoice("class-tab", ["entry", "ranking", "settings"] as const, "list" as ClassTab), null, highlight !== undefined));
+  // The class row may come only with the start list: until then the entry mode is not known.
+  const [tab, setTab] = useState<ClassTab>(() => initialTab(readChoice("class-tab", ["entry", "ranking", "settings"] as const, "list" as ClassTab), row ? mode : undefined, highlight !== undefined));
   const [prizes, setPrizes] = useState(false);
   const [reopening, setReopening] = useState(false);
   const [keys, setKeys] = useState(false);

@@ -129,6 +129,8 @@ describe("class page", () => {
     expect(entryModeOf("CC")).toBeNull();
     expect(initialTab("entry", null, false)).toBe("list");
     expect(initialTab("ranking", "sheets", true)).toBe("list");
+    expect(initialTab("entry", undefined, false)).toBe("entry");
+    expect(initialTab("entry", "results", false)).toBe("entry");
   });
 
   it.each([

@@ -1,54 +1,123 @@
-// The text field that the mark, multitest and result inputs share: it selects its text on focus,
-// keeps what is typed while it has the focus (a new value from the view waits), saves when left,
-// and shows an invalid text in red.
+// The text field that the mark, multitest and result inputs share. Focus selects the whole text,
+// however the field was reached (a click too: typing replaces the value, never appends to it); what
+// is typed stays while the field has the focus (a new value from the view waits); a valid changed
+// text is saved once when the field is left or a key moves on, even when both happen for one
+// keystroke; an invalid text stays shown in red with a word on what is accepted, and is not saved.
 
-import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
+import { useTexts } from "../../i18n/I18n";
 import { Pill } from "../../widgets/basics";
+import { sentValue, type Problem } from "./entryRules";
+
+/** What a key handler of an entry field may do with the field. */
+export interface FieldKeys {
+  text: string;
+  /** Saves the text when it is valid and differs from what is stored or was sent. */
+  commit(): void;
+  /** Puts the stored value back. */
+  restore(): void;
+}
 
 export interface EntryFieldProps {
   stored: string;
-  valid(text: string): boolean;
+  /** Why a typed text cannot be saved, or null when it can (blank included). */
+  problem(text: string): Problem | null;
   disabled?: boolean;
   label?: string;
   width: string;
   inputMode: "decimal" | "text";
   register?(element: HTMLInputElement | null): void;
-  /** Saves the text when it is valid and differs from the stored value. */
-  commit(text: string): void;
-  onKeyDown(event: KeyboardEvent<HTMLInputElement>, text: string, setText: (text: string) => void): void;
-  /** What typing does; by default the text is kept. */
-  onType?(typed: string, setText: (text: string) => void): void;
+  save(value: string | null): unknown;
+  onKeyDown(event: KeyboardEvent<HTMLInputElement>, field: FieldKeys): void;
+  /** What typing does; by default the text is kept. `commit` saves the given text. */
+  onType?(typed: string, setText: (text: string) => void, commit: (text: string) => void): void;
 }
 
-export function EntryField({ stored, valid, disabled, label, width, inputMode, register, commit, onKeyDown, onType }: EntryFieldProps) {
+export function EntryField({ stored, problem, disabled, label, width, inputMode, register, save, onKeyDown, onType }: EntryFieldProps) {
+  const texts = useTexts();
   const [text, setText] = useState(stored);
+  // Set once the user tried to leave an invalid text: its message shows from then on.
+  const [tried, setTried] = useState(false);
   const focused = useRef(false);
+  // The trimmed text last sent while the view still shows the value before it.
+  const sent = useRef<string | null>(null);
+  // A click that focuses the field, or lands in it while all its text is selected (as Tab left it),
+  // keeps the whole text selected; a click into a text being edited places the caret.
+  const clickSelects = useRef(false);
+  const messageId = useId();
 
   useEffect(() => {
+    sent.current = null;
     if (!focused.current) setText(stored);
   }, [stored]);
 
-  const bad = !valid(text);
+  const commitText = (typed: string) => {
+    const value = typed.trim();
+    if (problem(value) !== null) {
+      setTried(true);
+      return;
+    }
+    if (value === (sent.current ?? stored.trim())) return;
+    sent.current = value;
+    void Promise.resolve(save(sentValue(value))).then((answer) => {
+      // A failed save may be tried again with the same text.
+      if (answer === false && sent.current === value) sent.current = null;
+    });
+  };
+  const keys = (current: string): FieldKeys => ({
+    text: current,
+    commit: () => commitText(current),
+    restore: () => {
+      setText(stored);
+      setTried(false);
+    },
+  });
+
+  const bad = problem(text);
+  const message = tried && bad ? `${texts.t("entry_not_saved")}${texts.t("colon")}${texts.t(bad.key, bad.values)}` : null;
   return (
-    <input
-      ref={register}
-      value={text}
-      disabled={disabled}
-      aria-label={label}
-      aria-invalid={bad || undefined}
-      inputMode={inputMode}
-      className={`${width} rounded border px-1.5 py-1 text-right tabular-nums outline-none focus:border-accent disabled:opacity-50 ${bad ? "border-red-500 bg-red-50 text-red-700" : "border-line bg-surface"}`}
-      onFocus={(event) => {
-        focused.current = true;
-        event.target.select();
-      }}
-      onBlur={() => {
-        focused.current = false;
-        commit(text);
-      }}
-      onKeyDown={(event) => onKeyDown(event, text, setText)}
-      onChange={(event) => (onType ? onType(event.target.value, setText) : setText(event.target.value))}
-    />
+    <span className="inline-flex flex-col items-end align-top">
+      <input
+        ref={register}
+        value={text}
+        disabled={disabled}
+        aria-label={label}
+        aria-invalid={bad ? true : undefined}
+        aria-describedby={message ? messageId : undefined}
+        inputMode={inputMode}
+        className={`${width} rounded border px-1.5 py-1 text-right tabular-nums outline-none focus:ring-2 disabled:opacity-50 ${bad ? "border-danger bg-danger/10 text-danger focus:ring-danger/25" : "border-line bg-surface focus:border-info focus:ring-info/30"}`}
+        onMouseDown={(event) => {
+          const field = event.currentTarget;
+          clickSelects.current = document.activeElement !== field || (field.selectionStart === 0 && field.selectionEnd === field.value.length);
+        }}
+        onMouseUp={(event) => {
+          if (!clickSelects.current) return;
+          clickSelects.current = false;
+          event.preventDefault();
+          event.currentTarget.select();
+        }}
+        onFocus={(event) => {
+          focused.current = true;
+          event.target.select();
+        }}
+        onBlur={() => {
+          focused.current = false;
+          commitText(text);
+        }}
+        onKeyDown={(event) => onKeyDown(event, keys(text))}
+        onChange={(event) => {
+          const typed = event.target.value;
+          if (problem(typed) === null) setTried(false);
+          if (onType) onType(typed, setText, commitText);
+          else setText(typed);
+        }}
+      />
+      {message && (
+        <span id={messageId} data-testid="entry-problem" className="mt-0.5 max-w-48 text-left text-[11px] leading-tight font-normal whitespace-normal text-danger">
+          {message}
+        </span>
+      )}
+    </span>
   );
 }
 

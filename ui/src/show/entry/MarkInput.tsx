@@ -3,8 +3,8 @@
 // Saving never waits for the native side: the next input takes the focus at once.
 
 import type { KeyboardEvent } from "react";
-import { EntryField } from "./EntryField";
-import { fastMark, sentValue, validMark } from "./entryRules";
+import { EntryField, type FieldKeys } from "./EntryField";
+import { fastMark, markProblem, type Problem } from "./entryRules";
 
 export interface MarkInputProps {
   value: string | null | undefined;
@@ -14,32 +14,30 @@ export interface MarkInputProps {
   /** Marks in tenths (programmes whose marks are given to a tenth). */
   tenths?: boolean;
   label?: string;
-  valid?(text: string): boolean;
-  save(value: string | null): void;
+  /** Why a text is not a valid mark here (multitest fields have their own rules). */
+  problem?(text: string): Problem | null;
+  save(value: string | null): unknown;
   move(step: 1 | -1): void;
   register?(element: HTMLInputElement | null): void;
 }
 
-export function MarkInput({ value, fast, disabled, maximum = 10, tenths, label, valid, save, move, register }: MarkInputProps) {
+export function MarkInput({ value, fast, disabled, maximum = 10, tenths, label, problem, save, move, register }: MarkInputProps) {
   const stored = value ?? "";
-  const isValid = valid ?? ((t: string) => validMark(t, maximum, tenths));
+  const problemOf = problem ?? ((t: string) => markProblem(t, maximum, tenths));
 
-  const commit = (typed: string) => {
-    if (typed.trim() === stored || !isValid(typed)) return;
-    save(sentValue(typed));
-  };
-
-  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>, text: string, setText: (text: string) => void) => {
-    if (event.key === "Escape") return setText(stored);
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>, field: FieldKeys) => {
+    if (event.key === "Escape") return field.restore();
     const forward = event.key === "Enter" || event.key === "ArrowDown" || (event.key === "Tab" && !event.shiftKey);
     const backward = event.key === "ArrowUp" || (event.key === "Tab" && event.shiftKey);
     if (!forward && !backward) return;
     event.preventDefault();
-    commit(text);
+    field.commit();
+    // Alt with an arrow chooses another rider (the sheet's own key): the mark is saved, the focus stays.
+    if (event.altKey) return;
     move(forward && !(event.key !== "Tab" && event.shiftKey) ? 1 : -1);
   };
 
-  const onType = (typed: string, setText: (text: string) => void) => {
+  const onType = (typed: string, setText: (text: string) => void, commit: (text: string) => void) => {
     const half = fast && maximum === 10 ? fastMark(typed) : null;
     setText(half ?? typed);
     if (half === null) return;
@@ -47,5 +45,5 @@ export function MarkInput({ value, fast, disabled, maximum = 10, tenths, label, 
     move(1);
   };
 
-  return <EntryField stored={stored} valid={isValid} disabled={disabled} label={label} width="w-16" inputMode="decimal" register={register} commit={commit} onKeyDown={onKeyDown} onType={onType} />;
+  return <EntryField stored={stored} problem={problemOf} disabled={disabled} label={label} width="w-16" inputMode="decimal" register={register} save={save} onKeyDown={onKeyDown} onType={onType} />;
 }

@@ -10,9 +10,10 @@ import { useNarrow } from "../../frame/media";
 import { useTexts } from "../../i18n/I18n";
 import { ErrorNotice, Notice } from "../../widgets/basics";
 import { JudgeButtons, JudgeChips } from "./EntryField";
-import { Select } from "../classes/fields";
+import type { Problem } from "./entryRules";
 import { MarkInput } from "./MarkInput";
-import type { Judge, Reason, StarterFacts } from "./sheetsModel";
+import { StatusSelect } from "./StatusSelect";
+import { whoOf, type Judge, type Reason, type StarterFacts } from "./sheetsModel";
 
 interface MultitestLine extends StarterFacts {
   out: number | null;
@@ -41,6 +42,14 @@ export function validMultitest(field: string, text: string): boolean {
   if (field === "strafpunkte_a" || field === "strafpunkte_c") return /^\d{1,3}$/.test(value);
   if (field === "strafpunkte_b") return /^\d{1,3}([.,][05])?$/.test(value);
   return /^\d{1,2}([.,]\d)?$/.test(value) && Number(value.replace(",", ".")) <= 10;
+}
+
+/** Why a multitest field's text is not valid, or null when it is. */
+export function multitestProblem(field: string, text: string): Problem | null {
+  if (validMultitest(field, text)) return null;
+  if (field === "strafpunkte_a" || field === "strafpunkte_c") return { key: "invalid_whole" };
+  if (field === "strafpunkte_b") return { key: "invalid_half" };
+  return { key: "invalid_mark_tenths" };
 }
 
 export function MultitestEntry({ classId }: { classId: string }) {
@@ -82,7 +91,7 @@ export function MultitestEntry({ classId }: { classId: string }) {
   };
 
   return (
-    <div className="flex flex-col gap-4 md:flex-row" data-testid="multitest-entry">
+    <div className="pb-32 flex flex-col gap-4 md:flex-row" data-testid="multitest-entry">
       <ul className="w-full shrink-0 divide-y divide-line rounded border border-line md:w-64">
         {riders.map((l) => {
           const partial = !data.judges.every((j) => l.totals[j.assignment] !== undefined);
@@ -114,12 +123,11 @@ export function MultitestEntry({ classId }: { classId: string }) {
             </div>
             <span className="text-lg font-semibold tabular-nums">{current.out !== null ? texts.reason(data.reasons.find((r) => r.code === current.out)?.name ?? "") : current.total ?? "–"}</span>
             {current.rank !== null && <span className={current.placed ? "font-semibold text-accent" : ""}>{`${current.rank}. ${texts.t("rank")}`}</span>}
-            <Select
-              aria-label={texts.t("status_col")}
+            <StatusSelect
               value={current.out === null ? "" : String(current.out)}
               disabled={final}
-              className={current.out !== null ? "text-amber-700" : ""}
-              onChange={(event) => void change("edit_result", { class: classId, entry: current.entry, values: {}, out: event.target.value === "" ? null : Number(event.target.value) })}
+              choose={(out) => void change("edit_result", { class: classId, entry: current.entry, values: {}, out: out === "" ? null : Number(out) }, whoOf(current))}
+              move={(step) => step === 1 && focus(0, 0)}
               options={[{ value: "", label: current.total !== null ? texts.t("in_class") : "—" }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
             />
             {narrow && data.judges.length > 1 && (
@@ -149,8 +157,8 @@ export function MultitestEntry({ classId }: { classId: string }) {
                         value={current.marks[j.assignment]?.[f]}
                         disabled={final}
                         label={`${j.letter} ${label(f)}`}
-                        valid={(t) => validMultitest(f, t)}
-                        save={(value) => void change("edit_sheet", { class: classId, entry: current.entry, judge: j.assignment, marks: { [f]: value } })}
+                        problem={(t) => multitestProblem(f, t)}
+                        save={(value) => change("edit_sheet", { class: classId, entry: current.entry, judge: j.assignment, marks: { [f]: value } }, whoOf(current))}
                         move={(s) => move(data.judges.indexOf(j), fi, s)}
                         register={(el) => (el ? inputs.current.set(`${j.assignment}:${fi}`, el) : inputs.current.delete(`${j.assignment}:${fi}`))}
                       />

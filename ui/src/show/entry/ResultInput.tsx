@@ -2,32 +2,29 @@
 // (which also move to the same field of the next or previous starter); Tab keeps the normal order.
 
 import type { KeyboardEvent } from "react";
-import { EntryField } from "./EntryField";
-import { sentValue, validResult } from "./entryRules";
+import { EntryField, type FieldKeys } from "./EntryField";
+import { resultProblem } from "./entryRules";
 
 export interface ResultInputProps {
+  /** The field key: it says what the field accepts. */
+  field: string;
   value: string;
   disabled?: boolean;
   label?: string;
-  save(value: string | null): void;
+  save(value: string | null): unknown;
   move(step: 1 | -1): void;
   register?(element: HTMLInputElement | null): void;
 }
 
-export function ResultInput({ value, disabled, label, save, move, register }: ResultInputProps) {
-  const commit = (text: string) => {
-    if (text.trim() === value.trim() || !validResult(text)) return;
-    save(sentValue(text));
-  };
-
-  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>, text: string, setText: (text: string) => void) => {
-    if (event.key === "Escape") return setText(value);
+export function ResultInput({ field, value, disabled, label, save, move, register }: ResultInputProps) {
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>, keys: FieldKeys) => {
+    if (event.key === "Escape") return keys.restore();
     const down = event.key === "Enter" || event.key === "ArrowDown";
     if (!down && event.key !== "ArrowUp") return;
     event.preventDefault();
-    commit(text);
+    keys.commit();
     move(down && !event.shiftKey ? 1 : -1);
   };
 
-  return <EntryField stored={value} valid={validResult} disabled={disabled} label={label} width="w-20" inputMode="text" register={register} commit={commit} onKeyDown={onKeyDown} />;
+  return <EntryField stored={value} problem={(text) => resultProblem(field, text)} disabled={disabled} label={label} width="w-20" inputMode="text" register={register} save={save} onKeyDown={onKeyDown} />;
 }

@@ -12,12 +12,12 @@ import { useTexts, type Texts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/fr";
 import { Button, ErrorNotice, Notice, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
-import { Select } from "../classes/fields";
 import { ScoringTablePicker, type ScoringTable } from "../classes/pickers";
 import { fieldLabel, kindLabel, roundsOf, roundTitle, shownResult, specialLabel, clockText } from "./entryRules";
 import { findByNumber, JumpBox } from "./JumpBox";
 import { ResultInput } from "./ResultInput";
-import type { Reason, StarterFacts } from "./sheetsModel";
+import { StatusSelect } from "./StatusSelect";
+import { whoOf, type Reason, type StarterFacts } from "./sheetsModel";
 
 export interface ResultLine extends StarterFacts {
   hors_concours: boolean;
@@ -31,6 +31,8 @@ export interface ResultLine extends StarterFacts {
   faults: string | null;
   time: string | null;
   carried: string | null;
+  /** The first-round fields whose empty value keeps the line from a rank. */
+  missing: string[];
 }
 
 export interface ResultsView {
@@ -51,6 +53,9 @@ interface Details {
   scoring_tables: ScoringTable[];
   has_results: boolean;
 }
+
+/** The key under which a line's status control is found among the inputs. */
+const STATUS = "status";
 
 /** The time of a line: minutes and seconds in a cross class, else with two decimals. */
 export function lineTime(time: string | null, discipline: string): string {
@@ -126,10 +131,11 @@ function useTimekeeperFile(classId: string, number: string) {
 }
 
 /** A starter's summary on narrow screens: the reason, over the maximum time, or faults and time. */
-export function lineSummary(line: ResultLine, discipline: string, reasons: readonly Reason[], texts: Texts): string {
+export function lineSummary(line: ResultLine, discipline: string, reasons: readonly Reason[], texts: Texts, label: (field: string) => string = (field) => field): string {
   if (line.out !== null) return texts.reason(reasons.find((r) => r.code === line.out)?.name ?? String(line.out));
   if (line.over_maximum) return texts.t("over_maximum");
   if (!line.has_result) return "";
+  if (line.missing.length > 0) return texts.t("not_ranked_missing", { fields: line.missing.map(label).join(", ") });
   return [line.faults ?? "", lineTime(line.time, discipline)].filter(Boolean).join(" · ");
 }
 
@@ -138,7 +144,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
   const { show, version, change } = useChange();
   const view = useLoader(() => callCommand<ResultsView>("results", { show, class: classId }), [show, classId, version]);
   const details = useLoader(() => callCommand<Details>("class_details", { show, class: classId }), [show, classId, version]);
-  const inputs = useRef(new Map<string, HTMLInputElement>());
+  const inputs = useRef(new Map<string, HTMLElement>());
   const file = useTimekeeperFile(classId, view.data?.class.number ?? "");
   // Narrow screens list the starters; a tapped starter opens its editor under it.
   const narrow = useNarrow();
@@ -155,9 +161,12 @@ export function ResultsEntry({ classId }: { classId: string }) {
   const d = details.data;
 
   const focusLater = (entry: number, field: string) => window.setTimeout(() => inputs.current.get(`${entry}:${field}`)?.focus(), 50);
+  const register = (key: string) => (el: HTMLElement | null) => (el ? inputs.current.set(key, el) : inputs.current.delete(key));
+  // From a field or the status ("status"): wide screens go to the same column of the next starter that
+  // starts; narrow screens through the starter's fields and then to the next starter.
   const move = (line: ResultLine, field: string, step: 1 | -1) => {
     if (narrow) {
-      const next = data.fields.indexOf(field) + step;
+      const next = (field === STATUS ? data.fields.length : data.fields.indexOf(field)) + step;
       if (next >= 0 && next < data.fields.length) return inputs.current.get(`${line.entry}:${data.fields[next]}`)?.focus();
       const following = step === 1 ? starting[starting.indexOf(line) + 1] : undefined;
       if (!following) return;
@@ -180,31 +189,35 @@ export function ResultsEntry({ classId }: { classId: string }) {
   };
   const input = (l: ResultLine, f: string) => (
     <ResultInput
+      field={f}
       value={shownResult(f, l.values[f], discipline)}
       disabled={final || l.not_starting}
       label={`${l.start_number ?? l.position} ${fieldLabel(f, data, say)}`}
-      save={(value) => void change("edit_result", { class: classId, entry: l.entry, values: { [f]: value } })}
+      save={(value) => change("edit_result", { class: classId, entry: l.entry, values: { [f]: value } }, whoOf(l))}
       move={(step) => move(l, f, step)}
-      register={(el) => (el ? inputs.current.set(`${l.entry}:${f}`, el) : inputs.current.delete(`${l.entry}:${f}`))}
+      register={register(`${l.entry}:${f}`)}
     />
   );
   const status = (l: ResultLine) => (
     <>
-      <Select
-        aria-label={texts.t("status_col")}
+      <StatusSelect
         value={l.out === null ? "" : String(l.out)}
         disabled={final || l.not_starting}
-        className={l.out !== null ? "text-amber-700" : ""}
-        onChange={(event) => void change("edit_result", { class: classId, entry: l.entry, out: event.target.value === "" ? null : Number(event.target.value) })}
+        choose={(value) => void change("edit_result", { class: classId, entry: l.entry, out: value === "" ? null : Number(value) }, whoOf(l))}
+        move={(step) => move(l, STATUS, step)}
+        register={register(`${l.entry}:${STATUS}`)}
         options={[{ value: "", label: l.has_result ? texts.t("in_class") : "—" }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
       />
       {l.over_maximum && <div className="text-xs text-amber-600">{texts.t("over_maximum")}</div>}
     </>
   );
+  // Why a ridden line has no rank: the fields of its first round still empty.
+  const notRanked = (l: ResultLine) =>
+    l.missing.length > 0 ? texts.t("not_ranked_missing", { fields: l.missing.map((f) => fieldLabel(f, data, say)).join(", ") }) : null;
   const rankText = (l: ResultLine) => `${l.rank ?? (l.has_result && (l.out !== null || l.over_maximum) ? "–" : "")}${l.manual_rank ? "*" : ""}`;
 
   return (
-    <div className="flex flex-col gap-3" data-testid="results-entry">
+    <div className="pb-32 flex flex-col gap-3" data-testid="results-entry">
       <div className="flex flex-wrap items-center gap-3">
         {d && d.scoring_tables.length > 0 && (
           <>
@@ -248,7 +261,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
                     {l.rider}
                     {l.carried !== null && <span className="text-ink-3">{` (${l.carried})`}</span>}
                   </span>
-                  <span className="block truncate text-[12px] text-ink-3">{lineSummary(l, discipline, data.reasons, texts)}</span>
+                  <span className="block truncate text-[12px] text-ink-3">{lineSummary(l, discipline, data.reasons, texts, (f) => fieldLabel(f, data, say))}</span>
                 </span>
                 <span className={`tabular-nums ${l.placed ? "font-semibold text-accent" : ""}`}>{rankText(l)}</span>
               </button>
@@ -324,6 +337,11 @@ export function ResultsEntry({ classId }: { classId: string }) {
                   <td className="px-1">{status(l)}</td>
                   <td className={`px-1 text-right tabular-nums ${l.placed ? "font-semibold text-accent" : ""}`} title={l.manual_rank ? texts.t("rank_set_by_hand") : undefined}>
                     {rankText(l)}
+                    {notRanked(l) && (
+                      <div className="text-left text-xs font-normal text-warn" data-testid="not-ranked">
+                        {notRanked(l)}
+                      </div>
+                    )}
                   </td>
                   <td className="px-1 text-right tabular-nums">{l.faults}</td>
                   <td className="px-1 text-right tabular-nums">{lineTime(l.time, discipline)}</td>

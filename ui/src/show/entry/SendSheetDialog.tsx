@@ -7,7 +7,7 @@ import { useTexts } from "../../i18n/I18n";
 import { Button, Field, Notice } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
 import { Select } from "../classes/fields";
-import type { Judge, SheetRider } from "./sheetsModel";
+import { whoOf, type Judge, type SheetRider } from "./sheetsModel";
 
 export interface SendSheetDialogProps {
   classId: string;
@@ -28,7 +28,7 @@ export function SendSheetDialog({ classId, riders, judges, from, onClose }: Send
   const swap = !isSource && target?.sheets[judge] !== undefined;
 
   const send = async () => {
-    const answer = await change("move_sheet", { class: classId, from: { entry: from.rider.entry, judge: from.judge.assignment }, to: { entry, judge } });
+    const answer = await change("move_sheet", { class: classId, from: { entry: from.rider.entry, judge: from.judge.assignment }, to: { entry, judge } }, whoOf(from.rider));
     if (answer !== false) onClose();
   };
 

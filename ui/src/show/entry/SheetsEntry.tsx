@@ -14,12 +14,12 @@ import { useTexts } from "../../i18n/I18n";
 import { Button, ErrorNotice, IconButton, Notice } from "../../widgets/basics";
 import { JudgeButtons, JudgeChips } from "./EntryField";
 import { Menu, MenuItem, MenuLabel, MenuSeparator } from "../../widgets/Menu";
-import { Select } from "../classes/fields";
 import { ProgrammePicker } from "../classes/pickers";
 import { findByNumber, JumpBox } from "./JumpBox";
 import { MarkInput } from "./MarkInput";
-import { asideSummary, inLanguage, riderAddress, riderKey, stepFrom, type Judge, type SheetRider, type SheetsView } from "./sheetsModel";
+import { asideSummary, inLanguage, riderAddress, riderKey, stepFrom, whoOf, type Judge, type SheetRider, type SheetsView } from "./sheetsModel";
 import { SendSheetDialog } from "./SendSheetDialog";
+import { StatusSelect } from "./StatusSelect";
 
 export function SheetsEntry({ classId }: { classId: string }) {
   const texts = useTexts();
@@ -88,17 +88,17 @@ export function SheetsEntry({ classId }: { classId: string }) {
   const suffix = data.driving ? ` ${texts.t("points_160")}` : "%";
 
   const saveMark = (rider: SheetRider, judge: Judge, movement: string, value: string | null) =>
-    void change("edit_sheet", { class: classId, ...riderAddress(rider), judge: judge.assignment, marks: { [movement]: value } });
+    change("edit_sheet", { class: classId, ...riderAddress(rider), judge: judge.assignment, marks: { [movement]: value } }, whoOf(rider));
   const saveTotal = (rider: SheetRider, judge: Judge, value: string | null) =>
-    void change("edit_sheet", { class: classId, entry: rider.entry, judge: judge.assignment, marks: {}, total: value });
+    change("edit_sheet", { class: classId, entry: rider.entry, judge: judge.assignment, marks: {}, total: value }, whoOf(rider));
   const togglePenalty = (rider: SheetRider, index: number) => {
     const next = rider.penalties.includes(index) ? rider.penalties.filter((p) => p !== index) : [...rider.penalties, index].sort((a, b) => a - b);
-    void change("set_penalties", { class: classId, ...riderAddress(rider), penalties: next });
+    void change("set_penalties", { class: classId, ...riderAddress(rider), penalties: next }, whoOf(rider));
   };
   const setStatus = (rider: SheetRider, out: string) =>
-    void change("edit_result", { class: classId, ...riderAddress(rider), values: {}, out: out === "" ? null : Number(out) });
+    void change("edit_result", { class: classId, ...riderAddress(rider), values: {}, out: out === "" ? null : Number(out) }, whoOf(rider));
   const paste = (slot: number, rider: SheetRider, judge: Judge) =>
-    void change("move_sheet", { class: classId, from: { aside: slot }, to: { entry: rider.entry, judge: judge.assignment } });
+    void change("move_sheet", { class: classId, from: { aside: slot }, to: { entry: rider.entry, judge: judge.assignment } }, whoOf(rider));
 
   const tools = (judge: Judge) => {
     if (final || !current) return null;
@@ -111,7 +111,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
             <IconButton label={texts.t("send_hint")} onClick={() => setSending({ rider: current, judge })}>
               <Send size={14} />
             </IconButton>
-            <IconButton label={texts.t("cut_hint")} onClick={() => void change("move_sheet", { class: classId, from: { entry: current.entry, judge: judge.assignment } })}>
+            <IconButton label={texts.t("cut_hint")} onClick={() => void change("move_sheet", { class: classId, from: { entry: current.entry, judge: judge.assignment } }, whoOf(current))}>
               <Scissors size={14} />
             </IconButton>
           </>
@@ -136,7 +136,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
             </Menu>
           ))}
         {has && (
-          <IconButton label={texts.t("delete_sheet_hint")} onClick={() => void change("delete_sheet", { class: classId, ...riderAddress(current), judge: judge.assignment })}>
+          <IconButton label={texts.t("delete_sheet_hint")} onClick={() => void change("delete_sheet", { class: classId, ...riderAddress(current), judge: judge.assignment }, whoOf(current))}>
             <Trash2 size={14} className="text-red-600" />
           </IconButton>
         )}
@@ -145,7 +145,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
   };
 
   return (
-    <div className="flex flex-col gap-3" data-testid="sheets-entry">
+    <div className="pb-32 flex flex-col gap-3" data-testid="sheets-entry">
       <div className="flex flex-wrap items-center gap-3">
         <span className="text-ink-3">{texts.t("programme")}</span>
         <span title={anySheet && !final ? texts.t("programme_locked") : undefined}>
@@ -159,6 +159,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
         <label className="flex items-center gap-1.5" title={texts.t("fast_hint")}>
           <input
             type="checkbox"
+            data-testid="fast-marks"
             checked={fast}
             onChange={(event) => {
               setFast(event.target.checked);
@@ -289,12 +290,11 @@ export function SheetsEntry({ classId }: { classId: string }) {
                   {texts.t("rank")} {current.rank}
                 </span>
               )}
-              <Select
-                aria-label={texts.t("status_col")}
+              <StatusSelect
                 value={current.out === null ? "" : String(current.out)}
                 disabled={final}
-                className={current.out !== null ? "text-amber-700" : ""}
-                onChange={(event) => setStatus(current, event.target.value)}
+                choose={(out) => setStatus(current, out)}
+                move={(step) => step === 1 && focus(0, 0, 0)}
                 options={[{ value: "", label: texts.t("in_class") }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
               />
             </div>

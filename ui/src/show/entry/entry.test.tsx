@@ -71,6 +71,29 @@ describe("marks", () => {
     expect(move).toHaveBeenLastCalledWith(-1);
   });
 
+  it("saves a mark once when Enter moves on and the field is then left", () => {
+    const { save, input } = entryTest.mark({ value: "6" });
+    fireEvent.focus(input);
+    fireEvent.change(input, { target: { value: "8" } });
+    fireEvent.keyDown(input, { key: "Enter" });
+    fireEvent.blur(input);
+    expect(save).toHaveBeenCalledTimes(1);
+    expect(save).toHaveBeenCalledWith("8");
+  });
+
+  it("says what a mark is once an invalid one was left, until it is corrected or escaped", () => {
+    const { input } = entryTest.mark({ value: "6" });
+    fireEvent.focus(input);
+    fireEvent.change(input, { target: { value: "10.5" } });
+    expect(screen.queryByTestId("entry-problem")).toBeNull();
+    fireEvent.keyDown(input, { key: "Enter" });
+    expect(screen.getByTestId("entry-problem").textContent).toBe("Non enregistré\u202f: une note va de 0 à 10, par demi-points (7,5)");
+    expect(input.value).toBe("10.5");
+    fireEvent.keyDown(input, { key: "Escape" });
+    expect(input.value).toBe("6");
+    expect(screen.queryByTestId("entry-problem")).toBeNull();
+  });
+
   it("clearing a stored mark sends null", () => {
     const { save, input } = entryTest.mark({ value: "6" });
     fireEvent.focus(input);
@@ -129,7 +152,7 @@ describe("results", () => {
   it("a result input saves a changed valid text on Enter and never an invalid one", () => {
     const save = vi.fn();
     const move = vi.fn();
-    render(<ResultInput value="" label="r" save={save} move={move} />);
+    render(<ResultInput field="zeit_initial_1" value="" label="r" save={save} move={move} />);
     const input = screen.getByLabelText("r");
     fireEvent.focus(input);
     fireEvent.change(input, { target: { value: "1:65" } });

@@ -1,5 +1,14 @@
-// The rules of the entry inputs: which typed marks and results are valid, what is sent for them,
-// the fast mode of marks, and how stored result values show.
+// The rules of the entry inputs: which typed marks and results are valid (and, for those that are
+// not, what is accepted), what is sent for them, the fast mode of marks, and how stored result
+// values show.
+
+import type { TextKey } from "../../i18n/fr";
+
+/** Why a typed text is not taken: the text saying what is accepted, with its values. */
+export interface Problem {
+  key: TextKey;
+  values?: Record<string, string | number>;
+}
 
 /** Whether a typed mark is valid: marks out of 10 in halves, or in tenths where the programme marks in tenths; other maxima (judges' totals) with up to two decimals. */
 export function validMark(text: string, maximum = 10, tenths = false): boolean {
@@ -8,6 +17,13 @@ export function validMark(text: string, maximum = 10, tenths = false): boolean {
   const shape = maximum === 10 ? (tenths ? /^\d{1,2}([.,]\d)?$/ : /^\d{1,2}([.,][05])?$/) : /^\d{1,4}([.,]\d{1,2})?$/;
   if (!shape.test(value)) return false;
   return Number(value.replace(",", ".")) <= maximum;
+}
+
+/** Why a typed mark (or judge's total) is not valid, or null when it is. */
+export function markProblem(text: string, maximum = 10, tenths = false): Problem | null {
+  if (validMark(text, maximum, tenths)) return null;
+  if (maximum !== 10) return { key: "invalid_total", values: { max: maximum } };
+  return { key: tenths ? "invalid_mark_tenths" : "invalid_mark" };
 }
 
 /** The value sent for a typed mark or result: trimmed, "," made ".", blank as null. */
@@ -28,6 +44,20 @@ const RESULT = /^(\d+([.,]\d+)?|\d+:[0-5]\d([.,]\d+)?|\d{1,2}:[0-5]\d:[0-5]\d([.
 export function validResult(text: string): boolean {
   const value = text.trim();
   return value === "" || RESULT.test(value);
+}
+
+/** Whether a result field holds a time of day (a clock), a duration, or else a number. */
+export function resultKind(field: string): "clock" | "time" | "number" {
+  if (field.endsWith("_start") || field.endsWith("_finish")) return "clock";
+  if (field.startsWith("zeit") || ["time", "start", "finish", "sekunden"].includes(field) || field.endsWith("_time") || field.endsWith("neutralised")) return "time";
+  return "number";
+}
+
+const RESULT_PROBLEMS = { clock: "invalid_clock", time: "invalid_time", number: "invalid_number" } as const;
+
+/** Why a typed result is not valid, or null when it is: what the field accepts. */
+export function resultProblem(field: string, text: string): Problem | null {
+  return validResult(text) ? null : { key: RESULT_PROBLEMS[resultKind(field)] };
 }
 
 function two(n: number): string {

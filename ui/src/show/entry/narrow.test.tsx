@@ -35,7 +35,7 @@ namespace narrowTest {
     driving: false,
   };
   export function line(entry: number, patch: Partial<ResultLine> = {}): ResultLine {
-    return { entry, position: entry, start_number: 20 + entry, rider: `Rider ${entry}`, horse: "", not_starting: false, hors_concours: false, values: {}, out: null, over_maximum: false, has_result: false, rank: null, manual_rank: false, placed: false, faults: null, time: null, carried: null, ...patch };
+    return { entry, position: entry, start_number: 20 + entry, rider: `Rider ${entry}`, horse: "", not_starting: false, hors_concours: false, values: {}, out: null, over_maximum: false, has_result: false, rank: null, manual_rank: false, placed: false, faults: null, time: null, carried: null, missing: [], ...patch };
   }
   export const results: ResultsView = {
     class: { status: "running", number: "4", discipline: "CS" },

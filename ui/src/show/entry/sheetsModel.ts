@@ -80,6 +80,11 @@ export interface SheetsView {
   driving: boolean;
 }
 
+/** How a toast names a starter: its start number (or position) and its rider. */
+export function whoOf(starter: StarterFacts): string {
+  return [starter.start_number ?? starter.position, starter.rider].filter((part) => part !== null && part !== "").join(" ");
+}
+
 /** A rider's key: its team when set, else its entry. */
 export function riderKey(rider: SheetRider): string {
   return rider.team ?? String(rider.entry);

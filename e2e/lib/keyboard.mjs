@@ -1,0 +1,51 @@
+// Keys and pointer steps of the entry tests, sent through WebDriver's actions as a person at the
+// keyboard sends them (to whatever has the focus), and what the page shows of the focus.
+//
+//   await press(app, "8", KEY.enter);          // types 8, then Enter
+//   await press(app, KEY.down, KEY.down);      // two quick arrows
+//   await chord(app, KEY.control, "z");        // Ctrl+Z
+//   await focusedIn(app, '[data-testid="toast"]')
+
+export const KEY = {
+  enter: "\uE007",
+  tab: "\uE004",
+  escape: "\uE00C",
+  up: "\uE013",
+  down: "\uE015",
+  shift: "\uE008",
+  control: "\uE009",
+  alt: "\uE00A",
+};
+
+function send(app, actions) {
+  return app.session.command("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
+}
+
+// Each piece is a key (one of KEY) or a text typed letter by letter.
+export function press(app, ...pieces) {
+  const keys = pieces.flatMap((piece) => (Object.values(KEY).includes(piece) ? [piece] : [...piece]));
+  return send(app, keys.flatMap((key) => [{ type: "keyDown", value: key }, { type: "keyUp", value: key }]));
+}
+
+// Keys held together: the first ones held while the last is pressed.
+export function chord(app, ...keys) {
+  return send(app, [...keys.map((key) => ({ type: "keyDown", value: key })), ...keys.reverse().map((key) => ({ type: "keyUp", value: key }))]);
+}
+
+// Whether the focused element lies inside the first element of the selector.
+export function focusedIn(app, css) {
+  return app.session.execute("const box = document.querySelector(arguments[0]); return !!box && box.contains(document.activeElement)", css);
+}
+
+// What the focused element is: its tag, its accessible name and its value.
+export function focused(app) {
+  return app.session.execute(`
+    const el = document.activeElement;
+    return el ? { tag: el.tagName.toLowerCase(), label: el.getAttribute("aria-label"), value: el.value ?? null, testid: el.dataset?.testid ?? null } : null;`);
+}
+
+// Opens a class's page at the given hash route and waits for it.
+export async function openClass(app, show, classId, number) {
+  await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, show, classId);
+  await app.waitForText('[data-testid="class-page"]', number);
+}

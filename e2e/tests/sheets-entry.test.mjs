@@ -1,0 +1,107 @@
+// Judges' sheets entry at the ring, in the real window (French page, a dressage class of the
+// practice show with two judges): every mark typed ends in the mark meant, one mark is one edit and
+// one undo step, an invalid mark says why it is not taken, and a status changes only when picked.
+// What the page stored is read back through the office's own views (`app.call`).
+
+import assert from "node:assert/strict";
+import { after, before } from "node:test";
+import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { focused, focusedIn, KEY, openClass, press } from "../lib/keyboard.mjs";
+
+let app;
+let show;
+let dressage; // { id, number }
+let judges; // the two judges: C, then E
+let riders; // the riders that start
+let movements; // the programme's movement numbers
+
+before(async () => {
+  app = await startCorvano({ name: "sheets-entry" });
+  ({ show } = await app.call("create_practice", { language: "fr" }));
+  const view = await app.call("show", { show });
+  const published = view.not_set_up.find((row) => row.discipline === "CD" && row.entries >= 2);
+  const { class: id } = await app.call("set_up_class", { show, published: published.id });
+  const officials = await app.call("find_officials", { show, query: "" });
+  for (const [k, letter] of ["C", "E"].entries()) await app.call("set_role", { show, class: id, person: officials[k].person, role: "DRI", letter });
+  let sheets = await app.call("sheets", { show, class: id });
+  if (!sheets.riders.some((rider) => rider.programme !== null)) {
+    const [programme] = await app.call("programmes", { show, class: id });
+    await app.call("edit_class", { show, class: id, programme: programme.id });
+    sheets = await app.call("sheets", { show, class: id });
+  }
+  dressage = { id, number: published.number };
+  judges = ["C", "E"].map((letter) => sheets.judges.find((judge) => judge.letter === letter));
+  assert.ok(judges.every(Boolean), "judges C and E");
+  riders = sheets.riders.filter((rider) => !rider.not_starting);
+  movements = sheets.programmes[String(riders[0].programme)].sections.flatMap((section) => section.movements.map((m) => m.number));
+  // Judge C gave the first rider a 6 for the first movement.
+  await app.call("edit_sheet", { show, class: id, entry: riders[0].entry, judge: judges[0].assignment, marks: { [movements[0]]: "6" } });
+  await openClass(app, show, id, published.number);
+  await press(app, "e");
+  await app.waitForText('[data-testid="sheets-entry"]', riders[0].rider);
+});
+after(async () => app?.close());
+
+const test = (name, body) => windowTest(name, () => app, body);
+
+const mark = (letter, movement) => `[data-testid="sheet"] input[aria-label="${letter} ${movement}"]`;
+const riderNow = async (rider) => (await app.call("sheets", { show, class: dressage.id })).riders.find((r) => r.entry === rider.entry);
+const storedMark = async (rider, judge, movement) => (await riderNow(rider)).sheets[judge.assignment]?.marks[movement];
+
+test("a click into a mark and typing replaces it", async () => {
+  await clickFirst(app, mark("C", movements[0]));
+  await press(app, "7", KEY.tab);
+  await waitUntil("the mark stored", async () => (await storedMark(riders[0], judges[0], movements[0])) === "7", { timeout: 5_000 });
+  assert.equal((await focused(app)).label, `C ${movements[1]}`, "Tab goes to the next movement");
+});
+
+test("one mark typed is one edit: a single undo takes it back", async () => {
+  await clickFirst(app, mark("C", movements[2]));
+  await press(app, "8", KEY.enter);
+  await waitUntil("the mark stored", async () => (await storedMark(riders[0], judges[0], movements[2])) === "8");
+  await app.waitForText('[data-testid="toast"]', "Fait");
+  await new Promise((done) => setTimeout(done, 500)); // any second edit of the same mark would be stored by now
+  await clickFirst(app, '[data-testid="toast"] [data-testid="toast-action"]');
+  await app.waitForText('[data-testid="toast"]', "Annulé");
+  await waitUntil("the mark gone after one undo", async () => (await storedMark(riders[0], judges[0], movements[2])) === undefined, { timeout: 5_000 });
+});
+
+test("fast mode: a digit and a point store the half mark once and move on", async () => {
+  await clickFirst(app, '[data-testid="fast-marks"]');
+  await clickFirst(app, mark("E", movements[0]));
+  await press(app, "6.");
+  await waitUntil("the half mark stored", async () => (await storedMark(riders[0], judges[1], movements[0])) === "6.5");
+  assert.equal((await focused(app)).label, `E ${movements[1]}`);
+  await clickFirst(app, '[data-testid="fast-marks"]');
+});
+
+test("an invalid mark says what a mark is, stays shown until corrected or escaped, and is not stored", async () => {
+  for (const typed of ["10.5", "abc"]) {
+    await clickFirst(app, mark("E", movements[3]));
+    await press(app, typed, KEY.enter);
+    const message = await app.waitForText('[data-testid="sheet"] [data-testid="entry-problem"]', "10");
+    assert.match(message, /non enregistrée?/i);
+    assert.equal(await app.session.execute("return document.querySelector(arguments[0]).value", mark("E", movements[3])), typed);
+    assert.equal(await storedMark(riders[0], judges[1], movements[3]), undefined);
+    await clickFirst(app, mark("E", movements[3]));
+    await press(app, KEY.escape);
+    await waitUntil("the message gone", async () => !(await app.session.execute("return !!document.querySelector('[data-testid=\"sheet\"] [data-testid=\"entry-problem\"]')")));
+  }
+});
+
+test("arrows on the closed status control store nothing; a status is stored when picked", async () => {
+  await app.session.execute('document.querySelector(\'[data-testid="sheet"] [data-testid="status"]\').focus()');
+  await press(app, KEY.down, KEY.down);
+  await new Promise((done) => setTimeout(done, 800));
+  assert.equal((await riderNow(riders[0])).out, null, "no status stored");
+  assert.equal(await focusedIn(app, '[data-testid="sheet"] [data-testid="status"]'), false, "↓ moved on into the sheet");
+
+  const { reasons } = await app.call("sheets", { show, class: dressage.id });
+  const retired = reasons.findIndex((reason) => reason.name === "aufgegeben");
+  await clickFirst(app, '[data-testid="sheet"] [data-testid="status"]');
+  await app.waitForText('[role="menu"]', "abandon");
+  await press(app, ...Array(retired + 1).fill(KEY.down), KEY.enter);
+  await waitUntil("the status stored", async () => (await riderNow(riders[0])).out === reasons[retired].code);
+  await app.waitForText('[data-testid="sheet"] [data-testid="status"]', "abandon");
+  await app.waitForText('[data-testid="toast"]', riders[0].rider);
+});

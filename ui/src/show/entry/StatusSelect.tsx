@@ -1,0 +1,77 @@
+// The status of a starter (in the class, or a reason for not finishing). It changes only by a
+// deliberate choice: the button opens the list (click, Enter or Space), the list opens on the status
+// now set, and a status is taken when it is clicked or confirmed with Enter. On the closed button the
+// arrow keys move through the table as they do from a field, so a quick ↓ never sets a status.
+
+import { ChevronDown } from "lucide-react";
+import { DropdownMenu } from "radix-ui";
+import { useCallback } from "react";
+import { useTexts } from "../../i18n/I18n";
+
+export interface StatusOption {
+  value: string;
+  label: string;
+}
+
+export interface StatusSelectProps {
+  /** "" for in the class, else the reason code as text. */
+  value: string;
+  options: readonly StatusOption[];
+  disabled?: boolean;
+  choose(value: string): void;
+  /** Where ↓ (1) and ↑ (-1) go from the closed button. */
+  move(step: 1 | -1): void;
+  register?(element: HTMLElement | null): void;
+}
+
+export function StatusSelect({ value, options, disabled, choose, move, register }: StatusSelectProps) {
+  const texts = useTexts();
+  // The list opens on the status now set, however it was opened: once the menu has put the focus
+  // on its content (or first item), the item of the current status takes it.
+  const focusOnOpen = useCallback((item: HTMLDivElement | null) => {
+    if (item) window.setTimeout(() => item.focus(), 0);
+  }, []);
+  const current = options.find((option) => option.value === value) ?? options[0];
+  return (
+    <DropdownMenu.Root>
+      <DropdownMenu.Trigger asChild disabled={disabled}>
+        <button
+          ref={register}
+          type="button"
+          aria-label={`${texts.t("status_col")}${texts.t("colon")}${current?.label ?? ""}`}
+          data-testid="status"
+          className={`flex h-9 min-w-28 items-center justify-between gap-1 rounded-md border border-line-strong bg-surface px-2 text-left outline-none focus-visible:border-info focus-visible:ring-2 focus-visible:ring-info/30 disabled:opacity-50 ${value !== "" ? "text-warn" : ""}`}
+          onKeyDown={(event) => {
+            if (event.key !== "ArrowDown" && event.key !== "ArrowUp") return;
+            // Left to Radix, ↓ would open the list; Alt with an arrow belongs to the screen.
+            event.preventDefault();
+            if (!event.altKey) move(event.key === "ArrowDown" ? 1 : -1);
+          }}
+        >
+          <span className="truncate">{current?.label}</span>
+          <ChevronDown size={14} className="shrink-0 text-ink-3" />
+        </button>
+      </DropdownMenu.Trigger>
+      <DropdownMenu.Portal>
+        <DropdownMenu.Content
+          align="start"
+          sideOffset={4}
+          className="z-50 min-w-40 rounded-xl border border-line bg-surface p-1 text-ink shadow-lg"
+        >
+          <DropdownMenu.RadioGroup value={value} onValueChange={(next) => next !== value && choose(next)}>
+            {options.map((option) => (
+              <DropdownMenu.RadioItem
+                key={option.value}
+                value={option.value}
+                ref={option.value === value ? focusOnOpen : undefined}
+                className="flex cursor-default items-center gap-2 rounded-lg px-2.5 py-1.5 outline-none select-none data-[highlighted]:bg-hover data-[state=checked]:font-semibold"
+              >
+                {option.label}
+              </DropdownMenu.RadioItem>
+            ))}
+          </DropdownMenu.RadioGroup>
+        </DropdownMenu.Content>
+      </DropdownMenu.Portal>
+    </DropdownMenu.Root>
+  );
+}
