@@ -139,6 +139,9 @@ test("a dressage class's marks are typed by keyboard and its ranking shows perce
     await keys(movements.map(() => `${mark}${ENTER}`).join(""));
   }
   const ranked = await waitUntil("both riders ranked", async () => {
+    // Ranked on every mark: read the ranking once both sheets are complete.
+    const { riders: shown } = await app.call("sheets", { show, class: dressageId });
+    if (!riders.every((rider) => shown.find((r) => r.entry === rider.entry)?.sheets[sheets.judges[0].assignment]?.complete)) return false;
     const now = await app.call("ranking", { show, class: dressageId });
     const lines = riders.map((rider) => now.lines.find((line) => line.id === String(rider.entry)));
     return lines.every((line) => line?.rank != null && line.percentage !== null) ? lines : false;
