@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +91,33 @@ TEST_F(DevServerTest, RelaysCommandsToTheOffice) {
   ASSERT_TRUE(not_json);
   EXPECT_EQ(not_json->status, 400);
   EXPECT_EQ(json::parse(not_json->body), (json{{"error", "the arguments are not JSON"}}));
+}
+
+TEST_F(DevServerTest, RefusesDeepAndOversizedArgumentsAndGoesOn) {
+  const std::string deep = "{\"show\":" + std::string(30'000, '[') + std::string(30'000, ']') + "}";
+  auto refused = post("/api/delete_show", deep);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
+  EXPECT_EQ(json::parse(refused->body), (json{{"error", "the arguments nest deeper than 127 levels"}}));
+
+  // Refused by its announced length, before any of the body is sent.
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port_));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string head = "POST /api/library HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
+                           "\r\nContent-Type: application/json\r\nContent-Length: 16777217\r\n\r\n";
+  ASSERT_EQ(::write(socket, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+  char answer[64] = {};
+  ASSERT_GT(::read(socket, answer, sizeof answer - 1), 0);
+  ::close(socket);
+  EXPECT_THAT(std::string(answer), ::testing::StartsWith("HTTP/1.1 413"));
+
+  auto library = post("/api/library", "");
+  ASSERT_TRUE(library);
+  EXPECT_EQ(library->status, 200);
 }
 
 TEST_F(DevServerTest, KeepsFilesUnderPlainNamesOnly) {

@@ -3,6 +3,9 @@
 #include "page_files.hpp"
 #include "shell_config.hpp"
 
+#include <corvano/base/failure.hpp>
+#include <corvano/base/json_value.hpp>
+#include <corvano/office/library.hpp>
 #include <corvano/office/office.hpp>
 
 #include <glib.h>
@@ -15,6 +18,11 @@ namespace corvano::app {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+// A command's arguments are small; a file handed over may be as large as the
+// largest show archive the office imports.
+constexpr std::size_t kCommandBodyLimit = std::size_t{16} << 20;
+constexpr std::size_t kFileBodyLimit = static_cast<std::size_t>(office::kImportFileLimit) + (1u << 20);
 
 bool plain_file_name(std::string_view name) {
   if (name.empty() || name.size() > 255 || name.front() == '.') return false;
@@ -73,17 +81,34 @@ void install_dev_routes(httplib::Server& server, office::Office& office, const f
   fs::create_directories(files, ignored);
   const std::string csp(shell_config().content_security_policy);
 
+  // The body is read after this check, so a body that is too large is
+  // refused by its announced length before any of it is held.
+  server.set_payload_max_length(kFileBodyLimit);
   server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-    if (from_loopback(request)) return httplib::Server::HandlerResponse::Unhandled;
-    answer_error(response, 403, "only pages of this computer may use the development server");
-    return httplib::Server::HandlerResponse::Handled;
+    if (!from_loopback(request)) {
+      answer_error(response, 403, "only pages of this computer may use the development server");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (request.path.starts_with("/api/") && request.get_header_value<std::uint64_t>("Content-Length") > kCommandBodyLimit) {
+      answer_error(response, 413, "the arguments are larger than 16 MiB");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
   });
 
   server.Post(R"(/api/([^/]+))", [&office](const httplib::Request& request, httplib::Response& response) {
+    if (request.body.size() > kCommandBodyLimit) {
+      return answer_error(response, 413, "the arguments are larger than 16 MiB");
+    }
     json args = json::object();
     if (!request.body.empty()) {
-      args = json::parse(request.body, nullptr, false);
-      if (args.is_discarded()) return answer_error(response, 400, "the arguments are not JSON");
+      try {
+        args = base::json::parse_json_value(request.body);  // at most 127 levels deep
+      } catch (const base::Failure& failure) {
+        const bool deep = failure.message().starts_with("recursion limit exceeded");
+        return answer_error(response, 400,
+                            deep ? "the arguments nest deeper than 127 levels" : "the arguments are not JSON");
+      }
     }
     office::CommandAnswer answer = office.call(request.matches[1].str(), args);
     if (answer.ok()) return answer_json(response, 200, *answer.value);

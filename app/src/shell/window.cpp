@@ -7,6 +7,9 @@
 #include "opener.hpp"
 #include "shell/shell.hpp"
 
+#include <corvano/base/failure.hpp>
+#include <corvano/base/json_value.hpp>
+
 #include <gio/gio.h>
 
 namespace corvano::app {
@@ -52,9 +55,15 @@ void on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptM
   auto& shell = *static_cast<Shell*>(data);
   auto page_reply = std::make_shared<PageReply>(reply, jsc_value_get_context(value));
   gchar* text = jsc_value_to_json(value, 0);
-  json message = text ? json::parse(text, nullptr, false) : json();
+  json message;
+  try {
+    // At most 127 levels deep: the office walks what it is given.
+    if (text) message = base::json::parse_json_value(text);
+  } catch (const base::Failure& failure) {
+    g_free(text);
+    return page_reply->reject("a native command must be JSON: " + failure.message());
+  }
   g_free(text);
-  if (message.is_discarded()) return page_reply->reject("a native command must be JSON");
   receive_native_command(shell, message, std::move(page_reply));
 }
 

@@ -192,6 +192,73 @@ TEST(ErrorRecords, SecretsMaskedAtEveryDepth) {
   EXPECT_EQ(error_record("x", "text", "e", 0, {})["args"], "text");
 }
 
+// Nested `depth` lists around the value, built without recursion.
+json nested(std::size_t depth, json inner) {
+  json root = json::array();
+  json* at = &root;
+  for (std::size_t i = 1; i < depth; ++i) {
+    at->push_back(json::array());
+    at = &at->back();
+  }
+  at->push_back(std::move(inner));
+  return root;
+}
+
+TEST_F(OfficeTest, DeepArgumentsAreRefusedAndRecordedShort) {
+  json deep = json::object();  // moved in, never copied: a copy would recurse
+  deep["show"] = nested(30'000, 1);
+  EXPECT_EQ(error("nope", deep), "the arguments of nope nest deeper than 127 levels");
+  // 127 levels are read as ever.
+  json fits = json::object();
+  fits["x"] = nested(126, 1);
+  EXPECT_EQ(error("nope", fits), "unknown command nope");
+  const json ring = ok("error_log");
+  ASSERT_EQ(ring.size(), 2u);
+  EXPECT_LT(base::json::json_value_to_text(ring[0]).size(), 2'000u);
+  // The copy stops at 32 levels with the cut mark.
+  const json* at = &ring[0]["show"];
+  std::size_t depth = 0;
+  while (at->is_array()) at = &(*at)[0], ++depth;
+  EXPECT_EQ(depth, kRecordDepth);
+  EXPECT_EQ(*at, std::string(kCutMark));
+  // Masking goes as deep as the record does, at any depth of the input.
+  const json masked = error_record("x", nested(100'000, {{"token", "abcdef"}}), "e", 0, {});
+  EXPECT_EQ(mask_arguments(nested(5, {{"token", "abcdef"}})), nested(5, {{"token", std::string(kMask)}}));
+  EXPECT_LT(base::json::json_value_to_text(masked).size(), 1'000u);
+}
+
+TEST_F(OfficeTest, HugeArgumentsAreCutInTheRingAndTheFile) {
+  const std::string name(16u << 20, 'x');
+  for (int i = 0; i < 3; ++i) {
+    office().call("delete_show", {{"show", name}, {"list", json::array({name, name})}});
+  }
+  const json ring = ok("error_log");
+  ASSERT_EQ(ring.size(), 3u);
+  const std::string show = ring[0]["show"].get<std::string>();
+  EXPECT_EQ(show, std::string(kRecordTextBytes, 'x') + std::string(kCutMark));
+  EXPECT_LE(ring[0]["error"].get<std::string>().size(), kRecordErrorBytes + kCutMark.size());
+  std::ifstream in(library() / "errors.log");
+  int lines = 0;
+  for (std::string line; std::getline(in, line); ++lines) {
+    EXPECT_LT(line.size(), 2 * kRecordArgumentBytes);
+    EXPECT_NO_THROW(base::json::parse_json_value(line));
+  }
+  EXPECT_EQ(lines, 3);
+}
+
+TEST_F(OfficeTest, KnownSecretsAreMaskedWhereverTheyAreTyped) {
+  office().remember_secret("KEY-4711-abcd");
+  error("nope", {{"name", "my key is KEY-4711-abcd"}, {"list", {{{"note", "KEY-4711-abcd"}}}}});
+  const json args = ok("error_log")[0]["args"];
+  const std::string mask(kMask);
+  EXPECT_EQ(args, (json{{"name", "my key is " + mask}, {"list", {{{"note", mask}}}}}));
+  EXPECT_EQ(read_file(library() / "errors.log").find("KEY-4711"), std::string::npos);
+  // A secret cut in two by the bound is masked whole before the cut.
+  const std::string text = std::string(kRecordTextBytes - 4, 'a') + "KEY-4711-abcd";
+  EXPECT_EQ(error_record("x", {{"t", text}}, "e", 0, {"KEY-4711-abcd"})["args"]["t"],
+            std::string(kRecordTextBytes - 4, 'a') + "\u2022" + std::string(kCutMark));
+}
+
 TEST_F(OfficeTest, RingKeepsTheLast200) {
   for (int i = 0; i < 201; ++i) error("nope", {{"i", i}});
   json ring = ok("error_log");

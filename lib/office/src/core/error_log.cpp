@@ -2,6 +2,13 @@
 // a push and its trim in one step. The file's size check, its deletion and
 // the append of one line run under a lock of their own, so two failures at
 // once never delete a line the other just wrote.
+//
+// A record is a bounded copy of what failed: the arguments are walked with an
+// explicit stack (never by recursion, whatever their nesting), containers
+// deeper than kRecordDepth and texts longer than kRecordTextBytes are cut and
+// marked with "…", and the whole copy stops at kRecordArgumentBytes. So a
+// failed call with a huge or deeply nested body costs the ring a few KB and
+// its line in the file stays short.
 
 #include "corvano/office/error_log.hpp"
 
@@ -18,6 +25,8 @@ namespace corvano::office {
 
 namespace {
 
+using nlohmann::json;
+
 constexpr std::array<std::string_view, 3> kSecretKeys = {"password", "access_key", "token"};
 // Shorter texts are too likely to stand in an error text by chance.
 constexpr std::size_t kShortestMaskedSecret = 4;
@@ -26,40 +35,149 @@ bool is_secret_key(std::string_view key) {
   return std::find(kSecretKeys.begin(), kSecretKeys.end(), key) != kSecretKeys.end();
 }
 
-void mask_in_place(nlohmann::json& value) {
-  if (value.is_object()) {
-    for (auto& [key, member] : value.items()) {
-      if (is_secret_key(key)) {
-        member = std::string(kMask);
-      } else {
-        mask_in_place(member);
-      }
-    }
-  } else if (value.is_array()) {
-    for (auto& element : value) mask_in_place(element);
-  }
+// The text cut to at most `limit` bytes at a character boundary.
+std::string cut_at_character(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  std::size_t keep = limit;
+  // Back over continuation bytes (10xxxxxx) to the start of a character.
+  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  return std::string(text.substr(0, keep));
 }
 
-void collect_secrets(const nlohmann::json& value, std::vector<std::string>& out) {
-  if (value.is_object()) {
-    for (const auto& [key, member] : value.items()) {
-      if (is_secret_key(key)) {
-        if (member.is_string()) out.push_back(member.get<std::string>());
-      } else {
-        collect_secrets(member, out);
+// The secrets to look for in texts, longest first, so a secret that holds
+// another is masked whole.
+class Secrets {
+ public:
+  explicit Secrets(const std::vector<std::string>& all) {
+    for (const auto& secret : all) {
+      if (secret.size() >= kShortestMaskedSecret) order_.push_back(&secret);
+    }
+    std::sort(order_.begin(), order_.end(),
+              [](const std::string* a, const std::string* b) { return a->size() > b->size(); });
+  }
+
+  std::size_t longest() const { return order_.empty() ? 0 : order_.front()->size(); }
+
+  std::string mask(std::string text) const {
+    for (const std::string* secret : order_) {
+      for (std::size_t at = text.find(*secret); at != std::string::npos;
+           at = text.find(*secret, at + kMask.size())) {
+        text.replace(at, secret->size(), kMask);
       }
     }
-  } else if (value.is_array()) {
-    for (const auto& element : value) collect_secrets(element, out);
+    return text;
+  }
+
+  // The text masked, then cut to `limit` bytes with the cut mark. A secret
+  // that stands across the cut is masked before the cut, so no part of it
+  // stays.
+  std::string bounded(std::string_view text, std::size_t limit) const {
+    const std::size_t window = limit + longest() + kCutMark.size();
+    std::string masked = mask(std::string(text.substr(0, std::min(text.size(), window))));
+    if (masked.size() <= limit && text.size() <= window) return masked;
+    return cut_at_character(masked, limit) + std::string(kCutMark);
+  }
+
+ private:
+  std::vector<const std::string*> order_;
+};
+
+// The bounded, masked copy of a value (see the file's opening comment).
+json bounded_copy(const json& value, const Secrets& secrets) {
+  struct Frame {
+    const json* source;
+    json::const_iterator next;
+    json* target;
+    std::size_t depth;
+  };
+  std::vector<Frame> stack;
+  std::size_t budget = kRecordArgumentBytes;
+  const auto charge = [&](std::size_t bytes) { budget -= std::min(budget, bytes); };
+  // Fills `target` with a scalar's copy or an empty container that the walk
+  // then fills.
+  const auto place = [&](const json& from, json& target, std::size_t depth) {
+    if (from.is_object() || from.is_array()) {
+      if (depth >= kRecordDepth) {
+        target = std::string(kCutMark);
+        return;
+      }
+      target = from.is_object() ? json::object() : json::array();
+      stack.push_back(Frame{&from, from.cbegin(), &target, depth});
+    } else if (from.is_string()) {
+      std::string text =
+          secrets.bounded(from.get_ref<const std::string&>(), std::min(budget, kRecordTextBytes));
+      charge(text.size());
+      target = std::move(text);
+    } else {
+      target = from;
+    }
+    charge(8);
+  };
+
+  json root;
+  place(value, root, 0);
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next == frame.source->cend()) {
+      stack.pop_back();
+      continue;
+    }
+    json& target = *frame.target;
+    if (budget == 0) {
+      // What is left of this container (and of those around it) is cut.
+      if (target.is_array()) {
+        target.push_back(std::string(kCutMark));
+      } else {
+        target[std::string(kCutMark)] = std::string(kCutMark);
+      }
+      stack.pop_back();
+      continue;
+    }
+    const json& member = *frame.next;
+    const std::size_t depth = frame.depth + 1;
+    if (target.is_array()) {
+      ++frame.next;
+      target.push_back(nullptr);
+      place(member, target.back(), depth);  // may add a frame: `frame` is stale
+      continue;
+    }
+    const std::string& key = frame.next.key();
+    ++frame.next;
+    charge(key.size());
+    if (is_secret_key(key)) {
+      target[key] = std::string(kMask);
+      continue;
+    }
+    json& slot = target[secrets.bounded(key, kRecordTextBytes)];
+    place(member, slot, depth);
+  }
+  return root;
+}
+
+// Collects the texts under the secret keys at every depth.
+void collect_secrets(const json& value, std::vector<std::string>& out) {
+  std::vector<const json*> stack{&value};
+  while (!stack.empty()) {
+    const json* node = stack.back();
+    stack.pop_back();
+    if (node->is_object()) {
+      for (auto member = node->cbegin(); member != node->cend(); ++member) {
+        if (is_secret_key(member.key())) {
+          if (member->is_string()) out.push_back(member->get<std::string>());
+        } else {
+          stack.push_back(&*member);
+        }
+      }
+    } else if (node->is_array()) {
+      for (const json& element : *node) stack.push_back(&element);
+    }
   }
 }
 
 }  // namespace
 
 nlohmann::json mask_arguments(const nlohmann::json& args) {
-  nlohmann::json masked = args;
-  mask_in_place(masked);
-  return masked;
+  return bounded_copy(args, Secrets({}));
 }
 
 std::vector<std::string> argument_secrets(const nlohmann::json& args) {
@@ -69,33 +187,22 @@ std::vector<std::string> argument_secrets(const nlohmann::json& args) {
 }
 
 std::string mask_secret_texts(std::string text, const std::vector<std::string>& secrets) {
-  std::vector<const std::string*> order;
-  for (const auto& secret : secrets) {
-    if (secret.size() >= kShortestMaskedSecret) order.push_back(&secret);
-  }
-  // The longest first, so a secret that holds another is masked whole.
-  std::sort(order.begin(), order.end(),
-            [](const std::string* a, const std::string* b) { return a->size() > b->size(); });
-  for (const std::string* secret : order) {
-    for (std::size_t at = text.find(*secret); at != std::string::npos;
-         at = text.find(*secret, at + kMask.size())) {
-      text.replace(at, secret->size(), kMask);
-    }
-  }
-  return text;
+  return Secrets(secrets).mask(std::move(text));
 }
 
 nlohmann::json error_record(std::string_view command, const nlohmann::json& args,
                             std::string_view error, std::uint64_t millis,
                             const std::vector<std::string>& known_secrets) {
-  std::vector<std::string> secrets = argument_secrets(args);
-  secrets.insert(secrets.end(), known_secrets.begin(), known_secrets.end());
+  std::vector<std::string> all = argument_secrets(args);
+  all.insert(all.end(), known_secrets.begin(), known_secrets.end());
+  const Secrets secrets(all);
   nlohmann::json record = nlohmann::json::object();
-  record["args"] = mask_arguments(args);
-  record["command"] = std::string(command);
-  record["error"] = mask_secret_texts(std::string(error), secrets);
+  record["args"] = bounded_copy(args, secrets);
+  record["command"] = secrets.bounded(command, kRecordTextBytes);
+  record["error"] = secrets.bounded(error, kRecordErrorBytes);
   record["millis"] = millis;
-  record["show"] = args.is_object() && args.contains("show") ? args["show"] : nlohmann::json();
+  const auto show = args.is_object() ? args.find("show") : args.end();
+  record["show"] = show != args.end() ? bounded_copy(*show, secrets) : nlohmann::json();
   return record;
 }
 

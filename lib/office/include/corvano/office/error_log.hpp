@@ -4,7 +4,9 @@
 // one compact JSON line per record, deleted before a write once it has grown
 // to 1,000,001 bytes. Secrets never reach either: the values of "password",
 // "access_key" and "token" are masked at every depth of the arguments, and a
-// known secret that an error text quotes is written as "•••".
+// known secret that any text of the record quotes is written as "•••". A
+// record is bounded whatever the call: nesting, texts and the arguments as a
+// whole are cut, and each cut is marked with "…".
 
 #include <cstddef>
 #include <cstdint>
@@ -23,16 +25,24 @@ inline constexpr std::string_view kMask = "\u2022\u2022\u2022";
 inline constexpr std::size_t kErrorRingLimit = 200;
 inline constexpr std::uintmax_t kErrorLogLimit = 1'000'001;
 inline constexpr std::string_view kErrorLogFile = "errors.log";
+inline constexpr std::string_view kCutMark = "\u2026";
+// What a record keeps: containers to this depth, texts to this many bytes
+// (error texts a little more), the arguments as a whole to about this many.
+inline constexpr std::size_t kRecordDepth = 32;
+inline constexpr std::size_t kRecordTextBytes = 2048;
+inline constexpr std::size_t kRecordErrorBytes = 4096;
+inline constexpr std::size_t kRecordArgumentBytes = 16384;
 
 // The arguments with the values of the secret keys replaced by the mask, in
-// objects at every depth (lists walked too).
+// objects at every depth (lists walked too), bounded as a record keeps them.
 nlohmann::json mask_arguments(const nlohmann::json& args);
 // The secret texts the arguments carry under the secret keys, at any depth.
 std::vector<std::string> argument_secrets(const nlohmann::json& args);
 // The text with every secret (of at least 4 bytes) replaced by the mask.
 std::string mask_secret_texts(std::string text, const std::vector<std::string>& secrets);
 
-// {"args", "command", "error", "millis", "show"} of one failure.
+// {"args", "command", "error", "millis", "show"} of one failure, bounded;
+// the secrets of the arguments and the known ones are masked in every text.
 nlohmann::json error_record(std::string_view command, const nlohmann::json& args,
                             std::string_view error, std::uint64_t millis,
                             const std::vector<std::string>& known_secrets);
