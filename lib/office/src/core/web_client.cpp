@@ -17,8 +17,21 @@ namespace {
 
 std::once_flag global_init;
 
+struct BodySink {
+  HttpResponse* response;
+  std::size_t limit;
+};
+
+// Stops the transfer (by answering less than it was given) once the body
+// would grow past the limit.
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
+  auto& sink = *static_cast<BodySink*>(target);
+  std::string& body = sink.response->body;
+  if (sink.limit != 0 && size * count > sink.limit - std::min(body.size(), sink.limit)) {
+    sink.response->too_large = true;
+    return 0;
+  }
+  body.append(data, size * count);
   return size * count;
 }
 
@@ -112,11 +125,13 @@ HttpResponse WebClient::send(const HttpRequest& request) {
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  BodySink sink{&response, request.answer_limit};
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
 
   CURLcode code = curl_easy_perform(curl);
+  if (code == CURLE_WRITE_ERROR && response.too_large) code = CURLE_OK;
   if (code != CURLE_OK) {
     std::string text = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
     give_back(std::move(handle));

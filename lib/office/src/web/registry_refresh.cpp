@@ -46,7 +46,8 @@ json refresh_registry(Office& office, bool force) {
       return about_value(local);
     }
   }
-  WebReply lists = web_request_signed(office, "GET", "/api/registry", std::nullopt);
+  WebReply lists =
+      web_request_signed(office, "GET", "/api/registry", std::nullopt, kWebLargeAnswerLimit);
   if (!lists.ok()) throw base::Failure(relay_error_message(lists));
   std::optional<std::uint64_t> at = stamp_at(lists.body);
   if (!at) return about_value(local);

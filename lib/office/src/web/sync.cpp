@@ -254,8 +254,8 @@ std::optional<WebReply> pull(Office& office, std::string_view show, const std::s
         })) {
       return failure;
     }
-    WebReply reply =
-        web_request_signed(office, "GET", base::fill("{}?after={}", path, cursor), std::nullopt);
+    WebReply reply = web_request_signed(office, "GET", base::fill("{}?after={}", path, cursor),
+                                        std::nullopt, kWebLargeAnswerLimit);
     if (!reply.ok()) return reply;
     const json& body = reply.body;
     const json ops = body.is_object() && body.contains("ops") ? body["ops"] : json();

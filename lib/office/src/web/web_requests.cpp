@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/base/json_value.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/token_store.hpp"
@@ -94,11 +95,16 @@ std::optional<std::string> header(const HttpResponse& response, std::string_view
   return std::nullopt;
 }
 
+// The body as JSON, read by the project's reader: at most 127 levels deep,
+// so no answer can make a later walk of it overflow the stack. A body that
+// does not read (too deep included) is null.
 json parse_body(const std::string& text) {
   if (text.empty()) return nullptr;
-  json value = json::parse(text, nullptr, false);
-  if (value.is_discarded()) return nullptr;
-  return value;
+  try {
+    return base::json::parse_json_value(text);
+  } catch (const base::Failure&) {
+    return nullptr;
+  }
 }
 
 void job_sleep(Office& office, std::chrono::milliseconds pause) {
@@ -170,7 +176,8 @@ std::optional<SignedIn> signed_in_account(Office& office) {
 }
 
 WebReply web_request(Office& office, std::string_view method, const std::string& url,
-                     const std::optional<std::string>& token, const std::optional<json>& body) {
+                     const std::optional<std::string>& token, const std::optional<json>& body,
+                     std::size_t answer_limit) {
   std::optional<Origin> origin = url_origin(url);
   try {
     check_server_address(origin_text(url));
@@ -181,6 +188,7 @@ WebReply web_request(Office& office, std::string_view method, const std::string&
   request.method = std::string(method);
   request.url = url;
   request.follow_redirects = false;
+  request.answer_limit = answer_limit;
   request.headers.emplace_back("Accept", "application/json");
   if (token) request.headers.emplace_back("Authorization", "Bearer " + *token);
   if (body) {
@@ -195,6 +203,10 @@ WebReply web_request(Office& office, std::string_view method, const std::string&
       response = office.web().send(request);
     } catch (const base::Failure& failure) {
       return WebReply::unreachable(failure.message());
+    }
+    if (response.too_large) {
+      return WebReply::local_failure(base::fill("the web service's answer is larger than {} MiB",
+                                                answer_limit >> 20));
     }
     const long status = response.status;
     const bool redirect =
@@ -225,7 +237,7 @@ WebReply web_request(Office& office, std::string_view method, const std::string&
 }
 
 WebReply web_request_signed(Office& office, std::string_view method, std::string_view path,
-                            const std::optional<json>& body) {
+                            const std::optional<json>& body, std::size_t answer_limit) {
   std::optional<std::string> token;
   try {
     token = account_token(office);
@@ -238,7 +250,7 @@ WebReply web_request_signed(Office& office, std::string_view method, std::string
   Settings settings = load_settings(office);
   const std::string base = server_base_url(settings);
   if (!settings.account || settings.account->server != base) return WebReply::failed(401, nullptr);
-  return web_request(office, method, base + std::string(path), token, body);
+  return web_request(office, method, base + std::string(path), token, body, answer_limit);
 }
 
 std::string reply_code(const WebReply& reply) {
@@ -277,8 +289,9 @@ void set_job_sleep(Office& office, std::function<void(std::chrono::milliseconds)
   hook.sleep = std::move(sleep);
 }
 
-WebReply wait_for_job(Office& office, std::string_view path, const std::optional<json>& body) {
-  WebReply started = web_request_signed(office, "POST", path, body);
+WebReply wait_for_job(Office& office, std::string_view path, const std::optional<json>& body,
+                      std::size_t answer_limit) {
+  WebReply started = web_request_signed(office, "POST", path, body, answer_limit);
   if (!started.ok()) return started;
   if (!started.body.is_object() || !started.body.contains("job") ||
       !started.body["job"].is_string()) {
@@ -289,7 +302,7 @@ WebReply wait_for_job(Office& office, std::string_view path, const std::optional
   for (unsigned poll = 0;; ++poll) {
     job_sleep(office, std::chrono::milliseconds(250u << std::min(poll, 3u)));
     WebReply state =
-        web_request_signed(office, "GET", "/api/jobs/" + path_segment(job), std::nullopt);
+        web_request_signed(office, "GET", "/api/jobs/" + path_segment(job), std::nullopt, answer_limit);
     if (!state.ok()) return state;
     if (!state.body.is_object() || state.body.value("working", json()) != json(true)) return state;
     const std::uint64_t now = office.now_millis();

@@ -25,12 +25,17 @@ struct HttpRequest {
   std::optional<std::string> body;
   // Off: a redirect is answered as it came, for the caller to judge.
   bool follow_redirects = true;
+  // The most bytes of the answer's body that are read (0: no bound).
+  std::size_t answer_limit = 0;
 };
 
 struct HttpResponse {
   long status = 0;
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
+  // The body grew past the request's `answer_limit`: reading stopped there
+  // and `body` is incomplete.
+  bool too_large = false;
 };
 
 struct WebTimeouts {

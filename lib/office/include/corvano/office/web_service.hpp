@@ -42,6 +42,12 @@ inline constexpr std::string_view kTokenEntryPrefix = "corvano token ";
 // The token store's entry of an event's access key: the prefix and the id.
 inline constexpr std::string_view kAccessKeyEntryPrefix = "access_key:";
 
+// The most bytes an answer may have: most endpoints answer a few records;
+// the registry, a page of a show's operations and the results of jobs (an
+// event, a show) carry more. A larger answer is a local failure that says so.
+inline constexpr std::size_t kWebAnswerLimit = std::size_t{8} << 20;
+inline constexpr std::size_t kWebLargeAnswerLimit = std::size_t{64} << 20;
+
 // The outcome of one request.
 struct WebReply {
   enum class Kind { Ok, Failed, Unreachable };
@@ -74,15 +80,19 @@ std::optional<std::string> account_token(Office& office);
 std::optional<SignedIn> signed_in_account(Office& office);
 
 // One request. `method` is "GET", "POST" or "DELETE"; the body goes as
-// compact JSON. Never throws for the service's sake.
+// compact JSON. Never throws for the service's sake. The answer is read to at
+// most `answer_limit` bytes and parsed at most 127 levels deep (deeper is no
+// JSON, so null).
 WebReply web_request(Office& office, std::string_view method, const std::string& url,
                      const std::optional<std::string>& token,
-                     const std::optional<nlohmann::json>& body);
+                     const std::optional<nlohmann::json>& body,
+                     std::size_t answer_limit = kWebAnswerLimit);
 // A request to the current base address with the account's token: Failed 401
 // (null body) without a request when nobody is signed in there; a failing
 // token store is a local failure carrying its text.
 WebReply web_request_signed(Office& office, std::string_view method, std::string_view path,
-                            const std::optional<nlohmann::json>& body);
+                            const std::optional<nlohmann::json>& body,
+                            std::size_t answer_limit = kWebAnswerLimit);
 
 // For a Failed or Unreachable reply: "offline", "signed_out", "too_many", the
 // body's "code", "no_access" or "error"; and the text that goes with it.
@@ -97,7 +107,8 @@ nlohmann::json reply_field(const WebReply& reply, std::string_view key);
 // 0.25 s, 0.5 s, 1 s and then 2 s between polls; gives up after 1,200 s with
 // a Failed 504 of code "voziv_ivuradadud".
 WebReply wait_for_job(Office& office, std::string_view path,
-                      const std::optional<nlohmann::json>& body);
+                      const std::optional<nlohmann::json>& body,
+                      std::size_t answer_limit = kWebLargeAnswerLimit);
 // The job's sleep and clock, for tests: `sleep` replaces the real sleep (the
 // timer reads the office's clock).
 void set_job_sleep(Office& office, std::function<void(std::chrono::milliseconds)> sleep);
