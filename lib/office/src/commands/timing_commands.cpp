@@ -6,13 +6,9 @@
 // lock is released, so a slow disk never holds up other commands. A file is
 // written through a temporary file in its folder and renamed over the old
 // one: a failed write leaves the old file as it was. The file read back is
-// bounded in size, as are its unpacked parts (lib/timing).
+// bounded in size, as are its unpacked parts and what its reading builds
+// (lib/timing); only a regular file is read.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <system_error>
@@ -20,6 +16,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/office/arguments.hpp"
 #include "corvano/office/command.hpp"
+#include "corvano/office/file_read.hpp"
 #include "corvano/office/file_write.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/road.hpp"
@@ -35,54 +32,19 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void fail_path(const std::string& path, int error) {
-  throw base::Failure(path_error_text(path, std::error_code(error, std::generic_category())));
-}
-
-// The whole file, at most the size the spreadsheet readers take.
-std::string read_timekeeper_bytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail_path(path, errno);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int error = errno;
-    ::close(fd);
-    fail_path(path, error);
-  }
-  if (S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    fail_path(path, EISDIR);
-  }
-  std::string bytes;
-  char buffer[65536];
-  while (true) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      fail_path(path, error);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > timing::kMaxSpreadsheetBytes) {
-      ::close(fd);
-      throw base::Failure(path_error_text(path, "the file is larger than 64 MiB"));
-    }
-  }
-  ::close(fd);
-  return bytes;
-}
-
 json import_results_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::string path = string_argument(args, "path");
-  const std::string file = read_timekeeper_bytes(path);
+  // The file is read and parsed before the show is taken: the show's lock is
+  // held only for the take-over.
+  const timing::TimekeeperReading reading = timing::read_timekeeper_reading(read_chosen_file(
+      path, timing::kMaxSpreadsheetBytes,
+      path_error_text(path, "the file is larger than 64 MiB")));
   const bool adopt_ranks = flag_argument(args, "adopt_ranks");
   const std::string show = string_argument(args, "show");
   timing::TakeOver taken;
   json answer = with_show_mut(office, show, "import_results", [&](const show::ShowState& state) {
-    taken = timing::prepare_import_results(state, class_id, file, adopt_ranks);
+    taken = timing::prepare_import_results(state, class_id, reading, adopt_ranks);
     return taken.changes;
   });
   answer["results"] = taken.results;

@@ -2,15 +2,13 @@
 // events of a file, `import_veltra` makes a new show of one of them. The file
 // is read whole, after its size is checked, and handed to the Veltra reader.
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/office/arguments.hpp"
 #include "corvano/office/command.hpp"
+#include "corvano/office/file_read.hpp"
 #include "corvano/office/file_write.hpp"
 #include "corvano/office/library.hpp"
 #include "corvano/office/office.hpp"
@@ -29,18 +27,10 @@ namespace {
 using nlohmann::json;
 
 veltra::VeltraExport read_veltra_file(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) throw base::Failure(path_error_text(path, error));
   // Refused before it is read, so a stray large file takes no memory.
-  if (size > veltra::kMaxExportBytes)
-    base::fail("not a Veltra export (larger than {} MiB)", veltra::kMaxExportBytes >> 20);
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw base::Failure(path_error_text(path, std::error_code(errno, std::generic_category())));
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw base::Failure(path_error_text(path, "the file could not be read"));
-  return veltra::read_veltra_export(bytes);
+  return veltra::read_veltra_export(read_chosen_file(
+      path, veltra::kMaxExportBytes,
+      base::fill("not a Veltra export (larger than {} MiB)", veltra::kMaxExportBytes >> 20)));
 }
 
 // The name of the token-store entry of the event's access key; none for an
@@ -53,23 +43,27 @@ std::optional<std::string> access_key_entry(const std::string& event_id) {
 
 // True when the event's file key differs from a key already stored for it,
 // which an import keeps unless the user asks to replace it.
-bool stored_key_differs(Office& office, const veltra::VeltraExport& file,
-                        const std::string& event_id) {
+bool stored_key_differs(Office& office, const std::string& event_id,
+                        const std::string& access_key) {
   const auto entry = access_key_entry(event_id);
-  const auto access_key = veltra::find_veltra_event(file, event_id);
-  if (!entry || !access_key) return false;
-  office.remember_secret(*access_key);
+  if (!entry) return false;
+  office.remember_secret(access_key);
   const auto stored = office.token_store().get(*entry);
   if (stored) office.remember_secret(*stored);
-  return stored && *stored != *access_key;
+  return stored && *stored != access_key;
 }
 
 json veltra_events_command(Office& office, const json& args) {
   const veltra::VeltraExport file = read_veltra_file(string_argument(args, "path"));
   json events = json::array();
+  // The keys are found in one pass, not one search per event.
+  const std::map<std::string, std::string> keys = veltra::veltra_event_keys(file);
   for (const veltra::VeltraEventSummary& summary : veltra::list_veltra_events(file)) {
     json event = veltra::summary_to_json(summary);
-    if (stored_key_differs(office, file, summary.id)) event["key_differs"] = true;
+    const auto key = keys.find(summary.id);
+    if (key != keys.end() && stored_key_differs(office, summary.id, key->second)) {
+      event["key_differs"] = true;
+    }
     events.push_back(std::move(event));
   }
   return events;
@@ -90,7 +84,7 @@ void store_access_key(Office& office, const veltra::VeltraExport& file, const st
   const auto entry = access_key_entry(key);
   const auto access_key = veltra::find_veltra_event(file, key);
   if (!entry || !access_key) return;
-  if (stored_key_differs(office, file, key) && !replace) {
+  if (stored_key_differs(office, key, *access_key) && !replace) {
     answer["access_key"] = "kept";
     return;
   }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -18,6 +19,8 @@
 #include "corvano/base/utf8.hpp"
 #include "corvano/edits/shared_text.hpp"
 #include "corvano/office/arguments.hpp"
+#include "corvano/office/file_read.hpp"
+#include "corvano/office/file_write.hpp"
 #include "corvano/office/library.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/show_road.hpp"
@@ -80,31 +83,10 @@ std::string safe_base(std::string_view base) {
 }
 
 std::string read_archive_file(const std::filesystem::path& path) {
-  std::error_code error;
-  std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) throw base::Failure(path_error_text(path, error));
-  if (size > kImportFileLimit) {
-    base::fail("{}: the file is larger than {} MB, too large for a show archive", path.string(),
-               kImportFileLimit >> 20);
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw base::Failure(path_error_text(path, std::error_code(errno, std::generic_category())));
-  }
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw base::Failure(path_error_text(path, "the file could not be read"));
-  return bytes;
-}
-
-void write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    throw base::Failure(path_error_text(path, std::error_code(errno, std::generic_category())));
-  }
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out)
-    throw base::Failure(path_error_text(path, std::error_code(EIO, std::generic_category())));
+  return read_chosen_file(
+      path, kImportFileLimit,
+      base::fill("{}: the file is larger than {} MB, too large for a show archive", path.string(),
+                 kImportFileLimit >> 20));
 }
 
 void remove_show_file(const std::filesystem::path& path) {
@@ -134,30 +116,51 @@ std::string unique_show_name(const Office& office, std::string_view base) {
   return candidate;
 }
 
+// A new show is built in the folder "importing" under a name of its own and
+// moved into the library only once all its operations are stored and its
+// replay is sound: a crash, a full disk or a refused import never leaves a
+// half-made show in the library. The name is chosen and taken in one step
+// with the move (which never replaces a file), so two new shows never share
+// a file.
 std::string create_show_with_operations(Office& office, std::string_view base,
                                         const std::vector<show::Operation>& operations) {
+  static std::atomic<std::uint64_t> building_counter{0};
+  const std::filesystem::path folder = office.library_dir() / kImportingFolder;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw base::Failure(path_error_text(folder, error));
+  const std::filesystem::path building =
+      folder / base::fill("{}-{}{}", ::getpid(), ++building_counter, kShowFileExtension);
+  remove_show_file(building);  // left by an earlier run cut short
+  try {
+    show::ShowStore store = show::store_open(building);
+    show::store_record(store, operations);
+    if (!store.state.conflicts.empty()) {
+      const show::Conflict first = store.state.conflicts.front();
+      base::fail("the import is inconsistent (operation {}: {})", first.operation, first.message);
+    }
+  } catch (...) {
+    remove_show_file(building);
+    throw;
+  }
   std::string name;
-  std::optional<show::ShowStore> store;
-  std::filesystem::path path;
   {
     std::lock_guard<std::mutex> hold(office.extension<ShowCreation>().mutex);
     name = unique_show_name(office, base);
-    path = show_file_path(office, name);
-    store.emplace(show::store_open(path));
+    const std::filesystem::path path = show_file_path(office, name);
+    int moved = ::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && errno == EINVAL) {
+      // A file system without the no-replace move: the name was free a
+      // moment ago, under this lock.
+      moved = ::rename(building.c_str(), path.c_str());
+    }
+    if (moved != 0) {
+      const int reason = errno;
+      remove_show_file(building);
+      throw base::Failure(path_error_text(path, std::error_code(reason, std::generic_category())));
+    }
   }
-  try {
-    show::store_record(*store, operations);
-  } catch (...) {
-    store.reset();
-    remove_show_file(path);
-    throw;
-  }
-  if (!store->state.conflicts.empty()) {
-    show::Conflict first = store->state.conflicts.front();
-    store.reset();
-    remove_show_file(path);
-    base::fail("the import is inconsistent (operation {}: {})", first.operation, first.message);
-  }
+  std::optional<show::ShowStore> store(show::store_open(show_file_path(office, name)));
   forget_show_history(office, name);
   with_library_lock(office, [&](OpenShows& shows) { shows.keep(name, std::move(*store)); });
   return name;
@@ -193,7 +196,9 @@ void run_export_show(Office& office, std::string_view show, const std::filesyste
     bytes = show::write_show_archive(operations, leave_out_private, kAppVersion,
                                      civil_date_time_text(office.now_millis()));
   });
-  write_whole_file(path, bytes);
+  // Through a temporary file renamed over the old one: a full disk or a
+  // crash leaves the old archive as it was.
+  write_file_atomically(path, bytes);
 }
 
 void delete_show_file(Office& office, std::string_view show) {

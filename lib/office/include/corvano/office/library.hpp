@@ -20,6 +20,8 @@ namespace corvano::office {
 class Office;
 
 inline constexpr std::string_view kDeletedFolder = "deleted";
+// Where a new show is built before it is moved into the library whole.
+inline constexpr std::string_view kImportingFolder = "importing";
 inline constexpr std::string_view kAppVersion = "0.1.0";
 inline constexpr std::string_view kRehearsalAuthor = "import (as delivered, to rehearse)";
 inline constexpr std::string_view kTrainingAuthorPrefix = "training: ";
