@@ -24,7 +24,7 @@ corpus="$build/corpus"
 findings="$build/findings"
 rm -rf "$corpus"
 mkdir -p "$corpus" "$findings"
-"$build/lib/show/fuzz_seeds_show" "$corpus"
+for seeds in "$build"/lib/*/fuzz_seeds_*; do "$seeds" "$corpus"; done
 
 targets=()
 for target in "$build"/lib/*/fuzz_*; do
@@ -34,13 +34,20 @@ done
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# A target's folder may hold <target>.max_len (the longest input to try,
+# for readers whose faults need large inputs) and regressions/<target>/,
+# the inputs that once broke it, which every run reads again.
 run_one() {
-  local target="$1" name
+  local target="$1" name options=() folder
   name="$(basename "$target")"
   name="${name#fuzz_}"
   mkdir -p "$corpus/$name"
+  for folder in "$root"/lib/*/fuzz; do
+    [ -f "$folder/$name.max_len" ] && options+=("-max_len=$(cat "$folder/$name.max_len")")
+    [ -d "$folder/regressions/$name" ] && options+=("$folder/regressions/$name")
+  done
   if "$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
-    -artifact_prefix="$findings/$name-" "$corpus/$name" >"$build/$name.log" 2>&1; then
+    -artifact_prefix="$findings/$name-" "$corpus/$name" "${options[@]}" >"$build/$name.log" 2>&1; then
     echo "fuzz: $name: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/$name.log" | tail -1 || true) no finding"
   else
     echo "fuzz: $name: FINDING (see $build/$name.log)" >&2
@@ -49,5 +56,5 @@ run_one() {
   fi
 }
 export -f run_one
-export seconds corpus findings build
+export seconds corpus findings build root
 printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ {}
