@@ -1,21 +1,54 @@
 // A Veltra export file as a user picks it: any bytes are read or refused
 // with a Failure; a file that reads lists its events, and the tables, the
-// access key and the import of each listed event run to an end or a Failure.
+// access key and both imports of each listed event run to an end or a
+// Failure: the ended event as operations, and the event as delivered, its
+// three federation answers rebuilt and read by the federation's readers.
+// Only the first few events are imported: a file of thousands of events
+// (a regression of the listing) would otherwise outlast the time-out.
+
+#include <string>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/fedapi/event.hpp"
+#include "corvano/fedapi/master_data.hpp"
+#include "corvano/veltra/delivered.hpp"
 #include "corvano/veltra/export_file.hpp"
 #include "corvano/veltra/import.hpp"
 #include "fuzz_support.hpp"
 
+namespace {
+
+using namespace corvano;
+
+constexpr std::size_t kEventsImported = 4;
+
+void import_delivered(const nlohmann::json& tables) {
+  const fedapi::FedMasterData master =
+      fedapi::fed_read_master_data(veltra::delivered_master_data(tables), 1);
+  const std::vector<show::Official> officials =
+      fedapi::fed_read_officials(veltra::delivered_officials(tables));
+  std::uint64_t next = 0;
+  (void)fedapi::fed_read_event_answer(veltra::veltra_to_delivered(tables), master, officials, 1,
+                                      [&] { return "id-" + std::to_string(++next); });
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace corvano;
   try {
     const veltra::VeltraExport file = veltra::read_veltra_export(fuzz::input_text(data, size));
     (void)veltra::veltra_event_keys(file);
+    std::size_t imported = 0;
     for (const veltra::VeltraEventSummary& summary : veltra::list_veltra_events(file)) {
       (void)veltra::find_veltra_event(file, summary.id);
+      if (imported++ >= kEventsImported) continue;
       try {
-        (void)veltra::veltra_to_operations(veltra::veltra_event_tables(file, summary.id));
+        const nlohmann::json tables = veltra::veltra_event_tables(file, summary.id);
+        try {
+          (void)veltra::veltra_to_operations(tables);
+        } catch (const base::Failure&) {
+        }
+        import_delivered(tables);
       } catch (const base::Failure&) {
       }
     }
