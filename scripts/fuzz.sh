@@ -25,6 +25,13 @@ findings="$build/findings"
 rm -rf "$corpus"
 mkdir -p "$corpus" "$findings"
 for seeds in "$build"/lib/*/fuzz_seeds_*; do "$seeds" "$corpus"; done
+# Seeds that other programs make (LibreOffice's workbooks) are committed in
+# lib/<lib>/fuzz/seeds/<target>/.
+for folder in "$root"/lib/*/fuzz/seeds/*/; do
+  [ -d "$folder" ] || continue
+  mkdir -p "$corpus/$(basename "$folder")"
+  cp -RL "$folder". "$corpus/$(basename "$folder")/"
+done
 
 targets=()
 for target in "$build"/lib/*/fuzz_*; do
