@@ -246,6 +246,9 @@ TEST_F(OnlineShows, JobsBackOffAndGiveUpAfterTwentyMinutes) {
 
 TEST_F(OnlineShows, TheDemonstrationShowComesFromTheService) {
   service.set_demo(json::parse(practice_sample_text()));
+  update_settings(*desk.office, [](Settings& settings) {
+    settings.demo_access_keys = {"demonstration", "demonstration_fa"};
+  });
   json made = desk.ok("load_demo", {{"driving", true}});
   const std::string name = made["show"];
   EXPECT_TRUE(fs::exists(desk.library() / (name + ".show")));
@@ -256,7 +259,27 @@ TEST_F(OnlineShows, TheDemonstrationShowComesFromTheService) {
 
   Computer other("desk-2");
   other.ok("set_server", {{"url", service.base()}});
+  update_settings(*other.office,
+                  [](Settings& settings) { settings.demo_access_keys = {"demonstration"}; });
   EXPECT_EQ(other.error("load_demo"), "sign in to corvano.app first");
+}
+
+// Each demonstration event loads only with its key in the settings; without
+// it nothing is asked of the web service.
+TEST_F(OnlineShows, TheDemonstrationShowNeedsItsKey) {
+  service.set_demo(json::parse(practice_sample_text()));
+  EXPECT_EQ(desk.ok("demo_keys"), (json{{"driving", false}, {"riding", false}}));
+  service.clear_requests();
+  EXPECT_EQ(desk.error("load_demo", {{"driving", false}}),
+            "no key of the demonstration event is set");
+  EXPECT_TRUE(service.requests().empty());
+
+  update_settings(*desk.office,
+                  [](Settings& settings) { settings.demo_access_keys = {" ", "demonstration"}; });
+  EXPECT_EQ(desk.ok("demo_keys"), (json{{"driving", false}, {"riding", true}}));
+  EXPECT_EQ(desk.error("load_demo", {{"driving", true}}),
+            "no key of the demonstration event is set");
+  EXPECT_TRUE(desk.ok("load_demo", {{"driving", false}})["show"].is_string());
 }
 
 }  // namespace online_shows_test

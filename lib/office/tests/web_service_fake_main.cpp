@@ -9,6 +9,7 @@
 //       -> {"id": 1}
 //   {"add_event": {"access_key": "k-1", "event_id": 7, "name": "Concours"}}  -> {}
 //   {"shows": null}  -> [{"id", "name", "event_id", "archived", "ops": <count>}, ...]
+//   {"demo_sample": null}  -> {}  (the demonstration events answer the practice sample)
 // A command it cannot do answers {"error": <text>}.
 
 #include <atomic>
@@ -20,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "corvano/office/practice.hpp"
 #include "web_service_fake.hpp"
 
 namespace {
@@ -42,6 +44,10 @@ json run(FakeService& service, const json& command) {
   if (name == "add_event") {
     service.add_event(args.at("access_key").get<std::string>(),
                       args.at("event_id").get<std::uint64_t>(), args.at("name").get<std::string>());
+    return json::object();
+  }
+  if (name == "demo_sample") {
+    service.set_demo(json::parse(corvano::office::practice_sample_text()));
     return json::object();
   }
   if (name == "shows") {

@@ -1,27 +1,41 @@
 // The settings dialog of the library header and the show frame: the general preferences, the
-// practice show, the updates and the advanced settings (developer mode, error log). Its tab stays
+// practice and demonstration shows, the updates and the advanced settings (developer mode, error log). Its tab stays
 // while the screen that holds it stays open.
 
-import { GraduationCap } from "lucide-react";
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import type { RootApi } from "./rootApi";
-import { callCommand, inShell } from "../bridge";
+import { inShell } from "../bridge";
 import { useTexts } from "../i18n/I18n";
-import { Button, Field, Segmented } from "../widgets/basics";
+import { Field, Segmented } from "../widgets/basics";
 import { Dialog } from "../widgets/Dialog";
 import { Tabs } from "../widgets/Tabs";
 import { AccentPicker, LanguageButtons, ZoomControl } from "./controls";
 import { AdvancedTab } from "./settings/AdvancedTab";
+import { TrainingTab } from "./settings/TrainingTab";
 import { UpdatePanel } from "./settings/UpdatePanel";
-import { errorText } from "./loader";
 import { THEME_CHOICES, useTheme } from "./theme";
 import { ZOOM_KEYS } from "../i18n/keys";
 
-type SettingsTab = "general" | "training" | "updates" | "advanced";
+export type SettingsTab = "general" | "training" | "updates" | "advanced";
 
-export function SettingsDialog({ open, onOpenChange, root }: { open: boolean; onOpenChange(open: boolean): void; root: RootApi }) {
+/** The dialog opens on `startTab` when given (the open-with-key dialog sends a demonstration key's
+ * user to the training tab), else on the tab last shown. */
+export function SettingsDialog({
+  open,
+  onOpenChange,
+  root,
+  startTab,
+}: {
+  open: boolean;
+  onOpenChange(open: boolean): void;
+  root: RootApi;
+  startTab?: SettingsTab;
+}) {
   const texts = useTexts();
   const [tab, setTab] = useState<SettingsTab>("general");
+  useEffect(() => {
+    if (open && startTab) setTab(startTab);
+  }, [open, startTab]);
   return (
     <Dialog open={open} onOpenChange={onOpenChange} title={texts.t("settings")} width="large" focusInput={false}>
       <Tabs<SettingsTab>
@@ -72,49 +86,6 @@ function GeneralTab({ root }: { root: RootApi }) {
           <ZoomControl />
         </div>
       </Field>
-    </div>
-  );
-}
-
-function TrainingTab({ root, onDone }: { root: RootApi; onDone(): void }) {
-  const texts = useTexts();
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-
-  const createPractice = async () => {
-    setBusy(true);
-    setError(null);
-    try {
-      const answer = await callCommand<{ show: string }>("create_practice", { language: texts.language });
-      onDone();
-      root.go({ show: answer.show, view: "classes" });
-    } catch (failure) {
-      setError(errorText(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
-
-  return (
-    <div className="flex flex-col gap-4">
-      <p className="text-ink-2">{texts.t("training_intro")}</p>
-      {error && (
-        <p role="alert" className="text-danger">
-          {error}
-        </p>
-      )}
-      <div className="flex items-center gap-4 rounded-xl border border-line bg-surface-2 p-4">
-        <div className="rounded-lg bg-accent-soft p-2 text-accent">
-          <GraduationCap size={20} />
-        </div>
-        <div className="min-w-0 flex-1">
-          <div className="font-semibold">{texts.t("practice_title")}</div>
-          <div className="text-ink-3">{texts.t("practice_hint")}</div>
-        </div>
-        <Button look="primary" busy={busy} onClick={createPractice} data-testid="create-practice">
-          {texts.t("practice_create")}
-        </Button>
-      </div>
     </div>
   );
 }

@@ -29,11 +29,14 @@ export function OpenWithKey({
   onOpenChange,
   onOpen,
   onAccountChange,
+  onTraining,
 }: {
   open: boolean;
   onOpenChange(open: boolean): void;
   onOpen(show: string): void;
   onAccountChange(): void;
+  /** Opens the settings' training tab, where the demonstration events load. */
+  onTraining?(): void;
 }) {
   const texts = useTexts();
   const account = useLoader(() => callCommand<{ signed_in?: boolean }>("account"), [open]);
@@ -41,6 +44,8 @@ export function OpenWithKey({
   const action = useAction();
   const { busy, message, setMessage, run } = action;
   const [owned, setOwned] = useState<KeyAnswer | null>(null);
+  // The key is a demonstration event's: its show loads from the settings' training tab.
+  const [training, setTraining] = useState(false);
   const signedIn = account.data?.signed_in === true;
 
   const close = (next: boolean) => {
@@ -48,6 +53,7 @@ export function OpenWithKey({
       setKey("");
       setMessage(null);
       setOwned(null);
+      setTraining(false);
     }
     onOpenChange(next);
   };
@@ -55,6 +61,7 @@ export function OpenWithKey({
   const submit = (event?: FormEvent) => {
     event?.preventDefault();
     if (busy || key.trim() === "") return;
+    setTraining(false);
     void run(async () => {
       const answer = await callCommand<KeyAnswer>("open_with_key", { access_key: key });
       if ((answer.outcome === "made" || answer.outcome === "member") && answer.show) {
@@ -64,6 +71,9 @@ export function OpenWithKey({
         setOwned(answer);
       } else if (answer.outcome === "signed_out") {
         account.reload();
+      } else if (answer.outcome === "training") {
+        setTraining(true);
+        setMessage(outcomeText(texts, answer.outcome));
       } else {
         setMessage(answer.outcome === "key" ? texts.t("online_err_key_unknown") : outcomeText(texts, answer.outcome));
       }
@@ -126,6 +136,19 @@ export function OpenWithKey({
         <p className="mt-3 text-[13px] text-danger" role="alert">
           {message}
         </p>
+      )}
+      {training && onTraining && (
+        <Button
+          className="mt-3"
+          look="primary"
+          onClick={() => {
+            close(false);
+            onTraining();
+          }}
+          data-testid="open-training-tab"
+        >
+          {texts.t("open_training_tab")}
+        </Button>
       )}
     </Dialog>
   );
