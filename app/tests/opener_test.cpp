@@ -52,5 +52,31 @@ TEST(Opener, OpensPrintedFilesInsideThePrintsFolderOnly) {
   EXPECT_THROW(opener_uri(library, {{"path", 3}}), base::Failure);
 }
 
+// The prints folder and the show folders inside it open as folders; no other.
+TEST(Opener, OpensThePrintsFoldersAsFolders) {
+  TempDir dir;
+  const fs::path library = dir.path() / "library";
+  fs::create_directories(library / "prints" / "show-1");
+  fs::create_directories(library / "printsecret");
+  write_file(library / "prints" / "show-1" / "a.pdf", "%PDF");
+  fs::create_symlink(library, library / "prints" / "up");
+
+  EXPECT_EQ(opener_uri(library, {{"folder", (library / "prints" / "show-1").string()}}),
+            "file://" + (library / "prints" / "show-1").string());
+  EXPECT_EQ(opener_uri(library, {{"folder", (library / "prints").string()}}),
+            "file://" + (library / "prints").string());
+  const std::string refused[] = {
+      library.string(),
+      (library / "printsecret").string(),
+      (library / "prints" / "up").string(),
+      (library / "prints" / "show-1" / "..").string() + "/../printsecret",
+      (library / "prints" / "show-1" / "a.pdf").string(),
+      (library / "prints" / "missing").string(),
+      "prints/show-1",
+  };
+  for (const auto& folder : refused) EXPECT_THROW(opener_uri(library, {{"folder", folder}}), base::Failure) << folder;
+  EXPECT_THROW(opener_uri(library, {{"folder", true}}), base::Failure);
+}
+
 }  // namespace
 }  // namespace corvano::app

@@ -1,8 +1,11 @@
 // The prints screen of a practice show in the real window: a day's start lists printed from the
-// screen (the PDF written in the show's prints folder) and a label sheet of the user's own made and
-// saved from the labels dialog. Screenshots of the screen and the label-sheet editor are saved.
+// screen (the PDF written in the show's prints folder, the notice naming it, the print time in its
+// head the local time the page shows) and a label sheet of the user's own made and saved from the
+// labels dialog. Screenshots of the screen and the label-sheet editor are saved. The window runs in
+// a time zone far from Swiss time, so that a print stamped in Swiss time shows.
 
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before } from "node:test";
@@ -12,7 +15,7 @@ let app;
 let show;
 
 before(async () => {
-  app = await startCorvano({ name: "prints" });
+  app = await startCorvano({ name: "prints", env: { TZ: "America/New_York" } });
 });
 after(async () => app?.close());
 
@@ -38,9 +41,25 @@ test("a day's start lists print from the prints screen", async () => {
   await app.waitForText('[data-testid="prints-screen"]', "Impressions");
   await app.screenshot("screen-fr");
   const before = pdfs().length;
+  // The local time as the page shows it, read before and after the print.
+  const localNow = () =>
+    app.session.execute(`const d = new Date(), p = (n) => String(n).padStart(2, "0");
+       return p(d.getDate()) + "." + p(d.getMonth() + 1) + "." + d.getFullYear() + " " + p(d.getHours()) + ":" + p(d.getMinutes());`);
+  const times = [await localNow()];
   await clickFirst(app, `[data-testid="print-day-${day.date}"]`);
-  // The viewer may be missing under the test display: the PDF is written all the same.
+  // The viewer may be missing under the test display: the PDF is written all the same, and the
+  // notice names it and says that no program opened it.
   await waitUntil("the start lists' PDF", () => pdfs().length > before, { timeout: 120_000 });
+  times.push(await localNow());
+  const notice = await app.waitForText('[data-testid="toast"]', "dossier des impressions", { timeout: 60_000 });
+  const written = pdfs().find((file) => notice.includes(file));
+  assert.ok(written, `the notice names the PDF: ${notice}`);
+  assert.doesNotMatch(notice, /No application|registered/);
+  await app.screenshot("printed-notice-fr");
+  const text = execFileSync("pdftotext", ["-l", "1", join(app.libraryFolder, "prints", show, written), "-"], { encoding: "utf8" });
+  const stamp = text.match(/Imprimé le\s*(\d\d\.\d\d\.\d{4} \d\d:\d\d)/);
+  assert.ok(stamp, `the head holds the print time: ${text.slice(0, 400)}`);
+  assert.ok(times.includes(stamp[1]), `printed ${stamp[1]}, the page showed ${times.join(" to ")}`);
 });
 
 test("a label sheet of one's own is made and saved", async () => {

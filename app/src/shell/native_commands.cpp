@@ -6,7 +6,8 @@
 //   update_install  {}                  download and install, with events
 //   dialog.open     {multiple, filters} the native open dialog
 //   dialog.save     {defaultPath, filters}
-//   opener.open     {path} or {url}     printed files and web, mail, phone links
+//   opener.open     {path}, {folder}    a printed file, the prints folders:
+//                   or {url}            {opened}; web, mail and phone links
 //
 // Answers travel as JSON text; failures as the rejection's message, exactly
 // as the office or the updater wrote them. Nothing here logs: answers may
@@ -106,13 +107,15 @@ void open_with_default_program(Shell& shell, const json& args, const std::shared
   } catch (const base::Failure& failure) {
     return reply->reject(failure.message());
   }
+  // The desktop's default program for the address (through the desktop
+  // portal when the program runs sandboxed). A printed file no program opens
+  // is no failure of the print: the answer says so, and the page names the
+  // file and offers its folder.
   GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
-    std::string text = error ? error->message : "no program opens it";
-    if (error) g_error_free(error);
-    return reply->reject(text);
-  }
-  reply->answer(nullptr);
+  const bool opened = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
+  if (error) g_error_free(error);
+  if (!opened && !args.contains("path")) return reply->reject("no program on this computer opens it");
+  reply->answer(json{{"opened", opened}});
 }
 
 }  // namespace

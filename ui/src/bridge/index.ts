@@ -69,16 +69,26 @@ export async function openFile(extensions: string[], filterName: string): Promis
   return typeof chosen === "string" ? chosen : null;
 }
 
+/** A kind of file a save dialog offers, by its name. */
+export interface FileKind {
+  name: string;
+  extension: string;
+}
+
+/** `kinds`, when given, are the kinds of file the dialog offers by name (the first is the proposed
+ * name's); else one filter "Corvano" with the extension. */
 export async function saveFile(
   name: string,
   extension: string,
   write: (path: string) => Promise<unknown>,
+  kinds?: FileKind[],
 ): Promise<string | null> {
+  const offered = kinds ?? [{ name: "Corvano", extension }];
   if (inShell) {
     const { invoke } = await shell();
     const chosen = await invoke("dialog.save", {
       defaultPath: name,
-      filters: [{ name: "Corvano", extensions: [extension] }],
+      filters: offered.map((kind) => ({ name: kind.name, extensions: [kind.extension] })),
     });
     if (typeof chosen !== "string") return null;
     await write(chosen);
@@ -89,7 +99,9 @@ export async function saveFile(
     try {
       handle = await window.showSaveFilePicker({
         suggestedName: name,
-        types: [{ description: name, accept: { "application/octet-stream": [`.${extension}`] } }],
+        types: kinds
+          ? kinds.map((kind) => ({ description: kind.name, accept: { "application/octet-stream": [`.${kind.extension}`] } }))
+          : [{ description: name, accept: { "application/octet-stream": [`.${extension}`] } }],
       });
     } catch (failure) {
       if (failure instanceof DOMException && failure.name === "AbortError") return null;
@@ -125,23 +137,43 @@ function decodeBase64(text: string): Uint8Array<ArrayBuffer> {
   return bytes;
 }
 
-export async function printAndOpen(args: Args): Promise<void> {
+/** Where a print was written, and whether a program opened it. */
+export interface Printed {
+  path: string;
+  name: string;
+  /** False when no program of this computer opens the PDF (the file is written all the same). */
+  opened: boolean;
+}
+
+export async function printAndOpen(args: Args): Promise<Printed> {
   if (inShell) {
-    const { path } = await callCommand<{ path: string }>("print", args);
+    const { path, name } = await callCommand<{ path: string; name: string }>("print", args);
     const { invoke } = await shell();
-    await invoke("opener.open", { path });
-    return;
+    const answer = (await invoke("opener.open", { path })) as { opened?: boolean } | null;
+    return { path, name, opened: answer?.opened !== false };
   }
   // The tab opens before any waiting, so that the browser allows it.
   const tab = window.open("", "_blank");
   try {
-    const { pdf, name } = await callCommand<{ pdf: string; name: string }>("print", { ...args, inline: true });
+    const { pdf, name, path } = await callCommand<{ pdf: string; name: string; path: string }>("print", { ...args, inline: true });
     const { url } = await uploadFile(name, new Blob([decodeBase64(pdf)], { type: "application/pdf" }));
     if (tab) tab.location.href = url;
     else window.open(url, "_blank");
+    return { path, name, opened: true };
   } catch (failure) {
     tab?.close();
     throw failure;
+  }
+}
+
+/** Opens a folder of printed files with the desktop's file manager (inside the shell only). */
+export async function openPrintsFolder(folder: string): Promise<void> {
+  if (!inShell) return;
+  const { invoke } = await shell();
+  try {
+    await invoke("opener.open", { folder });
+  } catch (failure) {
+    throw new Error(translateMessage(failureText(failure)));
   }
 }
 

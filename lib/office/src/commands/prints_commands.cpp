@@ -5,6 +5,7 @@
 // and renamed, so a failed print never leaves a broken PDF and two prints of
 // one title never interleave (the last one wins whole).
 
+#include <ctime>
 #include <filesystem>
 #include <span>
 
@@ -36,18 +37,40 @@ show::Sheet find_label_sheet(const Office& office, std::string_view id) {
   return show::builtin_label_sheet(id);
 }
 
+// When a print was made, in the computer's own time zone, as the screen
+// shows the time: the stamp in the print's head (day.month.year
+// hours:minutes) and the day "YYYY-MM-DD" of the letters' date line. Swiss
+// time when the system cannot say.
+struct PrintTime {
+  std::string printed;
+  std::string today;
+};
+
+PrintTime local_print_time(std::uint64_t millis) {
+  const auto seconds = static_cast<std::time_t>(millis / 1000);
+  std::tm local{};
+  if (localtime_r(&seconds, &local) == nullptr) {
+    return {typeset::printed_stamp(millis), typeset::swiss_local_day(millis)};
+  }
+  char printed[32];
+  char today[16];
+  std::strftime(printed, sizeof printed, "%d.%m.%Y %H:%M", &local);
+  std::strftime(today, sizeof today, "%Y-%m-%d", &local);
+  return {printed, today};
+}
+
 json print_command(Office& office, const json& args) {
   const typeset::Language language =
       typeset::parse_language_code(optional_text_argument(args, "language").value_or(""));
-  const std::uint64_t now = office.now_millis();
-  const std::string printed = typeset::printed_stamp(now);
+  const PrintTime time = local_print_time(office.now_millis());
+  const std::string& printed = time.printed;
   const std::string show = string_argument(args, "show");
   const typeset::PrintDocument document =
       with_show(office, show, [&](const show::ShowStore& store) {
         const typeset::PrintKind& kind = typeset::find_print_kind(string_argument(args, "what"));
         typeset::PrintArguments arguments;
         kind.read(args, arguments);
-        arguments.today = typeset::swiss_local_day(now);
+        arguments.today = time.today;
         if (kind.what == "labels") {
           arguments.label_sheet = find_label_sheet(office, arguments.sheet);
         }

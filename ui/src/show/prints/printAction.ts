@@ -1,13 +1,22 @@
-// The one road of every print: the busy notice while the office prints, the PDF opened, or the
-// failure's text as an error.
+// The one road of every print: the busy notice while the office prints, then the PDF opened with
+// the desktop's viewer and a notice naming the file written, with a button that opens its folder.
+// When no program of this computer opens PDFs, the notice says so and stays until closed; a
+// failure shows its text as an error.
 
 import { useCallback } from "react";
-import { printAndOpen } from "../../bridge";
+import { openPrintsFolder, printAndOpen } from "../../bridge";
 import { errorText } from "../../frame/loader";
 import { useToasts } from "../../frame/toasts";
 import { useTexts } from "../../i18n/I18n";
+import { fileName } from "./excelAction";
 
 export type PrintArgs = Record<string, unknown>;
+
+/** The folder of a path: all before the last "/" or "\". */
+export function folderOf(path: string): string {
+  const cut = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
+  return cut > 0 ? path.slice(0, cut) : path;
+}
 
 /** Prints the given arguments of the show in the page's language and opens the PDF. */
 export function usePrintAction(show: string): (args: PrintArgs) => Promise<void> {
@@ -17,8 +26,20 @@ export function usePrintAction(show: string): (args: PrintArgs) => Promise<void>
     async (args: PrintArgs) => {
       toasts.show({ text: texts.t("printing"), tone: "busy" });
       try {
-        await printAndOpen({ show, language: texts.language, ...args });
-        toasts.clear();
+        const printed = await printAndOpen({ show, language: texts.language, ...args });
+        const name = printed.name || fileName(printed.path);
+        const openFolder = {
+          label: texts.t("open_prints_folder"),
+          title: folderOf(printed.path),
+          onClick: () => {
+            openPrintsFolder(folderOf(printed.path)).catch((failure: unknown) => toasts.show({ text: errorText(failure), tone: "error" }));
+          },
+        };
+        toasts.show(
+          printed.opened
+            ? { text: texts.t("print_saved", { name }), tone: "info", action: openFolder }
+            : { text: texts.t("print_no_viewer", { name }), tone: "error", action: openFolder },
+        );
       } catch (failure) {
         toasts.show({ text: errorText(failure), tone: "error" });
       }
