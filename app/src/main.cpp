@@ -38,10 +38,13 @@ void shell_setup(app::Shell& shell) {
 // certificate made for the run, which neither a key built in, nor the
 // system's certificates, nor the web service's address can serve. Each
 // variable that is set and not empty replaces its setting.
-void apply_test_hooks(app::UpdaterSettings& updater) {
+// The native file dialogs cannot be driven through WebDriver either:
+// CORVANO_TEST_DIALOGS names a folder that answers them (shell/dialogs.cpp).
+void apply_test_hooks(app::UpdaterSettings& updater, app::Shell& shell) {
   for (auto [name, setting] : {std::pair{"CORVANO_TEST_UPDATE_KEY", &updater.public_key},
                                std::pair{"CORVANO_TEST_UPDATE_CA", &updater.ca_file},
-                               std::pair{"CORVANO_TEST_UPDATE_URL", &updater.endpoint_base}}) {
+                               std::pair{"CORVANO_TEST_UPDATE_URL", &updater.endpoint_base},
+                               std::pair{"CORVANO_TEST_DIALOGS", &shell.test_dialogs}}) {
     if (const char* value = std::getenv(name); value && *value) *setting = value;
   }
 }
@@ -71,7 +74,7 @@ int main(int argc, char** argv) {
   app::UpdaterSettings updater{std::string(shell.config.version), std::string(shell.config.updater_public_key),
                                "linux", app::machine_arch(), {}, {}};
 #ifdef CORVANO_TEST_HOOKS
-  apply_test_hooks(updater);
+  apply_test_hooks(updater, shell);
 #endif
   shell.updater = std::make_unique<app::Updater>(std::move(updater), *shell.installer);
   shell.pool = std::make_unique<app::WorkerPool>(std::max(4u, std::thread::hardware_concurrency()));

@@ -5,6 +5,7 @@
 #include "shell/shell.hpp"
 
 #include <filesystem>
+#include <fstream>
 
 namespace corvano::app {
 
@@ -62,7 +63,27 @@ void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) 
   g_object_unref(dialog);
 }
 
+// The test build's stand-in for the user at a file dialog: each dialog's
+// arguments are added as one line to "dialogs.jsonl" in the folder; a save
+// dialog answers the proposed name in the folder, an open dialog the path
+// written in the folder's file "open-path" (none: cancelled).
+void answer_test_dialog(const std::filesystem::path& folder, GtkFileChooserAction action, const json& args,
+                        const std::shared_ptr<PageReply>& reply) {
+  const bool save = action == GTK_FILE_CHOOSER_ACTION_SAVE;
+  std::ofstream(folder / "dialogs.jsonl", std::ios::app) << json{{"dialog", save ? "save" : "open"}, {"args", args}}.dump()
+                                                          << "\n";
+  if (save) {
+    const std::string name = args.value("defaultPath", std::string("file"));
+    return reply->answer((folder / std::filesystem::path(name).filename()).string());
+  }
+  std::ifstream chosen(folder / "open-path");
+  std::string path;
+  if (chosen && std::getline(chosen, path) && !path.empty()) return reply->answer(path);
+  reply->answer(nullptr);
+}
+
 void show_chooser(Shell& shell, GtkFileChooserAction action, const json& args, std::shared_ptr<PageReply> reply) {
+  if (!shell.test_dialogs.empty()) return answer_test_dialog(shell.test_dialogs, action, args, reply);
   GtkFileChooserNative* dialog =
       gtk_file_chooser_native_new(std::string(shell.config.product_name).c_str(), shell.window, action, nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);

@@ -29,6 +29,9 @@ struct Shell {
   std::unique_ptr<Updater> updater;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
+  // Test build only (CORVANO_TEST_DIALOGS, main.cpp): the folder that answers
+  // the file dialogs in place of the user; empty otherwise.
+  std::string test_dialogs;
 };
 
 // A pending answer to one page message; answers at most once.

@@ -76,13 +76,19 @@ TEST_F(OfficeTest, ExportThenImportAppendsToTheSameShow) {
   ASSERT_EQ(manifest_status, 0);
   EXPECT_EQ(json::parse(manifest)["exported_at"], "2023-11-14T22:13:20Z");
 
-  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}), json({{"show", "Bern"}}));
+  // The answer says where the file went and what it added: nothing new to
+  // the show it came from.
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}),
+            json({{"added", 0}, {"merged", true}, {"show", "Bern"}}));
   EXPECT_FALSE(fs::exists(library() / "E-5.show"));
   // Into a library without that show it makes a new show named after the
   // event, and a second import appends to that one.
   ok("delete_show", {{"show", "Bern"}});
-  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}), json({{"show", "E-5"}}));
-  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}), json({{"show", "E-5"}}));
+  const std::size_t operations = event_show(5, "E-5").size();
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}),
+            json({{"added", operations}, {"merged", false}, {"show", "E-5"}}));
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}),
+            json({{"added", 0}, {"merged", true}, {"show", "E-5"}}));
   EXPECT_EQ(ok("library").size(), 1u);
 }
 
@@ -91,7 +97,8 @@ TEST_F(OfficeTest, ImportPassesOverAnotherShowOfTheSameEvent) {
   create_show_with_operations(office(), "second", event_show(5, "E-5"));
   const fs::path archive = dir_ / "a.zip";
   ok("export_show", {{"show", "second"}, {"path", archive.string()}});
-  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}), json({{"show", "second"}}));
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}),
+            json({{"added", 0}, {"merged", true}, {"show", "second"}}));
 }
 
 TEST_F(OfficeTest, ImportAndExportFailures) {

@@ -98,7 +98,7 @@ ImportedArchive import_show_archive(std::string_view bytes) {
   return imported;
 }
 
-Manifest import_archive_into_show(ShowStore& store, std::string_view bytes) {
+Manifest import_archive_into_show(ShowStore& store, std::string_view bytes, std::size_t* added) {
   ImportedArchive imported = import_show_archive(bytes);
   const std::optional<Event>& show_event = store.state.event;
   const std::optional<EventSummary>& file_event = imported.manifest.event;
@@ -106,7 +106,8 @@ Manifest import_archive_into_show(ShowStore& store, std::string_view bytes) {
     base::fail("the file holds event {} ({}), this show is {} ({})", file_event->number, file_event->id,
            show_event->number, show_event->id);
   }
-  store_append(store, imported.operations, false);
+  const std::size_t stored = store_append(store, imported.operations, false);
+  if (added != nullptr) *added = stored;
   return std::move(imported.manifest);
 }
 

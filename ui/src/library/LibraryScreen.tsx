@@ -3,7 +3,7 @@
 // list the archived shows by year. Every action runs through one wrapper: it clears the last error,
 // marks the screen busy, shows a failure in the error notice, and always clears the busy flag.
 
-import { ArrowLeft, Archive, FileUp, FolderOpen, KeyRound, Settings } from "lucide-react";
+import { ArrowLeft, Archive, FileUp, FolderOpen, GraduationCap, KeyRound, Settings } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import type { RootApi } from "../frame/rootApi";
 import { AccountButton } from "../account/AccountButton";
@@ -12,7 +12,8 @@ import { callCommand, openFile, saveFile } from "../bridge";
 import { LanguageButtons, ThemeButton } from "../frame/controls";
 import { errorText, useLoader } from "../frame/loader";
 import { outcomeText } from "../frame/outcomes";
-import { SettingsDialog } from "../frame/SettingsDialog";
+import { useToasts } from "../frame/toasts";
+import { SettingsDialog, type SettingsTab } from "../frame/SettingsDialog";
 import { useNarrow } from "../frame/media";
 import { Wordmark } from "../frame/Wordmark";
 import { useTexts } from "../i18n/I18n";
@@ -29,11 +30,13 @@ import { archivedByYear } from "./years";
 export function LibraryScreen({ root, archives }: { root: RootApi; archives: boolean }) {
   const texts = useTexts();
   const narrow = useNarrow();
+  const toasts = useToasts();
   const library = useLoader(() => callCommand<ShowSummary[]>("library"), []);
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const [toDelete, setToDelete] = useState<ShowSummary | null>(null);
   const [settingsOpen, setSettingsOpen] = useState(false);
+  const [settingsTab, setSettingsTab] = useState<SettingsTab | undefined>(undefined);
   const [keyOpen, setKeyOpen] = useState(false);
 
   const [accountVersion, setAccountVersion] = useState(0);
@@ -88,7 +91,10 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
     act(async () => {
       const path = await openFile(["corvano"], texts.t("show_file"));
       if (path === null) return;
-      const answer = await callCommand<{ show: string }>("import_show", { path });
+      const answer = await callCommand<{ show: string; merged?: boolean; added?: number }>("import_show", { path });
+      // Said before the show opens: whether the file made a new show or added to one already here.
+      const values = { show: answer.show, n: texts.count(answer.added ?? 0) };
+      toasts.show({ text: texts.t(answer.merged ? "import_merged" : "import_made", values) });
       openShow(answer.show);
     });
 
@@ -97,7 +103,8 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
   const cardActions: ShowCardActions = {
     onExport: (show) =>
       act(async () => {
-        await saveFile(`${show.id}.corvano`, "corvano", (path) => callCommand("export_show", { show: show.id, path, private: true }));
+        const saved = await saveFile(`${show.id}.corvano`, "corvano", (path) => callCommand("export_show", { show: show.id, path, private: true }));
+        if (saved !== null) toasts.show({ text: `${texts.t("show_exported")} · ${saved}` });
       }),
     onArchive: (show) =>
       act(async () => {
@@ -143,7 +150,10 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
           <IconButton
             label={texts.t("settings")}
             icon={<Settings size={16} />}
-            onClick={() => setSettingsOpen(true)}
+            onClick={() => {
+              setSettingsTab(undefined);
+              setSettingsOpen(true);
+            }}
             data-testid="settings-button"
             className="!text-white/70 hover:!bg-white/10 hover:!text-white"
           />
@@ -200,7 +210,21 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
             <EmptyState
               icon={<FolderOpen size={32} />}
               title={texts.t(archived.length > 0 ? "library_all_archived" : "library_empty_title")}
-              action={importMenu}
+              action={
+                <div className="flex flex-wrap justify-center gap-2">
+                  <Button
+                    icon={<GraduationCap size={16} />}
+                    onClick={() => {
+                      setSettingsTab("training");
+                      setSettingsOpen(true);
+                    }}
+                    data-testid="open-practice"
+                  >
+                    {texts.t("practice_open")}
+                  </Button>
+                  {importMenu}
+                </div>
+              }
             >
               {texts.t("library_empty")}
             </EmptyState>
@@ -250,9 +274,13 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
           onOpenChange={setKeyOpen}
           onOpen={openShow}
           onAccountChange={accountChanged}
+          onTraining={() => {
+            setSettingsTab("training");
+            setSettingsOpen(true);
+          }}
         />
       )}
-      <SettingsDialog open={settingsOpen} onOpenChange={setSettingsOpen} root={root} />
+      <SettingsDialog open={settingsOpen} onOpenChange={setSettingsOpen} root={root} startTab={settingsTab} />
     </div>
   );
 }

@@ -44,7 +44,8 @@ export function ShowCard({ show, actions }: { show: ShowSummary; actions: ShowCa
           {[
             texts.counted(show.entries, "entries"),
             texts.counted(show.classes, "classes_selected"),
-            ...(wide ? [texts.counted(show.results, "results")] : []),
+            // The summary counts the classes with results, not the results.
+            ...(wide ? [texts.counted(show.results, "classes_with_results")] : []),
           ].join(" · ")}
         </span>
         <Menu trigger={<IconButton small label={texts.t("more")} icon={<MoreHorizontal size={16} />} data-testid="show-menu" />}>

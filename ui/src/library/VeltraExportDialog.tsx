@@ -9,7 +9,6 @@ import { callCommand, saveFile } from "../bridge";
 import { errorText } from "../frame/loader";
 import { useToasts } from "../frame/toasts";
 import { useTexts } from "../i18n/I18n";
-import { fileName } from "../show/prints/excelAction";
 import { Button, ErrorNotice, Notice } from "../widgets/basics";
 import { Dialog } from "../widgets/Dialog";
 
@@ -37,7 +36,8 @@ export function useVeltraExport(show: string): { start(): void; dialog: ReactNod
       );
       if (saved === null) return;
       setOpen(false);
-      toasts.show({ text: `${texts.t("veltra_saved")} · ${fileName(saved)}` });
+      // The whole path: the user sees where the file went.
+      toasts.show({ text: `${texts.t("veltra_saved")} · ${saved}` });
     } catch (failure) {
       setError(errorText(failure));
     } finally {

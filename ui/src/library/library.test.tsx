@@ -184,6 +184,85 @@ describe("library screen", () => {
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
   });
 
+  it("names the classes with results as classes on a wide card", async () => {
+    vi.stubGlobal("matchMedia", (query: string) => ({ matches: query.startsWith("(min-width"), media: query, addEventListener() {}, removeEventListener() {} }));
+    try {
+      answer([summary("one", "2026-06-13", { entries: 3, classes: 2, results: 1 })]);
+      mount();
+      const [card] = await screen.findAllByTestId("show-card");
+      expect(within(card).getByTestId("show-counts").textContent).toBe("3 inscriptions · 2 épreuves · 1 épreuve avec résultats");
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it("shows an empty library how to begin: the practice show or an import", async () => {
+    answer([], { demo_keys: { riding: false, driving: false } });
+    mount();
+    expect((await screen.findByText(/commencez par un concours d’exercice/)).textContent).toContain("importez un export Veltra");
+    fireEvent.click(screen.getByTestId("open-practice"));
+    expect(await screen.findByTestId("create-practice")).toBeTruthy();
+  });
+
+  it("says what an export wrote and what an import did", async () => {
+    answer([summary("s", "2026-01-01")], { export_show: null, import_show: { show: "s", merged: true, added: 3 } });
+    const root = mount();
+    await screen.findAllByTestId("show-card");
+    bridge.saveFile.mockImplementationOnce(async (_name: string, _extension: string, write: (path: string) => Promise<unknown>) => {
+      await write("/home/office/s.corvano");
+      return "/home/office/s.corvano";
+    });
+    await openMenu(screen.getByTestId("show-menu"));
+    fireEvent.click(await screen.findByText("Exporter"));
+    expect((await screen.findByTestId("toast")).textContent).toContain("Concours exporté · /home/office/s.corvano");
+
+    bridge.openFile.mockResolvedValueOnce("/tmp/s.corvano");
+    await openMenu(screen.getAllByTestId("import-menu")[0]);
+    fireEvent.click(await screen.findByText("Ouvrir un fichier Corvano"));
+    await waitFor(() =>
+      expect(screen.getByTestId("toast").textContent).toMatch(/^Le concours «\ss\s» était déjà sur cet ordinateur\s; nouvelles opérations ajoutées\s:\s3\./),
+    );
+    expect(root.go).toHaveBeenCalledWith({ show: "s", view: "classes" });
+
+    answer([], { import_show: { show: "E-5", merged: false, added: 1200 } });
+    bridge.openFile.mockResolvedValueOnce("/tmp/e5.corvano");
+    await openMenu(screen.getAllByTestId("import-menu")[0]);
+    fireEvent.click(await screen.findByText("Ouvrir un fichier Corvano"));
+    await waitFor(() => expect(screen.getByTestId("toast").textContent).toMatch(/^Nouveau concours «\sE-5\s» importé\s; opérations\s:\s1.200\./));
+  });
+
+  it("offers the demonstration events whose key is set and says how to get the others", async () => {
+    answer([], { demo_keys: { riding: true, driving: false }, load_demo: { show: "DEMO" } });
+    const root = mount();
+    await screen.findByText("Aucun concours sur cet ordinateur");
+    fireEvent.click(screen.getByTestId("settings-button"));
+    fireEvent.mouseDown(await screen.findByRole("tab", { name: "Exercice" }), { button: 0 });
+    const driving = await screen.findByTestId("training-demo_driving");
+    expect(driving.textContent).toContain("Redaz Ozaruzevez la remet sur demande");
+    expect(within(driving).queryByRole("button")).toBeNull();
+    let finish: (value: unknown) => void = () => undefined;
+    bridge.callCommand.mockImplementationOnce(() => new Promise((resolve) => (finish = resolve)));
+    fireEvent.click(screen.getByTestId("create-demo"));
+    expect(await screen.findByText("Redaz Ozaruzevez prépare la démonstration. Cela peut prendre quelques minutes.")).toBeTruthy();
+    expect((screen.getByTestId("create-practice") as HTMLButtonElement).disabled).toBe(true);
+    expect(bridge.callCommand).toHaveBeenCalledWith("load_demo", { driving: false });
+    await act(async () => finish({ show: "DEMO" }));
+    await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "DEMO", view: "classes" }));
+  });
+
+  it("sends a demonstration key typed to open a show to the training tab", async () => {
+    answer([], { account: { signed_in: true }, sync_all: null, online_shows: { ok: true, shows: [], requests: [] }, open_with_key: { outcome: "training" }, demo_keys: { riding: true, driving: true } });
+    mount();
+    await screen.findByText("Aucun concours sur cet ordinateur");
+    await openMenu(screen.getAllByTestId("import-menu")[0]);
+    fireEvent.click(await screen.findByText("Ouvrir avec la clé"));
+    fireEvent.change(await screen.findByLabelText("Clé du concours"), { target: { value: "demokey" } });
+    fireEvent.submit(screen.getByTestId("open-key-form"));
+    fireEvent.click(await screen.findByTestId("open-training-tab"));
+    expect(await screen.findByTestId("create-demo_driving")).toBeTruthy();
+    expect(screen.getByRole("tab", { name: "Exercice" }).getAttribute("aria-selected")).toBe("true");
+  });
+
   it("lets only the owner archive an online show, and takes an archived show out", async () => {
     const shows = [
       summary("theirs", "2026-01-01", { online: true, role: "collaborator" }),

@@ -65,7 +65,7 @@ describe("Veltra export of a show card", () => {
     await openExport("Exporter pour Veltra");
     expect(screen.queryByText(/Quiconque obtient ce fichier/)).toBeNull();
     fireEvent.click(screen.getByTestId("veltra-export-go"));
-    await screen.findByText("Export Veltra enregistré · 4712_export_20240607.txt");
+    await screen.findByText(`Export Veltra enregistré · ${saved}`);
     expect(bridge.callCommand).toHaveBeenCalledWith("veltra_file_name", { show: "4712" });
     expect(bridge.saveFile.mock.calls[0].slice(0, 2)).toEqual(["4712_export_20240607.txt", "txt"]);
     expect(exportCalls()).toEqual([{ show: "4712", path: saved, private: true }]);

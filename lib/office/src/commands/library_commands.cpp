@@ -18,16 +18,15 @@ namespace {
 
 using nlohmann::json;
 
-json new_show(std::string name) {
-  return {{"show", std::move(name)}};
-}
-
 json library_command(Office& office, const json&) {
   return library_listing(office);
 }
 
+// The show the file went to, and what the import did: a new show, or the
+// file's new operations added to the show already here.
 json import_show_command(Office& office, const json& args) {
-  return new_show(run_import_show(office, string_argument(args, "path")));
+  const ImportedShow imported = run_import_show(office, string_argument(args, "path"));
+  return {{"added", imported.added}, {"merged", imported.merged}, {"show", imported.show}};
 }
 
 json export_show_command(Office& office, const json& args) {

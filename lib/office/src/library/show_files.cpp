@@ -166,7 +166,7 @@ std::string create_show_with_operations(Office& office, std::string_view base,
   return name;
 }
 
-std::string run_import_show(Office& office, const std::filesystem::path& path) {
+ImportedShow run_import_show(Office& office, const std::filesystem::path& path) {
   std::string bytes = read_archive_file(path);
   show::ImportedArchive archive = show::import_show_archive(bytes);
   std::string base = archive.manifest.event ? archive.manifest.event->number : "show";
@@ -181,11 +181,14 @@ std::string run_import_show(Office& office, const std::filesystem::path& path) {
     bool same = held.empty() ? archive_first == nullptr
                              : archive_first != nullptr && held.front().id == *archive_first;
     if (!same) continue;
-    with_open_show(office, name,
-                   [&](show::ShowStore& store) { show::import_archive_into_show(store, bytes); });
-    return name;
+    std::size_t added = 0;
+    with_open_show(office, name, [&](show::ShowStore& store) {
+      show::import_archive_into_show(store, bytes, &added);
+    });
+    return {name, true, added};
   }
-  return create_show_with_operations(office, base, archive.operations);
+  return {create_show_with_operations(office, base, archive.operations), false,
+          archive.operations.size()};
 }
 
 void run_export_show(Office& office, std::string_view show, const std::filesystem::path& path,

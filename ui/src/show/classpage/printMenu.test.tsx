@@ -121,14 +121,14 @@ describe("Excel exports", () => {
     bridge.saveFile.mockReset();
   });
 
-  it("writes the workbook where the save dialog says and names the file saved", async () => {
+  it("writes the workbook where the save dialog says and names the file saved, with its folder", async () => {
     bridge.saveFile.mockImplementation(async (name: string, _extension: string, write: (path: string) => Promise<unknown>) => {
       await write(`C:\\Bureau\\${name}`);
       return `C:\\Bureau\\${name}`;
     });
     renderInShow(<ExportButton args={{ what: "ranking", class: "c1" }} name="Classement 12" />);
     fireEvent.click(screen.getByText("export"));
-    expect(await screen.findByText("Classeur Excel enregistré · Classement 12.xlsx")).toBeTruthy();
+    expect(await screen.findByText("Classeur Excel enregistré · C:\\Bureau\\Classement 12.xlsx")).toBeTruthy();
     expect(bridge.saveFile).toHaveBeenCalledWith("Classement 12.xlsx", "xlsx", expect.any(Function));
     expect(bridge.callCommand).toHaveBeenCalledWith("export_excel", { show: "s", language: "fr", path: "C:\\Bureau\\Classement 12.xlsx", what: "ranking", class: "c1" });
   });

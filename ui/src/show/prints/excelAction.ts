@@ -1,5 +1,5 @@
 // The one road of every Excel export: the save dialog with the proposed name, the busy notice while
-// the office writes the workbook, then the file's name, or the failure's text as an error.
+// the office writes the workbook, then where it was written, or the failure's text as an error.
 // Cancelling the dialog does nothing.
 
 import { useCallback } from "react";
@@ -24,7 +24,7 @@ export function useExcelExportAction(show: string): (args: Record<string, unknow
           toasts.show({ text: texts.t("excel_making"), tone: "busy" });
           return callCommand("export_excel", { show, language: texts.language, path, ...args });
         });
-        if (saved !== null) toasts.show({ text: `${texts.t("excel_saved")} · ${fileName(saved)}` });
+        if (saved !== null) toasts.show({ text: `${texts.t("excel_saved")} · ${saved}` });
       } catch (failure) {
         toasts.show({ text: errorText(failure), tone: "error" });
       }

@@ -54,8 +54,17 @@ std::string unique_show_name(const Office& office, std::string_view base);
 std::string create_show_with_operations(Office& office, std::string_view base,
                                         const std::vector<show::Operation>& operations);
 
+// What an import did: the show it went to, whether that show was already in
+// the library (the file's operations were added to it) and how many
+// operations of the file were new to it.
+struct ImportedShow {
+  std::string show;
+  bool merged = false;
+  std::size_t added = 0;
+};
+
 // The commands' bodies.
-std::string run_import_show(Office& office, const std::filesystem::path& path);
+ImportedShow run_import_show(Office& office, const std::filesystem::path& path);
 void run_export_show(Office& office, std::string_view show, const std::filesystem::path& path,
                      bool leave_out_private);
 void delete_show_file(Office& office, std::string_view show);

@@ -104,9 +104,11 @@ struct ImportedArchive {
 ImportedArchive import_show_archive(std::string_view bytes);
 
 // Reads and checks an archive, checks that it belongs to the show's event and
-// appends its operations (as local, not yet pushed). Nothing is stored when a
-// check fails.
-Manifest import_archive_into_show(ShowStore& store, std::string_view bytes);
+// appends its operations (as local, not yet pushed); `added`, when given,
+// receives the number of operations new to the show. Nothing is stored when
+// a check fails.
+Manifest import_archive_into_show(ShowStore& store, std::string_view bytes,
+                                  std::size_t* added = nullptr);
 
 }  // namespace corvano::show
 
