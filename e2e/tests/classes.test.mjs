@@ -1,6 +1,7 @@
 // The classes of a practice show in the real window: a dressage class is set up from the classes
 // screen, drawn and numbered; one starter moves by keyboard and one by dragging, the drag is undone
-// from its toast; the list is laid out with start times, divided into two series and joined back.
+// from its toast; the list is laid out with start times, divided into two series and joined back,
+// and a division shown before the class changed elsewhere is refused.
 // Screenshots of the classes screen, the start list and the settings in French and German are saved.
 //
 // What the page did is read back through the office's own views (`app.call`), so the test checks
@@ -174,6 +175,25 @@ test("the class is divided into two series and joined back", async () => {
   const now = await hash();
   classId = decodeURIComponent(now.split("/")[4].split("?")[0]);
   assert.ok((await starters()).length >= 4);
+});
+
+test("a division made before the class changed elsewhere is refused, not applied to other riders", async () => {
+  await click('[data-testid="sections"]');
+  await waitUntil("the suggested division", () => app.session.find('[data-testid="apply-sections"]'));
+  // Meanwhile an entry of another dressage class moves into this one, as another computer's
+  // change would (the page is not told).
+  const moved = (await app.call("participants", { show })).find(
+    (row) => row.discipline === "CD" && row.published !== published && !row.team && row.starts.length === 0,
+  );
+  assert.ok(moved, "the practice show has another dressage entry to move");
+  await app.call("move_to_class", { show, entry: moved.id, published });
+  const before = await app.call("show", { show });
+  await click('[data-testid="apply-sections"]');
+  await app.waitForText('[data-testid="toast"]', "Les listes de départ ont changé depuis l’affichage des séries");
+  const after = await app.call("show", { show });
+  assert.deepEqual(after.days, before.days, "nothing was divided");
+  await clickText('[role="dialog"] button', "Annuler");
+  await waitUntil("the dialog closed", async () => (await app.session.findAll('[data-testid="apply-sections"]')).length === 0);
 });
 
 test("the settings tab shows the class in French, and every screen switches to German", async () => {

@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { ChangeProvider } from "../../frame/changeContext";
 import { ToastProvider } from "../../frame/toasts";
 import { LanguageProvider } from "../../i18n/I18n";
-import { SectionsDialog, type SectionsPlan } from "./SectionsDialog";
+import { carryAssignment, SectionsDialog, type SectionsPlan } from "./SectionsDialog";
 
 const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
 vi.mock("../../bridge", () => bridge);
@@ -52,7 +52,8 @@ describe("sections dialog", () => {
     fireEvent.click(screen.getByRole("radio", { name: "1" }));
     expect(button.textContent).toBe("Garder une seule épreuve");
     await act(async () => fireEvent.click(button));
-    expect(bridge.callCommand).toHaveBeenCalledWith("apply_sections", { show: "s", published: 7, parts: 1, sections: [[0, 0], [0]] });
+    // The division goes with the riders it was made for, so that the office can refuse a stale one.
+    expect(bridge.callCommand).toHaveBeenCalledWith("apply_sections", { show: "s", published: 7, parts: 1, sections: [[0, 0], [0]], entries: [[1, 2], [3]] });
     expect(applied).toHaveBeenCalledWith("7");
   });
 
@@ -67,5 +68,17 @@ describe("sections dialog", () => {
     const button = await screen.findByTestId("apply-sections");
     expect(screen.getByText("L’épreuve 7b a déjà des résultats.")).toBeTruthy();
     expect((button as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it("carries a division over to a reloaded plan: horses keep their section, new ones take their rider's", () => {
+    const before = plan();
+    const after = plan({
+      riders: [
+        { ...before.riders[1], horses: [...before.riders[1].horses, { ...before.riders[1].horses[0], entry: 9 }] },
+        { person: 5, name: "Cleo", town: "Sion", club: "", horses: [{ ...before.riders[0].horses[0], entry: 8 }] },
+        before.riders[0],
+      ],
+    });
+    expect(carryAssignment(before, [[0, 2], [1]], after, 2)).toEqual([[1, 1], [0], [0, 1]]);
   });
 });

@@ -1,5 +1,8 @@
 // The division of a published class into sections: 1 to 6 parts, suggestions by a rule, and each
-// rider's horses placed by hand; applying it sets up the sections.
+// rider's horses placed by hand; applying it sets up the sections. The plan reloads at every version
+// of the show (an edit here, or another computer's pulled in), the horses keeping the sections they
+// were given, and the division goes with the riders it was made for, so that the office refuses it
+// when the class changed in the meantime instead of placing new riders by an old plan.
 
 import { useEffect, useMemo, useState } from "react";
 import { callCommand } from "../../bridge";
@@ -76,6 +79,29 @@ export function emptySections(assignment: Assignment, parts: number): number[] {
   return Array.from({ length: parts }, (_, i) => i).filter((i) => !used.has(i));
 }
 
+/** Each rider's horses as entry numbers, in the plan's order: what a division is made for. */
+export function planEntries(plan: SectionsPlan): number[][] {
+  return plan.riders.map((rider) => rider.horses.map((horse) => horse.entry));
+}
+
+/** The division carried over to a reloaded plan: each horse keeps its section, a new horse takes
+ * its rider's first section, else the first one. */
+export function carryAssignment(before: SectionsPlan, assignment: Assignment, after: SectionsPlan, parts: number): Assignment {
+  const byEntry = new Map<number, number>();
+  const byRider = new Map<number, number>();
+  before.riders.forEach((rider, r) =>
+    rider.horses.forEach((horse, h) => {
+      const section = assignment[r]?.[h];
+      if (section === undefined) return;
+      byEntry.set(horse.entry, section);
+      if (!byRider.has(rider.person)) byRider.set(rider.person, section);
+    }),
+  );
+  return after.riders.map((rider) =>
+    rider.horses.map((horse) => Math.min(byEntry.get(horse.entry) ?? byRider.get(rider.person) ?? 0, parts - 1)),
+  );
+}
+
 export interface SectionsDialogProps {
   open: boolean;
   onOpenChange(open: boolean): void;
@@ -95,10 +121,12 @@ export function SectionsDialog(props: SectionsDialogProps) {
 
 function SectionsBody({ open, onOpenChange, published, title, rule, parts: askedParts, onApplied, divisionReason }: SectionsDialogProps) {
   const texts = useTexts();
-  const { show, change } = useChange();
-  const plan = useLoader(() => callCommand<SectionsPlan>("sections", { show, published }), [show, published]);
+  const { show, change, version } = useChange();
+  const plan = useLoader(() => callCommand<SectionsPlan>("sections", { show, published }), [show, published, version]);
   const [parts, setParts] = useState(2);
   const [assignment, setAssignment] = useState<Assignment | null>(null);
+  // The plan the assignment was made for.
+  const [planned, setPlanned] = useState<SectionsPlan | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [search, setSearch] = useState("");
 
@@ -122,7 +150,16 @@ function SectionsBody({ open, onOpenChange, published, title, rule, parts: asked
 
   useEffect(() => {
     const data = plan.data;
-    if (!data || assignment) return;
+    if (!data) return;
+    if (assignment && planned) {
+      if (planned !== data) {
+        setAssignment(carryAssignment(planned, assignment, data, parts));
+        setPlanned(data);
+      }
+      return;
+    }
+    setPlanned(data);
+    if (assignment) return;
     if (data.sections.length > 1 && rule === undefined) {
       setParts(data.sections.length);
       setAssignment(data.riders.map((rider) => rider.horses.map((horse) => horse.section)));
@@ -130,11 +167,11 @@ function SectionsBody({ open, onOpenChange, published, title, rule, parts: asked
     }
     const chosen = SECTION_RULES.find((r) => r.rule === (rule ?? "balanced"));
     void suggest(chosen, askedParts ?? Math.max(2, data.sections.length));
-    // Once, when the plan first arrives.
+    // The first plan starts the division; a reloaded one carries it over.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [plan.data]);
 
-  const riders = plan.data?.riders ?? [];
+  const riders = planned?.riders ?? [];
   const matching = useMemo(() => riders.map((rider) => riderMatches(rider, search)), [riders, search]);
   const searching = search.trim() !== "";
 
@@ -147,21 +184,22 @@ function SectionsBody({ open, onOpenChange, published, title, rule, parts: asked
     setAssignment((now) => now && now.map((horses, i) => (i === index ? horses.map((s, j) => (j === horse ? section : s)) : horses)));
   const moveMatching = (section: number) => setAssignment((now) => now && now.map((horses, i) => (matching[i] ? horses.map(() => section) : horses)));
 
-  const locked = plan.data?.locked ?? null;
+  const locked = planned?.locked ?? null;
   const empty = assignment ? emptySections(assignment, parts) : [];
   const letters = Array.from({ length: parts }, (_, i) => sectionLetter(i));
-  const badge = (section: number) => (parts > 1 ? `${plan.data?.number ?? ""}${sectionLetter(section)}` : (plan.data?.number ?? ""));
+  const badge = (section: number) => (parts > 1 ? `${planned?.number ?? ""}${sectionLetter(section)}` : (planned?.number ?? ""));
 
   const apply = async () => {
     if (!assignment) return;
-    const answer = await change("apply_sections", { published, parts, sections: assignment });
+    if (!assignment || !planned) return;
+    const answer = await change("apply_sections", { published, parts, sections: assignment, entries: planEntries(planned) });
     if (answer === false) return;
     onOpenChange(false);
     const target = answer && typeof answer === "object" ? (answer as Record<string, unknown>).class : undefined;
     if (typeof target === "string") onApplied(target);
   };
 
-  const data = plan.data;
+  const data = planned ?? undefined;
   const ready = data !== undefined && assignment !== null;
   return (
     <Dialog
