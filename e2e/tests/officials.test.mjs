@@ -57,6 +57,20 @@ test("a judge is placed at a letter from the day grid", async () => {
   }
   const target = { day, cls, row: { person } };
   await clickFirst(app, `[data-testid="cell-${person}-${classId}"]`);
+  // The role popover floats above the grid's card: each position letter can be seen and pressed
+  // where it is drawn, none is cut off by the card.
+  await waitUntil("the role popover", () => app.session.find('[data-testid="role-popover"]'));
+  const hidden = await app.session.execute(`
+    const popover = document.querySelector('[data-testid="role-popover"]');
+    const letters = [...popover.querySelectorAll("button")].filter((b) => /^[A-Z]$/.test(b.textContent.trim()));
+    if (letters.length < 5) return ["only " + letters.length + " letters"];
+    return letters.filter((b) => {
+      const r = b.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return !(hit && b.contains(hit));
+    }).map((b) => b.textContent.trim());`);
+  assert.deepEqual(hidden, [], "letters hidden under the card's edge");
+  await app.screenshot("role-popover-fr");
   await keys("\uE00C"); // Escape closes the role popover, the cell stays selected
   await keys(letter.toLowerCase());
   await waitUntil("the judge at the letter", async () => {

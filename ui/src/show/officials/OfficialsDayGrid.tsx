@@ -3,7 +3,8 @@
 // of classes on the selected official's row; cells with judges' marks keep their role.
 
 import { Lock, Plus, X } from "lucide-react";
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { createPortal } from "react-dom";
 import { useChange } from "../../frame/changeContext";
 import { inTextField } from "../../frame/shortcuts";
 import { writeStored } from "../../frame/storage";
@@ -268,6 +269,7 @@ export function OfficialsDayGrid({ show, day, roles, go }: OfficialsDayGridProps
                       </button>
                       {current && popover && selectedRow && (
                         <RolePopover
+                          anchor={`cell-${row.person}-${head.id}`}
                           row={selectedRow}
                           classes={chosen}
                           allClasses={classes}
@@ -296,6 +298,8 @@ function openResults(go: (place: Place) => void, show: string, classId: string) 
 }
 
 interface RolePopoverProps {
+  /** The test id of the cell the popover belongs to. */
+  anchor: string;
   row: OfficialRow;
   classes: ClassHead[];
   allClasses: ClassHead[];
@@ -304,7 +308,42 @@ interface RolePopoverProps {
   openResults(): void;
 }
 
-function RolePopover({ row, classes, allClasses, onKey, onWholeDay, openResults }: RolePopoverProps) {
+const POPOVER_WIDTH = 240;
+
+/** Floats its content above the page under the anchor (above it when there is no room below), kept
+ * inside the window, so that the grid's scrolling card never cuts it; it follows the anchor when the
+ * page or the grid scrolls. */
+function FloatingUnder({ anchor, children, ...rest }: { anchor: string; children: ReactNode } & React.HTMLAttributes<HTMLDivElement>) {
+  const box = useRef<HTMLDivElement>(null);
+  const [place, setPlace] = useState<{ top: number; left: number } | null>(null);
+  useLayoutEffect(() => {
+    const follow = () => {
+      const target = document.querySelector(`[data-testid="${anchor}"]`);
+      if (!target || !box.current) return;
+      const cell = target.getBoundingClientRect();
+      const height = box.current.offsetHeight;
+      const below = cell.bottom + 4;
+      const top = below + height > window.innerHeight - 8 && cell.top - 4 - height >= 8 ? cell.top - 4 - height : below;
+      const left = Math.max(8, Math.min(cell.left, window.innerWidth - POPOVER_WIDTH - 8));
+      setPlace((now) => (now && now.top === top && now.left === left ? now : { top, left }));
+    };
+    follow();
+    window.addEventListener("resize", follow);
+    window.addEventListener("scroll", follow, true);
+    return () => {
+      window.removeEventListener("resize", follow);
+      window.removeEventListener("scroll", follow, true);
+    };
+  });
+  return createPortal(
+    <div ref={box} {...rest} style={{ position: "fixed", top: place?.top ?? -9999, left: place?.left ?? 0, width: POPOVER_WIDTH }}>
+      {children}
+    </div>,
+    document.body,
+  );
+}
+
+function RolePopover({ anchor, row, classes, allClasses, onKey, onWholeDay, openResults }: RolePopoverProps) {
   const texts = useTexts();
   const single = classes.length === 1 ? classes[0] : null;
   const cell = single ? row.cells[single.id] : undefined;
@@ -329,12 +368,13 @@ function RolePopover({ row, classes, allClasses, onKey, onWholeDay, openResults 
   const offRole = (code: string) => marked && role !== code;
   const position = classes.every(isPositionClass);
   return (
-    <div
+    <FloatingUnder
+      anchor={anchor}
       role="group"
       aria-label={row.name}
       data-testid="role-popover"
       onMouseDown={(event) => event.preventDefault()}
-      className="absolute top-full left-0 z-30 mt-1 flex w-60 flex-col gap-1 rounded-lg border border-line bg-surface p-2 text-left shadow-lg"
+      className="z-40 flex flex-col gap-1 rounded-lg border border-line bg-surface p-2 text-left shadow-lg"
     >
       <div className="px-1 font-semibold">{row.name}</div>
       <div className="px-1 text-[12px] text-ink-3">{head}</div>
@@ -385,7 +425,7 @@ function RolePopover({ row, classes, allClasses, onKey, onWholeDay, openResults 
           </button>
         </Tooltip>
       )}
-    </div>
+    </FloatingUnder>
   );
 }
 
