@@ -3,7 +3,7 @@
 // service, the number of requests waiting for the owner, and the synchronisation dialog.
 
 import { Cloud, CloudOff, HardDrive, RefreshCw } from "lucide-react";
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import type { Texts } from "../i18n/I18n";
 import { useTexts } from "../i18n/I18n";
 import { Tooltip } from "../widgets/basics";
@@ -11,6 +11,22 @@ import { SyncDialog } from "./SyncDialog";
 import { SERVICE_HOST, syncState, type ShowSync, type SyncState, type SyncStatus } from "./syncLoop";
 
 export type SyncLook = "wide" | "folded" | "narrow";
+
+/** How long a synchronisation runs before the button says it is under way. */
+export const SYNC_SHOWN_AFTER_MS = 2_000;
+
+/** Whether `since` (milliseconds, or null) lies `after` milliseconds or more in the past, kept up to date. */
+export function useLongerThan(since: number | null, after: number): boolean {
+  const [, tick] = useState(0);
+  useEffect(() => {
+    if (since === null) return;
+    const left = since + after - Date.now();
+    if (left <= 0) return;
+    const timer = window.setTimeout(() => tick((n) => n + 1), left);
+    return () => window.clearTimeout(timer);
+  }, [since, after]);
+  return since !== null && Date.now() - since >= after;
+}
 
 export function syncLabel(texts: Texts, status: SyncStatus | undefined): string {
   const state = syncState(status);
@@ -51,9 +67,11 @@ export function SyncButton({ sync, look, onOpenShow }: { sync: ShowSync; look: S
   const [open, setOpen] = useState(false);
   const { status } = sync;
   const state = syncState(status);
-  const label = syncLabel(texts, status);
+  // A synchronisation that takes long (the client waits up to 120 s) shows as under way.
+  const long = useLongerThan(sync.syncingSince, SYNC_SHOWN_AFTER_MS);
+  const label = long ? texts.t("online_syncing") : syncLabel(texts, status);
   const name = `${SERVICE_HOST} · ${label}`;
-  const turning = state === "synced" && (status?.pending ?? 0) > 0;
+  const turning = long || (state === "synced" && (status?.pending ?? 0) > 0);
   const requests = status?.note?.role === "owner" ? (status.note.requests ?? 0) : 0;
   const Icon = state === "local" ? HardDrive : state === "synced" ? (turning ? RefreshCw : Cloud) : state === undefined ? Cloud : CloudOff;
   const tone = TONE[state ?? "none"];

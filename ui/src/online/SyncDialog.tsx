@@ -205,6 +205,11 @@ function LinkedPanel({ sync }: { sync: ShowSync }) {
           <strong>{status.pending}</strong> {texts.t("online_pending_long")}
         </p>
       )}
+      {sync.syncingSince !== null && (
+        <p className="text-[13px] text-info" data-testid="sync-under-way">
+          {texts.t("online_syncing_since", { time: texts.dateTime(sync.syncingSince) })}
+        </p>
+      )}
       {note?.last_ok ? (
         <p className="text-[13px] text-ink-3">
           {texts.t("online_last_sync")}

@@ -108,6 +108,23 @@ describe("synchronisation loop", () => {
     expect(calls("sync")).toHaveLength(3);
   });
 
+  it("shows a synchronisation that hangs as under way, and since when", async () => {
+    let finish: (value: unknown) => void = () => undefined;
+    answer({ sync_status: { ...LINKED, pending: 4 }, sync: () => new Promise((resolve) => (finish = resolve)) });
+    renderInShow(<Harness />);
+    await flush();
+    expect(screen.getByTestId("sync-button").textContent).toBe("4 en attente");
+    await advance(2_000);
+    expect(screen.getByTestId("sync-button").textContent).toBe("Synchronisation…");
+    fireEvent.click(screen.getByTestId("sync-button"));
+    await flush();
+    expect(screen.getByTestId("sync-under-way").textContent).toMatch(/^Synchronisation en cours depuis /);
+    await act(async () => finish({ ...LINKED, pending: 0 }));
+    await flush();
+    expect(screen.queryByTestId("sync-under-way")).toBeNull();
+    expect(screen.getByTestId("sync-button").textContent).toBe("En ligne");
+  });
+
   it("never syncs a show that is not linked, and reads it as on this computer", async () => {
     answer({ sync_status: LOCAL });
     renderInShow(<Harness />);

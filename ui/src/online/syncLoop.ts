@@ -51,6 +51,8 @@ export interface ShowSync {
   status: SyncStatus | undefined;
   /** A `sync` of this show is on its way. */
   syncing: boolean;
+  /** Since when (milliseconds) synchronisations have been under way without a pause; null when none is. */
+  syncingSince: number | null;
   /** Reads the status again (`sync_status`). */
   reload(): Promise<void>;
   /** Synchronises now (`sync`). */
@@ -61,6 +63,7 @@ export function useShowSync(show: string): ShowSync {
   const { changed, refresh } = useChange();
   const [status, setStatus] = useState<SyncStatus | undefined>(undefined);
   const [running, setRunning] = useState(0);
+  const [since, setSince] = useState<number | null>(null);
   const open = useRef(true);
   const linked = useRef(false);
   linked.current = !!status?.remote;
@@ -83,6 +86,9 @@ export function useShowSync(show: string): ShowSync {
 
   const syncNow = useCallback(async () => {
     setRunning((n) => n + 1);
+    // The first of overlapping synchronisations sets the start; a hanging one (the client waits up
+    // to 120 s) shows for how long.
+    setSince((now) => now ?? Date.now());
     try {
         const answer = await callCommand<SyncStatus>("sync", { show });
       if (!open.current) return;
@@ -94,6 +100,10 @@ export function useShowSync(show: string): ShowSync {
       if (open.current) setRunning((n) => n - 1);
     }
   }, [show, refresh]);
+
+  useEffect(() => {
+    if (running === 0) setSince(null);
+  }, [running]);
 
   useEffect(() => {
     void reload();
@@ -119,5 +129,5 @@ export function useShowSync(show: string): ShowSync {
     return () => clearTimeout(timer);
   }, [changed, syncNow]);
 
-  return { show, status, syncing: running > 0, reload, syncNow };
+  return { show, status, syncing: running > 0, syncingSince: running > 0 ? since : null, reload, syncNow };
 }

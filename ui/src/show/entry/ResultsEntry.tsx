@@ -108,7 +108,12 @@ function useTimekeeperFile(classId: string, number: string) {
   const [adopt, setAdopt] = useState(false);
   const writeOut = async () => {
     try {
-      const path = await saveFile(`Prüfung_${number}.xlsx`, "xlsx", (chosen) => callCommand("timekeeper_file", { show, class: classId, path: chosen }));
+      // The office writes the text form for a name ending in .txt: both kinds are offered by name.
+      const kinds = [
+        { name: texts.t("timekeeper_kind_xlsx"), extension: "xlsx" },
+        { name: texts.t("timekeeper_kind_txt"), extension: "txt" },
+      ];
+      const path = await saveFile(`Prüfung_${number}.xlsx`, "xlsx", (chosen) => callCommand("timekeeper_file", { show, class: classId, path: chosen }), kinds);
       if (path !== null) setOutcome({ saved: path });
     } catch (failure) {
       setOutcome({ failed: errorText(failure) });
@@ -117,7 +122,8 @@ function useTimekeeperFile(classId: string, number: string) {
   const readIn = async () => {
     let path: string | null;
     try {
-      path = await openFile(["xlsx", "xls", "txt", "csv"], texts.t("timekeeper_file"));
+      // Every format the office reads the results from.
+      path = await openFile(["xlsx", "xls", "xlsb", "ods", "txt", "csv"], texts.t("timekeeper_file"));
     } catch (failure) {
       return setOutcome({ failed: errorText(failure) });
     }

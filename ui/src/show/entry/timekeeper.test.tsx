@@ -40,7 +40,8 @@ describe("timekeeper's file", () => {
     fireEvent.click(await screen.findByText("Reprendre les rangs du fichier"));
     fireEvent.click(screen.getByTestId("timekeeper-in"));
     await screen.findByText("line 4: no starter true");
-    expect(bridge.openFile).toHaveBeenCalledWith(["xlsx", "xls", "txt", "csv"], "Fichier du chronométreur");
+    // Every format the office reads is offered.
+    expect(bridge.openFile).toHaveBeenCalledWith(["xlsx", "xls", "xlsb", "ods", "txt", "csv"], "Fichier du chronométreur");
     expect(bridge.callCommand).toHaveBeenCalledWith("import_results", { show: "s", class: "c7", path: "/tmp/results.xlsx", adopt_ranks: true });
     expect(screen.getByTestId("timekeeper-box").textContent).toContain("2 résultats lus · À vérifier");
   });
@@ -58,5 +59,10 @@ describe("timekeeper's file", () => {
     fireEvent.click(screen.getByTestId("timekeeper-out"));
     await waitFor(() => expect(screen.getByTestId("timekeeper-box").textContent).toBe("Enregistré\u202f: /home/office/Prüfung_7.xlsx"));
     expect(bridge.callCommand).toHaveBeenCalledWith("timekeeper_file", { show: "s", class: "c7", path: "/home/office/Prüfung_7.xlsx" });
+    // Both kinds the office writes are offered by name: the workbook and the text form.
+    expect(bridge.saveFile.mock.calls[0][3]).toEqual([
+      { name: "Classeur Excel (.xlsx)", extension: "xlsx" },
+      { name: "Fichier texte (.txt)", extension: "txt" },
+    ]);
   });
 });

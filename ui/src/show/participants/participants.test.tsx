@@ -6,6 +6,8 @@ import { LevelDialog } from "./EntryDialogs";
 import { LoadedParticipantDialog, ParticipantDialog } from "./ParticipantDialog";
 import { filterRows, horseGroups, levelValue, togglePhase, type EntryRow } from "./participantRules";
 import { ParticipantsScreen } from "./ParticipantsScreen";
+import { startText } from "./pieces";
+import { textsFor } from "../../i18n/I18n";
 
 const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
 vi.mock("../../bridge", () => bridge);
@@ -138,6 +140,15 @@ describe("participants screen", () => {
   });
 });
 
+describe("start chips", () => {
+  it("tell the place in the start list only when the start has one", () => {
+    const texts = textsFor("fr");
+    const start = { class: "c9", number: "9", phase: null, date: "2026-04-18", time: "10:00", position: 3, start_number: 41 };
+    expect(startText(start, texts)).toBe(`9 ${texts.shortDate("2026-04-18")} 10:00 · 3.`);
+    expect(startText({ ...start, position: null }, texts, true)).toBe(`9 ${texts.shortDate("2026-04-18")} 10:00 #41`);
+  });
+});
+
 describe("participant dialog from a start list", () => {
   it("loads the participants itself; following a start closes it and goes to that class", async () => {
     const start = { class: "c9", number: "9", phase: null, date: "2026-04-18", time: "10:00", position: 3, start_number: 41 };
@@ -145,7 +156,10 @@ describe("participant dialog from a start list", () => {
     const closed = vi.fn();
     const started = vi.fn();
     renderInShow(<LoadedParticipantDialog entry={7} onClose={closed} onStart={started} />);
-    fireEvent.click(await screen.findByTestId("start-c9"));
+    const chip = await screen.findByTestId("start-c9");
+    // The chip tells the place in the start list and, in the dialog, the start number.
+    expect(chip.textContent).toMatch(/^9 .* 10:00 · 3\. #41$/);
+    fireEvent.click(chip);
     expect(bridge.callCommand).toHaveBeenCalledWith("participants", { show: "s" });
     expect(closed).toHaveBeenCalled();
     expect(started).toHaveBeenCalledWith(start, 7);

@@ -9,10 +9,14 @@ import type { StartOfEntry } from "../late/lateRules";
 import { Toggle } from "../startlist/StartListTable";
 import type { EntryRow } from "./participantRules";
 
-/** A start as its chip shows it: class number, phase, short date and time; "#" and the start number when asked. */
+/** A start as its chip shows it: class number, phase, short date and time, " · " and the place in
+ * the start list followed by "." when it has one; "#" and the start number when asked. */
 export function startText(start: StartOfEntry, texts: Texts, withNumber = false): string {
   const when = [texts.shortDate(start.date), start.time].filter(Boolean).join(" ");
-  return [start.number, start.phase ? phaseName(texts.t, start.phase) : "", when, withNumber && start.start_number !== null ? `#${start.start_number}` : ""].filter(Boolean).join(" ");
+  const text = [start.number, start.phase ? phaseName(texts.t, start.phase) : "", when].filter(Boolean).join(" ");
+  const place = start.position !== null ? ` · ${start.position}.` : "";
+  const number = withNumber && start.start_number !== null ? ` #${start.start_number}` : "";
+  return text + place + number;
 }
 
 export function EntryBadges({ row }: { row: EntryRow }) {

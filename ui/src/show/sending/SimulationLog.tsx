@@ -1,5 +1,6 @@
 // What the simulation of the federation received for the show, newest first; a row opens the
-// request with its query, body, status and answer.
+// request: a summary in words (what, which classes, how many lines, the answer), with its query,
+// body, status and answer as JSON behind a toggle.
 
 import { useState } from "react";
 import { callCommand } from "../../bridge";
@@ -7,9 +8,9 @@ import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { useNarrow } from "../../frame/media";
 import { useTexts } from "../../i18n/I18n";
-import { Card, Pill } from "../../widgets/basics";
+import { Button, Card, Pill } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
-import { requestText, type ReceivedRequest } from "./sendingRules";
+import { requestSummary, requestText, type ReceivedRequest } from "./sendingRules";
 
 export function SimulationLog() {
   const texts = useTexts();
@@ -49,8 +50,36 @@ export function SimulationLog() {
         title={open ? `${open.method} /${open.path}` : ""}
         description={open ? texts.dateTime(open.millis) : undefined}
       >
-        {open && <pre className="overflow-x-auto text-[12px] whitespace-pre-wrap">{requestText(open)}</pre>}
+        {open && <RequestDetails request={open} />}
       </Dialog>
     </Card>
+  );
+}
+
+function RequestDetails({ request }: { request: ReceivedRequest }) {
+  const texts = useTexts();
+  const [raw, setRaw] = useState(false);
+  const summary = requestSummary(request);
+  const row = (label: string, value: string) => (
+    <>
+      <dt className="text-ink-3">{label}</dt>
+      <dd className="min-w-0 break-words">{value}</dd>
+    </>
+  );
+  return (
+    <div className="flex flex-col gap-3">
+      <dl className="grid grid-cols-[max-content_1fr] gap-x-4 gap-y-1" data-testid="request-summary">
+        {row(texts.t("sim_what"), summary.what ? texts.t(summary.what) : `/${request.path}`)}
+        {summary.classes.length > 0 && row(texts.t("class"), summary.classes.join(", "))}
+        {summary.lines !== null && row(texts.t("sim_lines"), texts.count(summary.lines))}
+        {row(texts.t("sim_answer"), summary.answer)}
+      </dl>
+      <div>
+        <Button small look="ghost" onClick={() => setRaw((now) => !now)} data-testid="request-json-toggle">
+          {texts.t(raw ? "sim_hide_json" : "sim_show_json")}
+        </Button>
+      </div>
+      {raw && <pre className="overflow-x-auto text-[12px] whitespace-pre-wrap">{requestText(request)}</pre>}
+    </div>
   );
 }

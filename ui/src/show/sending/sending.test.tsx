@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderInShow } from "../showTesting";
 import type { MainAreaProps } from "../mainAreaProps";
 import { SendingScreen } from "./SendingScreen";
-import { requestText, type Connection, type SendingView, type SendRow } from "./sendingRules";
+import { requestSummary, requestText, type Connection, type SendingView, type SendRow } from "./sendingRules";
 
 const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
 vi.mock("../../bridge", () => bridge);
@@ -70,6 +70,10 @@ describe("sending screen", () => {
     fireEvent.click(rows[0]);
     const dialog = await screen.findByRole("dialog");
     expect(within(dialog).getByText("GET /lookupZuweisung")).toBeTruthy();
+    // A summary first; the JSON behind its toggle.
+    expect(within(dialog).getByTestId("request-summary").textContent).toContain("Réponse404 · no");
+    expect(dialog.querySelector("pre")).toBeNull();
+    fireEvent.click(within(dialog).getByTestId("request-json-toggle"));
     expect(dialog.querySelector("pre")?.textContent).toContain('→ 404 {\n  "message": "no"\n}');
   });
 
@@ -140,5 +144,24 @@ describe("sending screen", () => {
 describe("request text", () => {
   it("puts the query, the body and the answer one after the other", () => {
     expect(requestText(sendingTest.log[0] as never)).toBe('?access_key=•••&person_id=7\n\n\n→ 404 {\n  "message": "no"\n}');
+  });
+});
+
+describe("request summary", () => {
+  const request = (path: string, body: unknown, status = 200, answer: unknown = { message: "ok" }) => ({ millis: 0, method: "PUT", path, query: [], body, status, answer });
+  it("says what was sent, for which classes, how many lines and what came back", () => {
+    expect(requestSummary(request("api/putStartlisten", { ausschreibung_pruefung_id: 5, startlisten: [{ nummer: "12a", starter: [1, 2, 3] }, { nummer: "12b", starter: [4] }] }))).toEqual({
+      what: "sim_what_start_lists",
+      classes: ["12a", "12b"],
+      lines: 4,
+      answer: "200 · ok",
+    });
+    expect(requestSummary(request("api/putResultate", { nummer: "7", resultate: [{}, {}] }, 422, { error: "refused" }))).toEqual({
+      what: "sim_what_results",
+      classes: ["7"],
+      lines: 2,
+      answer: "422 · refused",
+    });
+    expect(requestSummary(request("api/getPersonen", null, 404, null))).toEqual({ what: null, classes: [], lines: null, answer: "404" });
   });
 });

@@ -1,5 +1,7 @@
 // The answers the sending screen reads, and the pure rules it shows them by: the sent state of a
-// row, the kind of its send button, and the text of a request the simulation received.
+// row, the kind of its send button, and the summary and text of a request the simulation received.
+
+import type { TextKey } from "../../i18n/dictionaries";
 
 export interface Connection {
   server?: string | null;
@@ -95,6 +97,51 @@ export function requestText(request: ReceivedRequest): string {
   if (request.body !== null && request.body !== undefined) parts.push(JSON.stringify(request.body, null, 2));
   parts.push("", `→ ${request.status} ${JSON.stringify(request.answer, null, 2)}`);
   return parts.join("\n");
+}
+
+/** What a request to the federation carried, in words: its kind (a text key, or null for an
+ * endpoint without one, shown by its path), the classes it names, how many lines it sent and what
+ * the answer said. */
+export interface RequestSummary {
+  what: TextKey | null;
+  classes: string[];
+  lines: number | null;
+  answer: string;
+}
+
+const REQUEST_KINDS: Record<string, TextKey> = {
+  putVeranstaltung: "sim_what_event",
+  putStartlisten: "sim_what_start_lists",
+  deleteStartlisten: "sim_what_withdraw",
+  putResultate: "sim_what_results",
+  putZwischenresultate: "sim_what_intermediate",
+};
+
+const isObject = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null && !Array.isArray(value);
+
+export function requestSummary(request: ReceivedRequest): RequestSummary {
+  const endpoint = request.path.split("/").pop() ?? request.path;
+  const body = isObject(request.body) ? request.body : {};
+  const classes: string[] = [];
+  const note = (value: unknown) => {
+    if ((typeof value === "string" || typeof value === "number") && String(value) !== "" && !classes.includes(String(value))) classes.push(String(value));
+  };
+  note(body.nummer);
+  let lines: number | null = null;
+  if (Array.isArray(body.resultate)) lines = body.resultate.length;
+  if (Array.isArray(body.startlisten)) {
+    lines = 0;
+    for (const list of body.startlisten) {
+      if (!isObject(list)) continue;
+      note(list.nummer);
+      const rows = Object.values(list).find(Array.isArray);
+      lines += rows ? rows.length : 0;
+    }
+  }
+  if (classes.length === 0) note(body.ausschreibung_pruefung_id);
+  const said = isObject(request.answer) ? (request.answer.message ?? request.answer.error ?? request.answer.status) : request.answer;
+  const answer = typeof said === "string" && said !== "" ? `${request.status} · ${said}` : String(request.status);
+  return { what: REQUEST_KINDS[endpoint] ?? null, classes, lines, answer };
 }
 
 /** The local calendar day ("YYYY-MM-DD") of a time in milliseconds. */
