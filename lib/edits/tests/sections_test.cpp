@@ -188,6 +188,11 @@ TEST(Sections, DivisionChecks) {
   EXPECT_EQ(refusal({{0, 0}, {0, 1}, {1}, {1}}, 2, &stale),
             "the start lists changed since the sections were shown; look at them again");
   EXPECT_EQ(refusal({{0, 0}, {0, 1}, {1}, {1}}, 2, &seen_now), "");
+  // A division shown before a rider came in has another shape too: it is
+  // told stale, not misshapen.
+  const SectionNumbers before_one_more{{1, 3}, {2, 6}, {4}};
+  EXPECT_EQ(refusal({{0, 0}, {0, 1}, {1}}, 2, &before_one_more),
+            "the start lists changed since the sections were shown; look at them again");
 
   // A class that is removed may not be some other class's qualifier.
   show.published(200, "8");

@@ -39,17 +39,18 @@ void check_unlocked(const sections::Plan& plan) {
 void check_division(const sections::Plan& plan, const SectionNumbers& division, std::uint64_t parts,
                     const SectionNumbers* seen) {
   if (parts < 1 || parts > sections::kMostSections) base::fail("{} sections?", parts);
+  // The page's division is read against the riders it showed: with other
+  // riders or horses, each line would land somewhere else. Checked first, so
+  // that a division shown before the class changed says so, whatever its shape.
+  if (seen != nullptr && *seen != plan_entry_ids(plan)) {
+    base::fail("the start lists changed since the sections were shown; look at them again");
+  }
   bool fits = division.size() == plan.riders.size();
   for (std::size_t r = 0; fits && r < division.size(); ++r) {
     fits = division[r].size() == plan.riders[r].horses.size() &&
            std::ranges::all_of(division[r], [parts](std::uint64_t s) { return s < parts; });
   }
   if (!fits) base::fail("each horse goes in one of the sections");
-  // The page's division is read against the riders it showed: with the same
-  // counts but other riders or horses, each line would land somewhere else.
-  if (seen != nullptr && *seen != plan_entry_ids(plan)) {
-    base::fail("the start lists changed since the sections were shown; look at them again");
-  }
   std::vector<bool> used(parts, false);
   for (const auto& lines : division) {
     for (const std::uint64_t section : lines) used[section] = true;
