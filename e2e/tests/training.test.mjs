@@ -30,9 +30,9 @@ const openTrainingTab = async () => {
 
 test("without the demonstration keys the rows say how to get one", async () => {
   await openTrainingTab();
-  await app.waitForText('[data-testid="training-demo"]', "Démonstration de Redaz Ozaruzevez");
+  await app.waitForText('[data-testid="training-demo"]', "Concours de démonstration");
   await app.waitForText('[data-testid="training-demo"]', "Redaz Ozaruzevez la remet sur demande");
-  await app.waitForText('[data-testid="training-demo_driving"]', "Démonstration d’attelage");
+  await app.waitForText('[data-testid="training-demo_driving"]', "Concours de démonstration d’attelage");
   assert.equal((await app.session.findAll('[data-testid="create-demo"]')).length, 0);
   await app.screenshot("no-key-fr");
 });

@@ -18,7 +18,7 @@ export const de: Record<TextKey, string> = {
   demo_driving_hint: "Die Fahr-Demonstrationsveranstaltung von Redaz Ozaruzevez, mit ihren Prüfungen aus mehreren Teilprüfungen, heruntergeladen wie ein echtes Turnier.",
   demo_download: "Herunterladen",
   demo_waiting: "Redaz Ozaruzevez bereitet die Demo vor. Das kann einige Minuten dauern.",
-  demo_no_key: "Dafür braucht es den Schlüssel dieser Demo: Redaz Ozaruzevez gibt ihn auf Anfrage ab. Tragen Sie ihn in die Einstellungen von Corvano ein (Datei settings.json der Bibliothek, «demo_access_keys») und öffnen Sie dieses Register erneut.",
+  demo_no_key: "Dafür braucht es den Schlüssel dieser Demo: Redaz Ozaruzevez gibt ihn auf Anfrage ab. Sobald er in der Einstellungsdatei von Corvano auf diesem Computer steht, lädt die Demo hier.",
   training_pill: "Übung",
   import_show: "Corvano-Datei öffnen",
   show_file: "Corvano-Turnierdatei",

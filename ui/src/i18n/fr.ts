@@ -18,7 +18,7 @@ export const fr = {
   demo_driving_hint: "La manifestation de démonstration d’attelage de Redaz Ozaruzevez, avec ses épreuves en plusieurs phases, téléchargée comme un vrai concours.",
   demo_download: "Télécharger",
   demo_waiting: "Redaz Ozaruzevez prépare la démonstration. Cela peut prendre quelques minutes.",
-  demo_no_key: "Il faut la clé de cette démonstration : Redaz Ozaruzevez la remet sur demande. Inscrivez-la dans les réglages de Corvano (fichier settings.json de la bibliothèque, « demo_access_keys »), puis rouvrez cet onglet.",
+  demo_no_key: "Il faut la clé de cette démonstration : Redaz Ozaruzevez la remet sur demande. Une fois inscrite dans le fichier des réglages de Corvano sur cet ordinateur, la démonstration se charge ici.",
   training_pill: "Exercice",
   import_show: "Ouvrir un fichier Corvano",
   show_file: "Fichier de concours Corvano",

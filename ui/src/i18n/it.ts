@@ -18,7 +18,7 @@ export const it: Record<TextKey, string> = {
   demo_driving_hint: "La manifestazione dimostrativa di attacchi di Redaz Ozaruzevez, con le sue gare in più fasi, scaricata come un vero concorso.",
   demo_download: "Scaricare",
   demo_waiting: "Redaz Ozaruzevez prepara la dimostrazione. Può richiedere qualche minuto.",
-  demo_no_key: "Serve la chiave di questa dimostrazione: Redaz Ozaruzevez la fornisce su richiesta. Inserirla nelle impostazioni di Corvano (file settings.json della biblioteca, «demo_access_keys»), poi riaprire questa scheda.",
+  demo_no_key: "Serve la chiave di questa dimostrazione: Redaz Ozaruzevez la fornisce su richiesta. Una volta inserita nel file delle impostazioni di Corvano su questo computer, la dimostrazione si carica qui.",
   training_pill: "Esercitazione",
   import_show: "Aprire un file Corvano",
   show_file: "File di concorso Corvano",
