@@ -93,11 +93,14 @@ test("a class's start lists are sent from the sending screen and the simulation 
   );
   await app.screenshot("start-lists-sent");
 
-  // The request's dialog: the body with the key hidden, then the answer.
+  // The request's dialog: a summary in words, then behind its toggle the body with the key hidden
+  // and the answer.
   const rows = await app.session.findAll('[data-testid="simulation-log"] button');
   await app.session.click(rows[1]);
-  const dialog = await waitShown('[role="dialog"]', "POST /putStartlisten");
-  assert.ok(dialog.includes("•••"), dialog);
+  const summary = await waitShown('[role="dialog"]', "POST /putStartlisten");
+  assert.match(summary, /Listes de départ/);
+  await app.session.click(await app.session.find('[data-testid="request-json-toggle"]'));
+  const dialog = await waitShown('[role="dialog"]', "•••");
   assert.match(dialog, /→ 200 \{\}/);
   await app.screenshot("request-dialog");
 });

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
 #include "corvano/typeset/base64.hpp"
 #include "corvano/views/italian.hpp"
 #include "practice_fixture.hpp"
@@ -39,7 +43,33 @@ class PrintCommandTest : public PracticeShowTest {
   fs::path prints_folder() const { return library() / "prints" / show_; }
 };
 
+// The process's time zone for one test, put back afterwards.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* now = std::getenv("TZ")) kept_ = now;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~TimeZone() {
+    if (kept_) {
+      ::setenv("TZ", kept_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  TimeZone(const TimeZone&) = delete;
+  TimeZone& operator=(const TimeZone&) = delete;
+
+ private:
+  std::optional<std::string> kept_;
+};
+
 TEST_F(PrintCommandTest, StartListInThreeLanguages) {
+  // The print time is the computer's local time, as its screen shows it:
+  // here a computer in Swiss time.
+  const TimeZone swiss("Europe/Zurich");
   const auto all = classes();
   ASSERT_GE(all.size(), 2u);
   const auto& [id, number] = all.front();
