@@ -110,7 +110,7 @@ TEST(ClassesResults, DeleteResultsClearsEverySheet) {
   EXPECT_TRUE(prepare_delete_results(state, "2").empty());
 
   ShowState with_team = state;
-  apply_changes(with_team, {TeamResultEntered{"2", "T", {}, std::nullopt}});
+  apply_changes(with_team, {TeamResultEntered{"2", "T", {}, 5}});
   EXPECT_EQ(failure_of([&] { prepare_delete_results(with_team, "2"); }),
             "class 2 has team results: not yet in the app");
 }

@@ -133,10 +133,7 @@ class JudgingCommands : public ::testing::Test {
       out["results"].push_back({key.first, key.second, values,
                                 result.out ? json(*result.out) : json()});
     }
-    // Undoing a team's first result leaves an empty record (no change takes a
-    // team result away), which reads as no result.
     for (const auto& [key, result] : s.team_results) {
-      if (!result.out && result.values.empty()) continue;
       out["teams"].push_back({key.first, key.second, result.out ? json(*result.out) : json()});
     }
     for (const auto& [key, rank] : s.ranks) {

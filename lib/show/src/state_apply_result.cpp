@@ -195,7 +195,15 @@ Refusal apply_change(ShowState& state, const Operation&, TeamSheetEdited& change
 }
 
 Refusal apply_change(ShowState& state, const Operation&, TeamResultEntered& change) {
-  state.team_results.insert_or_assign(TeamResultKey{change.class_id, change.team},
+  TeamResultKey key{change.class_id, change.team};
+  // A team result without values and without a reason is no result: it is
+  // taken away, so that the class does not count as having results (the undo
+  // of a team's first result stores such a change).
+  if (change.values.empty() && !change.out) {
+    state.team_results.erase(key);
+    return std::nullopt;
+  }
+  state.team_results.insert_or_assign(std::move(key),
                                       ResultRecord{change.out, std::move(change.values)});
   return std::nullopt;
 }

@@ -231,8 +231,9 @@ std::optional<Change> restore_single(const ShowState& state, const Change& chang
           if (held == state.scoring_tables.end()) return std::nullopt;
           return ScoringTableSet{held->second};
         } else if constexpr (std::is_same_v<T, TeamResultEntered>) {
-          // No change removes a team result: one that the edit creates comes
-          // back as a result without values and without a reason.
+          // No change kind removes a team result: one that the edit creates
+          // comes back as a result without values and without a reason, which
+          // the state takes as the removal of the team's result.
           auto held = state.team_results.find(TeamResultKey{c.class_id, c.team});
           if (held == state.team_results.end()) {
             return TeamResultEntered{c.class_id, c.team, {}, std::nullopt};
