@@ -94,14 +94,20 @@ TEST(ClassesDetails, SettingsOverKeepClearAndSet) {
                    {}});
   for (const char* bad : {"data:image/png,iVBORw0KGgo", "DATA:IMAGE/PNG;base64,iVBORw0KGgo",
                           "data:image/svg+xml;base64,PHN2Zz4=",
-                          "data:image/png;base64,/9j/4AAQ",  // JPEG bytes named PNG
-                          "data:image/jpeg;base64,not base64!", "data:image/png;base64,"}) {
+                          "data:image/octet-stream;base64,R0lGODlh",  // GIF bytes
+                          "data:image/png;base64,", "data:image/jpeg;base64,not base64!",
+                          "data:text/plain;base64,iVBORw0KGgo"}) {
     cases.push_back(
         {bad, "j", Args{.logo = set(std::string(bad))}, "the logo is not an image", {}});
   }
-  cases.push_back({"jpeg logo", "j",
-                   Args{.logo = set(std::string("data:image/jpeg;base64,/9j/4AAQ"))}, "",
-                   [](const Class& c) { EXPECT_TRUE(c.logo); }});
+  // The bytes decide, whatever type the text names: the page's PNG comes as
+  // "image/octet-stream".
+  for (const char* good : {"data:image/jpeg;base64,/9j/4AAQ", "data:image/png;base64,/9j/4AAQ",
+                           "data:image/octet-stream;base64,iVBORw0KGgo=",
+                           "data:image/octet-stream;name=logo.png;base64,iVBORw0KGgo"}) {
+    cases.push_back({good, "j", Args{.logo = set(std::string(good))}, "",
+                     [good](const Class& c) { EXPECT_EQ(c.logo, nlohmann::json(good)); }});
+  }
   cases.push_back(
       {"unknown table", "j", Args{.scoring_table = 99}, "unknown scoring table 99", {}});
   cases.push_back({"new table", "j", Args{.scoring_table = 8}, "",

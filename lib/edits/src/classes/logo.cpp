@@ -1,6 +1,7 @@
 // The logo of a class: a data URI that the synchronisation carries and the
-// prints typeset, so only PNG and JPEG images whose base64 decodes to bytes
-// of the named type are taken.
+// prints typeset. The image is judged by its bytes, not by the media type the
+// URI declares (the page sends its PNG as "image/octet-stream"): only base64
+// that decodes to a PNG or a JPEG is taken.
 
 #include <array>
 #include <cstdint>
@@ -15,8 +16,8 @@ namespace corvano::edits {
 
 namespace {
 
-constexpr std::string_view kPng = "data:image/png;base64,";
-constexpr std::string_view kJpeg = "data:image/jpeg;base64,";
+constexpr std::string_view kImagePrefix = "data:image/";
+constexpr std::string_view kBase64Marker = ";base64,";
 
 int base64_digit(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -55,17 +56,19 @@ bool starts_with_bytes(const std::string& bytes, std::string_view signature) {
 }  // namespace
 
 void check_logo(std::string_view text) {
-  static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
-  static constexpr char kJpegSignature[] = "\xff\xd8\xff";
-  const bool png = text.starts_with(kPng);
-  const bool jpeg = text.starts_with(kJpeg);
-  if (!png && !jpeg) base::fail("the logo is not an image");
+  static constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+  static constexpr std::string_view kJpegSignature("\xff\xd8\xff", 3);
+  const std::size_t marker = text.find(kBase64Marker);
+  if (!text.starts_with(kImagePrefix) || marker == std::string_view::npos) {
+    base::fail("the logo is not an image");
+  }
   if (text.size() > kMaxLogoBytes) base::fail("the logo is too large (at most 400 px)");
   const std::optional<std::string> head =
-      decode_head(text.substr(png ? kPng.size() : kJpeg.size()), 8);
-  const std::string_view signature =
-      png ? std::string_view(kPngSignature, 8) : std::string_view(kJpegSignature, 3);
-  if (!head || !starts_with_bytes(*head, signature)) base::fail("the logo is not an image");
+      decode_head(text.substr(marker + kBase64Marker.size()), kPngSignature.size());
+  if (!head ||
+      (!starts_with_bytes(*head, kPngSignature) && !starts_with_bytes(*head, kJpegSignature))) {
+    base::fail("the logo is not an image");
+  }
 }
 
 }  // namespace corvano::edits

@@ -40,9 +40,10 @@ struct ClassDetailsArgs {
 // The largest logo text.
 inline constexpr std::size_t kMaxLogoBytes = 1'500'000;
 
-// A logo the office takes: a PNG or JPEG data URI whose base64 decodes to
-// bytes of that type. Fails with "the logo is not an image" or "the logo is
-// too large (at most 400 px)".
+// A logo the office takes: an image data URI in base64 ("data:image/",
+// then ";base64," somewhere) whose bytes are a PNG or a JPEG, whatever media
+// type it names. Fails with "the logo is not an image" or "the logo is too
+// large (at most 400 px)".
 void check_logo(std::string_view text);
 
 // The class's own settings: a `ClassSet` when the class changes, then a
