@@ -1,4 +1,5 @@
 #include "corvano/base/collate.hpp"
+#include "corvano/base/search_form.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -21,10 +22,17 @@ constexpr char kLatin1Fold[32] = {
     0,   'u', 'u', 'u', 'u', 'y', 0,   'y',  // ø ù ú û ü ý þ ÿ
 };
 
-void append_folded(std::string& key, char32_t cp) {
+// The collation keeps ø apart from o; the search form folds it too.
+enum class Fold { Collation, Search };
+
+void append_folded(std::string& key, char32_t cp, Fold fold) {
   if (cp >= 0xE0 && cp <= 0xFF) {
     if (const char base = kLatin1Fold[cp - 0xE0]) {
       key.push_back(base);
+      return;
+    }
+    if (cp == 0xF8 && fold == Fold::Search) {
+      key.push_back('o');
       return;
     }
   }
@@ -34,7 +42,7 @@ void append_folded(std::string& key, char32_t cp) {
 // Appends the full lower-case mapping of one code point, folded. The mapping
 // is taken character by character, without context, so that a text's key is
 // the concatenation of its characters' keys.
-void append_lowered(std::string& key, char32_t cp) {
+void append_lowered(std::string& key, char32_t cp, Fold fold) {
   if (cp < 0x80) {
     key.push_back(static_cast<char>(cp >= 'A' && cp <= 'Z' ? cp + ('a' - 'A') : cp));
     return;
@@ -46,13 +54,13 @@ void append_lowered(std::string& key, char32_t cp) {
   UErrorCode status = U_ZERO_ERROR;
   const int32_t length = u_strToLower(lowered, 8, source, source_length, "", &status);
   if (U_FAILURE(status) || length > 8) {
-    append_folded(key, cp);
+    append_folded(key, cp, fold);
     return;
   }
   for (int32_t i = 0; i < length;) {
     UChar32 c;
     U16_NEXT_UNSAFE(lowered, i, c);
-    append_folded(key, static_cast<char32_t>(c));
+    append_folded(key, static_cast<char32_t>(c), fold);
   }
 }
 
@@ -62,8 +70,20 @@ std::string collation_key(std::string_view text) {
   std::string key;
   key.reserve(text.size());
   std::size_t pos = 0;
-  while (pos < text.size()) append_lowered(key, decode_utf8(text, pos));
+  while (pos < text.size()) append_lowered(key, decode_utf8(text, pos), Fold::Collation);
   return key;
+}
+
+std::string search_form(std::string_view text) {
+  std::string form;
+  form.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) append_lowered(form, decode_utf8(text, pos), Fold::Search);
+  return form;
+}
+
+void append_search_form(std::string& out, char32_t cp) {
+  append_lowered(out, cp, Fold::Search);
 }
 
 std::strong_ordering byte_compare(std::string_view a, std::string_view b) {

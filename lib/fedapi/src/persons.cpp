@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/base/search_form.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/fedapi/values.hpp"
 
@@ -94,18 +95,8 @@ HorseArg registry_horse_arg(const RegistryLookup& registry, const nlohmann::json
   return ShowHorse{*id};
 }
 
-std::string lower_each_character(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
-    const char32_t cp = base::decode_utf8(text, pos);
-    base::append_utf8(out, static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp))));
-  }
-  return out;
-}
-
 std::vector<std::string> search_query_words(std::string_view query) {
-  const std::string lowered = lower_each_character(query);
+  const std::string lowered = base::search_form(query);
   std::vector<std::string> words;
   std::string word;
   const std::string_view text = lowered;
@@ -125,14 +116,14 @@ std::vector<std::string> search_query_words(std::string_view query) {
 
 bool person_search_text(const std::vector<std::string>& words, const show::Person& person) {
   const std::string text =
-      lower_each_character(person.first_name + " " + person.last_name + " " + person.town + " " +
-                           person.club + " " + std::to_string(person.id));
+      base::search_form(person.first_name + " " + person.last_name + " " + person.town + " " +
+                        person.club + " " + std::to_string(person.id));
   return contains_all(words, text);
 }
 
 bool horse_search_text(const std::vector<std::string>& words, const show::Horse& horse) {
   const std::string text =
-      lower_each_character(horse.name + " " + horse.owner + " " + std::to_string(horse.id));
+      base::search_form(horse.name + " " + horse.owner + " " + std::to_string(horse.id));
   return contains_all(words, text);
 }
 

@@ -112,6 +112,9 @@ TEST(FedPersons, SearchTexts) {
   EXPECT_TRUE(person_search_text(search_query_words("  ller  ÉLO "), person));
   EXPECT_TRUE(person_search_text(search_query_words("23"), person));
   EXPECT_FALSE(person_search_text(search_query_words("mueller"), person));
+  // Accents are folded on both sides.
+  EXPECT_TRUE(person_search_text(search_query_words("Muller elodie"), person));
+  EXPECT_TRUE(person_search_text(search_query_words("MUL"), person));
   EXPECT_TRUE(person_search_text({}, person));
 
   show::Person only_id;

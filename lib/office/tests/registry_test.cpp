@@ -161,12 +161,17 @@ TEST_F(RegistryTest, Searches) {
                  records(R"([{"id":7,"name":"Quick-Step"},{"id":8,"name":"Bolt"}])"), 1, false,
                  std::nullopt);
 
-  EXPECT_EQ(ids_of(search_registry_persons(store_, "müller", 40)),
-            (std::vector<std::uint64_t>{1, 4}));
-  EXPECT_EQ(ids_of(search_registry_persons(store_, "mül", 40)), (std::vector<std::uint64_t>{1, 4}));
+  // Accents are folded on both sides; a query word is still the beginning of
+  // a record's word, byte by byte.
+  for (const char* query : {"müller", "Muller", "MÜL", "mul"}) {
+    EXPECT_EQ(ids_of(search_registry_persons(store_, query, 40)),
+              (std::vector<std::uint64_t>{1, 3, 4}))
+        << query;
+  }
+  EXPECT_EQ(ids_of(search_registry_persons(store_, "mue", 40)), (std::vector<std::uint64_t>{2}));
   EXPECT_TRUE(search_registry_persons(store_, "ller", 40).empty());
   EXPECT_EQ(ids_of(search_registry_persons(store_, "bern müller", 40)),
-            (std::vector<std::uint64_t>{1}));
+            (std::vector<std::uint64_t>{1, 3}));
   EXPECT_TRUE(search_registry_persons(store_, "jo al mü", 40).empty());
   EXPECT_EQ(search_registry_persons(store_, "12345", 40).size(), 2u);
   EXPECT_EQ(search_registry_persons(store_, "many", 40).size(), 40u);
@@ -179,9 +184,9 @@ TEST_F(RegistryTest, Searches) {
   EXPECT_EQ(ids_of(search_registry_horses(store_, "QUICK", 40)), (std::vector<std::uint64_t>{7}));
   EXPECT_EQ(ids_of(search_registry_horses(store_, "quick-step", 40)),
             (std::vector<std::uint64_t>{7}));
-  EXPECT_EQ(registry_text_words("Quick-Step a/b,c  ÉTÉ"),
-            (std::vector<std::string>{"quick", "step", "a", "b", "c", "été"}));
-  EXPECT_EQ(query_search_words("Al Bo Müll x"), (std::vector<std::string>{"müll"}));
+  EXPECT_EQ(registry_text_words("Quick-Step a/b,c  ÉTÉ Bjørn Æsir"),
+            (std::vector<std::string>{"quick", "step", "a", "b", "c", "ete", "bjorn", "æsir"}));
+  EXPECT_EQ(query_search_words("Al Bo Müll x"), (std::vector<std::string>{"mull"}));
 
   // The registry store serves the argument readers of the entry commands.
   const auto rider = fedapi::registry_rider_arg(store_, parse_registry(R"({"person":1})"));

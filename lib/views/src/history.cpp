@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "corvano/base/decimal.hpp"
+#include "corvano/base/search_form.hpp"
 #include "corvano/fedapi/persons.hpp"
 #include "corvano/views/italian.hpp"
 
@@ -384,7 +385,7 @@ std::vector<HistoryLine> history_lines(const std::vector<show::Operation>& opera
     const std::string_view kind = show::change_kind_name(op->change);
     std::string text = history_line_text(op->change, state, language);
     if (!words.empty()) {
-      const std::string haystack = fedapi::lower_each_character(text + " " + op->author);
+      const std::string haystack = base::search_form(text + " " + op->author);
       bool passes = true;
       for (const std::string& w : words) {
         if (haystack.find(w) == std::string::npos) {

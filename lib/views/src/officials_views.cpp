@@ -12,6 +12,7 @@
 #include <array>
 
 #include "corvano/base/json_record.hpp"
+#include "corvano/base/search_form.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/fedapi/master_data.hpp"
 #include "corvano/fedapi/persons.hpp"
@@ -59,7 +60,7 @@ std::string translated_title(const std::vector<std::string>& own, std::size_t in
 }
 
 bool matches_every_word(const std::string& text, const std::vector<std::string>& words) {
-  const std::string lowered = fedapi::lower_each_character(text);
+  const std::string lowered = base::search_form(text);
   return std::ranges::all_of(words, [&lowered](const std::string& word) {
     return lowered.find(word) != std::string::npos;
   });

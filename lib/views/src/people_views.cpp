@@ -6,6 +6,7 @@
 #include <set>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/base/search_form.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/show/sort_keys.hpp"
 #include "corvano/show/view_orders.hpp"
@@ -20,9 +21,10 @@ namespace {
 constexpr std::uint64_t kPlaceholderHorse = 5;
 constexpr std::size_t kShowRows = 12;
 
-// The lower-cased query cut at white space, empty pieces dropped.
+// The query in search form (lower-cased, accents folded) cut at white
+// space, empty pieces dropped.
 std::vector<std::string> query_words(std::string_view query) {
-  const std::string lowered = show::lower_case(query);
+  const std::string lowered = base::search_form(query);
   std::vector<std::string> words;
   std::string word;
   std::size_t pos = 0;
@@ -41,7 +43,7 @@ std::vector<std::string> query_words(std::string_view query) {
 }
 
 bool matches(const std::string& text, const std::vector<std::string>& words) {
-  const std::string lowered = show::lower_case(text);
+  const std::string lowered = base::search_form(text);
   return std::ranges::all_of(words, [&lowered](const std::string& word) {
     return lowered.find(word) != std::string::npos;
   });

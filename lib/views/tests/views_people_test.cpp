@@ -55,7 +55,8 @@ TEST(ViewsPeople, RiderSearch) {
   };
   EXPECT_EQ(names("mül"), (std::vector<nlohmann::json>{"Anna Müller", "Beat Müller"}));
   EXPECT_EQ(names("MÜL"), names("mül"));
-  EXPECT_TRUE(names("mul").empty());
+  // Accents are folded: "mul" finds Müller too.
+  EXPECT_EQ(names("mul"), names("mül"));
   EXPECT_EQ(names("ann bern"), (std::vector<nlohmann::json>{"Anna Müller"}));
   EXPECT_EQ(names("712"), (std::vector<nlohmann::json>{"Carl Zaugg"}));
   EXPECT_TRUE(names("  ").empty());

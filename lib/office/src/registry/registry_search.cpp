@@ -1,16 +1,16 @@
 // The registry index and its searches: the list files read once per index,
-// the search words of every record made once, then every lookup one map
-// probe and every search one pass over the words.
+// the search words of every record made once (in search form, accents
+// folded, as the query's words), then every lookup one map probe and every
+// search one pass over the words, each query word a byte prefix of a word.
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
+#include "corvano/base/search_form.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/fedapi/values.hpp"
 #include "corvano/office/registry.hpp"
@@ -40,15 +40,6 @@ bool is_separator(char32_t cp) {
   return cp == U'/' || cp == U',' || cp == U'-' || u_isUWhiteSpace(static_cast<UChar32>(cp));
 }
 
-// The full lower-case mapping of one character (one may become several).
-void append_lower(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp >= 'A' && cp <= 'Z' ? cp - 'A' + 'a' : cp);
-    return;
-  }
-  icu::UnicodeString(static_cast<UChar32>(cp)).toLower(icu::Locale::getRoot()).toUTF8String(out);
-}
-
 std::size_t character_count(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t pos = 0; pos < text.size(); ++count) base::decode_utf8(text, pos);
@@ -69,12 +60,6 @@ void add_words(std::vector<std::string>& words, const nlohmann::json& record, co
 std::string id_text(const nlohmann::json& record) {
   const auto id = fedapi::id_from_value(fedapi::member(record, "id"));
   return id ? std::to_string(*id) : std::string();
-}
-
-std::string lower_whole(std::string_view text) {
-  std::string out;
-  for (std::size_t pos = 0; pos < text.size();) append_lower(out, base::decode_utf8(text, pos));
-  return out;
 }
 
 std::unordered_map<std::uint64_t, std::size_t> id_map(const std::vector<nlohmann::json>& records) {
@@ -101,7 +86,7 @@ std::shared_ptr<const RegistryIndex> build_index(const fs::path& folder) {
   index->horse_words.reserve(index->horses.size());
   for (const nlohmann::json& horse : index->horses) {
     const std::string* name = text_field(horse, "name");
-    std::vector<std::string> words{id_text(horse), name ? lower_whole(*name) : std::string()};
+    std::vector<std::string> words{id_text(horse), name ? base::search_form(*name) : std::string()};
     add_words(words, horse, "name");
     index->horse_words.push_back(std::move(words));
   }
@@ -155,7 +140,7 @@ std::vector<std::string> registry_text_words(std::string_view text) {
       if (!word.empty()) words.push_back(std::move(word));
       word.clear();
     } else {
-      append_lower(word, cp);
+      base::append_search_form(word, cp);
     }
   }
   if (!word.empty()) words.push_back(std::move(word));

@@ -67,17 +67,15 @@ RiderArg registry_rider_arg(const RegistryLookup& registry, const nlohmann::json
 // guest horse" when neither names one.
 HorseArg registry_horse_arg(const RegistryLookup& registry, const nlohmann::json& arguments);
 
-// Splits a typed query into the words the searches below take: lower-cased
-// character by character, split at white space, no empty words.
+// Splits a typed query into the words the searches below take: in search
+// form (lower-cased, accents folded: `base::search_form`), split at white
+// space, no empty words.
 std::vector<std::string> search_query_words(std::string_view query);
 
 // True when every word occurs in the person's text (first name, last name,
-// town, club and id joined by blanks, lower-cased) as a contiguous part.
+// town, club and id joined by blanks, in search form) as a contiguous part.
 bool person_search_text(const std::vector<std::string>& words, const show::Person& person);
 // The same over a horse's name, owner and id.
 bool horse_search_text(const std::vector<std::string>& words, const show::Horse& horse);
-
-// Lower case of a text by the Unicode mapping of each character alone.
-std::string lower_each_character(std::string_view text);
 
 }  // namespace corvano::fedapi

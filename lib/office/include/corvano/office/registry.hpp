@@ -114,8 +114,8 @@ std::vector<nlohmann::json> search_registry_persons(const RegistryStore& store,
 std::vector<nlohmann::json> search_registry_horses(const RegistryStore& store,
                                                    std::string_view query, std::size_t limit);
 
-// The words of a text: split at white space, "/", "," and "-", lower-cased
-// by the full Unicode mapping of each character.
+// The words of a text: split at white space, "/", "," and "-", each in search
+// form (`base::search_form`: lower-cased, accents folded).
 std::vector<std::string> registry_text_words(std::string_view text);
 // The words of a query that count: those of at least three characters.
 std::vector<std::string> query_search_words(std::string_view query);
