@@ -237,10 +237,10 @@ SheetsView build_team_sheets_view(const ShowState& state, const show::Class& cls
     if (cls.options.team_3_2) {
       std::map<std::string, std::string> judge_riders;
       constexpr std::string_view kLetters[] = {"H", "C", "M"};
+      // Each letter's rider goes to the first judge at that letter only.
       for (std::size_t i = 0; i < names.size() && i < std::size(kLetters); ++i) {
-        for (const JudgeView& judge : judges) {
-          if (judge.letter == kLetters[i]) judge_riders[judge.assignment] = names[i];
-        }
+        const auto judge = std::ranges::find(judges, kLetters[i], &JudgeView::letter);
+        if (judge != judges.end()) judge_riders[judge->assignment] = names[i];
       }
       rider.judge_riders = std::move(judge_riders);
     }

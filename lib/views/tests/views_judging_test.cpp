@@ -308,6 +308,26 @@ TEST(ViewsJudging, SheetsOfATeamClass) {
   EXPECT_EQ(riders[1].at("sheets").at("j3").at("complete"), false);
 }
 
+TEST(ViewsJudging, ALetterHeldByTwoJudgesPairsItsRiderWithTheFirstOnly) {
+  RowsShow show = dressage_show(2);
+  show.add_class("d", 40, "3").options.team_3_2 = true;
+  show.judge("d", "j3", "H");
+  show.judge("d", "j4", "H");
+  show.team("T1", "Alpha");
+  show.entry(1, 40).team = "T1";
+  show.entry(2, 40).team = "T1";
+  show.starts("d", {1, 2});
+  const json view = value_of(build_sheets_view(show.state(), "d"));
+  std::string first_at_h;
+  for (const json& judge : view.at("judges")) {
+    if (judge.at("letter") == "H" && first_at_h.empty()) first_at_h = judge.at("assignment");
+  }
+  ASSERT_FALSE(first_at_h.empty());
+  const json& riders = view.at("riders");
+  ASSERT_EQ(riders.size(), 1u);
+  EXPECT_EQ(riders[0].at("judge_riders"), json({{first_at_h, "Rider 1001"}, {"j1", "Rider 1002"}}));
+}
+
 TEST(ViewsJudging, SheetsOfADrivingClassShowTheRankingTotal) {
   RowsShow show;
   show.published(50, "12", "CA");
