@@ -22,9 +22,10 @@ struct ClassItem {
   std::string text;
 };
 
-// A dressage judge's position, "S" for a style judge, else the role code.
+// A dressage judge's position (any role code that begins with "DRI", such as
+// "DRITdj"), "S" for a style judge, else the role code.
 std::string role_label(const show::Assignment& assignment) {
-  if (assignment.role == "DRI" && assignment.letter) return *assignment.letter;
+  if (assignment.role.starts_with("DRI") && assignment.letter) return *assignment.letter;
   if (assignment.role == "co-style") return "S";
   return assignment.role;
 }

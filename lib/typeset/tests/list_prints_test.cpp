@@ -414,6 +414,7 @@ TEST(OfficialsPlan, RolesAtTheEventAndInClasses) {
   add_class(state, "c7", 2, "7", "2026-05-16").position = 1;
   add_class(state, "c12", 3, "12", "2026-05-17");
   add_class(state, "c3", 4, "3", "2026-05-17");
+  add_class(state, "c9", 5, "9", "2026-05-17");
   add_person(state, 1, "Éric", "Blanc");
   add_person(state, 2, "zoé", "Roux");
   add_person(state, 3, "Hans", "Muster");
@@ -427,6 +428,9 @@ TEST(OfficialsPlan, RolesAtTheEventAndInClasses) {
   assign(state, "3", 1, "c12", "SR");
   assign(state, "4", 1, "c3", "DRI", "H");
   assign(state, "5", 1, "gone", "DRI", "E");
+  // A judge's role code that begins with DRI (the youth judges' DRITdj)
+  // prints the position too.
+  assign(state, "10", 1, "c9", "DRITdj", "B");
   assign(state, "6", 2, std::nullopt, "TD");
   state.assignments["6"].days = 2;
   assign(state, "7", 3, std::nullopt, "VET");
@@ -448,9 +452,10 @@ TEST(OfficialsPlan, RolesAtTheEventAndInClasses) {
                                 {"event_roles", "TD (2 j.)"},
                                 {"days", json::array()}}));
   EXPECT_EQ(officials[4]["event_roles"], "");
-  EXPECT_EQ(officials[4]["days"],
-            json::array({json{{"date", "samedi 16 mai"}, {"classes", "7 (S) · 5 (C)"}},
-                         json{{"date", "dimanche 17 mai"}, {"classes", "12 (SR) · 3 (H)"}}}));
+  EXPECT_EQ(
+      officials[4]["days"],
+      json::array({json{{"date", "samedi 16 mai"}, {"classes", "7 (S) · 5 (C)"}},
+                   json{{"date", "dimanche 17 mai"}, {"classes", "12 (SR) · 3 (H) · 9 (B)"}}}));
   EXPECT_EQ(render_pdf(10, doc.data).pages, 1u);
 }
 
