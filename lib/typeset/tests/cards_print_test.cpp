@@ -444,6 +444,31 @@ TEST(StartCards, CardOfAStarter) {
   EXPECT_EQ(other["time"], nullptr);
 }
 
+TEST(StartCards, HorseNameOfTheRegisteredHorseWhenTheRecordHasNone) {
+  show::ShowState state = table_show("A", "");
+  state.persons[7] = person(7, "Anna", "Muster", "R");
+  show::Horse nora;
+  nora.id = 12;
+  nora.name = "NORA";
+  state.horses[12] = nora;
+  const struct {
+    json record;
+    std::string horse;
+  } cases[] = {
+      {json{{"pferdename", nullptr}}, "NORA"}, {json{{"pferd_id", 12}}, "NORA"},
+      {json{{"pferdename", 4}}, "NORA"},       {json{{"pferdename", "Nora II"}}, "Nora II"},
+      {json{{"pferdename", ""}}, ""},
+  };
+  for (const auto& c : cases) {
+    show::Entry e = entry(1, 7, 300);
+    e.horse = 12;
+    e.horses_on_entry = {c.record};
+    state.entries[1] = e;
+    const json card = build_start_card(state, {.start_number = 4, .entry = 1, .time = {}});
+    EXPECT_EQ(card["horse"], c.horse) << c.record.dump();
+  }
+}
+
 // Class "12" with entries 1 to 3 of riders 7 to 9, entry 2 not starting.
 show::ShowState cards_show() {
   show::ShowState state = table_show("A", "");

@@ -85,8 +85,9 @@ RiderDisplay rider_display(const ShowState& state, const show::Entry& entry) {
 std::string horse_name(const ShowState& state, const show::Entry& entry) {
   if (entry.guest_horse) return *entry.guest_horse;
   if (!entry.horses_on_entry.empty()) {
+    // A first horse record without a name text leaves the registered horse's.
     const std::string* name = string_member(entry.horses_on_entry.front(), "pferdename");
-    return name != nullptr ? *name : std::string();
+    if (name != nullptr) return *name;
   }
   if (entry.horse) {
     const auto horse = state.horses.find(*entry.horse);

@@ -77,8 +77,8 @@ struct RiderDisplay {
 // person, else "#" and the rider id.
 RiderDisplay rider_display(const show::ShowState& state, const show::Entry& entry);
 
-// The guest horse, else the first horse object's "pferdename", else the
-// show's horse, else empty.
+// The guest horse, else the first horse object's "pferdename" when it is a
+// text (even an empty one), else the show's horse, else empty.
 std::string horse_name(const show::ShowState& state, const show::Entry& entry);
 
 // Empty for the federation's placeholder of a withheld text ("[12 Zeichen
