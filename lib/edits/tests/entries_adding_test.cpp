@@ -74,12 +74,13 @@ TEST(EntriesAdding, RegistryRiderAndHorseIntoThreeClassesAreAddedOnce) {
   const std::vector<Change> changes =
       add_all(state, {10, 20, 30}, registry_person(50),
               registry_horse(60, {{"bezahlte_sportjahre", {2025, "2026"}}}), std::nullopt, ids);
-  EXPECT_EQ(ids, (std::vector<std::uint64_t>{kNow + 1, kNow + 2, kNow + 3}));
+  EXPECT_EQ(ids, (std::vector<std::uint64_t>{kNow + kLateEntryIdStep, kNow + 2 * kLateEntryIdStep,
+                                             kNow + 3 * kLateEntryIdStep}));
   EXPECT_EQ(change_texts(changes),
             (std::vector<std::string>{"PersonAdded", "PrivateDataDelivered", "HorseAdded",
                                       "EntryAdded", "EntryAdded", "EntryAdded", "StartsSet 30"}));
   const Entry& added = std::get<EntryAdded>(changes[3]).entry;
-  EXPECT_EQ(added.id, kNow + 1);
+  EXPECT_EQ(added.id, kNow + kLateEntryIdStep);
   EXPECT_EQ(added.rider, 50u);
   EXPECT_EQ(added.horse, 60u);
   EXPECT_TRUE(added.organiser_place);
@@ -92,7 +93,7 @@ TEST(EntriesAdding, RegistryRiderAndHorseIntoThreeClassesAreAddedOnce) {
   const ShowState after = applied(state, changes);
   EXPECT_EQ(after.persons.count(50), 1u);
   EXPECT_EQ(after.horses.count(60), 1u);
-  EXPECT_EQ(after.start_lists.at("30").back().entry, kNow + 3);
+  EXPECT_EQ(after.start_lists.at("30").back().entry, kNow + 3 * kLateEntryIdStep);
 }
 
 TEST(EntriesAdding, AGuestHorseIsStoredUpperCasedUnderId5) {

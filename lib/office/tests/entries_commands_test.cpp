@@ -13,6 +13,7 @@
 #include <set>
 
 #include "corvano/base/json_form.hpp"
+#include "corvano/edits/entries.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/practice.hpp"
 #include "corvano/office/registry.hpp"
@@ -251,20 +252,22 @@ TEST_F(EntriesCommands, AddEntryWithRegistryRiderAndHorseAnswersItsIds) {
       "add_entry",
       {{"published", {10, 20}}, {"rider", {{"person", 500}}}, {"horse", {{"horse", 600}}}});
   const std::uint64_t first = answer.at("entry").get<std::uint64_t>();
-  EXPECT_GE(first, kNow);
-  EXPECT_EQ(answer.at("entries"), json({first, first + 1}));
+  // The millisecond of the edit, then the device's part of the number; the
+  // second class's id one whole step further.
+  EXPECT_EQ(first, edits::late_entry_first_id(kNow, "desk-1"));
+  EXPECT_EQ(answer.at("entries"), json({first, first + edits::kLateEntryIdStep}));
   ok("redo", json::object());
   const show::ShowState s = state();
   EXPECT_EQ(s.persons.at(500).town, "Bern");
   EXPECT_EQ(s.contacts.at(500).email, "c@example.ch");
   EXPECT_EQ(s.horses.at(600).name, "Nova");
   EXPECT_EQ(s.entries.at(first).published, 10u);
-  EXPECT_EQ(s.entries.at(first + 1).published, 20u);
+  EXPECT_EQ(s.entries.at(first + edits::kLateEntryIdStep).published, 20u);
   // Placed in the last section of class 1 and in class 2, numbered past the
   // greatest.
   EXPECT_EQ(s.start_lists.at("10b").back().entry, first);
   EXPECT_EQ(s.start_lists.at("10b").back().order, 2u);
-  EXPECT_EQ(s.start_lists.at("20").back().entry, first + 1);
+  EXPECT_EQ(s.start_lists.at("20").back().entry, first + edits::kLateEntryIdStep);
 }
 
 TEST_F(EntriesCommands, ChangeHorseStoresTheGuestHorseAsAddEntryDoes) {

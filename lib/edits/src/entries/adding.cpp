@@ -136,10 +136,20 @@ EntryChanges prepare_add_entry(const ShowState& state, std::uint64_t published,
   return changes;
 }
 
+std::uint64_t late_entry_first_id(std::uint64_t millis, std::string_view device) {
+  // FNV-1a over the device id's bytes: a stable part for each device.
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : device) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return millis * kLateEntryIdStep + hash % kLateEntryIdStep;
+}
+
 EntryChanges prepare_add_entries(const ShowState& state,
                                  const std::vector<std::uint64_t>& published,
                                  const fedapi::RiderArg& rider, const fedapi::HorseArg& horse,
-                                 const std::optional<TeamChoice>& team, std::uint64_t now,
+                                 const std::optional<TeamChoice>& team, std::uint64_t first,
                                  std::vector<std::uint64_t>& ids) {
   if (published.size() >= 2) {
     for (const std::uint64_t id : published) {
@@ -150,10 +160,10 @@ EntryChanges prepare_add_entries(const ShowState& state,
     }
   }
   EntryChanges gathered;
-  std::uint64_t candidate = now;
+  std::uint64_t candidate = first;
   for (const std::uint64_t id : published) {
     while (state.entries.contains(candidate) || std::ranges::count(ids, candidate) > 0) {
-      ++candidate;
+      candidate += kLateEntryIdStep;
     }
     ids.push_back(candidate);
     for (show::Change& change : prepare_add_entry(state, id, rider, horse, team, candidate)) {

@@ -72,11 +72,11 @@ json add_entry_command(Office& office, const json& args) {
     team = edits::FoundTeam{*found};
   }
   const std::string show = string_argument(args, "show");
-  const std::uint64_t now = office.now_millis();
+  const std::uint64_t first = edits::late_entry_first_id(office.now_millis(), office.device_id());
   std::vector<std::uint64_t> ids;
   json answer = with_show_mut(office, show, "add_entry", [&](const ShowState& state) {
     ids.clear();
-    return edits::prepare_add_entries(state, published, rider, horse, team, now, ids);
+    return edits::prepare_add_entries(state, published, rider, horse, team, first, ids);
   });
   answer["entry"] = ids.empty() ? json(nullptr) : json(ids.front());
   answer["entries"] = ids;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -95,14 +96,22 @@ EntryChanges prepare_add_entry(const show::ShowState& state, std::uint64_t publi
                                const fedapi::RiderArg& rider, const fedapi::HorseArg& horse,
                                const std::optional<TeamChoice>& team, std::uint64_t entry);
 
+// Late entries' ids: the millisecond of the edit times `kLateEntryIdStep`
+// plus a part of the number that stands for the device (0 to 999, from its
+// id), so that two offices of one online show that add entries in the same
+// millisecond give different ids. A taken id moves on by whole steps and so
+// keeps the device's part.
+inline constexpr std::uint64_t kLateEntryIdStep = 1000;
+std::uint64_t late_entry_first_id(std::uint64_t millis, std::string_view device);
+
 // The whole of `add_entry`: refuses team classes among several, gives each
-// class the smallest free id not below `now` (increasing over the classes),
-// and gathers their changes, a change equal to one already listed dropped.
-// The ids given out, in order, go to `ids`.
+// class the smallest free id of the form `first` + k × `kLateEntryIdStep`
+// (increasing over the classes), and gathers their changes, a change equal
+// to one already listed dropped. The ids given out, in order, go to `ids`.
 EntryChanges prepare_add_entries(const show::ShowState& state,
                                  const std::vector<std::uint64_t>& published,
                                  const fedapi::RiderArg& rider, const fedapi::HorseArg& horse,
-                                 const std::optional<TeamChoice>& team, std::uint64_t now,
+                                 const std::optional<TeamChoice>& team, std::uint64_t first,
                                  std::vector<std::uint64_t>& ids);
 
 // --- Horse, rider, flags and details ----------------------------------------
