@@ -201,8 +201,11 @@ std::optional<WebReply> push(Office& office, std::string_view show, const std::s
       return failure;
     }
     if (batch.empty()) return std::nullopt;
-    WebReply reply =
-        web_request_signed(office, "POST", path, json{{"ops", show::operations_to_value(batch)}});
+    // The service takes each operation once, by its id: a push whose
+    // connection dropped may go again.
+    WebReply reply = web_request_signed(
+        office, "POST", path, json{{"ops", show::operations_to_value(batch)}}, kWebAnswerLimit,
+        Resend::Allowed);
     if (!reply.ok()) return reply;
     std::set<std::string> refused;
     if (reply.body.is_object() && reply.body.contains("refused") &&

@@ -177,7 +177,7 @@ std::optional<SignedIn> signed_in_account(Office& office) {
 
 WebReply web_request(Office& office, std::string_view method, const std::string& url,
                      const std::optional<std::string>& token, const std::optional<json>& body,
-                     std::size_t answer_limit) {
+                     std::size_t answer_limit, Resend resend) {
   std::optional<Origin> origin = url_origin(url);
   try {
     check_server_address(origin_text(url));
@@ -189,6 +189,7 @@ WebReply web_request(Office& office, std::string_view method, const std::string&
   request.url = url;
   request.follow_redirects = false;
   request.answer_limit = answer_limit;
+  request.repeatable = method == "GET" || resend == Resend::Allowed;
   request.headers.emplace_back("Accept", "application/json");
   if (token) request.headers.emplace_back("Authorization", "Bearer " + *token);
   if (body) {
@@ -237,7 +238,8 @@ WebReply web_request(Office& office, std::string_view method, const std::string&
 }
 
 WebReply web_request_signed(Office& office, std::string_view method, std::string_view path,
-                            const std::optional<json>& body, std::size_t answer_limit) {
+                            const std::optional<json>& body, std::size_t answer_limit,
+                            Resend resend) {
   std::optional<std::string> token;
   try {
     token = account_token(office);
@@ -250,7 +252,7 @@ WebReply web_request_signed(Office& office, std::string_view method, std::string
   Settings settings = load_settings(office);
   const std::string base = server_base_url(settings);
   if (!settings.account || settings.account->server != base) return WebReply::failed(401, nullptr);
-  return web_request(office, method, base + std::string(path), token, body, answer_limit);
+  return web_request(office, method, base + std::string(path), token, body, answer_limit, resend);
 }
 
 std::string reply_code(const WebReply& reply) {

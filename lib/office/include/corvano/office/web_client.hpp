@@ -27,6 +27,11 @@ struct HttpRequest {
   bool follow_redirects = true;
   // The most bytes of the answer's body that are read (0: no bound).
   std::size_t answer_limit = 0;
+  // On: the request may go out again when a kept-alive connection closes
+  // before any answer (libcurl then repeats it on a fresh connection). Off:
+  // it takes a fresh connection of its own, so a lost answer is reported as
+  // no answer and never repeated behind the caller's back.
+  bool repeatable = true;
 };
 
 struct HttpResponse {

@@ -79,6 +79,13 @@ std::optional<std::string> account_token(Office& office);
 // is stored for it; the store's failure throws.
 std::optional<SignedIn> signed_in_account(Office& office);
 
+// Whether a request may go out again when its connection drops before the
+// answer. A reading (GET) may; a change only when the service takes it once
+// however often it comes (the push of operations, each taken once by its
+// id). Any other change that loses its answer is Unreachable ("offline"):
+// the service may or may not have done it, and it is not done twice.
+enum class Resend { OnlyReading, Allowed };
+
 // One request. `method` is "GET", "POST" or "DELETE"; the body goes as
 // compact JSON. Never throws for the service's sake. The answer is read to at
 // most `answer_limit` bytes and parsed at most 127 levels deep (deeper is no
@@ -86,13 +93,15 @@ std::optional<SignedIn> signed_in_account(Office& office);
 WebReply web_request(Office& office, std::string_view method, const std::string& url,
                      const std::optional<std::string>& token,
                      const std::optional<nlohmann::json>& body,
-                     std::size_t answer_limit = kWebAnswerLimit);
+                     std::size_t answer_limit = kWebAnswerLimit,
+                     Resend resend = Resend::OnlyReading);
 // A request to the current base address with the account's token: Failed 401
 // (null body) without a request when nobody is signed in there; a failing
 // token store is a local failure carrying its text.
 WebReply web_request_signed(Office& office, std::string_view method, std::string_view path,
                             const std::optional<nlohmann::json>& body,
-                            std::size_t answer_limit = kWebAnswerLimit);
+                            std::size_t answer_limit = kWebAnswerLimit,
+                            Resend resend = Resend::OnlyReading);
 
 // For a Failed or Unreachable reply: "offline", "signed_out", "too_many", the
 // body's "code", "no_access" or "error"; and the text that goes with it.
