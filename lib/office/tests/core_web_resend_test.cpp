@@ -151,8 +151,8 @@ TEST_F(WebResend, OnlyReadingsAndThePushGoAgainAfterADroppedConnection) {
     ASSERT_TRUE(web_request(office(), "GET", server.url("/api/me"), "t", std::nullopt).ok());
     const std::optional<json> body =
         std::string(c.method) == "POST" ? std::optional<json>(json{{"a", 1}}) : std::nullopt;
-    const WebReply reply = web_request(office(), c.method, server.url(c.path), "t", body,
-                                         kWebAnswerLimit, c.resend);
+    const WebReply reply =
+        web_request(office(), c.method, server.url(c.path), "t", body, kWebAnswerLimit, c.resend);
     const std::string line = std::string(c.method) + " " + c.path;
     const std::vector<std::string> seen = server.requests();
     const auto times = std::count(seen.begin(), seen.end(), line);
