@@ -14,6 +14,7 @@ import type { RootApi } from "./frame/rootApi";
 import { useGlobalShortcuts } from "./frame/shortcuts";
 import { writeStored } from "./frame/storage";
 import { ThemeProvider } from "./frame/theme";
+import { ScreenBoundary } from "./frame/ScreenBoundary";
 import { ToastProvider } from "./frame/toasts";
 import { applyZoom, readZoom } from "./frame/zoom";
 import { LanguageProvider } from "./i18n/I18n";
@@ -59,7 +60,11 @@ function RootScreen() {
   else screen = <LibraryScreen root={root} archives={!!place.archives} />;
   return (
     <LanguageProvider language={language}>
-      <ToastProvider>{screen}</ToastProvider>
+      <ToastProvider>
+        <ScreenBoundary reset={formatPlace(place)} onBack={() => go({ view: "classes" })}>
+          {screen}
+        </ScreenBoundary>
+      </ToastProvider>
     </LanguageProvider>
   );
 }

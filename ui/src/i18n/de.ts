@@ -63,6 +63,8 @@ export const de: Record<TextKey, string> = {
   back: "Zurück",
   of: "von",
   loading: "Laden…",
+  screen_fault: "Diese Ansicht konnte nicht angezeigt werden. Der Rest des Programms läuft weiter; nichts ist verloren.",
+  screen_retry: "Erneut versuchen",
   rehearsal: "Probe",
   sections: "Serien",
   sections_one: "Serie",

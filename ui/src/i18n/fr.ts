@@ -63,6 +63,8 @@ export const fr = {
   back: "Retour",
   of: "sur",
   loading: "Chargement…",
+  screen_fault: "Cet écran n’a pas pu s’afficher. Le reste du programme fonctionne ; rien n’a été perdu.",
+  screen_retry: "Réessayer",
   rehearsal: "Répétition",
   sections: "séries",
   sections_one: "série",

@@ -63,6 +63,8 @@ export const it: Record<TextKey, string> = {
   back: "Indietro",
   of: "su",
   loading: "Caricamento…",
+  screen_fault: "Questa schermata non ha potuto essere mostrata. Il resto del programma funziona; nulla è andato perso.",
+  screen_retry: "Riprova",
   rehearsal: "Prova",
   sections: "serie",
   sections_one: "serie",

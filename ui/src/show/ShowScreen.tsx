@@ -7,6 +7,7 @@ import type { RootApi } from "../frame/rootApi";
 import { callCommand } from "../bridge";
 import { ChangeProvider, useChange } from "../frame/changeContext";
 import { useLoader } from "../frame/loader";
+import { ScreenBoundary } from "../frame/ScreenBoundary";
 import { useShortcutHandlers } from "../frame/shortcuts";
 import { readFlag, writeFlag } from "../frame/storage";
 import { SettingsDialog } from "../frame/SettingsDialog";
@@ -85,7 +86,13 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
         onReference={tools.reference}
       >
         <ErrorNotice error={view.error} />
-        {view.data === undefined ? !view.error && <Placeholder /> : Main && <Main place={place} view={view.data} classes={classes} go={go} />}
+        {view.data === undefined
+          ? !view.error && <Placeholder />
+          : Main && (
+              <ScreenBoundary reset={`${place.view}/${place.class ?? ""}`} onBack={() => go(place.class === undefined ? { show, view: "classes" } : { show, view: place.view })}>
+                <Main place={place} view={view.data} classes={classes} go={go} />
+              </ScreenBoundary>
+            )}
       </ShowFrame>
       <SettingsDialog open={settingsOpen} onOpenChange={setSettingsOpen} root={root} />
       {tools.dialogs}

@@ -59,8 +59,9 @@ export interface ClassDetails {
   team_count_all: boolean;
   youth_final: boolean;
   driving: DrivingSettings | null;
-  driving_licences: string[];
-  driving_turnouts: string[];
+  /** The licences and turnouts the federation delivered with the published class; null when it sent none. */
+  driving_licences: string[] | null;
+  driving_turnouts: string[] | null;
   driving_full_event: boolean;
   sponsor: string;
   extra_fields: { key: string; value: string }[];
@@ -224,7 +225,7 @@ function DetailsBody({ classId, details: d, onDone }: { classId: string; details
         {d.phase === "cross" && check("ideal_time_penalties", "ideal_time_penalties", "ideal_time_penalties_hint")}
         {d.phase === "jumping" && check("max_time_penalties", "max_time_penalties", "max_time_penalties_hint")}
         {d.driving && d.phase && (
-          <DrivingSettingsFields kind={d.phase} value={s.driving} onChange={(driving) => set({ driving })} licences={d.driving_licences} turnouts={d.driving_turnouts} fullEvent={d.driving_full_event} />
+          <DrivingSettingsFields kind={d.phase} value={s.driving} onChange={(driving) => set({ driving })} licences={d.driving_licences ?? []} turnouts={d.driving_turnouts ?? []} fullEvent={d.driving_full_event} />
         )}
         {d.phases && !d.eventing && check("rank_points", "rank_points", "rank_points_hint")}
         {d.team_dressage && check("team_3_2", "team_3_2", locked ? "totals_per_judge_locked" : "team_3_2_hint", locked)}

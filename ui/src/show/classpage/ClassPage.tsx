@@ -83,7 +83,8 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
   const ranking = useLoader(() => callCommand<RankingView>("ranking", { show, class: classId }), [show, classId, version]);
   const row = useMemo(() => (list.data?.class as ClassRow | undefined) ?? rows.find((r) => r.id === classId), [rows, classId, list.data]);
   const mode = entryModeOf(row?.discipline ?? "");
-  const overall = row !== undefined && row.discipline === "CC" && row.phases.length > 0;
+  // A class made of phases (an eventing class or a driving combination) is its overall result.
+  const overall = row !== undefined && row.phases.length > 0;
   // The class row may come only with the start list: until then the entry mode is not known.
   const [tab, setTab] = useState<ClassTab>(() => initialTab(readChoice("class-tab", ["entry", "ranking", "settings"] as const, "list" as ClassTab), row ? mode : undefined, highlight !== undefined));
   const [prizes, setPrizes] = useState(false);

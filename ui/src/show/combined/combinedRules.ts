@@ -25,13 +25,15 @@ export interface Candidate {
   category: string;
   scoring: string;
   date: string;
+  /** The class it is a phase of: a phase is ranked within its class, never combined. */
+  phase_of?: string | null;
 }
 
 export const METHODS: Method[] = ["penalties", "percentages", "ranks"];
 
-/** The classes that can be combined: jumping and dressage, in the order of the days. */
+/** The classes that can be combined: jumping and dressage classes that are no phase, in the order of the days. */
 export function candidatesOf(classes: Record<string, unknown>[]): Candidate[] {
-  return (classes as unknown as Candidate[]).filter((c) => c.discipline === "CS" || c.discipline === "CD");
+  return (classes as unknown as Candidate[]).filter((c) => (c.discipline === "CS" || c.discipline === "CD") && !c.phase_of);
 }
 
 /** Ranks always; penalties when every chosen class is jumping; percentages when every one is dressage. */

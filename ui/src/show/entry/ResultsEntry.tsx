@@ -10,6 +10,7 @@ import { errorText, useLoader } from "../../frame/loader";
 import { useNarrow } from "../../frame/media";
 import { useTexts, type Texts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/fr";
+import { translateMessage } from "../../i18n/messages";
 import { Button, ErrorNotice, Notice, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { ScoringTablePicker, type ScoringTable } from "../classes/pickers";
@@ -252,7 +253,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
       {file.outcome && <FileBox outcome={file.outcome} onClose={file.clear} />}
       {data.faults_in_seconds && <Notice>{texts.t("cones_b_hint")}</Notice>}
       {data.ranking_error !== null && data.lines.some((l) => l.has_result) && (
-        <Notice tone="warn">{`${texts.t("no_ranking")}${texts.t("colon")}${data.ranking_error}`}</Notice>
+        <Notice tone="warn">{`${texts.t("no_ranking")}${texts.t("colon")}${translateMessage(data.ranking_error, texts.language)}`}</Notice>
       )}
       {data.fields.length === 0 ? (
         <Notice>{texts.t("no_results_fields")}</Notice>
