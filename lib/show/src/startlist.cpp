@@ -5,6 +5,7 @@
 #include <set>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/show/start_times.hpp"
 #include "corvano/show/startlist_order.hpp"
 
 namespace corvano::show {
@@ -58,6 +59,20 @@ EntryTimes entry_times(const StartListLayout::StartTimes& layout, const std::vec
   }
   return times;
 }
+
+}  // namespace
+
+TimeOfDay following_start_time(const StartListLayoutStartTimes& layout,
+                               const std::vector<Start>& starts, const ShowState& state) {
+  StartClock clock(layout);
+  for (const Start& start : starts) {
+    const auto entry = state.entries.find(start.entry);
+    if (entry != state.entries.end()) clock.next(!not_starting(entry->second));
+  }
+  return *clock.next(true);
+}
+
+namespace {
 
 // A team does not start when it has starts and none of them starts.
 bool team_starts(const std::string& team, const std::vector<Start>& starts,

@@ -211,8 +211,10 @@ Changes prepare_split(const show::ShowState& state, const std::string& class_id,
     if (state.classes.contains(part.cls.id)) base::fail("class {} exists already", part.cls.number);
   }
   Changes changes;
+  std::optional<show::TimeOfDay> carried_on;
   for (Part& part : split) {
     const std::string part_id = part.cls.id;
+    detail::carry_start_times(part.cls, part.starts, true, carried_on, state);
     changes.push_back(class_set(std::move(part.cls)));
     changes.push_back(starts_set(part_id, std::move(part.starts)));
     detail::copy_class_assignments(changes, state, class_id, part_id, new_assignment_id);

@@ -5,6 +5,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/sections.hpp"
+#include "corvano/show/start_times.hpp"
 
 namespace corvano::edits::detail {
 
@@ -40,6 +41,17 @@ void copy_class_assignments(Changes& changes, const show::ShowState& state, cons
     copy.readonly = false;
     changes.push_back(show::AssignmentSet{std::move(copy)});
   }
+}
+
+void carry_start_times(show::Class& section, const std::vector<show::Start>& starts, bool fresh,
+                       std::optional<show::TimeOfDay>& carried, const show::ShowState& state) {
+  auto* times = std::get_if<show::StartListLayoutStartTimes>(&section.start_list.layout.value);
+  if (times == nullptr) {
+    carried.reset();
+    return;
+  }
+  if (fresh && carried) times->first = *carried;
+  carried = show::following_start_time(*times, starts, state);
 }
 
 }  // namespace corvano::edits::detail

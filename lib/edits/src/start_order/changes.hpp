@@ -41,4 +41,12 @@ void check_class_unreferenced(const show::ShowState& state, const std::string& c
 void copy_class_assignments(Changes& changes, const show::ShowState& state, const std::string& from,
                             const std::string& to, const AssignmentIdMaker& new_assignment_id);
 
+// Start times of sections made one after the other: a new section laid out
+// with start times starts where the section before it ends (copied as they
+// are, all sections would start at the same time). `carried` holds the time
+// after the previous section's last start; a section that keeps its own
+// class (not `fresh`) keeps its times and only passes its end on.
+void carry_start_times(show::Class& section, const std::vector<show::Start>& starts, bool fresh,
+                       std::optional<show::TimeOfDay>& carried, const show::ShowState& state);
+
 }  // namespace corvano::edits::detail

@@ -132,6 +132,7 @@ Changes apply_section_plan(const show::ShowState& state, std::uint64_t published
   }
 
   Changes changes;
+  std::optional<show::TimeOfDay> carried_on;
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const SectionClass& target = targets[i];
     const auto held = state.classes.find(target.id);
@@ -166,6 +167,7 @@ Changes apply_section_plan(const show::ShowState& state, std::uint64_t published
     for (const std::uint64_t entry : group_start_order(state, published, entries)) {
       starts.push_back(show::Start{entry, ++order, numbers.at(entry), std::nullopt});
     }
+    detail::carry_start_times(record, starts, held == state.classes.end(), carried_on, state);
     changes.push_back(detail::class_set(std::move(record)));
     changes.push_back(detail::starts_set(target.id, std::move(starts)));
     if (held == state.classes.end()) {
