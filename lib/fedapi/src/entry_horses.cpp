@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "corvano/fedapi/values.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 
 namespace corvano::fedapi {
 namespace {
@@ -20,7 +21,7 @@ nlohmann::json guest_form(const std::string& name, const std::vector<nlohmann::j
         "pony_groessenkategorie", "vater_name", "mutter_name", "vater_der_mutter_name"})
     horse[key] = "";
   horse["hat_pony_startbewilligung"] = false;
-  horse["pferd_id"] = kGuestHorseId;
+  horse["pferd_id"] = show::kPlaceholderHorse;
   horse["einsaetze"] = phases;
   return horse;
 }

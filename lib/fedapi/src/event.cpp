@@ -15,6 +15,7 @@
 #include "corvano/fedapi/persons.hpp"
 #include "corvano/fedapi/redaction.hpp"
 #include "corvano/fedapi/values.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 
 namespace corvano::fedapi {
 namespace {
@@ -68,8 +69,8 @@ Tables build_tables(const nlohmann::json& data) {
       tables.horses_by_id[*id] = horse;
     }
   }
-  if (!tables.horses_by_id.contains(kGuestHorseId))
-    tables.horses_by_id.emplace(kGuestHorseId, fed_pseudo_horse());
+  if (!tables.horses_by_id.contains(show::kPlaceholderHorse))
+    tables.horses_by_id.emplace(show::kPlaceholderHorse, fed_pseudo_horse());
   return tables;
 }
 
@@ -97,7 +98,7 @@ show::Entry read_entry(const nlohmann::json& item, const Tables& tables,
     entry.horse = horse;
   }
   if (!entry.horses_on_entry.empty() &&
-      id_from_value(member(entry.horses_on_entry.front(), "pferd_id")) == kGuestHorseId) {
+      id_from_value(member(entry.horses_on_entry.front(), "pferd_id")) == show::kPlaceholderHorse) {
     entry.guest_horse = text_member(entry.horses_on_entry.front(), "pferdename");
   } else if (std::string guest = text_member(item, "gastpferd_name"); !guest.empty()) {
     entry.guest_horse = std::move(guest);
@@ -255,7 +256,7 @@ std::vector<show::Change> fed_read_event(const nlohmann::json& answer, const Fed
             [](const show::Contact& a, const show::Contact& b) { return a.person < b.person; });
 
   for (const auto& [id, horse] : tables.horse_list) {
-    if (id == kGuestHorseId) continue;
+    if (id == show::kPlaceholderHorse) continue;
     show::Horse read = fed_read_horse(id, *horse);
     read.record = redact_horse_record(read.record);
     imported.horses.push_back(std::move(read));

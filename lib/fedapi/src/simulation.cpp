@@ -11,6 +11,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/show/state.hpp"
 
 namespace corvano::fedapi {
@@ -364,7 +365,7 @@ void collect_simulated_records(std::map<std::uint64_t, nlohmann::json>& collecti
     }
   } else if (list == "pferde") {
     for (const auto& [id, horse] : state.horses) {
-      if (id == 5 || collection.contains(id)) continue;
+      if (id == show::kPlaceholderHorse || collection.contains(id)) continue;
       collection.emplace(id, horse_object(horse));
     }
   }

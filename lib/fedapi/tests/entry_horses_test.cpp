@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "corvano/base/json_value.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 
 namespace corvano::fedapi {
 namespace {
@@ -19,7 +20,7 @@ const std::vector<json> kPhases = {json("Dressur"), json("Marathon"), json("Hind
 
 HorseTable table_with_placeholder() {
   HorseTable horses;
-  horses.emplace(kGuestHorseId, fed_pseudo_horse());
+  horses.emplace(show::kPlaceholderHorse, fed_pseudo_horse());
   horses.emplace(11, parse(R"({"id":11,"name":"Aramis","besitzer":"X","mitbesitzer":null,
       "zuechter":"Z","vater_name":"V","mutter_name":"M","vater_der_mutter_name":"VM",
       "signalement_label":"CH,F,2015","hat_pony_startbewilligung":false,

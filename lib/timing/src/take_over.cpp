@@ -12,6 +12,7 @@
 #include "corvano/base/utf8.hpp"
 #include "corvano/edits/judging.hpp"
 #include "corvano/scoring/jumping_table.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/timing/timekeeper_file.hpp"
 #include "encoding.hpp"
 
@@ -176,8 +177,9 @@ bool starter_matches(const ShowState& state, const show::Entry& entry,
                      std::optional<std::uint64_t> licence, std::optional<std::uint64_t> horse,
                      const std::string& horse_name) {
   if (!licence || entry.rider != *licence) return false;
-  if (horse && *horse == 5) {
-    return entry.horse == 5u && same_horse_name(entry_horse_name(state, entry), horse_name);
+  if (horse && *horse == show::kPlaceholderHorse) {
+    return entry.horse == show::kPlaceholderHorse &&
+           same_horse_name(entry_horse_name(state, entry), horse_name);
   }
   if (horse) return entry.horse == *horse;
   return !entry.horse && entry.guest_horse && same_horse_name(*entry.guest_horse, horse_name);

@@ -13,6 +13,7 @@
 #include "corvano/base/utf8.hpp"
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/typeset/class_facts.hpp"
 #include "corvano/typeset/print_values.hpp"
 #include "corvano/views/entry_rows.hpp"
@@ -27,9 +28,6 @@ using nlohmann::json;
 // The team tests of the regional federations are named as the individual
 // test with this prefix.
 constexpr std::string_view kTeamTestPrefix = "okvmannschaftsdressur";
-
-// The federation's placeholder for a horse it does not name.
-constexpr std::uint64_t kPlaceholderHorse = 5;
 
 struct Word {
   std::string_view key;
@@ -239,7 +237,7 @@ PrintDocument build_dressage_sheets_print(const show::ShowState& state, const st
         std::string rider =
             rider_name_parts(state, entry).name + " (" + std::to_string(entry.rider) + ")";
         std::string horse = views::horse_name(state, entry);
-        if (entry.horse && *entry.horse != kPlaceholderHorse) {
+        if (entry.horse && *entry.horse != show::kPlaceholderHorse) {
           horse += " (" + std::to_string(*entry.horse) + ")";
         }
         set.push_back(make_judge_sheet_record(context, *test, number_text(starter.start_number),

@@ -6,6 +6,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/typeset/print_values.hpp"
 #include "corvano/views/class_row.hpp"
 #include "corvano/views/entry_rows.hpp"
@@ -84,7 +85,7 @@ json build_start_card(const show::ShowState& state, const CardStarter& starter) 
       {contact.street, std::string(base::trim_white_space(contact.postcode + " " + rider.town))},
       ", ");
   if (address.empty()) address = rider.town;
-  const bool passport = entry.horse && *entry.horse != 5;
+  const bool passport = entry.horse && *entry.horse != show::kPlaceholderHorse;
   return json{{"number", starter.start_number ? json(*starter.start_number) : json(nullptr)},
               {"time", starter.time ? json(*starter.time) : json(nullptr)},
               {"rider", name_with_category_mark(state, entry, rider.name)},

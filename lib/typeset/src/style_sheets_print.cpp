@@ -12,6 +12,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/show/sort_keys.hpp"
 #include "corvano/typeset/class_facts.hpp"
 #include "corvano/typeset/print_values.hpp"
@@ -23,9 +24,6 @@ namespace corvano::typeset {
 namespace {
 
 using nlohmann::json;
-
-// The federation's placeholder for a horse it does not name.
-constexpr std::uint64_t kPlaceholderHorse = 5;
 
 struct Pair {
   std::string_view french;
@@ -344,7 +342,7 @@ PrintDocument build_style_sheets_print(const show::ShowState& state, const std::
         slot < judges.size() ? official_name_for_print(state, judges[slot]->person) : "";
     for (const StartingRider& starter : starters) {
       const show::Entry& entry = state.entries.at(starter.entry);
-      const bool numbered_horse = entry.horse && *entry.horse != kPlaceholderHorse;
+      const bool numbered_horse = entry.horse && *entry.horse != show::kPlaceholderHorse;
       pages.push_back(json{
           {"judge_label", judge_word + " " + std::to_string(slot + 1)},
           {"judge", judge},

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/typeset/print_values.hpp"
 #include "corvano/typeset/start_cards_print.hpp"
 #include "corvano/views/class_row.hpp"
@@ -27,7 +28,7 @@ json build_team_card_rider(const show::ShowState& state, const show::Start& star
   }
   std::string rider_text = name_with_category_mark(state, entry, rider.name);
   if (!rider.town.empty()) rider_text += ", " + rider.town;
-  const bool passport = entry.horse && *entry.horse != 5;
+  const bool passport = entry.horse && *entry.horse != show::kPlaceholderHorse;
   return json{
       {"number", start.start_number ? std::to_string(*start.start_number) : ""},
       {"short", last_space == std::string::npos ? rider.name : rider.name.substr(last_space + 1)},

@@ -8,6 +8,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/search_form.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/show/sort_keys.hpp"
 #include "corvano/show/view_orders.hpp"
 
@@ -18,7 +19,6 @@ using show::ShowState;
 
 namespace {
 
-constexpr std::uint64_t kPlaceholderHorse = 5;
 constexpr std::size_t kShowRows = 12;
 
 // The query in search form (lower-cased, accents folded) cut at white
@@ -143,7 +143,7 @@ std::vector<json> search_horses(const ShowState& state, std::string_view query,
   if (words.empty()) return rows;
   std::vector<const show::Horse*> found;
   for (const auto& [id, horse] : state.horses) {
-    if (id == kPlaceholderHorse) continue;
+    if (id == show::kPlaceholderHorse) continue;
     if (matches(horse.name + " " + horse.owner + " " + std::to_string(id), words)) {
       found.push_back(&horse);
     }

@@ -9,6 +9,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/show/qualifier.hpp"
 #include "corvano/show/startlist.hpp"
 #include "corvano/show/view_orders.hpp"
@@ -19,8 +20,6 @@ namespace corvano::views {
 using show::ShowState;
 
 namespace {
-
-constexpr std::uint64_t kPlaceholderHorse = 5;
 
 std::string upper_case(std::string_view text) {
   std::string out;
@@ -237,7 +236,7 @@ std::map<std::string, std::string> start_line_details(const ShowState& state,
     put_detail(more, "rider_sort", registered->last_name + " " + registered->first_name);
   }
   put_detail(more, "rider_id", std::to_string(entry.rider));
-  if (!entry.guest_horse && entry.horse && *entry.horse != kPlaceholderHorse) {
+  if (!entry.guest_horse && entry.horse && *entry.horse != show::kPlaceholderHorse) {
     put_detail(more, "horse_id", std::to_string(*entry.horse));
   }
   if (!entry.horses_on_entry.empty()) {

@@ -8,6 +8,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/edits/entries.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 
 namespace corvano::edits {
 
@@ -26,7 +27,7 @@ NewHorse resolve_new_horse(const ShowState& state, const fedapi::HorseArg& horse
                            const show::Person& rider, EntryChanges& changes) {
   if (const auto* registry = std::get_if<fedapi::RegistryHorse>(&horse)) {
     const show::Horse& candidate = registry->horse;
-    if (candidate.id == kGuestHorse) base::fail("not a horse of the registry");
+    if (candidate.id == show::kPlaceholderHorse) base::fail("not a horse of the registry");
     if (const auto held = state.horses.find(candidate.id); held != state.horses.end()) {
       return {candidate.id, std::nullopt, entry_horse_object(held->second)};
     }
@@ -47,9 +48,10 @@ NewHorse resolve_new_horse(const ShowState& state, const fedapi::HorseArg& horse
                rider.first_name, rider.last_name);
   }
   std::string name = guest_horse_name(std::get<fedapi::Guest>(horse).name);
-  nlohmann::json object = {
-      {"pferd_id", kGuestHorse}, {"pferdename", name}, {"einsaetze", nlohmann::json::array()}};
-  return {kGuestHorse, std::move(name), std::move(object)};
+  nlohmann::json object = {{"pferd_id", show::kPlaceholderHorse},
+                           {"pferdename", name},
+                           {"einsaetze", nlohmann::json::array()}};
+  return {show::kPlaceholderHorse, std::move(name), std::move(object)};
 }
 
 }  // namespace

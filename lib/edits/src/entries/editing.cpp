@@ -10,6 +10,7 @@
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/start_order_steps.hpp"
 #include "corvano/fedapi/entry_horses.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 
 namespace corvano::edits {
 
@@ -41,7 +42,7 @@ EntryChanges prepare_change_horse(const ShowState& state, const std::vector<std:
   for (const auto& [id, held] : state.horses) {
     if (!held.record.is_null()) records[id] = held.record;
   }
-  records[kGuestHorse] = fedapi::fed_pseudo_horse();
+  records[show::kPlaceholderHorse] = fedapi::fed_pseudo_horse();
 
   EntryChanges changes;
   std::uint64_t horse_id = 0;
@@ -51,11 +52,11 @@ EntryChanges prepare_change_horse(const ShowState& state, const std::vector<std:
     // Stored in upper case, as `add_entry` stores it, so one guest horse
     // never stands under two spellings.
     guest = guest_horse_name(named->name);
-    horse_id = kGuestHorse;
-    column = {{"pferd_id", kGuestHorse}, {"gastpferd_name", *guest}};
+    horse_id = show::kPlaceholderHorse;
+    column = {{"pferd_id", show::kPlaceholderHorse}, {"gastpferd_name", *guest}};
   } else if (const auto* registry = std::get_if<fedapi::RegistryHorse>(&horse)) {
     const show::Horse& candidate = registry->horse;
-    if (candidate.id == kGuestHorse) base::fail("not a horse of the registry");
+    if (candidate.id == show::kPlaceholderHorse) base::fail("not a horse of the registry");
     if (!state.horses.contains(candidate.id)) {
       const auto year = show_sport_year(state);
       if (!paid_sport_year_rule(candidate.record, year)) {

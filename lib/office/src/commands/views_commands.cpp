@@ -16,6 +16,7 @@
 #include "corvano/office/command.hpp"
 #include "corvano/office/registry.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/views/class_details.hpp"
 #include "corvano/views/entry_rows.hpp"
 #include "corvano/views/people_views.hpp"
@@ -37,8 +38,6 @@ constexpr std::uint64_t kDefaultPrizeRanks = 10;
 // at most kRegistryMatches records to fill them.
 constexpr std::size_t kMostSearchRows = 20;
 constexpr std::size_t kRegistryMatches = 40;
-// The federation's placeholder horse, never offered.
-constexpr std::uint64_t kPlaceholderHorse = 5;
 
 // The show named by `show`, read last, and a view of its state.
 template <class Build>
@@ -245,7 +244,7 @@ json find_horses_command(Office& office, const json& args) {
   }).get<std::vector<json>>();
   const RegistryStore registry = registry_store(office);
   top_up_from_registry(rows, "horse", search_registry_horses(registry, query, kRegistryMatches),
-                       kPlaceholderHorse,
+                       show::kPlaceholderHorse,
                        [&year](std::uint64_t id, const json& record) {
                          return views::horse_search_row(fedapi::fed_read_horse(id, record), false,
                                                         year);

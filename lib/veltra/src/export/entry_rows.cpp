@@ -9,6 +9,7 @@
 
 #include "common.hpp"
 #include "corvano/fedapi/redaction.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/veltra/export_writer.hpp"
 #include "corvano/veltra/export_writer_rows.hpp"
 
@@ -79,7 +80,7 @@ json entry_row(const show::ShowState& state, const show::Entry& entry,
   row["ausschreibung_pruefung_id"] = entry.published;
   row["equipe_id"] = entry.team ? id_value(*entry.team) : json(nullptr);
   row["gastpferd_name"] =
-      entry.horse == std::optional<std::uint64_t>(5) ? json(nullptr) : or_null(entry.guest_horse);
+      entry.horse == show::kPlaceholderHorse ? json(nullptr) : or_null(entry.guest_horse);
   row["geaendert_am"] = or_null(entry.fed_changed_at);
   row["gwp_paar"] = decimal_or_null(entry.winning_points.pair);
   row["gwp_pferd"] = decimal_or_null(entry.winning_points.horse);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/veltra/import_context.hpp"
 #include "corvano/veltra/values.hpp"
 #include "import_values.hpp"
@@ -127,8 +128,8 @@ constexpr Pair kRiderPairs[] = {{"vorname", "reiter_vorname"},
 constexpr std::string_view kHorseIdKeys[] = {"pferd_id",  "pferd2_id", "pferd3_id",
                                              "pferd4_id", "pferd5_id", "pferd6_id"};
 
-// The id an entry gives a guest horse.
-constexpr int kGuestHorseId = 5;
+// The id an entry gives a guest horse, as the signed number it is written as.
+constexpr auto kGuestHorseId = static_cast<std::int64_t>(show::kPlaceholderHorse);
 
 template <std::size_t N>
 json pick(const json& record, const std::string_view (&keys)[N]) {

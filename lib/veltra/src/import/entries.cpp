@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "corvano/fedapi/redaction.hpp"
+#include "corvano/show/placeholder_horse.hpp"
 #include "corvano/veltra/import_context.hpp"
 #include "import_values.hpp"
 
@@ -13,9 +14,6 @@ namespace corvano::veltra {
 namespace {
 
 using namespace import;
-
-// The horse id that stands for a guest horse.
-constexpr std::uint64_t kGuestHorse = 5;
 
 void make_rider_person(std::map<std::uint64_t, show::Person>& persons, std::uint64_t rider,
                        const nlohmann::json& record) {
@@ -77,7 +75,7 @@ void fill_entry_horse(show::Entry& entry, const nlohmann::json& record) {
   } else if (const auto own = id_of(record, "pferd_id"); own && *own != 0) {
     entry.horse = own;
   }
-  if (first_id == kGuestHorse) {
+  if (first_id == show::kPlaceholderHorse) {
     entry.guest_horse = text_of(*first, "pferdename");
   } else if (std::string guest = text_of(record, "gastpferd_name"); !guest.empty()) {
     entry.guest_horse = std::move(guest);
@@ -148,7 +146,8 @@ EntryCollections read_veltra_entries(const nlohmann::json& tables, ImportContext
     if (const nlohmann::json& horses = member(record, "pferde"); horses.is_array()) {
       for (const nlohmann::json& element : horses) {
         const auto horse = id_of(element, "pferd_id");
-        if (horse && *horse != kGuestHorse) make_entry_horse(out.horses, *horse, element);
+        if (horse && *horse != show::kPlaceholderHorse)
+          make_entry_horse(out.horses, *horse, element);
       }
     }
     out.entries.push_back(read_entry(record, *rider));

@@ -26,9 +26,6 @@
 
 namespace corvano::edits {
 
-// The horse id that stands for a guest horse throughout the show's data.
-inline constexpr std::uint64_t kGuestHorse = 5;
-
 // A rider made concrete: a copy of the person and the names the entry keeps.
 struct ResolvedRider {
   show::Person person;

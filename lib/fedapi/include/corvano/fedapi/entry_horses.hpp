@@ -32,9 +32,6 @@ inline constexpr std::pair<const char*, const char*> kDeliveredHorseKeys[] = {
     {"vater_der_mutter_name", "vater_der_mutter_name"},
 };
 
-// The id under which guest horses stand.
-inline constexpr std::uint64_t kGuestHorseId = 5;
-
 // The placeholder horse record ("PSEUDOPFERD"), a new value on each call.
 nlohmann::json fed_pseudo_horse();
 
