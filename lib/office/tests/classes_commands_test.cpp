@@ -62,36 +62,31 @@ json state_json(const show::ShowState& state) {
 
 class ClassCommands : public PracticeShowTest {
  protected:
-  show::ShowState state() {
-    show::ShowState out;
-    with_open_show(office(), show_, [&](show::ShowStore& store) { out = store.state; });
-    return out;
-  }
-
-  json args(json values) {
-    values["show"] = show_;
-    return values;
+  // The records the class commands touch, read from the open show in place.
+  json touched() {
+    return with_show(office(), show_,
+                     [](const show::ShowStore& store) { return state_json(store.state); });
   }
 
   // Runs the edit, checks its undo label, undoes it back to the state before
   // (as `undone` changes it) and redoes it; answers the edit's answer.
   json round_trip(const std::string& command, const json& values,
                   const std::function<void(json&)>& undone = nullptr) {
-    json before = state_json(state());
+    json before = touched();
     now_ += 1000;
     const json answer = ok(command, args(values));
     EXPECT_EQ(answer.value("undo", json()), command) << answer.dump();
     EXPECT_FALSE(answer.contains("unchanged")) << command << " " << values.dump();
-    const json after = state_json(state());
+    const json after = touched();
     EXPECT_FALSE(after == before) << command;
     EXPECT_EQ(after.at("conflicts"), 0) << command;
     now_ += 1000;
     ok("undo", {{"show", show_}});
     if (undone) undone(before);
-    expect_same(state_json(state()), before, command + " undone");
+    expect_same(touched(), before, command + " undone");
     now_ += 1000;
     ok("redo", {{"show", show_}});
-    expect_same(state_json(state()), after, command + " redone");
+    expect_same(touched(), after, command + " redone");
     return answer;
   }
 
@@ -254,10 +249,10 @@ TEST_F(ClassCommands, DefinitionsRedefinedResultsDeletedAndFinalClassesKeepTheir
   const std::string other = std::to_string(published_of("CS").at(1));
   ok("move_class", args({{"class", other}, {"to", 0}, {"date", day}}));
   ok("finalise", args({{"class", k}}));
-  const json before = state_json(state());
+  const json before = touched();
   EXPECT_EQ(error("move_class", args({{"class", other}, {"step", 1}})),
             "class " + state().classes.at(k).number + " is final; reopen it first");
-  expect_same(state_json(state()), before, "refused move");
+  expect_same(touched(), before, "refused move");
 }
 
 TEST_F(ClassCommands, ArgumentBlocks) {

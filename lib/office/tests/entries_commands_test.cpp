@@ -162,7 +162,11 @@ class EntriesCommands : public ::testing::Test {
   // contacts that a command brings from the registry stay in the show when
   // it is undone (no change takes them away), so they are left out here.
   json state_json() {
-    const show::ShowState s = state();
+    return with_show(*office_, show_,
+                     [](const show::ShowStore& store) { return touched_records(store.state); });
+  }
+
+  static json touched_records(const show::ShowState& s) {
     json out = json::object();
     for (const auto& [id, e] : s.entries)
       out["entries"][std::to_string(id)] = base::json::to_value(e);

@@ -78,6 +78,19 @@ class PracticeShowTest : public OfficeTest {
   }
   virtual const char* language() const { return "fr"; }
 
+  // A copy of the practice show's state as it stands.
+  show::ShowState state() {
+    show::ShowState out;
+    with_open_show(office(), show_, [&](show::ShowStore& store) { out = store.state; });
+    return out;
+  }
+
+  // The command's arguments with the practice show's name.
+  json args(json values) {
+    values["show"] = show_;
+    return values;
+  }
+
   std::string show_;
 };
 

@@ -22,17 +22,6 @@ using base::Decimal;
 
 class PracticeJudging : public PracticeShowTest {
  protected:
-  show::ShowState state() {
-    show::ShowState out;
-    with_open_show(office(), show_, [&](show::ShowStore& store) { out = store.state; });
-    return out;
-  }
-
-  json args(json values) {
-    values["show"] = show_;
-    return values;
-  }
-
   // Two officials made the class's judges at the letters C and E through
   // `set_role`, as the page does; answers their assignment ids in letter
   // order.

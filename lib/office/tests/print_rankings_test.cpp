@@ -9,25 +9,13 @@
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/store.hpp"
-#include "corvano/views/italian.hpp"
-#include "practice_fixture.hpp"
+#include "print_fixture.hpp"
 
 namespace corvano::office::testing {
 namespace print_rankings_test {
 
-class PrintRankings : public PracticeShowTest {
+class PrintRankings : public PrintTest {
  protected:
-  show::ShowState state() {
-    show::ShowState out;
-    with_open_show(office(), show_, [&](show::ShowStore& store) { out = store.state; });
-    return out;
-  }
-
-  json args(json values) {
-    values["show"] = show_;
-    return values;
-  }
-
   // The first `count` published classes of the discipline (without teams),
   // set up.
   std::vector<std::string> set_up(std::string_view discipline, std::size_t count) {
@@ -72,25 +60,7 @@ class PrintRankings : public PracticeShowTest {
     }
     return classes;
   }
-
-  std::string pdf_text(const json& answer) {
-    const auto [text, status] =
-        shell("pdftotext -layout " + quoted(fs::path(answer.at("path").get<std::string>())) + " -");
-    EXPECT_EQ(status, 0);
-    return text;
-  }
-
-  void keep(const json& answer, const std::string& name) {
-    if (const char* folder = std::getenv("CORVANO_KEEP_PRINTS")) {
-      shell("pdftoppm -r 60 -png " + quoted(fs::path(answer.at("path").get<std::string>())) + " " +
-            quoted(fs::path(folder) / name));
-    }
-  }
 };
-
-std::string italian(std::string_view french, std::string_view german) {
-  return std::string(views::translate_to_italian(french, german));
-}
 
 TEST_F(PrintRankings, JumpingClassesInThreeLanguages) {
   const std::vector<std::string> classes = judged_jumping_classes();
@@ -131,7 +101,7 @@ TEST_F(PrintRankings, JumpingClassesInThreeLanguages) {
     EXPECT_NE(text.find(c.out), std::string::npos) << text;
     // The first starter's time with two decimals.
     EXPECT_NE(text.find("60.25"), std::string::npos) << text;
-    keep(answer, std::string("ranking-") + c.language);
+    keep(answer, std::string("ranking-") + c.language, 60);
   }
 }
 
@@ -173,7 +143,7 @@ TEST_F(PrintRankings, DressageClassByJudge) {
     EXPECT_NE(text.find("% (3)"), std::string::npos) << text;
     // 70 % from one judge and 80 % from the other: 75 % for everyone.
     EXPECT_NE(text.find("75.00"), std::string::npos) << text;
-    keep(answer, std::string("dressage-") + language);
+    keep(answer, std::string("dressage-") + language, 60);
   }
 }
 
@@ -212,7 +182,7 @@ TEST_F(PrintRankings, CombinedRankingInThreeLanguages) {
     // The winner has no faults in either class: a total of 0 and the
     // tie-break class's result "0 / 60.25".
     EXPECT_NE(text.find("0 / 60.25"), std::string::npos) << text;
-    keep(answer, std::string("combined-") + c.language);
+    keep(answer, std::string("combined-") + c.language, 60);
   }
 }
 

@@ -12,25 +12,13 @@
 
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/store.hpp"
-#include "corvano/views/italian.hpp"
-#include "practice_fixture.hpp"
+#include "print_fixture.hpp"
 
 namespace corvano::office::testing {
 namespace print_sheets_test {
 
-class PrintSheetsTest : public PracticeShowTest {
+class PrintSheetsTest : public PrintTest {
  protected:
-  show::ShowState state() {
-    show::ShowState out;
-    with_open_show(office(), show_, [&](show::ShowStore& store) { out = store.state; });
-    return out;
-  }
-
-  json args(json values) {
-    values["show"] = show_;
-    return values;
-  }
-
   // The first published class of the discipline matching `pick`, set up;
   // answers its id.
   std::string set_up(const std::function<bool(const show::PublishedClass&)>& pick) {
@@ -54,24 +42,6 @@ class PrintSheetsTest : public PracticeShowTest {
       if (letter) values["letter"] = *letter;
       ok("set_role", args(values));
     }
-  }
-
-  std::string pdf_text(const json& answer) {
-    const auto [text, status] =
-        shell("pdftotext -layout " + quoted(fs::path(answer["path"].get<std::string>())) + " -");
-    EXPECT_EQ(status, 0) << answer.dump();
-    return text;
-  }
-
-  void keep(const json& answer, const std::string& name) {
-    if (const char* folder = std::getenv("CORVANO_KEEP_PRINTS")) {
-      shell("pdftoppm -r 50 -png " + quoted(fs::path(answer["path"].get<std::string>())) + " " +
-            quoted(fs::path(folder) / name));
-    }
-  }
-
-  static std::string italian(std::string_view french, std::string_view german) {
-    return std::string(views::translate_to_italian(french, german));
   }
 };
 

@@ -364,12 +364,6 @@ class StartOrderPractice : public PracticeShowTest {
     });
   }
 
-  show::ShowState state() {
-    show::ShowState out;
-    with_open_show(office(), show_, [&](show::ShowStore& store) { out = store.state; });
-    return out;
-  }
-
   // The records the start-order commands touch.
   json picture() {
     return with_show(office(), show_,

@@ -27,10 +27,6 @@ std::string read_file(const fs::path& path) {
 
 class TimingCommandsTest : public PracticeShowTest {
  protected:
-  show::ShowState state() {
-    return with_show(office(), show_, [](const show::ShowStore& store) { return store.state; });
-  }
-
   // A plain jumping class of the practice show whose table shows the
   // penalties and time of the first round, set up with its start list.
   std::string jumping_class() {

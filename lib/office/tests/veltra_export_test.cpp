@@ -19,12 +19,6 @@ namespace {
 
 class VeltraExportCommand : public PracticeShowTest {
  protected:
-  show::ShowState state() {
-    show::ShowState out;
-    with_open_show(office(), show_, [&](show::ShowStore& store) { out = store.state; });
-    return out;
-  }
-
   std::string exported(json args) {
     const std::string path = (dir_ / "export.txt").string();
     args["show"] = show_;

@@ -35,11 +35,6 @@ class VeltraRoundTrip : public PracticeShowTest {
     return out;
   }
 
-  json args(json values) {
-    values["show"] = show_;
-    return values;
-  }
-
   std::string first_class(std::string_view discipline) {
     const show::ShowState now = state(show_);
     for (const auto& [id, row] : now.published_classes)
