@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     auto office = office::Office::open(data / "library", device,
                                        std::make_unique<app::KeychainTokenStore>(std::string(config.application_id)));
     httplib::Server server;
+    // Answers go out at once: kept-alive requests otherwise wait on delayed acknowledgements.
+    server.set_tcp_nodelay(true);
     app::install_dev_routes(server, *office, data / "dev-files");
     int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound < 0) base::fail("cannot listen on 127.0.0.1:{}", port);
