@@ -23,12 +23,28 @@ bool has_entry_result(const ShowState& state, const std::string& class_id, std::
          has_entry_sheet(state, class_id, entry);
 }
 
-std::uint64_t UnplacedCounts::of(std::uint64_t published) {
+UnplacedCounts::UnplacedCounts(const ShowState& state) {
+  // The placed entries of each published class that a class is set up from
+  // (a count of 0 until its entries are counted).
+  std::map<std::uint64_t, std::set<std::uint64_t>> placed;
+  for (const auto& [id, cls] : state.classes) {
+    std::set<std::uint64_t>& entries = placed[cls.published];
+    counts_.try_emplace(cls.published, 0);
+    const auto list = state.start_lists.find(id);
+    if (list == state.start_lists.end()) continue;
+    for (const show::Start& start : list->second) entries.insert(start.entry);
+  }
+  for (const auto& [id, entry] : state.entries) {
+    if (entry.waiting_list || entry.status == show::EntryStatus::NotStarting) continue;
+    const auto set_up = placed.find(entry.published);
+    if (set_up == placed.end() || set_up->second.contains(id)) continue;
+    ++counts_[entry.published];
+  }
+}
+
+std::uint64_t UnplacedCounts::of(std::uint64_t published) const {
   const auto found = counts_.find(published);
-  if (found != counts_.end()) return found->second;
-  const std::uint64_t count = unplaced_entries(state_, published).size();
-  counts_.emplace(published, count);
-  return count;
+  return found == counts_.end() ? 0 : found->second;
 }
 
 namespace {

@@ -15,14 +15,15 @@ namespace corvano::views::detail {
 ClassRow build_class_row(const show::ShowState& state, const show::Class& cls,
                          std::uint64_t unplaced);
 
-// Unplaced counts by published class, counted once per published class.
+// The unplaced counts (as `unplaced_entries` counts them) of every
+// published class, counted in one walk over the start lists and one over
+// the entries.
 class UnplacedCounts {
  public:
-  explicit UnplacedCounts(const show::ShowState& state) : state_(state) {}
-  std::uint64_t of(std::uint64_t published);
+  explicit UnplacedCounts(const show::ShowState& state);
+  std::uint64_t of(std::uint64_t published) const;
 
  private:
-  const show::ShowState& state_;
   std::map<std::uint64_t, std::uint64_t> counts_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "corvano/show/synthetic_show.hpp"
+#include "corvano/views/class_row.hpp"
 #include "corvano/views/show_view.hpp"
 #include "views_fixture.hpp"
 
@@ -10,6 +12,48 @@ using testing::column;
 using testing::expect_keys;
 using testing::RowsShow;
 using testing::value_of;
+
+// The show view counts the unplaced entries of all published classes at
+// once; each row holds what the class row alone counts.
+TEST(ViewsShowView, UnplacedCountsAsEachClassRowCountsThem) {
+  show::ShowState state = show::rebuild_show_state(
+      show::synthetic_show({.entries = 60, .classes = 6, .operations = 600, .seed = 5}));
+  // Of the first four riders taken off the first class's list, one does
+  // not start and one waits: two are unplaced.
+  std::vector<show::Start>& first = state.start_lists.at("class-1");
+  for (std::size_t i = 0; i < 4; ++i) {
+    show::Entry& entry = state.entries.at(first.at(i).entry);
+    entry.status = i == 0 ? show::EntryStatus::NotStarting : show::EntryStatus::Entered;
+    entry.waiting_list = i == 1;
+  }
+  first.erase(first.begin(), first.begin() + 4);
+  for (std::size_t i = 0; i < 3; ++i) {
+    show::Entry& entry = state.entries.at(state.start_lists.at("class-2").at(i).entry);
+    entry.status = show::EntryStatus::Entered;
+    entry.waiting_list = false;
+  }
+  // A second class of the second published class, listing one of its entries.
+  show::Class divided = state.classes.at("class-2");
+  divided.id = "class-2b";
+  divided.number = "2b";
+  state.classes.emplace(divided.id, divided);
+  state.start_lists["class-2b"] = {state.start_lists.at("class-2").front()};
+  state.start_lists.at("class-2").erase(state.start_lists.at("class-2").begin(),
+                                        state.start_lists.at("class-2").begin() + 3);
+
+  const ShowView view = build_show_view(state, "s");
+  std::map<std::string, std::uint64_t> counted;
+  for (const Day& day : view.days) {
+    for (const ClassRow& row : day.classes) counted[row.id] = row.unplaced;
+  }
+  ASSERT_EQ(counted.size(), state.classes.size());
+  for (const auto& [id, cls] : state.classes) {
+    EXPECT_EQ(counted.at(id), unplaced_entries(state, cls.published).size()) << id;
+  }
+  EXPECT_EQ(counted.at("class-1"), 2u);
+  EXPECT_EQ(counted.at("class-2"), 2u);
+  EXPECT_EQ(counted.at("class-2b"), 2u);
+}
 
 TEST(ViewsShowView, ANewShowWithoutEvent) {
   const show::ShowState state;
