@@ -16,6 +16,10 @@
 
 namespace corvano::show::detail {
 
+// Called with the state before each operation is offered outside a trial
+// (set by the tests, which try every offer through a trial as well).
+extern void (*offer_check)(ShowState& state, const Operation& operation);
+
 // The classes whose start list holds each entry.
 class StartListIndex {
  public:

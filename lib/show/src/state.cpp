@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/show/state_trial.hpp"
 #include "replay.hpp"
 #include "state_apply.hpp"
 
@@ -228,6 +229,7 @@ void touch_last_class(ShowState& state, detail::ReplayIndex::LastClass& last,
 // start list the operation changes and every entry it puts.
 detail::Refusal offer_operation(ShowState& state, Operation& operation,
                                 detail::ReplayIndex* replay) {
+  if (detail::offer_check && !StateTrial::runs_on(state)) detail::offer_check(state, operation);
   const Touch touched = touch_of(operation.change);
   detail::StartListIndex* index = replay ? &replay->start_lists : nullptr;
   // The start list an applied change may alter, with the entries it holds.
@@ -356,6 +358,48 @@ std::optional<std::string> state_apply_operation(ShowState& state, Operation&& o
   return offer_operation(state, operation, nullptr);
 }
 
+namespace {
+
+// Whether a finalisation appended now decides nothing otherwise than the
+// state did: it lists every accepted result and start-list operation of its
+// class, and every refused operation that it would decide (`refused_under`
+// tells those apart; unset, every refused operation counts).
+bool decides_as_the_state(const ShowState& state, const Finalisation& finalisation,
+                          const RefusedUnder& refused_under) {
+  if (auto applied = state.class_result_operations.find(finalisation.class_id);
+      applied != state.class_result_operations.end()) {
+    for (std::size_t i = 0; i < applied->second.added(); ++i) {
+      if (!finalisation.knows(applied->second.added_at(i))) return false;
+    }
+  }
+  for (const Conflict& conflict : state.conflicts) {
+    if (finalisation.knows(conflict.operation)) continue;
+    if (!refused_under || refused_under(conflict.operation, finalisation.class_id)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Appended state_append_operation(ShowState& state, Operation&& operation,
+                                const RefusedUnder& refused_under) {
+  Appended appended;
+  if (state.last_stamp && !(*state.last_stamp < operation.stamp)) appended.needs_replay = true;
+  if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
+    Finalisation met{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on)};
+    if (!decides_as_the_state(state, met, refused_under)) appended.needs_replay = true;
+    ShowState::FinalisationIndex& index = state.finalisation_index;
+    const bool indexed = index.count == state.finalisations.size();
+    state.finalisations.push_back(std::move(met));
+    if (indexed) {
+      index.by_class[state.finalisations.back().class_id].push_back(index.count);
+      ++index.count;
+    }
+  }
+  appended.refusal = offer_operation(state, operation, nullptr);
+  return appended;
+}
+
 std::vector<std::string> based_on_ids(std::vector<std::string> ids) {
   // Written lists are in text order already.
   const auto out_of_order = [](const std::string& a, const std::string& b) { return !(a < b); };
@@ -398,6 +442,8 @@ std::vector<std::string> OperationIds::sorted() const {
 }
 
 namespace detail {
+
+void (*offer_check)(ShowState& state, const Operation& operation) = nullptr;
 
 const std::vector<std::uint64_t>& RiderIndex::entries_of(std::uint64_t person) const {
   static const std::vector<std::uint64_t> kNone;
@@ -547,6 +593,7 @@ void record_conflict(ShowState& state, const Operation& operation, const std::st
 }
 
 void set_last_writer(ShowState& state, std::string key, const Operation& operation) {
+  StateTrial::keep_writer(state, key);
   // Assigned in place, so that a piece written again reuses its texts.
   LastWriter& writer = state.last_writers.try_emplace(std::move(key)).first->second;
   writer.stamp = operation.stamp;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/show/state_trial.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show::detail {
@@ -31,6 +32,7 @@ void set_result_writer(ShowState& state, const std::string& key, const Operation
     set_last_writer(state, key, operation);
     return;
   }
+  StateTrial::keep_writer(state, key);
   held->second.stamp = operation.stamp;
   held->second.operation = operation.id;
 }

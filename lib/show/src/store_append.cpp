@@ -1,17 +1,41 @@
 // Appending operations: store first, in one transaction, then bring the state
-// along.
+// along; and the editing road's append, which stores only what the state
+// takes.
 
 #include <algorithm>
 #include <utility>
 #include <variant>
 
+#include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
+#include "corvano/show/state_trial.hpp"
 #include "corvano/show/store.hpp"
+#include "state_apply.hpp"
 #include "store_rows.hpp"
 
 namespace corvano::show {
 
 namespace {
+
+constexpr const char* kInsertOperation =
+    "INSERT OR IGNORE INTO operations (id, millis, counter, device, author, change, synced) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+
+// Runs the insert of one operation with its change's text; answers whether
+// the row is new.
+bool insert_row(sqlite::Connection& database, sqlite::Statement& insert, const Operation& operation,
+                const std::string& change, bool synced) {
+  insert.reset();
+  insert.bind(1, operation.id)
+      .bind(2, static_cast<std::int64_t>(operation.stamp.millis))
+      .bind(3, static_cast<std::int64_t>(operation.stamp.counter))
+      .bind(4, operation.stamp.device)
+      .bind(5, operation.author)
+      .bind(6, change)
+      .bind(7, std::int64_t{synced ? 1 : 0})
+      .run();
+  return database.changes() == 1;
+}
 
 // Stores the operations and answers copies of those whose rows were inserted,
 // in the given order. Nothing is stored when it fails.
@@ -19,22 +43,10 @@ std::vector<Operation> insert_operations(sqlite::Connection& database,
                                          const std::vector<Operation>& operations, bool synced) {
   return sqlite::with_transaction(database, [&] {
     std::vector<Operation> fresh;
-    sqlite::Statement insert = database.prepare(
-        "INSERT OR IGNORE INTO operations (id, millis, counter, device, author, change, synced) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    sqlite::Statement insert = database.prepare(kInsertOperation);
     std::optional<sqlite::Statement> mark;
     for (const Operation& operation : operations) {
-      const std::string change = write_change_json(operation.change);
-      insert.reset();
-      insert.bind(1, operation.id)
-          .bind(2, static_cast<std::int64_t>(operation.stamp.millis))
-          .bind(3, static_cast<std::int64_t>(operation.stamp.counter))
-          .bind(4, operation.stamp.device)
-          .bind(5, operation.author)
-          .bind(6, change)
-          .bind(7, std::int64_t{synced ? 1 : 0})
-          .run();
-      if (database.changes() == 1) {
+      if (insert_row(database, insert, operation, write_change_json(operation.change), synced)) {
         fresh.push_back(operation);
       } else if (synced) {
         // Held already: the web service has it, whatever the stored row says.
@@ -47,14 +59,60 @@ std::vector<Operation> insert_operations(sqlite::Connection& database,
   });
 }
 
-bool needs_full_replay(const ShowState& state, const std::vector<Operation>& fresh) {
-  if (fresh.empty()) return false;
-  if (state.last_stamp && fresh.front().stamp <= *state.last_stamp) {
-    return true;
+// Every operation stamped after the state's last stamp and after the one
+// before it.
+bool stamped_in_order(const ShowState& state, const std::vector<Operation>& operations) {
+  const Stamp* last = state.last_stamp ? &*state.last_stamp : nullptr;
+  for (const Operation& operation : operations) {
+    if (last && !(*last < operation.stamp)) return false;
+    last = &operation.stamp;
   }
-  return std::any_of(fresh.begin(), fresh.end(), [](const Operation& operation) {
-    return std::holds_alternative<ClassFinalised>(operation.change);
-  });
+  return true;
+}
+
+// Reads a refused operation's row again to tell whether a finalisation of
+// the class appended now would decide it: an operation under the rule for
+// the class that no finalisation held so far is stamped after. A row that
+// can't be read counts as one.
+RefusedUnder refused_under_in(ShowStore& store) {
+  return [&store](const std::string& id, const std::string& class_id) {
+    try {
+      sqlite::Statement row = store.database.prepare(
+          "SELECT id, millis, counter, device, author, change FROM operations WHERE id = ?1");
+      row.bind(1, id);
+      if (!row.step()) return true;
+      Operation operation;
+      detail::read_operation_row(row, operation);
+      const std::string* rule_class = detail::rule_class_of(operation.change);
+      if (!rule_class || *rule_class != class_id) return false;
+      return std::none_of(store.state.finalisations.begin(), store.state.finalisations.end(),
+                          [&](const Finalisation& held) {
+                            return held.class_id == class_id && operation.stamp < held.stamp;
+                          });
+    } catch (const base::Failure&) {
+      return true;
+    }
+  };
+}
+
+// Brings the state along after the rows are stored: one by one while each
+// operation leaves the state the replay of the log with it, else by a
+// replay of the whole file.
+void bring_state_along(ShowStore& store, std::vector<Operation>& fresh) {
+  if (stamped_in_order(store.state, fresh)) {
+    bool along = true;
+    const RefusedUnder refused_under = refused_under_in(store);
+    for (Operation& operation : fresh) {
+      // A refusal is recorded in the state's conflicts by the apply itself.
+      if (state_append_operation(store.state, std::move(operation), refused_under).needs_replay) {
+        along = false;
+        break;
+      }
+    }
+    if (along) return;
+  }
+  // A failing load throws before the state is replaced; the rows stay stored.
+  store.state = detail::replay_show_file(store.database);
 }
 
 }  // namespace
@@ -62,13 +120,7 @@ bool needs_full_replay(const ShowState& state, const std::vector<Operation>& fre
 std::size_t store_append(ShowStore& store, const std::vector<Operation>& operations, bool synced) {
   std::vector<Operation> fresh = insert_operations(store.database, operations, synced);
   sort_operations(fresh);
-  if (needs_full_replay(store.state, fresh)) {
-    // A failing load leaves the state as it was; the rows stay stored.
-    store.state = detail::replay_show_file(store.database);
-  } else {
-    // A refusal is recorded in the state's conflicts by the apply itself.
-    for (Operation& operation : fresh) state_apply_operation(store.state, std::move(operation));
-  }
+  bring_state_along(store, fresh);
   return fresh.size();
 }
 
@@ -78,6 +130,66 @@ void store_record(ShowStore& store, const std::vector<Operation>& operations) {
 
 std::size_t store_record_synced(ShowStore& store, const std::vector<Operation>& operations) {
   return store_append(store, operations, true);
+}
+
+std::vector<std::string> store_record_if_taken(ShowStore& store,
+                                               const std::vector<Operation>& operations) {
+  if (!stamped_in_order(store.state, operations)) {
+    // Not the order of local edits: tried on a copy of the state.
+    ShowState copy = store.state;
+    std::vector<std::string> refusals;
+    for (const Operation& operation : operations) {
+      if (auto refusal = state_apply_operation(copy, operation)) {
+        refusals.push_back(std::move(*refusal));
+      }
+    }
+    if (refusals.empty()) store_record(store, operations);
+    return refusals;
+  }
+  // The changes' texts are written before the operations are offered, which
+  // may move their records into the state.
+  std::vector<std::string> texts;
+  texts.reserve(operations.size());
+  for (const Operation& operation : operations)
+    texts.push_back(write_change_json(operation.change));
+
+  StateTrial trial(store.state);
+  const RefusedUnder refused_under = refused_under_in(store);
+  std::vector<std::string> refusals;
+  bool needs_replay = false;
+  for (const Operation& operation : operations) {
+    Appended appended = trial.offer(Operation(operation), refused_under);
+    if (appended.refusal) refusals.push_back(std::move(*appended.refusal));
+    needs_replay = needs_replay || appended.needs_replay;
+  }
+  if (!refusals.empty()) {
+    trial.roll_back();
+    return refusals;
+  }
+  bool all_new = true;
+  try {
+    sqlite::with_transaction(store.database, [&] {
+      sqlite::Statement insert = store.database.prepare(kInsertOperation);
+      for (std::size_t i = 0; i < operations.size(); ++i) {
+        if (!insert_row(store.database, insert, operations[i], texts[i], false)) all_new = false;
+      }
+    });
+  } catch (...) {
+    trial.roll_back();
+    throw;
+  }
+  if (!all_new || needs_replay) {
+    // Rows the file held already, or a finalisation that leaves operations
+    // of its class out: the replay of the file decides. A failing load
+    // leaves the state as it was before the append.
+    try {
+      store.state = detail::replay_show_file(store.database);
+    } catch (...) {
+      trial.roll_back();
+      throw;
+    }
+  }
+  return refusals;
 }
 
 }  // namespace corvano::show

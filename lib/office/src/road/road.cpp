@@ -3,22 +3,24 @@
 //
 // Design notes
 //
-// 1. Lock order. `with_show_mut` and `undo_redo_step` take the library lock
+// 1. Lock order. `with_show_mut` and `undo_redo_step` take the show's lock
 //    (through `with_open_show`) for the whole body: builder, capture,
 //    stamping, trial and append. The stamp clock's mutex is taken inside it,
 //    by `make_operations` only. The undo and redo lists are locked only
-//    outside the library lock, one at a time: the push, then the drop of the
+//    outside the show's lock, one at a time: the push, then the drop of the
 //    redo list, or the label read of an unchanged answer (`run_edit_road`);
 //    the pop before and the push after an undo or redo (`undo_redo_step`).
 // 2. What is stored when. Nothing is written before the changes are known to
-//    apply: `trial_apply` offers the stamped operations to a copy of the
-//    state, and a refusal ends the command with the refusal texts joined by
-//    "; " before the file is touched. Only then does `store_record` append
-//    the operations in one transaction and bring the state along
-//    (`store_checked`, shared by edits, undo and redo). Should the
-//    show still refuse one of them there (the replay after a finalisation can
-//    judge otherwise than the trial), the operations stay stored and the
-//    command answers their conflict messages without an undo step
+//    apply: `store_record_if_taken` offers the stamped operations to the
+//    show's state in place, keeping what each replaces, and a refusal puts
+//    the state back and ends the command with the refusal texts joined by
+//    "; " before the file is touched; otherwise it appends the operations in
+//    one transaction, the state having taken them already (`store_checked`,
+//    shared by edits, undo and redo). The cost is in proportion to what the
+//    command touches, not to the show. Should the show still refuse one of
+//    them after the append (the replay after a finalisation can judge
+//    otherwise than the trial), the operations stay stored and the command
+//    answers their conflict messages without an undo step
 //    (`stored_refusals`).
 // 3. The undo list of an edit is captured from the state before it
 //    (`capture_undo_changes`) after the edit's seen parts are filled from the
@@ -57,20 +59,6 @@ std::string joined(const std::vector<std::string>& messages) {
     out += message;
   }
   return out;
-}
-
-// Offers the operations, in order, to a copy of the state; answers the
-// refusal messages (none when all apply).
-std::vector<std::string> trial_apply(const show::ShowState& state,
-                                     const std::vector<show::Operation>& operations) {
-  show::ShowState trial = state;
-  std::vector<std::string> refusals;
-  for (const show::Operation& operation : operations) {
-    if (auto refusal = show::state_apply_operation(trial, operation)) {
-      refusals.push_back(std::move(*refusal));
-    }
-  }
-  return refusals;
 }
 
 // The conflict messages the state holds for the operations, in the order of
@@ -120,9 +108,8 @@ std::vector<std::string> store_checked(Office& office, show::ShowStore& store,
                                        const std::string& author) {
   std::vector<show::Operation> operations =
       make_operations(office, std::move(changes), author, store.state.last_stamp);
-  std::vector<std::string> refusals = trial_apply(store.state, operations);
+  std::vector<std::string> refusals = show::store_record_if_taken(store, operations);
   if (!refusals.empty()) throw base::Failure(joined(refusals));
-  show::store_record(store, operations);
   refusals = stored_refusals(store.state, operations);
   if (!refusals.empty()) throw base::Failure(joined(refusals));
   return operation_ids(operations);

@@ -21,10 +21,10 @@ struct StoredEdit {
 StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view label,
                          const ChangeBuilder& builder, const nlohmann::json& extra);
 
-// Stamps the changes, offers them to a copy of the state (a refusal fails with
-// the refusal texts joined by "; " and stores nothing), appends them and
-// checks the state took them; answers the stored operations' ids. Runs inside
-// the library lock.
+// Stamps the changes, offers them to the state (a refusal fails with the
+// refusal texts joined by "; ", puts the state back and stores nothing),
+// appends them and checks the state took them; answers the stored
+// operations' ids. Runs inside the show's lock.
 std::vector<std::string> store_checked(Office& office, show::ShowStore& store,
                                        std::vector<show::Change> changes,
                                        const std::string& author);

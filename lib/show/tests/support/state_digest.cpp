@@ -126,6 +126,13 @@ std::string state_digest(const ShowState& s) {
   for (const Finalisation& f : s.finalisations) {
     out += "finalisation " + f.class_id + " " + to_text(f.stamp) + " " + text(f.based_on) + "\n";
   }
+  out += "finalisation_index " + std::to_string(s.finalisation_index.count) + "\n";
+  for (const auto& [class_id, positions] : s.finalisation_index.by_class) {
+    out += "  " + class_id;
+    for (std::size_t position : positions) out += " " + std::to_string(position);
+    out += "\n";
+  }
+  add_map(out, "conflict_record_counts", s.conflict_record_counts);
   // Hashed in the state: digested in key order.
   add_map(out, "last_writers",
           std::map<std::string, LastWriter>(s.last_writers.begin(), s.last_writers.end()));

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "corvano/show/sqlite.hpp"
@@ -37,11 +38,24 @@ std::vector<Operation> store_load_operations(sqlite::Connection& database);
 // Stores operations in one transaction, skipping each whose id the file holds
 // already (with `synced`, that row is marked synced instead), then brings the
 // state along: one by one when every new operation comes after the state's
-// last stamp and none is a ClassFinalised, else by a full replay. Answers the
-// number of new operations. A failure up to the commit stores nothing and
-// leaves the state as it was; an operation the state refuses is stored all the
-// same and stands in the state's `conflicts`.
+// last stamp (a ClassFinalised taking effect at once when it lists every
+// operation of its class since the class's previous finalisation), else by
+// a full replay. Answers the number of new operations. A failure up to the commit stores nothing
+// and leaves the state as it was; an operation the state refuses is stored all the same and stands
+// in the state's `conflicts`.
 std::size_t store_append(ShowStore& store, const std::vector<Operation>& operations, bool synced);
+
+// Local operations stored only when the state takes every one of them: each
+// is offered to the state in place first, and a refusal puts the state back
+// as it was and stores nothing. Answers the refusals' messages in order
+// (none when the operations were stored). Operations that are not stamped
+// in order after the state's last stamp are tried on a copy of the state.
+// A failure of the file leaves the state as it was. Once stored, the state
+// is the replay of the file (it is replayed whole when an operation's row
+// was held already, or for a finalisation that leaves an operation of its
+// class out).
+std::vector<std::string> store_record_if_taken(ShowStore& store,
+                                               const std::vector<Operation>& operations);
 
 // Local operations (not yet sent to the web service).
 void store_record(ShowStore& store, const std::vector<Operation>& operations);

@@ -1,0 +1,113 @@
+// The trial of operations on the state itself: taken back, it leaves the
+// state exactly as it was; kept, the state an append or a replay gives. The
+// synthetic shows go through both roads operation by operation; every other
+// state test runs its offers through the trial too (support/both_roads.cpp).
+
+#include <gtest/gtest.h>
+
+#include "corvano/show/state_trial.hpp"
+#include "corvano/show/store.hpp"
+#include "corvano/show/synthetic_show.hpp"
+#include "store_fixtures.hpp"
+#include "support/state_builders.hpp"
+#include "support/state_digest.hpp"
+
+namespace corvano::show {
+namespace {
+
+using testing_support::Log;
+using testing_support::make_class;
+using testing_support::make_entry;
+using testing_support::state_digest;
+
+// Offers the log through the trial, each operation first taken back (the
+// state must read as before), then kept; answers the state and how many
+// operations would have needed a replay of the whole log.
+std::pair<ShowState, std::size_t> offered_through_trials(const std::vector<Operation>& log) {
+  ShowState state;
+  std::size_t replays = 0;
+  for (const Operation& operation : log) {
+    const std::string before = state_digest(state);
+    {
+      StateTrial trial(state);
+      trial.offer(Operation(operation));
+      trial.roll_back();
+    }
+    EXPECT_EQ(state_digest(state), before) << operation.id;
+    StateTrial kept(state);
+    if (kept.offer(Operation(operation)).needs_replay) ++replays;
+  }
+  return {std::move(state), replays};
+}
+
+TEST(StateTrial, SyntheticShowsTakenBackOperationByOperationAndKeptAsReplayed) {
+  for (std::uint64_t seed : {3u, 4u}) {
+    const std::vector<Operation> log = synthetic_show(
+        SyntheticShowSize{.entries = 40, .classes = 5, .operations = 900, .seed = seed});
+    auto [state, replays] = offered_through_trials(log);
+    // Every finalisation of the synthetic show lists its class's operations:
+    // none needs the replay of the whole log.
+    EXPECT_EQ(replays, 0u) << "seed " << seed;
+    EXPECT_EQ(state_digest(state), state_digest(rebuild_show_state(log))) << "seed " << seed;
+  }
+}
+
+TEST(StateTrial, CommandTakenBackAfterARefusalLeavesNothingOfItsEarlierChanges) {
+  Log log;
+  ShowState state = rebuild_show_state({
+      log.next(ClassSet{make_class("c", "7"), std::nullopt}),
+      log.next(EntryAdded{make_entry(5)}),
+      log.next(StartsSet{"c", {testing_support::start(5, 1)}, std::nullopt, {}, false}),
+  });
+  const std::string before = state_digest(state);
+  StateTrial trial(state);
+  EXPECT_FALSE(trial.offer(log.next(ResultEntered{"c", 5, {{"zeit", Decimal(61)}}, 0})).refusal);
+  EXPECT_FALSE(trial.offer(log.next(ClassFinalised{"c", {}})).refusal);
+  const Appended late = trial.offer(log.next(ResultRemoved{"c", 5}));
+  EXPECT_EQ(late.refusal, std::optional<std::string>("class 7 is final"));
+  EXPECT_FALSE(trial.offer(log.next(EntryRemoved{5})).refusal);
+  EXPECT_NE(state_digest(state), before);
+  trial.roll_back();
+  EXPECT_EQ(state_digest(state), before);
+}
+
+// A finalisation appended after its class's operations takes effect at once
+// when it lists them all; one that leaves an applied or a refused operation
+// of its class out has the store replay the whole file, which refuses that
+// operation as late.
+TEST(StateTrial, FinalisationAppendedAtOnceOrByAReplayOfTheFile) {
+  struct Case {
+    const char* name;
+    bool lists_result;
+    bool refused_move;
+    bool replayed;
+  };
+  for (const Case& c :
+       {Case{"lists all", true, false, false}, Case{"leaves the result out", false, false, true},
+        Case{"leaves a refused one out", true, true, true}}) {
+    store_testing::TempDir dir;
+    ShowStore store = store_open(dir / "s.show");
+    Log log;
+    std::vector<Operation> ops{log.next(ClassSet{make_class("c", "7"), std::nullopt}),
+                               log.next(EntryAdded{make_entry(5)})};
+    const Operation result = log.next(ResultEntered{"c", 5, {{"zeit", Decimal(61)}}, 0});
+    ops.push_back(result);
+    if (c.refused_move) {
+      ops.push_back(log.next(
+          SheetMoved{"c", SheetPlace{SheetPlace::Aside{1}}, SheetPlace{SheetPlace::Aside{2}}}));
+    }
+    store_record(store, ops);
+    std::vector<std::string> based_on;
+    if (c.lists_result) based_on.push_back(result.id);
+    const std::size_t records = store.state.conflict_records.size();
+    store_record(store, {log.next(ClassFinalised{"c", based_on})});
+    EXPECT_EQ(state_digest(store.state),
+              state_digest(rebuild_show_state(store_load_operations(store.database))))
+        << c.name;
+    EXPECT_EQ(store.state.conflict_records.size() > records, c.replayed) << c.name;
+    EXPECT_EQ(store.state.classes.at("c").status, ClassStatus::Final) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace corvano::show
