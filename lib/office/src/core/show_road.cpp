@@ -1,12 +1,22 @@
-// The show road and the open shows. One lock guards every open show; a body
-// runs with it held from start to answer. A fault inside a show's body takes
-// only that show out of the open shows (its file is the truth and is read
-// again on next use); a fault in a section over the whole library breaks the
-// lock, and every later show command then answers "the library is busy".
+// The show road and the open shows. The library lock guards the map of open
+// shows and is held only to look a show up, add it or take it out; each show
+// has a lock of its own, held from the start of a command's body to its
+// answer, under which the show is also opened on first use. A fault inside
+// a show's body takes only that show out of the open shows (its file is the
+// truth and is read again on next use); a fault in a section over the whole
+// library breaks the library lock, and every later show command then answers
+// "the library is busy".
+//
+// Lock order: the library lock, then a show's lock (`forget` and `keep` wait
+// for the command running on the show they close); a body never takes the
+// library lock, so nothing waits the other way round.
 
 #include "corvano/office/show_road.hpp"
 
+#include <atomic>
 #include <climits>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "corvano/base/failure.hpp"
@@ -39,37 +49,76 @@ std::filesystem::path show_file_path(const Office& office, std::string_view name
   return office.library_dir() / (std::string(name) + std::string(kShowFileExtension));
 }
 
+// One show of the library: its lock, and its store once opened. A show
+// taken out of the map is retired: a command that waited for its lock looks
+// the name up again.
+struct OpenShows::Show {
+  std::mutex mutex;
+  std::unique_ptr<show::ShowStore> store;
+  // The store while it is open, for looking up without the show's lock.
+  std::atomic<show::ShowStore*> open{nullptr};
+  bool retired = false;
+
+  void take(std::unique_ptr<show::ShowStore> opened) {
+    store = std::move(opened);
+    open = store.get();
+  }
+  void drop() {
+    open = nullptr;
+    store.reset();
+  }
+  void close() {
+    retired = true;
+    drop();
+  }
+};
+
 show::ShowStore* OpenShows::find(std::string_view name) {
   auto found = shows_.find(name);
-  return found == shows_.end() ? nullptr : found->second.get();
-}
-
-show::ShowStore& OpenShows::open(const Office& office, std::string_view name) {
-  if (show::ShowStore* store = find(name)) return *store;
-  std::filesystem::path path = show_file_path(office, name);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) base::fail("no show {} in the library", name);
-  auto store = std::make_unique<show::ShowStore>(show::store_open(path));
-  show::ShowStore& kept = *store;
-  shows_.insert_or_assign(std::string(name), std::move(store));
-  return kept;
+  return found == shows_.end() ? nullptr : found->second->open.load();
 }
 
 show::ShowStore& OpenShows::keep(std::string name, show::ShowStore store) {
-  auto kept = std::make_unique<show::ShowStore>(std::move(store));
-  show::ShowStore& ref = *kept;
+  forget(name);
+  auto kept = std::make_shared<Show>();
+  kept->take(std::make_unique<show::ShowStore>(std::move(store)));
+  show::ShowStore& ref = *kept->store;
   shows_.insert_or_assign(std::move(name), std::move(kept));
   return ref;
 }
 
 void OpenShows::forget(std::string_view name) {
-  if (auto found = shows_.find(name); found != shows_.end()) shows_.erase(found);
+  auto found = shows_.find(name);
+  if (found == shows_.end()) return;
+  std::shared_ptr<Show> show = std::move(found->second);
+  shows_.erase(found);
+  std::lock_guard<std::mutex> hold(show->mutex);
+  show->close();
 }
 
 std::vector<std::string> OpenShows::names() const {
   std::vector<std::string> out;
-  for (const auto& [name, store] : shows_) out.push_back(name);
+  for (const auto& [name, show] : shows_) {
+    if (show->open.load() != nullptr) out.push_back(name);
+  }
   return out;
+}
+
+std::shared_ptr<OpenShows::Show> OpenShows::entry(std::string_view name) {
+  auto found = shows_.find(name);
+  if (found == shows_.end()) {
+    found = shows_.emplace(std::string(name), std::make_shared<Show>()).first;
+  }
+  return found->second;
+}
+
+void OpenShows::drop_unopened(std::string_view name, const std::shared_ptr<Show>& show) {
+  auto found = shows_.find(name);
+  // The map and this caller hold it: no other command waits for it.
+  if (found != shows_.end() && found->second == show && show->open.load() == nullptr &&
+      show.use_count() == 2) {
+    shows_.erase(found);
+  }
 }
 
 void with_library_lock(Office& office, const std::function<void(OpenShows&)>& body) {
@@ -81,20 +130,59 @@ void with_library_lock(Office& office, const std::function<void(OpenShows&)>& bo
   });
 }
 
+namespace {
+
+// The show's entry, looked up under the library lock.
+std::shared_ptr<OpenShows::Show> show_entry(OpenShows& shows, std::string_view name) {
+  std::lock_guard<std::mutex> hold(shows.mutex().native());
+  if (shows.mutex().broken()) library_busy();
+  return shows.entry(name);
+}
+
+void forget_unopened(OpenShows& shows, std::string_view name,
+                     const std::shared_ptr<OpenShows::Show>& show) {
+  std::lock_guard<std::mutex> hold(shows.mutex().native());
+  shows.drop_unopened(name, show);
+}
+
+// Opens the show's file into its entry, under the show's lock. A show that
+// fails to open is not kept.
+void open_show(const Office& office, std::string_view name, OpenShows::Show& show) {
+  std::filesystem::path path = show_file_path(office, name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) base::fail("no show {} in the library", name);
+  show.take(std::make_unique<show::ShowStore>(show::store_open(path)));
+}
+
+}  // namespace
+
 void with_open_show(Office& office, std::string_view name,
                     const std::function<void(show::ShowStore&)>& body) {
   check_show_name(name);
   OpenShows& shows = office.open_shows();
-  std::lock_guard<std::mutex> hold(shows.mutex().native());
-  if (shows.mutex().broken()) library_busy();
-  show::ShowStore& store = shows.open(office, name);
-  try {
-    body(store);
-  } catch (const base::Failure&) {
-    throw;
-  } catch (...) {
-    shows.forget(name);
-    throw;
+  for (;;) {
+    std::shared_ptr<OpenShows::Show> show = show_entry(shows, name);
+    std::unique_lock<std::mutex> hold(show->mutex);
+    // Closed while this command waited: the name may stand for a new file.
+    if (show->retired) continue;
+    if (!show->store) {
+      try {
+        open_show(office, name, *show);
+      } catch (...) {
+        hold.unlock();
+        forget_unopened(shows, name, show);
+        throw;
+      }
+    }
+    try {
+      body(*show->store);
+    } catch (const base::Failure&) {
+      throw;
+    } catch (...) {
+      show->drop();
+      throw;
+    }
+    return;
   }
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 // The show road: how every show command reaches its show. The name is
-// checked before any lock ("not a show: {}"); then the one library lock over
-// all open shows is held for the whole body ("the library is busy" when it is
-// broken); a show not yet open is opened from "<name>.show" in the library
-// folder on first use ("no show {} in the library") and stays open until a
-// command deletes or replaces its file.
+// checked before any lock ("not a show: {}"). Each show has a lock of its
+// own, held for the whole body of a command on it, so that one command at a
+// time works on a show while commands on other shows run beside it. The
+// library lock guards only the map of open shows: it is held to find or add
+// a show's entry ("the library is busy" when it is broken), never for a
+// body. A show not yet open is opened from "<name>.show" in the library
+// folder on first use, under its own lock, so it is opened once ("no show {}
+// in the library"), and stays open until a command deletes or replaces its
+// file.
 //
 //   nlohmann::json answer = with_show(office, name, [&](const show::ShowStore& store) {
 //     return build_view(store.state);
 //   });
 //
 // A fault inside a body (any exception but `Failure`) takes that show out of
-// the open shows, so it is opened anew from its file on next use, and leaves
-// the lock usable for every other show. The lock is marked broken only when a
+// the open shows, so it is opened anew from its file on next use, and
+// leaves every lock usable. The library lock is marked broken only when a
 // fault escapes a section that works on the library as a whole.
 
 #include <cstddef>
@@ -51,32 +55,38 @@ bool is_show_name(std::string_view name);
 // "<library>/<name>.show".
 std::filesystem::path show_file_path(const Office& office, std::string_view name);
 
-// The open shows by name. Use only while holding `mutex()` (through the road
-// functions below).
+// The open shows by name, each with its own lock. Use only while holding
+// `mutex()` (through the road functions below).
 class OpenShows {
  public:
+  struct Show;
+
   BreakableMutex& mutex() { return mutex_; }
+  // The show when it is open.
   show::ShowStore* find(std::string_view name);
-  // The open show, or the show opened from its file: "no show {} in the
-  // library" when the file is missing; `store_open`'s failure unchanged. A
-  // show that fails to open is not kept.
-  show::ShowStore& open(const Office& office, std::string_view name);
-  // Keeps a store opened elsewhere under the name, replacing what was open.
+  // Keeps a store opened elsewhere under the name, replacing what was open
+  // (after the command running on it, if any, has ended).
   show::ShowStore& keep(std::string name, show::ShowStore store);
+  // Closes the show (after the command running on it, if any, has ended).
   void forget(std::string_view name);
+  // The names of the open shows.
   std::vector<std::string> names() const;
+  // The entry of the name, made when missing.
+  std::shared_ptr<Show> entry(std::string_view name);
+  // Takes the entry out unless its show is open or another command holds it.
+  void drop_unopened(std::string_view name, const std::shared_ptr<Show>& show);
 
  private:
   BreakableMutex mutex_;
-  std::map<std::string, std::unique_ptr<show::ShowStore>, std::less<>> shows_;
+  std::map<std::string, std::shared_ptr<Show>, std::less<>> shows_;
 };
 
 // Runs `body` holding the library lock. "the library is busy" when the lock
 // is broken; a fault inside marks it broken.
 void with_library_lock(Office& office, const std::function<void(OpenShows&)>& body);
 
-// The road itself: name check, lock, open on first use, `body` with the
-// store (mutable, for the editing road).
+// The road itself: name check, the show's lock, open on first use, `body`
+// with the store (mutable, for the editing road).
 void with_open_show(Office& office, std::string_view name,
                     const std::function<void(show::ShowStore&)>& body);
 
