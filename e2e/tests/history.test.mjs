@@ -57,7 +57,8 @@ test("a class renamed on two computers shows as a conflict, and this computer's 
     change: { ...mine.change, class: { ...mine.change.class, name: THEIRS } },
   };
   writeShowArchive(path, { manifest: archive.manifest, lines: [...archive.lines, JSON.stringify(theirs)] });
-  assert.deepEqual(await app.call("import_show", { path }), { show });
+  // The import merges the other computer's one operation into the show already here.
+  assert.deepEqual(await app.call("import_show", { path }), { show, merged: true, added: 1 });
   assert.equal(await className(), THEIRS);
 
   await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, show);

@@ -114,7 +114,7 @@ TEST_F(OfficeTest, AnImportCutShortLeavesNoShowInTheLibrary) {
     EXPECT_FALSE(fs::exists(library() / "E-5.show"));
   }
   // A whole import afterwards takes the event's name.
-  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}), json({{"show", "E-5"}}));
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}), json({{"added", 1}, {"merged", false}, {"show", "E-5"}}));
   EXPECT_EQ(ok("library").size(), 1u);
 }
 
