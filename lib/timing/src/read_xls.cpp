@@ -3,50 +3,25 @@
 // file that is removed as soon as FreeXL has read it. FreeXL gives dates
 // as texts; they are turned back into serial day numbers.
 //
-// FreeXL is not safe against crafted files (it can write past its buffers),
-// so it never runs in the office's own process: the compound file's header
-// is checked first, then a short-lived child process (limited in memory and
-// CPU time, and ended after kXlsSeconds) reads the whole workbook with
-// FreeXL and sends its sheets back through a pipe. A crash of the reader
-// becomes the file's error; the office goes on.
+// FreeXL is not safe against crafted files (it can write past its buffers,
+// and leaks on some malformed ones), so it never runs in the office's own
+// process: the compound file's header is checked first, then a short-lived
+// child process reads the whole workbook (see child_reading.hpp).
 
-#include <fcntl.h>
 #include <freexl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
+#include "child_reading.hpp"
 #include "corvano/base/failure.hpp"
 #include "readers.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVANO_XLS_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVANO_XLS_UNDER_ASAN 1
-#endif
-#endif
 
 namespace corvano::timing {
 
 namespace {
-
-// The child's bounds: CPU seconds (and a little more of wall-clock time),
-// memory beyond what it inherited, and the size of its answer.
-constexpr rlim_t kXlsSeconds = 10;
-constexpr rlim_t kXlsMemory = rlim_t{512} << 20;
-constexpr std::size_t kMaxXlsAnswer = 2 * kMaxReadBytes;
-constexpr std::string_view kReaderStopped =
-    "the workbook cannot be read (its reader stopped on this file)";
 
 [[noreturn]] void fail_freexl(int code) {
   base::fail("xls: the workbook cannot be read (FreeXL error {})", code);
@@ -168,200 +143,6 @@ class FreeXlWorkbook : public SpreadsheetReader {
 };
 
 
-// What travels through the pipe: plain little records of fixed-size numbers
-// and counted texts.
-void put_bytes(std::string& out, const void* data, std::size_t size) {
-  out.append(static_cast<const char*>(data), size);
-}
-template <class T>
-void put(std::string& out, T value) {
-  put_bytes(out, &value, sizeof value);
-}
-void put_text(std::string& out, const std::string& text) {
-  put(out, static_cast<std::uint64_t>(text.size()));
-  out += text;
-}
-
-class Wire {
- public:
-  explicit Wire(std::string_view data) : data_(data) {}
-  template <class T>
-  T take() {
-    T value{};
-    if (data_.size() - pos_ < sizeof value) broken();
-    std::memcpy(&value, data_.data() + pos_, sizeof value);
-    pos_ += sizeof value;
-    return value;
-  }
-  std::string take_text() {
-    const auto size = take<std::uint64_t>();
-    if (data_.size() - pos_ < size) broken();
-    std::string text(data_.substr(pos_, size));
-    pos_ += size;
-    return text;
-  }
-  bool done() const { return pos_ == data_.size(); }
-
- private:
-  [[noreturn]] static void broken() { base::fail("xls: the workbook's reader gave a broken answer"); }
-  std::string_view data_;
-  std::size_t pos_ = 0;
-};
-
-// The whole workbook as the child sends it: "N" (not an xls file), "F" and
-// the failure text, or "K", the sheet count and each sheet's name and cells.
-std::string read_in_child(std::string_view bytes) {
-  std::string out;
-  try {
-    FreeXlWorkbook workbook;
-    if (!workbook.open(bytes)) return "N";
-    const std::vector<std::string> names = workbook.sheet_names();
-    out = "K";
-    put(out, static_cast<std::uint64_t>(names.size()));
-    for (std::size_t index = 0; index < names.size(); ++index) {
-      put_text(out, names[index]);
-      const SheetCells cells = workbook.read_sheet(index);
-      std::uint64_t count = 0;
-      for (const auto& [row, columns] : cells) count += columns.size();
-      put(out, count);
-      for (const auto& [row, columns] : cells) {
-        for (const auto& [column, cell] : columns) {
-          put(out, row);
-          put(out, column);
-          put(out, static_cast<std::uint8_t>(cell.kind));
-          put(out, cell.whole);
-          put(out, cell.real);
-          put(out, static_cast<std::uint8_t>(cell.boolean));
-          put_text(out, cell.text);
-        }
-      }
-    }
-  } catch (const base::Failure& failure) {
-    return "F" + failure.message();
-  } catch (...) {
-    return "F" + std::string(kReaderStopped);
-  }
-  return out;
-}
-
-// The child's side: limits, the reading, the answer written whole. Never
-// returns.
-[[noreturn]] void run_child(std::string_view bytes, int answer_fd) {
-  const rlimit cpu{kXlsSeconds, kXlsSeconds};
-  ::setrlimit(RLIMIT_CPU, &cpu);
-#ifndef CORVANO_XLS_UNDER_ASAN
-  // The address space the child inherited, and room to read one workbook.
-  // (Under AddressSanitizer the shadow memory makes such a bound useless.)
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    unsigned long pages = 0;
-    if (std::fscanf(statm, "%lu", &pages) == 1) {
-      const rlim_t bytes_now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
-      const rlimit memory{bytes_now + kXlsMemory, bytes_now + kXlsMemory};
-      ::setrlimit(RLIMIT_AS, &memory);
-    }
-    std::fclose(statm);
-  }
-#endif
-  const std::string answer = read_in_child(bytes);
-  std::size_t written = 0;
-  while (written < answer.size()) {
-    const ssize_t n = ::write(answer_fd, answer.data() + written, answer.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ::_exit(1);
-    written += static_cast<std::size_t>(n);
-  }
-  ::_exit(0);
-}
-
-// The child's answer, read within the time bound; empty when the child
-// stopped without a whole answer (a crash, a limit, the time).
-std::string answer_of_child(std::string_view bytes) {
-  int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) base::fail("xls: the workbook's reader cannot start");
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(pipe_fds[0]);
-    ::close(pipe_fds[1]);
-    base::fail("xls: the workbook's reader cannot start");
-  }
-  if (child == 0) {
-    ::close(pipe_fds[0]);
-    run_child(bytes, pipe_fds[1]);
-  }
-  ::close(pipe_fds[1]);
-  std::string answer;
-  bool whole = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kXlsSeconds + 5);
-  char buffer[65536];
-  while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd wait{pipe_fds[0], POLLIN, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    if (n == 0) {
-      whole = true;
-      break;
-    }
-    if (answer.size() + static_cast<std::size_t>(n) > kMaxXlsAnswer) break;
-    answer.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(pipe_fds[0]);
-  ::kill(child, SIGKILL);  // ended already, unless it overran
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!whole || !exited) return {};
-  return answer;
-}
-
-// The workbook read by the child: its sheets held here whole.
-class XlsReader : public SpreadsheetReader {
- public:
-  // None when FreeXL does not take the bytes as a workbook.
-  bool open(std::string_view bytes) {
-    const std::string answer = answer_of_child(bytes);
-    if (answer.empty()) base::fail("xls: {}", kReaderStopped);
-    if (answer[0] == 'N') return false;
-    if (answer[0] == 'F') throw base::Failure(answer.substr(1));
-    Wire wire(std::string_view(answer).substr(1));
-    const auto sheets = wire.take<std::uint64_t>();
-    for (std::uint64_t index = 0; index < sheets; ++index) {
-      names_.push_back(wire.take_text());
-      SheetCells& cells = sheets_.emplace_back();
-      const auto count = wire.take<std::uint64_t>();
-      for (std::uint64_t i = 0; i < count; ++i) {
-        const auto row = wire.take<std::uint32_t>();
-        const auto column = wire.take<std::uint32_t>();
-        SpreadsheetCell cell;
-        const auto kind = wire.take<std::uint8_t>();
-        if (kind > static_cast<std::uint8_t>(SpreadsheetCell::Kind::Error)) base::fail("xls: {}", kReaderStopped);
-        cell.kind = static_cast<SpreadsheetCell::Kind>(kind);
-        cell.whole = wire.take<std::int64_t>();
-        cell.real = wire.take<double>();
-        cell.boolean = wire.take<std::uint8_t>() != 0;
-        cell.text = wire.take_text();
-        cells[row][column] = std::move(cell);
-      }
-    }
-    if (!wire.done()) base::fail("xls: the workbook's reader gave a broken answer");
-    return true;
-  }
-
-  std::vector<std::string> sheet_names() const override { return names_; }
-  SheetCells read_sheet(std::size_t index) const override { return sheets_.at(index); }
-
- private:
-  std::vector<std::string> names_;
-  std::vector<SheetCells> sheets_;
-};
-
 // The compound file's header as its format fixes it: the byte-order mark,
 // sector sizes of 512 or 4096 bytes, mini sectors of 64. Anything else is no
 // xls file, and FreeXL never sees it.
@@ -382,9 +163,10 @@ bool plausible_compound_file(std::string_view bytes) {
 
 std::unique_ptr<SpreadsheetReader> open_xls(std::string_view bytes) {
   if (!plausible_compound_file(bytes)) return nullptr;
-  auto reader = std::make_unique<XlsReader>();
-  if (!reader->open(bytes)) return nullptr;
-  return reader;
+  return open_in_child(bytes, "xls", [](std::string_view in_child) {
+    auto workbook = std::make_unique<FreeXlWorkbook>();
+    return workbook->open(in_child) ? std::unique_ptr<SpreadsheetReader>(std::move(workbook)) : nullptr;
+  });
 }
 
 }  // namespace corvano::timing
