@@ -38,6 +38,9 @@ FakeService::FakeService()
     : server_(std::make_unique<httplib::Server>()),
       federation_(std::make_unique<fedapi::SimulationState>()) {
   route();
+  // Answers go out at once: without it a kept-alive request waits on the
+  // client's delayed acknowledgement (about 40 ms) for each answer.
+  server_->set_tcp_nodelay(true);
   port_ = server_->bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
