@@ -105,6 +105,25 @@ test("a class's start lists are sent from the sending screen and the simulation 
   await app.screenshot("request-dialog");
 });
 
+test("the event's row shows as sent once the start lists went with the event's update", async () => {
+  // The start lists sent above carried the event's update: the event row says so, with the time
+  // and the author of that sending, and offers the menu of a sent row instead of "envoyer".
+  await go("/sending");
+  const lists = (await sendRow()).start_lists_sent;
+  assert.ok(lists, "the start lists were sent by the test before");
+  const event = '[data-testid="send-event"]';
+  const text = await waitUntil(
+    "the event's sent pill",
+    async () => {
+      const shown = await app.session.text(await app.session.find(event));
+      return shown.includes("envoyé") && !shown.includes("pas envoyé") ? shown : false;
+    },
+    SLOW,
+  );
+  assert.ok(text.includes(lists.author), text);
+  assert.deepEqual((await app.call("sending", { show })).event_sent, lists);
+});
+
 test("the class's results are sent from the class page and the sending screen shows them as sent", async () => {
   let results = await app.call("results", { show, class: classId });
   if (results.fields.length === 0) {

@@ -147,8 +147,19 @@ TEST_F(FederationCommands, TheSettingsCanNameThePracticeKey) {
 TEST_F(FederationCommands, StartListsEventAndWithdrawal) {
   const std::string id = jumping_class_with_results();
   const std::uint64_t published = std::stoull(id);
+  EXPECT_EQ(ok("sending", args({}))["event_sent"], nullptr);
   EXPECT_EQ(ok("send", args({{"what", "start_lists"}, {"published", published}}))["sent"],
             "start_lists");
+  // The start lists carried the event's update: the sending view shows the event as sent then.
+  const json sending = ok("sending", args({}));
+  ASSERT_TRUE(sending["event_sent"].is_object());
+  bool listed = false;
+  for (const json& row : sending["rows"]) {
+    if (!row["lists_here"].get<bool>() || row["class"]["published"] != published) continue;
+    EXPECT_EQ(sending["event_sent"], row["start_lists_sent"]);
+    listed = true;
+  }
+  EXPECT_TRUE(listed);
   EXPECT_EQ(ok("send", args({{"what", "withdraw_start_lists"}, {"published", 4711}}))["sent"],
             "withdraw_start_lists");
   EXPECT_EQ(ok("send", args({{"what", "event"}}))["warnings"], json::array());

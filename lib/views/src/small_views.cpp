@@ -93,9 +93,27 @@ std::optional<SendRow> build_send_row(const ClassRow& row, const ShowState& stat
   return send;
 }
 
+namespace {
+
+// Every sending of start lists or of a class's results carries the event's
+// update as well (withdrawals and combined rankings do not): the event counts
+// as sent at the latest of its own sending and those.
+std::optional<SentView> event_sent_view(const ShowState& state) {
+  std::optional<SentView> latest = sent_view(state, show::Upload{show::Upload::Event{}});
+  for (const auto& [upload, record] : state.uploads) {
+    const bool carries_event = std::holds_alternative<show::Upload::StartLists>(upload.value) ||
+                               std::holds_alternative<show::Upload::Results>(upload.value);
+    if (!carries_event) continue;
+    if (!latest || record.millis > latest->millis) latest = SentView{record.millis, record.author};
+  }
+  return latest;
+}
+
+}  // namespace
+
 SendingView build_sending_view(const ShowState& state) {
   SendingView view;
-  view.event_sent = sent_view(state, show::Upload{show::Upload::Event{}});
+  view.event_sent = event_sent_view(state);
   std::set<std::uint64_t> listed;
   for (const Day& day : build_show_view(state, "").days) {
     for (const ClassRow& row : day.classes) {

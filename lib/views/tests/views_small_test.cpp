@@ -85,7 +85,8 @@ TEST(ViewsSmall, SendingView) {
   show.change(show::Uploaded{show::Upload{show::Upload::StartLists{1}}});
   show.result("a", 1, {{"zeit_initial_1", "61"}});
   const nlohmann::json view = value_of(build_sending_view(show.state()));
-  EXPECT_EQ(view.at("event_sent"), nullptr);
+  // The start lists went with the event's update: the event shows as sent then.
+  EXPECT_EQ(view.at("event_sent"), nlohmann::json::parse(R"({"millis": 7, "author": "author"})"));
   const nlohmann::json& rows = view.at("rows");
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].at("class").at("id"), "a");
@@ -95,6 +96,37 @@ TEST(ViewsSmall, SendingView) {
   expect_keys(rows[1], R"({"lists_here": true, "results_sent": null, "start_lists_sent": null})");
   expect_keys(rows[2], R"({"lists_here": false, "start_lists_sent": {"millis": 7,
       "author": "author"}})");
+}
+
+// The event's row shows the latest sending that carried the event's update: its own, or one of
+// start lists or of results; a withdrawal or a combined ranking carries none.
+TEST(ViewsSmall, EventSentIsTheLatestSendingCarryingTheEventUpdate) {
+  using show::Upload;
+  const struct {
+    const char* name;
+    std::vector<Upload> sent;  // recorded at 2, 3, ... in this order, after the show's making
+    nlohmann::json event_sent;
+  } cases[] = {
+      {"nothing sent", {}, nullptr},
+      {"the event alone", {Upload{Upload::Event{}}}, 2},
+      {"start lists after the event", {Upload{Upload::Event{}}, Upload{Upload::StartLists{1}}}, 3},
+      {"the event after start lists", {Upload{Upload::StartLists{1}}, Upload{Upload::Event{}}}, 3},
+      {"results alone", {Upload{Upload::Results{"a"}}}, 2},
+      {"a withdrawal and a combined ranking",
+       {Upload{Upload::StartListsWithdrawn{1}}, Upload{Upload::Combined{"k"}}},
+       nullptr},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.name);
+    RowsShow show;
+    for (const Upload& upload : one.sent) show.change(show::Uploaded{upload});
+    const nlohmann::json sent = value_of(build_sending_view(show.state())).at("event_sent");
+    if (one.event_sent.is_null()) {
+      EXPECT_EQ(sent, nullptr);
+    } else {
+      EXPECT_EQ(sent, (nlohmann::json{{"millis", one.event_sent}, {"author", "author"}}));
+    }
+  }
 }
 
 TEST(ViewsSmall, PersonsAndOfficialsByName) {

@@ -20,7 +20,7 @@ export function SendingCard({ view, busy, onSend }: { view: SendingView; busy: s
           <h3 className="font-semibold text-ink">{texts.t("send_event")}</h3>
           <p className="text-ink-3">{texts.t("event_hint")}</p>
         </div>
-        <div className="flex items-center gap-3">
+        <div className="flex items-center gap-3" data-testid="send-event">
           <SentState sent={view.event_sent} changed={false} />
           <SendButton id={busyIds.event} sent={view.event_sent} changed={false} busy={busy} onSend={(id) => onSend(id, { what: "event" })} />
         </div>
