@@ -3,7 +3,7 @@
 // computed faults and time. Enter and the arrows go to the same field of the next starter that starts.
 
 import { FileDown, FileUp, X } from "lucide-react";
-import { useRef, useState } from "react";
+import { useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { callCommand, openFile, saveFile } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { errorText, useLoader } from "../../frame/loader";
@@ -290,7 +290,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
           ))}
         </ul>
       ) : (
-        <div className="overflow-x-auto">
+        <SidewaysScroll>
           <table className="w-full border-collapse text-sm" style={{ minWidth: `${Math.max(44, 38 + 5.5 * data.fields.length)}rem` }}>
             <thead>
               {rounds.length > 1 && !special && (
@@ -356,10 +356,38 @@ export function ResultsEntry({ classId }: { classId: string }) {
               ))}
             </tbody>
           </table>
-        </div>
+        </SidewaysScroll>
       )}
     </div>
   );
 }
 
-
+/**
+ * The wide table's box. A table wider than the screen scrolls sideways in it; the box then keeps
+ * to the window's height (scrolling its rows itself, under a header that stays), so that its
+ * sideways scroll bar is on screen with the rows instead of below the last starter.
+ */
+function SidewaysScroll({ children }: { children: ReactNode }) {
+  const box = useRef<HTMLDivElement>(null);
+  const [sideways, setSideways] = useState(false);
+  useLayoutEffect(() => {
+    const element = box.current;
+    if (!element || typeof ResizeObserver === "undefined") return;
+    const measure = () => setSideways(element.scrollWidth > element.clientWidth + 1);
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    if (element.firstElementChild) observer.observe(element.firstElementChild);
+    return () => observer.disconnect();
+  }, []);
+  return (
+    <div
+      ref={box}
+      data-testid="results-scroll"
+      data-sideways={sideways || undefined}
+      className={`overflow-x-auto ${sideways ? "max-h-[calc(100vh-10rem)] overflow-y-auto [&_thead]:sticky [&_thead]:top-0 [&_thead]:z-10 [&_thead]:bg-bg" : ""}`}
+    >
+      {children}
+    </div>
+  );
+}
