@@ -6,7 +6,7 @@ import { useMemo, useState } from "react";
 import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
-import { useTexts } from "../../i18n/I18n";
+import { useTexts, type Texts } from "../../i18n/I18n";
 import { Button, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { Dialog } from "../../widgets/Dialog";
@@ -21,6 +21,19 @@ function changeArgs(kind: PairKind, entries: number[], pick: Pick): [string, Rec
   if (kind === "rider") return ["change_rider", { entries, rider: { person: (pick as RiderPick).person } }];
   const horse = pick as HorsePick;
   return ["change_horse", { entries, ...("guest" in horse ? { guest: horse.guest } : { horse: horse.horse }) }];
+}
+
+/** Whom the change names in its toast: the old rider or horse replaced by the new one, and for a
+ * new horse also the rider who rides it. */
+function changedWho(kind: PairKind, from: PairEntry, pick: Pick, texts: Texts): string {
+  const replaced = texts.t("pair_replaced", { old: kind === "horse" ? from.horse : from.rider, new: pickName(kind, pick, texts) });
+  return kind === "horse" ? `${from.rider}${texts.t("colon")}${replaced}` : replaced;
+}
+
+// A rider pick carries a "guest" flag too: only a horse pick can be a guest horse by name.
+function pickName(kind: PairKind, pick: Pick, texts: Texts): string {
+  const horse = pick as HorsePick;
+  return kind === "horse" && "guest" in horse ? `${texts.t("guest_as")} ${horse.guest}` : (pick as { label: string }).label;
 }
 
 export interface ChangePairDialogProps {
@@ -40,7 +53,7 @@ export function ChangePairDialog({ kind, from, pair, onClose }: ChangePairDialog
   const picked = async (next: Pick) => {
     if (pair.length > 1) return setPick(next);
     const [command, args] = changeArgs(kind, [from.id], next);
-    if ((await change(command, args)) !== false) onClose();
+    if ((await change(command, args, changedWho(kind, from, next, texts))) !== false) onClose();
   };
 
   if (pick) return <ChangeEntriesDialog kind={kind} from={from} pair={pair} pick={pick} onClose={onClose} />;
@@ -72,7 +85,7 @@ export function ChangeEntriesDialog({ kind, from, pair, pick, onClose }: ChangeP
 
   const horses = new Set(pair.map((e) => e.horse)).size;
   const oldName = kind === "horse" ? from.horse : from.rider;
-  const newName = "guest" in pick ? `${texts.t("guest_as")} ${pick.guest}` : pick.label;
+  const newName = pickName(kind, pick, texts);
   const allState = checked.length === 0 ? false : checked.length === selectable.length ? true : "mixed";
   const toggle = (id: number, on: boolean) => setChecked((now) => (on ? [...now, id] : now.filter((one) => one !== id)));
 
@@ -80,7 +93,7 @@ export function ChangeEntriesDialog({ kind, from, pair, pick, onClose }: ChangeP
     if (!checked.length) return;
     setBusy(true);
     const [command, args] = changeArgs(kind, entries.filter((e) => checked.includes(e.id)).map((e) => e.id), pick);
-    const answer = await change(command, args);
+    const answer = await change(command, args, changedWho(kind, from, pick, texts));
     setBusy(false);
     if (answer !== false) onClose();
   };

@@ -137,4 +137,21 @@ describe("changing a pair", () => {
     await waitFor(() => expect(closed).toHaveBeenCalled());
     expect(bridge.callCommand).toHaveBeenCalledWith("change_horse", { show: "s", entries: [1, 3], horse: 12 });
   });
+
+  it.each([
+    ["a new horse names the rider and both horses", "horse", { horse: 12, label: "Bijou" }, "Fait : cheval changé · Anna Muster : Zora remplacé par Bijou"],
+    ["a guest horse is named as one", "horse", { guest: "BIJOU" }, "Fait : cheval changé · Anna Muster : Zora remplacé par Cheval invité BIJOU"],
+    ["a new rider names both riders", "rider", { person: 77, label: "Marco Rossi", guest: false }, "Fait : cavalier changé · Anna Muster remplacé par Marco Rossi"],
+  ] as const)("the toast says whom: %s", async (_, kind, pick, toast) => {
+    bridge.callCommand.mockImplementation(async (command: string) => (command === "published" ? [] : { undo: `change_${kind}` }));
+    const pair = [entry(1), entry(2)];
+    wrap(<ChangeEntriesDialog kind={kind} from={pair[0]} pair={pair} pick={pick} onClose={() => {}} />);
+    fireEvent.click(screen.getByTestId("change-entries"));
+    await waitFor(() => expect(screen.getByText(toast)).toBeTruthy());
+  });
+
+  it("shows a new rider by name, never as a guest horse", () => {
+    wrap(<ChangeEntriesDialog kind="rider" from={entry(1)} pair={[entry(1), entry(2)]} pick={{ person: 77, label: "Marco Rossi", guest: true }} onClose={() => {}} />);
+    expect(screen.getByTestId("change-entries-dialog").textContent).toContain("Anna MusterMarco Rossi");
+  });
 });

@@ -192,7 +192,7 @@ export function LayoutDialog({ open, onOpenChange, view }: { open: boolean; onOp
               </Field>
               {view.programme_minutes !== null && view.programme_minutes !== typedMinutes && (
                 <Button small onClick={() => set({ minutes: String(view.programme_minutes) })}>
-                  {texts.t("every_test", { n: view.programme_minutes })}
+                  {texts.countText(view.programme_minutes, "every_test")}
                 </Button>
               )}
             </div>

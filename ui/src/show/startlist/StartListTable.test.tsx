@@ -5,6 +5,7 @@ import { ChangeProvider } from "../../frame/changeContext";
 import { ToastProvider } from "../../frame/toasts";
 import { LanguageProvider } from "../../i18n/I18n";
 import type { ClassRow } from "../classes/classRows";
+import { LayoutDialog } from "./OrderDialogs";
 import { StartListTable } from "./StartListTable";
 import type { StarterLine, StartListView } from "./startLines";
 
@@ -97,5 +98,27 @@ describe("start-list table", () => {
     expect(screen.queryAllByTestId("drag-grip")).toHaveLength(0);
     expect(screen.queryAllByTestId("place")).toHaveLength(0);
     expect(screen.queryAllByRole("button", { pressed: false })).toHaveLength(0);
+  });
+});
+
+describe("start-times layout", () => {
+  it.each([
+    [1, "Chaque minute"],
+    [3, "Toutes les 3 min"],
+  ])("offers the programme's interval of %i minutes as a button reading %s", (minutes, label) => {
+    const timed: StartListView = { ...view(), setup: { layout: { StartTimes: { first: 480, minutes: 6, breaks: [], move_up: false } }, line_after: null }, programme_minutes: minutes };
+    render(
+      <Tooltip.Provider>
+        <LanguageProvider language="fr">
+          <ToastProvider>
+            <ChangeProvider show="s">
+              <LayoutDialog open onOpenChange={() => {}} view={timed} />
+            </ChangeProvider>
+          </ToastProvider>
+        </LanguageProvider>
+      </Tooltip.Provider>,
+    );
+    fireEvent.click(screen.getByRole("button", { name: label }));
+    expect((screen.getByTestId("interval") as HTMLInputElement).value).toBe(String(minutes));
   });
 });
