@@ -93,6 +93,10 @@ test("the new entry's horse is changed in the participant dialog and the change 
     await clickFirst(app, `[data-testid="pair-entry-${added.id}"] button`);
     await clickFirst(app, '[data-testid="change-entries"]');
   }
+  // The toast says whose horse was changed, and for which.
+  // Any kind of space between the words (the names as the registry writes them).
+  const words = (...texts) => new RegExp(texts.join(" ").trim().split(/\s+/).map((word) => word.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")).join("\\s+"));
+  await app.waitForText('[data-testid="toast"]', words("cheval changé ·", added.rider, ":", added.horse, "remplacé par", other.name));
   await waitUntil("the new horse", async () => (await app.call("participants", { show })).find((row) => row.id === added.id)?.horse_id === other.horse);
   await app.waitForText('[data-testid="participant-dialog"]', other.name);
 
