@@ -132,15 +132,7 @@ class SyntheticShow {
     std::string folder = (fs::temp_directory_path() / "corvano-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     folder_ = folder;
-    ShowStore store = store_open(file());
-    const SyntheticShowSize size{.entries = std::max<std::size_t>(30, operations * 3 / 100),
-                                 .classes = std::max<std::size_t>(3, operations * 15 / 10'000),
-                                 .operations = operations};
-    const std::vector<Operation> log = synthetic_show(size);
-    for (std::size_t at = 0; at < log.size(); at += 5'000) {
-      const std::size_t end = std::min(log.size(), at + 5'000);
-      store_record(store, std::vector<Operation>(log.begin() + at, log.begin() + end));
-    }
+    write_synthetic_show_file(file(), operations);
   }
   ~SyntheticShow() {
     std::error_code ignored;
@@ -259,15 +251,149 @@ BENCHMARK(BM_StoreOpenAgainstBareSelect)
     ->UseRealTime();
 
 // One edit on the big show: its transaction and the one-by-one apply.
+// The edits' numbers go on from run to run (the benchmark runs this function
+// more than once on the same file), so that each one is new to the file.
 void BM_StoreRecordOneEdit(benchmark::State& state) {
   ShowStore store = store_open(show_file(100'000));
-  std::uint64_t n = 10'000'000;
-  for (auto _ : state) {
-    store_record(store, {later_edit(n)});
-    ++n;
-  }
+  static std::uint64_t n = 10'000'000;
+  std::size_t inserted = 0;
+  for (auto _ : state) inserted += store_append(store, {later_edit(n++)}, false);
+  if (inserted != static_cast<std::size_t>(state.iterations()))
+    state.SkipWithError("an edit was not new to the file");
+  state.counters["conflicts"] = static_cast<double>(store.state.conflicts.size());
 }
 BENCHMARK(BM_StoreRecordOneEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The editing road's append on synthetic shows of 10,000, 100,000 and
+// 300,000 operations, against a bare commit of one row on a copy of the same
+// file, in the same run: range(1) 0 tries the edit on a copy of the whole
+// state before the append (the road as it was), 1 tries it on the state in
+// place (`store_record_if_taken`). A finalisation the same way: 0 replays
+// the whole file after the append (as every finalisation did), 1 appends it
+// at once.
+class BareCommitOnCopy {
+ public:
+  explicit BareCommitOnCopy(const fs::path& show) : copy_(show.string() + ".floor") {
+    fs::copy_file(show, copy_, fs::copy_options::overwrite_existing);
+    database_.emplace(sqlite::Connection::open(copy_, sqlite::OpenMode::ReadWriteCreate));
+  }
+  ~BareCommitOnCopy() {
+    database_.reset();
+    std::error_code ignored;
+    fs::remove(copy_, ignored);
+  }
+  double once() {
+    static std::uint64_t n = 0;
+    ++n;
+    return seconds_of([&] {
+             sqlite::with_transaction(*database_, [&] {
+               database_
+                   ->prepare(
+                       "INSERT INTO operations (id, millis, counter, device, author, change, "
+                       "synced) VALUES (?1, ?2, 0, 'floor', 'anna', ?3, 0)")
+                   .bind(1, "floor:" + std::to_string(n))
+                   .bind(2, static_cast<std::int64_t>(5'000'000'000'000 + n))
+                   .bind(3, write_change_json(later_edit(n).change))
+                   .run();
+             });
+           })
+        .wall;
+  }
+
+ private:
+  fs::path copy_;
+  std::optional<sqlite::Connection> database_;
+};
+
+double median_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The road as it was: the operations tried on a copy of the state first.
+void record_after_copy_trial(ShowStore& store, const std::vector<Operation>& operations) {
+  ShowState trial = store.state;
+  for (const Operation& operation : operations) state_apply_operation(trial, operation);
+  store_record(store, operations);
+}
+
+void BM_EditRoadAgainstBareCommit(benchmark::State& state) {
+  const fs::path file = show_file(static_cast<std::size_t>(state.range(0)));
+  ShowStore store = store_open(file);
+  BareCommitOnCopy floor(file);
+  const bool in_place = state.range(1) == 1;
+  state.SetLabel(in_place ? "trial in place" : "trial on a copy");
+  static std::uint64_t n = 20'000'000;
+  std::vector<double> road;
+  std::vector<double> bare;
+  for (auto _ : state) {
+    const std::vector<Operation> edit{later_edit(n++)};
+    road.push_back(seconds_of([&] {
+                     if (in_place) {
+                       store_record_if_taken(store, edit);
+                     } else {
+                       record_after_copy_trial(store, edit);
+                     }
+                   }).wall);
+    bare.push_back(floor.once());
+    state.SetIterationTime(road.back());
+  }
+  state.counters["edit_ms"] = 1000 * median_of(road);
+  state.counters["commit_ms"] = 1000 * median_of(bare);
+  state.counters["edit/commit"] = median_of(road) / median_of(bare);
+}
+BENCHMARK(BM_EditRoadAgainstBareCommit)
+    ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1}})
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// An operation made after everything in the synthetic log.
+Operation later(std::uint64_t n, Change change) {
+  return Operation{"bench:" + std::to_string(n), Stamp{4'000'000'000'000 + n, 0, "bench"}, "anna",
+                   std::move(change)};
+}
+
+// A finalisation of the first class of the show, listing its operations;
+// before each, a result entered in it, after each its reopening (untimed).
+void BM_FinaliseAgainstBareCommit(benchmark::State& state) {
+  const fs::path file = show_file(static_cast<std::size_t>(state.range(0)));
+  ShowStore store = store_open(file);
+  BareCommitOnCopy floor(file);
+  const bool at_once = state.range(1) == 1;
+  state.SetLabel(at_once ? "appended at once" : "file replayed");
+  static std::uint64_t n = 30'000'000;
+  const std::string class_id = "class-1";
+  store_record(store, {later(n++, ClassReopened{class_id, "bench"})});
+  std::vector<double> road;
+  std::vector<double> bare;
+  for (auto _ : state) {
+    store_record(
+        store,
+        {later(n++, ResultEntered{class_id, 100'000, {{"zeit", Decimal(60)}}, std::nullopt})});
+    const std::vector<Operation> finalise{later(n++, finalisation_change(store.state, class_id))};
+    road.push_back(seconds_of([&] {
+                     if (at_once) {
+                       store_record_if_taken(store, finalise);
+                     } else {
+                       record_after_copy_trial(store, finalise);
+                       store.state = rebuild_show_state(store_load_operations(store.database));
+                     }
+                   }).wall);
+    bare.push_back(floor.once());
+    state.SetIterationTime(road.back());
+    store_record(store, {later(n++, ClassReopened{class_id, "bench"})});
+  }
+  state.counters["finalise_ms"] = 1000 * median_of(road);
+  state.counters["commit_ms"] = 1000 * median_of(bare);
+  state.counters["finalise/commit"] = median_of(road) / median_of(bare);
+  state.counters["conflicts"] = static_cast<double>(store.state.conflicts.size());
+}
+BENCHMARK(BM_FinaliseAgainstBareCommit)
+    ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1}})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvano::show

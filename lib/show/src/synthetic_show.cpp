@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "corvano/show/store.hpp"
+
 namespace corvano::show {
 
 namespace {
@@ -368,6 +370,21 @@ std::vector<Operation> synthetic_show(const SyntheticShowSize& size) {
   std::vector<Operation> log = Generator(size).run();
   if (log.size() > size.operations) log.resize(size.operations);
   return log;
+}
+
+SyntheticShowSize synthetic_show_of(std::size_t operations) {
+  return SyntheticShowSize{.entries = std::max<std::size_t>(30, operations * 3 / 100),
+                           .classes = std::max<std::size_t>(3, operations * 15 / 10'000),
+                           .operations = operations};
+}
+
+void write_synthetic_show_file(const std::filesystem::path& file, std::size_t operations) {
+  ShowStore store = store_open(file);
+  const std::vector<Operation> log = synthetic_show(synthetic_show_of(operations));
+  for (std::size_t at = 0; at < log.size(); at += 5'000) {
+    const std::size_t end = std::min(log.size(), at + 5'000);
+    store_record(store, std::vector<Operation>(log.begin() + at, log.begin() + end));
+  }
 }
 
 }  // namespace corvano::show

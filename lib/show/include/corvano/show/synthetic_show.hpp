@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "corvano/show/state.hpp"
@@ -23,5 +24,14 @@ struct SyntheticShowSize {
 
 // The log in stamp order; every operation has a distinct stamp.
 std::vector<Operation> synthetic_show(const SyntheticShowSize& size = {});
+
+// The size of a show of that many operations as the benchmarks make it: the
+// event's size follows the log's (3 entries and 0.15 classes per 100
+// operations, at least 30 and 3).
+SyntheticShowSize synthetic_show_of(std::size_t operations);
+
+// Writes the synthetic show of `synthetic_show_of(operations)` into a new show
+// file, appended in batches of 5,000 operations as a long show is recorded.
+void write_synthetic_show_file(const std::filesystem::path& file, std::size_t operations);
 
 }  // namespace corvano::show
