@@ -46,13 +46,18 @@ TEST_F(OfficeTest, ACommandOnOneShowNeverWaitsForOneOnAnother) {
   Held held;
   std::thread a([&] { held.hold(office(), "a"); });
   held.wait_entered();
-  // Opened and used while "a" is held. (The library listing still summarises
-  // an open show under its lock, so it is asked once "a" is free.)
+  // Opened, used and listed while "a" is held.
   EXPECT_EQ(ok("show", {{"show", "b"}})["id"], "b");
   with_show(office(), "c", [](const show::ShowStore&) {});
+  std::future<nlohmann::json> listed =
+      std::async(std::launch::async, [&] { return ok("library"); });
+  EXPECT_EQ(listed.wait_for(5s), std::future_status::ready) << "the listing waits for show a";
   held.release();
   a.join();
-  EXPECT_EQ(ok("library").size(), 3u);
+  nlohmann::json list = listed.get();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0]["id"], "a");
+  EXPECT_FALSE(list[0].contains("error")) << list[0];
 }
 
 TEST_F(OfficeTest, CommandsOnOneShowRunOneAfterTheOtherAndOpenItOnce) {

@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/office/library.hpp"
 #include "corvano/office/office.hpp"
 
 namespace corvano::office {
@@ -59,13 +60,34 @@ struct OpenShows::Show {
   std::atomic<show::ShowStore*> open{nullptr};
   bool retired = false;
 
-  void take(std::unique_ptr<show::ShowStore> opened) {
+  // The library listing's last summary of the open show, read while a
+  // command holds `mutex`, so it has a lock of its own.
+  std::mutex listed_mutex;
+  std::optional<nlohmann::json> listed;
+
+  void take(std::string_view name, std::unique_ptr<show::ShowStore> opened) {
     store = std::move(opened);
+    std::optional<nlohmann::json> summary;
+    try {
+      summary = library_summary_of_open_show(name, *store);
+    } catch (const base::Failure&) {
+      // Listed from its file, or summarised by the listing itself.
+    }
+    keep_listed(std::move(summary));
     open = store.get();
   }
   void drop() {
     open = nullptr;
     store.reset();
+    keep_listed(std::nullopt);
+  }
+  void keep_listed(std::optional<nlohmann::json> summary) {
+    std::lock_guard<std::mutex> hold(listed_mutex);
+    listed = std::move(summary);
+  }
+  std::optional<nlohmann::json> last_listed() {
+    std::lock_guard<std::mutex> hold(listed_mutex);
+    return listed;
   }
   void close() {
     retired = true;
@@ -81,7 +103,7 @@ show::ShowStore* OpenShows::find(std::string_view name) {
 show::ShowStore& OpenShows::keep(std::string name, show::ShowStore store) {
   forget(name);
   auto kept = std::make_shared<Show>();
-  kept->take(std::make_unique<show::ShowStore>(std::move(store)));
+  kept->take(name, std::make_unique<show::ShowStore>(std::move(store)));
   show::ShowStore& ref = *kept->store;
   shows_.insert_or_assign(std::move(name), std::move(kept));
   return ref;
@@ -102,6 +124,11 @@ std::vector<std::string> OpenShows::names() const {
     if (show->open.load() != nullptr) out.push_back(name);
   }
   return out;
+}
+
+std::shared_ptr<OpenShows::Show> OpenShows::found(std::string_view name) {
+  auto found = shows_.find(name);
+  return found == shows_.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<OpenShows::Show> OpenShows::entry(std::string_view name) {
@@ -151,7 +178,7 @@ void open_show(const Office& office, std::string_view name, OpenShows::Show& sho
   std::filesystem::path path = show_file_path(office, name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) base::fail("no show {} in the library", name);
-  show.take(std::make_unique<show::ShowStore>(show::store_open(path)));
+  show.take(name, std::make_unique<show::ShowStore>(show::store_open(path)));
 }
 
 }  // namespace
@@ -184,6 +211,33 @@ void with_open_show(Office& office, std::string_view name,
     }
     return;
   }
+}
+
+std::optional<nlohmann::json> open_show_summary(
+    Office& office, std::string_view name,
+    const std::function<nlohmann::json(show::ShowStore&)>& summarise) {
+  OpenShows& shows = office.open_shows();
+  std::shared_ptr<OpenShows::Show> show;
+  {
+    std::lock_guard<std::mutex> hold(shows.mutex().native());
+    if (shows.mutex().broken()) library_busy();
+    show = shows.found(name);
+  }
+  if (!show) return std::nullopt;
+  std::unique_lock<std::mutex> hold(show->mutex, std::try_to_lock);
+  if (!hold.owns_lock()) return show->last_listed();
+  if (show->retired || !show->store) return std::nullopt;
+  nlohmann::json summary;
+  try {
+    summary = summarise(*show->store);
+  } catch (const base::Failure&) {
+    throw;
+  } catch (...) {
+    show->drop();
+    throw;
+  }
+  show->keep_listed(summary);
+  return summary;
 }
 
 }  // namespace corvano::office

@@ -2,6 +2,9 @@
 // each file keeps its last summary with the operation count it was made
 // from; the listing reads that copy on a read-only connection and replays
 // (through the show road, keeping the show open) only when the count moved.
+// An open show is summarised from memory when no command holds it, and
+// listed with the summary last made of it (when it opened, or at the last
+// listing) while one does.
 // A show that can't be read is listed with its failure instead of failing
 // the whole listing.
 
@@ -22,28 +25,41 @@ namespace corvano::office {
 
 namespace {
 
-bool is_open(Office& office, const std::string& name) {
-  bool open = false;
-  with_library_lock(office, [&](OpenShows& shows) { open = shows.find(name) != nullptr; });
-  return open;
+// Summarises the open show from its state and refreshes its file's cache.
+nlohmann::json summarise_and_cache(const std::string& name, show::ShowStore& store) {
+  nlohmann::json entry = library_summary_of_open_show(name, store);
+  std::int64_t count = show::store_count_operations(store);
+  std::string text =
+      show::library_summary_text(static_cast<std::uint64_t>(count < 0 ? 0 : count), entry);
+  if (show::store_meta_get(store, show::kMetaLibrarySummary) != text) {
+    show::store_meta_set(store, show::kMetaLibrarySummary, text);
+  }
+  return entry;
 }
 
-// Summarises the show from its replayed state and refreshes its cache.
+// Opens the show (or waits for the command opening it) to summarise it.
 nlohmann::json fresh_summary(Office& office, const std::string& name) {
   nlohmann::json entry;
-  with_open_show(office, name, [&](show::ShowStore& store) {
-    std::optional<std::string> author = show::store_first_author(store);
-    bool rehearsal = author && *author == kRehearsalAuthor;
-    bool training = author && author->starts_with(kTrainingAuthorPrefix);
-    entry = base::json::to_value(views::build_show_summary(name, store.state, rehearsal, training));
-    std::int64_t count = show::store_count_operations(store);
-    std::string text =
-        show::library_summary_text(static_cast<std::uint64_t>(count < 0 ? 0 : count), entry);
-    if (show::store_meta_get(store, show::kMetaLibrarySummary) != text) {
-      show::store_meta_set(store, show::kMetaLibrarySummary, text);
-    }
-  });
+  with_open_show(office, name,
+                 [&](show::ShowStore& store) { entry = summarise_and_cache(name, store); });
   return entry;
+}
+
+// The summary of a show that is not open, from its file's cache while it
+// holds the file's operation count, else made afresh.
+nlohmann::json closed_summary(Office& office, const std::string& name,
+                              show::sqlite::Connection& database) {
+  std::optional<std::string> cached =
+      show::store_meta_get_readonly(database, show::kMetaLibrarySummary);
+  std::optional<std::int64_t> count;
+  try {
+    count = show::store_count_operations_readonly(database);
+  } catch (const base::Failure&) {
+  }
+  std::optional<nlohmann::json> summary = show::library_summary_if_current(cached, count);
+  if (!summary || !summary->is_object()) return fresh_summary(office, name);
+  (*summary)["id"] = name;
+  return std::move(*summary);
 }
 
 nlohmann::json unreadable_entry(const std::string& name, const std::string& error) {
@@ -53,23 +69,12 @@ nlohmann::json unreadable_entry(const std::string& name, const std::string& erro
 }
 
 nlohmann::json listing_entry(Office& office, const std::string& name, const std::string& server) {
-  bool open = is_open(office, name);
+  // An open show is summarised from memory, or, while a command works on it,
+  // listed with its last summary: the listing never waits for a command.
+  std::optional<nlohmann::json> open = open_show_summary(
+      office, name, [&](show::ShowStore& store) { return summarise_and_cache(name, store); });
   show::sqlite::Connection database = show::store_open_readonly(show_file_path(office, name));
-  std::optional<std::string> cached;
-  if (!open) cached = show::store_meta_get_readonly(database, show::kMetaLibrarySummary);
-  std::optional<std::int64_t> count;
-  try {
-    count = show::store_count_operations_readonly(database);
-  } catch (const base::Failure&) {
-  }
-  std::optional<nlohmann::json> summary = show::library_summary_if_current(cached, count);
-  nlohmann::json entry;
-  if (summary && summary->is_object()) {
-    entry = std::move(*summary);
-    entry["id"] = name;
-  } else {
-    entry = fresh_summary(office, name);
-  }
+  nlohmann::json entry = open ? std::move(*open) : closed_summary(office, name, database);
   if (!entry.is_object()) entry = nlohmann::json::object();
   auto meta = [&](std::string_view key) { return show::store_meta_get_readonly(database, key); };
   bool online = meta(show::kMetaServer) == server && meta(show::kMetaRemote).has_value();
@@ -102,6 +107,14 @@ std::vector<std::string> sorted_library_show_names(const Office& office) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+nlohmann::json library_summary_of_open_show(std::string_view name, show::ShowStore& store) {
+  std::optional<std::string> author = show::store_first_author(store);
+  bool rehearsal = author && *author == kRehearsalAuthor;
+  bool training = author && author->starts_with(kTrainingAuthorPrefix);
+  return base::json::to_value(
+      views::build_show_summary(std::string(name), store.state, rehearsal, training));
 }
 
 nlohmann::json library_listing(Office& office) {

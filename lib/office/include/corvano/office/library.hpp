@@ -15,6 +15,10 @@
 
 #include "corvano/show/change.hpp"
 
+namespace corvano::show {
+struct ShowStore;
+}
+
 namespace corvano::office {
 
 class Office;
@@ -40,6 +44,10 @@ std::vector<std::string> sorted_library_show_names(const Office& office);
 // is listed with its `id`, no event, zero counts and its failure under
 // "error", so the other shows stay reachable.
 nlohmann::json library_listing(Office& office);
+// The listing's summary of an open show, from its state and the author of
+// its first operation (a rehearsal or training show). Run under the show's
+// lock.
+nlohmann::json library_summary_of_open_show(std::string_view name, show::ShowStore& store);
 
 // A show name no library file uses, made from a base text: characters other
 // than letters, digits, " ", "-" and "." become "_"; a leading "." becomes

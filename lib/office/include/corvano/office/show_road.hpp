@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,8 @@ class OpenShows {
   void forget(std::string_view name);
   // The names of the open shows.
   std::vector<std::string> names() const;
+  // The entry of the name when there is one.
+  std::shared_ptr<Show> found(std::string_view name);
   // The entry of the name, made when missing.
   std::shared_ptr<Show> entry(std::string_view name);
   // Takes the entry out unless its show is open or another command holds it.
@@ -89,6 +92,16 @@ void with_library_lock(Office& office, const std::function<void(OpenShows&)>& bo
 // with the store (mutable, for the editing road).
 void with_open_show(Office& office, std::string_view name,
                     const std::function<void(show::ShowStore&)>& body);
+
+// The library listing's summary of an open show, without waiting for a
+// command on it: when the show's lock is free, `summarise` runs under it and
+// its answer is kept with the show; while a command holds the lock, the
+// summary last kept stands for the show (made when it was opened, or by the
+// last listing that found it free). None when the show is not open, or is
+// busy with no summary kept yet.
+std::optional<nlohmann::json> open_show_summary(
+    Office& office, std::string_view name,
+    const std::function<nlohmann::json(show::ShowStore&)>& summarise);
 
 // The read-only road: `body` sees the store as const and its answer is the
 // road's answer.
