@@ -1,6 +1,6 @@
 // The print command: one show's data typeset into one PDF in the library's
 // folder "prints/<show>/", named after the print's title. The show is read
-// under the library lock only while the print data is built; typesetting
+// under the show's lock only while the print data is built; typesetting
 // and writing run without it. The file is written through a temporary file
 // and renamed, so a failed print never leaves a broken PDF and two prints of
 // one title never interleave (the last one wins whole).

@@ -6,7 +6,7 @@
 //     web service in use, not a practice show) is sent by the web service as
 //     a job; every other show to the simulated server.
 //  2. Simulated road: the call context first, then the arguments, then the
-//     calls are built under the library lock from one snapshot of the state;
+//     calls are built under the show's lock from one snapshot of the state;
 //     the lock is released before the first call and taken again only to
 //     record. Nothing is recorded when the upload fails.
 //  3. Online road: sync, count what is still unpushed, refuse unless the

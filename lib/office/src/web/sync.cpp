@@ -14,7 +14,7 @@
 //     request. Different shows synchronise in parallel.
 //  3. Locks. `syncing_shows` is held only to test and add or remove a name
 //     (and, for an overlapping call, while the stored note is copied);
-//     `sync_notes` only to copy or store one note; the library lock only for
+//     `sync_notes` only to copy or store one note; the show's lock only for
 //     one show-file step (`show_step`). None is held across a request, so
 //     edits of the show go on while a sync waits for the service. A broken
 //     lock of the two sets answers "busy".

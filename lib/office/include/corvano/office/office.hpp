@@ -14,8 +14,9 @@
 // federation simulation, the synchronisation notes) keep it in an
 // `extension<T>()`: made on first use, never replaced, guarded by T itself.
 //
-// Lock order: the draw seed before the library lock; the stamp clock inside
-// it; the undo and redo lists, the error ring and the settings writer only
+// Lock order: the draw seed before the show's lock (and before the library
+// lock, held only to find the show); the stamp clock inside the show's lock;
+// the undo and redo lists, the error ring and the settings writer only
 // outside it.
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The undo and redo histories of the shows: per show name (exact text) a list
 // of steps, oldest first, at most 100. They live in memory only and are
-// touched only outside the library lock. A broken lock is used all the same.
+// touched only outside the show's lock. A broken lock is used all the same.
 
 #include <cstddef>
 #include <deque>
