@@ -58,6 +58,28 @@ double slowest(const std::vector<double>& values) {
   return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+// The synthetic show's scoring tables name their blocks' fields only, which
+// is enough for replaying its results but not for entering one through the
+// office: each table is given the visible and defined fields of its two
+// rounds, as an imported table has them.
+void define_result_fields(const fs::path& file) {
+  constexpr std::string_view kBare = R"({\"bloecke\":[{\"felder\":[\"zeit\",\"strafpunkte\"]}]})";
+  constexpr std::string_view kDefined =
+      R"({\"sichtbare_felder\":[\"zeit_initial_1\",\"strafpunkte_initial_1\",)"
+      R"(\"zeit_stechen_1\",\"strafpunkte_stechen_1\"],)"
+      R"(\"bloecke\":[{\"definierte_felder\":[\"strafpunkte_initial_1\",\"zeit_initial_1\"],)"
+      R"(\"zeit\":[\"zeit_initial_1\"],\"strafpunkte\":[\"strafpunkte_initial_1\"]},)"
+      R"({\"definierte_felder\":[\"strafpunkte_stechen_1\",\"zeit_stechen_1\"],)"
+      R"(\"zeit\":[\"zeit_stechen_1\"],\"strafpunkte\":[\"strafpunkte_stechen_1\"]}]})";
+  show::sqlite::Connection database =
+      show::sqlite::Connection::open(file, show::sqlite::OpenMode::ReadWriteCreate);
+  database.prepare("UPDATE operations SET change = replace(change, ?1, ?2) WHERE instr(change, ?1)")
+      .bind(1, kBare)
+      .bind(2, kDefined)
+      .run();
+  if (database.changes() != 1) throw std::runtime_error("the synthetic show's import was not found");
+}
+
 // A library folder with the synthetic show "big" of a given size and a
 // small one, "small", made once per run and removed at exit; and a copy of
 // the big show's file for the bare commits.
@@ -70,6 +92,7 @@ class Library {
     fs::create_directories(folder_ / "library");
     show::write_synthetic_show_file(folder_ / "library" / "big.show", operations);
     show::write_synthetic_show_file(folder_ / "library" / "small.show", 300);
+    define_result_fields(folder_ / "library" / "big.show");
     fs::copy_file(folder_ / "library" / "big.show", floor_file());
   }
   ~Library() {
