@@ -16,6 +16,8 @@
 #include "corvano/scoring/jumping_table.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/model_queries.hpp"
+#include "corvano/show/oplog.hpp"
+#include "corvano/show/store_meta.hpp"
 #include "corvano/show/store.hpp"
 #include "practice_fixture.hpp"
 
@@ -251,6 +253,31 @@ TEST_F(PracticeTest, AnswersMakeShowsOrNone) {
   EXPECT_EQ(create_show_from_federation_answers(office(), "training: x", master, officials,
                                                 parse_practice(R"({"data":{"veranstaltung":{"id":3}}})")),
             "training");
+}
+
+// The fixture's practice show is a copy of one built once per test program:
+// the copy holds the operations that `create_practice_show` makes on a fresh
+// office, and leaves the office's draw generator and clock where that call
+// leaves them.
+class PracticeCopy : public testing::PracticeShowTest {};
+
+TEST_F(PracticeCopy, IsTheShowThatCreatePracticeShowMakes) {
+  testing::TempDir other;
+  std::unique_ptr<Office> made = testing::open_practice_office(other / "library");
+  EXPECT_EQ(create_practice_show(*made, "fr"), show_);
+  const auto operations = [&](Office& office) {
+    json out;
+    with_open_show(office, show_, [&](show::ShowStore& store) {
+      out = show::operations_to_value(show::store_all_operations(store));
+    });
+    return out;
+  };
+  EXPECT_EQ(operations(office()), operations(*made));
+  EXPECT_EQ(fs::exists(library() / std::string(kImportingFolder)),
+            fs::exists(made->library_dir() / std::string(kImportingFolder)));
+  EXPECT_EQ(office().next_draw_seed(), made->next_draw_seed());
+  const auto next_stamp = [](Office& office) { return office.clock().stamp_batch(std::nullopt, 1); };
+  EXPECT_EQ(next_stamp(office()), next_stamp(*made));
 }
 
 }  // namespace
