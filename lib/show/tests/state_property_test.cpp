@@ -16,26 +16,30 @@ std::vector<Operation> small_show(std::uint64_t seed) {
       SyntheticShowSize{.entries = 120, .classes = 9, .operations = 3000, .seed = seed});
 }
 
-TEST(ReplayProperty, ShuffledLogReplaysLikeOneByOneInStampOrder) {
-  for (std::uint64_t seed : {1u, 2u}) {
-    const std::vector<Operation> log = small_show(seed);
-    ASSERT_EQ(log.size(), 3000u);
+// One case per seed, so that ctest runs the seeds side by side.
+class ReplayPropertySeeds : public ::testing::TestWithParam<std::uint64_t> {};
 
-    std::vector<Operation> shuffled = log;
-    std::mt19937_64 random(seed);
-    std::shuffle(shuffled.begin(), shuffled.end(), random);
-    ShowState replayed = rebuild_show_state(shuffled);
+TEST_P(ReplayPropertySeeds, ShuffledLogReplaysLikeOneByOneInStampOrder) {
+  const std::uint64_t seed = GetParam();
+  const std::vector<Operation> log = small_show(seed);
+  ASSERT_EQ(log.size(), 3000u);
 
-    std::vector<Operation> ordered = shuffled;
-    sort_by_stamp(ordered);
-    ShowState applied;
-    set_finalisations(applied, collect_finalisations(ordered));
-    for (const Operation& operation : ordered) state_apply_operation(applied, operation);
+  std::vector<Operation> shuffled = log;
+  std::mt19937_64 random(seed);
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  ShowState replayed = rebuild_show_state(shuffled);
 
-    EXPECT_EQ(state_digest(replayed), state_digest(applied)) << "seed " << seed;
-    EXPECT_EQ(state_digest(replayed), state_digest(rebuild_show_state(log))) << "seed " << seed;
-  }
+  std::vector<Operation> ordered = shuffled;
+  sort_by_stamp(ordered);
+  ShowState applied;
+  set_finalisations(applied, collect_finalisations(ordered));
+  for (const Operation& operation : ordered) state_apply_operation(applied, operation);
+
+  EXPECT_EQ(state_digest(replayed), state_digest(applied)) << "seed " << seed;
+  EXPECT_EQ(state_digest(replayed), state_digest(rebuild_show_state(log))) << "seed " << seed;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReplayPropertySeeds, ::testing::Values(1u, 2u));
 
 TEST(ReplayProperty, SyntheticShowIsAShowThatRuns) {
   const std::vector<Operation> log = small_show(7);

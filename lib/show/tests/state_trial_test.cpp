@@ -40,17 +40,21 @@ std::pair<ShowState, std::size_t> offered_through_trials(const std::vector<Opera
   return {std::move(state), replays};
 }
 
-TEST(StateTrial, SyntheticShowsTakenBackOperationByOperationAndKeptAsReplayed) {
-  for (std::uint64_t seed : {3u, 4u}) {
-    const std::vector<Operation> log = synthetic_show(
-        SyntheticShowSize{.entries = 40, .classes = 5, .operations = 900, .seed = seed});
-    auto [state, replays] = offered_through_trials(log);
-    // Every finalisation of the synthetic show lists its class's operations:
-    // none needs the replay of the whole log.
-    EXPECT_EQ(replays, 0u) << "seed " << seed;
-    EXPECT_EQ(state_digest(state), state_digest(rebuild_show_state(log))) << "seed " << seed;
-  }
+// One case per seed, so that ctest runs the seeds side by side.
+class StateTrialSynthetic : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(StateTrialSynthetic, SyntheticShowsTakenBackOperationByOperationAndKeptAsReplayed) {
+  const std::uint64_t seed = GetParam();
+  const std::vector<Operation> log = synthetic_show(
+      SyntheticShowSize{.entries = 40, .classes = 5, .operations = 900, .seed = seed});
+  auto [state, replays] = offered_through_trials(log);
+  // Every finalisation of the synthetic show lists its class's operations:
+  // none needs the replay of the whole log.
+  EXPECT_EQ(replays, 0u) << "seed " << seed;
+  EXPECT_EQ(state_digest(state), state_digest(rebuild_show_state(log))) << "seed " << seed;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, StateTrialSynthetic, ::testing::Values(3u, 4u));
 
 TEST(StateTrial, CommandTakenBackAfterARefusalLeavesNothingOfItsEarlierChanges) {
   Log log;

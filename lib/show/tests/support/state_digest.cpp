@@ -76,7 +76,16 @@ template <class Map>
 void add_map(std::string& out, const char* name, const Map& map) {
   out += name;
   out += ":\n";
-  for (const auto& [key, value] : map) out += "  " + text(key) + " => " + text(value) + "\n";
+  // Appended piece by piece: the digest of a large state is taken once per
+  // operation in the round-trip tests, and joined temporaries copied each
+  // record's text three more times.
+  for (const auto& [key, value] : map) {
+    out += "  ";
+    out += text(key);
+    out += " => ";
+    out += text(value);
+    out += '\n';
+  }
 }
 
 }  // namespace
