@@ -2,6 +2,7 @@
 // folder of its own, asked through HTTP.
 
 #include "test_support.hpp"
+#include "corvano_test_paths.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,8 +39,8 @@ class DevServerTest : public ::testing::Test {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string data = (dir_.path() / "data").string();
-    const char* argv[] = {CORVANO_DEV_SERVER, "--data", data.c_str(), "--port", "0", nullptr};
-    ASSERT_EQ(::posix_spawn(&pid_, CORVANO_DEV_SERVER, &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    const char* argv[] = {corvano_dev_server(), "--data", data.c_str(), "--port", "0", nullptr};
+    ASSERT_EQ(::posix_spawn(&pid_, corvano_dev_server(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     FILE* stream = ::fdopen(out[0], "r");

@@ -17,6 +17,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/timing/timekeeper_reading.hpp"
+#include "corvano_test_paths.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CHILD_READING_TEST_LSAN 1
@@ -149,7 +150,7 @@ TEST(ChildReading, AReaderThatStopsBecomesTheFilesErrorAndTheCallerGoesOn) {
 // FreeXL leaks a few KB on this file when it runs in the office's own
 // process; in the child the leak never reaches the office.
 TEST(ChildReading, WhatFreeXlLeaksOnAMalformedFileEndsWithTheChild) {
-  std::ifstream in(std::filesystem::path(CORVANO_TEST_DATA) / "malformed.xls", std::ios::binary);
+  std::ifstream in(std::filesystem::path(corvano_test_data()) / "malformed.xls", std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   ASSERT_GT(bytes.str().size(), 512u);

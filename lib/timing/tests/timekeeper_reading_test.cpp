@@ -12,6 +12,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "libreoffice.hpp"
+#include "corvano_test_paths.hpp"
 
 namespace corvano::timing {
 
@@ -30,7 +31,7 @@ using testing::read_bytes;
 using Cells = std::map<std::string, std::string>;
 
 std::string fixture(const std::string& name) {
-  return read_bytes(std::filesystem::path(CORVANO_TEST_DATA) / name);
+  return read_bytes(std::filesystem::path(corvano_test_data()) / name);
 }
 
 std::string failure_of(std::string_view bytes) {

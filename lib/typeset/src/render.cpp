@@ -42,6 +42,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/typeset/base64.hpp"
+#include "templates.hpp"
 
 extern char** environ;
 
@@ -244,7 +245,7 @@ std::string print_helper_script() {
         program.parent_path().parent_path() / "share" / "corvano" / "typeset" / "helper.js";
     if (std::filesystem::exists(installed, error)) return installed.string();
   }
-  return std::string(CORVANO_TYPESET_NODE_DIR) + "/helper.js";
+  return std::string(kSourceNodeDir) + "/helper.js";
 }
 
 std::optional<int> print_helper_process_id() {

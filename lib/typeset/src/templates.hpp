@@ -14,4 +14,8 @@ struct NamedTemplate {
 extern const NamedTemplate kTemplates[];
 extern const std::size_t kTemplateCount;
 
+// The print helper's folder (lib/typeset/node) in the source tree, for a
+// program run from its build folder.
+extern const char kSourceNodeDir[];
+
 }  // namespace corvano::typeset

@@ -9,12 +9,13 @@
 #include <sstream>
 
 #include "corvano/base/failure.hpp"
+#include "corvano_test_paths.hpp"
 
 namespace corvano::veltra {
 namespace export_file_test {
 
 std::string fixture(const char* name) {
-  std::ifstream in(std::string(CORVANO_TEST_DATA) + "/" + name, std::ios::binary);
+  std::ifstream in(std::string(corvano_test_data()) + "/" + name, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
