@@ -1,6 +1,9 @@
 // Two offices of one show add late entries in the same millisecond, each on
 // its own copy of the log; the logs merged (as the synchronisation merges
 // them) keep both entries and the teams they founded, without a refusal.
+// Two offices whose ids share the device part of the number may still give
+// one id twice: the entry left out is then a conflict, put back under an id
+// of its own.
 
 #include <gtest/gtest.h>
 
@@ -64,21 +67,37 @@ class LateEntryIds : public ::testing::Test {
     return answer.value.value_or(json());
   }
 
+  // The second office's operations stored in the first one's file.
+  void merge_into(const std::string& into, const std::string& from) {
+    std::vector<show::Operation> theirs;
+    {
+      show::ShowStore store = show::store_open(dir_ / from / "s.show");
+      theirs = show::store_load_operations(store.database);
+    }
+    show::ShowStore merged = show::store_open(dir_ / into / "s.show");
+    show::store_record_synced(merged, theirs);
+  }
+
+  show::ShowState state_of(const std::string& device) {
+    return show::store_open(dir_ / device / "s.show").state;
+  }
+
   TempDir dir_;
 };
+
+// Rider 1 on ALPHA in the plain class; rider 2 on BETA founding a team.
+const json kFirstRider = {
+    {"published", {100}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 71}}}};
+const json kSecondRider = {{"published", {200}},
+                           {"rider", {{"person", 2}}},
+                           {"horse", {{"horse", 72}}},
+                           {"new_team", "Team Two"}};
 
 TEST_F(LateEntryIds, TwoOfficesInOneMillisecondKeepBothEntriesWhenMerged) {
   std::unique_ptr<Office> first = open_office("desktop-1-100");
   std::unique_ptr<Office> second = open_office("desktop-2-200");
-  const json riders[] = {
-      {{"published", {100}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 71}}}},
-      {{"published", {200}},
-       {"rider", {{"person", 2}}},
-       {"horse", {{"horse", 72}}},
-       {"new_team", "Team Two"}},
-  };
-  const std::uint64_t a = added(*first, riders[0]).at("entry");
-  const std::uint64_t b = added(*second, riders[1]).at("entry");
+  const std::uint64_t a = added(*first, kFirstRider).at("entry");
+  const std::uint64_t b = added(*second, kSecondRider).at("entry");
   EXPECT_NE(a, b);
   // Both ids still tell the millisecond of the edit.
   EXPECT_EQ(a / edits::kLateEntryIdStep, 1'773'135'000'000u);
@@ -86,15 +105,8 @@ TEST_F(LateEntryIds, TwoOfficesInOneMillisecondKeepBothEntriesWhenMerged) {
   first.reset();
   second.reset();
 
-  // The second office's operations stored in the first one's file.
-  std::vector<show::Operation> theirs;
-  {
-    show::ShowStore store = show::store_open(dir_ / "desktop-2-200" / "s.show");
-    theirs = show::store_load_operations(store.database);
-  }
-  show::ShowStore merged = show::store_open(dir_ / "desktop-1-100" / "s.show");
-  show::store_record_synced(merged, theirs);
-  const show::ShowState& state = merged.state;
+  merge_into("desktop-1-100", "desktop-2-200");
+  const show::ShowState state = state_of("desktop-1-100");
   EXPECT_TRUE(state.conflicts.empty())
       << (state.conflicts.empty() ? "" : state.conflicts.front().message);
   ASSERT_TRUE(state.entries.contains(a));
@@ -104,6 +116,93 @@ TEST_F(LateEntryIds, TwoOfficesInOneMillisecondKeepBothEntriesWhenMerged) {
   EXPECT_EQ(state.entries.at(b).team, std::to_string(b));
   ASSERT_TRUE(state.teams.contains(std::to_string(b)));
   EXPECT_EQ(state.teams.at(std::to_string(b)).name, "Team Two");
+}
+
+TEST_F(LateEntryIds, AnIdGivenTwiceIsAConflictAndTheEntryLeftOutIsPutBackUnderItsOwnId) {
+  // Two device ids with the same part of the number.
+  const std::string one = "office-0";
+  std::string two;
+  for (int k = 1; two.empty(); ++k) {
+    const std::string candidate = "office-" + std::to_string(k);
+    if (edits::late_entry_first_id(0, candidate) == edits::late_entry_first_id(0, one)) {
+      two = candidate;
+    }
+  }
+  std::uint64_t id = 0;
+  {
+    std::unique_ptr<Office> first = open_office(one);
+    std::unique_ptr<Office> second = open_office(two);
+    id = added(*first, kFirstRider).at("entry");
+    ASSERT_EQ(added(*second, kSecondRider).at("entry").get<std::uint64_t>(), id);
+  }
+  // Each office gets the other's operations; both replays agree.
+  merge_into(one, two);
+  merge_into(two, one);
+  for (const std::string& device : {one, two}) {
+    const show::ShowState state = state_of(device);
+    ASSERT_EQ(state.conflict_records.size(), 1u) << device;
+    EXPECT_EQ(state.conflict_records.front().kind, show::ConflictKind::EntryTwice);
+    EXPECT_EQ(state.conflict_records.front().id, state_of(one).conflict_records.front().id);
+  }
+  const std::uint64_t kept_horse = state_of(one).entries.at(id).horse.value();
+  const std::string kept = kept_horse == 71 ? "ALPHA" : "BETA";
+  const std::string left_out = kept_horse == 71 ? "BETA" : "ALPHA";
+
+  // The user is told, with both pairs, and may put the left-out one back.
+  json conflict;
+  {
+    OfficeOptions options;
+    options.now = [] { return std::uint64_t{1'773'135'000'001}; };
+    options.author = one;
+    std::unique_ptr<Office> office =
+        Office::open(dir_ / one, one, std::make_unique<MemoryTokenStore>(), std::move(options));
+    const CommandAnswer listed = office->call("conflicts", {{"show", "s"}});
+    ASSERT_TRUE(listed.ok()) << listed.error;
+    ASSERT_EQ(listed.value->at("conflicts").size(), 1u) << listed.value->dump();
+    conflict = listed.value->at("conflicts").at(0);
+    EXPECT_EQ(conflict.at("kind"), "entry_twice");
+    EXPECT_TRUE(conflict.at("restorable").get<bool>());
+    ASSERT_EQ(conflict.at("items").size(), 1u);
+    EXPECT_NE(conflict.at("items")[0].at("kept").get<std::string>().find(kept), std::string::npos);
+    EXPECT_NE(conflict.at("items")[0].at("replaced").get<std::string>().find(left_out),
+              std::string::npos);
+    EXPECT_TRUE(conflict.at("kept").is_null());
+    ASSERT_TRUE(conflict.at("replaced").is_object());
+
+    const CommandAnswer restored =
+        office->call("restore_conflict", {{"show", "s"}, {"id", conflict.at("id")}});
+    ASSERT_TRUE(restored.ok()) << restored.error;
+    const CommandAnswer again = office->call("conflicts", {{"show", "s"}});
+    ASSERT_TRUE(again.ok()) << again.error;
+    EXPECT_FALSE(again.value->at("conflicts").at(0).at("restorable").get<bool>());
+    EXPECT_TRUE(again.value->at("conflicts").at(0).at("seen").get<bool>());
+    EXPECT_FALSE(
+        office->call("restore_conflict", {{"show", "s"}, {"id", conflict.at("id")}}).ok());
+  }
+
+  // Both entries in the show, each in its own class's start list, the team
+  // founded with its name, and no row under the old id in the other class.
+  const show::ShowState state = state_of(one);
+  std::map<std::uint64_t, std::uint64_t> by_horse;  // horse → entry
+  for (const auto& [entry_id, entry] : state.entries) by_horse[entry.horse.value()] = entry_id;
+  ASSERT_TRUE(by_horse.contains(71));
+  ASSERT_TRUE(by_horse.contains(72));
+  EXPECT_NE(by_horse.at(71), by_horse.at(72));
+  const auto rows = [&state](const std::string& class_id) {
+    std::vector<std::uint64_t> entries;
+    for (const show::Start& start : state.start_lists.at(class_id)) entries.push_back(start.entry);
+    return entries;
+  };
+  EXPECT_EQ(rows("k1"), std::vector<std::uint64_t>{by_horse.at(71)});
+  EXPECT_EQ(rows("t1"), std::vector<std::uint64_t>{by_horse.at(72)});
+  const show::Entry& team_rider = state.entries.at(by_horse.at(72));
+  ASSERT_TRUE(team_rider.team);
+  ASSERT_TRUE(state.teams.contains(*team_rider.team));
+  EXPECT_EQ(state.teams.at(*team_rider.team).name, "Team Two");
+  EXPECT_EQ(state.teams.at(*team_rider.team).published, 200u);
+  // The new id keeps the office's part of the number.
+  const std::uint64_t restored = kept_horse == 71 ? by_horse.at(72) : by_horse.at(71);
+  EXPECT_EQ(restored % edits::kLateEntryIdStep, id % edits::kLateEntryIdStep);
 }
 
 }  // namespace

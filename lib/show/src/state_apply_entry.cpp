@@ -5,13 +5,30 @@
 #include <utility>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/base/json_form.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show::detail {
 
-Refusal apply_change(ShowState& state, const Operation&, EntryAdded& change) {
-  if (state.entries.contains(change.entry.id)) {
-    return base::fill("entry {} exists", change.entry.id);
+Refusal apply_change(ShowState& state, const Operation& operation, EntryAdded& change) {
+  const Entry& incoming = change.entry;
+  if (auto held = state.entries.find(incoming.id); held != state.entries.end()) {
+    // Two offices gave one id to two different entries: the later one stays
+    // out of the show, and a conflict keeps it whole so that it can be put
+    // back under an id of its own.
+    if (base::json::to_value(held->second) != base::json::to_value(incoming)) {
+      std::string class_id;
+      for (const auto& [id, cls] : state.classes) {
+        if (cls.published == incoming.published) {
+          class_id = id;
+          break;
+        }
+      }
+      record_conflict(state, operation, class_id, ConflictKind::EntryTwice,
+                      base::fill("entry {} given on two devices", incoming.id), std::nullopt,
+                      {std::to_string(incoming.id)}, base::json::to_value(incoming));
+    }
+    return base::fill("entry {} exists", incoming.id);
   }
   state.entries.emplace(change.entry.id, std::move(change.entry));
   return std::nullopt;

@@ -921,6 +921,8 @@ export const de: Record<TextKey, string> = {
   conflict_class_gone_text: "Die Prüfung wurde auf einem anderen Computer gelöscht, während dieser sie änderte.",
   conflict_duplicates: "Eine Nummer doppelt vergeben",
   conflict_duplicates_text: "Zwei Computer haben verschiedenen Paaren dieselbe Startnummer gegeben.",
+  conflict_entry_twice: "Eine Nennung doppelt vergeben",
+  conflict_entry_twice_text: "Zwei Computer haben zwei Nachnennungen dieselbe interne Nummer gegeben; nur eine ist im Turnier. Stellen Sie die andere wieder her: Sie erhält eine eigene Nummer.",
   conflict_field_other: "Andere Einstellung",
   conflict_field_position: "Platz im Programm",
   conflict_field_teams: "Equipen",

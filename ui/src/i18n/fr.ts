@@ -921,6 +921,8 @@ export const fr = {
   conflict_class_gone_text: "L’épreuve a été supprimée sur un autre ordinateur pendant que celui-ci la modifiait.",
   conflict_duplicates: "Un numéro donné deux fois",
   conflict_duplicates_text: "Deux ordinateurs ont donné le même numéro de départ à des couples différents.",
+  conflict_entry_twice: "Une inscription ajoutée deux fois",
+  conflict_entry_twice_text: "Deux ordinateurs ont donné le même numéro interne à deux inscriptions tardives ; une seule est dans le concours. Remettez l’autre : elle reçoit un numéro à elle.",
   conflict_field_other: "Autre réglage",
   conflict_field_position: "Place dans le programme",
   conflict_field_teams: "Équipes",

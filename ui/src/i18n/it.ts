@@ -921,6 +921,8 @@ export const it: Record<TextKey, string> = {
   conflict_class_gone_text: "La gara è stata eliminata su un altro computer mentre questo la modificava.",
   conflict_duplicates: "Un numero dato due volte",
   conflict_duplicates_text: "Due computer hanno dato lo stesso numero di partenza a coppie diverse.",
+  conflict_entry_twice: "Un’iscrizione data due volte",
+  conflict_entry_twice_text: "Due computer hanno dato lo stesso numero interno a due iscrizioni tardive; solo una è nel concorso. Ripristinate l’altra: riceve un numero suo.",
   conflict_field_other: "Altra impostazione",
   conflict_field_position: "Posto nel programma",
   conflict_field_teams: "Squadre",

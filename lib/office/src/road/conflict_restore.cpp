@@ -9,9 +9,11 @@
 #include "conflicts.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
+#include "corvano/edits/entries.hpp"
 #include "corvano/edits/lookups.hpp"
 #include "corvano/fedapi/values.hpp"
 #include "corvano/office/library.hpp"
+#include "corvano/office/office.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/startlist_order.hpp"
 #include "corvano/show/store_meta.hpp"
@@ -65,7 +67,79 @@ show::Change restored_result(const show::ShowState& state, const show::ConflictR
                          other_result_value(record.detail, field)}}};
 }
 
+// The entry left out, back under a new id: a team of another class under its
+// team id (the ids of founded teams are the founding entry's id, given twice
+// too) gives way to a team of its own; rows that the other office placed
+// under the old id, in classes of the entry's own class, take the new id,
+// and without such a row the entry is placed as a late entry is.
+std::vector<show::Change> restored_entry(const show::ShowState& state,
+                                         const show::ConflictRecord& record,
+                                         std::uint64_t first_entry_id) {
+  std::optional<show::Entry> entry = conflict_entry(record);
+  if (!entry) throw base::Failure(std::string(kOtherUnknown));
+  if (!state.published_classes.contains(entry->published)) {
+    base::fail("unknown published class {}", entry->published);
+  }
+  const std::uint64_t old_id = entry->id;
+  std::uint64_t id = first_entry_id;
+  while (state.entries.contains(id)) id += edits::kLateEntryIdStep;
+  entry->id = id;
+
+  std::vector<show::Change> changes;
+  if (entry->team) {
+    auto team = state.teams.find(*entry->team);
+    if (team == state.teams.end() || team->second.published != entry->published) {
+      std::string name = team == state.teams.end() ? *entry->team : team->second.name;
+      show::Team founded{std::to_string(id), entry->published, std::move(name), std::nullopt};
+      entry->team = founded.id;
+      changes.push_back(show::TeamSet{std::move(founded)});
+    }
+  }
+  const std::optional<std::string> team = entry->team;
+  const std::uint64_t published = entry->published;
+  auto held = state.entries.find(old_id);
+  const bool held_here = held != state.entries.end() && held->second.published == published;
+  changes.push_back(show::EntryAdded{std::move(*entry)});
+
+  bool placed = false;
+  if (!held_here) {
+    for (const auto& [class_id, cls] : state.classes) {
+      if (cls.published != published) continue;
+      auto rows = state.start_lists.find(class_id);
+      if (rows == state.start_lists.end()) continue;
+      std::vector<show::Start> starts = rows->second;
+      bool moved = false;
+      for (show::Start& start : starts) {
+        if (start.entry == old_id) {
+          start.entry = id;
+          moved = true;
+        }
+      }
+      if (!moved) continue;
+      changes.push_back(show::StartsSet{class_id, std::move(starts), std::nullopt, {}, false});
+      placed = true;
+    }
+  }
+  if (!placed) {
+    for (show::Change& change : edits::place_in_published(state, published, id, team)) {
+      changes.push_back(std::move(change));
+    }
+  }
+  return changes;
+}
+
 }  // namespace
+
+std::optional<show::Entry> conflict_entry(const show::ConflictRecord& record) {
+  if (record.kind != ConflictKind::EntryTwice) return std::nullopt;
+  try {
+    return base::json::from_value<show::Entry>(record.detail);
+  } catch (const base::Failure&) {
+    return std::nullopt;
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+}
 
 std::optional<base::Decimal> present_result_value(const show::ShowState& state,
                                                   const std::string& class_id, std::uint64_t entry,
@@ -101,6 +175,22 @@ const show::StartsSet* other_starts_set(const show::Operation* other) {
 
 bool conflict_restorable(const show::ShowState& state, const show::ConflictRecord& record,
                          const show::Class* cls, const show::Operation* other) {
+  if (record.kind == ConflictKind::EntryTwice) {
+    // Until the pair is entered in its class again, here or elsewhere.
+    std::optional<show::Entry> entry = conflict_entry(record);
+    if (!entry || !state.published_classes.contains(entry->published)) return false;
+    for (const auto& [id, set_up] : state.classes) {
+      if (set_up.published == entry->published &&
+          show::effective_class_status(state, set_up) == show::ClassStatus::Final) {
+        return false;
+      }
+    }
+    return std::none_of(state.entries.begin(), state.entries.end(), [&](const auto& held) {
+      const show::Entry& e = held.second;
+      return e.published == entry->published && e.rider == entry->rider &&
+             e.horse == entry->horse && e.guest_horse == entry->guest_horse;
+    });
+  }
   if (!cls || show::effective_class_status(state, *cls) == show::ClassStatus::Final) return false;
   switch (record.kind) {
     case ConflictKind::ResultField:
@@ -116,10 +206,17 @@ bool conflict_restorable(const show::ShowState& state, const show::ConflictRecor
 
 std::vector<show::Change> restore_conflict_change(const std::vector<show::Operation>& operations,
                                                   const show::ShowState& state,
-                                                  const std::string& conflict_id) {
+                                                  const std::string& conflict_id,
+                                                  std::uint64_t first_entry_id) {
   auto record = std::find_if(state.conflict_records.begin(), state.conflict_records.end(),
                              [&](const show::ConflictRecord& r) { return r.id == conflict_id; });
   if (record == state.conflict_records.end()) base::fail("no conflict {}", conflict_id);
+  if (record->kind == ConflictKind::EntryTwice) {
+    if (!conflict_restorable(state, *record, nullptr, nullptr)) {
+      throw base::Failure("this entry is in the show already, or its class is final");
+    }
+    return restored_entry(state, *record, first_entry_id);
+  }
   const show::Class& cls = edits::editable_class(state, record->class_id);
   switch (record->kind) {
     case ConflictKind::RidersMoved:
@@ -149,10 +246,12 @@ nlohmann::json run_restore_conflict(Office& office, std::string_view show,
   with_open_show(office, show,
                  [&](show::ShowStore& store) { operations = show::store_all_operations(store); });
 
+  const std::uint64_t first_entry_id =
+      edits::late_entry_first_id(office.now_millis(), office.device_id());
   StoredEdit edit = run_edit_road(
       office, show, "restore_conflict",
       [&](const show::ShowState& state) {
-        return restore_conflict_change(operations, state, conflict_id);
+        return restore_conflict_change(operations, state, conflict_id, first_entry_id);
       },
       nlohmann::json::object());
 

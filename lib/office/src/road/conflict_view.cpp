@@ -41,6 +41,8 @@ std::string_view kind_name(ConflictKind kind) {
       return "duplicates";
     case ConflictKind::ClassTakenAway:
       return "class_gone";
+    case ConflictKind::EntryTwice:
+      return "entry_twice";
   }
   return "";
 }
@@ -87,6 +89,13 @@ const show::Start* start_of(const show::ShowState& state, const std::string& cla
     if (start.entry == entry) return &start;
   }
   return nullptr;
+}
+
+// The number of the entry's published class, empty when the show holds none.
+std::string published_label(const show::ShowState& state, const std::optional<show::Entry>& entry) {
+  if (!entry) return "";
+  auto published = state.published_classes.find(entry->published);
+  return published == state.published_classes.end() ? "" : published->second.number;
 }
 
 void add_items(const show::ShowState& state, const show::ConflictRecord& record,
@@ -154,6 +163,20 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       }
       break;
     }
+    case ConflictKind::EntryTwice: {
+      // The class, the entry the show holds under the id, the one left out.
+      if (subjects.size() != 1) break;
+      std::optional<show::Entry> other = conflict_entry(record);
+      std::string replaced;
+      if (other) {
+        const std::string rider = views::rider_display(state, *other).name;
+        const std::string horse = views::horse_name(state, *other);
+        replaced = horse.empty() ? rider : rider + " · " + horse;
+      }
+      items.push_back(
+          item("", published_label(state, other), entry_label(state, subjects[0]), replaced));
+      break;
+    }
     case ConflictKind::BeforeFinalised:
     case ConflictKind::ClassTakenAway:
       count = subjects.size();
@@ -170,6 +193,10 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
   const show::Class* cls = held == state.classes.end() ? nullptr : &held->second;
   std::string label = record.class_id;
   if (cls) label = cls->name.empty() ? cls->number : cls->number + " · " + cls->name;
+  // An entry left out is the other version of the operation that brought it:
+  // the version the show keeps was made elsewhere, earlier in the log.
+  const bool left_out = record.kind == ConflictKind::EntryTwice;
+  if (left_out && !cls) label = published_label(state, conflict_entry(record));
   const auto operation = [&by_id](const std::optional<std::string>& id) -> const show::Operation* {
     if (!id) return nullptr;
     auto found = by_id.find(*id);
@@ -183,11 +210,13 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
           {"kind", kind_name(record.kind)},
           {"class", record.class_id},
           {"class_label", std::move(label)},
-          {"kept", change_by(operation(record.operation), device)},
-          {"replaced", change_by(operation(record.other), device)},
+          {"kept", left_out ? nullptr : change_by(operation(record.operation), device)},
+          {"replaced", change_by(operation(left_out ? record.operation : record.other), device)},
           {"items", std::move(items)},
           {"count", count},
-          {"restorable", conflict_restorable(state, record, cls, operation(record.other))},
+          {"restorable",
+           conflict_restorable(state, record, cls,
+                               operation(left_out ? record.operation : record.other))},
           {"seen", seen.contains(record.id)}};
 }
 

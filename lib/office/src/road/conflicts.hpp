@@ -2,6 +2,7 @@
 // The conflicts of a show as the conflicts screen shows them, and the change
 // that puts back the version a conflict replaced.
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -55,6 +56,9 @@ std::optional<base::Decimal> other_result_value(const nlohmann::json& values,
 // The StartsSet, with its seen list, that an order or numbers conflict's
 // other operation stored; none otherwise.
 const show::StartsSet* other_starts_set(const show::Operation* other);
+// The entry that a conflict over an entry id given twice left out of the
+// show; none for other conflicts or an unreadable record.
+std::optional<show::Entry> conflict_entry(const show::ConflictRecord& record);
 // Whether the restoration accepts to put the conflict's other version back.
 bool conflict_restorable(const show::ShowState& state, const show::ConflictRecord& record,
                          const show::Class* cls, const show::Operation* other);
@@ -62,10 +66,13 @@ bool conflict_restorable(const show::ShowState& state, const show::ConflictRecor
 // {"conflicts": [...], "unseen": n} of a show.
 nlohmann::json run_conflicts(Office& office, std::string_view show);
 
-// The one change that puts the conflict's other version back.
+// The changes that put the conflict's other version back. An entry left out
+// comes back under the first id free of the form `first_entry_id` + k × the
+// late entries' step.
 std::vector<show::Change> restore_conflict_change(const std::vector<show::Operation>& operations,
                                                   const show::ShowState& state,
-                                                  const std::string& conflict_id);
+                                                  const std::string& conflict_id,
+                                                  std::uint64_t first_entry_id);
 
 // The restoration on the editing road under "restore_conflict"; the restored
 // conflict and the conflicts its change raised are then acknowledged.

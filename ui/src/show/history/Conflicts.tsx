@@ -60,6 +60,7 @@ const EXPLAINED: Record<string, TextKey> = {
   duplicates: "conflict_duplicates_text",
   class_gone: "conflict_class_gone_text",
   late_final: "conflict_late_final_text",
+  entry_twice: "conflict_entry_twice_text",
 };
 
 /** Whether the number of unseen conflicts grew since the previous answer. */
@@ -189,7 +190,7 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
         {who.here ? ` (${texts.t("conflict_here")})` : ""} · {when(who.millis)}
       </div>
     );
-  const table = conflict.kind === "class" || conflict.kind === "numbers";
+  const table = conflict.kind === "class" || conflict.kind === "numbers" || conflict.kind === "entry_twice";
   const restore = async () => {
     setRestoring(true);
     await change("restore_conflict", { id: conflict.id });

@@ -110,12 +110,23 @@ describe("conflicts", () => {
   });
 
   it("titles every kind the office answers, and explains the late one", async () => {
-    const kinds = ["result", "late_final", "class", "order", "numbers", "duplicates", "class_gone"];
+    const kinds = ["result", "late_final", "class", "order", "numbers", "duplicates", "class_gone", "entry_twice"];
     bridge.callCommand.mockResolvedValue(answerOf(kinds.map((kind) => conflict(kind, { kind }))));
     renderInShow(<ConflictsHarness />);
     expect(await screen.findByText("Arrivé après la clôture")).toBeTruthy();
     expect(screen.getByText("Résultat")).toBeTruthy();
     expect(screen.getByText(/sans que la clôture le sache/)).toBeTruthy();
+    expect(screen.getByText("Une inscription ajoutée deux fois")).toBeTruthy();
+  });
+
+  it("an entry left out shows both pairs and puts the other office's back", async () => {
+    const items = [{ field: "", rider: "2", kept: "Anna Muster · ALPHA", replaced: "Luc Rey · BETA" }];
+    bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { kind: "entry_twice", kept: null, items, count: 1 })]));
+    renderInShow(<ConflictsHarness />);
+    expect(await screen.findByText("Anna Muster · ALPHA")).toBeTruthy();
+    expect(screen.getByText("Luc Rey · BETA")).toBeTruthy();
+    expect(screen.getByText(/reçoit un numéro à elle/)).toBeTruthy();
+    expect(screen.getByTestId("conflict-restore").textContent).toContain("Remettre la version de Luc");
   });
 
   it("acknowledging sends the listed ids and reloads; restoring goes through the change context", async () => {

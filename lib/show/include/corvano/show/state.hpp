@@ -112,6 +112,7 @@ enum class ConflictKind : std::uint8_t {
   NumbersGiven = 4,     // start numbers given on two devices
   NumbersTwice = 5,     // start numbers given twice
   ClassTakenAway = 6,   // the class was removed on another device
+  EntryTwice = 7,       // one entry id given to two entries on two devices
 };
 
 // A clash met while applying an operation, for the conflicts view.
