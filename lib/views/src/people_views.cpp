@@ -1,13 +1,10 @@
 #include "corvano/views/people_views.hpp"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <set>
 
 #include "corvano/base/failure.hpp"
-#include "corvano/base/search_form.hpp"
-#include "corvano/base/utf8.hpp"
+#include "corvano/fedapi/persons.hpp"
 #include "corvano/show/placeholder_horse.hpp"
 #include "corvano/show/sort_keys.hpp"
 #include "corvano/show/view_orders.hpp"
@@ -20,34 +17,6 @@ using show::ShowState;
 namespace {
 
 constexpr std::size_t kShowRows = 12;
-
-// The query in search form (lower-cased, accents folded) cut at white
-// space, empty pieces dropped.
-std::vector<std::string> query_words(std::string_view query) {
-  const std::string lowered = base::search_form(query);
-  std::vector<std::string> words;
-  std::string word;
-  std::size_t pos = 0;
-  while (pos < lowered.size()) {
-    const std::size_t begin = pos;
-    const char32_t cp = base::decode_utf8(lowered, pos);
-    if (u_isUWhiteSpace(static_cast<UChar32>(cp))) {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word.append(lowered, begin, pos - begin);
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
-
-bool matches(const std::string& text, const std::vector<std::string>& words) {
-  const std::string lowered = base::search_form(text);
-  return std::ranges::all_of(words, [&lowered](const std::string& word) {
-    return lowered.find(word) != std::string::npos;
-  });
-}
 
 // An id as the federation writes one: a whole number, or a text of digits
 // with an optional leading "+".
@@ -114,7 +83,7 @@ json horse_search_row(const show::Horse& horse, bool in_show, std::optional<std:
 }
 
 std::vector<json> search_riders(const ShowState& state, std::string_view query) {
-  const std::vector<std::string> words = query_words(query);
+  const std::vector<std::string> words = fedapi::search_query_words(query);
   std::vector<json> rows;
   if (words.empty()) return rows;
   std::set<std::uint64_t> riders;
@@ -122,9 +91,7 @@ std::vector<json> search_riders(const ShowState& state, std::string_view query) 
   std::vector<const show::Person*> found;
   for (const auto& [id, person] : state.persons) {
     if (!riders.contains(id)) continue;
-    const std::string text = person.first_name + " " + person.last_name + " " + person.town + " " +
-                             person.club + " " + std::to_string(id);
-    if (matches(text, words)) found.push_back(&person);
+    if (fedapi::person_search_text(words, person)) found.push_back(&person);
   }
   std::ranges::stable_sort(found, [](const show::Person* a, const show::Person* b) {
     return show::compare_person_names(*a, *b);
@@ -138,15 +105,13 @@ std::vector<json> search_riders(const ShowState& state, std::string_view query) 
 
 std::vector<json> search_horses(const ShowState& state, std::string_view query,
                                 std::optional<std::uint64_t> year) {
-  const std::vector<std::string> words = query_words(query);
+  const std::vector<std::string> words = fedapi::search_query_words(query);
   std::vector<json> rows;
   if (words.empty()) return rows;
   std::vector<const show::Horse*> found;
   for (const auto& [id, horse] : state.horses) {
     if (id == show::kPlaceholderHorse) continue;
-    if (matches(horse.name + " " + horse.owner + " " + std::to_string(id), words)) {
-      found.push_back(&horse);
-    }
+    if (fedapi::horse_search_text(words, horse)) found.push_back(&horse);
   }
   std::ranges::stable_sort(found, {}, &show::Horse::name);
   for (const show::Horse* horse : found) {
