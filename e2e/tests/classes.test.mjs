@@ -159,12 +159,28 @@ test("start times lay the list out and show each starter's time", async () => {
 
 test("the class is divided into two series and joined back", async () => {
   const count = async () => (await app.call("show", { show })).days.flatMap((day) => day.classes).filter((row) => row.published === published).length;
+  // A judge of the class: the new series get a copy of the class's officials, and the page says so.
+  const [judge] = await app.call("find_officials", { show, query: "a" });
+  assert.ok(judge, "the practice show knows officials");
+  const { roles } = await app.call("officials", { show });
+  const role = (roles.find((r) => r.code.startsWith("DRI")) ?? roles[0])?.code;
+  assert.ok(role, "the practice show has class roles");
+  await app.call("set_roles", { show, person: judge.person, roles: [{ class: classId, role, letter: "C" }] });
   await click('[data-testid="sections"]');
   await waitUntil("the suggested division", () => app.session.find('[data-testid="apply-sections"]'));
   await app.waitForText('[data-testid="apply-sections"]', "Diviser en 2");
   await click('[data-testid="apply-sections"]');
   await waitUntil("two series", async () => (await count()) === 2);
   await app.waitForText('[data-testid="start-list-summary"]', "séries");
+  const told = await app.waitForText('[data-testid="toast"]', "séries appliquées");
+  assert.match(told, /copie des officiels de l’épreuve/);
+  assert.match(told, /Les heures de départ se suivent/);
+  const officials = await app.call("officials", { show });
+  const series = (await app.call("show", { show })).days.flatMap((day) => day.classes).filter((row) => row.published === published);
+  for (const row of series) {
+    const held = officials.days.some((day) => day.rows.some((r) => r.person === judge.person && r.cells[row.id]));
+    assert.ok(held, `the judge is an official of ${row.number}`);
+  }
 
   await click('[data-testid="sections"]');
   await waitUntil("the present division", () => app.session.find('[data-testid="apply-sections"]'));

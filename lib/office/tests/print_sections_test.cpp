@@ -67,7 +67,7 @@ std::string clock(int minutes) {
   return fmt::format("{:02}:{:02}", minutes / 60, minutes % 60);
 }
 
-TEST_F(PrintSections, SectionsCarryTheStartTimesOnAndPrintInStartOrder) {
+TEST_F(PrintSections, TheSecondSectionStartsAfterTheFirstsLastStartOnItsListAndPrint) {
   const std::uint64_t published = published_class("CS", false);
   const std::string class_id = ok("set_up_class", args({{"published", published}})).at("class");
   ok("set_layout",
@@ -88,7 +88,16 @@ TEST_F(PrintSections, SectionsCarryTheStartTimesOnAndPrintInStartOrder) {
     ++index;
     division.push_back(lines);
   }
-  ok("apply_sections", args({{"published", published}, {"parts", 2}, {"sections", division}}));
+  const bool officials = std::ranges::any_of(
+      state().assignments, [&](const auto& held) { return held.second.class_id == class_id; });
+  const json applied =
+      ok("apply_sections", args({{"published", published}, {"parts", 2}, {"sections", division}}));
+  // The answer tells that the new section took over the class's officials
+  // and carries its start times on.
+  json copied = json::array();
+  if (officials) copied.push_back("officials");
+  copied.push_back("start_times");
+  EXPECT_EQ(applied.at("copied"), copied) << "officials: " << officials;
 
   const std::string a = std::to_string(published) + "a";
   const std::string b = std::to_string(published) + "b";

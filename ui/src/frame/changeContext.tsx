@@ -26,8 +26,9 @@ export interface ChangeContextValue {
   version: number;
   changed: number;
   refresh(): void;
-  /** `who` names the entry the edit changes (start number and rider), for its toasts. */
-  change(command: string, args?: Record<string, unknown>, who?: string): Promise<unknown>;
+  /** `who` names the entry the edit changes (start number and rider), for its toasts; `note` adds
+   * what the user should know of the answer to the toast (nothing when it answers undefined). */
+  change(command: string, args?: Record<string, unknown>, who?: string, note?: (answer: unknown) => string | undefined): Promise<unknown>;
   undo(): Promise<void>;
   redo(): Promise<void>;
 }
@@ -123,7 +124,7 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
   stepRef.current = step;
 
   const change = useCallback(
-    async (command: string, args: Record<string, unknown> = {}, who?: string) => {
+    async (command: string, args: Record<string, unknown> = {}, who?: string, note?: (answer: unknown) => string | undefined) => {
       const t = textsRef.current;
       let answer: unknown;
       try {
@@ -137,8 +138,9 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
       const undo = field(answer, "undo");
       // The program keeps at most 100 steps.
       if (typeof undo === "string") steps.current = { undo: [...steps.current.undo, { label: undo, who }].slice(-100), redo: [] };
+      const told = note?.(answer);
       toasts.show({
-        text: `${t.t("done")}${t.t("colon")}${labelFor(t.change(typeof undo === "string" ? undo : command), who)}`,
+        text: `${t.t("done")}${t.t("colon")}${labelFor(t.change(typeof undo === "string" ? undo : command), who)}${told ? ` — ${told}` : ""}`,
         action: typeof undo === "string" ? actionOf("undo") : undefined,
       });
       return answer;

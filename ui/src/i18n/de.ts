@@ -443,6 +443,8 @@ export const de: Record<TextKey, string> = {
   sections_locked_results: "Die Prüfung {n} hat bereits Resultate.",
   sections_apart: "Pferde in mehreren Serien",
   sections_empty: "Eine Serie hat keinen Reiter.",
+  sections_copied_officials: "Jede neue Serie hat eine Kopie der Offiziellen der Prüfung erhalten, Richter inbegriffen.",
+  sections_copied_times: "Die Startzeiten laufen weiter: Jede Serie beginnt nach der letzten Startzeit der vorherigen.",
   sections_apply_whole: "Als eine Prüfung führen",
   sections_apply: "In {n} teilen",
   class_name: "Name der Prüfung",

@@ -443,6 +443,8 @@ export const fr = {
   sections_locked_results: "L’épreuve {n} a déjà des résultats.",
   sections_apart: "Chevaux dans plusieurs séries",
   sections_empty: "Une série n’a aucun cavalier.",
+  sections_copied_officials: "Chaque nouvelle série a reçu une copie des officiels de l’épreuve, juges compris.",
+  sections_copied_times: "Les heures de départ se suivent : chaque série commence après la dernière heure de la précédente.",
   sections_apply_whole: "Garder une seule épreuve",
   sections_apply: "Diviser en {n}",
   class_name: "Nom de l’épreuve",

@@ -443,6 +443,8 @@ export const it: Record<TextKey, string> = {
   sections_locked_results: "La gara {n} ha già risultati.",
   sections_apart: "Cavalli in più serie",
   sections_empty: "Una serie non ha cavalieri.",
+  sections_copied_officials: "Ogni nuova serie ha ricevuto una copia degli ufficiali della gara, giudici compresi.",
+  sections_copied_times: "Gli orari di partenza proseguono: ogni serie inizia dopo l’ultimo orario della precedente.",
   sections_apply_whole: "Mantenere una sola gara",
   sections_apply: "Dividere in {n}",
   class_name: "Nome della gara",

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 #include <span>
+#include <variant>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
@@ -47,14 +48,42 @@ json move_start_command(Office& office, const json& args) {
   });
 }
 
+// What the sections made by a split or a division took over from their class,
+// for the page to tell: "officials" when the class's officials were copied to
+// them, "start_times" when they carry its start times on. Empty when the
+// changes make no new class.
+json copied_to_new_sections(const ShowState& state, const edits::Changes& changes) {
+  bool officials = false;
+  bool times = false;
+  for (const show::Change& change : changes) {
+    if (std::holds_alternative<show::AssignmentSet>(change)) officials = true;
+    const auto* set = std::get_if<show::ClassSet>(&change);
+    if (set && !state.classes.contains(set->class_->id) &&
+        std::holds_alternative<show::StartListLayoutStartTimes>(
+            set->class_->start_list.layout.value)) {
+      times = true;
+    }
+  }
+  json copied = json::array();
+  if (officials) copied.push_back("officials");
+  if (times) copied.push_back("start_times");
+  return copied;
+}
+
 json split_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::uint64_t parts = unsigned_argument(args, "parts").value_or(2);
   const std::string show = string_argument(args, "show");
   const std::uint64_t millis = office.now_millis();
-  return with_show_mut(office, show, "split", [&](const ShowState& state) {
-    return edits::prepare_split(state, class_id, parts, new_event_record_id(office, state, millis));
+  json copied = json::array();
+  json answer = with_show_mut(office, show, "split", [&](const ShowState& state) {
+    edits::Changes changes =
+        edits::prepare_split(state, class_id, parts, new_event_record_id(office, state, millis));
+    copied = copied_to_new_sections(state, changes);
+    return changes;
   });
+  answer["copied"] = std::move(copied);
+  return answer;
 }
 
 json number_command(Office& office, const json& args) {
@@ -146,11 +175,15 @@ json apply_sections_command(Office& office, const json& args) {
   const std::optional<edits::SectionNumbers> seen = seen_entries_argument(args);
   const std::string show = string_argument(args, "show");
   const std::uint64_t millis = office.now_millis();
+  json copied = json::array();
   json answer = with_show_mut(office, show, "apply_sections", [&](const ShowState& state) {
-    return edits::apply_section_plan(state, published, division, parts,
-                                     new_event_record_id(office, state, millis),
-                                     seen ? &*seen : nullptr);
+    edits::Changes changes = edits::apply_section_plan(
+        state, published, division, parts, new_event_record_id(office, state, millis),
+        seen ? &*seen : nullptr);
+    copied = copied_to_new_sections(state, changes);
+    return changes;
   });
+  answer["copied"] = std::move(copied);
   const std::optional<std::string> first =
       with_show(office, show, [&](const show::ShowStore& store) {
         return views::first_class_of_published(store.state, published);

@@ -102,6 +102,14 @@ export function carryAssignment(before: SectionsPlan, assignment: Assignment, af
   );
 }
 
+/** What the new sections took over from their class (the answer's `copied`), in words; undefined when nothing. */
+export function copiedNote(answer: unknown, texts: { t(key: TextKey): string }): string | undefined {
+  const copied = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>).copied : undefined;
+  if (!Array.isArray(copied)) return undefined;
+  const said = [copied.includes("officials") && texts.t("sections_copied_officials"), copied.includes("start_times") && texts.t("sections_copied_times")].filter(Boolean);
+  return said.length ? said.join(" ") : undefined;
+}
+
 export interface SectionsDialogProps {
   open: boolean;
   onOpenChange(open: boolean): void;
@@ -192,7 +200,7 @@ function SectionsBody({ open, onOpenChange, published, title, rule, parts: asked
   const apply = async () => {
     if (!assignment) return;
     if (!assignment || !planned) return;
-    const answer = await change("apply_sections", { published, parts, sections: assignment, entries: planEntries(planned) });
+    const answer = await change("apply_sections", { published, parts, sections: assignment, entries: planEntries(planned) }, undefined, (done) => copiedNote(done, texts));
     if (answer === false) return;
     onOpenChange(false);
     const target = answer && typeof answer === "object" ? (answer as Record<string, unknown>).class : undefined;
