@@ -136,6 +136,30 @@ TEST(StateRefusalEffects, TakenAwayLeavesAConflictRecordNamingTheRemoval) {
   }
 }
 
+TEST(StateRefusalEffects, AnEntryIdGivenToAnotherEntryLeavesAConflictHoldingThatEntry) {
+  for (bool other : {false, true}) {
+    ShowState state;
+    ASSERT_FALSE(state_apply_operation(state, op("a", 1, 0, EntryAdded{make_entry(7)})));
+    Entry second = make_entry(7);
+    if (other) second.rider = 99;
+    Operation late = op("b", 1, 0, EntryAdded{second});
+    EXPECT_EQ(state_apply_operation(state, late), "entry 7 exists");
+    EXPECT_NE(state.entries.at(7).rider, 99u);
+    if (!other) {
+      // The same entry again is no clash.
+      EXPECT_TRUE(state.conflict_records.empty());
+      continue;
+    }
+    ASSERT_EQ(state.conflict_records.size(), 1u);
+    const ConflictRecord& r = state.conflict_records[0];
+    EXPECT_EQ(r.id, late.id + "#0");
+    EXPECT_EQ(r.kind, ConflictKind::EntryTwice);
+    EXPECT_EQ(r.items, std::vector<std::string>{"7"});
+    EXPECT_EQ(r.detail.at("rider"), 99);
+    EXPECT_EQ(r.detail.at("id"), 7);
+  }
+}
+
 TEST(StateRefusalEffects, ResultsForAClassTheShowLacksAreApplied) {
   ShowState state;
   EXPECT_FALSE(state_apply_operation(state, op("d", 1, 0, ResultEntered{"nowhere", 7, {}, 2})));
