@@ -4,30 +4,22 @@
 // and bounds must hold for any arguments. The settings file's reader reads
 // the same bytes too.
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/office/error_log.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/settings.hpp"
-#include "corvano/office/token_store.hpp"
 #include "fuzz_support.hpp"
+#include "office_fuzz.hpp"
 
 namespace {
 
 using namespace corvano;
 
-office::Office& fuzz_office() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvano-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) fuzz::finding("no temporary folder");
-    return std::filesystem::path(pattern);
-  }();
-  static const std::unique_ptr<office::Office> office = office::Office::open(
-      folder / "library", "fuzz-1", std::make_unique<office::MemoryTokenStore>());
+// The office of the run; it and its folder go when the run ends.
+office::Office& request_office() {
+  static const fuzz::TemporaryFolder folder("corvano-fuzz-requests");
+  static const std::unique_ptr<office::Office> office = fuzz::fuzz_office(folder);
   return *office;
 }
 
@@ -49,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(base::json::json_value_to_text(record).size() < 256 * 1024, "a long error record");
   // Commands that fail on most arguments without touching files.
   for (const char* command : {"no_such_command", "delete_show"}) {
-    (void)fuzz_office().call(command, args);
+    (void)request_office().call(command, args);
   }
   return 0;
 }
