@@ -118,5 +118,40 @@ TEST_F(OfficeTest, AnImportCutShortLeavesNoShowInTheLibrary) {
   EXPECT_EQ(ok("library").size(), 1u);
 }
 
+// The files in "importing", by name.
+std::vector<std::string> importing_files(const fs::path& library) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(library / kImportingFolder)) {
+    names.push_back(entry.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(OfficeTest, WhatACrashedImportLeftIsClearedWhenTheOfficeStartsAgain) {
+  create_show_with_operations(office(), "Zug", event_show(7, "E-7"));
+  create_show_with_operations(office(), "Bern", large_show(5, "E-5"));
+  const fs::path archive = dir_ / "bern.zip";
+  ok("export_show", {{"show", "Bern"}, {"path", archive.string()}});
+  ok("delete_show", {{"show", "Bern"}});
+  const json shows = ok("library");
+  const std::string zug = read_file(library() / "Zug.show");
+  EXPECT_EQ(in_child_with_file_limit(64 << 10, true, [&] {
+              return office().call("import_show", {{"path", archive.string()}}).ok() ? 3 : 4;
+            }),
+            128 + SIGXFSZ);
+  ASSERT_FALSE(importing_files(library()).empty());  // the crashed build's file
+  // A show this (running) process is building, and a file of no build.
+  const std::string building = std::to_string(::getpid()) + "-77.show";
+  write_file(library() / kImportingFolder / building, "being built");
+  write_file(library() / kImportingFolder / "notes.txt", "kept");
+
+  reopen();
+  EXPECT_EQ(importing_files(library()), (std::vector<std::string>{building, "notes.txt"}));
+  EXPECT_EQ(ok("library"), shows);
+  EXPECT_EQ(read_file(library() / "Zug.show"), zug);
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}})["show"], "E-5");
+}
+
 }  // namespace hostile_files_test
 }  // namespace corvano::office::testing

@@ -16,6 +16,7 @@
 #include "corvano/office/arguments.hpp"
 #include "corvano/office/breakable_mutex.hpp"
 #include "corvano/office/error_log.hpp"
+#include "corvano/office/library.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/token_store.hpp"
 #include "corvano/office/undo.hpp"
@@ -83,6 +84,7 @@ std::unique_ptr<Office> Office::open(const std::filesystem::path& library_dir,
   parts.clock = std::make_unique<show::OfficeClock>(parts.device_id, parts.now);
   parts.error_log = std::make_unique<ErrorLog>(parts.library_dir / kErrorLogFile);
   parts.web = std::make_unique<WebClient>();
+  clear_import_leftovers(parts.library_dir);
   return office;
 }
 

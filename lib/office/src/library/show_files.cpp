@@ -3,6 +3,7 @@
 // "deleted", and the office's one writer of a date and time.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -114,6 +115,35 @@ std::string unique_show_name(const Office& office, std::string_view base) {
     candidate = base::fill("{} ({})", safe, n);
   }
   return candidate;
+}
+
+// A building file is named "<process id>-<counter>.show" (with SQLite's
+// "-journal", "-wal" and "-shm" beside it); none other is touched.
+void clear_import_leftovers(const std::filesystem::path& library_dir) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(library_dir / kImportingFolder, error);
+  if (error) return;
+  std::vector<std::filesystem::path> leftovers;
+  for (const auto& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    const std::string_view rest = name;
+    const std::size_t dash = rest.find('-');
+    const std::size_t dot = rest.find('.');
+    if (dash == 0 || dash > 9 || dot == std::string_view::npos || dot <= dash + 1) continue;
+    if ((std::string(rest.substr(0, dash)) + std::string(rest.substr(dash + 1, dot - dash - 1)))
+            .find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    const std::string_view tail = rest.substr(dot);
+    if (!tail.starts_with(kShowFileExtension)) continue;
+    const std::string_view suffix = tail.substr(kShowFileExtension.size());
+    if (suffix != "" && suffix != "-journal" && suffix != "-wal" && suffix != "-shm") continue;
+    const pid_t builder = static_cast<pid_t>(std::stol(name.substr(0, dash)));
+    // A process that is alive (or someone else's) may still be building.
+    if (builder <= 0 || ::kill(builder, 0) == 0 || errno != ESRCH) continue;
+    leftovers.push_back(entry.path());
+  }
+  for (const auto& leftover : leftovers) std::filesystem::remove(leftover, error);
 }
 
 // A new show is built in the folder "importing" under a name of its own and

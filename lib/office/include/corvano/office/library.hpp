@@ -55,6 +55,13 @@ nlohmann::json library_summary_of_open_show(std::string_view name, show::ShowSto
 // then " (2)", " (3)", ... until the name is free.
 std::string unique_show_name(const Office& office, std::string_view base);
 
+// Removes what builds cut short by a crash left in the folder "importing":
+// the files of shows whose building process has ended. What a running office
+// (this one, or another on the same library) is building stays, and the
+// library's own shows are never there. Called when the office starts;
+// failures are left for the next start.
+void clear_import_leftovers(const std::filesystem::path& library_dir);
+
 // Makes a new show from its first operations and keeps it open. A failed
 // append removes the new file; a replay that lists a conflict too ("the
 // import is inconsistent (operation {}: {})"). The name's undo and redo
