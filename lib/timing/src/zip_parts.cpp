@@ -73,6 +73,14 @@ std::string ZipParts::read(const std::string& name) const {
 
 pugi::xml_document ZipParts::read_xml(const std::string& name) const {
   const std::string bytes = read(name);
+  // Start tags: "<" before a name (not "</", "<?" or "<!").
+  std::size_t elements = 0;
+  for (std::size_t at = bytes.find('<'); at != std::string::npos; at = bytes.find('<', at + 1)) {
+    const char next = at + 1 < bytes.size() ? bytes[at + 1] : '/';
+    if (next != '/' && next != '?' && next != '!' && ++elements > kMaxXmlElements) {
+      base::fail("{}: the part {} is too large", format, name);
+    }
+  }
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
       document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_doctype);

@@ -15,6 +15,11 @@ struct zip;
 namespace corvano::timing {
 
 inline constexpr std::size_t kMaxZipEntries = 10000;
+// The most elements an XML part may hold. Its parsed tree takes about 100
+// bytes an element, so a dense 64 MiB sheet (millions of cells, most of which
+// the read could never keep) is refused before it is parsed instead of taking
+// a gigabyte; a sheet of half a million cells still reads.
+inline constexpr std::size_t kMaxXmlElements = std::size_t{1} << 20;
 // The longest text of one cell (Excel's own limit is 32,767 characters).
 inline constexpr std::size_t kMaxCellTextBytes = 1u << 20;
 
@@ -30,7 +35,8 @@ class ZipParts {
   // The part's bytes; throws "<format>: ..." when it is missing, too large
   // or damaged.
   std::string read(const std::string& name) const;
-  // The part read as XML.
+  // The part read as XML; "<format>: the part <name> is too large" past
+  // kMaxXmlElements.
   pugi::xml_document read_xml(const std::string& name) const;
 
   // The format's name in messages ("xlsx", "ods", ...).

@@ -266,8 +266,15 @@ TEST(TimekeeperReadingTest, WhatAReadBuildsIsBounded) {
                           "office:value-type=\"float\" office:value=\"1\"/></table:table-row>");
       },
       fixture("timekeeper.ods"));
+  // A sheet of more elements than its tree may take in memory (it would
+  // build a gigabyte before the cells were counted).
+  const std::string dense = with_part("xl/worksheets/sheet1.xml", [](std::string xml) {
+    return replace_all(xml, "</sheetData>",
+                       "<row r=\"30\">" + repeat("<c><v>1</v></c>", 530'000) + "</row></sheetData>");
+  });
   const std::pair<std::string, std::string> cases[] = {
       {pointing, "xlsx: the file holds more than 64 MiB of cells"},
+      {dense, "xlsx: the part xl/worksheets/sheet1.xml is too large"},
       {too_long, "xlsx: a cell's text is longer than 1 MiB"},
       {repeated, "ods: the file holds more than 64 MiB of cells"},
       {"Start-Nr,Name Pferd\n" + std::string(9u << 20, ','),
