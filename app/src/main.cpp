@@ -5,6 +5,7 @@
 
 #include "device_id.hpp"
 #include "keychain_token_store.hpp"
+#include "memory_use.hpp"
 #include "shell/shell.hpp"
 
 #include <corvano/base/failure.hpp>
@@ -53,6 +54,7 @@ void apply_test_hooks(app::UpdaterSettings& updater, app::Shell& shell) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::keep_large_blocks_apart();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   app::Shell shell;
   shell.config = app::shell_config();

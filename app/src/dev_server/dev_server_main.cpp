@@ -5,6 +5,7 @@
 #include "dev_server/dev_server.hpp"
 #include "device_id.hpp"
 #include "keychain_token_store.hpp"
+#include "memory_use.hpp"
 #include "shell_config.hpp"
 
 #include <corvano/base/failure.hpp>
@@ -29,6 +30,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   using namespace corvano;
+  app::keep_large_blocks_apart();
   std::filesystem::path data;
   int port = 5174;
   for (int i = 1; i < argc; ++i) {
