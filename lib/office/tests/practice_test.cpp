@@ -201,7 +201,7 @@ TEST_F(PracticeTest, NoPrivateDataInTheSharedLog) {
   ASSERT_EQ(operations.size(), 28u);
   std::size_t private_operations = 0;
   for (const show::Operation& operation : operations) {
-    EXPECT_EQ(operation.author, "training: Corvano's practice event");
+    EXPECT_EQ(operation.author, "training: Corvano' practice event");
     // The private data travels in its own change, which exports can leave out.
     if (std::holds_alternative<show::PrivateDataDelivered>(operation.change)) {
       ++private_operations;

@@ -21,7 +21,7 @@ namespace corvano::office {
 
 class Office;
 
-inline constexpr std::string_view kPracticeAuthor = "training: Corvano's practice event";
+inline constexpr std::string_view kPracticeAuthor = "training: Corvano' practice event";
 
 // The built-in sample: one JSON object of the answers "getStammdaten",
 // "getOffizielle" and "getVeranstaltung".
