@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -117,28 +118,53 @@ struct SkipBuilder {
 }  // namespace
 
 int TextReader::peek_ws() {
-  while (pos_ < text_.size()) {
-    const char c = text_[pos_];
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-      return static_cast<unsigned char>(c);
+  do {
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+        return static_cast<unsigned char>(c);
+      }
+      ++pos_;
     }
-    ++pos_;
-  }
+  } while (more());
   return -1;
+}
+
+bool TextReader::more() {
+  if (pieces_ == nullptr) return false;
+  const std::size_t drop = std::min(pos_, keep_from_);
+  const std::string_view dropped = std::string_view(window_).substr(0, drop);
+  const std::size_t last_feed = dropped.rfind('\n');
+  if (last_feed == std::string_view::npos) {
+    dropped_column_ += drop;
+  } else {
+    dropped_lines_ += static_cast<std::size_t>(std::count(dropped.begin(), dropped.end(), '\n'));
+    dropped_column_ = drop - last_feed - 1;
+  }
+  window_.erase(0, drop);
+  pos_ -= drop;
+  if (keep_from_ != kNoTextLimit) keep_from_ -= drop;
+  for (;;) {
+    const std::string_view piece = pieces_->next();
+    if (piece.empty()) {
+      pieces_ = nullptr;
+      text_ = window_;
+      return false;
+    }
+    window_.append(piece);
+    text_ = window_;
+    if (pos_ < text_.size()) return true;
+  }
 }
 
 std::string TextReader::position_text(bool at_peek) const {
   const std::size_t end = at_peek ? std::min(text_.size(), pos_ + 1) : pos_;
-  std::size_t line = 1;
-  std::size_t column = 0;
-  for (std::size_t i = 0; i < end; ++i) {
-    if (text_[i] == '\n') {
-      ++line;
-      column = 0;
-    } else {
-      ++column;
-    }
-  }
+  const std::string_view read = text_.substr(0, end);
+  const std::size_t last_feed = read.rfind('\n');
+  const std::size_t line =
+      1 + dropped_lines_ + static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
+  const std::size_t column =
+      last_feed == std::string_view::npos ? dropped_column_ + end : end - last_feed - 1;
   return fill(" at line {} column {}", line, column);
 }
 
@@ -259,7 +285,12 @@ void TextReader::parse_ident(std::string_view rest) {
 }
 
 Content TextReader::parse_number() {
-  const std::size_t start = pos_;
+  // Over pieces the literal is kept from its first byte until it is read.
+  keep_from_ = pos_;
+  struct Release {
+    std::size_t& keep_from;
+    ~Release() { keep_from = kNoTextLimit; }
+  } release{keep_from_};
   const bool negative = peek() == '-';
   if (negative) eat();
   const int lead = peek();
@@ -305,7 +336,7 @@ Content TextReader::parse_number() {
     if (negated >= 0) return Content::f64(-static_cast<double>(significand));
     return Content::i64(negated);
   }
-  const std::string_view literal = text_.substr(start, pos_ - start);
+  const std::string_view literal = text_.substr(keep_from_, pos_ - keep_from_);
   double value = 0;
   const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
   (void)end;
@@ -317,6 +348,8 @@ Content TextReader::parse_number() {
 }
 
 std::uint16_t TextReader::hex_escape() {
+  while (pos_ + 4 > text_.size() && more()) {
+  }
   if (pos_ + 4 > text_.size()) {
     pos_ = text_.size();
     fail_here("EOF while parsing a string");
@@ -333,6 +366,9 @@ std::uint16_t TextReader::hex_escape() {
 
 void TextReader::parse_string_into(std::string& out) {
   const std::size_t begin = out.size();
+  // With a text limit, bytes past `most` are read but not kept.
+  const std::size_t most = text_limit_ == kNoTextLimit ? kNoTextLimit : begin + text_limit_ + 1;
+  bool cut = false;
   for (;;) {
     std::size_t run = pos_;
     while (run < text_.size()) {
@@ -340,14 +376,19 @@ void TextReader::parse_string_into(std::string& out) {
       if (c == '"' || c == '\\' || c < 0x20) break;
       ++run;
     }
-    out.append(text_.substr(pos_, run - pos_));
+    const std::size_t room = most - std::min(most, out.size());
+    if (run - pos_ > room) cut = true;
+    out.append(text_.substr(pos_, std::min(run - pos_, room)));
     pos_ = run;
-    if (pos_ >= text_.size()) fail_here("EOF while parsing a string");
+    if (pos_ >= text_.size()) {
+      if (more()) continue;
+      fail_here("EOF while parsing a string");
+    }
     const char c = text_[pos_];
     eat();
     if (c == '"') break;
     if (c != '\\') fail_here("control character (\\u0000-\\u001F) found while parsing a string");
-    if (pos_ >= text_.size()) fail_here("EOF while parsing a string");
+    if (peek() == -1) fail_here("EOF while parsing a string");
     const char escape = text_[pos_];
     eat();
     switch (escape) {
@@ -395,8 +436,14 @@ void TextReader::parse_string_into(std::string& out) {
       default:
         fail_here("invalid escape");
     }
+    if (out.size() > most) {
+      out.resize(most);
+      cut = true;
+    }
   }
-  if (!valid_utf8(std::string_view(out).substr(begin))) fail_here("invalid unicode code point");
+  if (!cut && !valid_utf8(std::string_view(out).substr(begin))) {
+    fail_here("invalid unicode code point");
+  }
 }
 
 std::string TextReader::read_string() {

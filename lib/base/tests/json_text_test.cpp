@@ -30,42 +30,111 @@ struct SyntaxCase {
   std::string error;
 };
 
+// The text in pieces of `size` bytes (the last one shorter).
+class Pieces : public TextPieces {
+ public:
+  Pieces(std::string_view text, std::size_t size) : text_(text), size_(size) {}
+  std::string_view next() override {
+    const std::string_view piece = text_.substr(0, size_);
+    text_.remove_prefix(piece.size());
+    return piece;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t size_;
+};
+
+// What reading the text gives: its compact form, or the error.
+std::string reading(TextReader& reader) {
+  try {
+    nlohmann::json value = reader.read_value();
+    reader.finish();
+    return json_value_to_text(value);
+  } catch (const Failure& failure) {
+    return failure.message();
+  }
+}
+
+const SyntaxCase kSyntaxCases[] = {
+    {"", "EOF while parsing a value at line 1 column 0"},
+    {"  ", "EOF while parsing a value at line 1 column 2"},
+    {"{", "EOF while parsing an object at line 1 column 1"},
+    {"[", "EOF while parsing a list at line 1 column 1"},
+    {"\"ab", "EOF while parsing a string at line 1 column 3"},
+    {"{\"a\" 1}", "expected `:` at line 1 column 6"},
+    {"{\"a\":1 \"b\":2}", "expected `,` or `}` at line 1 column 8"},
+    {"[1 2]", "expected `,` or `]` at line 1 column 4"},
+    {"x", "expected value at line 1 column 1"},
+    {"nul", "EOF while parsing a value at line 1 column 3"},
+    {"nulx", "expected ident at line 1 column 4"},
+    {"[tru]", "expected ident at line 1 column 5"},
+    {"{1:2}", "key must be a string at line 1 column 2"},
+    {"[1,]", "trailing comma at line 1 column 4"},
+    {"{\"a\":1,}", "trailing comma at line 1 column 8"},
+    {"1 2", "trailing characters at line 1 column 3"},
+    {"01", "invalid number at line 1 column 2"},
+    {"-x", "invalid number at line 1 column 2"},
+    {"1.x", "invalid number at line 1 column 3"},
+    {"1ex", "invalid number at line 1 column 3"},
+    {"1e999", "number out of range at line 1 column 5"},
+    {"\"\\x\"", "invalid escape at line 1 column 3"},
+    {"\"\\u12g4\"", "invalid escape at line 1 column 6"},
+    {"\"\\ud800\\u0041\"", "lone leading surrogate in hex escape at line 1 column 13"},
+    {std::string("\"a\x01\""),
+     "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+    {"\"\\ud800x\"", "unexpected end of hex escape at line 1 column 7"},
+    {"\"\\udc00\"", "lone leading surrogate in hex escape at line 1 column 7"},
+    {"\"\\u12", "EOF while parsing a string at line 1 column 5"},
+    {"\"\xff\"", "invalid unicode code point at line 1 column 3"},
+    {"{\n  \"a\": x\n}", "expected value at line 2 column 8"},
+    {"[1,\n2\n", "EOF while parsing a list at line 3 column 0"},
+};
+
 TEST(JsonTextReader, SyntaxErrorsWithPositions) {
-  const SyntaxCase cases[] = {
-      {"", "EOF while parsing a value at line 1 column 0"},
-      {"  ", "EOF while parsing a value at line 1 column 2"},
-      {"{", "EOF while parsing an object at line 1 column 1"},
-      {"[", "EOF while parsing a list at line 1 column 1"},
-      {"\"ab", "EOF while parsing a string at line 1 column 3"},
-      {"{\"a\" 1}", "expected `:` at line 1 column 6"},
-      {"{\"a\":1 \"b\":2}", "expected `,` or `}` at line 1 column 8"},
-      {"[1 2]", "expected `,` or `]` at line 1 column 4"},
-      {"x", "expected value at line 1 column 1"},
-      {"nul", "EOF while parsing a value at line 1 column 3"},
-      {"nulx", "expected ident at line 1 column 4"},
-      {"[tru]", "expected ident at line 1 column 5"},
-      {"{1:2}", "key must be a string at line 1 column 2"},
-      {"[1,]", "trailing comma at line 1 column 4"},
-      {"{\"a\":1,}", "trailing comma at line 1 column 8"},
-      {"1 2", "trailing characters at line 1 column 3"},
-      {"01", "invalid number at line 1 column 2"},
-      {"-x", "invalid number at line 1 column 2"},
-      {"1.x", "invalid number at line 1 column 3"},
-      {"1ex", "invalid number at line 1 column 3"},
-      {"1e999", "number out of range at line 1 column 5"},
-      {"\"\\x\"", "invalid escape at line 1 column 3"},
-      {"\"\\u12g4\"", "invalid escape at line 1 column 6"},
-      {"\"\\ud800\\u0041\"", "lone leading surrogate in hex escape at line 1 column 13"},
-      {std::string("\"a\x01\""),
-       "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
-      {"\"\\ud800x\"", "unexpected end of hex escape at line 1 column 7"},
-      {"\"\\udc00\"", "lone leading surrogate in hex escape at line 1 column 7"},
-      {"\"\\u12", "EOF while parsing a string at line 1 column 5"},
-      {"\"\xff\"", "invalid unicode code point at line 1 column 3"},
-      {"{\n  \"a\": x\n}", "expected value at line 2 column 8"},
-      {"[1,\n2\n", "EOF while parsing a list at line 3 column 0"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(parse_error(c.text), c.error) << c.text;
+  for (const auto& c : kSyntaxCases) EXPECT_EQ(parse_error(c.text), c.error) << c.text;
+}
+
+// Text given in pieces reads as the whole text: the same values, the same
+// errors at the same places, whatever the size of the pieces.
+TEST(JsonTextReader, PiecesReadAsTheWholeText) {
+  std::vector<std::string> texts;
+  for (const auto& c : kSyntaxCases) texts.push_back(c.text);
+  texts.push_back(
+      R"( {"b":[1,-2,3.25e2,18446744073709551616,true,null],"a":"x\u00e9\ud83d\ude00\n",)"
+      "\n \"c\":{\"d\":\"\xC3\xA9t\xC3\xA9\"}}\r\n");
+  texts.push_back("[1,\n2,\n\"abc\", 12345678901234567890123, 1e-400 ,x]");
+  texts.push_back(std::string(200, '[') + std::string(200, ']'));
+  for (const std::string& text : texts) {
+    TextReader whole(text);
+    const std::string expected = reading(whole);
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+      Pieces pieces(text, size);
+      TextReader reader(pieces);
+      EXPECT_EQ(reading(reader), expected) << text << " in pieces of " << size;
+    }
+  }
+}
+
+// With a text limit, a longer string keeps one byte more than the limit,
+// keys too, while the syntax after it is still read to the end.
+TEST(JsonTextReader, ATextLimitKeepsOneByteMoreThanTheLimit) {
+  const std::string text = R"({"abcdef":"0123456789","ab":"\u00e9\u00e9","x":"012\n\n\n"})";
+  for (const std::size_t size : {std::size_t{1}, std::size_t{5}, text.size()}) {
+    Pieces pieces(text, size);
+    TextReader reader(pieces);
+    reader.set_text_limit(4);
+    EXPECT_EQ(reading(reader),
+              "{\"ab\":\"\xC3\xA9\xC3\xA9\",\"abcde\":\"01234\",\"x\":\"012\\n\\n\"}")
+        << "pieces of " << size;
+  }
+  for (const char* text :
+       {R"(["0123456789\x"])", R"(["0123456789)", R"(["0123456789"x])", R"({"0123456789" 1})"}) {
+    TextReader reader{std::string_view(text)};
+    reader.set_text_limit(4);
+    EXPECT_EQ(reading(reader), parse_error(text)) << text;
+  }
 }
 
 TEST(JsonTextReader, NumbersKeepTheirForms) {

@@ -1,6 +1,7 @@
 // The Veltra commands through `Office::call`: the events of a fixture export
 // listed, and the errors of a missing, unreadable or foreign file.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,6 +37,45 @@ TEST_F(VeltraCommandsTest, Errors) {
   write_file(foreign, "Name;Horse\n");
   EXPECT_EQ(error("veltra_events", {{"path", foreign.string()}}),
             "not a Veltra export (no \"Veltra: <version>\" line)");
+}
+
+// Every byte of the text as a percent escape.
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+  return out;
+}
+
+// A file of a few MiB is read in pieces: its escapes, characters and
+// records stand across them.
+TEST_F(VeltraCommandsTest, ALargeFileIsListedWhole) {
+  std::string stores = "{\"veranstaltungen\":[";
+  for (int id = 1; id <= 12'000; ++id) {
+    stores += fmt::format("{}{{\"id\":{},\"nr\":\"{}\",\"erste_titelzeile\":\"Épreuve {}\"}}",
+                          id == 1 ? "" : ",", id, 100'000 + id, id);
+  }
+  stores += "]}";
+  const fs::path path = dir_ / "large.txt";
+  write_file(path, "Veltra: 3.3.15\n" + escaped(stores) + "\n");
+  ASSERT_GT(fs::file_size(path), std::size_t{2} << 20);
+  const json events = ok("veltra_events", {{"path", path.string()}});
+  ASSERT_EQ(events.size(), 12'000u);
+  EXPECT_EQ(events[11'999].at("title"), "Épreuve 12000");
+  EXPECT_EQ(events[11'999].at("number"), "112000");
+}
+
+// A text longer than any federation record holds, in a file of several
+// MiB, refuses the file with the reason, for listing and import alike.
+TEST_F(VeltraCommandsTest, AnOverlongTextInALargeFileIsRefused) {
+  const fs::path path = dir_ / "long.txt";
+  write_file(path, "Veltra: 3.3.15\n{\"veranstaltungen\":[{\"id\":1,\"erste_titelzeile\":\"" +
+                       std::string(std::size_t{8} << 20, 'T') + "\"}]}");
+  const std::string refusal =
+      "not a Veltra export: a text in veranstaltungen is longer than 64 KiB";
+  EXPECT_EQ(error("veltra_events", {{"path", path.string()}}), refusal);
+  EXPECT_EQ(error("import_veltra", {{"path", path.string()}, {"event", "1"}, {"mode", "ended"}}),
+            refusal);
+  EXPECT_TRUE(ok("library").empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // access key and both imports of each listed event run to an end or a
 // Failure: the ended event as operations, and the event as delivered, its
 // three federation answers rebuilt and read by the federation's readers.
+// The file read in small pieces must read as it reads in one.
 // Only the first few events are imported: a file of thousands of events
 // (a regression of the listing) would otherwise outlast the time-out.
 
@@ -32,9 +33,25 @@ void import_delivered(const nlohmann::json& tables) {
                                       [&] { return "id-" + std::to_string(++next); });
 }
 
+// What reading the file gives: its version and stores, or the error.
+std::string reading(veltra::ExportBytes& bytes) {
+  try {
+    const veltra::VeltraExport file = veltra::read_veltra_export(bytes);
+    return file.version + "|" +
+           file.stores.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } catch (const base::Failure& failure) {
+    return failure.message();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Read in small pieces, the file reads as in one piece.
+  const std::string_view text = fuzz::input_text(data, size);
+  veltra::ExportBytesInMemory whole(text, text.size() + 1);
+  veltra::ExportBytesInMemory pieces(text, 1 + (size == 0 ? 0 : data[size - 1] % 13));
+  if (reading(whole) != reading(pieces)) __builtin_trap();
   try {
     const veltra::VeltraExport file = veltra::read_veltra_export(fuzz::input_text(data, size));
     (void)veltra::veltra_event_keys(file);

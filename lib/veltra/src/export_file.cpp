@@ -1,12 +1,14 @@
 #include "corvano/veltra/export_file.hpp"
 
+#include <unicode/uchar.h>
+
 #include <array>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "corvano/base/failure.hpp"
-#include "corvano/base/json_value.hpp"
+#include "corvano/base/json_text.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/veltra/values.hpp"
 
@@ -32,11 +34,82 @@ constexpr std::array<std::string_view, 9> kSharedStores = {
 
 bool valid_utf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
     const std::size_t start = pos;
     if (base::decode_utf8(text, pos) == base::kReplacementCharacter && pos - start != 3)
       return false;
   }
   return true;
+}
+
+// The bytes of the character that the byte begins (1 for a byte that
+// begins none, which the check then refuses).
+std::size_t character_bytes(unsigned char lead) {
+  if (lead >= 0xC0 && lead < 0xE0) return 2;
+  if (lead >= 0xE0 && lead < 0xF0) return 3;
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  return 1;
+}
+
+// Checks that text given in pieces is UTF-8, and hands it on in pieces of
+// whole characters: a character cut by the end of a piece waits for the
+// rest of it.
+class Utf8Pieces {
+ public:
+  template <class Use>
+  void feed(std::string_view piece, Use&& use) {
+    if (!valid_) return;
+    if (!waiting_.empty()) {
+      const std::size_t whole = character_bytes(static_cast<unsigned char>(waiting_[0]));
+      const std::size_t take = std::min(whole - waiting_.size(), piece.size());
+      waiting_.append(piece.substr(0, take));
+      piece.remove_prefix(take);
+      if (waiting_.size() < whole) return;
+      if (!(valid_ = valid_utf8(waiting_))) return;
+      use(std::string_view(waiting_));
+      waiting_.clear();
+    }
+    std::size_t end = piece.size();
+    for (std::size_t back = 1; back <= 3 && back <= piece.size(); ++back) {
+      const auto byte = static_cast<unsigned char>(piece[piece.size() - back]);
+      if ((byte & 0xC0) == 0x80) continue;
+      if (character_bytes(byte) > back) end = piece.size() - back;
+      break;
+    }
+    if (!(valid_ = valid_utf8(piece.substr(0, end)))) return;
+    use(piece.substr(0, end));
+    waiting_ = piece.substr(end);
+  }
+  // Whether all of it was UTF-8, its last character whole.
+  bool finish() const { return valid_ && waiting_.empty(); }
+  bool valid() const { return valid_; }
+
+ private:
+  std::string waiting_;
+  bool valid_ = true;
+};
+
+// White space as `trim_white_space` takes it (the Unicode White_Space
+// property), quick for ASCII.
+bool is_white_space(char32_t cp) {
+  if (cp < 0x80) return cp == ' ' || (cp >= '\t' && cp <= '\r');
+  return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_WHITE_SPACE) != 0;
+}
+
+// The length of whole characters without the white space at their end.
+std::size_t without_white_space_at_end(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0) {
+    std::size_t start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    std::size_t pos = start;
+    if (!is_white_space(base::decode_utf8(text, pos))) break;
+    end = start;
+  }
+  return end;
 }
 
 // Splits at every "."; each part an unsigned 32-bit number, anything else 0.
@@ -68,23 +141,177 @@ int hex_digit(char c) {
   return -1;
 }
 
-// The body with its escapes undone, in one pass into one buffer.
-std::string unescape(std::string_view body) {
-  std::string out;
-  out.reserve(body.size());
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    if (body[i] != '%') {
-      out.push_back(body[i]);
-      continue;
+class BadEscape : public base::Failure {
+ public:
+  using base::Failure::Failure;
+};
+
+// Undoes the percent escapes of the body given in pieces; an escape may
+// stand across two pieces. The first bad escape stops it, at the index of
+// its "%" in the body. Hex digits are ASCII, so two of them are valid UTF-8
+// on their own.
+class Unescape {
+ public:
+  // Appends the decoded bytes of the piece to `out`; false once an escape
+  // was bad.
+  bool feed(std::string_view piece, std::string& out) {
+    for (std::size_t i = 0; i < piece.size() && !bad_;) {
+      if (digits_ == 0) {
+        const std::size_t percent = std::min(piece.find('%', i), piece.size());
+        out.append(piece.substr(i, percent - i));
+        offset_ += percent - i;
+        i = percent;
+        if (i == piece.size()) break;
+        percent_at_ = offset_++;
+        ++i;
+        digits_ = 1;
+        continue;
+      }
+      const int digit = hex_digit(piece[i++]);
+      ++offset_;
+      if (digit < 0) {
+        bad_ = true;
+      } else if (digits_ == 1) {
+        high_ = digit;
+        digits_ = 2;
+      } else {
+        out.push_back(static_cast<char>(high_ * 16 + digit));
+        digits_ = 0;
+      }
     }
-    // Hex digits are ASCII, so two of them are valid UTF-8 on their own.
-    const int high = i + 2 < body.size() ? hex_digit(body[i + 1]) : -1;
-    const int low = i + 2 < body.size() ? hex_digit(body[i + 2]) : -1;
-    if (high < 0 || low < 0) base::fail("not a Veltra export: bad escape at {}", i);
-    out.push_back(static_cast<char>(high * 16 + low));
-    i += 2;
+    return !bad_;
   }
-  return out;
+  // At the end of the body: an escape cut short by it is bad.
+  bool finish() {
+    if (digits_ != 0) bad_ = true;
+    return !bad_;
+  }
+  [[noreturn]] void fail() const {
+    throw BadEscape(base::fill("not a Veltra export: bad escape at {}", percent_at_));
+  }
+
+ private:
+  std::size_t offset_ = 0;  // body bytes seen
+  std::size_t percent_at_ = 0;
+  int digits_ = 0;  // hex digits still due after a "%": 0, or seen so far + 1
+  int high_ = 0;
+  bool bad_ = false;
+};
+
+// What the first reading of a file found: its header line and where its
+// body ends without its white space.
+struct Outline {
+  std::string header;
+  std::size_t body_end = 0;
+};
+
+// The first reading: the checks of the whole file, the header line, the
+// escapes and the decoded body, in the order of their errors.
+Outline outline_of(ExportBytes& bytes) {
+  bytes.restart();
+  Outline outline;
+  Utf8Pieces raw;
+  Utf8Pieces decoded;
+  Unescape unescape;
+  bool in_header = true;
+  std::size_t size = 0;
+  std::size_t body_size = 0;
+  std::string out;
+  const auto body_text = [&](std::string_view text) {
+    if (in_header) {
+      const std::size_t feed = text.find('\n');
+      outline.header.append(text.substr(0, feed));
+      if (feed == std::string_view::npos) return;
+      in_header = false;
+      text.remove_prefix(feed + 1);
+    }
+    const std::size_t end = without_white_space_at_end(text);
+    if (end > 0) outline.body_end = body_size + end;
+    body_size += text.size();
+    out.clear();
+    if (unescape.feed(text, out)) decoded.feed(out, [](std::string_view) {});
+  };
+  for (std::string_view piece = bytes.next(); !piece.empty(); piece = bytes.next()) {
+    size += piece.size();
+    if (size > kMaxExportBytes)
+      base::fail("not a Veltra export (larger than {} MiB)", kMaxExportBytes >> 20);
+    raw.feed(piece, body_text);
+    if (!raw.valid()) base::fail("not a Veltra export (not text)");
+  }
+  if (!raw.finish()) base::fail("not a Veltra export (not text)");
+  if (in_header) base::fail("not a Veltra export (no header line)");
+  const bool escapes_good = unescape.finish();
+  if (!base::trim_white_space(outline.header).starts_with(kHeader))
+    base::fail("not a Veltra export (no \"Veltra: <version>\" line)");
+  const std::string_view version = base::trim_white_space(outline.header).substr(kHeader.size());
+  if (version_before_3_3_0(version))
+    base::fail("exports of Veltra {} cannot be read (from 3.3.0 on)", version);
+  if (!escapes_good) unescape.fail();
+  if (!decoded.finish()) base::fail("not a Veltra export: bad UTF-8 in an escape");
+  return outline;
+}
+
+// The second reading: the body without its white space at the end, its
+// escapes undone, piece by piece.
+class DecodedBody : public base::json::TextPieces {
+ public:
+  DecodedBody(ExportBytes& bytes, const Outline& outline)
+      : bytes_(bytes), skip_(outline.header.size() + 1), left_(outline.body_end) {
+    bytes_.restart();
+  }
+
+  std::string_view next() override {
+    out_.clear();
+    while (out_.empty() && left_ > 0) {
+      std::string_view piece = bytes_.next();
+      if (piece.empty()) break;  // the file has become shorter
+      const std::size_t skipped = std::min(skip_, piece.size());
+      piece.remove_prefix(skipped);
+      skip_ -= skipped;
+      piece = piece.substr(0, std::min(piece.size(), left_));
+      left_ -= piece.size();
+      // The file was checked, but it may have changed since.
+      if (!unescape_.feed(piece, out_) || (left_ == 0 && !unescape_.finish())) unescape_.fail();
+    }
+    return out_;
+  }
+
+ private:
+  ExportBytes& bytes_;
+  std::size_t skip_;  // the header line and its line feed
+  std::size_t left_;  // body bytes still to read
+  Unescape unescape_;
+  std::string out_;
+};
+
+// The stores as JSON text given in pieces. The texts of every store but
+// `localstore` are read under the limit, so an overlong one is kept cut
+// (and refused afterwards) instead of whole. A body that is no object is
+// read under the limit too, and then refused.
+nlohmann::json read_stores(base::json::TextPieces& text) {
+  using base::json::TextReader;
+  TextReader reader(text);
+  if (reader.peek_ws() != '{') {
+    reader.set_text_limit(kMaxVeltraTextBytes);
+    nlohmann::json value = reader.read_value();
+    reader.finish();
+    return value;
+  }
+  nlohmann::json::object_t stores;
+  reader.enter();
+  bool first = true;
+  std::string key;
+  while (reader.next_key(first, key)) {
+    reader.colon();
+    reader.set_text_limit(key == "localstore" ? TextReader::kNoTextLimit : kMaxVeltraTextBytes);
+    nlohmann::json value = reader.read_value();
+    reader.set_text_limit(TextReader::kNoTextLimit);
+    stores.insert_or_assign(std::move(key), std::move(value));
+  }
+  reader.leave();
+  reader.end_object();
+  reader.finish();
+  return nlohmann::json(std::move(stores));
 }
 
 const nlohmann::json& export_table(const VeltraExport& file, std::string_view name) {
@@ -150,33 +377,34 @@ const nlohmann::json* find_event(const VeltraExport& file, std::string_view even
 
 }  // namespace
 
-VeltraExport read_veltra_export(std::string_view bytes) {
-  if (bytes.size() > kMaxExportBytes)
-    base::fail("not a Veltra export (larger than {} MiB)", kMaxExportBytes >> 20);
-  if (!valid_utf8(bytes)) base::fail("not a Veltra export (not text)");
-  const std::size_t feed = bytes.find('\n');
-  if (feed == std::string_view::npos) base::fail("not a Veltra export (no header line)");
-  const std::string_view header = base::trim_white_space(bytes.substr(0, feed));
-  if (!header.starts_with(kHeader))
-    base::fail("not a Veltra export (no \"Veltra: <version>\" line)");
+std::string_view ExportBytesInMemory::next() {
+  const std::string_view piece = bytes_.substr(std::min(at_, bytes_.size()), piece_);
+  at_ += piece.size();
+  return piece;
+}
+
+VeltraExport read_veltra_export(ExportBytes& bytes) {
+  const Outline outline = outline_of(bytes);
   VeltraExport file;
-  file.version = std::string(header.substr(kHeader.size()));
-  if (version_before_3_3_0(file.version))
-    base::fail("exports of Veltra {} cannot be read (from 3.3.0 on)", file.version);
-  // Trimming the whole tail keeps the start: its first byte still counts 0.
-  std::string_view body = bytes.substr(feed + 1);
-  const std::string_view trimmed = base::trim_white_space(body);
-  body = body.substr(0, trimmed.empty() ? 0 : trimmed.data() + trimmed.size() - body.data());
-  const std::string text = unescape(body);
-  if (!valid_utf8(text)) base::fail("not a Veltra export: bad UTF-8 in an escape");
+  file.version = std::string(base::trim_white_space(outline.header).substr(kHeader.size()));
+  DecodedBody body(bytes, outline);
   try {
-    file.stores = base::json::parse_json_value(text);
+    file.stores = read_stores(body);
+  } catch (const BadEscape&) {
+    throw;
   } catch (const base::Failure& failure) {
     base::fail("not a Veltra export: {}", failure.message());
   }
   if (!file.stores.is_object()) base::fail("not a Veltra export (no stores)");
   check_text_lengths(file.stores);
   return file;
+}
+
+VeltraExport read_veltra_export(std::string_view bytes) {
+  if (bytes.size() > kMaxExportBytes)
+    base::fail("not a Veltra export (larger than {} MiB)", kMaxExportBytes >> 20);
+  ExportBytesInMemory pieces(bytes);
+  return read_veltra_export(pieces);
 }
 
 std::vector<VeltraEventSummary> list_veltra_events(const VeltraExport& file) {
@@ -215,7 +443,8 @@ nlohmann::json veltra_event_tables(const VeltraExport& file, std::string_view ev
       if (belongs(record, event_id)) rows.push_back(record);
     tables[std::string(name)] = std::move(rows);
   }
-  for (const std::string_view name : kSharedStores) tables[std::string(name)] = export_table(file, name);
+  for (const std::string_view name : kSharedStores)
+    tables[std::string(name)] = export_table(file, name);
   nlohmann::json local = nlohmann::json::object();
   const nlohmann::json& localstore = member(file.stores, "localstore");
   if (localstore.is_object()) {

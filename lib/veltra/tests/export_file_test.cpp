@@ -30,25 +30,68 @@ std::string error_of(std::string_view bytes) {
   return "read";
 }
 
+// What reading the bytes in pieces of `piece` bytes gives: the version and
+// the stores' compact text, or the error.
+std::string reading_in_pieces(std::string_view bytes, std::size_t piece) {
+  try {
+    ExportBytesInMemory pieces(bytes, piece);
+    const VeltraExport file = read_veltra_export(pieces);
+    return file.version + "|" +
+           file.stores.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } catch (const base::Failure& failure) {
+    return failure.message();
+  }
+}
+
+const std::pair<std::string, std::string> kErrorCases[] = {
+    {"Veltra: 3.3.15\n\xff", "not a Veltra export (not text)"},
+    {"Veltra: 3.3.15", "not a Veltra export (no header line)"},
+    {"veltra: 3.3.15\n{}", "not a Veltra export (no \"Veltra: <version>\" line)"},
+    {"\xef\xbb\xbfVeltra: 3.3.15\n{}", "not a Veltra export (no \"Veltra: <version>\" line)"},
+    {"Veltra: 3.3\n{}", "exports of Veltra 3.3 cannot be read (from 3.3.0 on)"},
+    {"Veltra: 3.2.99\n{}", "exports of Veltra 3.2.99 cannot be read (from 3.3.0 on)"},
+    {"Veltra: x\n{}", "exports of Veltra x cannot be read (from 3.3.0 on)"},
+    {"Veltra: 3.3.15\n{}%4", "not a Veltra export: bad escape at 2"},
+    {"Veltra: 3.3.15\n{%G1}", "not a Veltra export: bad escape at 1"},
+    {"Veltra: 3.3.15\n{\"a\":\"%FF\"}", "not a Veltra export: bad UTF-8 in an escape"},
+    {"Veltra: 3.3.15\n", "not a Veltra export: EOF while parsing a value at line 1 column 0"},
+    {"Veltra: 3.3.15\n[1]", "not a Veltra export (no stores)"},
+    {"Veltra: 3.3.15\n" + std::string(200, '[') + std::string(200, ']'),
+     "not a Veltra export: recursion limit exceeded at line 1 column 128"},
+    // The first error of the file in the order of the checks, wherever it
+    // stands: text before header, header before escapes, escapes before the
+    // decoded text, the decoded text before its JSON.
+    {"veltra: 3.3.15\n{%G1}\xff", "not a Veltra export (not text)"},
+    {"veltra: 3.3.15\n{%G1}", "not a Veltra export (no \"Veltra: <version>\" line)"},
+    {"Veltra: 3.3.15\n{\"a\":\"%FF\"}%4", "not a Veltra export: bad escape at 11"},
+    {"Veltra: 3.3.15\n[x]{\"a\":\"%FF\"}", "not a Veltra export: bad UTF-8 in an escape"},
+    {"Veltra: 3.3.15\n%7B%22a%22:1,%0A%22b%22:x%7D",
+     "not a Veltra export: expected value at line 2 column 5"},
+    {"Veltra: 3.3.15\n{} %C2%A0", "not a Veltra export: trailing characters at line 1 column 4"},
+    {"Veltra: 3.3.15\n{}\xC2\xA0 \r\n", "read"},
+    {"Veltra: 3.3.15\n{}%4 \n", "not a Veltra export: bad escape at 2"},
+    {"Veltra: 3.3.15\n{\"a\":\"\xC3", "not a Veltra export (not text)"},
+};
+
 TEST(VeltraExportFile, Errors) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"Veltra: 3.3.15\n\xff", "not a Veltra export (not text)"},
-      {"Veltra: 3.3.15", "not a Veltra export (no header line)"},
-      {"veltra: 3.3.15\n{}", "not a Veltra export (no \"Veltra: <version>\" line)"},
-      {"\xef\xbb\xbfVeltra: 3.3.15\n{}", "not a Veltra export (no \"Veltra: <version>\" line)"},
-      {"Veltra: 3.3\n{}", "exports of Veltra 3.3 cannot be read (from 3.3.0 on)"},
-      {"Veltra: 3.2.99\n{}", "exports of Veltra 3.2.99 cannot be read (from 3.3.0 on)"},
-      {"Veltra: x\n{}", "exports of Veltra x cannot be read (from 3.3.0 on)"},
-      {"Veltra: 3.3.15\n{}%4", "not a Veltra export: bad escape at 2"},
-      {"Veltra: 3.3.15\n{%G1}", "not a Veltra export: bad escape at 1"},
-      {"Veltra: 3.3.15\n{\"a\":\"%FF\"}", "not a Veltra export: bad UTF-8 in an escape"},
-      {"Veltra: 3.3.15\n", "not a Veltra export: EOF while parsing a value at line 1 column 0"},
-      {"Veltra: 3.3.15\n[1]", "not a Veltra export (no stores)"},
-      {"Veltra: 3.3.15\n" + std::string(200, '[') + std::string(200, ']'),
-       "not a Veltra export: recursion limit exceeded at line 1 column 128"},
-  };
-  for (const auto& [bytes, message] : cases)
+  for (const auto& [bytes, message] : kErrorCases)
     EXPECT_EQ(error_of(bytes), message) << bytes.substr(0, 40);
+}
+
+// The file is read in pieces: any size of piece gives what one piece gives,
+// even where an escape, a character, a number or a text stands across two.
+TEST(VeltraExportFile, PiecesReadAsTheWholeFile) {
+  std::vector<std::string> files;
+  for (const auto& [bytes, message] : kErrorCases) files.push_back(bytes);
+  files.push_back(fixture("two_events.txt"));
+  files.push_back(
+      " Veltra: 3.3.15 \r\n %7b%22a%22:%22%c3%a9%25+%22,\"n\":[1.5e3,-7,"
+      "123456789012345678901234],\n\"t\":\"Z\xC3\xA9lie \\u00e9\"%7D \n\t\xE2\x80\x83");
+  for (const std::string& file : files) {
+    const std::string whole = reading_in_pieces(file, file.size() + 1);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}})
+      EXPECT_EQ(reading_in_pieces(file, piece), whole) << file.substr(0, 40) << " by " << piece;
+  }
 }
 
 // A text longer than any federation record holds refuses the file, wherever
@@ -58,13 +101,29 @@ TEST(VeltraExportFile, TextsAreBounded) {
   const std::string longest(kMaxVeltraTextBytes, 't');
   const std::string longer = longest + "t";
   const auto file = [](const std::string& stores) { return "Veltra: 3.3.15\n" + stores; };
-  EXPECT_EQ(error_of(file("{\"veranstaltungen\":[{\"id\":1,\"erste_titelzeile\":\"" + longer +
-                          "\"}]}")),
-            "not a Veltra export: a text in veranstaltungen is longer than 64 KiB");
+  EXPECT_EQ(
+      error_of(file("{\"veranstaltungen\":[{\"id\":1,\"erste_titelzeile\":\"" + longer + "\"}]}")),
+      "not a Veltra export: a text in veranstaltungen is longer than 64 KiB");
   EXPECT_EQ(error_of(file("{\"nennungen\":[{\"x\":[{\"" + longer + "\":1}]}]}")),
             "not a Veltra export: a text in nennungen is longer than 64 KiB");
   EXPECT_EQ(error_of(file("{\"veranstaltungen\":[{\"id\":1,\"erste_titelzeile\":\"" + longest +
                           "\"}],\"localstore\":{\"1\":\"" + longer + longer + "\"}}")),
+            "read");
+}
+
+// A text far longer than the bound, in a file of several MiB, is refused
+// as it arrives: the reading keeps a piece of it, never the whole text.
+TEST(VeltraExportFile, AnOverlongTextInALargeFileIsRefused) {
+  const std::string title(std::size_t{6} << 20, 'T');
+  const std::string field = "%22" + std::string(std::size_t{3} << 20, 'f') + "%22";
+  const std::string file =
+      "Veltra: 3.3.15\n{\"localstore\":{},\"nennungen\":[{\"id\":1,\"name\":" + field +
+      "}],\"veranstaltungen\":[{\"id\":1,\"erste_titelzeile\":\"" + title + "\"}]}";
+  EXPECT_EQ(error_of(file), "not a Veltra export: a text in veranstaltungen is longer than 64 KiB");
+  // A key given twice keeps its later value: a long text it replaced is no
+  // text of the file.
+  EXPECT_EQ(error_of("Veltra: 3.3.15\n{\"veranstaltungen\":[{\"id\":1,\"t\":\"" + title +
+                     "\",\"t\":\"x\"}],\"nennungen\":\"" + title + "\",\"nennungen\":[]}"),
             "read");
 }
 
@@ -74,10 +133,10 @@ TEST(VeltraExportFile, ManyEventsAreListedWithTheirCounts) {
   std::string entries = "\"nennungen\":[";
   for (int id = 1; id <= 20'000; ++id) {
     const std::string comma = id == 1 ? "" : ",";
-    stores += comma + "{\"id\":" + std::to_string(id) + ",\"access_key\":\"k" +
-              std::to_string(id) + "\"}";
-    entries += comma + "{\"veranstaltung_id\":\"" + std::to_string(id) + "\"},{\"veranstaltung_id\":" +
-               std::to_string(id) + "}";
+    stores += comma + "{\"id\":" + std::to_string(id) + ",\"access_key\":\"k" + std::to_string(id) +
+              "\"}";
+    entries += comma + "{\"veranstaltung_id\":\"" + std::to_string(id) +
+               "\"},{\"veranstaltung_id\":" + std::to_string(id) + "}";
   }
   const VeltraExport file = read_veltra_export("Veltra: 3.3.15\n" + stores + "]," + entries + "]}");
   const std::vector<VeltraEventSummary> list = list_veltra_events(file);

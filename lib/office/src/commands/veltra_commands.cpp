@@ -1,6 +1,6 @@
 // The commands that take over Veltra export files: `veltra_events` lists the
 // events of a file, `import_veltra` makes a new show of one of them. The file
-// is read whole, after its size is checked, and handed to the Veltra reader.
+// is checked for its size and handed to the Veltra reader in pieces.
 
 #include <filesystem>
 #include <span>
@@ -26,11 +26,26 @@ namespace {
 
 using nlohmann::json;
 
+// The chosen file handed to the Veltra reader piece by piece.
+class VeltraFileBytes : public veltra::ExportBytes {
+ public:
+  explicit VeltraFileBytes(const std::filesystem::path& path)
+      : file_(
+            path, veltra::kMaxExportBytes,
+            base::fill("not a Veltra export (larger than {} MiB)", veltra::kMaxExportBytes >> 20)) {
+  }
+  void restart() override { file_.restart(); }
+  std::string_view next() override { return file_.next(); }
+
+ private:
+  ChosenFile file_;
+};
+
 veltra::VeltraExport read_veltra_file(const std::filesystem::path& path) {
-  // Refused before it is read, so a stray large file takes no memory.
-  return veltra::read_veltra_export(read_chosen_file(
-      path, veltra::kMaxExportBytes,
-      base::fill("not a Veltra export (larger than {} MiB)", veltra::kMaxExportBytes >> 20)));
+  // A file too large is refused before it is read; the others are read in
+  // pieces, never held whole.
+  VeltraFileBytes bytes(path);
+  return veltra::read_veltra_export(bytes);
 }
 
 // The name of the token-store entry of the event's access key; none for an

@@ -23,17 +23,41 @@ class ReadError : public Failure {
   using Failure::Failure;
 };
 
+// Text that arrives in pieces: each call gives the next piece, an empty one
+// at the end. A piece stays valid until the next call.
+class TextPieces {
+ public:
+  virtual ~TextPieces() = default;
+  virtual std::string_view next() = 0;
+};
+
 // Reads JSON text as a stream. Positions: line counted from 1, column as the
 // bytes of that line read so far. At most 127 arrays and objects are open at
 // once; the 128th fails with "recursion limit exceeded".
 class TextReader {
  public:
   explicit TextReader(std::string_view text) : text_(text) {}
+  // Reads text given piece by piece, holding only what it is reading (a
+  // number whole, a string's bytes as they are kept). Same values, errors
+  // and positions as over the whole text; a reader over pieces is never
+  // rewound (no `mark`, `rewind` or `offset`).
+  explicit TextReader(TextPieces& pieces) : pieces_(&pieces) {}
+
+  // Strings (keys and values) longer than `limit` bytes keep only their
+  // first limit + 1: still longer than the limit, so a caller that refuses
+  // long texts refuses them, but such a text is never held whole. Their
+  // syntax is read to the end; the bytes not kept are not checked as UTF-8,
+  // so this is for text already known to be UTF-8.
+  void set_text_limit(std::size_t limit) { text_limit_ = limit; }
+  static constexpr std::size_t kNoTextLimit = static_cast<std::size_t>(-1);
 
   // Skips blanks (space, tab, line feed, carriage return); the next byte, or
   // -1 at the end.
   int peek_ws();
-  int peek() const { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1; }
+  int peek() {
+    if (pos_ < text_.size() || more()) return static_cast<unsigned char>(text_[pos_]);
+    return -1;
+  }
   void eat() { ++pos_; }
   std::size_t offset() const { return pos_; }
 
@@ -115,9 +139,18 @@ class TextReader {
   Content parse_number();
   void parse_string_into(std::string& out);
   std::uint16_t hex_escape();
+  // Over pieces: drops what is read (but from `keep_from_` on) and appends
+  // the next piece; false at the end.
+  bool more();
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  TextPieces* pieces_ = nullptr;
+  std::string window_;  // over pieces: the unread text, `text_` views it
+  std::size_t keep_from_ = kNoTextLimit;
+  std::size_t dropped_lines_ = 0;   // line feeds in the text dropped so far
+  std::size_t dropped_column_ = 0;  // bytes dropped since the last of them
+  std::size_t text_limit_ = kNoTextLimit;
   int remaining_depth_ = 128;
   bool quick_ = false;
   bool exact_only_ = false;

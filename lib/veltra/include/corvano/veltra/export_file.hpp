@@ -39,7 +39,38 @@ struct VeltraEventSummary {
   std::uint64_t results = 0;
 };
 
-// Throws `Failure` with the reason the bytes are not a readable export.
+// The bytes of an export file, read from the first byte in pieces, as often
+// as the reader starts again.
+class ExportBytes {
+ public:
+  virtual ~ExportBytes() = default;
+  // Goes back to the first byte.
+  virtual void restart() = 0;
+  // The next piece, empty at the end; valid until the next call.
+  virtual std::string_view next() = 0;
+};
+
+// Bytes in memory, handed on in pieces of `piece` bytes.
+class ExportBytesInMemory : public ExportBytes {
+ public:
+  explicit ExportBytesInMemory(std::string_view bytes, std::size_t piece = std::size_t{1} << 20)
+      : bytes_(bytes), piece_(piece) {}
+  void restart() override { at_ = 0; }
+  std::string_view next() override;
+
+ private:
+  std::string_view bytes_;
+  std::size_t piece_;
+  std::size_t at_ = 0;
+};
+
+// Throws `Failure` with the reason the bytes are not a readable export. The
+// file is read twice, piece by piece: once to check that it is text, its
+// header and its escapes, then to undo the escapes and read the JSON as it
+// comes. So neither the file nor its decoded body is ever held whole, and a
+// text longer than kMaxVeltraTextBytes is refused without being held (the
+// `localstore`, which the import never reads, keeps its texts whole).
+VeltraExport read_veltra_export(ExportBytes& bytes);
 VeltraExport read_veltra_export(std::string_view bytes);
 // One summary per event record, in the order of the file.
 std::vector<VeltraEventSummary> list_veltra_events(const VeltraExport& file);
