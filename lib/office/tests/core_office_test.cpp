@@ -223,7 +223,8 @@ TEST_F(OfficeTest, DeepArgumentsAreRefusedAndRecordedShort) {
   EXPECT_EQ(*at, std::string(kCutMark));
   // Masking goes as deep as the record does, at any depth of the input.
   const json masked = error_record("x", nested(100'000, {{"token", "abcdef"}}), "e", 0, {});
-  EXPECT_EQ(mask_arguments(nested(5, {{"token", "abcdef"}})), nested(5, {{"token", std::string(kMask)}}));
+  EXPECT_EQ(mask_arguments(nested(5, {{"token", "abcdef"}})),
+            nested(5, {{"token", std::string(kMask)}}));
   EXPECT_LT(base::json::json_value_to_text(masked).size(), 1'000u);
 }
 
@@ -244,6 +245,34 @@ TEST_F(OfficeTest, HugeArgumentsAreCutInTheRingAndTheFile) {
     EXPECT_NO_THROW(base::json::parse_json_value(line));
   }
   EXPECT_EQ(lines, 3);
+}
+
+// An error answer quotes a long argument as the record keeps it, with the
+// cut mark, and says the rest of what it says; what it quotes of a file is
+// bounded too.
+TEST_F(OfficeTest, AnErrorAnswerCutsTheLongArgumentsItQuotes) {
+  const std::string long_text(16u << 20, 'x');
+  const std::string cut = std::string(kRecordTextBytes, 'x') + std::string(kCutMark);
+  const fs::path file = dir_ / "export.txt";
+  write_file(file, "Veltra: 3.3.15\n{\"veranstaltungen\":[{\"id\":1}]}");
+  const fs::path header = dir_ / "header.txt";
+  write_file(header, "Veltra: 1." + long_text + "\n{}");
+  const std::pair<std::pair<std::string, json>, std::string> cases[] = {
+      {{"delete_show", {{"show", long_text}}}, "not a show: " + cut},
+      {{"import_veltra", {{"path", file.string()}, {"event", long_text}, {"mode", "ended"}}},
+       "event " + cut + " is not in the file"},
+      {{"veltra_events", {{"path", "/" + long_text}}},
+       "/" + cut.substr(1) + ": File name too long"},
+      {{"nope", {{"a", long_text}}}, "unknown command nope"},
+  };
+  for (const auto& [call, answer] : cases) {
+    SCOPED_TRACE(call.first);
+    EXPECT_EQ(error(call.first, call.second), answer);
+  }
+  const std::string quoted = error("veltra_events", {{"path", header.string()}});
+  EXPECT_TRUE(quoted.starts_with("exports of Veltra 1.xxx")) << quoted.substr(0, 40);
+  EXPECT_TRUE(quoted.ends_with(kCutMark));
+  EXPECT_LE(quoted.size(), kRecordErrorBytes + kCutMark.size());
 }
 
 TEST_F(OfficeTest, KnownSecretsAreMaskedWhereverTheyAreTyped) {

@@ -1,9 +1,10 @@
 // The command entry: every command the page sends enters here. A failure is
 // recorded (ring and file) after the command has finished, outside every
-// other lock, and answered as its text unchanged. Memory running out inside a
-// command (a file far larger than any show, say) ends that command with its
-// error instead of the program, and so does any other fault a library throws
-// (the locks it held stay broken, as their owners decide).
+// other lock, and answered as its text, with the long arguments it quotes
+// cut as the record cuts them. Memory running out inside a command (a file
+// far larger than any show, say) ends that command with its error instead
+// of the program, and so does any other fault a library throws (the locks it
+// held stay broken, as their owners decide).
 //
 // Arguments nest at most as deep as the JSON reader reads (127 levels): the
 // commands' readers may then walk them as they please. The check walks the
@@ -54,6 +55,7 @@ CommandAnswer Office::call(std::string_view command, const nlohmann::json& args)
   }();
   if (answer.ok()) return answer;
   error_log().record(error_record(command, args, answer.error, now_millis(), known_secrets()));
+  answer.error = bounded_error_answer(std::move(answer.error), args);
   return answer;
 }
 

@@ -13,6 +13,7 @@
 #include "corvano/office/error_log.hpp"
 
 #include <fcntl.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -174,7 +175,53 @@ void collect_secrets(const json& value, std::vector<std::string>& out) {
   }
 }
 
+// The texts of the arguments (values and keys, at every depth) longer than
+// `limit`, longest first, each once.
+std::vector<std::string_view> long_texts(const json& value, std::size_t limit) {
+  std::vector<std::string_view> out;
+  std::vector<const json*> stack{&value};
+  while (!stack.empty()) {
+    const json* node = stack.back();
+    stack.pop_back();
+    if (node->is_string()) {
+      const std::string& text = node->get_ref<const std::string&>();
+      if (text.size() > limit) out.push_back(text);
+    } else if (node->is_object()) {
+      for (auto member = node->cbegin(); member != node->cend(); ++member) {
+        if (member.key().size() > limit) out.push_back(member.key());
+        stack.push_back(&*member);
+      }
+    } else if (node->is_array()) {
+      for (const json& element : *node) stack.push_back(&element);
+    }
+  }
+  std::sort(out.begin(), out.end(), [](std::string_view a, std::string_view b) {
+    return a.size() != b.size() ? a.size() > b.size() : a < b;
+  });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 }  // namespace
+
+std::string bounded_error_answer(std::string error, const nlohmann::json& args) {
+  const Secrets none({});
+  for (const std::string_view text : long_texts(args, kRecordTextBytes)) {
+    const std::string cut = none.bounded(text, kRecordTextBytes);
+    std::string out;
+    std::size_t from = 0;
+    // memmem finds in time linear in both lengths, whatever the texts.
+    while (const void* found =
+               ::memmem(error.data() + from, error.size() - from, text.data(), text.size())) {
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - error.data());
+      out.append(error, from, at - from).append(cut);
+      from = at + text.size();
+    }
+    if (from == 0) continue;
+    error = std::move(out.append(error, from));
+  }
+  return none.bounded(error, kRecordErrorBytes);
+}
 
 nlohmann::json mask_arguments(const nlohmann::json& args) {
   return bounded_copy(args, Secrets({}));

@@ -41,6 +41,12 @@ std::vector<std::string> argument_secrets(const nlohmann::json& args);
 // The text with every secret (of at least 4 bytes) replaced by the mask.
 std::string mask_secret_texts(std::string text, const std::vector<std::string>& secrets);
 
+// The error text a failed command answers: every argument text longer than
+// a record keeps that the error quotes is cut as the record cuts it, with
+// the mark, and the error as a whole (which may quote a file too) is bounded
+// as a record's error is.
+std::string bounded_error_answer(std::string error, const nlohmann::json& args);
+
 // {"args", "command", "error", "millis", "show"} of one failure, bounded;
 // the secrets of the arguments and the known ones are masked in every text.
 nlohmann::json error_record(std::string_view command, const nlohmann::json& args,
