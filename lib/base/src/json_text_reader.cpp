@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "corvano/base/json_errors.hpp"
@@ -199,7 +201,10 @@ bool TextReader::next_key(bool& first, std::string& key) {
     fail_at_peek("expected `,` or `}`");
   }
   if (c == '"') {
-    key = read_string();
+    // Read into the caller's key, which keeps its room from key to key.
+    eat();
+    key.clear();
+    parse_string_into(key);
     return true;
   }
   if (c == '}') fail_at_peek("trailing comma");
@@ -369,11 +374,29 @@ void TextReader::parse_string_into(std::string& out) {
   // With a text limit, bytes past `most` are read but not kept.
   const std::size_t most = text_limit_ == kNoTextLimit ? kNoTextLimit : begin + text_limit_ + 1;
   bool cut = false;
+  // Only bytes taken as they stand can be invalid UTF-8: escapes are written
+  // out as valid UTF-8. A string of ASCII needs no check.
+  bool beyond_ascii = false;
   for (;;) {
     std::size_t run = pos_;
+    // Eight bytes at a time while none of them ends the run or lies beyond
+    // ASCII: no quotation mark, no backslash, no control character.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    while (text_.size() - run >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text_.data() + run, sizeof word);
+      const std::uint64_t quote = word ^ (kOnes * '"');
+      const std::uint64_t backslash = word ^ (kOnes * '\\');
+      const std::uint64_t stops = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                  (word - kOnes * 0x20) | word;
+      if (stops & kHighs) break;
+      run += 8;
+    }
     while (run < text_.size()) {
       const auto c = static_cast<unsigned char>(text_[run]);
       if (c == '"' || c == '\\' || c < 0x20) break;
+      if (c >= 0x80) beyond_ascii = true;
       ++run;
     }
     const std::size_t room = most - std::min(most, out.size());
@@ -441,7 +464,7 @@ void TextReader::parse_string_into(std::string& out) {
       cut = true;
     }
   }
-  if (!cut && !valid_utf8(std::string_view(out).substr(begin))) {
+  if (!cut && beyond_ascii && !valid_utf8(std::string_view(out).substr(begin))) {
     fail_here("invalid unicode code point");
   }
 }

@@ -87,6 +87,14 @@ const SyntaxCase kSyntaxCases[] = {
     {"\"\\udc00\"", "lone leading surrogate in hex escape at line 1 column 7"},
     {"\"\\u12", "EOF while parsing a string at line 1 column 5"},
     {"\"\xff\"", "invalid unicode code point at line 1 column 3"},
+    // Long strings are scanned eight bytes at a time: a stop in the middle
+    // of a word, or after whole words, is met all the same.
+    {std::string("\"abcdefghijk\x1fmnop\""),
+     "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 13"},
+    {"\"abcdefghijklmnop\xff\"", "invalid unicode code point at line 1 column 19"},
+    {"{\"abcdefghijklmno\xc3\":1}", "invalid unicode code point at line 1 column 19"},
+    {"\"abcdefgh\\q\"", "invalid escape at line 1 column 11"},
+    {"\"abcdefghijklmnop", "EOF while parsing a string at line 1 column 17"},
     {"{\n  \"a\": x\n}", "expected value at line 2 column 8"},
     {"[1,\n2\n", "EOF while parsing a list at line 3 column 0"},
 };
@@ -155,6 +163,12 @@ TEST(JsonTextReader, NumbersKeepTheirForms) {
 TEST(JsonTextReader, StringsResolveEscapes) {
   EXPECT_EQ(parse_json_value(R"("a\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00")").get<std::string>(),
             "a\"\\/\b\f\n\r\t\xC3\xA9\xF0\x9F\x98\x80");
+  // Long strings and keys, with escapes and UTF-8 after whole words of ASCII.
+  EXPECT_EQ(parse_json_value(R"({"abcdefghijklmnopq\u00e9":"0123456789abcdef\"01234567\n"})")
+                .dump(),
+            "{\"abcdefghijklmnopq\xC3\xA9\":\"0123456789abcdef\\\"01234567\\n\"}");
+  EXPECT_EQ(parse_json_value("\"Zu\xCC\x88rich, Ro\xCC\x88ssli-Strasse 12\"").get<std::string>(),
+            "Zu\xCC\x88rich, Ro\xCC\x88ssli-Strasse 12");
 }
 
 TEST(JsonTextReader, LaterKeyWinsInAParsedValue) {
