@@ -5,7 +5,9 @@
 #include "corvano/show/state.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -443,6 +445,38 @@ std::vector<std::string> OperationIds::sorted() const {
 
 namespace detail {
 
+namespace {
+
+// A list of distinct ids, hashed into a table of twice its size (open
+// addressing), for many lookups of whether an id is in the list.
+class IdLookup {
+ public:
+  explicit IdLookup(const std::vector<std::string>& ids) {
+    std::size_t size = 16;
+    while (size < 2 * ids.size()) size *= 2;
+    slots_.assign(size, nullptr);
+    mask_ = size - 1;
+    for (const std::string& id : ids) {
+      std::size_t slot = std::hash<std::string_view>{}(id) & mask_;
+      while (slots_[slot] != nullptr) slot = (slot + 1) & mask_;
+      slots_[slot] = &id;
+    }
+  }
+  bool contains(std::string_view id) const {
+    for (std::size_t slot = std::hash<std::string_view>{}(id) & mask_; slots_[slot] != nullptr;
+         slot = (slot + 1) & mask_) {
+      if (*slots_[slot] == id) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<const std::string*> slots_;
+  std::size_t mask_ = 0;
+};
+
+}  // namespace
+
 void (*offer_check)(ShowState& state, const Operation& operation) = nullptr;
 
 const std::vector<std::uint64_t>& RiderIndex::entries_of(std::uint64_t person) const {
@@ -512,7 +546,14 @@ bool StreamReplay::offer(Operation& operation) {
         // An operation stamped the same as the finalisation is not decided
         // by it; such ties are left to the replay of the whole log.
         if (state.last_stamp && *state.last_stamp == operation.stamp) return false;
-        const auto known = [&](std::string_view id) { return met.knows(id); };
+        // A class's finalisation lists hundreds of ids, each looked up once:
+        // hashed then, rather than searched in the sorted list.
+        const std::size_t asked = added - since.applied_from + since.refused.size();
+        const std::optional<IdLookup> lookup =
+            asked > 16 ? std::optional<IdLookup>(std::in_place, met.based_on) : std::nullopt;
+        const auto known = [&](std::string_view id) {
+          return lookup ? lookup->contains(id) : met.knows(id);
+        };
         if (!std::all_of(since.refused.begin(), since.refused.end(), known)) return false;
         for (std::size_t i = since.applied_from; i < added; ++i) {
           if (!known(applied->added_at(i))) return false;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +46,24 @@ class WrittenScan {
   bool text(std::string_view& out) {
     if (!next_is('"')) return false;
     const std::size_t start = ++pos_;
+    // Eight bytes at a time while each is printable ASCII other than a
+    // quotation mark or a backslash.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto any_byte_is = [](std::uint64_t word, char c) {
+      const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+      return (x - kOnes) & ~x;
+    };
+    while (text_.size() - pos_ >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text_.data() + pos_, sizeof word);
+      if ((((word - kOnes * 0x20) | word | any_byte_is(word, '"') | any_byte_is(word, '\\') |
+            any_byte_is(word, '\x7f')) &
+           kHighs) != 0) {
+        break;
+      }
+      pos_ += 8;
+    }
     while (pos_ < text_.size()) {
       const auto c = static_cast<unsigned char>(text_[pos_]);
       if (c == '"') {
