@@ -9,7 +9,7 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 # Debug objects would otherwise hash the build folder, so another clone never hits.
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 cmake --build "$root/build/bench" -j "$(nproc)"
-for bench in "$root"/build/bench/lib/*/*_bench; do
+for bench in "$root"/build/bench/lib/*/*_bench "$root"/build/bench/app/app_bench; do
   echo "== $(basename "$bench")"
   "$bench" "$@"
 done

@@ -1,8 +1,8 @@
-// Show file speed on synthetic shows of 10,000 and 100,000 operations: the
-// bare ordered select of the rows, the load of the log, the replay of the
-// loaded log and the whole open, with their ratios to the select; the peak
-// heap while opening beside the heap of the opened state; and the append of
-// one edit.
+// Show file speed on synthetic shows of 10,000, 100,000 and 300,000
+// operations: the bare ordered select of the rows, the load of the log, the
+// replay of the loaded log and the whole open, with their ratios to the
+// select; the peak heap while opening beside the heap of the opened state;
+// and the append of one edit (on 100,000 operations).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -247,6 +247,7 @@ void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
 BENCHMARK(BM_StoreOpenAgainstBareSelect)
     ->Arg(10'000)
     ->Arg(100'000)
+    ->Arg(300'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
