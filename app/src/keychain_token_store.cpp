@@ -4,7 +4,12 @@
 
 #include <libsecret/secret.h>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace corvano::app {
 
@@ -50,6 +55,35 @@ void check_entry(std::string_view name, const std::optional<std::string>& value)
   }
 }
 
+struct ItemsFree {
+  void operator()(GList* items) const { g_list_free_full(items, g_object_unref); }
+};
+
+struct AttributesFree {
+  void operator()(GHashTable* attributes) const { g_hash_table_unref(attributes); }
+};
+
+struct ValueFree {
+  void operator()(SecretValue* value) const { secret_value_unref(value); }
+};
+
+// The item's secret as a lookup by name gives it: a text/plain value, or
+// one without a type (as older keyrings hand them out) that is UTF-8; up to
+// its first zero byte. None for any other value.
+std::optional<std::string> password_of(SecretItem* item) {
+  std::unique_ptr<SecretValue, ValueFree> value(secret_item_get_secret(item));
+  if (!value) return std::nullopt;
+  gsize length = 0;
+  const gchar* bytes = secret_value_get(value.get(), &length);
+  const gchar* type = secret_value_get_content_type(value.get());
+  const bool text = type && std::string_view(type) == "text/plain";
+  const bool untyped = !type || std::string_view(type) == "application/octet-stream";
+  if (!text && !(untyped && g_utf8_validate(bytes, static_cast<gssize>(length), nullptr))) {
+    return std::nullopt;
+  }
+  return std::string(bytes);
+}
+
 }  // namespace
 
 KeychainTokenStore::KeychainTokenStore(std::string application_id)
@@ -84,6 +118,45 @@ void KeychainTokenStore::set(std::string_view name, const std::optional<std::str
                              nullptr, &error, "service", application_id_.c_str(), "account",
                              account.c_str(), nullptr);
   if (error) keychain_failure(error);
+}
+
+std::map<std::string, std::string> KeychainTokenStore::entries_starting_with(
+    std::string_view prefix) {
+  GError* error = nullptr;
+  std::unique_ptr<GHashTable, AttributesFree> attributes(
+      secret_attributes_build(token_schema(), "service", application_id_.c_str(), nullptr));
+  // The search gives the items' names (their attributes) but not their
+  // secrets; only the secrets of the entries asked for are then loaded,
+  // all in one request.
+  std::unique_ptr<GList, ItemsFree> items(secret_service_search_sync(
+      nullptr, token_schema(), attributes.get(),
+      static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), nullptr, &error));
+  if (error) keychain_failure(error);
+
+  std::vector<std::pair<std::string, SecretItem*>> named;
+  GList* wanted = nullptr;
+  for (GList* each = items.get(); each; each = each->next) {
+    auto* item = SECRET_ITEM(each->data);
+    std::unique_ptr<GHashTable, AttributesFree> found(secret_item_get_attributes(item));
+    const auto* account =
+        found ? static_cast<const char*>(g_hash_table_lookup(found.get(), "account")) : nullptr;
+    if (!account || !std::string_view(account).starts_with(prefix)) continue;
+    named.emplace_back(account, item);
+    wanted = g_list_prepend(wanted, item);
+  }
+  if (wanted) {
+    const gboolean loaded = secret_item_load_secrets_sync(wanted, nullptr, &error);
+    g_list_free(wanted);
+    if (!loaded || error) keychain_failure(error);
+  }
+
+  std::map<std::string, std::string> entries;
+  for (auto& [name, item] : named) {
+    // Two items of one name (which this store never makes): the first stands.
+    if (entries.contains(name)) continue;
+    if (auto secret = password_of(item)) entries.emplace(std::move(name), std::move(*secret));
+  }
+  return entries;
 }
 
 }  // namespace corvano::app

@@ -20,6 +20,9 @@ class KeychainTokenStore final : public office::TokenStore {
 
   std::optional<std::string> get(std::string_view name) override;
   void set(std::string_view name, const std::optional<std::string>& value) override;
+  // One search for the items of this application, then one request for the
+  // secrets of those whose names start with the prefix.
+  std::map<std::string, std::string> entries_starting_with(std::string_view prefix) override;
 
  private:
   std::string application_id_;

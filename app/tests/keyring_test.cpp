@@ -9,6 +9,8 @@
 #include <libsecret/secret.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
 
 namespace corvano::app {
 namespace {
@@ -44,11 +46,45 @@ TEST(KeychainTokenStore, EntryIsLabelledWithTheNameAndTheApplicationIdentifier) 
   EXPECT_EQ(store.get(name), std::nullopt);
 }
 
+TEST(KeychainTokenStore, ListsTheEntriesOfAPrefixOnTheRealCredentialStore) {
+  KeychainTokenStore store(kService);
+  testing::expect_entries_listed_by_prefix(store);
+}
+
 TEST(KeychainTokenStore, ServicesAreKeptApart) {
   KeychainTokenStore ours(kService), theirs("ch.corvano.office.other");
   ours.set("corvano token https://a", "ours");
   EXPECT_EQ(theirs.get("corvano token https://a"), std::nullopt);
+  theirs.set("access_key:8", "theirs");
+  EXPECT_EQ(ours.entries_starting_with("access_key:"), (std::map<std::string, std::string>{}));
   ours.set("corvano token https://a", std::nullopt);
+  theirs.set("access_key:8", std::nullopt);
+}
+
+// An item of our kind that another program stored with a secret that is no
+// text (not UTF-8, a zero byte inside) is listed as a lookup gives it.
+TEST(KeychainTokenStore, AListingGivesEachSecretAsALookupGivesIt) {
+  KeychainTokenStore store(kService);
+  store.set("access_key:5", "key-5");
+  GError* error = nullptr;
+  SecretValue* binary = secret_value_new("\x01\xff\0x", 4, "application/octet-stream");
+  GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attributes, const_cast<char*>("service"), const_cast<char*>(kService));
+  g_hash_table_insert(attributes, const_cast<char*>("account"), const_cast<char*>("access_key:6"));
+  secret_service_store_sync(nullptr, nullptr, attributes, SECRET_COLLECTION_DEFAULT, "binary", binary,
+                            nullptr, &error);
+  g_hash_table_unref(attributes);
+  secret_value_unref(binary);
+  ASSERT_EQ(error, nullptr) << error->message;
+
+  const auto listed = store.entries_starting_with("access_key:");
+  std::map<std::string, std::string> looked_up;
+  for (const char* name : {"access_key:5", "access_key:6"})
+    if (auto secret = store.get(name)) looked_up.emplace(name, *secret);
+  EXPECT_EQ(listed, looked_up);
+  EXPECT_EQ(listed.at("access_key:5"), "key-5");
+  store.set("access_key:5", std::nullopt);
+  store.set("access_key:6", std::nullopt);
 }
 
 }  // namespace

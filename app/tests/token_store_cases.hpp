@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace corvano::app::testing {
 
 inline void expect_token_store_behaviour(office::TokenStore& store, const std::string& prefix) {
@@ -27,6 +30,29 @@ inline void expect_token_store_behaviour(office::TokenStore& store, const std::s
   EXPECT_EQ(store.get(first), std::nullopt);
   EXPECT_EQ(store.get(second), "token-2") << "the other server's token stays";
   store.set(second, std::nullopt);
+}
+
+// The entries of one kind listed at once: only the names that start with
+// the prefix, with their secrets, and nothing once they are deleted.
+inline void expect_entries_listed_by_prefix(office::TokenStore& store) {
+  using Entries = std::map<std::string, std::string>;
+  EXPECT_EQ(store.entries_starting_with("access_key:"), Entries{}) << "none stored";
+  store.set("access_key:7", "key-7");
+  store.set("access_key:70", "key-70 \xc3\xa9");
+  store.set("access_key", "no colon");
+  store.set("corvano token https://one.example", "token-1");
+  EXPECT_EQ(store.entries_starting_with("access_key:"),
+            (Entries{{"access_key:7", "key-7"}, {"access_key:70", "key-70 \xc3\xa9"}}));
+  EXPECT_EQ(store.entries_starting_with("access_key:70"),
+            (Entries{{"access_key:70", "key-70 \xc3\xa9"}}));
+  EXPECT_EQ(store.entries_starting_with("access_key:9"), Entries{});
+
+  store.set("access_key:7", "key-7b");
+  store.set("access_key:70", std::nullopt);
+  EXPECT_EQ(store.entries_starting_with("access_key:"), (Entries{{"access_key:7", "key-7b"}}));
+  for (const char* name : {"access_key:7", "access_key", "corvano token https://one.example"})
+    store.set(name, std::nullopt);
+  EXPECT_EQ(store.entries_starting_with("access_key:"), Entries{});
 }
 
 }  // namespace corvano::app::testing

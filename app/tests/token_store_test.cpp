@@ -11,6 +11,7 @@ namespace {
 TEST(TokenStore, MemoryStoreBehavesAsTheCredentialStore) {
   office::MemoryTokenStore store;
   testing::expect_token_store_behaviour(store, "");
+  testing::expect_entries_listed_by_prefix(store);
 }
 
 // Refusals come before the credential store is asked, so they hold without

@@ -29,6 +29,9 @@ class LockedTokenStore final : public TokenStore {
   void set(std::string_view, const std::optional<std::string>&) override {
     throw base::Failure("keychain: the collection is locked");
   }
+  std::map<std::string, std::string> entries_starting_with(std::string_view) override {
+    throw base::Failure("keychain: the collection is locked");
+  }
 };
 
 class Computer {

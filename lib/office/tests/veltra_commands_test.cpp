@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "core_fixture.hpp"
+#include "corvano/office/token_store.hpp"
 
 namespace corvano::office::testing::veltra_commands {
 namespace {
@@ -76,6 +79,89 @@ TEST_F(VeltraCommandsTest, AnOverlongTextInALargeFileIsRefused) {
   EXPECT_EQ(error("import_veltra", {{"path", path.string()}, {"event", "1"}, {"mode", "ended"}}),
             refusal);
   EXPECT_TRUE(ok("library").empty());
+}
+
+// A memory store that counts the requests made to it.
+class CountingTokenStore final : public TokenStore {
+ public:
+  explicit CountingTokenStore(int& requests) : requests_(requests) {}
+  std::optional<std::string> get(std::string_view name) override {
+    ++requests_;
+    return entries_.get(name);
+  }
+  void set(std::string_view name, const std::optional<std::string>& value) override {
+    ++requests_;
+    entries_.set(name, value);
+  }
+  std::map<std::string, std::string> entries_starting_with(std::string_view prefix) override {
+    ++requests_;
+    return entries_.entries_starting_with(prefix);
+  }
+
+ private:
+  int& requests_;
+  MemoryTokenStore entries_;
+};
+
+// The listing marks the events whose file key differs from the key stored
+// on this computer, asking the store once for the whole file, and not at
+// all when no event has a key to compare.
+TEST_F(VeltraCommandsTest, KeysThatDifferFromTheStoredOnesAreMarked) {
+  int requests = 0;
+  auto office =
+      Office::open(dir_ / "counted", "desk-1", std::make_unique<CountingTokenStore>(requests));
+  for (const auto& [name, key] : std::map<std::string, std::string>{{"access_key:1", "k-1"},
+                                                                    {"access_key:2", "k-2"},
+                                                                    {"access_key:3", "k-other"},
+                                                                    {"access_key:5", "k-5"},
+                                                                    {"access_key:6", "k-6"},
+                                                                    {"access_key:8", "k-other"},
+                                                                    {"access_key:90", "k-9"}})
+    office->token_store().set(name, key);
+  const struct {
+    const char* event;
+    bool differs;
+  } cases[] = {
+      {R"({"id":1,"access_key":"k-1"})", false},         // the same key
+      {R"({"id":2,"access_key":" k-2 "})", false},       // the same once trimmed
+      {R"({"id":3,"access_key":"k-3"})", true},          // another key
+      {R"({"id":"3","access_key":"k-other"})", true},    // same id: the first record's key
+      {R"({"id":4,"access_key":"k-4"})", false},         // nothing stored
+      {R"({"id":5})", false},                            // no key in the file
+      {R"({"id":6,"access_key":"REDACTED"})", false},    // a withheld key
+      {R"({"id":"x7","access_key":"k-other"})", false},  // no number, no entry
+      {R"({"id":"08","access_key":"k-8"})", true},       // entry access_key:8
+      {R"({"id":9,"access_key":"k-9"})", false},         // access_key:90 is another event
+  };
+  std::string stores = R"({"veranstaltungen":[)";
+  json expected = json::array();
+  for (const auto& each : cases) {
+    stores += std::string(expected.empty() ? "" : ",") + each.event;
+    const json id = json::parse(each.event).at("id");
+    json event = {{"id", id.is_string() ? id.get<std::string>() : id.dump()},
+                  {"number", ""},
+                  {"title", ""},
+                  {"from", ""},
+                  {"to", ""},
+                  {"entries", 0},
+                  {"results", 0}};
+    if (each.differs) event["key_differs"] = true;
+    expected.push_back(std::move(event));
+  }
+  const fs::path path = dir_ / "keys.txt";
+  write_file(path, "Veltra: 3.3.15\n" + stores + "]}");
+  requests = 0;
+  const CommandAnswer answer = office->call("veltra_events", {{"path", path.string()}});
+  ASSERT_TRUE(answer.ok()) << answer.error;
+  EXPECT_EQ(*answer.value, expected);
+  EXPECT_EQ(requests, 1);
+
+  write_file(path,
+             "Veltra: 3.3.15\n"
+             R"({"veranstaltungen":[{"id":5},{"id":"x7","access_key":"k"}]})");
+  requests = 0;
+  EXPECT_TRUE(office->call("veltra_events", {{"path", path.string()}}).ok());
+  EXPECT_EQ(requests, 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "corvano/office/practice.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/token_store.hpp"
+#include "corvano/office/web_service.hpp"
 #include "corvano/veltra/delivered.hpp"
 #include "corvano/veltra/export_file.hpp"
 #include "corvano/veltra/export_writer.hpp"
@@ -53,17 +54,14 @@ veltra::VeltraExport read_veltra_file(const std::filesystem::path& path) {
 std::optional<std::string> access_key_entry(const std::string& event_id) {
   const auto number = veltra::value_as_id(json(event_id));
   if (!number) return std::nullopt;
-  return base::fill("access_key:{}", *number);
+  return base::fill("{}{}", kAccessKeyEntryPrefix, *number);
 }
 
-// True when the event's file key differs from a key already stored for it,
-// which an import keeps unless the user asks to replace it.
-bool stored_key_differs(Office& office, const std::string& event_id,
+// True when the event's file key differs from the key stored for it, which
+// an import keeps unless the user asks to replace it.
+bool stored_key_differs(Office& office, const std::optional<std::string>& stored,
                         const std::string& access_key) {
-  const auto entry = access_key_entry(event_id);
-  if (!entry) return false;
   office.remember_secret(access_key);
-  const auto stored = office.token_store().get(*entry);
   if (stored) office.remember_secret(*stored);
   return stored && *stored != access_key;
 }
@@ -71,13 +69,25 @@ bool stored_key_differs(Office& office, const std::string& event_id,
 json veltra_events_command(Office& office, const json& args) {
   const veltra::VeltraExport file = read_veltra_file(string_argument(args, "path"));
   json events = json::array();
-  // The keys are found in one pass, not one search per event.
+  // The keys are found in one pass, not one search per event; the stored
+  // keys are read in one request to the token store, when an event has a
+  // key to compare, and not one request per event.
   const std::map<std::string, std::string> keys = veltra::veltra_event_keys(file);
+  std::optional<std::map<std::string, std::string>> stored_keys;
   for (const veltra::VeltraEventSummary& summary : veltra::list_veltra_events(file)) {
     json event = veltra::summary_to_json(summary);
     const auto key = keys.find(summary.id);
-    if (key != keys.end() && stored_key_differs(office, summary.id, key->second)) {
-      event["key_differs"] = true;
+    const auto entry = key != keys.end() ? access_key_entry(summary.id) : std::nullopt;
+    if (entry) {
+      if (!stored_keys) {
+        stored_keys = office.token_store().entries_starting_with(kAccessKeyEntryPrefix);
+      }
+      const auto stored = stored_keys->find(*entry);
+      if (stored_key_differs(
+              office, stored != stored_keys->end() ? std::optional(stored->second) : std::nullopt,
+              key->second)) {
+        event["key_differs"] = true;
+      }
     }
     events.push_back(std::move(event));
   }
@@ -99,11 +109,12 @@ void store_access_key(Office& office, const veltra::VeltraExport& file, const st
   const auto entry = access_key_entry(key);
   const auto access_key = veltra::find_veltra_event(file, key);
   if (!entry || !access_key) return;
-  if (stored_key_differs(office, key, *access_key) && !replace) {
+  const std::optional<std::string> stored = office.token_store().get(*entry);
+  if (stored_key_differs(office, stored, *access_key) && !replace) {
     answer["access_key"] = "kept";
     return;
   }
-  if (office.token_store().get(*entry) != access_key) office.token_store().set(*entry, access_key);
+  if (stored != access_key) office.token_store().set(*entry, access_key);
   answer["access_key"] = "stored";
 }
 

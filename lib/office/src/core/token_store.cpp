@@ -18,4 +18,15 @@ void MemoryTokenStore::set(std::string_view name, const std::optional<std::strin
   entries_.insert_or_assign(std::string(name), *value);
 }
 
+std::map<std::string, std::string> MemoryTokenStore::entries_starting_with(
+    std::string_view prefix) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  std::map<std::string, std::string> found;
+  for (auto each = entries_.lower_bound(prefix);
+       each != entries_.end() && each->first.starts_with(prefix); ++each) {
+    found.insert(found.end(), *each);
+  }
+  return found;
+}
+
 }  // namespace corvano::office
