@@ -52,6 +52,16 @@ function(corvano_library name)
     set_target_properties(corvano_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   add_library(corvano::${name} ALIAS corvano_${name})
+  if(CORVANO_FUZZ)
+    # Coverage for libFuzzer; in a program without libFuzzer (the tests) its
+    # hooks are the sanitizer runtime's empty ones.
+    target_compile_options(corvano_${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+  if(CORVANO_OPTIMISE_LIBRARIES)
+    # Where the sanitized tests and the fuzz targets spend their time; the
+    # test files stay at -O0, where they compile fastest.
+    target_compile_options(corvano_${name} PRIVATE -O1)
+  endif()
   target_include_directories(corvano_${name}
     PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
     PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
@@ -95,6 +105,10 @@ function(corvano_library name)
         "${CMAKE_CURRENT_SOURCE_DIR}/src"
         "${PROJECT_SOURCE_DIR}/lib/base/fuzz")
       target_link_libraries(fuzz_${stem} PRIVATE corvano_${name})
+      target_compile_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer-no-link)
+      if(CORVANO_OPTIMISE_LIBRARIES)
+        target_compile_options(fuzz_${stem} PRIVATE -O1)
+      endif()
       target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
       add_dependencies(corvano_fuzzers fuzz_${stem})
     endforeach()

@@ -1,30 +1,26 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (lib/*/fuzz) with clang, libFuzzer, ASan and UBSan
-# in build/fuzz, makes their seed corpora from our own writers, and runs
-# every target for a while:
+# Builds the fuzz targets (lib/*/fuzz) in the test build, build/test (clang,
+# libFuzzer, ASan and UBSan: see scripts/setup.sh), makes their seed corpora
+# from our own writers, and runs every target for a while:
 #   scripts/fuzz.sh [seconds per target, default 300]
 # Targets run side by side, one per core. Any finding (a crash, a sanitizer
 # report, a broken round trip, a hang past 30 s, memory past 2.5 GB) fails
-# the run; the input that caused it is kept in build/fuzz/findings/.
+# the run; the input that caused it is kept in build/test/fuzz/findings/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-300}"
-build="$root/build/fuzz"
+"$root/scripts/setup.sh" test
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
-
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
-    -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    -DCMAKE_CXX_FLAGS="-O1 -g1" -DCORVANO_TESTS=OFF -DCORVANO_FUZZ=ON >/dev/null
-fi
-cmake --build "$build" --target corvano_fuzzers -j "$(nproc)"
+cmake --build "$root/build/test" --target corvano_fuzzers -j "$(nproc)"
+programs="$root/build/test/lib"
+build="$root/build/test/fuzz"
 
 corpus="$build/corpus"
 findings="$build/findings"
 rm -rf "$corpus"
 mkdir -p "$corpus" "$findings"
-for seeds in "$build"/lib/*/fuzz_seeds_*; do "$seeds" "$corpus"; done
+for seeds in "$programs"/*/fuzz_seeds_*; do "$seeds" "$corpus"; done
 # Seeds that other programs make (LibreOffice's workbooks) are committed in
 # lib/<lib>/fuzz/seeds/<target>/.
 for folder in "$root"/lib/*/fuzz/seeds/*/; do
@@ -34,7 +30,7 @@ for folder in "$root"/lib/*/fuzz/seeds/*/; do
 done
 
 targets=()
-for target in "$build"/lib/*/fuzz_*; do
+for target in "$programs"/*/fuzz_*; do
   case "$(basename "$target")" in fuzz_seeds_*) continue ;; esac
   targets+=("$target")
 done

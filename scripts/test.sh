@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer (the desktop program with its embedded page
-# among them), and runs every suite: ctest, the page's Vitest tests and the
-# end-to-end tests of the real window, then every fuzz target briefly
+# Sets everything up, builds the tests and the fuzz targets in one build,
+# build/test (clang with AddressSanitizer and UndefinedBehaviorSanitizer; see
+# scripts/setup.sh), the desktop program with its embedded page among them,
+# and runs every suite: ctest, the page's Vitest tests and the end-to-end
+# tests of the real window, then every fuzz target briefly
 # (CORVANO_FUZZ_SECONDS each, default 20; 0 leaves fuzzing out). Each runs
 # even when an earlier one failed; any failure makes the script exit non-zero.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Each phase says how long it took, so a slow run shows where its time went.
+phase_start=$SECONDS
+took() { echo "test: $1 took $((SECONDS - phase_start)) s"; phase_start=$SECONDS; }
 "$root/scripts/setup.sh" test
+took "setting up"
 # ccache keeps its cache in its default folder, outside the clone; paths are
 # taken relative to the clone so a fresh clone on this machine hits the cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
@@ -15,16 +20,21 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 jobs="$(nproc)"
 cmake --build "$root/build/test" -j "$jobs"
+took "building"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 failed=()
 ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs" || failed+=(ctest)
+took ctest
 (cd "$root/ui" && npm test --silent) || failed+=("page tests")
+took "the page tests"
 CORVANO_BIN="$root/build/test/app/corvano" "$root/e2e/run.sh" || failed+=("end-to-end tests")
+took "the end-to-end tests"
 fuzz_seconds="${CORVANO_FUZZ_SECONDS:-20}"
 if ((fuzz_seconds > 0)); then
   "$root/scripts/fuzz.sh" "$fuzz_seconds" || failed+=(fuzzing)
+  took fuzzing
 fi
 if ((${#failed[@]})); then
   echo "test: failed: ${failed[*]}" >&2

@@ -34,6 +34,14 @@ int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std
                                               void (*)(const volatile void*)) __attribute__((weak));
 std::size_t __sanitizer_get_allocated_size(const volatile void*) __attribute__((weak));
 }
+// gcc names AddressSanitizer by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define STORED_CHANGE_ROADS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STORED_CHANGE_ROADS_ASAN 1
+#endif
+#endif
 
 namespace corvano::show {
 namespace stored_change_roads_test {
@@ -358,7 +366,7 @@ std::optional<std::size_t> peak_heap_of(Work&& work) {
       __sanitizer_get_allocated_size != nullptr &&
       __sanitizer_install_malloc_and_free_hooks(heap::on_allocate, heap::on_release) != 0;
   if (!hooked) {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef STORED_CHANGE_ROADS_ASAN
     ADD_FAILURE() << "the sanitizer's allocation hooks are missing";
 #endif
     work();
