@@ -95,10 +95,13 @@ std::string format_float_plain(double x) {
 
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  // Texts are written by the million when states are stored and compared:
+  // a plain loop over the bytes, each run that needs no escape copied whole.
+  const char* const end = text.data() + text.size();
+  const char* run = text.data();
   out.push_back('"');
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
+  for (const char* p = run; p != end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
     const char* escape = nullptr;
     switch (c) {
       case '"':
@@ -125,8 +128,8 @@ void append_json_string(std::string& out, std::string_view text) {
       default:
         if (c >= 0x20) continue;
     }
-    out.append(text.substr(run, i - run));
-    run = i + 1;
+    out.append(run, static_cast<std::size_t>(p - run));
+    run = p + 1;
     if (escape != nullptr) {
       out += escape;
     } else {
@@ -135,7 +138,7 @@ void append_json_string(std::string& out, std::string_view text) {
       out.push_back(kHex[c & 0xF]);
     }
   }
-  out.append(text.substr(run));
+  out.append(run, static_cast<std::size_t>(end - run));
   out.push_back('"');
 }
 
