@@ -19,6 +19,7 @@ using testing_support::Log;
 using testing_support::make_class;
 using testing_support::make_entry;
 using testing_support::state_digest;
+using testing_support::write_state_digest;
 
 // Offers the log through the trial, each operation first taken back (the
 // state must read as before), then kept; answers the state and how many
@@ -26,14 +27,17 @@ using testing_support::state_digest;
 std::pair<ShowState, std::size_t> offered_through_trials(const std::vector<Operation>& log) {
   ShowState state;
   std::size_t replays = 0;
+  std::string before;
+  std::string after;
   for (const Operation& operation : log) {
-    const std::string before = state_digest(state);
+    write_state_digest(state, before);
     {
       StateTrial trial(state);
       trial.offer(Operation(operation));
       trial.roll_back();
     }
-    EXPECT_EQ(state_digest(state), before) << operation.id;
+    write_state_digest(state, after);
+    EXPECT_EQ(after, before) << operation.id;
     StateTrial kept(state);
     if (kept.offer(Operation(operation)).needs_replay) ++replays;
   }

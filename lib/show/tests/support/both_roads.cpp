@@ -15,13 +15,16 @@ namespace {
 void offer_through_a_trial_first(ShowState& state, const Operation& operation) {
   thread_local std::size_t offered = 0;
   if (++offered > 200 && offered % 997 != 0) return;
-  const std::string before = state_digest(state);
+  thread_local std::string before;
+  thread_local std::string after;
+  write_state_digest(state, before);
   {
     StateTrial trial(state);
     trial.offer(Operation(operation));
     trial.roll_back();
   }
-  if (state_digest(state) != before) {
+  write_state_digest(state, after);
+  if (after != before) {
     ADD_FAILURE() << "the trial of " << operation.id << " was not taken back whole";
   }
 }

@@ -1,8 +1,12 @@
 #include "support/state_digest.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <vector>
 
 #include "corvano/base/json_record.hpp"
+#include "corvano/base/json_text.hpp"
 #include "corvano/base/json_value.hpp"
 
 namespace corvano::show::testing_support {
@@ -11,87 +15,142 @@ namespace {
 
 using base::json::to_text;
 
-std::string text(std::uint64_t n) {
-  return std::to_string(n);
+// Every piece is appended to the digest in place: the digest of a large state
+// is taken twice per operation in the round-trip tests, and texts returned and
+// joined copied each record's text several times more.
+
+void put(std::string& out, std::uint64_t n) {
+  out += std::to_string(n);
 }
-std::string text(std::uint32_t n) {
-  return std::to_string(n);
+void put(std::string& out, std::uint32_t n) {
+  out += std::to_string(n);
 }
-std::string text(const std::string& s) {
-  return s;
+void put(std::string& out, const std::string& s) {
+  out += s;
 }
-std::string text(const nlohmann::json& v) {
-  return base::json::json_value_to_text(v);
+// A record or enum with a form: its compact JSON text, written into the digest.
+template <class T>
+auto put(std::string& out, const T& value) -> decltype(base::json::form_of<T>(), void()) {
+  base::json::TextWriter writer(out);
+  base::json::form_of<T>().write(&value, writer);
 }
-std::string text(const Decimal& d) {
-  return d.to_string();
+void put(std::string& out, const nlohmann::json& v) {
+  out += base::json::json_value_to_text(v);
 }
-std::string text(const Upload& u) {
-  return to_text(u);
+void put(std::string& out, const Decimal& d) {
+  out += d.to_string();
 }
-std::string text(const RankKey& k) {
-  return k.class_id + "|" + to_text(k.competitor);
+void put(std::string& out, const RankKey& k) {
+  out += k.class_id;
+  out += '|';
+  put(out, k.competitor);
 }
-std::string text(const ResultRecord& r) {
-  std::string out = r.out ? std::to_string(*r.out) : "-";
-  for (const auto& [field, value] : r.values) out += " " + field + "=" + value.to_string();
-  return out;
+void put(std::string& out, const ResultRecord& r) {
+  out += r.out ? std::to_string(*r.out) : "-";
+  for (const auto& [field, value] : r.values) {
+    out += ' ';
+    out += field;
+    out += '=';
+    out += value.to_string();
+  }
 }
-std::string text(const HandRank& r) {
-  return std::to_string(r.rank) + " " + r.reason;
+void put(std::string& out, const HandRank& r) {
+  out += std::to_string(r.rank);
+  out += ' ';
+  out += r.reason;
 }
-std::string text(const UploadRecord& r) {
-  return r.author + " " + r.operation + " " + std::to_string(r.millis);
+void put(std::string& out, const UploadRecord& r) {
+  out += r.author;
+  out += ' ';
+  out += r.operation;
+  out += ' ';
+  out += std::to_string(r.millis);
 }
-std::string text(const LastWriter& w) {
-  return to_text(w.stamp) + " " + w.operation;
+void put(std::string& out, const LastWriter& w) {
+  put(out, w.stamp);
+  out += ' ';
+  out += w.operation;
 }
-std::string text(const std::vector<std::string>& s) {
-  std::string out;
-  for (const std::string& x : s) out += x + ",";
-  return out;
+void put(std::string& out, const std::vector<std::string>& s) {
+  for (const std::string& x : s) {
+    out += x;
+    out += ',';
+  }
 }
-std::string text(const OperationIds& s) {
-  return text(s.sorted());
+void put(std::string& out, const OperationIds& s) {
+  put(out, s.sorted());
 }
-std::string text(const std::vector<nlohmann::json>& rows) {
-  std::string out;
-  for (const nlohmann::json& row : rows) out += text(row) + ",";
-  return out;
+void put(std::string& out, const std::vector<nlohmann::json>& rows) {
+  for (const nlohmann::json& row : rows) {
+    put(out, row);
+    out += ',';
+  }
 }
 template <class A, class B>
-std::string text(const std::pair<A, B>& p) {
-  return text(p.first) + "|" + text(p.second);
+void put(std::string& out, const std::pair<A, B>& p) {
+  put(out, p.first);
+  out += '|';
+  put(out, p.second);
 }
 template <class A, class B, class C>
-std::string text(const std::tuple<A, B, C>& t) {
-  return text(std::get<0>(t)) + "|" + text(std::get<1>(t)) + "|" + text(std::get<2>(t));
+void put(std::string& out, const std::tuple<A, B, C>& t) {
+  put(out, std::get<0>(t));
+  out += '|';
+  put(out, std::get<1>(t));
+  out += '|';
+  put(out, std::get<2>(t));
 }
+
 template <class T>
-auto text(const T& record) -> decltype(to_text(record)) {
-  return to_text(record);
+std::string text(const T& value) {
+  std::string out;
+  put(out, value);
+  return out;
+}
+
+template <class Key, class Value>
+void add_entry(std::string& out, const Key& key, const Value& value) {
+  out += "  ";
+  put(out, key);
+  out += " => ";
+  put(out, value);
+  out += '\n';
 }
 
 template <class Map>
 void add_map(std::string& out, const char* name, const Map& map) {
   out += name;
   out += ":\n";
-  // Appended piece by piece: the digest of a large state is taken once per
-  // operation in the round-trip tests, and joined temporaries copied each
-  // record's text three more times.
-  for (const auto& [key, value] : map) {
-    out += "  ";
-    out += text(key);
-    out += " => ";
-    out += text(value);
-    out += '\n';
-  }
+  for (const auto& [key, value] : map) add_entry(out, key, value);
+}
+
+// A hashed map, in key order.
+template <class Value>
+void add_hashed_map(std::string& out, const char* name,
+                    const std::unordered_map<std::string, Value>& map) {
+  std::vector<const typename std::unordered_map<std::string, Value>::value_type*> entries;
+  entries.reserve(map.size());
+  for (const auto& entry : map) entries.push_back(&entry);
+  std::sort(entries.begin(), entries.end(),
+            [](const auto* a, const auto* b) { return a->first < b->first; });
+  out += name;
+  out += ":\n";
+  for (const auto* entry : entries) add_entry(out, entry->first, entry->second);
 }
 
 }  // namespace
 
-std::string state_digest(const ShowState& s) {
-  std::string out = "event: " + (s.event ? to_text(*s.event) : std::string("-")) + "\n";
+std::string state_digest(const ShowState& state) {
+  std::string out;
+  write_state_digest(state, out);
+  return out;
+}
+
+void write_state_digest(const ShowState& s, std::string& out) {
+  out.clear();
+  out += "event: ";
+  out += s.event ? to_text(*s.event) : std::string("-");
+  out += '\n';
   add_map(out, "published_classes", s.published_classes);
   add_map(out, "persons", s.persons);
   add_map(out, "contacts", s.contacts);
@@ -143,11 +202,9 @@ std::string state_digest(const ShowState& s) {
   }
   add_map(out, "conflict_record_counts", s.conflict_record_counts);
   // Hashed in the state: digested in key order.
-  add_map(out, "last_writers",
-          std::map<std::string, LastWriter>(s.last_writers.begin(), s.last_writers.end()));
+  add_hashed_map(out, "last_writers", s.last_writers);
   out += "last_stamp: " + (s.last_stamp ? to_text(*s.last_stamp) : std::string("-")) + "\n";
   for (const Conflict& c : s.conflicts) out += "conflict " + c.operation + " " + c.message + "\n";
-  return out;
 }
 
 }  // namespace corvano::show::testing_support

@@ -9,4 +9,9 @@ namespace corvano::show::testing_support {
 
 std::string state_digest(const ShowState& state);
 
+// The same text written into `out`, which is cleared first and keeps its
+// room: tests that take the digest of a large state again and again reuse one
+// buffer instead of a fresh block of megabytes each time.
+void write_state_digest(const ShowState& state, std::string& out);
+
 }  // namespace corvano::show::testing_support
