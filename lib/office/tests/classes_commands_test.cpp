@@ -32,8 +32,10 @@ json state_json(const show::ShowState& state) {
   for (const auto& [id, published] : state.published_classes) {
     out["published"][std::to_string(id)] = base::json::to_value(published);
   }
+  // The show's 375 entries as their compact texts: a text is as strict as the
+  // record's JSON value, and this state is taken four times per edit.
   for (const auto& [id, entry] : state.entries) {
-    out["entries"][std::to_string(id)] = base::json::to_value(entry);
+    out["entries"][std::to_string(id)] = base::json::to_text(entry);
   }
   for (const auto& [id, prizes] : state.prizes) {
     out["prizes"][std::to_string(id)] = base::json::to_value(prizes);
