@@ -32,5 +32,10 @@ export default defineConfig({
     // Component tests render whole screens in jsdom; on a busy two-core
     // machine one can take well over the 5 s default without being stuck.
     testTimeout: 30000,
+    // One worker per core. Vitest's default leaves one core to its main
+    // process, which only transforms and reports: on two cores the files ran
+    // one at a time, each setting up its jsdom, and the run took about 1.6
+    // times as long.
+    maxWorkers: "100%",
   },
 });
