@@ -1,0 +1,176 @@
+// The show view through the development server, against its floor measured
+// in the same run: the same answer's bytes stored as a file and fetched from
+// the same server (GET /files/<name>), which is what serving the view as a
+// static file costs. Both go through one kept-alive connection of a client
+// on this computer, with the routes and socket settings of
+// corvano-dev-server, on synthetic shows of 10,000, 100,000 and 300,000
+// operations.
+//
+// Two roads of the view: asked again and again with nothing changed in
+// between, and asked right after an edit of the show (the edit itself,
+// through the office, is not timed).
+
+#include "dev_server/dev_server.hpp"
+#include "memory_use.hpp"
+
+#include <corvano/office/office.hpp>
+#include <corvano/office/token_store.hpp>
+#include <corvano/show/synthetic_show.hpp>
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace corvano::app {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+double milliseconds_of(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A data folder with the synthetic show "big", an office on its library and
+// the development server's routes on a free loopback port, served from a
+// thread of its own; everything is removed when the run ends.
+class Served {
+ public:
+  explicit Served(std::size_t operations) {
+    std::string folder = (fs::temp_directory_path() / "corvano-dev-server-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = folder;
+    fs::create_directories(folder_ / "library");
+    show::write_synthetic_show_file(folder_ / "library" / "big.show", operations);
+    office_ = office::Office::open(folder_ / "library", "bench-1", std::make_unique<office::MemoryTokenStore>(),
+                                   office::OfficeOptions{.now = {}, .draw_state = 1, .author = "bench"});
+    server_.set_tcp_nodelay(true);
+    install_dev_routes(server_, *office_, files());
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ < 0) throw std::runtime_error("cannot listen on 127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    client_->set_tcp_nodelay(true);
+    client_->set_keep_alive(true);
+  }
+  ~Served() {
+    client_.reset();
+    server_.stop();
+    thread_.join();
+    office_.reset();
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  Served(const Served&) = delete;
+  Served& operator=(const Served&) = delete;
+
+  office::Office& office() { return *office_; }
+  fs::path files() const { return folder_ / "dev-files"; }
+
+  // The body of a successful answer.
+  std::string get(const std::string& path) { return body_of(client_->Get(path), path); }
+  std::string post(const std::string& path, const std::string& body) {
+    return body_of(client_->Post(path, body, "application/json"), path);
+  }
+
+ private:
+  static std::string body_of(httplib::Result result, const std::string& path) {
+    if (!result) throw std::runtime_error(path + ": no answer");
+    if (result->status != 200) throw std::runtime_error(path + ": " + result->body);
+    return std::move(result->body);
+  }
+
+  fs::path folder_;
+  std::unique_ptr<office::Office> office_;
+  httplib::Server server_;
+  int port_ = -1;
+  std::thread thread_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+Served& served_of(std::size_t operations) {
+  static std::map<std::size_t, std::unique_ptr<Served>> served;
+  auto& one = served[operations];
+  if (!one) {
+    keep_large_blocks_apart();
+    one = std::make_unique<Served>(operations);
+  }
+  return *one;
+}
+
+void call(office::Office& office, std::string_view command, const json& args) {
+  office::CommandAnswer answer = office.call(command, args);
+  if (!answer.ok()) throw std::runtime_error(std::string(command) + ": " + answer.error);
+}
+
+// An edit of the show that the view shows: the time of the first class
+// (reopened first: the synthetic show finalises it).
+void edit_the_show(office::Office& office, std::uint64_t n) {
+  if (n == 0) call(office, "reopen", {{"show", "big"}, {"class", "class-1"}, {"reason", "bench"}});
+  call(office, "edit_class", {{"show", "big"}, {"class", "class-1"}, {"time", n % 2 ? "08:01" : "08:00"}});
+}
+
+// range(1): 0 the view is asked again with nothing changed, 1 each view
+// follows an edit.
+void BM_ShowViewAgainstStaticFile(benchmark::State& state) {
+  const bool after_edit = state.range(1) == 1;
+  state.SetLabel(after_edit ? "after an edit" : "repeated");
+  try {
+    Served& served = served_of(static_cast<std::size_t>(state.range(0)));
+    const std::string view_body = R"({"show":"big"})";
+    const std::string answer = served.post("/api/show", view_body);
+    {
+      std::ofstream out(served.files() / "show.json", std::ios::binary | std::ios::trunc);
+      out << answer;
+    }
+    if (served.get("/files/show.json") != answer) throw std::runtime_error("the static file differs");
+    std::vector<double> road;
+    std::vector<double> floor;
+    static std::map<std::size_t, std::uint64_t> edits;
+    std::uint64_t& n = edits[static_cast<std::size_t>(state.range(0))];
+    for (auto _ : state) {
+      if (after_edit) edit_the_show(served.office(), n++);
+      road.push_back(milliseconds_of([&] { benchmark::DoNotOptimize(served.post("/api/show", view_body)); }));
+      floor.push_back(milliseconds_of([&] { benchmark::DoNotOptimize(served.get("/files/show.json")); }));
+      state.SetIterationTime(road.back() / 1000);
+    }
+    state.counters["view_ms"] = median(road);
+    state.counters["floor_ms"] = median(floor);
+    state.counters["view/floor"] = median(road) / median(floor);
+    state.counters["answer_kB"] = static_cast<double>(answer.size()) / 1024;
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+BENCHMARK(BM_ShowViewAgainstStaticFile)
+    ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1}})
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace corvano::app
