@@ -110,9 +110,10 @@ void install_dev_routes(httplib::Server& server, office::Office& office, const f
                             deep ? "the arguments nest deeper than 127 levels" : "the arguments are not JSON");
       }
     }
-    office::CommandAnswer answer = office.call(request.matches[1].str(), args);
-    if (answer.ok()) return answer_json(response, 200, *answer.value);
-    answer_error(response, 400, answer.error);
+    office::CommandTextAnswer answer = office.call_text(request.matches[1].str(), args);
+    if (!answer.ok()) return answer_error(response, 400, answer.error);
+    response.status = 200;
+    response.set_content(std::move(*answer.text), "application/json");
   });
 
   server.Post(R"(/files/(.+))", [files](const httplib::Request& request, httplib::Response& response) {

@@ -35,8 +35,11 @@ PageReply::~PageReply() {
 }
 
 void PageReply::answer(const json& value) {
+  answer_text(value.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+void PageReply::answer_text(const std::string& text) {
   if (!reply_) return;
-  const std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
   JSCValue* result = jsc_value_new_string(context_, text.c_str());
   webkit_script_message_reply_return_value(reply_, result);
   g_object_unref(result);
@@ -61,14 +64,14 @@ void send_page_event(Shell& shell, const std::string& name, const json& payload)
 
 namespace {
 
-// Runs `work` on the worker pool and answers on the main loop. A task that
-// ends abnormally answers the text of its failure.
-void on_worker(Shell& shell, std::shared_ptr<PageReply> reply, std::function<json()> work) {
+// Runs `work` on the worker pool and answers its JSON text on the main loop.
+// A task that ends abnormally answers the text of its failure.
+void on_worker_text(Shell& shell, std::shared_ptr<PageReply> reply, std::function<std::string()> work) {
   shell.pool->run([reply = std::move(reply), work = std::move(work)]() mutable {
-    std::optional<json> value;
+    std::optional<std::string> text;
     std::string failure;
     try {
-      value = work();
+      text = work();
     } catch (const base::Failure& error) {
       failure = error.message();
     } catch (const std::exception& error) {
@@ -76,13 +79,20 @@ void on_worker(Shell& shell, std::shared_ptr<PageReply> reply, std::function<jso
     } catch (...) {
       failure = "the command's task failed";
     }
-    on_main_loop([reply = std::move(reply), value = std::move(value), failure = std::move(failure)] {
-      if (value) {
-        reply->answer(*value);
+    on_main_loop([reply = std::move(reply), text = std::move(text), failure = std::move(failure)] {
+      if (text) {
+        reply->answer_text(*text);
       } else {
         reply->reject(failure);
       }
     });
+  });
+}
+
+// The same for work that answers a value.
+void on_worker(Shell& shell, std::shared_ptr<PageReply> reply, std::function<json()> work) {
+  on_worker_text(shell, std::move(reply), [work = std::move(work)] {
+    return work().dump(-1, ' ', false, json::error_handler_t::replace);
   });
 }
 
@@ -92,12 +102,12 @@ void run_call(Shell& shell, const json& args, std::shared_ptr<PageReply> reply) 
   if (command == args.end() || !command->is_string() || command_args == args.end()) {
     return reply->reject("call needs a command name (text) and its arguments");
   }
-  on_worker(shell, std::move(reply),
-            [office = shell.office.get(), name = command->get<std::string>(), call_args = *command_args] {
-              office::CommandAnswer answer = office->call(name, call_args);
-              if (!answer.ok()) throw base::Failure(answer.error);
-              return std::move(*answer.value);
-            });
+  on_worker_text(shell, std::move(reply),
+                 [office = shell.office.get(), name = command->get<std::string>(), call_args = *command_args] {
+                   office::CommandTextAnswer answer = office->call_text(name, call_args);
+                   if (!answer.ok()) throw base::Failure(answer.error);
+                   return std::move(*answer.text);
+                 });
 }
 
 void open_with_default_program(Shell& shell, const json& args, const std::shared_ptr<PageReply>& reply) {

@@ -44,6 +44,7 @@ class PageReply {
 
   // The value reaches the page as its JSON text (the bridge parses it).
   void answer(const nlohmann::json& value);
+  void answer_text(const std::string& json_text);
   void reject(const std::string& text);
 
  private:

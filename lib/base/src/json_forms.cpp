@@ -7,6 +7,7 @@
 #include "corvano/base/json_record.hpp"
 #include "corvano/base/json_text.hpp"
 #include "corvano/base/json_value.hpp"
+#include "corvano/base/utf8.hpp"
 
 namespace corvano::base::json {
 
@@ -25,6 +26,14 @@ class TextForm final : public Form {
  public:
   void write(const void* v, TextWriter& out) const override { out.string(as<std::string>(v)); }
   nlohmann::json to_value(const void* v) const override { return as<std::string>(v); }
+  void write_value_text(const void* v, TextWriter& out) const override {
+    const std::string& text = as<std::string>(v);
+    if (is_valid_utf8(text)) {
+      out.string(text);
+    } else {
+      out.raw(nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+  }
   void read(Content&& in, const Rules&, void* v) const override {
     if (in.kind() != Content::Kind::Text) fail_invalid_type(describe(in), "a string");
     as<std::string>(v) = std::move(in.as_text());
@@ -40,6 +49,7 @@ class BoolForm final : public Form {
  public:
   void write(const void* v, TextWriter& out) const override { out.boolean(as<bool>(v)); }
   nlohmann::json to_value(const void* v) const override { return as<bool>(v); }
+  void write_value_text(const void* v, TextWriter& out) const override { write(v, out); }
   void read(Content&& in, const Rules&, void* v) const override {
     if (in.kind() != Content::Kind::Bool) fail_invalid_type(describe(in), "a boolean");
     as<bool>(v) = in.as_bool();
@@ -57,6 +67,7 @@ class UnsignedForm final : public Form {
   nlohmann::json to_value(const void* v) const override {
     return static_cast<std::uint64_t>(as<U>(v));
   }
+  void write_value_text(const void* v, TextWriter& out) const override { write(v, out); }
   void read(Content&& in, const Rules&, void* v) const override {
     if (in.kind() == Content::Kind::U64) {
       if (in.as_u64() > std::numeric_limits<U>::max()) fail_invalid_value(describe(in), name_);
@@ -77,6 +88,7 @@ class SignedForm final : public Form {
  public:
   void write(const void* v, TextWriter& out) const override { out.i64(as<std::int64_t>(v)); }
   nlohmann::json to_value(const void* v) const override { return as<std::int64_t>(v); }
+  void write_value_text(const void* v, TextWriter& out) const override { write(v, out); }
   void read(Content&& in, const Rules&, void* v) const override {
     if (in.kind() == Content::Kind::I64) {
       as<std::int64_t>(v) = in.as_i64();
@@ -211,6 +223,10 @@ namespace corvano::base::json {
 
 // ---------------------------------------------------------------- base form
 
+void Form::write_value_text(const void* value, TextWriter& out) const {
+  out.raw(to_value(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
 void Form::read_text(TextReader& in, void* value) const {
   const std::string_view expecting = scalar_expecting();
   if (!expecting.empty()) {
@@ -239,6 +255,15 @@ void OptionalFormBase::write(const void* value, TextWriter& out) const {
 nlohmann::json OptionalFormBase::to_value(const void* value) const {
   const void* item = get(value);
   return item == nullptr ? nlohmann::json(nullptr) : item_.to_value(item);
+}
+
+void OptionalFormBase::write_value_text(const void* value, TextWriter& out) const {
+  const void* item = get(value);
+  if (item == nullptr) {
+    out.null();
+  } else {
+    item_.write_value_text(item, out);
+  }
 }
 
 void OptionalFormBase::read(Content&& in, const Rules& rules, void* value) const {
@@ -276,6 +301,13 @@ void ListFormBase::write(const void* value, TextWriter& out) const {
   out.begin_array();
   const std::size_t n = size(value);
   for (std::size_t i = 0; i < n; ++i) item_.write(at(value, i), out);
+  out.end_array();
+}
+
+void ListFormBase::write_value_text(const void* value, TextWriter& out) const {
+  out.begin_array();
+  const std::size_t n = size(value);
+  for (std::size_t i = 0; i < n; ++i) item_.write_value_text(at(value, i), out);
   out.end_array();
 }
 
@@ -431,6 +463,13 @@ std::string form_to_indented_text(const Form& form, const void* value) {
 
 nlohmann::json form_to_value(const Form& form, const void* value) {
   return form.to_value(value);
+}
+
+std::string form_to_value_text(const Form& form, const void* value) {
+  std::string out;
+  TextWriter writer(out);
+  form.write_value_text(value, writer);
+  return out;
 }
 
 void form_from_value(const Form& form, const nlohmann::json& in, void* value) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <stdexcept>
 
 #include "corvano/base/json_errors.hpp"
@@ -15,7 +16,17 @@ namespace corvano::base::json {
 // ---------------------------------------------------------------- records
 
 RecordForm::RecordForm(std::string shape, std::vector<FieldSpec> fields)
-    : shape_(std::move(shape)), fields_(std::move(fields)) {}
+    : shape_(std::move(shape)), fields_(std::move(fields)) {
+  key_order_.resize(fields_.size());
+  std::iota(key_order_.begin(), key_order_.end(), std::size_t{0});
+  // Of two fields with one key the value keeps the later.
+  std::ranges::stable_sort(key_order_, [&](std::size_t a, std::size_t b) {
+    return fields_[a].key < fields_[b].key || (fields_[a].key == fields_[b].key && a > b);
+  });
+  const auto [first, last] = std::ranges::unique(
+      key_order_, [&](std::size_t a, std::size_t b) { return fields_[a].key == fields_[b].key; });
+  key_order_.erase(first, last);
+}
 
 std::optional<std::size_t> RecordForm::field_index(std::string_view key) const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -72,6 +83,17 @@ nlohmann::json RecordForm::to_value(const void* value) const {
   nlohmann::json object = nlohmann::json::object();
   fields_to_value(value, object);
   return object;
+}
+
+void RecordForm::write_value_text(const void* value, TextWriter& out) const {
+  out.begin_object();
+  for (const std::size_t index : key_order_) {
+    const FieldSpec& field = fields_[index];
+    if (left_out(field, value)) continue;
+    out.key(field.key);
+    field.form->write_value_text(field.access->get(value), out);
+  }
+  out.end_object();
 }
 
 bool RecordForm::equal(const void* a, const void* b) const {

@@ -23,16 +23,6 @@ int hex_value(char c) {
   return -1;
 }
 
-bool valid_utf8(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    const char32_t cp = decode_utf8(text, pos);
-    if (cp == kReplacementCharacter && text.substr(start, 3) != "\xEF\xBF\xBD") return false;
-  }
-  return true;
-}
-
 // Whether a float literal that does not fit a double lies above its range
 // (rather than below it).
 bool above_range(std::string_view literal) {
@@ -464,7 +454,7 @@ void TextReader::parse_string_into(std::string& out) {
       cut = true;
     }
   }
-  if (!cut && beyond_ascii && !valid_utf8(std::string_view(out).substr(begin))) {
+  if (!cut && beyond_ascii && !is_valid_utf8(std::string_view(out).substr(begin))) {
     fail_here("invalid unicode code point");
   }
 }

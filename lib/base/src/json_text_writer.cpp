@@ -221,6 +221,11 @@ void TextWriter::string(std::string_view s) {
   append_json_string(out_, s);
 }
 
+void TextWriter::raw(std::string_view json_text) {
+  before_value();
+  out_.append(json_text);
+}
+
 void TextWriter::value(const nlohmann::json& v) {
   switch (v.type()) {
     case nlohmann::json::value_t::boolean:

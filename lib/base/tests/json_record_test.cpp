@@ -215,6 +215,43 @@ TEST(JsonRecord, ValueWriterOrdersKeysByBytes) {
             R"("size":10}},"points":7,"status":"Final","tags":["x"]})");
 }
 
+// The value's text written straight is its dump byte for byte: records,
+// left-out fields, enums, decimals, floats, maps, free JSON, escapes and
+// non-ASCII texts; a text that is not UTF-8 as the dump's replace handler
+// writes it.
+TEST(JsonRecord, ValueTextIsTheValuesDump) {
+  Sample escaped = sample();
+  escaped.id = "tab\t, nul\x01, quote\" slash\\ \xc3\xa9\xe2\x82\xac\x7f";
+  escaped.tags = {};
+  escaped.flag = false;
+  Sample entry;
+  entry.layout.value = Layout::Entry{18446744073709551615u};
+  Amounts amounts;
+  amounts.amount = *parse_decimal_plain("7.50");
+  amounts.line = std::pair<std::uint16_t, std::string>{3, "x"};
+  amounts.counts = {{"b", -1}, {"a", 2}, {"\xc3\xa9", 0}};
+  amounts.record = parse_json_value(R"({"b":1e300,"a":[1.0,2,-3,"\u0000"],"c":null})");
+  amounts.ratio = 0.1;
+  const std::vector<std::pair<std::string, nlohmann::json>> cases = {
+      {"sample", to_value(sample())},    {"escaped", to_value(escaped)},
+      {"entry", to_value(entry)},        {"plain", to_value(Sample{})},
+      {"amounts", to_value(amounts)},    {"amounts (none)", to_value(Amounts{})},
+      {"tie", to_value(Tie{Tie::Faults{"c1"}})},
+  };
+  const std::vector<std::string> written = {
+      to_value_text(sample()), to_value_text(escaped), to_value_text(entry),
+      to_value_text(Sample{}), to_value_text(amounts), to_value_text(Amounts{}),
+      to_value_text(Tie{Tie::Faults{"c1"}}),
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(written[i], cases[i].second.dump()) << cases[i].first;
+  }
+  Sample broken;
+  broken.id = "\xc3(";
+  EXPECT_EQ(to_value_text(broken),
+            to_value(broken).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
 TEST(JsonRecord, IndentedWriter) {
   Sample s;
   s.tags = {"a", "b"};

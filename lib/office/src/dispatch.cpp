@@ -53,7 +53,7 @@ Lookup build_lookup() {
   };
   for (const auto& group : groups) {
     for (const CommandRow& row : group) {
-      if ((row.body == nullptr) == (row.named == nullptr)) {
+      if ((row.body != nullptr) + (row.named != nullptr) + (row.text != nullptr) != 1) {
         throw std::logic_error("command row without exactly one body: " + std::string(row.name));
       }
       if (!lookup.emplace(row.name, &row).second) {
@@ -71,19 +71,45 @@ const Lookup& lookup() {
 
 }  // namespace
 
-CommandAnswer dispatch_office_command(Office& office, std::string_view command,
-                                      const nlohmann::json& args) {
+namespace {
+
+// Runs the row of the name: `answer` gives the answer from the row.
+template <class Answer, class Run>
+Answer run_row(std::string_view command, Run&& answer) {
   auto found = lookup().find(command);
   if (found == lookup().end()) {
-    return CommandAnswer::failure(base::fill("unknown command {}", command));
+    return Answer::failure(base::fill("unknown command {}", command));
   }
-  const CommandRow& row = *found->second;
   try {
-    return CommandAnswer::success(row.body != nullptr ? row.body(office, args)
-                                                      : row.named(office, command, args));
+    return Answer::success(answer(*found->second));
   } catch (const base::Failure& failure) {
-    return CommandAnswer::failure(failure.message());
+    return Answer::failure(failure.message());
   }
+}
+
+nlohmann::json value_of(const CommandRow& row, Office& office, std::string_view command,
+                        const nlohmann::json& args) {
+  if (row.body != nullptr) return row.body(office, args);
+  if (row.named != nullptr) return row.named(office, command, args);
+  return nlohmann::json::parse(row.text(office, args));
+}
+
+}  // namespace
+
+CommandAnswer dispatch_office_command(Office& office, std::string_view command,
+                                      const nlohmann::json& args) {
+  return run_row<CommandAnswer>(command, [&](const CommandRow& row) {
+    return value_of(row, office, command, args);
+  });
+}
+
+CommandTextAnswer dispatch_office_command_text(Office& office, std::string_view command,
+                                               const nlohmann::json& args) {
+  return run_row<CommandTextAnswer>(command, [&](const CommandRow& row) {
+    if (row.text != nullptr) return row.text(office, args);
+    return value_of(row, office, command, args)
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  });
 }
 
 std::vector<std::string_view> registered_command_names() {

@@ -96,6 +96,40 @@ TEST_F(ViewsCommands, AnswersTheViewsOfTheShow) {
   EXPECT_EQ(testing::read_file(file()), bytes);
 }
 
+// The answers as text are the text of the values; the show view, kept as
+// text with the show, shows every change made since (an edit, its undo and
+// redo), and a view asked again is the same text.
+TEST_F(ViewsCommands, TextAnswersFollowEveryChange) {
+  const auto text = [&](std::string_view command, const json& args) {
+    CommandTextAnswer answer = office().call_text(command, args);
+    EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
+    return answer.text.value_or("");
+  };
+  const auto time_of_c1 = [&] {
+    return json::parse(text("show", {{"show", "s"}})).at("days").at(0).at("classes").at(0).at("time");
+  };
+  for (const char* command : {"show", "participants", "sending"}) {
+    EXPECT_EQ(text(command, {{"show", "s"}}), ok(command, {{"show", "s"}}).dump()) << command;
+  }
+  EXPECT_EQ(text("start_list", {{"class", "c1"}, {"show", "s"}}),
+            ok("start_list", {{"class", "c1"}, {"show", "s"}}).dump());
+
+  const std::string before = text("show", {{"show", "s"}});
+  EXPECT_EQ(text("show", {{"show", "s"}}), before);
+  ok("edit_class", {{"show", "s"}, {"class", "c1"}, {"time", "09:30"}});
+  EXPECT_EQ(time_of_c1(), "09:30");
+  EXPECT_EQ(ok("show", {{"show", "s"}}).at("days").at(0).at("classes").at(0).at("time"), "09:30");
+  ok("undo", {{"show", "s"}});
+  EXPECT_EQ(text("show", {{"show", "s"}}), before);
+  ok("redo", {{"show", "s"}});
+  EXPECT_EQ(time_of_c1(), "09:30");
+
+  CommandTextAnswer missing = office().call_text("show", {{"show", "other"}});
+  EXPECT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error, "no show other in the library");
+  EXPECT_EQ(office().call_text("nothing", json::object()).error, "unknown command nothing");
+}
+
 TEST_F(ViewsCommands, ArgumentErrors) {
   EXPECT_EQ(error("start_list", json::object()), "missing argument class");
   EXPECT_EQ(error("start_list", {{"class", "c1"}}), "missing argument show");

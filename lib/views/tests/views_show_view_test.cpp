@@ -44,7 +44,12 @@ TEST(ViewsShowView, UnplacedCountsAsEachClassRowCountsThem) {
   const ShowView view = build_show_view(state, "s");
   std::map<std::string, std::uint64_t> counted;
   for (const Day& day : view.days) {
-    for (const ClassRow& row : day.classes) counted[row.id] = row.unplaced;
+    for (const ClassRow& row : day.classes) {
+      counted[row.id] = row.unplaced;
+      // Every row is the class's row built alone.
+      EXPECT_EQ(value_of(row), value_of(build_class_row(state, state.classes.at(row.id))))
+          << row.id;
+    }
   }
   ASSERT_EQ(counted.size(), state.classes.size());
   for (const auto& [id, cls] : state.classes) {
@@ -53,6 +58,32 @@ TEST(ViewsShowView, UnplacedCountsAsEachClassRowCountsThem) {
   EXPECT_EQ(counted.at("class-1"), 2u);
   EXPECT_EQ(counted.at("class-2"), 2u);
   EXPECT_EQ(counted.at("class-2b"), 2u);
+}
+
+// The answer goes out as text written straight from the view: the text of
+// its JSON value, byte for byte.
+TEST(ViewsShowView, TextIsTheTextOfItsValue) {
+  std::vector<show::ShowState> states;
+  states.emplace_back();
+  RowsShow combined;
+  combined.published(1, "1", "CS");
+  combined.add_class("a", 1, "11").date = "2025-06-01";
+  show::CombinedRanking ranking;
+  ranking.id = "r1";
+  ranking.classes = {"a", "gone"};
+  ranking.method.value = show::CombinedMethod::Ranks{};
+  combined.combined(ranking);
+  states.push_back(combined.state());
+  for (std::uint64_t seed : {1, 2, 3}) {
+    states.push_back(show::rebuild_show_state(show::synthetic_show(
+        {.entries = 90, .classes = 9, .operations = 2000, .seed = seed})));
+  }
+  for (const show::ShowState& state : states) {
+    for (const std::string name : {"s", "Show \"\u00e9t\u00e9\"\t2025"}) {
+      const ShowView view = build_show_view(state, name);
+      EXPECT_EQ(base::json::to_value_text(view), value_of(view).dump()) << name;
+    }
+  }
 }
 
 TEST(ViewsShowView, ANewShowWithoutEvent) {

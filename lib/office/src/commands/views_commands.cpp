@@ -89,9 +89,13 @@ std::optional<base::Decimal> decimal_argument(const json& args, std::string_view
   return read;
 }
 
-json show_command(Office& office, const json& args) {
-  return show_view(office, args, [](const ShowState& state, const std::string& name) {
-    return base::json::to_value(views::build_show_view(state, name));
+// The show screen's answer is the largest the page asks for again and
+// again: it goes out as text written straight from the view, and is kept
+// with the show until the show changes.
+std::string show_command(Office& office, const json& args) {
+  const std::string name = string_argument(args, "show");
+  return with_show_kept(office, name, "show", [&](const show::ShowStore& store) {
+    return base::json::to_value_text(views::build_show_view(store.state, name));
   });
 }
 
@@ -271,7 +275,7 @@ const CommandRow kViewsCommands[] = {
     {"reference_data", reference_data_command},
     {"registry", registry_command},
     {"sending", sending_command},
-    {"show", show_command},
+    {.name = "show", .text = show_command},
     {"start_list", start_list_command},
     {"teams", teams_command},
 };

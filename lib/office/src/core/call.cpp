@@ -37,26 +37,39 @@ bool nests_deeper_than(const nlohmann::json& value, std::size_t limit) {
   return false;
 }
 
-}  // namespace
-
-CommandAnswer Office::call(std::string_view command, const nlohmann::json& args) {
-  CommandAnswer answer = [&] {
+// Runs `dispatch` for the command, with the checks and the failures' record
+// of every command.
+template <class Answer, class Dispatch>
+Answer answer_command(Office& office, std::string_view command, const nlohmann::json& args,
+                      Dispatch&& dispatch) {
+  Answer answer = [&] {
     try {
       if (nests_deeper_than(args, kArgumentDepth)) {
-        return CommandAnswer::failure(base::fill("the arguments of {} nest deeper than {} levels",
-                                                 command, kArgumentDepth));
+        return Answer::failure(base::fill("the arguments of {} nest deeper than {} levels",
+                                          command, kArgumentDepth));
       }
-      return dispatch_office_command(*this, command, args);
+      return dispatch(office, command, args);
     } catch (const std::bad_alloc&) {
-      return CommandAnswer::failure(base::fill("out of memory while running {}", command));
+      return Answer::failure(base::fill("out of memory while running {}", command));
     } catch (const std::exception& fault) {
-      return CommandAnswer::failure(base::fill("{} failed: {}", command, fault.what()));
+      return Answer::failure(base::fill("{} failed: {}", command, fault.what()));
     }
   }();
   if (answer.ok()) return answer;
-  error_log().record(error_record(command, args, answer.error, now_millis(), known_secrets()));
+  office.error_log().record(
+      error_record(command, args, answer.error, office.now_millis(), office.known_secrets()));
   answer.error = bounded_error_answer(std::move(answer.error), args);
   return answer;
+}
+
+}  // namespace
+
+CommandAnswer Office::call(std::string_view command, const nlohmann::json& args) {
+  return answer_command<CommandAnswer>(*this, command, args, dispatch_office_command);
+}
+
+CommandTextAnswer Office::call_text(std::string_view command, const nlohmann::json& args) {
+  return answer_command<CommandTextAnswer>(*this, command, args, dispatch_office_command_text);
 }
 
 }  // namespace corvano::office

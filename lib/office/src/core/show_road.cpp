@@ -64,6 +64,8 @@ struct OpenShows::Show {
   // command holds `mutex`, so it has a lock of its own.
   std::mutex listed_mutex;
   std::optional<nlohmann::json> listed;
+  // The answers kept by `with_show_kept`, under `mutex`.
+  std::map<std::string, std::string, std::less<>> kept;
 
   void take(std::string_view name, std::unique_ptr<show::ShowStore> opened) {
     store = std::move(opened);
@@ -79,6 +81,7 @@ struct OpenShows::Show {
   void drop() {
     open = nullptr;
     store.reset();
+    kept.clear();
     keep_listed(std::nullopt);
   }
   void keep_listed(std::optional<nlohmann::json> summary) {
@@ -183,8 +186,11 @@ void open_show(const Office& office, std::string_view name, OpenShows::Show& sho
 
 }  // namespace
 
-void with_open_show(Office& office, std::string_view name,
-                    const std::function<void(show::ShowStore&)>& body) {
+namespace {
+
+// The road: `body` with the show's entry, its lock held and its store open.
+void with_show_entry(Office& office, std::string_view name,
+                     const std::function<void(OpenShows::Show&)>& body) {
   check_show_name(name);
   OpenShows& shows = office.open_shows();
   for (;;) {
@@ -202,7 +208,7 @@ void with_open_show(Office& office, std::string_view name,
       }
     }
     try {
-      body(*show->store);
+      body(*show);
     } catch (const base::Failure&) {
       throw;
     } catch (...) {
@@ -211,6 +217,34 @@ void with_open_show(Office& office, std::string_view name,
     }
     return;
   }
+}
+
+}  // namespace
+
+void with_open_show(Office& office, std::string_view name,
+                    const std::function<void(show::ShowStore&)>& body) {
+  with_show_entry(office, name, [&](OpenShows::Show& show) {
+    show.kept.clear();
+    body(*show.store);
+  });
+}
+
+void with_open_show_read(Office& office, std::string_view name,
+                         const std::function<void(const show::ShowStore&)>& body) {
+  with_show_entry(office, name, [&](OpenShows::Show& show) { body(*show.store); });
+}
+
+std::string with_show_kept(Office& office, std::string_view name, std::string_view key,
+                           const std::function<std::string(const show::ShowStore&)>& build) {
+  std::string answer;
+  with_show_entry(office, name, [&](OpenShows::Show& show) {
+    auto found = show.kept.find(key);
+    if (found == show.kept.end()) {
+      found = show.kept.emplace(std::string(key), build(*show.store)).first;
+    }
+    answer = found->second;
+  });
+  return answer;
 }
 
 std::optional<nlohmann::json> open_show_summary(
@@ -229,6 +263,7 @@ std::optional<nlohmann::json> open_show_summary(
   if (show->retired || !show->store) return std::nullopt;
   nlohmann::json summary;
   try {
+    show->kept.clear();
     summary = summarise(*show->store);
   } catch (const base::Failure&) {
     throw;

@@ -72,6 +72,12 @@ class Form {
   virtual void write(const void* value, TextWriter& out) const = 0;
   // Value writer.
   virtual nlohmann::json to_value(const void* value) const = 0;
+  // The text of `to_value(value).dump()` (compact, keys in byte order; the
+  // malformed bytes of a text that is not UTF-8 as U+FFFD, as the dump's
+  // `replace` handler writes them), written into `out` as one value. The
+  // default builds the value and dumps it; records, containers and the plain
+  // scalars write it straight.
+  virtual void write_value_text(const void* value, TextWriter& out) const;
   // Reads `in` into `value`, a default-constructed object. Throws `Failure`
   // (unplaced: no position).
   virtual void read(Content&& in, const Rules& rules, void* value) const = 0;
@@ -134,6 +140,7 @@ namespace corvano::base::json {
 std::string form_to_text(const Form& form, const void* value);
 std::string form_to_indented_text(const Form& form, const void* value);
 nlohmann::json form_to_value(const Form& form, const void* value);
+std::string form_to_value_text(const Form& form, const void* value);
 void form_from_value(const Form& form, const nlohmann::json& in, void* value);
 void form_from_content(const Form& form, Content&& in, void* value);
 // The whole text is one value, optionally followed by blanks.
@@ -157,6 +164,12 @@ std::string to_indented_text(const T& value) {
 template <class T, class Json = nlohmann::json>
 Json to_value(const T& value) {
   return form_to_value(form_of<T>(), &value);
+}
+// The text of `to_value(value).dump()` (with the `replace` handler), byte for
+// byte, written without building the value (answers that go out as text).
+template <class T>
+std::string to_value_text(const T& value) {
+  return form_to_value_text(form_of<T>(), &value);
 }
 // Reads a parsed JSON value by the value rules.
 template <class T>

@@ -207,6 +207,7 @@ class RecordForm : public Form {
 
   void write(const void* value, TextWriter& out) const override;
   nlohmann::json to_value(const void* value) const override;
+  void write_value_text(const void* value, TextWriter& out) const override;
   void read(Content&& in, const Rules& rules, void* value) const override;
   void read_text(TextReader& in, void* value) const override;
   bool equal(const void* a, const void* b) const override;
@@ -222,6 +223,8 @@ class RecordForm : public Form {
 
   std::string shape_;
   std::vector<FieldSpec> fields_;
+  // The field numbers in the byte order of their keys (the value's order).
+  std::vector<std::size_t> key_order_;
   std::function<void(void*)> after_read_;
 };
 
@@ -490,6 +493,7 @@ class OptionalFormBase : public Form {
   explicit OptionalFormBase(const Form& item) : item_(item) {}
   void write(const void* value, TextWriter& out) const override;
   nlohmann::json to_value(const void* value) const override;
+  void write_value_text(const void* value, TextWriter& out) const override;
   void read(Content&& in, const Rules& rules, void* value) const override;
   void read_text(TextReader& in, void* value) const override;
   bool equal(const void* a, const void* b) const override;
@@ -526,6 +530,7 @@ class ListFormBase : public Form {
   explicit ListFormBase(const Form& item) : item_(item) {}
   void write(const void* value, TextWriter& out) const override;
   nlohmann::json to_value(const void* value) const override;
+  void write_value_text(const void* value, TextWriter& out) const override;
   void read(Content&& in, const Rules& rules, void* value) const override;
   // Element by element on the quick road, else buffered.
   void read_text(TextReader& in, void* value) const override;
@@ -646,6 +651,9 @@ class BoxForm final : public Form {
  public:
   void write(const void* value, TextWriter& out) const override { item().write(in(value), out); }
   nlohmann::json to_value(const void* value) const override { return item().to_value(in(value)); }
+  void write_value_text(const void* value, TextWriter& out) const override {
+    item().write_value_text(in(value), out);
+  }
   void read(Content&& content, const Rules& rules, void* value) const override {
     item().read(static_cast<Content&&>(content), rules, in(value));
   }

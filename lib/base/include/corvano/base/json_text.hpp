@@ -176,6 +176,8 @@ class TextWriter {
   void string(std::string_view s);
   // A whole JSON value, objects in its key order.
   void value(const nlohmann::json& v);
+  // A value given as its JSON text, written as it stands.
+  void raw(std::string_view json_text);
 
  private:
   void before_value();

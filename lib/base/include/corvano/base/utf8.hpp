@@ -14,6 +14,10 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // A malformed sequence yields U+FFFD and advances by one byte.
 char32_t decode_utf8(std::string_view text, std::size_t& pos);
 
+// The text is well-formed UTF-8: no sequence that `decode_utf8` reads as
+// malformed (overlong forms and surrogates included).
+bool is_valid_utf8(std::string_view text);
+
 // Appends the UTF-8 form of a code point.
 void append_utf8(std::string& out, char32_t cp);
 

@@ -53,6 +53,18 @@ struct CommandAnswer {
   static CommandAnswer failure(std::string error) { return {std::nullopt, std::move(error)}; }
 };
 
+// A command's answer as the JSON text that goes out to the page (compact,
+// keys in byte order, as `nlohmann::json::dump` writes the value), or an
+// English error text.
+struct CommandTextAnswer {
+  std::optional<std::string> text;
+  std::string error;
+
+  bool ok() const { return text.has_value(); }
+  static CommandTextAnswer success(std::string text) { return {std::move(text), {}}; }
+  static CommandTextAnswer failure(std::string error) { return {std::nullopt, std::move(error)}; }
+};
+
 struct OfficeOptions {
   // The office's "now" in Unix milliseconds; unset: `unix_millis_now`.
   std::function<std::uint64_t()> now;
@@ -86,6 +98,10 @@ class Office {
   // Runs one command. A failed command is recorded in the error ring and in
   // "errors.log" and answered as its text. Safe to call from several threads.
   CommandAnswer call(std::string_view command, const nlohmann::json& args);
+  // The same, answering the answer's text for the callers that send it on:
+  // a command that writes its text itself gives it without building the
+  // value; a text that is not UTF-8 has U+FFFD for its malformed bytes.
+  CommandTextAnswer call_text(std::string_view command, const nlohmann::json& args);
 
   const std::filesystem::path& library_dir() const;
   const std::string& device_id() const;

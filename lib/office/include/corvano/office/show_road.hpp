@@ -89,9 +89,20 @@ class OpenShows {
 void with_library_lock(Office& office, const std::function<void(OpenShows&)>& body);
 
 // The road itself: name check, the show's lock, open on first use, `body`
-// with the store (mutable, for the editing road).
+// with the store (mutable, for the editing road). The answers kept with the
+// show (`with_show_kept`) are dropped before `body` runs.
 void with_open_show(Office& office, std::string_view name,
                     const std::function<void(show::ShowStore&)>& body);
+// The same road for a body that only reads the store: what is kept stays.
+void with_open_show_read(Office& office, std::string_view name,
+                         const std::function<void(const show::ShowStore&)>& body);
+
+// The read-only road for a large answer asked again and again: the text
+// `build` made is kept with the show under `key` and answered as it stands
+// until the show is reached on any other road (an edit, an undo, a sync, a
+// listing's summary) or closed, which drops it.
+std::string with_show_kept(Office& office, std::string_view name, std::string_view key,
+                           const std::function<std::string(const show::ShowStore&)>& build);
 
 // The library listing's summary of an open show, without waiting for a
 // command on it: when the show's lock is free, `summarise` runs under it and
@@ -110,11 +121,11 @@ auto with_show(Office& office, std::string_view name, Body&& body)
     -> std::invoke_result_t<Body&, const show::ShowStore&> {
   using Answer = std::invoke_result_t<Body&, const show::ShowStore&>;
   if constexpr (std::is_void_v<Answer>) {
-    with_open_show(office, name, [&](show::ShowStore& store) { body(std::as_const(store)); });
+    with_open_show_read(office, name, [&](const show::ShowStore& store) { body(store); });
   } else {
     std::optional<Answer> answer;
-    with_open_show(office, name,
-                   [&](show::ShowStore& store) { answer.emplace(body(std::as_const(store))); });
+    with_open_show_read(office, name,
+                        [&](const show::ShowStore& store) { answer.emplace(body(store)); });
     return std::move(*answer);
   }
 }
