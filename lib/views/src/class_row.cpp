@@ -1,5 +1,7 @@
 #include "corvano/views/class_row.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "class_row_parts.hpp"
@@ -23,28 +25,93 @@ bool has_entry_result(const ShowState& state, const std::string& class_id, std::
          has_entry_sheet(state, class_id, entry);
 }
 
-UnplacedCounts::UnplacedCounts(const ShowState& state) {
-  // The placed entries of each published class that a class is set up from
-  // (a count of 0 until its entries are counted).
-  std::map<std::uint64_t, std::set<std::uint64_t>> placed;
+namespace {
+
+bool sorted_contains(const std::vector<std::uint64_t>& sorted, std::uint64_t value) {
+  return std::ranges::binary_search(sorted, value);
+}
+
+// The entries with a result record or a judge's sheet in the class,
+// ascending: the class's keys stand together in both maps, by entry.
+std::vector<std::uint64_t> entries_with_results(const ShowState& state,
+                                                const std::string& class_id) {
+  std::vector<std::uint64_t> results;
+  for (auto it = state.results.lower_bound(show::ResultKey{class_id, 0});
+       it != state.results.end() && it->first.first == class_id; ++it) {
+    results.push_back(it->first.second);
+  }
+  std::vector<std::uint64_t> sheets;
+  for (auto it = state.sheets.lower_bound(show::SheetKey{class_id, 0, std::string()});
+       it != state.sheets.end() && std::get<0>(it->first) == class_id; ++it) {
+    if (sheets.empty() || sheets.back() != std::get<1>(it->first)) {
+      sheets.push_back(std::get<1>(it->first));
+    }
+  }
+  if (sheets.empty()) return results;
+  std::vector<std::uint64_t> both;
+  both.reserve(results.size() + sheets.size());
+  std::ranges::set_union(results, sheets, std::back_inserter(both));
+  return both;
+}
+
+}  // namespace
+
+RowCounts count_class_row(const ShowState& state, const show::Class& cls) {
+  RowCounts counts;
+  counts.unplaced = unplaced_entries(state, cls.published).size();
+  const auto list = state.start_lists.find(cls.id);
+  if (list == state.start_lists.end()) return counts;
+  for (const show::Start& start : list->second) {
+    const auto entry = state.entries.find(start.entry);
+    if (entry != state.entries.end() && entry->second.status == show::EntryStatus::NotStarting) {
+      ++counts.not_starting;
+    }
+    if (has_entry_result(state, cls.id, start.entry)) ++counts.results;
+  }
+  return counts;
+}
+
+ShowRowCounts::ShowRowCounts(const ShowState& state) : state_(state) {
+  // The entries on a start list of each published class a class is set up
+  // from, as (published, entry) pairs.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> placed;
   for (const auto& [id, cls] : state.classes) {
-    std::set<std::uint64_t>& entries = placed[cls.published];
-    counts_.try_emplace(cls.published, 0);
+    set_up_.push_back(cls.published);
     const auto list = state.start_lists.find(id);
     if (list == state.start_lists.end()) continue;
-    for (const show::Start& start : list->second) entries.insert(start.entry);
+    for (const show::Start& start : list->second) placed.emplace_back(cls.published, start.entry);
   }
+  std::ranges::sort(set_up_);
+  set_up_.erase(std::ranges::unique(set_up_).begin(), set_up_.end());
+  unplaced_.assign(set_up_.size(), 0);
+  std::ranges::sort(placed);
   for (const auto& [id, entry] : state.entries) {
-    if (entry.waiting_list || entry.status == show::EntryStatus::NotStarting) continue;
-    const auto set_up = placed.find(entry.published);
-    if (set_up == placed.end() || set_up->second.contains(id)) continue;
-    ++counts_[entry.published];
+    if (entry.status == show::EntryStatus::NotStarting) {
+      not_starting_.push_back(id);
+      continue;
+    }
+    if (entry.waiting_list) continue;
+    const auto set_up = std::ranges::lower_bound(set_up_, entry.published);
+    if (set_up == set_up_.end() || *set_up != entry.published) continue;
+    if (std::ranges::binary_search(placed, std::pair{entry.published, id})) continue;
+    ++unplaced_[static_cast<std::size_t>(set_up - set_up_.begin())];
   }
 }
 
-std::uint64_t UnplacedCounts::of(std::uint64_t published) const {
-  const auto found = counts_.find(published);
-  return found == counts_.end() ? 0 : found->second;
+RowCounts ShowRowCounts::of(const show::Class& cls) const {
+  RowCounts counts;
+  const auto set_up = std::ranges::lower_bound(set_up_, cls.published);
+  if (set_up != set_up_.end() && *set_up == cls.published) {
+    counts.unplaced = unplaced_[static_cast<std::size_t>(set_up - set_up_.begin())];
+  }
+  const auto list = state_.start_lists.find(cls.id);
+  if (list == state_.start_lists.end()) return counts;
+  const std::vector<std::uint64_t> with_results = entries_with_results(state_, cls.id);
+  for (const show::Start& start : list->second) {
+    if (sorted_contains(not_starting_, start.entry)) ++counts.not_starting;
+    if (sorted_contains(with_results, start.entry)) ++counts.results;
+  }
+  return counts;
 }
 
 namespace {
@@ -98,7 +165,7 @@ void fill_division_advice(const ShowState& state, const show::Class& cls,
 
 }  // namespace
 
-ClassRow build_class_row(const ShowState& state, const show::Class& cls, std::uint64_t unplaced) {
+ClassRow build_class_row(const ShowState& state, const show::Class& cls, const RowCounts& counts) {
   ClassRow row;
   const show::PublishedClass* published = show::class_published(state, cls);
   row.id = cls.id;
@@ -121,15 +188,12 @@ ClassRow build_class_row(const ShowState& state, const show::Class& cls, std::ui
       list == state.start_lists.end() ? nullptr : &list->second;
   if (starts != nullptr) {
     row.starters = starts->size();
-    for (const show::Start& start : *starts) {
-      const auto entry = state.entries.find(start.entry);
-      if (entry != state.entries.end() && entry->second.status == show::EntryStatus::NotStarting) {
-        ++row.not_starting;
-      }
-      if (has_entry_result(state, cls.id, start.entry)) ++row.results;
-      if (start.start_number) row.numbered = true;
-    }
+    row.numbered = std::ranges::any_of(*starts, [](const show::Start& start) {
+      return start.start_number.has_value();
+    });
   }
+  row.not_starting = counts.not_starting;
+  row.results = counts.results;
   row.status = class_status_text(show::effective_class_status(state, cls));
 
   const show::UploadRecord* lists_sent =
@@ -141,7 +205,7 @@ ClassRow build_class_row(const ShowState& state, const show::Class& cls, std::ui
   row.results_changed = changed_since(state.class_changed_at, cls.id, results_sent);
   row.start_lists_changed = changed_since(state.published_changed_at, cls.published, lists_sent);
   row.qualifier = cls.options.qualifier;
-  row.unplaced = unplaced;
+  row.unplaced = counts.unplaced;
   fill_division_advice(state, cls, starts, row);
   row.max_starters = cls.options.max_starters;
   if (cls.phase) {
@@ -210,7 +274,7 @@ std::vector<std::uint64_t> unplaced_entries(const ShowState& state, std::uint64_
 }
 
 ClassRow build_class_row(const ShowState& state, const show::Class& cls) {
-  return detail::build_class_row(state, cls, unplaced_entries(state, cls.published).size());
+  return detail::build_class_row(state, cls, detail::count_class_row(state, cls));
 }
 
 }  // namespace corvano::views

@@ -1,30 +1,51 @@
 #pragma once
 // Pieces of the class rows that the show-wide views share: a row with its
-// unplaced count given, so a view that builds many rows counts each
-// published class once, and the lookups of results and sheets by class.
+// counts given, so a view that builds many rows counts each published class
+// once and walks the state's entries, results and sheets once each, and the
+// lookups of results and sheets by class.
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "corvano/show/state.hpp"
 #include "corvano/views/class_row.hpp"
 
 namespace corvano::views::detail {
 
-ClassRow build_class_row(const show::ShowState& state, const show::Class& cls,
-                         std::uint64_t unplaced);
+// What a class row counts: the entries on no start list of its published
+// class, and of its starts those that do not start and those with a result
+// record or a judge's sheet.
+struct RowCounts {
+  std::uint64_t unplaced = 0;
+  std::uint64_t not_starting = 0;
+  std::uint64_t results = 0;
+};
 
-// The unplaced counts (as `unplaced_entries` counts them) of every
-// published class, counted in one walk over the start lists and one over
-// the entries.
-class UnplacedCounts {
+// The class's counts on their own: a lookup of each start's entry, result
+// and sheets.
+RowCounts count_class_row(const show::ShowState& state, const show::Class& cls);
+
+ClassRow build_class_row(const show::ShowState& state, const show::Class& cls,
+                         const RowCounts& counts);
+
+// The counts of every class row of the show, as `count_class_row` counts
+// them, from one walk over the start lists and one over the entries; each
+// class then walks only its own results and sheets.
+class ShowRowCounts {
  public:
-  explicit UnplacedCounts(const show::ShowState& state);
-  std::uint64_t of(std::uint64_t published) const;
+  explicit ShowRowCounts(const show::ShowState& state);
+  RowCounts of(const show::Class& cls) const;
 
  private:
-  std::map<std::uint64_t, std::uint64_t> counts_;
+  const show::ShowState& state_;
+  // The published classes a class is set up from, ascending, and the
+  // unplaced count of each.
+  std::vector<std::uint64_t> set_up_;
+  std::vector<std::uint64_t> unplaced_;
+  // The ids of the entries that do not start, ascending.
+  std::vector<std::uint64_t> not_starting_;
 };
 
 // The state holds at least one judge's sheet of the entry in the class.

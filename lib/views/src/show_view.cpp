@@ -1,7 +1,7 @@
 #include "corvano/views/show_view.hpp"
 
 #include <algorithm>
-#include <set>
+#include <functional>
 
 #include "class_row_parts.hpp"
 #include "corvano/show/combined.hpp"
@@ -28,6 +28,11 @@ std::optional<EventView> event_view(const ShowState& state) {
 
 namespace {
 
+void sort_unique(std::vector<std::uint64_t>& ids) {
+  std::ranges::sort(ids);
+  ids.erase(std::ranges::unique(ids).begin(), ids.end());
+}
+
 PublishedRow published_row(const show::PublishedClass& published, std::uint64_t entries) {
   return PublishedRow{published.id,
                       published.number,
@@ -47,15 +52,29 @@ PublishedRow build_published_row(const show::PublishedClass& published, const Sh
 }
 
 std::vector<PublishedRow> collect_not_set_up(const ShowState& state) {
-  std::set<std::uint64_t> set_up;
-  for (const auto& [id, cls] : state.classes) set_up.insert(cls.published);
-  std::map<std::uint64_t, std::uint64_t> entries;
-  for (const auto& [id, entry] : state.entries) ++entries[entry.published];
-  std::vector<PublishedRow> rows;
+  std::vector<std::uint64_t> set_up;
+  set_up.reserve(state.classes.size());
+  for (const auto& [id, cls] : state.classes) set_up.push_back(cls.published);
+  sort_unique(set_up);
+  // The published classes of the rows by id, ascending, and their entries.
+  std::vector<std::pair<std::uint64_t, const show::PublishedClass*>> listed;
   for (const auto& [id, published] : state.published_classes) {
-    if (set_up.contains(id)) continue;
-    const auto count = entries.find(id);
-    rows.push_back(published_row(published, count == entries.end() ? 0 : count->second));
+    if (!std::ranges::binary_search(set_up, id)) listed.emplace_back(id, &published);
+  }
+  std::vector<std::uint64_t> entries(listed.size(), 0);
+  if (!listed.empty()) {
+    for (const auto& [id, entry] : state.entries) {
+      const auto row = std::ranges::lower_bound(listed, entry.published, std::less<>(),
+                                                &std::pair<std::uint64_t, const show::PublishedClass*>::first);
+      if (row != listed.end() && row->first == entry.published) {
+        ++entries[static_cast<std::size_t>(row - listed.begin())];
+      }
+    }
+  }
+  std::vector<PublishedRow> rows;
+  rows.reserve(listed.size());
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    rows.push_back(published_row(*listed[i].second, entries[i]));
   }
   return rows;
 }
@@ -122,9 +141,9 @@ ShowView build_show_view(const ShowState& state, const std::string& id) {
   std::ranges::stable_sort(classes, [](const show::Class* a, const show::Class* b) {
     return show::compare_classes_by_day(*a, *b);
   });
-  detail::UnplacedCounts unplaced(state);
+  const detail::ShowRowCounts counts(state);
   for (const show::Class* cls : classes) {
-    ClassRow row = detail::build_class_row(state, *cls, unplaced.of(cls->published));
+    ClassRow row = detail::build_class_row(state, *cls, counts.of(*cls));
     if (view.days.empty() || view.days.back().date != row.date) {
       view.days.push_back(Day{row.date, {}});
     }
@@ -134,12 +153,16 @@ ShowView build_show_view(const ShowState& state, const std::string& id) {
   view.not_set_up = collect_not_set_up(state);
   std::ranges::stable_sort(view.not_set_up, show::compare_not_set_up_rows<PublishedRow>);
 
-  std::set<std::uint64_t> riders;
-  std::set<std::uint64_t> horses;
+  std::vector<std::uint64_t> riders;
+  std::vector<std::uint64_t> horses;
+  riders.reserve(state.entries.size());
+  horses.reserve(state.entries.size());
   for (const auto& [entry_id, entry] : state.entries) {
-    riders.insert(entry.rider);
-    if (entry.horse && !entry.guest_horse) horses.insert(*entry.horse);
+    riders.push_back(entry.rider);
+    if (entry.horse && !entry.guest_horse) horses.push_back(*entry.horse);
   }
+  sort_unique(riders);
+  sort_unique(horses);
   view.entries = state.entries.size();
   view.riders = riders.size();
   view.horses = horses.size();
