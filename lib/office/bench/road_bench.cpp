@@ -1,9 +1,9 @@
 // The editing road and the show view on synthetic shows of 10,000, 100,000
 // and 300,000 operations, each set beside its floor measured in the same
 // run: an edit, a finalisation and an edit followed by the class's ranking
-// against a bare commit of one row on a copy of the same file; the show view
-// against writing its answer as text; and a small show's view while a large
-// show opens, edits or finalises, against the same view alone.
+// against a bare commit of one row on a copy of the same file; the show view's
+// text against writing its answer as text; and a small show's view while a
+// large show opens, edits or finalises, against the same view alone.
 //
 // Times are wall times of single commands through `Office::call`; the
 // figures are medians (and the slowest, where waiting is the question).
@@ -227,9 +227,10 @@ void BM_EditThenRanking(benchmark::State& state) {
   });
 }
 
-// The view as the command answers it and as its text goes out, against the
-// writing of the same answer's text alone (what serving it as a static file
-// costs at the least).
+// The view's text as the command answers it to the window and the
+// development server (kept with the show while it does not change), against
+// the writing of the same answer's text from its value alone. The view
+// against the same text served as a static file is app/bench's.
 void BM_ShowView(benchmark::State& state) {
   try {
     const Library& library = library_of(static_cast<std::size_t>(state.range(0)));
@@ -239,7 +240,9 @@ void BM_ShowView(benchmark::State& state) {
     std::vector<double> floor;
     for (auto _ : state) {
       road.push_back(milliseconds_of([&] {
-        benchmark::DoNotOptimize(call(*office, "show", {{"show", "big"}}).dump());
+        CommandTextAnswer text = office->call_text("show", {{"show", "big"}});
+        if (!text.ok()) throw std::runtime_error("show: " + text.error);
+        benchmark::DoNotOptimize(text.text);
       }));
       floor.push_back(milliseconds_of([&] { benchmark::DoNotOptimize(answer.dump()); }));
       state.SetIterationTime(road.back() / 1000);
