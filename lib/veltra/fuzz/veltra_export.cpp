@@ -3,7 +3,9 @@
 // access key and both imports of each listed event run to an end or a
 // Failure: the ended event as operations, and the event as delivered, its
 // three federation answers rebuilt and read by the federation's readers.
-// The file read in small pieces must read as it reads in one.
+// The file read in small pieces must read as it reads in one, and the
+// reading that keeps only what the event list needs must list as the whole
+// reading lists (or fail with its error).
 // Only the first few events are imported: a file of thousands of events
 // (a regression of the listing) would otherwise outlast the time-out.
 
@@ -44,6 +46,30 @@ std::string reading(veltra::ExportBytes& bytes) {
   }
 }
 
+// What listing the events gives: the summaries and access keys, read
+// whole or through the reading for the list, or the error.
+std::string listing(std::string_view text, bool whole) {
+  try {
+    veltra::ExportBytesInMemory bytes(text);
+    nlohmann::json answer = nlohmann::json::array();
+    const auto list = [&](const veltra::VeltraExport& file, const auto& summaries) {
+      for (const veltra::VeltraEventSummary& summary : summaries)
+        answer.push_back(veltra::summary_to_json(summary));
+      answer.push_back(veltra::veltra_event_keys(file));
+    };
+    if (whole) {
+      const veltra::VeltraExport file = veltra::read_veltra_export(bytes);
+      list(file, veltra::list_veltra_events(file));
+    } else {
+      const veltra::VeltraEventsOfFile events = veltra::read_veltra_events(bytes);
+      list(events.file, veltra::list_veltra_events(events));
+    }
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } catch (const base::Failure& failure) {
+    return failure.message();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   veltra::ExportBytesInMemory whole(text, text.size() + 1);
   veltra::ExportBytesInMemory pieces(text, 1 + (size == 0 ? 0 : data[size - 1] % 13));
   if (reading(whole) != reading(pieces)) __builtin_trap();
+  if (listing(text, true) != listing(text, false)) __builtin_trap();
   try {
     const veltra::VeltraExport file = veltra::read_veltra_export(fuzz::input_text(data, size));
     (void)veltra::veltra_event_keys(file);

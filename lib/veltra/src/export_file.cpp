@@ -284,34 +284,127 @@ class DecodedBody : public base::json::TextPieces {
   std::string out_;
 };
 
-// The stores as JSON text given in pieces. The texts of every store but
-// `localstore` are read under the limit, so an overlong one is kept cut
-// (and refused afterwards) instead of whole. A body that is no object is
-// read under the limit too, and then refused.
-nlohmann::json read_stores(base::json::TextPieces& text) {
+// Whether a text longer than any record of the federation holds stands
+// anywhere in the value, as a text or as a key. The walk keeps its own stack.
+bool holds_overlong_text(const nlohmann::json& value) {
+  std::vector<const nlohmann::json*> stack = {&value};
+  while (!stack.empty()) {
+    const nlohmann::json* node = stack.back();
+    stack.pop_back();
+    if (node->is_string() && node->get_ref<const std::string&>().size() > kMaxVeltraTextBytes)
+      return true;
+    if (node->is_object()) {
+      for (auto member = node->cbegin(); member != node->cend(); ++member) {
+        if (member.key().size() > kMaxVeltraTextBytes) return true;
+        stack.push_back(&*member);
+      }
+    } else if (node->is_array()) {
+      for (const nlohmann::json& element : *node) stack.push_back(&element);
+    }
+  }
+  return false;
+}
+
+[[noreturn]] void fail_overlong_text(std::string_view store) {
+  base::fail("not a Veltra export: a text in {} is longer than {} KiB", store,
+             kMaxVeltraTextBytes >> 10);
+}
+
+// What the event list needs of the stores: the events' store whole, and of
+// the stores it counts only the count of records by event. Every other
+// store is read record by record for its syntax and its texts, then let go.
+struct ListingStores {
+  nlohmann::json::object_t kept;  // `veranstaltungen`
+  std::map<std::string, EventCounts, std::less<>> counts;
+  // Whether a store (the later of two with one name) holds an overlong text.
+  std::map<std::string, bool, std::less<>> overlong;
+};
+
+bool counted_store(std::string_view name) {
+  return name == "nennungen" || name == "resultate";
+}
+
+// Reads the store that stands next for the event list. An array is read one
+// record at a time, with the same calls the reading of a whole value makes,
+// so its errors and their places are the same.
+void read_listing_store(base::json::TextReader& reader, std::string key, ListingStores& out) {
+  if (key == "localstore") {  // never listed nor checked: its syntax only
+    reader.skip_value();
+    return;
+  }
+  if (key == "veranstaltungen" || reader.peek_ws() != '[') {
+    nlohmann::json value = reader.read_value();
+    out.overlong.insert_or_assign(key, holds_overlong_text(value));
+    if (counted_store(key)) out.counts.insert_or_assign(key, EventCounts{});
+    if (key == "veranstaltungen") out.kept.insert_or_assign(std::move(key), std::move(value));
+    return;
+  }
+  const bool counted = counted_store(key);
+  EventCounts counts;
+  bool overlong = false;
+  reader.enter();
+  bool first = true;
+  while (reader.next_element(first)) {
+    const nlohmann::json record = reader.read_value();
+    if (!overlong) overlong = holds_overlong_text(record);
+    if (counted) ++counts[value_as_text(member(record, "veranstaltung_id"))];
+  }
+  reader.leave();
+  reader.end_array();
+  out.overlong.insert_or_assign(key, overlong);
+  if (counted) out.counts.insert_or_assign(std::move(key), std::move(counts));
+}
+
+// The stores as JSON text given in pieces: all of them kept (`all` given),
+// or what the event list needs of them (`listing` given). The texts of
+// every store but `localstore` are read under the limit, so an overlong one
+// is kept cut (and refused afterwards) instead of whole. A body that is no
+// object is read for its syntax only, and then refused.
+bool read_stores(base::json::TextPieces& text, nlohmann::json::object_t* all,
+                 ListingStores* listing) {
   using base::json::TextReader;
   TextReader reader(text);
   if (reader.peek_ws() != '{') {
     reader.set_text_limit(kMaxVeltraTextBytes);
-    nlohmann::json value = reader.read_value();
+    reader.skip_value();
     reader.finish();
-    return value;
+    return false;
   }
-  nlohmann::json::object_t stores;
   reader.enter();
   bool first = true;
   std::string key;
   while (reader.next_key(first, key)) {
     reader.colon();
-    reader.set_text_limit(key == "localstore" ? TextReader::kNoTextLimit : kMaxVeltraTextBytes);
-    nlohmann::json value = reader.read_value();
+    reader.set_text_limit(key == "localstore" && all != nullptr ? TextReader::kNoTextLimit
+                                                                : kMaxVeltraTextBytes);
+    if (all != nullptr) {
+      nlohmann::json value = reader.read_value();
+      all->insert_or_assign(std::move(key), std::move(value));
+    } else {
+      read_listing_store(reader, std::move(key), *listing);
+    }
     reader.set_text_limit(TextReader::kNoTextLimit);
-    stores.insert_or_assign(std::move(key), std::move(value));
   }
   reader.leave();
   reader.end_object();
   reader.finish();
-  return nlohmann::json(std::move(stores));
+  return true;
+}
+
+// Reads the body's stores as `read_stores` does, its errors given as the
+// file's.
+template <class Read>
+void read_body(ExportBytes& bytes, const Outline& outline, Read&& read) {
+  DecodedBody body(bytes, outline);
+  bool object = false;
+  try {
+    object = read(body);
+  } catch (const BadEscape&) {
+    throw;
+  } catch (const base::Failure& failure) {
+    base::fail("not a Veltra export: {}", failure.message());
+  }
+  if (!object) base::fail("not a Veltra export (no stores)");
 }
 
 const nlohmann::json& export_table(const VeltraExport& file, std::string_view name) {
@@ -326,46 +419,44 @@ bool belongs(const nlohmann::json& record, std::string_view event_id) {
 
 // The number of records of the store by the id text of their event, counted
 // in one pass (the event list then looks each event up, never the store).
-std::map<std::string, std::uint64_t> counts_by_event(const VeltraExport& file,
-                                                     std::string_view name) {
-  std::map<std::string, std::uint64_t> counts;
+EventCounts counts_by_event(const VeltraExport& file, std::string_view name) {
+  EventCounts counts;
   for (const nlohmann::json& record : export_table(file, name))
     ++counts[value_as_text(member(record, "veranstaltung_id"))];
   return counts;
 }
 
-std::uint64_t count_of(const std::map<std::string, std::uint64_t>& counts, const std::string& id) {
+std::uint64_t count_of(const EventCounts& counts, const std::string& id) {
   const auto found = counts.find(id);
   return found == counts.end() ? 0 : found->second;
 }
 
 // Refuses a text longer than any record of the federation holds, wherever
 // it stands in the stores the import reads (the `localstore` is never
-// read). The walk keeps its own stack.
+// read). The stores are looked at from the last name to the first, so the
+// error names the last of them that holds one.
 void check_text_lengths(const nlohmann::json& stores) {
-  std::vector<std::pair<const nlohmann::json*, std::string_view>> stack;
-  for (auto store = stores.cbegin(); store != stores.cend(); ++store) {
-    if (store.key() != "localstore") stack.emplace_back(&*store, store.key());
+  for (auto store = stores.crbegin(); store != stores.crend(); ++store) {
+    if (store.key() != "localstore" && holds_overlong_text(*store)) fail_overlong_text(store.key());
   }
-  while (!stack.empty()) {
-    const auto [node, store] = stack.back();
-    stack.pop_back();
-    if (node->is_string() && node->get_ref<const std::string&>().size() > kMaxVeltraTextBytes) {
-      base::fail("not a Veltra export: a text in {} is longer than {} KiB", store,
-                 kMaxVeltraTextBytes >> 10);
-    }
-    if (node->is_object()) {
-      for (auto member = node->cbegin(); member != node->cend(); ++member) {
-        if (member.key().size() > kMaxVeltraTextBytes) {
-          base::fail("not a Veltra export: a text in {} is longer than {} KiB", store,
-                     kMaxVeltraTextBytes >> 10);
-        }
-        stack.emplace_back(&*member, store);
-      }
-    } else if (node->is_array()) {
-      for (const nlohmann::json& element : *node) stack.emplace_back(&element, store);
-    }
+}
+
+// One summary per event record, its counts looked up by its id.
+std::vector<VeltraEventSummary> summaries(const VeltraExport& file, const EventCounts& entries,
+                                          const EventCounts& results) {
+  std::vector<VeltraEventSummary> list;
+  for (const nlohmann::json& event : export_table(file, "veranstaltungen")) {
+    VeltraEventSummary summary;
+    summary.id = value_as_text(member(event, "id"));
+    summary.number = value_as_json_text(member(event, "nr"));
+    summary.title = value_as_json_text(member(event, "erste_titelzeile"));
+    summary.from = value_as_json_text(member(event, "von"));
+    summary.to = value_as_json_text(member(event, "bis"));
+    summary.entries = count_of(entries, summary.id);
+    summary.results = count_of(results, summary.id);
+    list.push_back(std::move(summary));
   }
+  return list;
 }
 
 const nlohmann::json* find_event(const VeltraExport& file, std::string_view event_id) {
@@ -387,17 +478,30 @@ VeltraExport read_veltra_export(ExportBytes& bytes) {
   const Outline outline = outline_of(bytes);
   VeltraExport file;
   file.version = std::string(base::trim_white_space(outline.header).substr(kHeader.size()));
-  DecodedBody body(bytes, outline);
-  try {
-    file.stores = read_stores(body);
-  } catch (const BadEscape&) {
-    throw;
-  } catch (const base::Failure& failure) {
-    base::fail("not a Veltra export: {}", failure.message());
-  }
-  if (!file.stores.is_object()) base::fail("not a Veltra export (no stores)");
+  nlohmann::json::object_t stores;
+  read_body(bytes, outline,
+            [&](base::json::TextPieces& body) { return read_stores(body, &stores, nullptr); });
+  file.stores = nlohmann::json(std::move(stores));
   check_text_lengths(file.stores);
   return file;
+}
+
+VeltraEventsOfFile read_veltra_events(ExportBytes& bytes) {
+  const Outline outline = outline_of(bytes);
+  VeltraEventsOfFile events;
+  events.file.version = std::string(base::trim_white_space(outline.header).substr(kHeader.size()));
+  ListingStores stores;
+  read_body(bytes, outline,
+            [&](base::json::TextPieces& body) { return read_stores(body, nullptr, &stores); });
+  for (auto store = stores.overlong.crbegin(); store != stores.overlong.crend(); ++store) {
+    if (store->second) fail_overlong_text(store->first);
+  }
+  events.file.stores = nlohmann::json(std::move(stores.kept));
+  if (const auto found = stores.counts.find("nennungen"); found != stores.counts.end())
+    events.entries = std::move(found->second);
+  if (const auto found = stores.counts.find("resultate"); found != stores.counts.end())
+    events.results = std::move(found->second);
+  return events;
 }
 
 VeltraExport read_veltra_export(std::string_view bytes) {
@@ -408,21 +512,11 @@ VeltraExport read_veltra_export(std::string_view bytes) {
 }
 
 std::vector<VeltraEventSummary> list_veltra_events(const VeltraExport& file) {
-  std::vector<VeltraEventSummary> list;
-  const auto entries = counts_by_event(file, "nennungen");
-  const auto results = counts_by_event(file, "resultate");
-  for (const nlohmann::json& event : export_table(file, "veranstaltungen")) {
-    VeltraEventSummary summary;
-    summary.id = value_as_text(member(event, "id"));
-    summary.number = value_as_json_text(member(event, "nr"));
-    summary.title = value_as_json_text(member(event, "erste_titelzeile"));
-    summary.from = value_as_json_text(member(event, "von"));
-    summary.to = value_as_json_text(member(event, "bis"));
-    summary.entries = count_of(entries, summary.id);
-    summary.results = count_of(results, summary.id);
-    list.push_back(std::move(summary));
-  }
-  return list;
+  return summaries(file, counts_by_event(file, "nennungen"), counts_by_event(file, "resultate"));
+}
+
+std::vector<VeltraEventSummary> list_veltra_events(const VeltraEventsOfFile& events) {
+  return summaries(events.file, events.entries, events.results);
 }
 
 nlohmann::json summary_to_json(const VeltraEventSummary& summary) {

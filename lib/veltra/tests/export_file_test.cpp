@@ -94,6 +94,85 @@ TEST(VeltraExportFile, PiecesReadAsTheWholeFile) {
   }
 }
 
+// The event list as the office answers it (summaries and access keys), or
+// the error: through the whole reading, or through the reading that keeps
+// only what the list needs.
+std::string listing(std::string_view bytes, std::size_t piece, bool whole) {
+  try {
+    ExportBytesInMemory pieces(bytes, piece);
+    std::vector<VeltraEventSummary> list;
+    std::map<std::string, std::string> keys;
+    std::string version;
+    if (whole) {
+      const VeltraExport file = read_veltra_export(pieces);
+      list = list_veltra_events(file);
+      keys = veltra_event_keys(file);
+      version = file.version;
+    } else {
+      const VeltraEventsOfFile events = read_veltra_events(pieces);
+      list = list_veltra_events(events);
+      keys = veltra_event_keys(events.file);
+      version = events.file.version;
+    }
+    nlohmann::json answer = nlohmann::json::array();
+    for (const VeltraEventSummary& summary : list) answer.push_back(summary_to_json(summary));
+    return version + "|" + answer.dump() + "|" + nlohmann::json(keys).dump();
+  } catch (const base::Failure& failure) {
+    return failure.message();
+  }
+}
+
+// Listing the events keeps only the events and their counts, yet gives what
+// the whole reading gives: the same list and keys, or the same first error.
+TEST(VeltraExportFile, TheListingGivesWhatTheWholeReadingGives) {
+  const std::string longer(kMaxVeltraTextBytes + 1, 't');
+  const std::string head = "Veltra: 3.3.15\n";
+  std::vector<std::string> files;
+  for (const auto& [bytes, message] : kErrorCases) files.push_back(bytes);
+  for (const char* name :
+       {"two_events.txt", "ended_event.txt", "ended_classes.txt", "ended_results.txt"})
+    files.push_back(fixture(name));
+  for (
+      const std::string& stores : {
+          // Counted stores given twice, or of another kind, or not records.
+          std::string(
+              R"({"veranstaltungen":[{"id":1},{"id":"2"}],"nennungen":[{"veranstaltung_id":1}],)"
+              R"("nennungen":[{"veranstaltung_id":"1"},{"veranstaltung_id":2},3,[]]})"),
+          std::string(
+              R"({"nennungen":[{"veranstaltung_id":1}],"veranstaltungen":[{"id":1}],"nennungen":{}})"),
+          std::string(R"({"veranstaltungen":{"id":1},"resultate":[{"veranstaltung_id":1}]})"),
+          std::string(
+              R"({"veranstaltungen":[{"id":1,"access_key":" k "}],"veranstaltungen":[{"id":2}]})"),
+          // Overlong texts: the error names the last store holding one,
+          // a replaced store's or member's text is none.
+          "{\"resultate\":[\"" + longer + "\"],\"nennungen\":[{\"" + longer + "\":1}]}",
+          "{\"starter\":[1,\"" + longer + "\"],\"nennungen\":[{\"x\":1}]}",
+          "{\"starter\":[\"" + longer + "\"],\"starter\":[1]}",
+          "{\"starter\":[{\"a\":\"" + longer + "\",\"a\":1}]}",
+          "{\"starter\":\"" + longer + "\",\"localstore\":{\"1\":\"" + longer + "\"}}",
+          "{\"veranstaltungen\":[{\"erste_titelzeile\":\"" + longer + "\"}],\"zz\":[]}",
+          // Syntax errors inside a store that is let go, and at its end.
+          std::string(R"({"starter":[{"a":1},{"a":tru}]})"),
+          std::string(R"({"starter":[{"a":1},]})"),
+          std::string(R"({"starter":[{"a":1} {"a":2}]})"),
+          std::string(R"({"localstore":{"1":[}})"),
+          std::string(R"({"nennungen":[)"),
+          "{\"starter\":" + std::string(200, '[') + std::string(200, ']') + "}",
+          std::string(R"([{"veranstaltungen":[]}])"),
+      })
+    files.push_back(head + stores);
+  for (const std::string& file : files) {
+    const std::string whole = listing(file, file.size() + 1, true);
+    for (const std::size_t piece : {file.size() + 1, std::size_t{1}, std::size_t{7}})
+      EXPECT_EQ(listing(file, piece, false), whole) << file.substr(0, 60) << " by " << piece;
+  }
+  EXPECT_EQ(listing(fixture("two_events.txt"), 64, false),
+            R"(3.3.15|[{"entries":2,"from":"2024-05-01","id":"7","number":"4711","results":1,)"
+            R"("title":"Concours de Sautherin","to":"2024-05-03"},{"entries":1,"from":)"
+            R"("2024-06-07","id":"8","number":"4712","results":0,"title":"Springtage Wolfenau",)"
+            R"("to":"2024-06-09"}]|{"8":"k-4712-fictional"})");
+}
+
 // A text longer than any federation record holds refuses the file, wherever
 // it stands in the stores that are read; the unread `localstore` may hold
 // what it likes.

@@ -67,14 +67,18 @@ bool stored_key_differs(Office& office, const std::optional<std::string>& stored
 }
 
 json veltra_events_command(Office& office, const json& args) {
-  const veltra::VeltraExport file = read_veltra_file(string_argument(args, "path"));
+  // The list needs the events and their counts only: the other records are
+  // let go as they are read.
+  VeltraFileBytes bytes(string_argument(args, "path"));
+  const veltra::VeltraEventsOfFile listed = veltra::read_veltra_events(bytes);
+  const veltra::VeltraExport& file = listed.file;
   json events = json::array();
   // The keys are found in one pass, not one search per event; the stored
   // keys are read in one request to the token store, when an event has a
   // key to compare, and not one request per event.
   const std::map<std::string, std::string> keys = veltra::veltra_event_keys(file);
   std::optional<std::map<std::string, std::string>> stored_keys;
-  for (const veltra::VeltraEventSummary& summary : veltra::list_veltra_events(file)) {
+  for (const veltra::VeltraEventSummary& summary : veltra::list_veltra_events(listed)) {
     json event = veltra::summary_to_json(summary);
     const auto key = keys.find(summary.id);
     const auto entry = key != keys.end() ? access_key_entry(summary.id) : std::nullopt;

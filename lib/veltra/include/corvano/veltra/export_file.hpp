@@ -39,6 +39,18 @@ struct VeltraEventSummary {
   std::uint64_t results = 0;
 };
 
+// The number of records of a store by the id text of their event.
+using EventCounts = std::map<std::string, std::uint64_t>;
+
+// What the event list needs of a file, and only that: the events' store
+// (`file.stores` holds `veranstaltungen` alone, so `veltra_event_keys`
+// works on it) and the counts of entries and results by event.
+struct VeltraEventsOfFile {
+  VeltraExport file;
+  EventCounts entries;
+  EventCounts results;
+};
+
 // The bytes of an export file, read from the first byte in pieces, as often
 // as the reader starts again.
 class ExportBytes {
@@ -72,8 +84,14 @@ class ExportBytesInMemory : public ExportBytes {
 // `localstore`, which the import never reads, keeps its texts whole).
 VeltraExport read_veltra_export(ExportBytes& bytes);
 VeltraExport read_veltra_export(std::string_view bytes);
+// Reads the file as `read_veltra_export` does, with the same errors in the
+// same order, but keeps only what the event list needs: the records of the
+// other stores are read one at a time, checked and counted, then let go,
+// so a large file is listed in the memory of its largest record.
+VeltraEventsOfFile read_veltra_events(ExportBytes& bytes);
 // One summary per event record, in the order of the file.
 std::vector<VeltraEventSummary> list_veltra_events(const VeltraExport& file);
+std::vector<VeltraEventSummary> list_veltra_events(const VeltraEventsOfFile& events);
 // The summary as the office answers it: an object of its seven keys.
 nlohmann::json summary_to_json(const VeltraEventSummary& summary);
 // The event's record, its records of the event stores, every record of the
