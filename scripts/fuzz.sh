@@ -58,6 +58,27 @@ run_one() {
     return 1
   fi
 }
-export -f run_one
-export seconds corpus findings build root
-printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ {}
+# One target per core; while the process CORVANO_FUZZ_BESIDE runs (the
+# test script runs the window tests beside fuzzing; they keep about one core
+# busy), one core fewer.
+slots() {
+  local n
+  n="$(nproc)"
+  if [ -n "${CORVANO_FUZZ_BESIDE:-}" ] && kill -0 "$CORVANO_FUZZ_BESIDE" 2>/dev/null; then n=$((n - 1)); fi
+  echo $((n < 1 ? 1 : n))
+}
+status=0
+running=0
+for target in "${targets[@]}"; do
+  while ((running >= $(slots))); do
+    wait -n || status=1
+    running=$((running - 1))
+  done
+  run_one "$target" &
+  running=$((running + 1))
+done
+while ((running > 0)); do
+  wait -n || status=1
+  running=$((running - 1))
+done
+exit "$status"

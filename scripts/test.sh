@@ -3,7 +3,7 @@
 # build/test (clang with AddressSanitizer and UndefinedBehaviorSanitizer; see
 # scripts/setup.sh), the desktop program with its embedded page among them,
 # and runs every suite: ctest, the page's Vitest tests and the end-to-end
-# tests of the real window, then every fuzz target briefly
+# tests of the real window, and beside them every fuzz target briefly
 # (CORVANO_FUZZ_SECONDS each, default 20; 0 leaves fuzzing out). Each runs
 # even when an earlier one failed; any failure makes the script exit non-zero.
 set -euo pipefail
@@ -29,12 +29,25 @@ ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs" || failed+=(c
 took ctest
 (cd "$root/ui" && npm test --silent) || failed+=("page tests")
 took "the page tests"
-CORVANO_BIN="$root/build/test/app/corvano" "$root/e2e/run.sh" || failed+=("end-to-end tests")
-took "the end-to-end tests"
+# The window tests run one at a time and keep about one core busy: the fuzz
+# targets run beside them on the other cores (and on all of them once the
+# window tests are done). Fuzzing's lines come after the window tests' own.
+CORVANO_BIN="$root/build/test/app/corvano" "$root/e2e/run.sh" &
+e2e_pid=$!
 fuzz_seconds="${CORVANO_FUZZ_SECONDS:-20}"
+fuzz_log="$root/build/test/fuzz.log"
 if ((fuzz_seconds > 0)); then
-  "$root/scripts/fuzz.sh" "$fuzz_seconds" || failed+=(fuzzing)
-  took fuzzing
+  CORVANO_FUZZ_BESIDE=$e2e_pid "$root/scripts/fuzz.sh" "$fuzz_seconds" >"$fuzz_log" 2>&1 &
+  fuzz_pid=$!
+fi
+wait "$e2e_pid" || failed+=("end-to-end tests")
+took "the end-to-end tests"
+if ((fuzz_seconds > 0)); then
+  fuzz_status=0
+  wait "$fuzz_pid" || fuzz_status=$?
+  cat "$fuzz_log"
+  ((fuzz_status == 0)) || failed+=(fuzzing)
+  took "fuzzing (after the end-to-end tests)"
 fi
 if ((${#failed[@]})); then
   echo "test: failed: ${failed[*]}" >&2
