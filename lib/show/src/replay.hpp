@@ -9,7 +9,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "corvano/show/state.hpp"
@@ -49,10 +51,80 @@ class RiderIndex {
   std::map<std::uint64_t, std::vector<std::uint64_t>> entries_;
 };
 
+// What a replay keeps of one class, so that the operations of the class
+// find their places without a search of the state's maps by class text:
+// whether the class counted as final when last asked, the class's
+// finalisations, and by entry the entry's result and the last writers of
+// its fields and its judges' sheets. The places stay valid: a replay takes
+// no key out of `results` but through `forget_result`, none out of
+// `last_writers`, and sheets of the class out of `sheets` only by the kinds
+// that then note it here.
+class ClassPlaces {
+ public:
+  // Whether the class is final, asked again once the classes may have
+  // changed (`generation` differs from the one it was asked at).
+  bool is_final(const ShowState& state, const std::string& class_id, std::uint64_t generation);
+  bool final() const { return final_; }
+  // The positions of the class's finalisations in the state's list.
+  const std::vector<std::size_t>* finalisations(const ShowState& state,
+                                                const std::string& class_id);
+  // The entry's result record, made empty when the state holds none.
+  ResultRecord& result(ShowState& state, const std::string& class_id, std::uint64_t entry);
+  // The entry's result record taken out of the state.
+  void forget_result(ShowState& state, const std::string& class_id, std::uint64_t entry);
+  using SheetPlace = std::map<SheetKey, JudgeSheet>::iterator;
+  // The sheet under the key (of this class), or the end of `sheets`.
+  SheetPlace sheet(ShowState& state, const SheetKey& key);
+  // The sheet under the key is now at `place` (the end of `sheets`: none).
+  void note_sheet(const SheetKey& key, SheetPlace place, const ShowState& state);
+  // Sheets of the class were taken out or put elsewhere.
+  void forget_sheets();
+  // set_last_writer for the piece of a result field ("r/" key).
+  void set_writer(ShowState& state, const std::string& class_id, std::uint64_t entry,
+                  std::string_view field, const Operation& operation);
+
+ private:
+  using WriterNode = std::pair<const std::string, LastWriter>;
+  struct OfEntry {
+    std::map<ResultKey, ResultRecord>::iterator result;
+    bool held = false;
+    // The length of the piece keys' part before the field name.
+    std::uint32_t prefix = 0;
+    std::vector<WriterNode*> writers;
+    std::vector<std::map<SheetKey, JudgeSheet>::iterator> sheets;
+  };
+  std::uint64_t asked_at_ = 0;
+  bool asked_ = false;
+  bool final_ = false;
+  bool finalisations_found_ = false;
+  const std::vector<std::size_t>* finalisations_ = nullptr;
+  std::unordered_map<std::uint64_t, OfEntry> entries_;
+};
+
 // What a replay keeps beside the state.
 struct ReplayIndex {
   StartListIndex start_lists;
   RiderIndex riders;
+  // By class; the places of the last class asked for are at hand.
+  std::unordered_map<std::string, ClassPlaces> places;
+  std::string places_class;
+  ClassPlaces* last_places = nullptr;
+  // Counts the operations that may change the classes (every kind but the
+  // result kinds and StartsSet, which only read them).
+  std::uint64_t class_generation = 0;
+  ClassPlaces& places_of(const std::string& class_id) {
+    if (!last_places || places_class != class_id) {
+      last_places = &places[class_id];
+      places_class = class_id;
+    }
+    return *last_places;
+  }
+  // Drops the places, for a state changed otherwise than by this replay.
+  void forget_places() {
+    places.clear();
+    last_places = nullptr;
+    places_class.clear();
+  }
   // The class of the last result operation applied, with its places in the
   // state's `class_result_operations` and `class_changed_at` (the latter
   // once touched): result operations come in runs of one class, and a
@@ -111,6 +183,8 @@ class StreamReplay {
     std::vector<std::string> refused;
   };
   std::unordered_map<std::string, Undecided> undecided_;
+  std::string last_undecided_class_;
+  Undecided* last_undecided_ = nullptr;
 };
 
 }  // namespace corvano::show::detail

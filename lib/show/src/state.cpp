@@ -163,9 +163,10 @@ void add_finalisation(std::vector<Finalisation>& finalisations, Op& operation) {
       Finalisation{finalised->class_id, operation.stamp, based_on_ids(std::move(based_on))});
 }
 
-// The first finalisation of the class, in list order, stamped after `stamp`.
+// The first finalisation of the class, in list order, stamped after `stamp`;
+// a replay gives the places it keeps of the class.
 const Finalisation* first_later_finalisation(const ShowState& state, const std::string& class_id,
-                                             const Stamp& stamp) {
+                                             const Stamp& stamp, detail::ClassPlaces* places) {
   const auto later = [&](const Finalisation& f) {
     return f.class_id == class_id && f.stamp > stamp;
   };
@@ -174,9 +175,14 @@ const Finalisation* first_later_finalisation(const ShowState& state, const std::
     auto found = std::find_if(state.finalisations.begin(), state.finalisations.end(), later);
     return found == state.finalisations.end() ? nullptr : &*found;
   }
-  auto positions = index.by_class.find(class_id);
-  if (positions == index.by_class.end()) return nullptr;
-  for (std::size_t position : positions->second) {
+  const std::vector<std::size_t>* positions = nullptr;
+  if (places) {
+    positions = places->finalisations(state, class_id);
+  } else if (auto held = index.by_class.find(class_id); held != index.by_class.end()) {
+    positions = &held->second;
+  }
+  if (!positions) return nullptr;
+  for (std::size_t position : *positions) {
     if (later(state.finalisations[position])) return &state.finalisations[position];
   }
   return nullptr;
@@ -231,7 +237,12 @@ void touch_last_class(ShowState& state, detail::ReplayIndex::LastClass& last,
 // start list the operation changes and every entry it puts.
 detail::Refusal offer_operation(ShowState& state, Operation& operation,
                                 detail::ReplayIndex* replay) {
-  if (detail::offer_check && !StateTrial::runs_on(state)) detail::offer_check(state, operation);
+  if (detail::offer_check && !StateTrial::runs_on(state)) {
+    detail::offer_check(state, operation);
+    // The check tries the operation on the state and takes it back, which
+    // may put records back in new places.
+    if (replay) replay->forget_places();
+  }
   const Touch touched = touch_of(operation.change);
   detail::StartListIndex* index = replay ? &replay->start_lists : nullptr;
   // The start list an applied change may alter, with the entries it holds.
@@ -246,10 +257,25 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     }
   }
   detail::Refusal refusal;
-  if (const std::string* class_id = detail::rule_class_of(operation.change)) {
+  const std::string* class_id = detail::rule_class_of(operation.change);
+  // The places a replay keeps of the class; only a replay on a state that
+  // no trial runs on keeps them.
+  detail::ClassPlaces* places = nullptr;
+  if (replay) {
+    if (!class_id) {
+      ++replay->class_generation;
+    } else if (StateTrial::runs_on(state)) {
+      replay->forget_places();
+    } else {
+      places = &replay->places_of(*class_id);
+      places->is_final(state, *class_id, replay->class_generation);
+    }
+  }
+  if (class_id) {
     // Only the first finalisation of the class stamped after the operation
     // decides whether the operation came too late.
-    const Finalisation* decider = first_later_finalisation(state, *class_id, operation.stamp);
+    const Finalisation* decider =
+        first_later_finalisation(state, *class_id, operation.stamp, places);
     if (decider && !decider->knows(operation.id)) {
       record_conflict(state, operation, *class_id, ConflictKind::BeforeFinalised,
                       "made before the class was finalised, but not known to the finalisation",
@@ -257,7 +283,7 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
       refusal = base::fill("late change for final class {}", class_label(state.classes, *class_id));
     }
     if (!refusal) {
-      refusal = detail::state_apply_change(state, operation);
+      refusal = detail::state_apply_change(state, operation, places);
       if (!refusal) result_operations_of(state, replay, *class_id).insert(operation.id);
     }
   } else {
@@ -571,9 +597,14 @@ bool StreamReplay::offer(Operation& operation) {
     replay_.offer(operation);
     return true;
   }
-  auto undecided = undecided_.find(*class_id);
-  if (undecided == undecided_.end()) undecided = undecided_.try_emplace(*class_id).first;
-  if (replay_.offer(operation)) undecided->second.refused.push_back(operation.id);
+  // Operations come in runs of one class: the last class's entry is at hand
+  // (the map's entries keep their places).
+  if (!last_undecided_ || last_undecided_class_ != *class_id) {
+    last_undecided_ = &undecided_[*class_id];
+    last_undecided_class_ = *class_id;
+  }
+  Undecided& undecided = *last_undecided_;
+  if (replay_.offer(operation)) undecided.refused.push_back(operation.id);
   return true;
 }
 
@@ -649,19 +680,29 @@ std::optional<std::string> last_writer_operation(const ShowState& state, const s
 
 namespace detail {
 
-Refusal state_apply_change(ShowState& state, Operation& operation) {
+Refusal state_apply_change(ShowState& state, Operation& operation, ClassPlaces* places) {
   return std::visit(
       [&](auto& change) -> Refusal {
         if constexpr (kFinalChecked<std::decay_t<decltype(change)>>) {
-          if (Refusal refusal = refuse_if_final(state, change.class_id)) return refusal;
+          const bool final =
+              places ? places->final() : class_is_final(state.classes, change.class_id);
+          if (final) return final_refusal(state, change.class_id);
         }
-        return apply_change(state, operation, change);
+        if constexpr (requires { apply_change(state, operation, change, places); }) {
+          return apply_change(state, operation, change, places);
+        } else {
+          return apply_change(state, operation, change);
+        }
       },
       operation.change);
 }
 
 Refusal refuse_if_final(const ShowState& state, const std::string& class_id) {
   if (!class_is_final(state.classes, class_id)) return std::nullopt;
+  return final_refusal(state, class_id);
+}
+
+std::string final_refusal(const ShowState& state, const std::string& class_id) {
   return base::fill("class {} is final", class_label(state.classes, class_id));
 }
 

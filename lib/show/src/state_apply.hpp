@@ -46,9 +46,14 @@ inline const std::string* rule_class_of(const Change& change) {
       change);
 }
 
+class ClassPlaces;
+
 // Applies the operation's change; the result kinds and StartsSet are first
-// refused when their class counts as final.
-Refusal state_apply_change(ShowState& state, Operation& operation);
+// refused when their class counts as final. A replay gives the places it
+// keeps of the change's class (the kinds under the finalisation rule only),
+// with whether the class is final asked already.
+Refusal state_apply_change(ShowState& state, Operation& operation,
+                           ClassPlaces* places = nullptr);
 
 // Event import and federation deliveries.
 Refusal apply_change(ShowState&, const Operation&, EventImported&);
@@ -85,13 +90,13 @@ Refusal apply_change(ShowState&, const Operation&, TeamSet&);
 Refusal apply_change(ShowState&, const Operation&, TeamRemoved&);
 
 // Results, judges' sheets and ranks (after the final check).
-Refusal apply_change(ShowState&, const Operation&, ResultEdited&);
-Refusal apply_change(ShowState&, const Operation&, ResultEntered&);
-Refusal apply_change(ShowState&, const Operation&, ResultRemoved&);
+Refusal apply_change(ShowState&, const Operation&, ResultEdited&, ClassPlaces*);
+Refusal apply_change(ShowState&, const Operation&, ResultEntered&, ClassPlaces*);
+Refusal apply_change(ShowState&, const Operation&, ResultRemoved&, ClassPlaces*);
 Refusal apply_change(ShowState&, const Operation&, JudgeSheetEntered&);
-Refusal apply_change(ShowState&, const Operation&, SheetEdited&);
-Refusal apply_change(ShowState&, const Operation&, SheetMoved&);
-Refusal apply_change(ShowState&, const Operation&, SheetSet&);
+Refusal apply_change(ShowState&, const Operation&, SheetEdited&, ClassPlaces*);
+Refusal apply_change(ShowState&, const Operation&, SheetMoved&, ClassPlaces*);
+Refusal apply_change(ShowState&, const Operation&, SheetSet&, ClassPlaces*);
 Refusal apply_change(ShowState&, const Operation&, TeamSheetEdited&);
 Refusal apply_change(ShowState&, const Operation&, TeamResultEntered&);
 Refusal apply_change(ShowState&, const Operation&, RankSet&);
@@ -108,6 +113,8 @@ Refusal apply_change(ShowState&, const Operation&, StartsSet&);
 
 // "class {} is final" when the class counts as final.
 Refusal refuse_if_final(const ShowState& state, const std::string& class_id);
+// "class {} is final".
+std::string final_refusal(const ShowState& state, const std::string& class_id);
 
 // The texts joined with ", ".
 inline std::string join_texts(const std::vector<std::string>& texts) {

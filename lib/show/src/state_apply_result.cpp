@@ -3,11 +3,15 @@
 // of each change is copied, never moved: the finalisation rule and the touch
 // times read it after the apply.
 
+#include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/show/state_trial.hpp"
+#include "replay.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show::detail {
@@ -18,10 +22,12 @@ namespace {
 // until its next call): a replay makes one for each result field it writes,
 // and most name a piece already held.
 const std::string& result_key(const std::string& class_id, std::uint64_t entry,
-                              const std::string& field) {
+                              std::string_view field) {
   thread_local std::string key;
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, entry).ptr;
   key.assign("r/").append(class_id).append(1, '/');
-  key.append(std::to_string(entry)).append(1, '/').append(field);
+  key.append(digits, static_cast<std::size_t>(end - digits)).append(1, '/').append(field);
   return key;
 }
 
@@ -75,11 +81,12 @@ void put_sheet_at(ShowState& state, const std::string& class_id, const SheetPlac
   }
 }
 
-// Marks and penalties edited on a stored sheet, in place; an edit that
-// leaves the sheet empty removes it.
+// Marks and penalties edited on a stored sheet (`held`, the sheet under the
+// key or the map's end), in place; an edit that leaves the sheet empty
+// removes it. Gives the sheet under the key after the edit, or the end.
 template <typename Map, typename Edit>
-void edit_sheet(Map& sheets, const typename Map::key_type& key, const Edit& edit) {
-  auto held = sheets.find(key);
+typename Map::iterator edit_sheet_at(Map& sheets, typename Map::iterator held,
+                                     const typename Map::key_type& key, const Edit& edit) {
   JudgeSheet fresh;
   JudgeSheet& sheet = held == sheets.end() ? fresh : held->second;
   for (const auto& [movement, mark] : edit.marks) {
@@ -98,10 +105,17 @@ void edit_sheet(Map& sheets, const typename Map::key_type& key, const Edit& edit
     if (edit.total) sheet.total = *edit.total;
   }
   if (held == sheets.end()) {
-    if (!is_empty(sheet)) sheets.emplace(key, std::move(sheet));
+    if (!is_empty(sheet)) return sheets.emplace(key, std::move(sheet)).first;
   } else if (is_empty(sheet)) {
     sheets.erase(held);
+    return sheets.end();
   }
+  return held;
+}
+
+template <typename Map, typename Edit>
+void edit_sheet(Map& sheets, const typename Map::key_type& key, const Edit& edit) {
+  edit_sheet_at(sheets, sheets.find(key), key, edit);
 }
 
 // The whole part of a value that fits an out code; none otherwise.
@@ -114,9 +128,11 @@ std::optional<std::uint32_t> out_code(const std::optional<Decimal>& value) {
 
 }  // namespace
 
-Refusal apply_change(ShowState& state, const Operation& operation, ResultEdited& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, ResultEdited& change,
+                     ClassPlaces* places) {
   if (change.changes.empty()) return std::nullopt;
-  ResultRecord& record = state.results[ResultKey{change.class_id, change.entry}];
+  ResultRecord& record = places ? places->result(state, change.class_id, change.entry)
+                                : state.results[ResultKey{change.class_id, change.entry}];
   for (FieldChange& field : change.changes) {
     const bool is_out = field.field == "out";
     std::optional<Decimal> stored;
@@ -125,7 +141,6 @@ Refusal apply_change(ShowState& state, const Operation& operation, ResultEdited&
     } else if (auto value = record.values.find(field.field); value != record.values.end()) {
       stored = value->second;
     }
-    const std::string& key = result_key(change.class_id, change.entry, field.field);
     if (field.from != stored) {
       nlohmann::json detail = nlohmann::json::object();
       detail[field.field] = stored ? nlohmann::json(stored->to_string()) : nlohmann::json();
@@ -133,10 +148,14 @@ Refusal apply_change(ShowState& state, const Operation& operation, ResultEdited&
           state, operation, change.class_id, ConflictKind::ResultField,
           base::fill("entry {}, {}: author saw {}, was {}, now {}", change.entry, field.field,
                      decimal_text(field.from), decimal_text(stored), decimal_text(field.to)),
-          last_writer_operation(state, key), {std::to_string(change.entry), field.field},
-          std::move(detail));
+          last_writer_operation(state, result_key(change.class_id, change.entry, field.field)),
+          {std::to_string(change.entry), field.field}, std::move(detail));
     }
-    set_result_writer(state, key, operation);
+    if (places) {
+      places->set_writer(state, change.class_id, change.entry, field.field, operation);
+    } else {
+      set_result_writer(state, result_key(change.class_id, change.entry, field.field), operation);
+    }
     if (is_out) {
       record.out = out_code(field.to);
     } else if (field.to) {
@@ -148,18 +167,34 @@ Refusal apply_change(ShowState& state, const Operation& operation, ResultEdited&
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation& operation, ResultEntered& change) {
-  for (const auto& [field, value] : change.values) {
-    set_result_writer(state, result_key(change.class_id, change.entry, field), operation);
+Refusal apply_change(ShowState& state, const Operation& operation, ResultEntered& change,
+                     ClassPlaces* places) {
+  const auto set_writer = [&](const std::string& field) {
+    if (places) {
+      places->set_writer(state, change.class_id, change.entry, field, operation);
+    } else {
+      set_result_writer(state, result_key(change.class_id, change.entry, field), operation);
+    }
+  };
+  for (const auto& [field, value] : change.values) set_writer(field);
+  set_writer("out");
+  if (places) {
+    places->result(state, change.class_id, change.entry) =
+        ResultRecord{change.out, std::move(change.values)};
+  } else {
+    state.results.insert_or_assign(ResultKey{change.class_id, change.entry},
+                                   ResultRecord{change.out, std::move(change.values)});
   }
-  set_result_writer(state, result_key(change.class_id, change.entry, "out"), operation);
-  state.results.insert_or_assign(ResultKey{change.class_id, change.entry},
-                                 ResultRecord{change.out, std::move(change.values)});
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, ResultRemoved& change) {
-  state.results.erase(ResultKey{change.class_id, change.entry});
+Refusal apply_change(ShowState& state, const Operation&, ResultRemoved& change,
+                     ClassPlaces* places) {
+  if (places) {
+    places->forget_result(state, change.class_id, change.entry);
+  } else {
+    state.results.erase(ResultKey{change.class_id, change.entry});
+  }
   return std::nullopt;
 }
 
@@ -169,14 +204,23 @@ Refusal apply_change(ShowState& state, const Operation&, JudgeSheetEntered& chan
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, SheetEdited& change) {
-  edit_sheet(state.sheets, SheetKey{change.class_id, change.entry, change.judge}, change);
+Refusal apply_change(ShowState& state, const Operation&, SheetEdited& change,
+                     ClassPlaces* places) {
+  const SheetKey key{change.class_id, change.entry, change.judge};
+  if (!places) {
+    edit_sheet(state.sheets, key, change);
+    return std::nullopt;
+  }
+  auto held = places->sheet(state, key);
+  places->note_sheet(key, edit_sheet_at(state.sheets, held, key, change), state);
   return std::nullopt;
 }
 
 // A move whose source another computer emptied meanwhile is refused: it
 // would otherwise bring the destination's sheet to the source.
-Refusal apply_change(ShowState& state, const Operation&, SheetMoved& change) {
+Refusal apply_change(ShowState& state, const Operation&, SheetMoved& change,
+                     ClassPlaces* places) {
+  if (places) places->forget_sheets();
   std::optional<JudgeSheet> from = take_sheet_at(state, change.class_id, change.from);
   if (!from) return std::string("the sheet to move is no longer there");
   std::optional<JudgeSheet> to = take_sheet_at(state, change.class_id, change.to);
@@ -185,7 +229,8 @@ Refusal apply_change(ShowState& state, const Operation&, SheetMoved& change) {
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, SheetSet& change) {
+Refusal apply_change(ShowState& state, const Operation&, SheetSet& change, ClassPlaces* places) {
+  if (places) places->forget_sheets();
   take_sheet_at(state, change.class_id, change.place);
   if (change.sheet) put_sheet_at(state, change.class_id, change.place, std::move(*change.sheet));
   return std::nullopt;
@@ -228,6 +273,92 @@ Refusal apply_change(ShowState& state, const Operation&, JuryPenaltySet& change)
     state.jury_penalties.erase(key);
   }
   return std::nullopt;
+}
+
+bool ClassPlaces::is_final(const ShowState& state, const std::string& class_id,
+                           std::uint64_t generation) {
+  if (!asked_ || asked_at_ != generation) {
+    final_ = class_is_final(state.classes, class_id);
+    asked_ = true;
+    asked_at_ = generation;
+  }
+  return final_;
+}
+
+const std::vector<std::size_t>* ClassPlaces::finalisations(const ShowState& state,
+                                                           const std::string& class_id) {
+  if (!finalisations_found_) {
+    const auto& by_class = state.finalisation_index.by_class;
+    auto held = by_class.find(class_id);
+    finalisations_ = held == by_class.end() ? nullptr : &held->second;
+    finalisations_found_ = true;
+  }
+  return finalisations_;
+}
+
+ResultRecord& ClassPlaces::result(ShowState& state, const std::string& class_id,
+                                  std::uint64_t entry) {
+  OfEntry& of = entries_[entry];
+  if (!of.held) {
+    of.result = state.results.try_emplace(ResultKey{class_id, entry}).first;
+    of.held = true;
+  }
+  return of.result->second;
+}
+
+void ClassPlaces::forget_result(ShowState& state, const std::string& class_id,
+                                std::uint64_t entry) {
+  auto of = entries_.find(entry);
+  if (of != entries_.end() && of->second.held) {
+    state.results.erase(of->second.result);
+    of->second.held = false;
+  } else {
+    state.results.erase(ResultKey{class_id, entry});
+  }
+}
+
+ClassPlaces::SheetPlace ClassPlaces::sheet(ShowState& state, const SheetKey& key) {
+  OfEntry& of = entries_[std::get<1>(key)];
+  for (SheetPlace place : of.sheets) {
+    if (std::get<2>(place->first) == std::get<2>(key)) return place;
+  }
+  return state.sheets.find(key);
+}
+
+void ClassPlaces::note_sheet(const SheetKey& key, SheetPlace place, const ShowState& state) {
+  std::vector<SheetPlace>& sheets = entries_[std::get<1>(key)].sheets;
+  const std::string& judge = std::get<2>(key);
+  auto kept = std::find_if(sheets.begin(), sheets.end(),
+                           [&judge](SheetPlace held) { return std::get<2>(held->first) == judge; });
+  if (place == state.sheets.end()) {
+    if (kept != sheets.end()) sheets.erase(kept);
+  } else if (kept == sheets.end()) {
+    sheets.push_back(place);
+  }
+}
+
+void ClassPlaces::forget_sheets() {
+  for (auto& [entry, of] : entries_) of.sheets.clear();
+}
+
+void ClassPlaces::set_writer(ShowState& state, const std::string& class_id, std::uint64_t entry,
+                             std::string_view field, const Operation& operation) {
+  OfEntry& of = entries_[entry];
+  WriterNode* node = nullptr;
+  for (WriterNode* writer : of.writers) {
+    if (std::string_view(writer->first).substr(of.prefix) == field) {
+      node = writer;
+      break;
+    }
+  }
+  if (!node) {
+    const std::string& key = result_key(class_id, entry, field);
+    of.prefix = static_cast<std::uint32_t>(key.size() - field.size());
+    node = &*state.last_writers.try_emplace(key).first;
+    of.writers.push_back(node);
+  }
+  node->second.stamp = operation.stamp;
+  node->second.operation = operation.id;
 }
 
 }  // namespace corvano::show::detail
