@@ -46,9 +46,14 @@ void WorkerPool::work() {
 }
 
 void on_main_loop(std::function<void()> task) {
+  // Always through a source of the default context, never called in place:
+  // g_main_context_invoke would run the task on the calling worker when no
+  // thread holds the context at that moment (before the loop runs, or after
+  // it ended), which would touch the window from a worker and lose a quit
+  // meant for the loop.
   auto* boxed = new std::function<void()>(std::move(task));
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
