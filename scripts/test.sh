@@ -31,13 +31,14 @@ took ctest
 took "the page tests"
 # The window tests run one at a time and keep about one core busy: the fuzz
 # targets run beside them on the other cores (and on all of them once the
-# window tests are done). Fuzzing's lines come after the window tests' own.
+# window tests are done), at the lowest priority so that they take only the
+# time the window tests leave. Fuzzing's lines come after the window tests'.
 CORVANO_BIN="$root/build/test/app/corvano" "$root/e2e/run.sh" &
 e2e_pid=$!
 fuzz_seconds="${CORVANO_FUZZ_SECONDS:-20}"
 fuzz_log="$root/build/test/fuzz.log"
 if ((fuzz_seconds > 0)); then
-  CORVANO_FUZZ_BESIDE=$e2e_pid "$root/scripts/fuzz.sh" "$fuzz_seconds" >"$fuzz_log" 2>&1 &
+  CORVANO_FUZZ_BESIDE=$e2e_pid nice -n 19 "$root/scripts/fuzz.sh" "$fuzz_seconds" >"$fuzz_log" 2>&1 &
   fuzz_pid=$!
 fi
 wait "$e2e_pid" || failed+=("end-to-end tests")
