@@ -98,7 +98,18 @@ class ClassPlaces {
   bool final_ = false;
   bool finalisations_found_ = false;
   const std::vector<std::size_t>* finalisations_ = nullptr;
+  // The entry's places; the last entry asked for is at hand (the map's
+  // values keep their places).
+  OfEntry& of_entry(std::uint64_t entry) {
+    if (!last_of_ || last_entry_ != entry) {
+      last_of_ = &entries_[entry];
+      last_entry_ = entry;
+    }
+    return *last_of_;
+  }
   std::unordered_map<std::uint64_t, OfEntry> entries_;
+  std::uint64_t last_entry_ = 0;
+  OfEntry* last_of_ = nullptr;
 };
 
 // What a replay keeps beside the state.

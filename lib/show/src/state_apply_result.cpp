@@ -298,7 +298,7 @@ const std::vector<std::size_t>* ClassPlaces::finalisations(const ShowState& stat
 
 ResultRecord& ClassPlaces::result(ShowState& state, const std::string& class_id,
                                   std::uint64_t entry) {
-  OfEntry& of = entries_[entry];
+  OfEntry& of = of_entry(entry);
   if (!of.held) {
     of.result = state.results.try_emplace(ResultKey{class_id, entry}).first;
     of.held = true;
@@ -318,7 +318,7 @@ void ClassPlaces::forget_result(ShowState& state, const std::string& class_id,
 }
 
 ClassPlaces::SheetPlace ClassPlaces::sheet(ShowState& state, const SheetKey& key) {
-  OfEntry& of = entries_[std::get<1>(key)];
+  OfEntry& of = of_entry(std::get<1>(key));
   for (SheetPlace place : of.sheets) {
     if (std::get<2>(place->first) == std::get<2>(key)) return place;
   }
@@ -326,7 +326,7 @@ ClassPlaces::SheetPlace ClassPlaces::sheet(ShowState& state, const SheetKey& key
 }
 
 void ClassPlaces::note_sheet(const SheetKey& key, SheetPlace place, const ShowState& state) {
-  std::vector<SheetPlace>& sheets = entries_[std::get<1>(key)].sheets;
+  std::vector<SheetPlace>& sheets = of_entry(std::get<1>(key)).sheets;
   const std::string& judge = std::get<2>(key);
   auto kept = std::find_if(sheets.begin(), sheets.end(),
                            [&judge](SheetPlace held) { return std::get<2>(held->first) == judge; });
@@ -343,7 +343,7 @@ void ClassPlaces::forget_sheets() {
 
 void ClassPlaces::set_writer(ShowState& state, const std::string& class_id, std::uint64_t entry,
                              std::string_view field, const Operation& operation) {
-  OfEntry& of = entries_[entry];
+  OfEntry& of = of_entry(entry);
   WriterNode* node = nullptr;
   for (WriterNode* writer : of.writers) {
     if (std::string_view(writer->first).substr(of.prefix) == field) {
@@ -355,6 +355,8 @@ void ClassPlaces::set_writer(ShowState& state, const std::string& class_id, std:
     const std::string& key = result_key(class_id, entry, field);
     of.prefix = static_cast<std::uint32_t>(key.size() - field.size());
     node = &*state.last_writers.try_emplace(key).first;
+    // Room for the usual fields of a result at once.
+    if (of.writers.empty()) of.writers.reserve(8);
     of.writers.push_back(node);
   }
   node->second.stamp = operation.stamp;
