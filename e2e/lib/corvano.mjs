@@ -255,9 +255,11 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
       return app.native("call", { command, args });
     },
 
+    // Reloads the page and waits for the new one: the old page is marked, since it can still
+    // answer "complete" for a moment after the reload was asked for.
     async reload() {
-      await session.execute("location.reload()");
-      await waitUntil("the page", async () => (await session.execute("return document.readyState")) === "complete");
+      await session.execute("window.__corvanoOldPage = true; location.reload()");
+      await waitUntil("the page", () => session.execute(`return !window.__corvanoOldPage && document.readyState === "complete"`));
     },
 
     // Waits until the element shows a text that matches, and answers it.

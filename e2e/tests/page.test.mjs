@@ -113,6 +113,20 @@ test("the show goes out to an archive, is deleted and comes back", async () => {
   await app.screenshot("imported-show-de");
 });
 
+test("a place set while the page loads is the place it shows", async () => {
+  // The address changes right after the page has loaded, before its screens are there: the
+  // sidebar marks the view the address names, every time.
+  const here = (await hash()).replace(/\/classes$/, "");
+  const marked = `return document.querySelector('[data-testid="sidebar"] a[aria-current="page"]')?.getAttribute("href") ?? null`;
+  for (const view of ["participants", "officials", "history", "participants", "officials", "history"]) {
+    await app.reload();
+    await app.session.execute("location.hash = arguments[0]", `${here}/${view}`);
+    await waitUntil(`the sidebar to mark ${view}`, async () => (await app.session.execute(marked)) === `${here}/${view}`);
+  }
+  await app.session.execute("location.hash = arguments[0]", `${here}/classes`);
+  await waitUntil("the sidebar to mark the classes", async () => (await app.session.execute(marked)) === `${here}/classes`);
+});
+
 test("a native failure reaches the page translated", async () => {
   // The show view of a show that is not in the library fails on the native side in English; the
   // page shows the German text.

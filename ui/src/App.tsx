@@ -34,6 +34,9 @@ function RootScreen() {
   useEffect(() => {
     const onHash = () => setPlace(parsePlace(window.location.hash));
     window.addEventListener("hashchange", onHash);
+    // The address may have changed between the first render, which read it, and now: its
+    // change event came before anyone listened.
+    onHash();
     return () => window.removeEventListener("hashchange", onHash);
   }, []);
 
