@@ -129,10 +129,95 @@ const UNSEEN_CELLS = `
   return unseen;
 `;
 
+// Counts the native calls of a page that are not answered yet (`__corvanoCalls.open`), by wrapping
+// its message handler. Given a frame, it waits for the frame's next page and wraps it before that
+// page runs any script of its own, so every call of the page is counted (`whole`); given none, it
+// wraps the window's page as it is, and calls already under way are not counted.
+const COUNT_CALLS = `
+  function countCalls(frame) {
+    const wrap = (page, whole) => {
+      const calls = { open: 0, whole };
+      const handler = page.webkit.messageHandlers.corvano;
+      const post = handler.postMessage.bind(handler);
+      handler.postMessage = (message) => {
+        calls.open += 1;
+        const answer = post(message);
+        const answered = () => (calls.open -= 1);
+        answer.then(answered, answered);
+        return answer;
+      };
+      page.__corvanoCalls = calls;
+    };
+    if (!frame) return wrap(window, false);
+    // The frame's window object stays the same from page to page; its document is the page's.
+    const blank = frame.contentDocument;
+    const end = performance.now() + 60000;
+    const watch = () => {
+      const page = frame.contentWindow;
+      if (!page || frame.contentDocument === blank || page.location.href === "about:blank") {
+        if (performance.now() < end) setTimeout(watch, 0);
+        return;
+      }
+      // The page's own script has not run while its root holds no React root.
+      const root = page.document.getElementById("root");
+      const ran = !!root && Object.keys(root).some((key) => key.startsWith("__reactContainer"));
+      wrap(page, !ran);
+    };
+    watch();
+  }
+`;
+
+// Waits until the page (of the frame `arguments[0]`, or the window's) has its data: no native call
+// unanswered, nothing marked busy (the screens' loading rows), and the layout of its controls and
+// cells and its text unchanged for a while. Answers whether it settled so.
+const SETTLED = `
+  const [id, done] = arguments;
+  const page = id ? document.getElementById(id).contentWindow : window;
+  const calls = page.__corvanoCalls;
+  if (!calls) return done(false);
+  const doc = page.document;
+  const shape = () => {
+    const boxes = [...doc.body.querySelectorAll('button, input, select, textarea, a[href], [role="tab"], th, td')].map((el) => {
+      const r = el.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height].map(Math.round).join(",");
+    });
+    return [doc.documentElement.scrollWidth, doc.documentElement.scrollHeight, doc.body.innerText, ...boxes].join("|");
+  };
+  const end = performance.now() + 20000;
+  let last = shape();
+  let since = performance.now();
+  const tick = () => {
+    const now = shape();
+    if (calls.open > 0 || now !== last || doc.querySelector("[aria-busy]")) {
+      last = now;
+      since = performance.now();
+    } else if (performance.now() - since >= 250) {
+      return done(true);
+    }
+    if (performance.now() > end) return done(false);
+    setTimeout(tick, 50);
+  };
+  setTimeout(tick, 50);
+`;
+
+// Lets the screen's data arrive and settle: until the page settles as SETTLED says, and for a
+// second and a half more when calls under way before the counting began may still be answered (or
+// it did not settle). From then on, the page's calls are all counted.
+async function settle(frame) {
+  const page = `(arguments[0] ? document.getElementById(arguments[0]).contentWindow : window).__corvanoCalls`;
+  const whole = await app.session.execute(`return !!${page}?.whole`, frame);
+  const settled = await app.session.executeAsync(SETTLED, frame);
+  if (!whole || !settled) await new Promise((done) => setTimeout(done, 1500));
+  await app.session.execute(`const calls = ${page}; if (calls) calls.whole = true;`, frame);
+}
+
 async function framed(width, height, hash, ready) {
   await app.session.execute(
-    `document.body.innerHTML = '<iframe id="small" style="width:' + arguments[0] + 'px;height:' + arguments[1] + 'px;border:0"></iframe>';
-     document.getElementById("small").src = "index.html" + arguments[2];`,
+    `${COUNT_CALLS}
+     document.body.innerHTML = '<iframe id="small" style="width:' + arguments[0] + 'px;height:' + arguments[1] + 'px;border:0"></iframe>';
+     const frame = document.getElementById("small");
+     countCalls(frame);
+     frame.src = "index.html" + arguments[2];`,
     width,
     height,
     hash,
@@ -141,8 +226,7 @@ async function framed(width, height, hash, ready) {
     app.session.execute(`const page = document.getElementById("small").contentDocument; return !!page && !!page.querySelector(arguments[0]);`, ready),
     SLOW,
   );
-  // Let the screen's data arrive and settle.
-  await new Promise((done) => setTimeout(done, 1500));
+  await settle("small");
 }
 
 test("at 800 px wide, every cell of the results table can be brought into view and is seen", async () => {
@@ -183,10 +267,11 @@ test("at the window's minimum size, the main screens leave nothing out of reach 
   }, SLOW);
   const found = {};
   try {
+    await app.session.execute(`${COUNT_CALLS} countCalls(null);`);
     for (const [label, hash, ready] of SCREENS()) {
       await app.session.execute("location.hash = arguments[0]", hash);
       await waitUntil(`${label} shown`, () => app.session.execute("return !!document.querySelector(arguments[0])", ready), SLOW);
-      await new Promise((done) => setTimeout(done, 1500));
+      await settle(null);
       const problems = await app.session.execute(PROBLEMS, null);
       if (label === "results entry") {
         const unseen = await app.session.execute(UNSEEN_CELLS, null);
