@@ -61,19 +61,25 @@ struct HeaderList {
   ~HeaderList() { curl_slist_free_all(list); }
 };
 
+// The HTTP library's set-up (its TLS library's among it, some milliseconds)
+// is made with the first request, not when the office opens: a command that
+// sends nothing never waits for it.
+CURL* new_curl_handle() {
+  std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return curl_easy_init();
+}
+
 }  // namespace
 
 struct WebClient::Handle {
   CURL* curl = nullptr;
-  Handle() : curl(curl_easy_init()) {}
+  Handle() : curl(new_curl_handle()) {}
   ~Handle() {
     if (curl != nullptr) curl_easy_cleanup(curl);
   }
 };
 
-WebClient::WebClient(WebTimeouts timeouts) : timeouts_(timeouts) {
-  std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+WebClient::WebClient(WebTimeouts timeouts) : timeouts_(timeouts) {}
 
 WebClient::~WebClient() = default;
 
