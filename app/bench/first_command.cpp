@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   app::keep_large_blocks_apart();
+  app::keep_the_heap_in_huge_pages();
   const std::filesystem::path data = argv[1];
   const app::ShellConfig config = app::shell_config();
   auto office = office::Office::open(data / "library", app::read_or_create_device_id(data),

@@ -55,6 +55,7 @@ void apply_test_hooks(app::UpdaterSettings& updater, app::Shell& shell) {
 
 int main(int argc, char** argv) {
   app::keep_large_blocks_apart();
+  app::keep_the_heap_in_huge_pages();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   app::Shell shell;
   shell.config = app::shell_config();

@@ -31,6 +31,7 @@ int usage() {
 int main(int argc, char** argv) {
   using namespace corvano;
   app::keep_large_blocks_apart();
+  app::keep_the_heap_in_huge_pages();
   std::filesystem::path data;
   int port = 5174;
   for (int i = 1; i < argc; ++i) {
