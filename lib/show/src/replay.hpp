@@ -75,8 +75,11 @@ class ClassPlaces {
   using SheetPlace = std::map<SheetKey, JudgeSheet>::iterator;
   // The sheet under the key (of this class), or the end of `sheets`.
   SheetPlace sheet(ShowState& state, const SheetKey& key);
-  // The sheet under the key is now at `place` (the end of `sheets`: none).
-  void note_sheet(const SheetKey& key, SheetPlace place, const ShowState& state);
+  // The entry's sheet at `place` (of this class) is no longer kept here, so
+  // that it can be taken out of `sheets`.
+  void drop_sheet(std::uint64_t entry, SheetPlace place);
+  // The entry's sheet is at `place` (the end of `sheets`: none).
+  void keep_sheet(std::uint64_t entry, SheetPlace place, const ShowState& state);
   // Sheets of the class were taken out or put elsewhere.
   void forget_sheets();
   // set_last_writer for the piece of a result field ("r/" key).

@@ -238,10 +238,11 @@ void touch_last_class(ShowState& state, detail::ReplayIndex::LastClass& last,
 detail::Refusal offer_operation(ShowState& state, Operation& operation,
                                 detail::ReplayIndex* replay) {
   if (detail::offer_check && !StateTrial::runs_on(state)) {
+    const std::uint64_t trials = StateTrial::begun();
     detail::offer_check(state, operation);
-    // The check tries the operation on the state and takes it back, which
-    // may put records back in new places.
-    if (replay) replay->forget_places();
+    // A trial that the check ran and took back may have put records back
+    // in new places.
+    if (replay && StateTrial::begun() != trials) replay->forget_places();
   }
   const Touch touched = touch_of(operation.change);
   detail::StartListIndex* index = replay ? &replay->start_lists : nullptr;

@@ -211,8 +211,11 @@ Refusal apply_change(ShowState& state, const Operation&, SheetEdited& change,
     edit_sheet(state.sheets, key, change);
     return std::nullopt;
   }
-  auto held = places->sheet(state, key);
-  places->note_sheet(key, edit_sheet_at(state.sheets, held, key, change), state);
+  // The sheet's place is dropped while it is valid: the edit may take the
+  // sheet out.
+  const auto held = places->sheet(state, key);
+  places->drop_sheet(change.entry, held);
+  places->keep_sheet(change.entry, edit_sheet_at(state.sheets, held, key, change), state);
   return std::nullopt;
 }
 
@@ -325,16 +328,12 @@ ClassPlaces::SheetPlace ClassPlaces::sheet(ShowState& state, const SheetKey& key
   return state.sheets.find(key);
 }
 
-void ClassPlaces::note_sheet(const SheetKey& key, SheetPlace place, const ShowState& state) {
-  std::vector<SheetPlace>& sheets = of_entry(std::get<1>(key)).sheets;
-  const std::string& judge = std::get<2>(key);
-  auto kept = std::find_if(sheets.begin(), sheets.end(),
-                           [&judge](SheetPlace held) { return std::get<2>(held->first) == judge; });
-  if (place == state.sheets.end()) {
-    if (kept != sheets.end()) sheets.erase(kept);
-  } else if (kept == sheets.end()) {
-    sheets.push_back(place);
-  }
+void ClassPlaces::drop_sheet(std::uint64_t entry, SheetPlace place) {
+  std::erase(of_entry(entry).sheets, place);
+}
+
+void ClassPlaces::keep_sheet(std::uint64_t entry, SheetPlace place, const ShowState& state) {
+  if (place != state.sheets.end()) of_entry(entry).sheets.push_back(place);
 }
 
 void ClassPlaces::forget_sheets() {

@@ -57,6 +57,7 @@ namespace {
 
 thread_local StateTrial* running_trial = nullptr;
 thread_local ShowState* running_state = nullptr;
+thread_local std::uint64_t trials_begun = 0;
 
 void keep_sheet_place(StateTrial::Kept& kept, ShowState& state, const std::string& class_id,
                       const SheetPlace& place) {
@@ -267,6 +268,7 @@ StateTrial::StateTrial(ShowState& state)
     : state_(state), kept_(std::make_unique<Kept>()), outer_(running_trial) {
   running_trial = this;
   running_state = &state;
+  ++trials_begun;
 }
 
 StateTrial::~StateTrial() {
@@ -289,6 +291,10 @@ void StateTrial::roll_back() {
 
 bool StateTrial::runs_on(const ShowState& state) {
   return running_state == &state;
+}
+
+std::uint64_t StateTrial::begun() {
+  return trials_begun;
 }
 
 void StateTrial::keep_writer(ShowState& state, const std::string& key) {

@@ -8,6 +8,8 @@
 #include "corvano/show/state_trial.hpp"
 #include "corvano/show/store.hpp"
 #include "corvano/show/synthetic_show.hpp"
+#include "replay.hpp"
+#include "state_apply.hpp"
 #include "store_fixtures.hpp"
 #include "support/state_builders.hpp"
 #include "support/state_digest.hpp"
@@ -115,6 +117,78 @@ TEST(StateTrial, FinalisationAppendedAtOnceOrByAReplayOfTheFile) {
     EXPECT_EQ(store.state.conflict_records.size() > records, c.replayed) << c.name;
     EXPECT_EQ(store.state.classes.at("c").status, ClassStatus::Final) << c.name;
   }
+}
+
+// A replay keeps the places of each class's results, sheets and writers
+// from one operation to the next: results taken out and entered again,
+// sheets emptied, moved, swapped and set, two classes taking turns and a
+// class finalised and reopened replay as the trial road keeps them.
+TEST(StateTrial, ResultsAndSheetsTakenOutAndPutBackReplayAsKept) {
+  using Marks = std::map<std::string, std::optional<Decimal>>;
+  const SheetPlace rider{SheetPlace::Rider{5, "C"}};
+  const SheetPlace aside{SheetPlace::Aside{1}};
+  Log log;
+  std::vector<Operation> ops{log.next(ClassSet{make_class("a", "1"), std::nullopt}),
+                             log.next(ClassSet{make_class("b", "2"), std::nullopt}),
+                             log.next(EntryAdded{make_entry(5)}),
+                             log.next(EntryAdded{make_entry(6)})};
+  std::vector<std::string> of_a;
+  const auto add = [&](Change change) {
+    ops.push_back(log.next(std::move(change)));
+    const std::string* class_id = detail::rule_class_of(ops.back().change);
+    if (class_id && *class_id == "a") of_a.push_back(ops.back().id);
+  };
+  const auto sheet = [](const std::string& class_id, std::uint64_t entry, Marks marks) {
+    return SheetEdited{class_id, entry, "C", std::move(marks), std::nullopt, std::nullopt};
+  };
+  add(ResultEntered{"a", 5, {{"zeit", Decimal(61)}}, std::nullopt});
+  add(ResultEntered{"b", 5, {{"zeit", Decimal(70)}}, std::nullopt});
+  add(ResultEdited{"a", 5, {{"zeit", Decimal(61), Decimal(62)}}});
+  add(ResultEdited{"a", 6, {{"out", std::nullopt, Decimal(1)}}});
+  add(ResultRemoved{"a", 5});
+  add(ResultEdited{"b", 5, {{"zeit", Decimal(70), Decimal(71)}}});
+  add(ResultEdited{"a", 5, {{"zeit", Decimal(62), Decimal(63)}}});
+  add(ResultRemoved{"a", 5});
+  add(ResultEntered{"a", 5, {{"zeit", Decimal(64)}}, 2});
+  add(sheet("a", 5, {{"1", Decimal(7)}}));
+  add(sheet("a", 6, {{"1", Decimal(5)}}));
+  add(sheet("a", 5, {{"2", Decimal(8)}}));
+  add(SheetMoved{"a", rider, aside});
+  add(sheet("a", 5, {{"1", Decimal(6)}}));
+  add(SheetMoved{"a", aside, rider});
+  add(sheet("a", 5, {{"3", Decimal(5)}}));
+  add(SheetSet{"a", rider, std::nullopt});
+  add(sheet("a", 5, {{"4", Decimal(9)}}));
+  add(sheet("a", 5, {{"4", std::nullopt}}));
+  add(sheet("a", 5, {{"5", Decimal(4)}}));
+  add(sheet("b", 5, {{"1", Decimal(3)}}));
+  std::sort(of_a.begin(), of_a.end());
+  add(ClassFinalised{"a", of_a});
+  add(ResultEdited{"a", 5, {{"zeit", Decimal(64), Decimal(65)}}});
+  add(ClassReopened{"a", "typo"});
+  add(ResultEdited{"a", 5, {{"zeit", Decimal(64), Decimal(66)}}});
+  add(sheet("a", 5, {{"5", Decimal(3)}}));
+
+  ShowState replayed;
+  {
+    // Without the check of every offer through a trial, which makes the
+    // replay drop its places.
+    void (*const check)(ShowState&, const Operation&) = detail::offer_check;
+    detail::offer_check = nullptr;
+    replayed = rebuild_show_state(ops);
+    detail::offer_check = check;
+  }
+  ShowState kept;
+  for (const Operation& operation : ops) {
+    StateTrial trial(kept);
+    EXPECT_FALSE(trial.offer(Operation(operation)).needs_replay) << operation.id;
+  }
+  EXPECT_EQ(state_digest(replayed), state_digest(kept));
+  ASSERT_EQ(replayed.conflicts.size(), 1u);
+  EXPECT_EQ(replayed.conflicts[0].message, "class 1 is final");
+  EXPECT_EQ(replayed.results.at(ResultKey{"a", 5}).values.at("zeit"), Decimal(66));
+  EXPECT_EQ(replayed.sheets.at(SheetKey{"a", 5, "C"}).marks.size(), 1u);
+  EXPECT_TRUE(replayed.aside_sheets.contains(AsideKey{"a", 1}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Offering operations at the end of a show's log, as an append brings them,
 // and trying them on the state itself so that they can be taken back.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +56,8 @@ class StateTrial {
   static void keep_writer(ShowState& state, const std::string& key);
   // Whether this thread runs a trial on the state.
   static bool runs_on(const ShowState& state);
+  // How many trials this thread has begun.
+  static std::uint64_t begun();
 
   struct Kept;
 
