@@ -7,6 +7,31 @@ function(corvano_test_program target)
   target_link_options(${target} PRIVATE -no-pie)
 endfunction()
 
+# corvano_test_suites(<target> [ENVIRONMENT <NAME=value>...])
+# Registers a GoogleTest program with ctest as one case per test suite,
+# named <target without _tests>:<suite>, each running its suite's tests in
+# one process. One process per test would start the sanitized program
+# (and check it for leaks at its end) about 1,400 times, a fifth of a
+# second each: more than a third of the ctest run on two cores. The suites
+# are listed after each link, as gtest_discover_tests lists the tests.
+function(corvano_test_suites target)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  string(REGEX REPLACE "_tests$" "" prefix "${target}")
+  set(cases "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:${target}>" -D "PREFIX=${prefix}"
+      -D "OUTPUT=${cases}" -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}"
+      -D "ENVIRONMENT=${ARG_ENVIRONMENT}"
+      -P "${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake"
+    BYPRODUCTS "${cases}"
+    VERBATIM)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  file(WRITE "${include_file}"
+    "if(EXISTS [==[${cases}]==])\n  include([==[${cases}]==])\nelse()\n"
+    "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
 # corvano_test_paths(<target> <definitions>)
 # Adds to a test program a generated source holding the definitions of the
 # functions declared in the generated corvano_test_paths.hpp (where the
@@ -90,8 +115,7 @@ function(corvano_library name)
       # another folder reuses them from ccache (CCACHE_BASEDIR).
       corvano_test_paths(${name}_tests
         "const char* corvano_test_data() { return \"${CMAKE_CURRENT_SOURCE_DIR}/tests/data\"; }")
-      gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "CORVANO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      corvano_test_suites(${name}_tests ENVIRONMENT "CORVANO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     endif()
   endif()
 
