@@ -7,7 +7,7 @@
 #include <corvano/base/failure.hpp>
 #include <corvano/base/utf8.hpp>
 
-#include <curl/curl.h>
+#include <corvano/office/curl_library.hpp>
 #include <sys/utsname.h>
 
 #include <memory>
@@ -33,29 +33,30 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 }
 
 struct UrlFree {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { office::curl_library().url_cleanup(url); }
 };
 
 // The endpoint parsed as a URL, with its {{…}} holes filled in their plain
 // and percent-encoded forms.
 std::string endpoint_url(const std::string& base_url, const UpdaterSettings& settings) {
   const std::string text = base_url + "/api/updates/{{target}}/{{arch}}/{{current_version}}";
-  std::unique_ptr<CURLU, UrlFree> url(curl_url());
+  const office::CurlLibrary& api = office::curl_library();
+  std::unique_ptr<CURLU, UrlFree> url(api.url());
   if (!url) fail("the URL parser could not start");
-  if (CURLUcode code = curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0); code != CURLUE_OK) {
-    fail("{}", curl_url_strerror(code));
+  if (CURLUcode code = api.url_set(url.get(), CURLUPART_URL, text.c_str(), 0); code != CURLUE_OK) {
+    fail("{}", api.url_strerror(code));
   }
   char* scheme = nullptr;
-  curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0);
+  api.url_get(url.get(), CURLUPART_SCHEME, &scheme, 0);
   const bool secure = scheme && std::string_view(scheme) == "https";
-  curl_free(scheme);
+  api.free(scheme);
   if (!secure) fail("The configured updater endpoint must use a secure protocol like `https`.");
   char* full = nullptr;
-  if (CURLUcode code = curl_url_get(url.get(), CURLUPART_URL, &full, 0); code != CURLUE_OK) {
-    fail("{}", curl_url_strerror(code));
+  if (CURLUcode code = api.url_get(url.get(), CURLUPART_URL, &full, 0); code != CURLUE_OK) {
+    fail("{}", api.url_strerror(code));
   }
   std::string result(full);
-  curl_free(full);
+  api.free(full);
   for (auto [name, value] : {std::pair{"target", settings.target}, std::pair{"arch", settings.arch},
                              std::pair{"current_version", settings.current_version}}) {
     replace_all(result, fmt::format("{{{{{}}}}}", name), value);

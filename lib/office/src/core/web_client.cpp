@@ -4,7 +4,7 @@
 
 #include "corvano/office/web_client.hpp"
 
-#include <curl/curl.h>
+#include "corvano/office/curl_library.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -14,8 +14,6 @@
 namespace corvano::office {
 
 namespace {
-
-std::once_flag global_init;
 
 struct BodySink {
   HttpResponse* response;
@@ -58,24 +56,18 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* tar
 
 struct HeaderList {
   curl_slist* list = nullptr;
-  ~HeaderList() { curl_slist_free_all(list); }
+  ~HeaderList() {
+    if (list != nullptr) curl_library().slist_free_all(list);
+  }
 };
-
-// The HTTP library's set-up (its TLS library's among it, some milliseconds)
-// is made with the first request, not when the office opens: a command that
-// sends nothing never waits for it.
-CURL* new_curl_handle() {
-  std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  return curl_easy_init();
-}
 
 }  // namespace
 
 struct WebClient::Handle {
   CURL* curl = nullptr;
-  Handle() : curl(new_curl_handle()) {}
+  Handle() : curl(curl_library().easy_init()) {}
   ~Handle() {
-    if (curl != nullptr) curl_easy_cleanup(curl);
+    if (curl != nullptr) curl_library().easy_cleanup(curl);
   }
 };
 
@@ -104,50 +96,51 @@ void WebClient::give_back(std::unique_ptr<Handle> handle) {
 
 HttpResponse WebClient::send(const HttpRequest& request) {
   std::unique_ptr<Handle> handle = take_handle();
+  const CurlLibrary& api = curl_library();
   CURL* curl = handle->curl;
-  curl_easy_reset(curl);
+  api.easy_reset(curl);
 
   HttpResponse response;
   char error_text[CURL_ERROR_SIZE] = {};
   HeaderList headers;
   for (const auto& [name, value] : request.headers) {
-    headers.list = curl_slist_append(headers.list, (name + ": " + value).c_str());
+    headers.list = api.slist_append(headers.list, (name + ": " + value).c_str());
   }
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.deadline.count()));
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
+  api.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  api.easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
+  api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
+  api.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.deadline.count()));
+  api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
   // libcurl sends a request once more when a reused connection turns out to
   // be closed before any answer; a request that must not go twice never
   // rides on a reused connection.
-  curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, request.repeatable ? 0L : 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-  if (request.method == "HEAD") curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  api.easy_setopt(curl, CURLOPT_FRESH_CONNECT, request.repeatable ? 0L : 1L);
+  api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  api.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  if (request.method == "HEAD") api.easy_setopt(curl, CURLOPT_NOBODY, 1L);
   if (request.body) {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body->data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+    api.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body->data());
+    api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(request.body->size()));
   }
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+  api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
   BodySink sink{&response, request.answer_limit};
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
+  api.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  api.easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+  api.easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
 
-  CURLcode code = curl_easy_perform(curl);
+  CURLcode code = api.easy_perform(curl);
   if (code == CURLE_WRITE_ERROR && response.too_large) code = CURLE_OK;
   if (code != CURLE_OK) {
-    std::string text = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
+    std::string text = error_text[0] != '\0' ? error_text : api.easy_strerror(code);
     give_back(std::move(handle));
     throw base::Failure(std::move(text));
   }
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+  api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   give_back(std::move(handle));
   return response;
 }
