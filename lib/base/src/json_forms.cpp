@@ -38,6 +38,14 @@ class TextForm final : public Form {
     if (in.kind() != Content::Kind::Text) fail_invalid_type(describe(in), "a string");
     as<std::string>(v) = std::move(in.as_text());
   }
+  // A string straight into the text, as the buffered read would give it.
+  void read_text(TextReader& in, void* v) const override {
+    if (in.peek_ws() == '"') {
+      in.read_string_into(as<std::string>(v));
+    } else {
+      Form::read_text(in, v);
+    }
+  }
   bool equal(const void* a, const void* b) const override {
     return as<std::string>(a) == as<std::string>(b);
   }
@@ -76,6 +84,25 @@ class UnsignedForm final : public Form {
     }
     if (in.kind() == Content::Kind::I64) fail_invalid_value(describe(in), name_);
     fail_invalid_type(describe(in), name_);
+  }
+  // A plain whole number straight from the text; every other value, and a
+  // number out of range, as the buffered read judges it.
+  void read_text(TextReader& in, void* v) const override {
+    const int c = in.peek_ws();
+    std::uint64_t n = 0;
+    if (c >= '0' && c <= '9' && in.read_plain_u64(n)) {
+      if (n <= std::numeric_limits<U>::max()) {
+        as<U>(v) = static_cast<U>(n);
+        return;
+      }
+      try {
+        read(Content::u64(n), kContentRules, v);
+      } catch (const ReadError& error) {
+        in.place(error);
+      }
+      return;
+    }
+    Form::read_text(in, v);
   }
   bool equal(const void* a, const void* b) const override { return as<U>(a) == as<U>(b); }
   std::string_view scalar_expecting() const override { return name_; }
@@ -166,6 +193,28 @@ class DecimalForm final : public Form {
         fail_invalid_type(describe(in), kDecimalExpecting);
     }
   }
+  // A decimal written as a string, read without buffering the string as a
+  // value; a string that is no decimal is refused as the buffered read
+  // refuses it.
+  void read_text(TextReader& in, void* v) const override {
+    if (in.peek_ws() != '"') {
+      Form::read_text(in, v);
+      return;
+    }
+    std::string text;
+    in.read_string_into(text);
+    std::optional<Decimal> d = parse_decimal_plain(text);
+    if (!d) d = parse_decimal_scientific(text);
+    if (d) {
+      as<Decimal>(v) = *d;
+      return;
+    }
+    try {
+      read(Content::text(std::move(text)), kContentRules, v);
+    } catch (const ReadError& error) {
+      in.place(error);
+    }
+  }
   bool equal(const void* a, const void* b) const override {
     const Decimal& x = as<Decimal>(a);
     const Decimal& y = as<Decimal>(b);
@@ -180,6 +229,10 @@ class FreeJsonForm final : public Form {
   void read(Content&& in, const Rules&, void* v) const override {
     as<nlohmann::json>(v) = content_to_value(std::move(in));
   }
+  // The value built straight from the text: the same value as its buffered
+  // content gives (a key given twice keeps its later value), the same
+  // errors.
+  void read_text(TextReader& in, void* v) const override { as<nlohmann::json>(v) = in.read_value(); }
   bool equal(const void* a, const void* b) const override {
     return raw_json_equal(as<nlohmann::json>(a), as<nlohmann::json>(b));
   }

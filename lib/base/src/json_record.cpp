@@ -25,6 +25,7 @@ RecordForm::RecordForm(std::string shape, std::vector<FieldSpec> fields)
   });
   const auto [first, last] = std::ranges::unique(
       key_order_, [&](std::size_t a, std::size_t b) { return fields_[a].key == fields_[b].key; });
+  unique_keys_ = first == last;
   key_order_.erase(first, last);
 }
 
@@ -103,7 +104,7 @@ bool RecordForm::equal(const void* a, const void* b) const {
   return true;
 }
 
-void RecordForm::settle_missing(const std::vector<bool>& seen, void* value) const {
+void RecordForm::settle_missing(const Seen& seen, void* value) const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (seen[i]) continue;
     if (fields_[i].absent == Absent::Required) fail_missing_field(fields_[i].key);
@@ -112,12 +113,14 @@ void RecordForm::settle_missing(const std::vector<bool>& seen, void* value) cons
 }
 
 void RecordForm::read_object(Content::Object&& entries, const Rules& rules, void* value) const {
-  std::vector<bool> seen(fields_.size());
+  Seen seen(fields_.size());
+  std::size_t next = 0;
   for (ContentEntry& entry : entries) {
-    const std::optional<std::size_t> index = field_index(entry.key);
+    const std::optional<std::size_t> index = field_index_from(entry.key, next);
     if (!index) continue;
     if (seen[*index]) fail_duplicate_field(entry.key);
-    seen[*index] = true;
+    seen.set(*index);
+    next = *index + 1;
     const FieldSpec& field = fields_[*index];
     field.form->read(std::move(entry.value), rules, field.access->get(value));
   }
@@ -160,18 +163,23 @@ void RecordForm::read_text_object(TextReader& in, void* value) const {
 
 void RecordForm::read_text_entries(TextReader& in, bool& first, void* value,
                                    const std::string* reserved) const {
-  std::vector<bool> seen(fields_.size());
-  std::string key;
-  while (in.next_key(first, key)) {
+  Seen seen(fields_.size());
+  // The key is a view into the text where it can be; it is not used once
+  // the reader moves past the colon.
+  std::string scratch;
+  std::string_view key;
+  std::size_t next = 0;
+  while (in.next_key_view(first, key, scratch)) {
     if (reserved != nullptr && key == *reserved) fail_duplicate_field(key);
-    const std::optional<std::size_t> index = field_index(key);
+    const std::optional<std::size_t> index = field_index_from(key, next);
     if (!index) {
       in.colon();
       in.skip_value();
       continue;
     }
     if (seen[*index]) fail_duplicate_field(key);
-    seen[*index] = true;
+    seen.set(*index);
+    next = *index + 1;
     in.colon();
     const FieldSpec& field = fields_[*index];
     field.form->read_text(in, field.access->get(value));

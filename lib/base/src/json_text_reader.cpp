@@ -52,6 +52,32 @@ bool above_range(std::string_view literal) {
   return magnitude + exponent > 0;
 }
 
+// Where a run of ASCII other than quotation mark, backslash and control
+// characters that starts at `from` ends: the first byte that is one of
+// those or lies beyond ASCII, or the text's end. Eight bytes at a time while
+// none of them ends the run.
+std::size_t plain_ascii_end(std::string_view text, std::size_t from) {
+  std::size_t run = from;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  while (text.size() - run >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + run, sizeof word);
+    const std::uint64_t quote = word ^ (kOnes * '"');
+    const std::uint64_t backslash = word ^ (kOnes * '\\');
+    const std::uint64_t stops = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                (word - kOnes * 0x20) | word;
+    if (stops & kHighs) break;
+    run += 8;
+  }
+  while (run < text.size()) {
+    const auto c = static_cast<unsigned char>(text[run]);
+    if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+    ++run;
+  }
+  return run;
+}
+
 struct ContentBuilder {
   using Value = Content;
   using List = Content::List;
@@ -177,7 +203,7 @@ void TextReader::enter() {
   eat();
 }
 
-bool TextReader::next_key(bool& first, std::string& key) {
+bool TextReader::open_key(bool& first) {
   int c = peek_ws();
   if (c == '}') return false;
   if (c == ',' && !first) {
@@ -191,15 +217,38 @@ bool TextReader::next_key(bool& first, std::string& key) {
     fail_at_peek("expected `,` or `}`");
   }
   if (c == '"') {
-    // Read into the caller's key, which keeps its room from key to key.
     eat();
-    key.clear();
-    parse_string_into(key);
     return true;
   }
   if (c == '}') fail_at_peek("trailing comma");
   if (c == -1) fail_at_peek("EOF while parsing a value");
   fail_at_peek("key must be a string");
+}
+
+bool TextReader::next_key(bool& first, std::string& key) {
+  if (!open_key(first)) return false;
+  // Read into the caller's key, which keeps its room from key to key.
+  key.clear();
+  parse_string_into(key);
+  return true;
+}
+
+bool TextReader::next_key_view(bool& first, std::string_view& key, std::string& scratch) {
+  if (!open_key(first)) return false;
+  if (pieces_ == nullptr) {
+    // A key of plain ASCII that ends where it is held whole: read as
+    // parse_string_into reads it, without the copy.
+    const std::size_t end = plain_ascii_end(text_, pos_);
+    if (end < text_.size() && text_[end] == '"' && end - pos_ <= text_limit_) {
+      key = text_.substr(pos_, end - pos_);
+      pos_ = end + 1;
+      return true;
+    }
+  }
+  scratch.clear();
+  parse_string_into(scratch);
+  key = scratch;
+  return true;
 }
 
 void TextReader::colon() {
@@ -368,26 +417,12 @@ void TextReader::parse_string_into(std::string& out) {
   // out as valid UTF-8. A string of ASCII needs no check.
   bool beyond_ascii = false;
   for (;;) {
-    std::size_t run = pos_;
-    // Eight bytes at a time while none of them ends the run or lies beyond
-    // ASCII: no quotation mark, no backslash, no control character.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    while (text_.size() - run >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, text_.data() + run, sizeof word);
-      const std::uint64_t quote = word ^ (kOnes * '"');
-      const std::uint64_t backslash = word ^ (kOnes * '\\');
-      const std::uint64_t stops = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                  (word - kOnes * 0x20) | word;
-      if (stops & kHighs) break;
-      run += 8;
-    }
-    while (run < text_.size()) {
-      const auto c = static_cast<unsigned char>(text_[run]);
-      if (c == '"' || c == '\\' || c < 0x20) break;
-      if (c >= 0x80) beyond_ascii = true;
-      ++run;
+    // The run of bytes taken as they stand: plain ASCII a word at a time,
+    // and each byte beyond ASCII on the way.
+    std::size_t run = plain_ascii_end(text_, pos_);
+    while (run < text_.size() && static_cast<unsigned char>(text_[run]) >= 0x80) {
+      beyond_ascii = true;
+      run = plain_ascii_end(text_, run + 1);
     }
     const std::size_t room = most - std::min(most, out.size());
     if (run - pos_ > room) cut = true;
@@ -464,6 +499,34 @@ std::string TextReader::read_string() {
   std::string out;
   parse_string_into(out);
   return out;
+}
+
+void TextReader::read_string_into(std::string& out) {
+  eat();
+  out.clear();
+  parse_string_into(out);
+}
+
+bool TextReader::read_plain_u64(std::uint64_t& out) {
+  std::size_t end = pos_;
+  std::uint64_t value = 0;
+  while (end < text_.size() && end - pos_ < 20 && is_digit(text_[end])) {
+    value = value * 10 + static_cast<std::uint64_t>(text_[end] - '0');
+    ++end;
+  }
+  const std::size_t digits = end - pos_;
+  // Twenty digits may not fit; a leading zero before a digit is refused by
+  // parse_number.
+  if (digits == 0 || digits > 19 || (digits > 1 && text_[pos_] == '0')) return false;
+  if (end == text_.size()) {
+    // Over pieces the number may go on in the next piece.
+    if (pieces_ != nullptr) return false;
+  } else if (text_[end] == '.' || text_[end] == 'e' || text_[end] == 'E') {
+    return false;
+  }
+  out = value;
+  pos_ = end;
+  return true;
 }
 
 template <class Builder>

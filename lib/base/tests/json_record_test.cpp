@@ -8,6 +8,7 @@
 #include "corvano/base/decimal.hpp"
 #include "corvano/base/json_text.hpp"
 #include "corvano/base/json_value.hpp"
+#include "text_in_pieces.hpp"
 
 namespace rec {
 
@@ -573,6 +574,120 @@ TEST(JsonRecord, NestingLimitOnEveryRoad) {
             "recursion limit exceeded at line 1 column 164");
   EXPECT_EQ(error_on<TestChange>(Road::Value, deep(128)),
             "recursion limit exceeded at line 1 column 164");
+}
+
+// The scalars and records read straight from text against the same values
+// read the one general way, buffered as content first: the same value or the
+// same error at the same place, from the whole text and from pieces.
+
+// A form that reads text the general way: buffered, then read by `inner`.
+class BufferedForm final : public Form {
+ public:
+  explicit BufferedForm(const Form& inner) : inner_(inner) {}
+  void write(const void* value, TextWriter& out) const override { inner_.write(value, out); }
+  nlohmann::json to_value(const void* value) const override { return inner_.to_value(value); }
+  void read(Content&& in, const Rules& rules, void* value) const override {
+    inner_.read(std::move(in), rules, value);
+  }
+  bool equal(const void* a, const void* b) const override { return inner_.equal(a, b); }
+  std::string_view scalar_expecting() const override { return inner_.scalar_expecting(); }
+
+ private:
+  const Form& inner_;
+};
+
+// What reading `text` by `form` gives: the value as text, or the error. The
+// text is read whole (size 0) or in pieces of `size` bytes.
+template <class T>
+std::string straight_reading(const Form& form, std::string_view text, std::size_t size) {
+  try {
+    T value{};
+    if (size == 0) {
+      TextReader reader(text);
+      form.read_text(reader, &value);
+      reader.finish();
+    } else {
+      TextInPieces pieces(text, size);
+      TextReader reader(pieces);
+      form.read_text(reader, &value);
+      reader.finish();
+    }
+    return to_text(value);
+  } catch (const Failure& failure) {
+    return "error: " + failure.message();
+  }
+}
+
+template <class T>
+void expect_straight_as_buffered(const std::vector<std::string>& texts) {
+  const BufferedForm buffered(form_of<T>());
+  for (const std::string& text : texts) {
+    const std::string general = straight_reading<T>(buffered, text, 0);
+    for (std::size_t size : {0, 1, 3}) {
+      EXPECT_EQ(straight_reading<T>(form_of<T>(), text, size), general)
+          << text << " in pieces of " << size;
+    }
+  }
+}
+
+TEST(JsonRecord, ScalarsStraightFromTextReadAsTheirBufferedContent) {
+  const std::vector<std::string> numbers = {
+      "0",    "7",   " 42 ",  "65535", "65536",  "4294967295", "4294967296", "9999999999999999999",
+      "18446744073709551615", "18446744073709551616", "123456789012345678901", "00", "01", "-0",
+      "-1",   "1.5", "1.0",   "2e3",   "2E3",    "1e",         "7x",         "7,",
+      "7]",   "\"7\"", "null", "true", "[]",     "{}",         "",           "-",
+      "1 2",  "10.", "0.5e-3"};
+  expect_straight_as_buffered<std::uint16_t>(numbers);
+  expect_straight_as_buffered<std::uint32_t>(numbers);
+  expect_straight_as_buffered<std::uint64_t>(numbers);
+  const std::vector<std::string> strings = {
+      R"("")", R"("plain")", R"("a longer text than sixteen bytes")", R"("tab\there")",
+      R"("\u00e9t\u00e9")", "\"\xc3\xa9t\xc3\xa9\"", "\"\xff\"", "\"a\x01\"", R"("\ud800")",
+      R"("\x")", R"("open)", R"("a" "b")", "7", "null", "[\"a\"]", "{}", "true", "", "\"\\\""};
+  expect_straight_as_buffered<std::string>(strings);
+  const std::vector<std::string> decimals = {
+      R"("61.20")", R"("-0.50")", R"("+1_000.5")", R"("1e2")", R"("1.5E-3")", R"("x")", R"("")",
+      R"(" 1")", R"("79228162514264337593543950336")", R"("7.9228162514264337593543950335")",
+      R"("1\u0032")", "12", "12.5", "-7", "1e300", "true", "null", "[]", R"("open)"};
+  expect_straight_as_buffered<Decimal>(decimals);
+  const std::vector<std::string> values = {
+      "null", "true", "false", "0", "-1", "1.5", "1e400", "-1e400", "18446744073709551616",
+      R"("t\u00e9")", R"([1,[2,{"a":null}]])", R"({"b":1,"a":2})", R"({"a":1,"a":[2]})",
+      R"({"a":1,})", "[1,]", R"({"a" 1})", "nul", "tru", "[", "{", "", std::string(130, '['),
+      std::string(127, '[') + std::string(127, ']')};
+  expect_straight_as_buffered<nlohmann::json>(values);
+}
+
+TEST(JsonRecord, RecordsStraightFromTextReadAsInPieces) {
+  // Keys read in place from the whole text, and through a buffer from
+  // pieces, and the field looked up after the last one read first.
+  const std::vector<std::string> texts = {
+      R"({"id":"a","points":7,"status":"Final","layout":"Plain","tags":["x"],"flag":true})",
+      R"({"flag":true,"tags":["x"],"layout":"Plain","status":"Final","points":7,"id":"a"})",
+      R"({"id":"a","id":"b","points":7,"status":"Final","layout":"Plain"})",
+      R"({"id":"a","points":7,"points":8,"status":"Final","layout":"Plain"})",
+      R"({"i\u0064":"a","points":7,"status":"Final","layout":"Plain"})",
+      R"({"id":"a","points":7,"status":"Final","layout":"Plain","a long key that is unknown":1})",
+      R"({"id":"a","points":7,"status":"Final","layout":"Plain","unknown":1,"id":"b"})",
+      "{\"id\":\"a\",\"p\xc3\xb6ints\":7,\"status\":\"Final\",\"layout\":\"Plain\"}",
+      "{\"id\":\"a\",\"p\xffints\":7,\"status\":\"Final\",\"layout\":\"Plain\"}",
+      R"({"id":"a","points":7,"status":"Final","layout":"Plain","tags)",
+      R"({"id":"a","points":7,"status":"Final","layout":"Plain",)",
+      R"({"id":"a","points":7,"status":"Final"})",
+      R"({"id":"a","points":7,"status":"Final","layout":{"Blocks":{"size":1,"headings":[],"move_up":true,"size":2}}})",
+      R"(["a",7,"Final","Plain"])",
+  };
+  for (const std::string& text : texts) {
+    const std::string whole = straight_reading<Sample>(form_of<Sample>(), text, 0);
+    for (std::size_t size : {1, 2, 5}) {
+      EXPECT_EQ(straight_reading<Sample>(form_of<Sample>(), text, size), whole)
+          << text << " in pieces of " << size;
+    }
+  }
+  EXPECT_EQ(straight_reading<Sample>(form_of<Sample>(), texts[1], 0),
+            R"({"id":"a","points":7,"status":"Final","layout":"Plain","tags":["x"],"flag":true})");
+  EXPECT_EQ(straight_reading<Sample>(form_of<Sample>(), texts[2], 0),
+            "error: duplicate field `id` at line 1 column 14");
 }
 
 }  // namespace

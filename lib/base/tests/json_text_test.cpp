@@ -12,6 +12,7 @@
 
 #include "corvano/base/json_content.hpp"
 #include "corvano/base/json_value.hpp"
+#include "text_in_pieces.hpp"
 
 namespace corvano::base::json {
 namespace {
@@ -28,21 +29,6 @@ std::string parse_error(std::string_view text) {
 struct SyntaxCase {
   std::string text;
   std::string error;
-};
-
-// The text in pieces of `size` bytes (the last one shorter).
-class Pieces : public TextPieces {
- public:
-  Pieces(std::string_view text, std::size_t size) : text_(text), size_(size) {}
-  std::string_view next() override {
-    const std::string_view piece = text_.substr(0, size_);
-    text_.remove_prefix(piece.size());
-    return piece;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t size_;
 };
 
 // What reading the text gives: its compact form, or the error.
@@ -118,7 +104,7 @@ TEST(JsonTextReader, PiecesReadAsTheWholeText) {
     const std::string expected = reading(whole);
     for (const std::size_t size :
          {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
-      Pieces pieces(text, size);
+      TextInPieces pieces(text, size);
       TextReader reader(pieces);
       EXPECT_EQ(reading(reader), expected) << text << " in pieces of " << size;
     }
@@ -130,7 +116,7 @@ TEST(JsonTextReader, PiecesReadAsTheWholeText) {
 TEST(JsonTextReader, ATextLimitKeepsOneByteMoreThanTheLimit) {
   const std::string text = R"({"abcdef":"0123456789","ab":"\u00e9\u00e9","x":"012\n\n\n"})";
   for (const std::size_t size : {std::size_t{1}, std::size_t{5}, text.size()}) {
-    Pieces pieces(text, size);
+    TextInPieces pieces(text, size);
     TextReader reader(pieces);
     reader.set_text_limit(4);
     EXPECT_EQ(reading(reader),

@@ -1,7 +1,9 @@
 // The change text of a show-file row (the written form and the quick road,
 // with the exact reader behind them): any bytes are read or refused with a
 // Failure, a text the written form takes reads as the exact reader reads
-// it, and a change read writes as a text that reads back to the same change.
+// it, the road of the show file gives what the exact reader alone gives (the
+// same change, or the same error text), and a change read writes as a text
+// that reads back to the same change.
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_record.hpp"
@@ -22,12 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::check(show::change_eq(one_pass, exact), "the written form reads another change");
   }
+  std::string exact_outcome;
+  try {
+    show::Change exact;
+    base::json::form_from_text_exact(base::json::form_of<show::Change>(), text, &exact);
+    exact_outcome = show::write_change_json(exact);
+  } catch (const base::Failure& failure) {
+    exact_outcome = "error: " + failure.message();
+  }
   show::Change change;
   try {
     change = show::read_stored_change(text);
-  } catch (const base::Failure&) {
+  } catch (const base::Failure& failure) {
+    fuzz::check(exact_outcome == "error: " + failure.message(),
+                "the show file's road refuses a text otherwise than the exact reader");
     return 0;
   }
+  fuzz::check(show::write_change_json(change) == exact_outcome,
+              "the show file's road reads another change than the exact reader");
   const std::string written = show::write_change_json(change);
   try {
     const show::Change again = show::read_stored_change(written);

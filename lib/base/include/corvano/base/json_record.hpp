@@ -219,10 +219,38 @@ class RecordForm : public Form {
   void read_array(Content::List&& items, const Rules& rules, void* value) const;
   void read_text_object(TextReader& in, void* value) const;
   void read_text_array(TextReader& in, void* value) const;
-  void settle_missing(const std::vector<bool>& seen, void* value) const;
+  // The fields a reading has met: one word of bits for up to 64 fields.
+  class Seen {
+   public:
+    explicit Seen(std::size_t count) : many_(count > 64 ? count : 0) {}
+    bool operator[](std::size_t i) const {
+      return many_.empty() ? ((bits_ >> i) & 1U) != 0 : many_[i];
+    }
+    void set(std::size_t i) {
+      if (many_.empty()) {
+        bits_ |= std::uint64_t{1} << i;
+      } else {
+        many_[i] = true;
+      }
+    }
+
+   private:
+    std::uint64_t bits_ = 0;
+    std::vector<bool> many_;
+  };
+  void settle_missing(const Seen& seen, void* value) const;
+  // The field number of a key, trying first the field after the last one
+  // read (`next`), where a record as written has it.
+  std::optional<std::size_t> field_index_from(std::string_view key, std::size_t next) const {
+    if (unique_keys_ && next < fields_.size() && fields_[next].key == key) return next;
+    return field_index(key);
+  }
 
   std::string shape_;
   std::vector<FieldSpec> fields_;
+  // No two fields share a key (so the field after the last one read, when
+  // its key matches, is the one field_index finds).
+  bool unique_keys_ = true;
   // The field numbers in the byte order of their keys (the value's order).
   std::vector<std::size_t> key_order_;
   std::function<void(void*)> after_read_;

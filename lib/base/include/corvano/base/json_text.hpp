@@ -94,6 +94,10 @@ class TextReader {
   void leave() { ++remaining_depth_; }
   // The next key of an object; false at "}" (left unread).
   bool next_key(bool& first, std::string& key);
+  // The same with the key as a view: into the text itself when it is plain
+  // ASCII without escapes and the reader is not over pieces, else into
+  // `scratch`. The view holds until the reader moves on (a further read).
+  bool next_key_view(bool& first, std::string_view& key, std::string& scratch);
   void colon();
   // Whether an array has a further element; false at "]" (left unread).
   bool next_element(bool& first);
@@ -121,6 +125,13 @@ class TextReader {
 
   // At a quotation mark: reads the string, escapes resolved.
   std::string read_string();
+  // The same into `out`, which keeps its room.
+  void read_string_into(std::string& out);
+  // At a digit: a whole number of at most 19 digits that nothing of a number
+  // follows (no further digit, point or exponent), read as `read_content`
+  // reads it, its unsigned value. False, and nothing read, for every other
+  // number (those go by `read_content`, which words their errors).
+  bool read_plain_u64(std::uint64_t& out);
   // One value of any kind.
   Content read_content();
   nlohmann::json read_value();
@@ -135,6 +146,9 @@ class TextReader {
  private:
   template <class Builder>
   typename Builder::Value parse_any(Builder& builder);
+  // Before an object's next key: false at "}" (left unread); else the
+  // reader stands after the key's opening quotation mark.
+  bool open_key(bool& first);
   void parse_ident(std::string_view rest);
   Content parse_number();
   void parse_string_into(std::string& out);
