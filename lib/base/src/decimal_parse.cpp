@@ -26,9 +26,39 @@ bool append_digit(uint128& coefficient, unsigned digit) {
   return true;
 }
 
+// The short plain form that most texts have: an optional minus, then at
+// most 18 digits with at most one point, between two digits. Its coefficient
+// fits 64 bits and its scale stays below the largest, so it reads as the
+// general loop below reads it, without the 96-bit arithmetic. None for every
+// other text.
+std::optional<Decimal> parse_short_plain(std::string_view text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) i = 1;
+  if (text.size() - i > 19 || i == text.size()) return std::nullopt;
+  std::uint64_t coefficient = 0;
+  std::size_t point = std::string_view::npos;
+  for (std::size_t at = i; at < text.size(); ++at) {
+    const char c = text[at];
+    if (is_digit(c)) {
+      coefficient = coefficient * 10 + static_cast<std::uint64_t>(c - '0');
+    } else if (c == '.' && point == std::string_view::npos && at > i && at + 1 < text.size()) {
+      point = at;
+    } else {
+      return std::nullopt;
+    }
+  }
+  const std::size_t digits = text.size() - i - (point == std::string_view::npos ? 0 : 1);
+  if (digits > 18) return std::nullopt;
+  const auto scale =
+      static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : text.size() - point - 1);
+  return Decimal::from_parts(negative, coefficient, scale);
+}
+
 }  // namespace
 
 std::optional<Decimal> parse_decimal_plain(std::string_view text) {
+  if (std::optional<Decimal> quick = parse_short_plain(text)) return quick;
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "corvano/base/failure.hpp"
 
@@ -221,6 +223,41 @@ TEST(DecimalInput, PlainAndScientificFormsAlone) {
   EXPECT_EQ(parse_decimal_scientific("15"), std::nullopt);
   EXPECT_TRUE(parse_decimal_scientific("15E-1")->identical(Decimal::from_parts(false, 15, 1)));
   EXPECT_EQ(parse_decimal_scientific("1,5e2"), std::nullopt);
+}
+
+// Short plain texts are read by a 64-bit loop; a text with an underscore
+// after its first digit (which the reader skips) takes the general 96-bit
+// one. Both must give the same decimal, scale and sign included.
+TEST(DecimalInput, ShortPlainTextsReadAsTheGeneralLoopReadsThem) {
+  std::vector<std::string> texts = {
+      "0", "-0", "7", "-7", "61.20", "-0.50", "007.50", "0.000", "1.", ".5", "-.5", "1..2",
+      "1.2.3", "+1", "-", "--1", "1-", "999999999999999999", "-999999999999999999",
+      "9999999999999999999", "99999999999999999.9", "9.99999999999999999", "0.12345678901234567",
+      "0.123456789012345678", "18446744073709551615", "1x", "1 ", "1e2"};
+  std::mt19937_64 random(46);
+  for (int i = 0; i < 2000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const std::size_t digits = 1 + random() % 20;
+    const std::size_t point = random() % (digits + 2);
+    for (std::size_t d = 0; d < digits; ++d) {
+      if (d == point && d > 0) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const std::size_t first_digit = text.find_first_of("0123456789");
+    if (first_digit == std::string::npos) continue;
+    std::string general = text;
+    general.insert(first_digit + 1, "_");
+    const std::optional<Decimal> quick = parse_decimal_plain(text);
+    const std::optional<Decimal> slow = parse_decimal_plain(general);
+    ASSERT_EQ(quick.has_value(), slow.has_value()) << text;
+    if (quick) {
+      EXPECT_TRUE(quick->identical(*slow)) << text << ": " << quick->to_string() << " against "
+                                           << slow->to_string();
+    }
+  }
 }
 
 TEST(DecimalArithmetic, ScalesOfResults) {

@@ -32,10 +32,15 @@ class WrittenScan {
 
   bool at_end() const { return pos_ == text_.size(); }
 
-  // The bytes `expected` come next.
-  bool literal(std::string_view expected) {
-    if (text_.substr(pos_, expected.size()) != expected) return false;
-    pos_ += expected.size();
+  // The bytes of the string literal `expected` come next (its length known
+  // here, so that the comparison is a few word compares).
+  template <std::size_t N>
+  bool literal(const char (&expected)[N]) {
+    constexpr std::size_t size = N - 1;
+    if (text_.size() - pos_ < size || std::memcmp(text_.data() + pos_, expected, size) != 0) {
+      return false;
+    }
+    pos_ += size;
     return true;
   }
 
