@@ -26,7 +26,7 @@
 
 import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { createServer } from "node:net";
+import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
@@ -67,7 +67,8 @@ export async function waitUntil(what, check, { timeout = 15_000, every = 100 } =
 export const defaultUser = { name: "Anna Muster", email: "anna@example.ch", password: "anna-secret-1" };
 
 // Starts the stand-in of the web service (lib/office/tests/web_service_fake_main.cpp):
-// `base` is its address; `command(object)` sends it one command and answers
+// `base` is its address (a window's `app.service.base` is the relay's address
+// the window is pointed at, see relayTo); `command(object)` sends it one command and answers
 // its answer (see that file); `close()` ends it. It ends by itself too when
 // this process ends, as its input closes.
 export async function startWebService() {
@@ -110,6 +111,48 @@ export async function startWebService() {
         clearTimeout(timer);
       }
       lines.close();
+    },
+  };
+}
+
+// A port of ours that forwards each connection to the stand-in at `address`
+// (a promise of its base address, kept until the stand-in is ready). The
+// window is pointed at the relay, so the stand-in, a sanitized build that
+// takes seconds to start, and the window start side by side; a request the
+// window makes meanwhile waits.
+async function relayTo(address) {
+  const sockets = new Set();
+  const server = createServer((socket) => {
+    sockets.add(socket);
+    socket.once("close", () => sockets.delete(socket));
+    socket.on("error", () => {});
+    address.then(
+      (base) => {
+        if (socket.destroyed) return;
+        const { hostname, port } = new URL(base);
+        const upstream = connect(Number(port), hostname);
+        sockets.add(upstream);
+        upstream.once("close", () => sockets.delete(upstream));
+        // Each side's end is passed on once what came before it is written
+        // (the pipes); a side that fails or goes takes the other with it.
+        upstream.on("error", () => socket.destroy());
+        socket.once("close", () => upstream.destroy());
+        upstream.once("close", (failed) => failed && socket.destroy());
+        socket.pipe(upstream);
+        upstream.pipe(socket);
+      },
+      () => socket.destroy(),
+    );
+  });
+  await new Promise((done, failed) => {
+    server.once("error", failed);
+    server.listen(0, "127.0.0.1", done);
+  });
+  return {
+    base: `http://127.0.0.1:${server.address().port}`,
+    close() {
+      for (const socket of sockets) socket.destroy();
+      return new Promise((done) => server.close(() => done()));
     },
   };
 }
@@ -216,8 +259,17 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
   const dataFolder = join(dataHome, "ch.corvano.office");
   mkdirSync(dataFolder, { recursive: true });
   if (setup) await setup(dataFolder);
-  const service = await startWebService();
-  await service.command({ add_user: defaultUser });
+  // The stand-in starts while the window does. The window reaches it once
+  // the user is added, so it sees the service as it was when the stand-in
+  // started first.
+  const serviceStarting = startWebService();
+  serviceStarting.catch(() => {});
+  const serviceReady = serviceStarting.then(async (service) => {
+    await service.command({ add_user: defaultUser });
+    return service;
+  });
+  serviceReady.catch(() => {});
+  const relay = await relayTo(serviceReady.then((service) => service.base));
 
   // A start can fail for reasons outside the program (the port taken between
   // choosing and binding it, a slow machine): try again on a fresh port.
@@ -225,16 +277,29 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
   const failures = [];
   for (let attempt = 1; !started && attempt <= attempts; attempt++) {
     try {
-      started = await startOnce(binary, dataHome, service.base, env);
+      started = await startOnce(binary, dataHome, relay.base, env);
     } catch (failure) {
       failures.push(`start ${attempt}: ${failure.message}`);
     }
   }
-  if (!started) {
-    await service.close();
+  let service;
+  try {
+    service = await serviceReady;
+  } catch (failure) {
+    failures.push(`the web service stand-in: ${failure.message}`);
+  }
+  if (!started || !service) {
+    if (started) {
+      await started.session.delete().catch(() => {});
+      await started.stopDriver();
+    }
+    await (await serviceStarting.catch(() => null))?.close();
+    await relay.close();
     rmSync(home, { recursive: true, force: true });
     throw new Error(`Corvano did not start under WebKitWebDriver:\n${failures.join("\n")}`);
   }
+  // The address the window is pointed at.
+  service.base = relay.base;
   const { session, stopDriver, output } = started;
 
   const app = {
@@ -322,6 +387,7 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
       clearTimeout(timer);
       await stopDriver();
       await service.close();
+      await relay.close();
       rmSync(home, { recursive: true, force: true });
     },
   };
