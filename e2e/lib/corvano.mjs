@@ -25,7 +25,7 @@
 // not the one built beside the program.
 
 import { spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -174,6 +174,43 @@ export async function clickReading(app, css, text) {
   await app.session.click(element);
 }
 
+// The command line of a process, or null once it has ended (a process that
+// ended and was not yet reaped has an empty one).
+function commandLine(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/cmdline`, "utf8") || null;
+  } catch {
+    return null;
+  }
+}
+
+// The processes that `pid` started and that still run.
+function childrenOf(pid) {
+  try {
+    return readdirSync(`/proc/${pid}/task`).flatMap((task) =>
+      readFileSync(`/proc/${pid}/task/${task}/children`, "utf8").split(" ").filter(Boolean).map(Number),
+    );
+  } catch {
+    return [];
+  }
+}
+
+// Ends the process `pid` if it still runs the command line `line`: asks it
+// to end, and makes it after 5 s.
+async function endProcess(pid, line) {
+  const running = () => commandLine(pid) === line;
+  for (const [signal, wait] of [["SIGTERM", 5_000], ["SIGKILL", 5_000]]) {
+    if (!running()) return;
+    try {
+      process.kill(pid, signal);
+    } catch {
+      return;
+    }
+    const end = Date.now() + wait;
+    while (running() && Date.now() < end) await sleep(50);
+  }
+}
+
 // One message of the page's native road, as the bridge sends it: answers the
 // command's JSON answer, or throws an error with the native side's text.
 const nativeScript = `
@@ -212,6 +249,11 @@ async function startOnce(binary, dataHome, server, env) {
   driver.stdout.on("data", keep);
   driver.stderr.on("data", keep);
   const ended = new Promise((done) => driver.once("exit", done));
+  // The program the driver started: the driver leaves it running when its
+  // session could not close the window (a test ended with the window gone
+  // from the driver's sight), and a window left running takes memory and
+  // time from the files that come after.
+  let program;
   const stopDriver = async () => {
     if (driver.exitCode === null && driver.signalCode === null) {
       driver.kill("SIGTERM");
@@ -219,8 +261,9 @@ async function startOnce(binary, dataHome, server, env) {
       await ended;
       clearTimeout(timer);
     }
-    // A window the driver left behind still holds the pipes' other ends;
-    // they must not keep this process alive (the window ends with Xvfb).
+    if (program) await endProcess(program.pid, program.line);
+    // The window's own children (WebKit's processes) may hold the pipes'
+    // other ends a while longer; they must not keep this process alive.
     driver.stdout.destroy();
     driver.stderr.destroy();
   };
@@ -238,6 +281,10 @@ async function startOnce(binary, dataHome, server, env) {
     session = await Session.create(base, {
       alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
     });
+    for (const pid of childrenOf(driver.pid)) {
+      const line = commandLine(pid);
+      if (line?.includes("\0--automation\0")) program = { pid, line };
+    }
     await session.setTimeouts({ script: 30_000 });
     await waitUntil("the page", async () => (await session.execute("return document.readyState")) === "complete", {
       timeout: 30_000,
