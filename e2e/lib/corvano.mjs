@@ -394,16 +394,20 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
       mkdirSync(screenshotFolder, { recursive: true });
       const file = join(screenshotFolder, `${name}-${label}.png`);
       // WebKit takes the picture at its next rendering update, and an idle
-      // page under Xvfb has none: keep the page repainting meanwhile.
+      // page under Xvfb has none: keep the page repainting meanwhile, until
+      // the picture is there (each repaint takes the machine's time from the
+      // test).
       await session.execute(`
+        window.__corvanoRepaint = true;
         const end = performance.now() + 2000;
         const tick = () => {
           document.body.style.opacity = document.body.style.opacity === "0.999" ? "1" : "0.999";
-          if (performance.now() < end) requestAnimationFrame(tick);
+          if (window.__corvanoRepaint && performance.now() < end) requestAnimationFrame(tick);
           else document.body.style.opacity = "";
         };
         requestAnimationFrame(tick);`);
       writeFileSync(file, Buffer.from(await session.screenshot(), "base64"));
+      await session.execute("window.__corvanoRepaint = false").catch(() => {});
       return file;
     },
 
