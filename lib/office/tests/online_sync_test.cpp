@@ -6,6 +6,9 @@
 
 #include <thread>
 
+#include "corvano/base/json_form.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/views/show_view.hpp"
 #include "online_fixture.hpp"
 
 namespace corvano::office::testing {
@@ -75,6 +78,36 @@ TEST_F(OnlineSync, TwoComputersKeepOneShowInStep) {
   expect_same_show("E9", show);
   EXPECT_EQ(desk.comment("E9", 12), "from the laptop");
   EXPECT_EQ(laptop.comment(show, 11), "from the desk");
+}
+
+// The show view kept on the laptop follows what a sync pulls, and stays as
+// it is through a sync that pulls nothing.
+TEST_F(OnlineSync, TheKeptShowViewFollowsTheSync) {
+  put_desk_online();
+  const std::string show = open_on_laptop();
+  ASSERT_FALSE(show.empty());
+  const auto kept = [&] {
+    return laptop.office->call_text("show", {{"show", show}}).text.value_or("");
+  };
+  const auto fresh = [&] {
+    return with_show(*laptop.office, show, [&](const show::ShowStore& store) {
+      return base::json::to_value_text(views::build_show_view(store.state, show));
+    });
+  };
+  const auto time_on_laptop = [&] {
+    return json::parse(kept()).at("days").at(0).at("classes").at(0).at("time");
+  };
+  ASSERT_EQ(kept(), fresh());
+  desk.ok("edit_class", {{"show", "E9"}, {"class", "k1"}, {"time", "10:15"}});
+  sync(desk, "E9");
+  EXPECT_EQ(sync(laptop, show)["pulled"], 1);
+  EXPECT_EQ(time_on_laptop(), "10:15");
+  EXPECT_EQ(kept(), fresh());
+  laptop.ok("edit_class", {{"show", show}, {"class", "k1"}, {"time", "10:30"}});
+  EXPECT_EQ(time_on_laptop(), "10:30");
+  EXPECT_EQ(sync(laptop, show)["pulled"], 0);
+  EXPECT_EQ(kept(), fresh());
+  EXPECT_EQ(time_on_laptop(), "10:30");
 }
 
 TEST_F(OnlineSync, TheLaterOfTwoEditsOfOneEntryWinsOnBoth) {

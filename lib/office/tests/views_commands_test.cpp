@@ -6,8 +6,12 @@
 #include "../../show/tests/support/rows_show.hpp"
 #include "core_fixture.hpp"
 #include "practice_fixture.hpp"
+#include "corvano/base/json_form.hpp"
 #include "corvano/office/registry.hpp"
+#include "corvano/office/show_road.hpp"
 #include "corvano/show/store.hpp"
+#include "corvano/show/synthetic_show.hpp"
+#include "corvano/views/show_view.hpp"
 
 namespace corvano::office {
 namespace {
@@ -128,6 +132,58 @@ TEST_F(ViewsCommands, TextAnswersFollowEveryChange) {
   EXPECT_FALSE(missing.ok());
   EXPECT_EQ(missing.error, "no show other in the library");
   EXPECT_EQ(office().call_text("nothing", json::object()).error, "unknown command nothing");
+}
+
+// The show view kept with the show follows every edit, undo and redo: after
+// each command its text is the text of the view built
+// afresh from the show's state.
+class ViewsKeptShowView : public testing::OfficeTest {};
+
+TEST_F(ViewsKeptShowView, FollowsEveryEditUndoAndRedo) {
+  show::write_synthetic_show_file(library() / "big.show", 3000);
+  const json show = {{"show", "big"}};
+  const auto fresh = [&] {
+    return with_show(office(), "big", [](const show::ShowStore& store) {
+      return base::json::to_value_text(views::build_show_view(store.state, "big"));
+    });
+  };
+  const auto kept = [&] { return office().call_text("show", show).text.value_or(""); };
+  ASSERT_EQ(kept(), fresh());
+  const std::string cls = "class-1";
+  std::uint64_t other = 0;
+  std::vector<std::uint64_t> entries;
+  with_show(office(), "big", [&](const show::ShowStore& store) {
+    for (const show::Start& start : store.state.start_lists.at(cls)) entries.push_back(start.entry);
+    other = store.state.classes.at("class-2").published;
+  });
+  ASSERT_GE(entries.size(), 4u);
+  const auto with = [&](json args) {
+    args["show"] = "big";
+    return args;
+  };
+  const std::vector<std::pair<std::string, json>> commands = {
+      {"reopen", with({{"class", cls}, {"reason", "again"}})},
+      {"edit_class", with({{"class", cls}, {"time", "07:45"}})},
+      {"edit_entry", with({{"entry", entries[1]}, {"not_starting", true}})},
+      {"undo", show},
+      {"redo", show},
+      {"edit_entry", with({{"entry", entries[2]}, {"hors_concours", true}})},
+      {"reopen", with({{"class", "class-2"}, {"reason", "again"}})},
+      {"move_to_class", with({{"entry", entries[3]}, {"published", other}})},
+      {"undo", show},
+      {"undo", show},
+      {"redo", show},
+      {"finalise", with({{"class", cls}})},
+      {"undo", show},
+      {"finalise", with({{"class", cls}})},
+      {"reopen", with({{"class", cls}, {"reason", "again"}})},
+  };
+  for (const auto& [command, args] : commands) {
+    const CommandAnswer answer = office().call(command, args);
+    EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
+    ASSERT_EQ(kept(), fresh()) << "after " << command << " " << args.dump();
+    ASSERT_EQ(kept(), fresh()) << "asked again after " << command;
+  }
 }
 
 TEST_F(ViewsCommands, ArgumentErrors) {

@@ -1,7 +1,8 @@
 // How long the show screen and the start list of the largest class take on a
 // 100,000-operation show (the show screen also at 10,000 and 300,000): the
-// view built from the replayed state, the view with its JSON value as the
-// command answers it, and that value's text.
+// view built from the replayed state, the view with its JSON value, that
+// value's text, the text written straight from the view, and the kept
+// view's text right after an edit.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,9 @@
 
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/synthetic_show.hpp"
+#include "corvano/show/state_trial.hpp"
 #include "corvano/views/show_view.hpp"
+#include "corvano/views/show_view_kept.hpp"
 #include "corvano/views/start_list_view.hpp"
 
 namespace {
@@ -73,6 +76,55 @@ void BM_ShowViewAnswerText(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_ShowViewAnswerText)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The kept show view's text right after an edit the state took: range(1) 0
+// a result of the first class's first rider, 1 the first class's time. The
+// edit itself is not timed; the full view's text beside it is
+// BM_ShowViewText.
+void BM_KeptShowViewAfterAnEdit(benchmark::State& bench) {
+  static std::map<std::size_t, show::ShowState> copies;
+  const auto size = static_cast<std::size_t>(bench.range(0));
+  if (!copies.contains(size)) copies.emplace(size, show_of(size));
+  show::ShowState& state = copies.at(size);
+  const bool result = bench.range(1) == 0;
+  bench.SetLabel(result ? "result edited" : "class edited");
+  const std::string class_id = "class-1";
+  const std::uint64_t entry = state.start_lists.at(class_id).front().entry;
+  views::KeptShowView kept(state, "big");
+  std::uint64_t n = 0;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    std::vector<show::Change> changes;
+    if (result) {
+      changes.push_back(show::ResultEntered{
+          class_id, entry, {{"zeit_initial_1", show::Decimal(static_cast<std::int64_t>(60 + n % 30))}}, {}});
+    } else {
+      show::Class cls = state.classes.at(class_id);
+      cls.time_text = n % 2 ? "08:01" : "08:00";
+      changes.push_back(show::ClassSet{cls, std::nullopt});
+    }
+    kept.note(state, changes);
+    const std::uint64_t millis = state.last_stamp->millis + 1;
+    show::state_append_operation(
+        state, show::Operation{"b:" + std::to_string(n), show::Stamp{millis, 0, "b"}, "bench",
+                               std::move(changes.front())});
+    ++n;
+    bench.ResumeTiming();
+    benchmark::DoNotOptimize(kept.text(state));
+  }
+}
+BENCHMARK(BM_KeptShowViewAfterAnEdit)
+    ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The full view's text, as the kept view's is written.
+void BM_ShowViewText(benchmark::State& bench) {
+  const show::ShowState& state = show_of(static_cast<std::size_t>(bench.range(0)));
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(base::json::to_value_text(views::build_show_view(state, "big")));
+  }
+}
+BENCHMARK(BM_ShowViewText)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 void BM_StartListLargestClass(benchmark::State& bench) {
   const show::ShowState& state = big_show();

@@ -25,14 +25,7 @@ bool has_entry_result(const ShowState& state, const std::string& class_id, std::
          has_entry_sheet(state, class_id, entry);
 }
 
-namespace {
-
-bool sorted_contains(const std::vector<std::uint64_t>& sorted, std::uint64_t value) {
-  return std::ranges::binary_search(sorted, value);
-}
-
-// The entries with a result record or a judge's sheet in the class,
-// ascending: the class's keys stand together in both maps, by entry.
+// The class's keys stand together in both maps, by entry.
 std::vector<std::uint64_t> entries_with_results(const ShowState& state,
                                                 const std::string& class_id) {
   std::vector<std::uint64_t> results;
@@ -52,6 +45,12 @@ std::vector<std::uint64_t> entries_with_results(const ShowState& state,
   both.reserve(results.size() + sheets.size());
   std::ranges::set_union(results, sheets, std::back_inserter(both));
   return both;
+}
+
+namespace {
+
+bool sorted_contains(const std::vector<std::uint64_t>& sorted, std::uint64_t value) {
+  return std::ranges::binary_search(sorted, value);
 }
 
 }  // namespace

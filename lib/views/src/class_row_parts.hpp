@@ -11,6 +11,7 @@
 
 #include "corvano/show/state.hpp"
 #include "corvano/views/class_row.hpp"
+#include "corvano/views/show_view.hpp"
 
 namespace corvano::views::detail {
 
@@ -48,6 +49,11 @@ class ShowRowCounts {
   std::vector<std::uint64_t> not_starting_;
 };
 
+// The entries with a result record or a judge's sheet in the class,
+// ascending.
+std::vector<std::uint64_t> entries_with_results(const show::ShowState& state,
+                                                const std::string& class_id);
+
 // The state holds at least one judge's sheet of the entry in the class.
 bool has_entry_sheet(const show::ShowState& state, const std::string& class_id,
                      std::uint64_t entry);
@@ -55,5 +61,14 @@ bool has_entry_sheet(const show::ShowState& state, const std::string& class_id,
 // The state holds a result record or a judge's sheet of the entry in the class.
 bool has_entry_result(const show::ShowState& state, const std::string& class_id,
                       std::uint64_t entry);
+
+// Pieces of the show view that the kept view shares with a full one.
+// The set-up classes in the order of the view's days.
+std::vector<const show::Class*> classes_by_day(const show::ShowState& state);
+// Appends the row to the last day when it has the row's date, else to a new day.
+void add_day_row(ShowView& view, ClassRow row);
+// One row per combined ranking, in the order of their ids.
+void add_combined_rows(const show::ShowState& state, ShowView& view);
+PublishedRow published_row(const show::PublishedClass& published, std::uint64_t entries);
 
 }  // namespace corvano::views::detail

@@ -33,6 +33,10 @@ void sort_unique(std::vector<std::uint64_t>& ids) {
   ids.erase(std::ranges::unique(ids).begin(), ids.end());
 }
 
+}  // namespace
+
+namespace detail {
+
 PublishedRow published_row(const show::PublishedClass& published, std::uint64_t entries) {
   return PublishedRow{published.id,
                       published.number,
@@ -43,7 +47,32 @@ PublishedRow published_row(const show::PublishedClass& published, std::uint64_t 
                       entries};
 }
 
-}  // namespace
+std::vector<const show::Class*> classes_by_day(const ShowState& state) {
+  std::vector<const show::Class*> classes;
+  classes.reserve(state.classes.size());
+  for (const auto& [class_id, cls] : state.classes) classes.push_back(&cls);
+  std::ranges::stable_sort(classes, [](const show::Class* a, const show::Class* b) {
+    return show::compare_classes_by_day(*a, *b);
+  });
+  return classes;
+}
+
+void add_day_row(ShowView& view, ClassRow row) {
+  if (view.days.empty() || view.days.back().date != row.date) {
+    view.days.push_back(Day{row.date, {}});
+  }
+  view.days.back().classes.push_back(std::move(row));
+}
+
+void add_combined_rows(const ShowState& state, ShowView& view) {
+  for (const auto& [ranking_id, ranking] : state.combined) {
+    view.combined.push_back(build_combined_row(state, ranking));
+  }
+}
+
+}  // namespace detail
+
+using detail::published_row;
 
 PublishedRow build_published_row(const show::PublishedClass& published, const ShowState& state) {
   const auto entries = std::ranges::count(state.entries, published.id,
@@ -135,19 +164,9 @@ ShowView build_show_view(const ShowState& state, const std::string& id) {
   view.id = id;
   view.event = event_view(state);
 
-  std::vector<const show::Class*> classes;
-  classes.reserve(state.classes.size());
-  for (const auto& [class_id, cls] : state.classes) classes.push_back(&cls);
-  std::ranges::stable_sort(classes, [](const show::Class* a, const show::Class* b) {
-    return show::compare_classes_by_day(*a, *b);
-  });
   const detail::ShowRowCounts counts(state);
-  for (const show::Class* cls : classes) {
-    ClassRow row = detail::build_class_row(state, *cls, counts.of(*cls));
-    if (view.days.empty() || view.days.back().date != row.date) {
-      view.days.push_back(Day{row.date, {}});
-    }
-    view.days.back().classes.push_back(std::move(row));
+  for (const show::Class* cls : detail::classes_by_day(state)) {
+    detail::add_day_row(view, detail::build_class_row(state, *cls, counts.of(*cls)));
   }
 
   view.not_set_up = collect_not_set_up(state);
@@ -166,9 +185,7 @@ ShowView build_show_view(const ShowState& state, const std::string& id) {
   view.entries = state.entries.size();
   view.riders = riders.size();
   view.horses = horses.size();
-  for (const auto& [ranking_id, ranking] : state.combined) {
-    view.combined.push_back(build_combined_row(state, ranking));
-  }
+  detail::add_combined_rows(state, view);
   return view;
 }
 

@@ -91,12 +91,10 @@ std::optional<base::Decimal> decimal_argument(const json& args, std::string_view
 
 // The show screen's answer is the largest the page asks for again and
 // again: it goes out as text written straight from the view, and is kept
-// with the show until the show changes.
+// with the show, its parts made again as edits touch them.
 std::string show_command(Office& office, const json& args) {
   const std::string name = string_argument(args, "show");
-  return with_show_kept(office, name, "show", [&](const show::ShowStore& store) {
-    return base::json::to_value_text(views::build_show_view(store.state, name));
-  });
+  return kept_show_view_text(office, name);
 }
 
 json published_command(Office& office, const json& args) {

@@ -22,6 +22,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/office/library.hpp"
 #include "corvano/office/office.hpp"
+#include "corvano/views/show_view_kept.hpp"
 
 namespace corvano::office {
 
@@ -64,8 +65,8 @@ struct OpenShows::Show {
   // command holds `mutex`, so it has a lock of its own.
   std::mutex listed_mutex;
   std::optional<nlohmann::json> listed;
-  // The answers kept by `with_show_kept`, under `mutex`.
-  std::map<std::string, std::string, std::less<>> kept;
+  // The show view kept by `kept_show_view_text`, under `mutex`.
+  std::optional<views::KeptShowView> show_view;
 
   void take(std::string_view name, std::unique_ptr<show::ShowStore> opened) {
     store = std::move(opened);
@@ -81,7 +82,7 @@ struct OpenShows::Show {
   void drop() {
     open = nullptr;
     store.reset();
-    kept.clear();
+    show_view.reset();
     keep_listed(std::nullopt);
   }
   void keep_listed(std::optional<nlohmann::json> summary) {
@@ -224,8 +225,21 @@ void with_show_entry(Office& office, std::string_view name,
 void with_open_show(Office& office, std::string_view name,
                     const std::function<void(show::ShowStore&)>& body) {
   with_show_entry(office, name, [&](OpenShows::Show& show) {
-    show.kept.clear();
+    show.show_view.reset();
     body(*show.store);
+  });
+}
+
+void with_open_show_noting(Office& office, std::string_view name,
+                           const std::function<void(show::ShowStore&, const NoteChanges&)>& body) {
+  with_show_entry(office, name, [&](OpenShows::Show& show) {
+    const NoteChanges note = [&show](const show::ShowState& state,
+                                     const std::vector<show::Change>& changes) {
+      if (show.show_view) show.show_view->note(state, changes);
+    };
+    // A refusal leaves the state as it was or with the noted changes
+    // stored; either way the view follows what was noted.
+    body(*show.store, note);
   });
 }
 
@@ -234,15 +248,11 @@ void with_open_show_read(Office& office, std::string_view name,
   with_show_entry(office, name, [&](OpenShows::Show& show) { body(*show.store); });
 }
 
-std::string with_show_kept(Office& office, std::string_view name, std::string_view key,
-                           const std::function<std::string(const show::ShowStore&)>& build) {
+std::string kept_show_view_text(Office& office, std::string_view name) {
   std::string answer;
   with_show_entry(office, name, [&](OpenShows::Show& show) {
-    auto found = show.kept.find(key);
-    if (found == show.kept.end()) {
-      found = show.kept.emplace(std::string(key), build(*show.store)).first;
-    }
-    answer = found->second;
+    if (!show.show_view) show.show_view.emplace(show.store->state, std::string(name));
+    answer = show.show_view->text(show.store->state);
   });
   return answer;
 }
@@ -263,7 +273,7 @@ std::optional<nlohmann::json> open_show_summary(
   if (show->retired || !show->store) return std::nullopt;
   nlohmann::json summary;
   try {
-    show->kept.clear();
+    // The summary reads the state and writes the file's meta table only.
     summary = summarise(*show->store);
   } catch (const base::Failure&) {
     throw;

@@ -105,7 +105,8 @@ std::vector<show::Operation> make_operations(Office& office, std::vector<show::C
 
 std::vector<std::string> store_checked(Office& office, show::ShowStore& store,
                                        std::vector<show::Change> changes,
-                                       const std::string& author) {
+                                       const std::string& author, const NoteChanges& note) {
+  note(store.state, changes);
   std::vector<show::Operation> operations =
       make_operations(office, std::move(changes), author, store.state.last_stamp);
   std::vector<std::string> refusals = show::store_record_if_taken(store, operations);
@@ -120,12 +121,12 @@ StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view
   const std::string author = current_author(office);
   StoredEdit edit;
   std::optional<std::vector<show::Change>> undo;
-  with_open_show(office, show, [&](show::ShowStore& store) {
+  with_open_show_noting(office, show, [&](show::ShowStore& store, const NoteChanges& note) {
     std::vector<show::Change> changes = builder(store.state);
     if (changes.empty()) return;
     show::fill_seen_values(store.state, changes);
     std::vector<show::Change> restorers = edits::capture_undo_changes(store.state, changes);
-    edit.operation_ids = store_checked(office, store, std::move(changes), author);
+    edit.operation_ids = store_checked(office, store, std::move(changes), author, note);
     show::fill_seen_values(store.state, restorers);
     undo = std::move(restorers);
   });
@@ -162,9 +163,9 @@ StepMoved undo_redo_step(Office& office, std::string_view show, std::string_view
   std::vector<show::Change> inverse;
   try {
     const std::string author = current_author(office) + " (" + std::string(word) + ")";
-    with_open_show(office, show, [&](show::ShowStore& store) {
+    with_open_show_noting(office, show, [&](show::ShowStore& store, const NoteChanges& note) {
       inverse = edits::capture_undo_changes(store.state, step->changes);
-      store_checked(office, store, step->changes, author);
+      store_checked(office, store, step->changes, author, note);
       show::fill_seen_values(store.state, inverse);
     });
   } catch (...) {

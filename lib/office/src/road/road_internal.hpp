@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "corvano/office/road.hpp"
+#include "corvano/office/show_road.hpp"
 #include "corvano/show/store.hpp"
 
 namespace corvano::office {
@@ -24,9 +25,10 @@ StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view
 // Stamps the changes, offers them to the state (a refusal fails with the
 // refusal texts joined by "; ", puts the state back and stores nothing),
 // appends them and checks the state took them; answers the stored
-// operations' ids. Runs inside the show's lock.
+// operations' ids. The changes are noted (`note`) before the state is
+// offered them. Runs inside the show's lock.
 std::vector<std::string> store_checked(Office& office, show::ShowStore& store,
                                        std::vector<show::Change> changes,
-                                       const std::string& author);
+                                       const std::string& author, const NoteChanges& note);
 
 }  // namespace corvano::office

@@ -34,6 +34,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/office/breakable_mutex.hpp"
+#include "corvano/show/change.hpp"
 #include "corvano/show/store.hpp"
 
 namespace corvano::office {
@@ -89,20 +90,32 @@ class OpenShows {
 void with_library_lock(Office& office, const std::function<void(OpenShows&)>& body);
 
 // The road itself: name check, the show's lock, open on first use, `body`
-// with the store (mutable, for the editing road). The answers kept with the
-// show (`with_show_kept`) are dropped before `body` runs.
+// with the store (mutable, for the editing road). The show view kept with
+// the show (`kept_show_view_text`) is dropped before `body` runs.
 void with_open_show(Office& office, std::string_view name,
                     const std::function<void(show::ShowStore&)>& body);
+
+// What a body on `with_open_show_noting` calls with the changes it is about
+// to offer to the show's state, before it offers them.
+using NoteChanges =
+    std::function<void(const show::ShowState& state, const std::vector<show::Change>& changes)>;
+
+// The same road for a body that changes the state only by offering changes
+// it notes first (the editing road, undo and redo): the kept show view is
+// not dropped but brought along with the changes noted.
+void with_open_show_noting(Office& office, std::string_view name,
+                           const std::function<void(show::ShowStore&, const NoteChanges&)>& body);
 // The same road for a body that only reads the store: what is kept stays.
 void with_open_show_read(Office& office, std::string_view name,
                          const std::function<void(const show::ShowStore&)>& body);
 
-// The read-only road for a large answer asked again and again: the text
-// `build` made is kept with the show under `key` and answered as it stands
-// until the show is reached on any other road (an edit, an undo, a sync, a
-// listing's summary) or closed, which drops it.
-std::string with_show_kept(Office& office, std::string_view name, std::string_view key,
-                           const std::function<std::string(const show::ShowStore&)>& build);
+// The read-only road for the show view, asked again and again: its text
+// (`views::build_show_view` of the state under the name) is kept with the
+// show and answered as it stands while the show does not change. Changes
+// noted on `with_open_show_noting` have only the parts of the view they
+// touch made again; any other road that may change the show (a sync, an
+// import, a restored conflict) or its closing drops it.
+std::string kept_show_view_text(Office& office, std::string_view name);
 
 // The library listing's summary of an open show, without waiting for a
 // command on it: when the show's lock is free, `summarise` runs under it and

@@ -1,0 +1,143 @@
+// The kept show view against the view built afresh: after every change it
+// is noted and the state takes, its text is the text of `build_show_view`.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "corvano/base/json_form.hpp"
+#include "corvano/show/state_trial.hpp"
+#include "corvano/show/synthetic_show.hpp"
+#include "corvano/views/show_view.hpp"
+#include "corvano/views/show_view_kept.hpp"
+
+namespace corvano::views {
+namespace {
+
+std::string fresh_text(const show::ShowState& state) {
+  return base::json::to_value_text(build_show_view(state, "s"));
+}
+
+// Offers the changes as one command, noted first, stamped after everything
+// the state holds.
+void offer(show::ShowState& state, KeptShowView& kept, std::vector<show::Change> changes) {
+  kept.note(state, changes);
+  std::uint64_t millis = state.last_stamp ? state.last_stamp->millis + 1 : 1;
+  for (show::Change& change : changes) {
+    show::Operation operation{"t:" + std::to_string(millis), show::Stamp{millis, 0, "t"}, "test",
+                              std::move(change)};
+    ++millis;
+    show::state_append_operation(state, std::move(operation));
+  }
+}
+
+// The synthetic show taken operation by operation, in commands of one to
+// four operations, and replayed whole where an append can't decide alone
+// (a finalisation that leaves operations of its class out).
+TEST(ViewsShowViewKept, FollowsEverySyntheticOperation) {
+  for (const std::uint64_t seed : {1u, 5u}) {
+    const std::vector<show::Operation> log =
+        show::synthetic_show({.entries = 60, .classes = 6, .operations = 1500, .seed = seed});
+    show::ShowState state;
+    KeptShowView kept(state, "s");
+    ASSERT_EQ(kept.text(state), fresh_text(state));
+    std::vector<show::Operation> taken;
+    std::size_t at = 0;
+    while (at < log.size()) {
+      const std::size_t command = std::min<std::size_t>(1 + at % 4, log.size() - at);
+      std::vector<show::Change> changes;
+      for (std::size_t i = at; i < at + command; ++i) changes.push_back(log[i].change);
+      kept.note(state, changes);
+      bool replay = false;
+      for (std::size_t i = at; i < at + command; ++i) {
+        taken.push_back(log[i]);
+        replay = show::state_append_operation(state, show::Operation(log[i])).needs_replay || replay;
+      }
+      if (replay) state = show::rebuild_show_state(taken);
+      at += command;
+      ASSERT_EQ(kept.text(state), fresh_text(state)) << "seed " << seed << ", after operation " << at;
+    }
+  }
+}
+
+// The kinds the synthetic show does not make, each as a command of its own
+// on the synthetic show's state.
+TEST(ViewsShowViewKept, FollowsEveryKindOfChange) {
+  show::ShowState state = show::rebuild_show_state(
+      show::synthetic_show({.entries = 60, .classes = 6, .operations = 1500, .seed = 5}));
+  KeptShowView kept(state, "s");
+  const auto first_entry = [&](const std::string& class_id) {
+    return state.start_lists.at(class_id).front().entry;
+  };
+  const auto class_of = [&](const std::string& id) { return state.classes.at(id); };
+  const auto check = [&](const char* what, std::vector<show::Change> changes) {
+    offer(state, kept, std::move(changes));
+    EXPECT_EQ(kept.text(state), fresh_text(state)) << what;
+  };
+
+  // The synthetic show finalises its classes: they are reopened first.
+  std::vector<show::Change> reopened;
+  for (const auto& [id, cls] : state.classes) reopened.push_back(show::ClassReopened{id, "again"});
+  check("every class reopened", reopened);
+
+  // A class divided, its second part moved to another published class (the
+  // first part's entries on the second part's list are unplaced again), a
+  // phase of a class set up from a published class of its own, finalised
+  // with its parent and reopened.
+  show::Class divided = class_of("class-4");
+  divided.id = "class-4b";
+  divided.number = "4b";
+  check("class divided", {show::ClassSet{divided, std::nullopt}});
+  check("start list of the divided class",
+        {show::StartsSet{"class-4b", {state.start_lists.at("class-4").front()}, std::nullopt}});
+  check("start list of the first part", {show::StartsSet{"class-4",
+                                                         {state.start_lists.at("class-4").begin() + 1,
+                                                          state.start_lists.at("class-4").end()},
+                                                         std::nullopt}});
+  divided.published = class_of("class-3").published;
+  check("class moved to another published class", {show::ClassSet{divided, std::nullopt}});
+  show::Class phase = class_of("class-5");
+  phase.id = "class-5p";
+  phase.number = "5p";
+  phase.published = 0;
+  phase.phase = show::Phase{"class-5", show::PhaseKind::Jumping};
+  check("phase added", {show::ClassSet{phase, std::nullopt}});
+  check("parent finalised", {show::ClassFinalised{"class-5", {}}});
+  check("parent reopened", {show::ClassReopened{"class-5", "again"}});
+  check("penalty in the phase", {show::JuryPenaltySet{"class-5p", first_entry("class-5"),
+                                                      show::Decimal(2)}});
+  // Entries added, not starting, moved, removed.
+  show::Entry added = state.entries.at(first_entry("class-1"));
+  added.id = 999001;
+  added.rider = 424242;
+  added.status = show::EntryStatus::Entered;
+  added.waiting_list = false;
+  check("entry added", {show::EntryAdded{added}});
+  show::Entry delivered = added;
+  delivered.id = 999002;
+  delivered.published = class_of("class-6").published;
+  delivered.horse.reset();
+  check("entry delivered", {show::EntryDelivered{delivered}});
+  check("entry removed", {show::EntryRemoved{first_entry("class-1")}});
+  check("entry removed that is on no list", {show::EntryRemoved{999001}});
+  // Sendings, the published class's text, a team taken away, a class
+  // taken away with its list.
+  check("results sent", {show::Uploaded{show::Upload{show::Upload::Results{"class-1"}}}});
+  const std::uint64_t published = class_of("class-1").published;
+  check("start lists sent", {show::Uploaded{show::Upload{show::Upload::StartLists{published}}}});
+  check("start lists withdrawn",
+        {show::Uploaded{show::Upload{show::Upload::StartListsWithdrawn{published}}}});
+  check("category text", {show::PublishedClassEdited{published, std::string("Neu"), std::nullopt}});
+  check("several at once", {show::EntryRemoved{first_entry("class-3")},
+                            show::StartsSet{"class-4b", {}, std::nullopt},
+                            show::ClassRemoved{"class-4b"}});
+  for (const auto& [id, team] : state.teams) {
+    check("team taken away", {show::TeamRemoved{id}});
+    break;
+  }
+  check("event numbers", {show::EventNumbersSet{true, true}});
+}
+
+}  // namespace
+}  // namespace corvano::views
