@@ -52,32 +52,6 @@ bool above_range(std::string_view literal) {
   return magnitude + exponent > 0;
 }
 
-// Where a run of ASCII other than quotation mark, backslash and control
-// characters that starts at `from` ends: the first byte that is one of
-// those or lies beyond ASCII, or the text's end. Eight bytes at a time while
-// none of them ends the run.
-std::size_t plain_ascii_end(std::string_view text, std::size_t from) {
-  std::size_t run = from;
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-  while (text.size() - run >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + run, sizeof word);
-    const std::uint64_t quote = word ^ (kOnes * '"');
-    const std::uint64_t backslash = word ^ (kOnes * '\\');
-    const std::uint64_t stops = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                (word - kOnes * 0x20) | word;
-    if (stops & kHighs) break;
-    run += 8;
-  }
-  while (run < text.size()) {
-    const auto c = static_cast<unsigned char>(text[run]);
-    if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-    ++run;
-  }
-  return run;
-}
-
 struct ContentBuilder {
   using Value = Content;
   using List = Content::List;
@@ -134,6 +108,28 @@ struct SkipBuilder {
 };
 
 }  // namespace
+
+std::size_t plain_ascii_end(std::string_view text, std::size_t from) {
+  std::size_t run = from;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  while (text.size() - run >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + run, sizeof word);
+    const std::uint64_t quote = word ^ (kOnes * '"');
+    const std::uint64_t backslash = word ^ (kOnes * '\\');
+    const std::uint64_t stops = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                (word - kOnes * 0x20) | word;
+    if (stops & kHighs) break;
+    run += 8;
+  }
+  while (run < text.size()) {
+    const auto c = static_cast<unsigned char>(text[run]);
+    if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+    ++run;
+  }
+  return run;
+}
 
 int TextReader::peek_ws() {
   do {

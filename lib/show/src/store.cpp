@@ -105,8 +105,9 @@ void detail::read_operation_row(sqlite::Statement& statement, Operation& operati
   operation.stamp.device.assign(statement.column_text_view(3));
   operation.author.assign(statement.column_text_view(4));
   // Read in place, from SQLite's own copy of the text. A text the written
-  // form takes is printable ASCII throughout, so valid UTF-8: only the texts
-  // it does not take need the check.
+  // form takes is printable ASCII but for its free texts, which it checks
+  // as UTF-8 one by one, so the text is valid UTF-8: only the texts it does
+  // not take need the check of the whole.
   const std::optional<std::string_view> written = statement.column_bytes_of_text(5);
   if (written && written->size() <= kOperationTextLimit &&
       read_written_change(*written, operation.change)) {

@@ -1,8 +1,9 @@
 // One pass over a change text as the program writes it, straight into the
-// change's records. Anything outside that narrow form (blanks, escapes,
-// bytes outside printable ASCII, numbers with a sign, point or exponent,
-// map keys out of order, a field left out or in another place) is not
-// taken, so the JSON form's readers see it and decide what it means.
+// change's records. Anything outside that narrow form (blanks, escapes other
+// than the writer's, in ids and keys any escape, control character or byte
+// beyond ASCII, numbers with a point or exponent, map keys out of order, a
+// field left out or in another place) is not taken, so the JSON form's
+// readers see it and decide what it means.
 
 #include "written_change.hpp"
 
@@ -19,6 +20,8 @@
 
 #include "corvano/base/decimal.hpp"
 #include "corvano/base/failure.hpp"
+#include "corvano/base/json_text.hpp"
+#include "corvano/base/utf8.hpp"
 
 namespace corvano::show::detail {
 
@@ -46,46 +49,189 @@ class WrittenScan {
 
   bool next_is(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
 
-  // A string of printable ASCII without quotation mark or backslash, its
-  // content in place.
+  // A string of ASCII without control characters (DEL aside), quotation
+  // mark or backslash, its content in place.
   bool text(std::string_view& out) {
     if (!next_is('"')) return false;
     const std::size_t start = ++pos_;
-    // Eight bytes at a time while each is printable ASCII other than a
-    // quotation mark or a backslash.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    const auto any_byte_is = [](std::uint64_t word, char c) {
-      const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-      return (x - kOnes) & ~x;
-    };
-    while (text_.size() - pos_ >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, text_.data() + pos_, sizeof word);
-      if ((((word - kOnes * 0x20) | word | any_byte_is(word, '"') | any_byte_is(word, '\\') |
-            any_byte_is(word, '\x7f')) &
-           kHighs) != 0) {
-        break;
-      }
-      pos_ += 8;
-    }
-    while (pos_ < text_.size()) {
-      const auto c = static_cast<unsigned char>(text_[pos_]);
-      if (c == '"') {
-        out = text_.substr(start, pos_ - start);
-        ++pos_;
-        return true;
-      }
-      if (c < 0x20 || c > 0x7e || c == '\\') return false;
-      ++pos_;
-    }
-    return false;
+    const std::size_t end = base::json::plain_ascii_end(text_, start);
+    if (end == text_.size() || text_[end] != '"') return false;
+    out = text_.substr(start, end - start);
+    pos_ = end + 1;
+    return true;
   }
 
   bool text(std::string& out) {
     std::string_view in;
     if (!text(in)) return false;
     out.assign(in);
+    return true;
+  }
+
+  // A string of names and free texts as the writer gives them: bytes beyond
+  // ASCII as they stand (the string then valid UTF-8, as the JSON reader
+  // requires), and the escapes the writer makes: \" \\ \b \f \n \r \t
+  // and \u00XX for the other control characters.
+  bool any_text(std::string& out) {
+    if (!next_is('"')) return false;
+    std::size_t run = ++pos_;
+    bool beyond_ascii = false;
+    bool first_piece = true;
+    for (;;) {
+      run = base::json::plain_ascii_end(text_, run);
+      if (run == text_.size()) return false;
+      const auto c = static_cast<unsigned char>(text_[run]);
+      if (c >= 0x80) {
+        beyond_ascii = true;
+        ++run;
+        continue;
+      }
+      const std::string_view piece = text_.substr(pos_, run - pos_);
+      if (first_piece) {
+        out.assign(piece);
+        first_piece = false;
+      } else {
+        out.append(piece);
+      }
+      pos_ = run + 1;
+      if (c == '"') break;
+      if (c != '\\' || !escape(out)) return false;
+      run = pos_;
+    }
+    return !beyond_ascii || base::is_valid_utf8(out);
+  }
+
+  bool boolean(bool& out) {
+    if (literal("true")) {
+      out = true;
+      return true;
+    }
+    if (literal("false")) {
+      out = false;
+      return true;
+    }
+    return false;
+  }
+
+  // A whole number of at most 32 bits.
+  bool whole32(std::uint32_t& out) {
+    std::uint64_t value = 0;
+    if (!whole(value) || value > UINT32_MAX) return false;
+    out = static_cast<std::uint32_t>(value);
+    return true;
+  }
+
+  // A signed whole number of at most 18 digits ("-0" is a float to the JSON
+  // reader, so it is not taken).
+  bool signed_whole(std::int64_t& out) {
+    const bool negative = literal("-");
+    std::uint64_t value = 0;
+    if (!whole(value) || value > 999'999'999'999'999'999ULL || (negative && value == 0)) {
+      return false;
+    }
+    out = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+    return true;
+  }
+
+  // null, or a value read by `read`.
+  template <typename T, typename Read>
+  bool optional(std::optional<T>& out, Read&& read) {
+    if (literal("null")) {
+      out.reset();
+      return true;
+    }
+    if (!out) out.emplace();
+    return read(*out);
+  }
+
+  bool optional_whole(std::optional<std::uint64_t>& out) {
+    return optional(out, [&](std::uint64_t& n) { return whole(n); });
+  }
+  bool optional_whole32(std::optional<std::uint32_t>& out) {
+    return optional(out, [&](std::uint32_t& n) { return whole32(n); });
+  }
+  bool optional_text(std::optional<std::string>& out) {
+    return optional(out, [&](std::string& t) { return any_text(t); });
+  }
+
+  // A list whose elements are read by `read` into the list's own elements,
+  // which keep their room.
+  template <typename T, typename Read>
+  bool list(std::vector<T>& out, Read&& read) {
+    if (!literal("[")) return false;
+    std::size_t count = 0;
+    if (!literal("]")) {
+      for (;;) {
+        if (count == out.size()) out.emplace_back();
+        if (!read(out[count++])) return false;
+        if (literal("]")) break;
+        if (!literal(",")) return false;
+      }
+    }
+    out.resize(count);
+    return true;
+  }
+
+  // A free JSON value as the writer gives one: objects with their keys in
+  // increasing order (plain ASCII), strings, whole numbers, true, false and
+  // null, nested a few levels at most. Fractions, exponents and "-0" are
+  // left to the JSON reader, whose numbers they are.
+  bool free_json(nlohmann::json& out, int depth = 0) {
+    if (depth == kFreeJsonDepth) return false;
+    if (literal("{")) {
+      nlohmann::json::object_t object;
+      if (!literal("}")) {
+        std::string_view previous;
+        for (bool first = true;; first = false) {
+          std::string_view key;
+          if (!text(key) || (!first && key <= previous) || !literal(":")) return false;
+          previous = key;
+          auto slot = object.emplace_hint(object.end(), std::string(key), nullptr);
+          if (!free_json(slot->second, depth + 1)) return false;
+          if (literal("}")) break;
+          if (!literal(",")) return false;
+        }
+      }
+      out = std::move(object);
+      return true;
+    }
+    if (literal("[")) {
+      nlohmann::json::array_t array;
+      if (!literal("]")) {
+        for (;;) {
+          if (!free_json(array.emplace_back(), depth + 1)) return false;
+          if (literal("]")) break;
+          if (!literal(",")) return false;
+        }
+      }
+      out = std::move(array);
+      return true;
+    }
+    if (next_is('"')) {
+      std::string value;
+      if (!any_text(value)) return false;
+      out = std::move(value);
+      return true;
+    }
+    if (literal("null")) {
+      out = nullptr;
+      return true;
+    }
+    bool flag = false;
+    if (boolean(flag)) {
+      out = flag;
+      return true;
+    }
+    const bool negative = literal("-");
+    std::uint64_t value = 0;
+    if (!whole(value)) return false;
+    if (!negative) {
+      out = value;
+      return true;
+    }
+    // The JSON reader's signed numbers: -1 down to -2^63.
+    if (value == 0 || value > (std::uint64_t{1} << 63)) return false;
+    out = static_cast<std::int64_t>(std::uint64_t{0} - value);
     return true;
   }
 
@@ -158,6 +304,54 @@ class WrittenScan {
   }
 
  private:
+  // Deeper free values are left to the JSON reader and its nesting limit.
+  static constexpr int kFreeJsonDepth = 16;
+
+  // After a backslash: the escapes the writer makes, appended decoded.
+  bool escape(std::string& out) {
+    if (pos_ == text_.size()) return false;
+    const char c = text_[pos_++];
+    switch (c) {
+      case '"':
+      case '\\':
+        out.push_back(c);
+        return true;
+      case 'b':
+        out.push_back('\b');
+        return true;
+      case 'f':
+        out.push_back('\f');
+        return true;
+      case 'n':
+        out.push_back('\n');
+        return true;
+      case 'r':
+        out.push_back('\r');
+        return true;
+      case 't':
+        out.push_back('\t');
+        return true;
+      case 'u': {
+        if (!literal("00") || text_.size() - pos_ < 2) return false;
+        const int high = hex_digit(text_[pos_]);
+        const int low = hex_digit(text_[pos_ + 1]);
+        if (high < 0 || high > 7 || low < 0) return false;
+        pos_ += 2;
+        out.push_back(static_cast<char>(high * 16 + low));
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  static int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
   std::string_view text_;
   std::size_t pos_ = 0;
 };
@@ -259,6 +453,263 @@ bool read_class_finalised(WrittenScan& in, Change& change) {
   return in.literal("}");
 }
 
+// The records inside the changes. Each reader sets every field of its
+// record, so that a record read again in place holds only what it read.
+
+bool read_start(WrittenScan& in, Start& start) {
+  return in.literal("{\"entry\":") && in.whole(start.entry) && in.literal(",\"order\":") &&
+         in.whole32(start.order) && in.literal(",\"start_number\":") &&
+         in.optional_whole32(start.start_number) && in.literal(",\"team_order\":") &&
+         in.optional_whole32(start.team_order) && in.literal("}");
+}
+
+// A field the writer leaves out when it holds its default: read when given,
+// else set to the default.
+template <std::size_t N, typename T, typename Read>
+bool left_out_or(WrittenScan& in, const char (&key)[N], T& out, Read&& read) {
+  if (in.literal(key)) return read(out);
+  out = T{};
+  return true;
+}
+
+bool read_event(WrittenScan& in, Event& event) {
+  const auto text = [&](std::string& t) { return in.any_text(t); };
+  return in.literal("{\"id\":") && in.whole(event.id) && in.literal(",\"number\":") &&
+         in.any_text(event.number) && in.literal(",\"title\":") && in.list(event.title, text) &&
+         in.literal(",\"place\":") && in.any_text(event.place) && in.literal(",\"from\":") &&
+         in.any_text(event.from) && in.literal(",\"to\":") && in.any_text(event.to) &&
+         in.literal(",\"fixed_start_numbers\":") && in.boolean(event.fixed_start_numbers) &&
+         in.literal(",\"start_numbers_assigned\":") && in.boolean(event.start_numbers_assigned) &&
+         in.literal(",\"organiser\":") && in.any_text(event.organiser) &&
+         in.literal(",\"postcode\":") && in.any_text(event.postcode) &&
+         in.literal(",\"disciplines\":") && in.list(event.disciplines, text) &&
+         in.literal(",\"fed_last_change\":") && in.optional_text(event.fed_last_change) &&
+         left_out_or(in, ",\"record\":", event.record,
+                     [&](nlohmann::json& record) { return in.free_json(record); }) &&
+         in.literal("}");
+}
+
+bool read_published_class(WrittenScan& in, PublishedClass& published) {
+  return in.literal("{\"id\":") && in.whole(published.id) && in.literal(",\"number\":") &&
+         in.any_text(published.number) && in.literal(",\"discipline\":") &&
+         in.any_text(published.discipline) && in.literal(",\"category\":") &&
+         in.any_text(published.category) && in.literal(",\"scoring_table\":") &&
+         in.optional_whole32(published.scoring_table) && in.literal(",\"team_size\":") &&
+         in.optional_whole32(published.team_size) && in.literal(",\"discipline_id\":") &&
+         in.whole32(published.discipline_id) && in.literal(",\"category_id\":") &&
+         in.optional_whole32(published.category_id) && in.literal(",\"category_text\":") &&
+         in.any_text(published.category_text) && in.literal(",\"levels\":") &&
+         in.whole32(published.levels) && in.literal(",\"date\":") &&
+         in.any_text(published.date) && in.literal(",\"scoring_text\":") &&
+         in.optional_text(published.scoring_text) && in.literal(",\"description\":") &&
+         in.any_text(published.description) && in.literal(",\"driving_phases\":") &&
+         in.list(published.driving_phases,
+                 [&](nlohmann::json& phase) { return in.free_json(phase); }) &&
+         in.literal(",\"fee\":") && in.optional_decimal(published.fee) &&
+         left_out_or(in, ",\"record\":", published.record,
+                     [&](nlohmann::json& record) { return in.free_json(record); }) &&
+         in.literal("}");
+}
+
+bool read_person(WrittenScan& in, Person& person) {
+  return in.literal("{\"id\":") && in.whole(person.id) && in.literal(",\"first_name\":") &&
+         in.any_text(person.first_name) && in.literal(",\"last_name\":") &&
+         in.any_text(person.last_name) && in.literal(",\"town\":") && in.any_text(person.town) &&
+         in.literal(",\"nationality\":") && in.any_text(person.nationality) &&
+         in.literal(",\"club\":") && in.any_text(person.club) && in.literal(",\"licences\":") &&
+         in.any_text(person.licences) && in.literal(",\"youth\":") && in.any_text(person.youth) &&
+         in.literal("}");
+}
+
+bool read_horse(WrittenScan& in, Horse& horse) {
+  return in.literal("{\"id\":") && in.whole(horse.id) && in.literal(",\"name\":") &&
+         in.any_text(horse.name) && in.literal(",\"signalement\":") &&
+         in.any_text(horse.signalement) && in.literal(",\"owner\":") &&
+         in.any_text(horse.owner) && in.literal(",\"breeder\":") && in.any_text(horse.breeder) &&
+         in.literal(",\"record\":") && in.free_json(horse.record) && in.literal("}");
+}
+
+bool read_rider_on_entry(WrittenScan& in, RiderOnEntry& rider) {
+  return in.literal("{\"first_name\":") && in.any_text(rider.first_name) &&
+         in.literal(",\"last_name\":") && in.any_text(rider.last_name) &&
+         in.literal(",\"town\":") && in.any_text(rider.town) && in.literal(",\"club\":") &&
+         in.any_text(rider.club) && in.literal("}");
+}
+
+bool read_entry(WrittenScan& in, Entry& entry) {
+  const auto status = [&](EntryStatus& out) {
+    if (in.literal("\"Entered\"")) {
+      out = EntryStatus::Entered;
+      return true;
+    }
+    out = EntryStatus::NotStarting;
+    return in.literal("\"NotStarting\"");
+  };
+  WinningPoints& points = entry.winning_points;
+  return in.literal("{\"id\":") && in.whole(entry.id) && in.literal(",\"published\":") &&
+         in.whole(entry.published) && in.literal(",\"rider\":") && in.whole(entry.rider) &&
+         in.literal(",\"horse\":") && in.optional_whole(entry.horse) &&
+         in.literal(",\"guest_horse\":") && in.optional_text(entry.guest_horse) &&
+         in.literal(",\"status\":") && status(entry.status) &&
+         in.literal(",\"hors_concours\":") && in.boolean(entry.hors_concours) &&
+         in.literal(",\"team\":") && in.optional_text(entry.team) &&
+         in.literal(",\"programme\":") && in.optional_whole32(entry.programme) &&
+         in.literal(",\"horses_on_entry\":") &&
+         in.list(entry.horses_on_entry,
+                 [&](nlohmann::json& horse) { return in.free_json(horse); }) &&
+         in.literal(",\"stage\":") &&
+         in.optional(entry.stage, [&](std::int64_t& stage) { return in.signed_whole(stage); }) &&
+         in.literal(",\"rider_on_entry\":") &&
+         in.optional(entry.rider_on_entry,
+                     [&](RiderOnEntry& rider) { return read_rider_on_entry(in, rider); }) &&
+         in.literal(",\"waiting_list\":") && in.boolean(entry.waiting_list) &&
+         in.literal(",\"fee_paid\":") && in.optional_decimal(entry.fee_paid) &&
+         in.literal(",\"organiser_place\":") && in.boolean(entry.organiser_place) &&
+         in.literal(",\"fed_status\":") && in.any_text(entry.fed_status) &&
+         in.literal(",\"entered_by\":") && in.optional_whole(entry.entered_by) &&
+         in.literal(",\"other_horses\":") &&
+         in.list(entry.other_horses, [&](std::uint64_t& horse) { return in.whole(horse); }) &&
+         in.literal(",\"winning_points\":{\"rider\":") && in.optional_decimal(points.rider) &&
+         in.literal(",\"horse\":") && in.optional_decimal(points.horse) &&
+         in.literal(",\"pair\":") && in.optional_decimal(points.pair) &&
+         in.literal("},\"fed_changed_at\":") && in.optional_text(entry.fed_changed_at) &&
+         in.literal(",\"rider_changed\":") && in.boolean(entry.rider_changed) &&
+         left_out_or(in, ",\"comment\":", entry.comment,
+                     [&](std::string& comment) { return in.any_text(comment); }) &&
+         left_out_or(in, ",\"record\":", entry.record,
+                     [&](nlohmann::json& record) { return in.free_json(record); }) &&
+         in.literal("}");
+}
+
+bool read_team(WrittenScan& in, Team& team) {
+  return in.literal("{\"id\":") && in.any_text(team.id) && in.literal(",\"published\":") &&
+         in.whole(team.published) && in.literal(",\"name\":") && in.any_text(team.name) &&
+         in.literal(",\"start_number\":") && in.optional_whole32(team.start_number) &&
+         in.literal("}");
+}
+
+bool read_scoring_table(WrittenScan& in, ScoringTableDef& table) {
+  const auto text = [&](std::string& t) { return in.any_text(t); };
+  return in.literal("{\"id\":") && in.whole32(table.id) && in.literal(",\"code\":") &&
+         in.any_text(table.code) && in.literal(",\"name\":") && in.any_text(table.name) &&
+         left_out_or(in, ",\"name_fr\":", table.name_fr, text) &&
+         left_out_or(in, ",\"name_it\":", table.name_it, text) &&
+         in.literal(",\"definition\":") && in.any_text(table.definition) && in.literal("}");
+}
+
+bool read_programme(WrittenScan& in, ProgrammeDef& programme) {
+  return in.literal("{\"id\":") && in.whole32(programme.id) && in.literal(",\"name\":") &&
+         in.any_text(programme.name) && in.literal(",\"max_points\":") &&
+         in.decimal(programme.max_points) && in.literal(",\"definition\":") &&
+         in.any_text(programme.definition) &&
+         left_out_or(in, ",\"discipline_id\":", programme.discipline_id,
+                     [&](std::optional<std::uint32_t>& id) { return in.optional_whole32(id); }) &&
+         in.literal("}");
+}
+
+bool read_reason(WrittenScan& in, ReasonDef& reason) {
+  return in.literal("{\"id\":") && in.whole32(reason.id) && in.literal(",\"discipline\":") &&
+         in.optional_text(reason.discipline) && in.literal(",\"name\":") &&
+         in.any_text(reason.name) && in.literal("}");
+}
+
+bool read_category(WrittenScan& in, CategoryDef& category) {
+  return in.literal("{\"id\":") && in.whole32(category.id) && in.literal(",\"code\":") &&
+         in.any_text(category.code) && in.literal(",\"programme\":") &&
+         in.optional_whole32(category.programme) && in.literal(",\"record\":") &&
+         in.free_json(category.record) && in.literal("}");
+}
+
+bool read_contact(WrittenScan& in, Contact& contact) {
+  return in.literal("{\"person\":") && in.whole(contact.person) &&
+         in.literal(",\"salutation\":") && in.any_text(contact.salutation) &&
+         in.literal(",\"street\":") && in.any_text(contact.street) &&
+         in.literal(",\"postcode\":") && in.any_text(contact.postcode) &&
+         in.literal(",\"country\":") && in.any_text(contact.country) &&
+         in.literal(",\"email\":") && in.any_text(contact.email) &&
+         in.literal(",\"phone_private\":") && in.any_text(contact.phone_private) &&
+         in.literal(",\"phone_mobile\":") && in.any_text(contact.phone_mobile) &&
+         in.literal(",\"language\":") && in.any_text(contact.language) &&
+         in.literal(",\"birth_date\":") && in.optional_text(contact.birth_date) &&
+         in.literal("}");
+}
+
+bool read_event_imported(WrittenScan& in, Change& change) {
+  EventImported& imported = kept_alternative<EventImported>(change);
+  const auto list_of = [&](auto& list, auto read) {
+    return in.list(list, [&](auto& record) { return read(in, record); });
+  };
+  return in.literal(",\"event\":") && read_event(in, imported.event) &&
+         in.literal(",\"published_classes\":") &&
+         list_of(imported.published_classes, read_published_class) &&
+         in.literal(",\"persons\":") && list_of(imported.persons, read_person) &&
+         in.literal(",\"horses\":") && list_of(imported.horses, read_horse) &&
+         in.literal(",\"entries\":") && list_of(imported.entries, read_entry) &&
+         in.literal(",\"teams\":") && list_of(imported.teams, read_team) &&
+         in.literal(",\"scoring_tables\":") &&
+         list_of(imported.scoring_tables, read_scoring_table) &&
+         in.literal(",\"programmes\":") && list_of(imported.programmes, read_programme) &&
+         in.literal(",\"reasons\":") && list_of(imported.reasons, read_reason) &&
+         in.literal(",\"categories\":") && list_of(imported.categories, read_category) &&
+         left_out_or(in, ",\"master\":", imported.master,
+                     [&](auto& master) {
+                       return in.map(master, [&](std::vector<nlohmann::json>& rows) {
+                         return in.list(rows, [&](nlohmann::json& row) { return in.free_json(row); });
+                       });
+                     }) &&
+         in.literal("}");
+}
+
+bool read_starts_set(WrittenScan& in, Change& change) {
+  StartsSet& set = kept_alternative<StartsSet>(change);
+  const auto start = [&](Start& read) { return read_start(in, read); };
+  return in.literal(",\"class\":") && in.text(set.class_id) && in.literal(",\"starts\":") &&
+         in.list(set.starts, start) &&
+         left_out_or(in, ",\"seen\":", set.seen,
+                     [&](std::optional<std::vector<Start>>& seen) {
+                       if (!seen) seen.emplace();
+                       return in.list(*seen, start);
+                     }) &&
+         left_out_or(in, ",\"next_numbers\":", set.next_numbers,
+                     [&](std::vector<std::uint64_t>& numbers) {
+                       return in.list(numbers, [&](std::uint64_t& n) { return in.whole(n); });
+                     }) &&
+         left_out_or(in, ",\"numbered\":", set.numbered,
+                     [&](bool& numbered) { return in.boolean(numbered); }) &&
+         in.literal("}");
+}
+
+bool read_rank_set(WrittenScan& in, Change& change) {
+  RankSet& set = kept_alternative<RankSet>(change);
+  if (!in.literal(",\"class\":") || !in.text(set.class_id) ||
+      !in.literal(",\"competitor\":{\"")) {
+    return false;
+  }
+  if (in.literal("Entry\":")) {
+    if (!in.whole(set.competitor.value.emplace<Competitor::Entry>().id)) return false;
+  } else if (!in.literal("Team\":") ||
+             !in.any_text(set.competitor.value.emplace<Competitor::Team>().id)) {
+    return false;
+  }
+  return in.literal("},\"rank\":") && in.optional_whole32(set.rank) &&
+         in.literal(",\"reason\":") && in.any_text(set.reason) && in.literal("}");
+}
+
+// A change that holds one record: ",\"key\":" and the record.
+template <typename Kind, typename Record, std::size_t N>
+bool read_one_record(WrittenScan& in, Change& change, const char (&key)[N], Record Kind::*member,
+                     bool (*read)(WrittenScan&, Record&)) {
+  Kind& kind = kept_alternative<Kind>(change);
+  return in.literal(key) && read(in, kind.*member) && in.literal("}");
+}
+
+bool read_address_set(WrittenScan& in, Change& change) {
+  AddressSet& set = kept_alternative<AddressSet>(change);
+  return in.literal(",\"person\":") && in.whole(set.person) && in.literal(",\"town\":") &&
+         in.any_text(set.town) && in.literal(",\"contact\":") && read_contact(in, set.contact) &&
+         in.literal("}");
+}
+
 bool read_kind(WrittenScan& in, Change& change) {
   if (!in.literal("{\"kind\":\"")) return false;
   if (in.literal("ResultEdited\"")) return read_result_edited(in, change);
@@ -266,6 +717,25 @@ bool read_kind(WrittenScan& in, Change& change) {
   if (in.literal("ResultEntered\"")) return read_result_entered(in, change);
   if (in.literal("JuryPenaltySet\"")) return read_jury_penalty_set(in, change);
   if (in.literal("ClassFinalised\"")) return read_class_finalised(in, change);
+  if (in.literal("StartsSet\"")) return read_starts_set(in, change);
+  if (in.literal("RankSet\"")) return read_rank_set(in, change);
+  if (in.literal("EventImported\"")) return read_event_imported(in, change);
+  if (in.literal("EntryDelivered\"")) {
+    return read_one_record(in, change, ",\"entry\":", &EntryDelivered::entry, read_entry);
+  }
+  if (in.literal("EntryAdded\"")) {
+    return read_one_record(in, change, ",\"entry\":", &EntryAdded::entry, read_entry);
+  }
+  if (in.literal("PersonAdded\"")) {
+    return read_one_record(in, change, ",\"person\":", &PersonAdded::person, read_person);
+  }
+  if (in.literal("HorseAdded\"")) {
+    return read_one_record(in, change, ",\"horse\":", &HorseAdded::horse, read_horse);
+  }
+  if (in.literal("TeamSet\"")) {
+    return read_one_record(in, change, ",\"team\":", &TeamSet::team, read_team);
+  }
+  if (in.literal("AddressSet\"")) return read_address_set(in, change);
   return false;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The change texts of the commonest kinds of a show's log, read as this
 // program writes them: compact, the tag first, the fields in declaration
-// order, plain ASCII texts without escapes, maps in key order. A show file
-// holds mostly such texts; every other text is left to the JSON form's
-// readers, which judge it (and word its errors) as always.
+// order (those the writer leaves out when empty either given or left out),
+// ids and keys in plain ASCII, names and other free texts with the escapes
+// the writer makes, maps and free objects in key order. A show file holds
+// mostly such texts; every other text is left to the JSON form's readers,
+// which judge it (and word its errors) as always.
 
 #include <string_view>
 
@@ -12,10 +14,13 @@
 namespace corvano::show::detail {
 
 // Reads a ResultEdited, ResultEntered, SheetEdited (without penalties),
-// JuryPenaltySet or ClassFinalised text written in that form into `change`,
-// reusing the room of what it held. False when the text is not one of them
-// in that form; `change` is then left in some valid state, for the caller
-// to read the text again by the JSON form.
+// JuryPenaltySet, ClassFinalised, StartsSet, RankSet, EventImported,
+// EntryDelivered, EntryAdded, PersonAdded, HorseAdded, TeamSet or AddressSet
+// text written in that form into `change`, reusing the room of what it held.
+// False when the text is not one of them in that form; `change` is then left
+// in some valid state, for the caller to read the text again by the JSON
+// form. A text it takes holds bytes beyond ASCII only inside free texts, each
+// of which it found valid UTF-8.
 bool read_written_change(std::string_view text, Change& change);
 
 }  // namespace corvano::show::detail

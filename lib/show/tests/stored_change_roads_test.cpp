@@ -25,6 +25,7 @@
 #include "corvano/show/readers.hpp"
 #include "corvano/show/store.hpp"
 #include "corvano/show/synthetic_show.hpp"
+#include "change_fixtures.hpp"
 #include "store_fixtures.hpp"
 #include "written_change.hpp"
 
@@ -206,7 +207,96 @@ bool written_kind(const Change& change) {
          std::holds_alternative<ResultEntered>(change) ||
          std::holds_alternative<SheetEdited>(change) ||
          std::holds_alternative<JuryPenaltySet>(change) ||
-         std::holds_alternative<ClassFinalised>(change);
+         std::holds_alternative<ClassFinalised>(change) ||
+         std::holds_alternative<StartsSet>(change) || std::holds_alternative<RankSet>(change) ||
+         std::holds_alternative<EventImported>(change) ||
+         std::holds_alternative<EntryDelivered>(change) ||
+         std::holds_alternative<EntryAdded>(change) ||
+         std::holds_alternative<PersonAdded>(change) ||
+         std::holds_alternative<HorseAdded>(change) || std::holds_alternative<TeamSet>(change) ||
+         std::holds_alternative<AddressSet>(change);
+}
+
+// An entry with every field given, the optional ones too.
+Entry full_entry() {
+  Entry entry = fixtures::entry();
+  entry.horse = 50001;
+  entry.guest_horse = "Gast";
+  entry.status = EntryStatus::NotStarting;
+  entry.hors_concours = true;
+  entry.team = "t1";
+  entry.programme = 2;
+  entry.horses_on_entry = {nlohmann::json{{"einsaetze", {"springen"}}, {"pferd_id", 50001}}};
+  entry.stage = -3;
+  entry.rider_on_entry = RiderOnEntry{"Anna", "Müller", "Zürich", "RC"};
+  entry.waiting_list = true;
+  entry.fee_paid = fixtures::dec("45.50");
+  entry.organiser_place = true;
+  entry.fed_status = "angemeldet";
+  entry.entered_by = 9;
+  entry.other_horses = {1, 2};
+  entry.winning_points = {fixtures::dec("1"), fixtures::dec("2.5"), fixtures::dec("3")};
+  entry.fed_changed_at = "2024-04-01";
+  entry.rider_changed = true;
+  entry.comment = "ruft an \"bald\"\n";
+  entry.record = nlohmann::json{{"nennung_id", 7}, {"x", nullptr}};
+  return entry;
+}
+
+// An event import with every field of its records given in one record and
+// left at its default in another: texts beyond ASCII and with escapes, free
+// values of every kind the written form takes.
+EventImported full_import() {
+  EventImported imported;
+  imported.event = fixtures::event();
+  imported.event.title = {"Concours", "Prüfung \"A\"\t\x01"};
+  imported.event.fixed_start_numbers = true;
+  imported.event.disciplines = {"CS", "CD"};
+  imported.event.fed_last_change = "2024-04-01";
+  imported.event.record = nlohmann::json::parse(
+      R"({"a":[1,-2,true,false,null,"x",[],{}],"b":{"c":{"d":-9223372036854775808}},"e":1234567890123456789})");
+  PublishedClass published;
+  published.id = 1000;
+  published.number = "1";
+  published.discipline = "CS";
+  published.category = "R110";
+  published.scoring_table = 3;
+  published.team_size = 4;
+  published.discipline_id = 5;
+  published.category_id = 6;
+  published.category_text = "Régional";
+  published.levels = 2;
+  published.date = "2024-05-01";
+  published.scoring_text = "A";
+  published.description = "Beschreibung";
+  published.driving_phases = {nlohmann::json{{"phase", 1}}};
+  published.fee = fixtures::dec("45");
+  published.record = nlohmann::json{{"pruefung_id", 1000}};
+  imported.published_classes = {published, PublishedClass{}};
+  imported.persons = {Person{1, "Anna", "Müller", "Zürich", "SUI", "RC", "R", "J"}, Person{}};
+  imported.horses = {Horse{50001, "Fée", "braun", "O", "B", nlohmann::json{{"pferd_id", 50001}}},
+                     Horse{}};
+  imported.entries = {full_entry(), fixtures::entry()};
+  imported.teams = {Team{"t1", 1000, "Équipe", 3}, Team{"t2", 1000, "B", std::nullopt}};
+  imported.scoring_tables = {
+      ScoringTableDef{1, "A", "Table A", "Barème A", "Tabella A", R"({"bloecke":[]})"},
+      ScoringTableDef{2, "B", "Table B", "", "", "{}"}};
+  imported.programmes = {ProgrammeDef{1, "FB 01", fixtures::dec("200"), "{}", 4},
+                         ProgrammeDef{2, "FB 02", fixtures::dec("180.5"), "{}", std::nullopt}};
+  imported.reasons = {ReasonDef{1, std::string("CS"), "aufgegeben"},
+                      ReasonDef{2, std::nullopt, "ausgeschieden"}};
+  imported.categories = {CategoryDef{1, "R110", 3, nlohmann::json{{"id", 1}}},
+                         CategoryDef{2, "L", std::nullopt, nullptr}};
+  imported.master = {{"kategorien", {nlohmann::json{{"code", "R110"}, {"id", 1}}}}, {"leer", {}}};
+  return imported;
+}
+
+Change full_starts() {
+  return StartsSet{"c1",
+                   {Start{5, 1, 7, 2}, Start{6, 2, std::nullopt, std::nullopt}},
+                   std::vector<Start>{Start{6, 1, 8, std::nullopt}},
+                   {9, 10},
+                   true};
 }
 
 // The written form's outcome, into a change that held `before`: the text
@@ -219,16 +309,28 @@ std::optional<std::string> written(std::string_view text, Change before = {}) {
 // Where the written form takes a text, it reads the change the exact road
 // reads (field by field, and as text), whatever the change it reads into held.
 void expect_written_as_exact(std::string_view text) {
-  for (const Change& before :
-       {Change{}, Change{ResultEdited{"old", 9, {{"x", std::nullopt, std::nullopt}, {"y", {}, {}}}}},
-        Change{SheetEdited{"old", 9, "J", {{"0", std::nullopt}}, SheetPenalties{}, {}}},
-        Change{ClassFinalised{"old", {"a", "b"}}}}) {
+  static const std::vector<Change> kBefore = {
+      Change{},
+      Change{ResultEdited{"old", 9, {{"x", std::nullopt, std::nullopt}, {"y", {}, {}}}}},
+      Change{SheetEdited{"old", 9, "J", {{"0", std::nullopt}}, SheetPenalties{}, {}}},
+      Change{ClassFinalised{"old", {"a", "b"}}},
+      full_starts(),
+      Change{full_import()},
+      Change{EntryAdded{full_entry()}},
+      Change{RankSet{"old", Competitor{Competitor::Team{"t9"}}, 3, "r"}}};
+  // The exact road's reading, made once when the written form takes the text.
+  std::optional<Change> judged;
+  std::string judged_text;
+  for (const Change& before : kBefore) {
     Change read = before;
     if (!detail::read_written_change(text, read)) continue;
-    Change judged;
-    ASSERT_NO_THROW(json::form_from_text_exact(json::form_of<Change>(), text, &judged)) << text;
-    EXPECT_TRUE(json::equal(read, judged)) << text;
-    EXPECT_EQ(json::to_text(read), exact(text)) << text;
+    if (!judged) {
+      judged.emplace();
+      ASSERT_NO_THROW(json::form_from_text_exact(json::form_of<Change>(), text, &*judged)) << text;
+      judged_text = exact(text);
+    }
+    EXPECT_TRUE(json::equal(read, *judged)) << text;
+    EXPECT_EQ(json::to_text(read), judged_text) << text;
   }
   expect_same_roads(text);
 }
@@ -261,6 +363,7 @@ const std::vector<WrittenCase> kWrittenCases = {
     {"{\"kind\":\"ResultEdited\",\"class\":\"c\xc3\xa9\",\"entry\":7,\"changes\":[]}", false},
     {"{\"kind\":\"ResultEdited\",\"class\":\"c\xff\",\"entry\":7,\"changes\":[]}", false},
     {"{\"kind\":\"ResultEdited\",\"class\":\"c\x01\",\"entry\":7,\"changes\":[]}", false},
+    {"{\"kind\":\"ResultEdited\",\"class\":\"c\x7f\",\"entry\":7,\"changes\":[]}", true},
     {R"({"kind":"ResultEdited","class":"c1","entry":07,"changes":[]})", false},
     {R"({"kind":"ResultEdited","class":"c1","entry":0,"changes":[]})", true},
     {R"({"kind":"ResultEdited","class":"c1","entry":-7,"changes":[]})", false},
@@ -308,12 +411,96 @@ const std::vector<WrittenCase> kWrittenCases = {
     {R"({"kind":"ClassFinalised","class":"c1"})", false},
     {R"({"kind":"ClassFinalised","class":"c1","based_on":null})", false},
     {R"({"kind":"ClassReopened","class":"c1","reason":"r"})", false},
+    {R"({"kind":"StartsSet","class":"c1","starts":[]})", true},
+    {R"({"kind":"StartsSet","class":"c1","starts":[{"entry":5,"order":1,"start_number":null,"team_order":null}],"seen":[],"numbered":true})", true},
+    {R"({"kind":"StartsSet","class":"c1","starts":[],"next_numbers":[3,4294967296]})", true},
+    {R"({"kind":"StartsSet","class":"c1","starts":[],"numbered":false})", true},
+    {R"({"kind":"StartsSet","class":"c1","starts":[],"seen":null})", false},
+    {R"({"kind":"StartsSet","class":"c1","starts":[],"numbered":true,"seen":[]})", false},
+    {R"({"kind":"StartsSet","class":"c1","starts":[{"entry":5,"order":1,"start_number":null}]})", false},
+    {R"({"kind":"StartsSet","class":"c1","starts":[{"entry":5,"order":4294967296,"start_number":null,"team_order":null}]})", false},
+    {R"({"kind":"StartsSet","class":"c1","starts":[{"entry":5,"order":1,"start_number":1,"team_order":null},]})", false},
+    {R"({"kind":"StartsSet","class":"c1","starts":[],"numbered":1})", false},
+    {R"({"kind":"RankSet","class":"c1","competitor":{"Entry":4},"rank":1,"reason":"jury"})", true},
+    {R"({"kind":"RankSet","class":"c1","competitor":{"Team":"t\u00011"},"rank":null,"reason":"Jury \"A\""})", true},
+    {R"({"kind":"RankSet","class":"c1","competitor":{"Horse":4},"rank":1,"reason":""})", false},
+    {R"({"kind":"RankSet","class":"c1","competitor":{"Entry":4,"Team":"t"},"rank":1,"reason":""})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":null}})", true},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":""}})", false},
+    {"{\"kind\":\"HorseAdded\",\"horse\":{\"id\":1,\"name\":\"F\xc3\xa9" "e \xe2\x82\xac \xf0\x9f\x90\x8e \xef\xbf\xbd\x7f\",\"signalement\":\"\",\"owner\":\"\",\"breeder\":\"\",\"record\":null}}", true},
+    {"{\"kind\":\"HorseAdded\",\"horse\":{\"id\":1,\"name\":\"F\xc3\",\"signalement\":\"\",\"owner\":\"\",\"breeder\":\"\",\"record\":null}}", false},
+    {"{\"kind\":\"HorseAdded\",\"horse\":{\"id\":1,\"name\":\"\xed\xa0\x80\",\"signalement\":\"\",\"owner\":\"\",\"breeder\":\"\",\"record\":null}}", false},
+    {"{\"kind\":\"HorseAdded\",\"horse\":{\"id\":1,\"name\":\"\xc0\xaf\",\"signalement\":\"\",\"owner\":\"\",\"breeder\":\"\",\"record\":null}}", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"a\"b\\c\b\f\n\r\t\u001f\u007F","signalement":"","owner":"","breeder":"","record":null}})", true},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"\u00e9","signalement":"","owner":"","breeder":"","record":null}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"\ud83d\udc0e","signalement":"","owner":"","breeder":"","record":null}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"\/","signalement":"","owner":"","breeder":"","record":null}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"\u00","signalement":"","owner":"","breeder":"","record":null}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"\x","signalement":"","owner":"","breeder":"","record":null}})", false},
+    {"{\"kind\":\"HorseAdded\",\"horse\":{\"id\":1,\"name\":\"a\tb\",\"signalement\":\"\",\"owner\":\"\",\"breeder\":\"\",\"record\":null}}", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":{"a":[1,-1,-9223372036854775808,true,false,null,"x",[],{}],"b":{}}}})", true},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":[18446744073709551615]}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":[-9223372036854775809]}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":[-0]}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":[1.5]}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":[1e2]}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":[01]}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":{"b":1,"a":2}}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":{"a":1,"a":2}}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":{"\u0061":1}}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":[1,]}})", false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":)" +
+         std::string(15, '[') + std::string(15, ']') + "}}",
+     true},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":)" +
+         std::string(17, '[') + std::string(17, ']') + "}}",
+     false},
+    {R"({"kind":"HorseAdded","horse":{"id":1,"name":"N","signalement":"","owner":"","breeder":"","record":)" +
+         std::string(130, '[') + std::string(130, ']') + "}}",
+     false},
+    {R"({"kind":"PersonAdded","person":{"id":1,"first_name":"","last_name":"Gast","town":"","nationality":"","club":"","licences":"","youth":""}})", true},
+    {R"({"kind":"PersonAdded","person":{"id":1,"first_name":"","last_name":"Gast","town":"","nationality":"","club":"","licences":"","youth":null}})", false},
+    {R"({"kind":"AddressSet","person":2,"town":"Biel","contact":)" + fixtures::kContactHead + R"("birth_date":null}})", true},
+    {R"({"kind":"AddressSet","person":2,"town":"Biel","contact":)" + fixtures::kContactHead + R"("birth_date":"2001-02-03"}})", true},
+    {R"({"kind":"AddressSet","person":2,"town":"Biel","contact":)" + fixtures::kContactHead + "}}", false},
+    {R"({"kind":"TeamSet","team":{"id":"t1","published":5,"name":"T","start_number":null}})", true},
+    {R"({"kind":"TeamSet","team":{"id":"t1","published":5,"name":"T"}})", false},
+    {R"({"kind":"EntryAdded","entry":)" + fixtures::kEntryText + "}", true},
+    {R"({"kind":"EntryDelivered","entry":)" + fixtures::kEntryHead + R"(,"comment":"c","record":{"a":1}}})", true},
+    {R"({"kind":"EntryDelivered","entry":)" + fixtures::kEntryHead + R"(,"record":{"a":1},"comment":"c"}})", false},
+    {R"({"kind":"EntryDelivered","entry":)" + fixtures::kEntryHead + R"(,"record":1.0}})", false},
+    {R"({"kind":"EntryAdded","entry":)" + fixtures::kEntryHead + R"(,"x":1}})", false},
+    {R"({"kind":"EntryAdded","entry":)" + fixtures::kEntryText.substr(0, 60) + "}}", false},
+    {R"({"kind":"EntryAdded","entry":{"id":7,"published":100,"rider":5,"horse":null,"guest_horse":null,"status":"Gone"}})", false},
+    {R"({"kind":"EventImported","event":)" + fixtures::kEventText +
+         R"(,"published_classes":[],"persons":[],"horses":[],"entries":[],"teams":[],"scoring_tables":[],"programmes":[],"reasons":[],"categories":[]})",
+     true},
+    {R"({"kind":"EventImported","event":)" + fixtures::kEventText +
+         R"(,"published_classes":[],"persons":[],"horses":[],"entries":[],"teams":[],"scoring_tables":[],"programmes":[],"reasons":[],"categories":[],"master":{}})",
+     true},
+    {R"({"kind":"EventImported","event":)" + fixtures::kEventText +
+         R"(,"published_classes":[],"persons":[],"horses":[],"entries":[],"teams":[],"scoring_tables":[],"programmes":[]})",
+     false},
+    {R"({"kind":"EventImported","event":)" + fixtures::kEventText +
+         R"(,"published_classes":[],"persons":[],"horses":[],"entries":[],"teams":[],"scoring_tables":[],"programmes":[],"reasons":[],"categories":[],"master":{"b":[],"a":[]}})",
+     false},
+    {json::to_text(Change{full_import()}), true},
+    {json::to_text(full_starts()), true},
+    {json::to_text(Change{EntryDelivered{full_entry()}}), true},
+    {json::to_text(Change{AddressSet{5, "Zürich", fixtures::contact()}}), true},
 };
 
 TEST(StoredChangeRoads, TheWrittenFormReadsWhatTheExactRoadReads) {
   for (const WrittenCase& c : kWrittenCases) {
     EXPECT_EQ(written(c.text).has_value(), c.taken) << c.text;
     expect_written_as_exact(c.text);
+  }
+  // The records with every field given, varied on every road.
+  for (const Change& change : {Change{full_import()}, full_starts(),
+                               Change{EntryDelivered{full_entry()}}}) {
+    for (const std::string& varied : variations(json::to_text(change))) {
+      expect_written_as_exact(varied);
+    }
   }
 }
 
@@ -333,12 +520,16 @@ TEST(StoredChangeRoads, TheWrittenFormTakesEverySyntheticChangeOfItsKinds) {
       EXPECT_TRUE(json::equal(reused, operation.change)) << text;
       EXPECT_EQ(json::to_text(reused), text);
       expect_written_as_exact(text);
-      // Texts made from a few changes of each kind, on every road.
-      if (varied[operation.change.index()]++ >= 3) continue;
+      // Texts made from a few changes of each kind, on every road; the
+      // event import, long, is varied in its short full form above.
+      if (varied[operation.change.index()]++ >= 3 ||
+          std::holds_alternative<EventImported>(operation.change)) {
+        continue;
+      }
       for (const std::string& varied_text : variations(text)) expect_written_as_exact(varied_text);
     }
   }
-  EXPECT_EQ(varied.size(), 5U);
+  EXPECT_EQ(varied.size(), 10U);
 }
 
 // Bytes in use on the heap while `work` runs, at most: AddressSanitizer's

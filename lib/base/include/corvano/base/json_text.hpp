@@ -203,6 +203,12 @@ class TextWriter {
   bool after_key_ = false;
 };
 
+// Where a run of ASCII other than quotation mark, backslash and control
+// characters that starts at `from` ends: the first byte that is one of
+// those or lies beyond ASCII, or the text's end. Eight bytes at a time while
+// none of them ends the run.
+std::size_t plain_ascii_end(std::string_view text, std::size_t from);
+
 // A JSON string: quotation mark and backslash escaped, \b \f \n \r \t, other
 // bytes below 0x20 as \u00xx, everything else as it is.
 void append_json_string(std::string& out, std::string_view text);
