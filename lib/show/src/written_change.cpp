@@ -428,6 +428,11 @@ bool read_sheet_edited(WrittenScan& in, Change& change) {
   return in.literal("}");
 }
 
+bool read_result_removed(WrittenScan& in, Change& change) {
+  ResultRemoved& removed = kept_alternative<ResultRemoved>(change);
+  return class_and_entry(in, removed.class_id, removed.entry) && in.literal("}");
+}
+
 bool read_jury_penalty_set(WrittenScan& in, Change& change) {
   JuryPenaltySet& set = kept_alternative<JuryPenaltySet>(change);
   return class_and_entry(in, set.class_id, set.entry) && in.literal(",\"points\":") &&
@@ -717,6 +722,7 @@ bool read_kind(WrittenScan& in, Change& change) {
   if (in.literal("ResultEntered\"")) return read_result_entered(in, change);
   if (in.literal("JuryPenaltySet\"")) return read_jury_penalty_set(in, change);
   if (in.literal("ClassFinalised\"")) return read_class_finalised(in, change);
+  if (in.literal("ResultRemoved\"")) return read_result_removed(in, change);
   if (in.literal("StartsSet\"")) return read_starts_set(in, change);
   if (in.literal("RankSet\"")) return read_rank_set(in, change);
   if (in.literal("EventImported\"")) return read_event_imported(in, change);

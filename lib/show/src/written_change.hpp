@@ -13,8 +13,8 @@
 
 namespace corvano::show::detail {
 
-// Reads a ResultEdited, ResultEntered, SheetEdited (without penalties),
-// JuryPenaltySet, ClassFinalised, StartsSet, RankSet, EventImported,
+// Reads a ResultEdited, ResultEntered, ResultRemoved, SheetEdited (without
+// penalties), JuryPenaltySet, ClassFinalised, StartsSet, RankSet, EventImported,
 // EntryDelivered, EntryAdded, PersonAdded, HorseAdded, TeamSet or AddressSet
 // text written in that form into `change`, reusing the room of what it held.
 // False when the text is not one of them in that form; `change` is then left

@@ -205,6 +205,7 @@ TEST(StoredChangeRoads, AgreeOnEverySyntheticChangeAndTextsMadeFromThem) {
 bool written_kind(const Change& change) {
   return std::holds_alternative<ResultEdited>(change) ||
          std::holds_alternative<ResultEntered>(change) ||
+         std::holds_alternative<ResultRemoved>(change) ||
          std::holds_alternative<SheetEdited>(change) ||
          std::holds_alternative<JuryPenaltySet>(change) ||
          std::holds_alternative<ClassFinalised>(change) ||
@@ -411,6 +412,9 @@ const std::vector<WrittenCase> kWrittenCases = {
     {R"({"kind":"ClassFinalised","class":"c1"})", false},
     {R"({"kind":"ClassFinalised","class":"c1","based_on":null})", false},
     {R"({"kind":"ClassReopened","class":"c1","reason":"r"})", false},
+    {R"({"kind":"ResultRemoved","class":"c1","entry":7})", true},
+    {R"({"kind":"ResultRemoved","class":"c1","entry":7,"x":null})", false},
+    {R"({"kind":"ResultRemoved","class":"c1"})", false},
     {R"({"kind":"StartsSet","class":"c1","starts":[]})", true},
     {R"({"kind":"StartsSet","class":"c1","starts":[{"entry":5,"order":1,"start_number":null,"team_order":null}],"seen":[],"numbered":true})", true},
     {R"({"kind":"StartsSet","class":"c1","starts":[],"next_numbers":[3,4294967296]})", true},

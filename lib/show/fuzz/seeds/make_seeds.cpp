@@ -15,6 +15,7 @@
 #include "corvano/base/json_value.hpp"
 #include "corvano/scoring/jumping_table.hpp"
 #include "corvano/show/archive.hpp"
+#include "corvano/show/change.hpp"
 #include "corvano/show/oplog.hpp"
 #include "corvano/show/synthetic_show.hpp"
 
@@ -72,6 +73,29 @@ int main(int argc, char** argv) {
     archive.add(show::write_show_archive(log, seed == 2, "seeds", "2024-05-01T08:30:00Z"));
   }
 
+  // Kinds the generated show does not make, with their optional fields given
+  // and texts beyond ASCII and with escapes.
+  {
+    show::Entry entry;
+    entry.id = 7;
+    entry.published = 1000;
+    entry.rider = 5;
+    entry.horse = 50001;
+    entry.stage = -2;
+    entry.rider_on_entry = show::RiderOnEntry{"Anna", "M\u00fcller", "Z\u00fcrich", "RC"};
+    entry.comment = "ruft an \"bald\"\n";
+    entry.horses_on_entry = {nlohmann::json{{"pferd_id", 50001}, {"einsaetze", {"springen"}}}};
+    entry.record = nlohmann::json{{"nennung_id", 7}, {"x", nullptr}, {"y", -1}};
+    for (const show::Change& change :
+         {show::Change{show::EntryDelivered{entry}}, show::Change{show::EntryAdded{entry}},
+          show::Change{show::HorseAdded{show::Horse{50001, "F\u00e9e", "", "", "", nullptr}}},
+          show::Change{show::TeamSet{show::Team{"t1", 1000, "\u00c9quipe", 3}}},
+          show::Change{show::ResultRemoved{"class-1", 7}},
+          show::Change{show::RankSet{"class-1", show::Competitor{show::Competitor::Team{"t1"}},
+                                     std::nullopt, "Jury"}}}) {
+      stored_change.add(show::write_change_json(change));
+    }
+  }
   for (const char* text : {"0", "-1.5", "7,5", " 12_000.25 ", "1e3", "-2.5E-2", "0.000",
                            "79228162514264337593543950335", "3.14159265358979323846"}) {
     decimal_input.add(text);
