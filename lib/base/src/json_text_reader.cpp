@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -118,9 +119,18 @@ std::size_t plain_ascii_end(std::string_view text, std::size_t from) {
     std::memcpy(&word, text.data() + run, sizeof word);
     const std::uint64_t quote = word ^ (kOnes * '"');
     const std::uint64_t backslash = word ^ (kOnes * '\\');
-    const std::uint64_t stops = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                (word - kOnes * 0x20) | word;
-    if (stops & kHighs) break;
+    const std::uint64_t stops = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                 (word - kOnes * 0x20) | word) &
+                                kHighs;
+    if (stops != 0) {
+      // A borrow of the subtractions only marks bytes above a byte that
+      // stops the run, so the lowest mark is the first such byte (the
+      // lowest in memory where words load little-endian).
+      if constexpr (std::endian::native == std::endian::little) {
+        return run + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+      }
+      break;
+    }
     run += 8;
   }
   while (run < text.size()) {

@@ -253,6 +253,7 @@ class WrittenScan {
 
   // A decimal as the writer gives it: its plain digits in a string.
   bool decimal(Decimal& out) {
+    if (short_decimal(out)) return true;
     std::string_view digits;
     if (!text(digits)) return false;
     std::optional<Decimal> read = base::parse_decimal_plain(digits);
@@ -306,6 +307,38 @@ class WrittenScan {
  private:
   // Deeper free values are left to the JSON reader and its nesting limit.
   static constexpr int kFreeJsonDepth = 16;
+
+  // The short form that most decimals have, in one pass over the string: an
+  // optional minus, then at most 18 digits with at most one point between
+  // two digits, read as the decimal reader reads that form. False, and
+  // nothing read, for every other text.
+  bool short_decimal(Decimal& out) {
+    if (!next_is('"')) return false;
+    std::size_t at = pos_ + 1;
+    const bool negative = at < text_.size() && text_[at] == '-';
+    if (negative) ++at;
+    const std::size_t first = at;
+    std::uint64_t coefficient = 0;
+    std::size_t point = std::string_view::npos;
+    for (; at < text_.size(); ++at) {
+      const char c = text_[at];
+      if (c >= '0' && c <= '9') {
+        coefficient = coefficient * 10 + static_cast<std::uint64_t>(c - '0');
+      } else if (c == '.' && point == std::string_view::npos && at > first) {
+        point = at;
+      } else {
+        break;
+      }
+    }
+    if (at == text_.size() || text_[at] != '"' || at == point + 1) return false;
+    const std::size_t digits = at - first - (point == std::string_view::npos ? 0 : 1);
+    if (digits == 0 || digits > 18) return false;
+    const auto scale =
+        static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : at - point - 1);
+    out = Decimal::from_parts(negative, coefficient, scale);
+    pos_ = at + 1;
+    return true;
+  }
 
   // After a backslash: the escapes the writer makes, appended decoded.
   bool escape(std::string& out) {
