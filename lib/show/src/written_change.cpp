@@ -64,7 +64,9 @@ class WrittenScan {
   bool text(std::string& out) {
     std::string_view in;
     if (!text(in)) return false;
-    out.assign(in);
+    // Class ids and field names mostly repeat those of the change read
+    // before: comparing costs less than copying.
+    if (std::string_view(out) != in) out.assign(in);
     return true;
   }
 
