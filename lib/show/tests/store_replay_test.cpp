@@ -98,6 +98,16 @@ TEST(StoreReplay, OpenGivesTheReplayOfTheLoadedLog) {
          EXPECT_EQ(std::adjacent_find(first.based_on.begin(), first.based_on.end()),
                    first.based_on.end());
        }},
+      {"an import whose names lie beyond ASCII and hold escapes",
+       [](std::vector<Operation>& log) {
+         auto& imported = std::get<EventImported>(log.front().change);
+         imported.persons.front().last_name = "M\u00fcller \"jr\"\n\x01";
+         imported.horses.front().record["name"] = "F\u00e9e\\";
+       },
+       [](const ShowState& state) {
+         EXPECT_EQ(state.persons.at(1).last_name, "M\u00fcller \"jr\"\n\x01");
+         EXPECT_EQ(state.horses.at(50001).record.at("name"), "F\u00e9e\\");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -197,6 +197,18 @@ TEST(StoreLoad, UnreadableRowFailsTheOpenAndChangesNothing) {
        "column 1 (millis): expected integer, found text"},
       {"device not UTF-8", "'x', 1, 0, CAST(X'FF' AS TEXT), 'a', " + good,
        "column 3 (device): text is not valid UTF-8"},
+      // A name as the program writes it, but its bytes beyond ASCII cut short
+      // or a surrogate.
+      {"name in the change not UTF-8",
+       "'x', 1, 0, 'd', 'a', '{\"kind\":\"PersonAdded\",\"person\":{\"id\":1,\"first_name\":\"' "
+       "|| CAST(X'C3' AS TEXT) || '\",\"last_name\":\"\",\"town\":\"\",\"nationality\":\"\",'"
+       " || '\"club\":\"\",\"licences\":\"\",\"youth\":\"\"}}'",
+       "column 5 (change): text is not valid UTF-8"},
+      {"name in the change a surrogate",
+       "'x', 1, 0, 'd', 'a', '{\"kind\":\"HorseAdded\",\"horse\":{\"id\":1,\"name\":\"' || "
+       "CAST(X'EDA080' AS TEXT) || '\",\"signalement\":\"\",\"owner\":\"\",\"breeder\":\"\",'"
+       " || '\"record\":null}}'",
+       "column 5 (change): text is not valid UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
