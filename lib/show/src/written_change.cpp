@@ -38,7 +38,7 @@ class WrittenScan {
   // The bytes of the string literal `expected` come next (its length known
   // here, so that the comparison is a few word compares).
   template <std::size_t N>
-  bool literal(const char (&expected)[N]) {
+  [[gnu::always_inline]] bool literal(const char (&expected)[N]) {
     constexpr std::size_t size = N - 1;
     if (text_.size() - pos_ < size || std::memcmp(text_.data() + pos_, expected, size) != 0) {
       return false;
