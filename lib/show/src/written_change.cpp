@@ -47,6 +47,13 @@ class WrittenScan {
     return true;
   }
 
+  // The same for a piece whose length is known only here.
+  bool literal(std::string_view expected) {
+    if (text_.substr(pos_, expected.size()) != expected) return false;
+    pos_ += expected.size();
+    return true;
+  }
+
   bool next_is(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
 
   // A string of ASCII without control characters (DEL aside), quotation
@@ -576,21 +583,22 @@ bool read_rider_on_entry(WrittenScan& in, RiderOnEntry& rider) {
          in.any_text(rider.club) && in.literal("}");
 }
 
+bool read_entry_status(WrittenScan& in, EntryStatus& status) {
+  if (in.literal("\"Entered\"")) {
+    status = EntryStatus::Entered;
+    return true;
+  }
+  status = EntryStatus::NotStarting;
+  return in.literal("\"NotStarting\"");
+}
+
 bool read_entry(WrittenScan& in, Entry& entry) {
-  const auto status = [&](EntryStatus& out) {
-    if (in.literal("\"Entered\"")) {
-      out = EntryStatus::Entered;
-      return true;
-    }
-    out = EntryStatus::NotStarting;
-    return in.literal("\"NotStarting\"");
-  };
   WinningPoints& points = entry.winning_points;
   return in.literal("{\"id\":") && in.whole(entry.id) && in.literal(",\"published\":") &&
          in.whole(entry.published) && in.literal(",\"rider\":") && in.whole(entry.rider) &&
          in.literal(",\"horse\":") && in.optional_whole(entry.horse) &&
          in.literal(",\"guest_horse\":") && in.optional_text(entry.guest_horse) &&
-         in.literal(",\"status\":") && status(entry.status) &&
+         in.literal(",\"status\":") && read_entry_status(in, entry.status) &&
          in.literal(",\"hors_concours\":") && in.boolean(entry.hors_concours) &&
          in.literal(",\"team\":") && in.optional_text(entry.team) &&
          in.literal(",\"programme\":") && in.optional_whole32(entry.programme) &&
@@ -672,6 +680,101 @@ bool read_contact(WrittenScan& in, Contact& contact) {
          in.literal(",\"language\":") && in.any_text(contact.language) &&
          in.literal(",\"birth_date\":") && in.optional_text(contact.birth_date) &&
          in.literal("}");
+}
+
+bool read_assignment(WrittenScan& in, Assignment& assignment) {
+  const auto flag = [&](std::optional<bool>& out) {
+    return in.optional(out, [&](bool& value) { return in.boolean(value); });
+  };
+  return in.literal("{\"id\":") && in.any_text(assignment.id) && in.literal(",\"class\":") &&
+         in.optional_text(assignment.class_id) && in.literal(",\"person\":") &&
+         in.whole(assignment.person) && in.literal(",\"role\":") &&
+         in.any_text(assignment.role) && in.literal(",\"letter\":") &&
+         in.optional_text(assignment.letter) && in.literal(",\"role_id\":") &&
+         in.optional_whole32(assignment.role_id) && in.literal(",\"event\":") &&
+         in.optional_whole(assignment.event) && in.literal(",\"fed_id\":") &&
+         in.optional_whole(assignment.fed_id) && in.literal(",\"on_event\":") &&
+         flag(assignment.on_event) && in.literal(",\"responsible\":") &&
+         flag(assignment.responsible) && in.literal(",\"readonly\":") &&
+         flag(assignment.readonly) && in.literal(",\"days\":") &&
+         in.optional_whole32(assignment.days) && in.literal(",\"updated_at\":") &&
+         in.optional_whole(assignment.updated_at) && in.literal(",\"looked_up\":") &&
+         in.boolean(assignment.looked_up) && in.literal("}");
+}
+
+// The members of an object that the writer gives only when they hold a
+// value, each key written with the comma before it: the first one given
+// comes without.
+class GivenMembers {
+ public:
+  explicit GivenMembers(WrittenScan& in) : in_(in) {}
+
+  // Reads the member when it is given (its value by `read`), else resets it.
+  template <std::size_t N, typename T, typename Read>
+  bool read(const char (&key)[N], std::optional<T>& out, Read&& read_value) {
+    const bool given =
+        first_ ? in_.literal(std::string_view(key + 1, N - 2)) : in_.literal(key);
+    if (!given) {
+      out.reset();
+      return true;
+    }
+    first_ = false;
+    if (!out) out.emplace();
+    return read_value(*out);
+  }
+
+ private:
+  WrittenScan& in_;
+  bool first_ = true;
+};
+
+bool read_entry_edited(WrittenScan& in, Change& change) {
+  EntryEdited& edited = kept_alternative<EntryEdited>(change);
+  EntryEdit& edit = edited.edit;
+  if (!in.literal(",\"entry\":") || !in.whole(edited.entry) || !in.literal(",\"edit\":{")) {
+    return false;
+  }
+  const auto json_list = [&](std::vector<nlohmann::json>& list) {
+    return in.list(list, [&](nlohmann::json& value) { return in.free_json(value); });
+  };
+  const auto text_list = [&](std::vector<std::string>& list) {
+    return in.list(list, [&](std::string& text) { return in.any_text(text); });
+  };
+  GivenMembers member(in);
+  return member.read(",\"status\":", edit.status,
+                     [&](EntryStatus& status) { return read_entry_status(in, status); }) &&
+         member.read(",\"hors_concours\":", edit.hors_concours,
+                     [&](bool& value) { return in.boolean(value); }) &&
+         member.read(",\"horse\":", edit.horse,
+                     [&](HorseOnEntry& horse) {
+                       return in.literal("{\"horse\":") && in.optional_whole(horse.horse) &&
+                              in.literal(",\"guest_horse\":") &&
+                              in.optional_text(horse.guest_horse) &&
+                              in.literal(",\"horses_on_entry\":") &&
+                              json_list(horse.horses_on_entry) && in.literal("}");
+                     }) &&
+         member.read(",\"rider\":", edit.rider,
+                     [&](RiderChange& rider) {
+                       return in.literal("{\"rider\":") && in.whole(rider.rider) &&
+                              in.literal(",\"rider_on_entry\":") &&
+                              in.optional(rider.rider_on_entry,
+                                          [&](RiderOnEntry& on_entry) {
+                                            return read_rider_on_entry(in, on_entry);
+                                          }) &&
+                              in.literal(",\"changed\":") && in.boolean(rider.changed) &&
+                              in.literal("}");
+                     }) &&
+         member.read(",\"published\":", edit.published,
+                     [&](std::uint64_t& published) { return in.whole(published); }) &&
+         member.read(",\"stage\":", edit.stage,
+                     [&](std::int64_t& stage) { return in.signed_whole(stage); }) &&
+         member.read(",\"comment\":", edit.comment,
+                     [&](std::string& comment) { return in.any_text(comment); }) &&
+         member.read(",\"horse_phases\":", edit.horse_phases,
+                     [&](std::vector<std::vector<std::string>>& phases) {
+                       return in.list(phases, text_list);
+                     }) &&
+         in.literal("}}");
 }
 
 bool read_event_imported(WrittenScan& in, Change& change) {
@@ -777,6 +880,11 @@ bool read_kind(WrittenScan& in, Change& change) {
     return read_one_record(in, change, ",\"team\":", &TeamSet::team, read_team);
   }
   if (in.literal("AddressSet\"")) return read_address_set(in, change);
+  if (in.literal("EntryEdited\"")) return read_entry_edited(in, change);
+  if (in.literal("AssignmentSet\"")) {
+    return read_one_record(in, change, ",\"assignment\":", &AssignmentSet::assignment,
+                           read_assignment);
+  }
   return false;
 }
 

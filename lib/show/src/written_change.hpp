@@ -14,13 +14,14 @@
 namespace corvano::show::detail {
 
 // Reads a ResultEdited, ResultEntered, ResultRemoved, SheetEdited (without
-// penalties), JuryPenaltySet, ClassFinalised, StartsSet, RankSet, EventImported,
-// EntryDelivered, EntryAdded, PersonAdded, HorseAdded, TeamSet or AddressSet
-// text written in that form into `change`, reusing the room of what it held.
-// False when the text is not one of them in that form; `change` is then left
-// in some valid state, for the caller to read the text again by the JSON
-// form. A text it takes holds bytes beyond ASCII only inside free texts, each
-// of which it found valid UTF-8.
+// penalties), JuryPenaltySet, ClassFinalised, StartsSet, RankSet,
+// EventImported, EntryDelivered, EntryAdded, EntryEdited, PersonAdded,
+// HorseAdded, TeamSet, AddressSet or AssignmentSet text written in that form
+// into `change`, reusing the room of what it held. False when the text is
+// not one of them in that form; `change` is then left in some valid state,
+// for the caller to read the text again by the JSON form. A text it takes
+// holds bytes beyond ASCII only inside free texts, each of which it found
+// valid UTF-8.
 bool read_written_change(std::string_view text, Change& change);
 
 }  // namespace corvano::show::detail

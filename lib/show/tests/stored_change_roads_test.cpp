@@ -215,7 +215,9 @@ bool written_kind(const Change& change) {
          std::holds_alternative<EntryAdded>(change) ||
          std::holds_alternative<PersonAdded>(change) ||
          std::holds_alternative<HorseAdded>(change) || std::holds_alternative<TeamSet>(change) ||
-         std::holds_alternative<AddressSet>(change);
+         std::holds_alternative<AddressSet>(change) ||
+         std::holds_alternative<EntryEdited>(change) ||
+         std::holds_alternative<AssignmentSet>(change);
 }
 
 // An entry with every field given, the optional ones too.
@@ -292,6 +294,25 @@ EventImported full_import() {
   return imported;
 }
 
+// An entry edit with every member given.
+Change full_edit() {
+  EntryEdit edit;
+  edit.status = EntryStatus::NotStarting;
+  edit.hors_concours = false;
+  edit.horse = HorseOnEntry{50001, "Gast", {nlohmann::json{{"pferd_id", 50001}}}};
+  edit.rider = RiderChange{5, RiderOnEntry{"Anna", "Müller", "Zürich", ""}, true};
+  edit.published = 1001;
+  edit.stage = 0;
+  edit.comment = "spät\t";
+  edit.horse_phases = std::vector<std::vector<std::string>>{{"springen", "dressur"}, {}};
+  return EntryEdited{7, edit};
+}
+
+Change full_assignment() {
+  return AssignmentSet{Assignment{"a1", std::string("c1"), 5, "DRI", std::string("E"), 3, 4711,
+                                  9, true, false, std::nullopt, 2, 1714550400000, true}};
+}
+
 Change full_starts() {
   return StartsSet{"c1",
                    {Start{5, 1, 7, 2}, Start{6, 2, std::nullopt, std::nullopt}},
@@ -318,7 +339,9 @@ void expect_written_as_exact(std::string_view text) {
       full_starts(),
       Change{full_import()},
       Change{EntryAdded{full_entry()}},
-      Change{RankSet{"old", Competitor{Competitor::Team{"t9"}}, 3, "r"}}};
+      Change{RankSet{"old", Competitor{Competitor::Team{"t9"}}, 3, "r"}},
+      full_edit(),
+      full_assignment()};
   // The exact road's reading, made once when the written form takes the text.
   std::optional<Change> judged;
   std::string judged_text;
@@ -500,6 +523,25 @@ const std::vector<WrittenCase> kWrittenCases = {
     {R"({"kind":"EventImported","event":)" + fixtures::kEventText +
          R"(,"published_classes":[],"persons":[],"horses":[],"entries":[],"teams":[],"scoring_tables":[],"programmes":[],"reasons":[],"categories":[],"master":{"b":[],"a":[]}})",
      false},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{}})", true},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"comment":"c"}})", true},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"status":"Entered","stage":-1}})", true},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"horse":{"horse":null,"guest_horse":"G","horses_on_entry":[]}}})", true},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"rider":{"rider":5,"rider_on_entry":null,"changed":false}}})", true},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"horse_phases":[[],["a"]]}})", true},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"status":null}})", false},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"stage":-1,"status":"Entered"}})", false},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{,"comment":"c"}})", false},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"comment":"c",}})", false},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"comment":"c","comment":"d"}})", false},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"status":"Gone"}})", false},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"x":1}})", false},
+    {R"({"kind":"EntryEdited","entry":7,"edit":{"horse":{"horse":null,"guest_horse":null}}})", false},
+    {R"({"kind":"EntryEdited","entry":7})", false},
+    {R"({"kind":"AssignmentSet","assignment":{"id":"a1","class":null,"person":5,"role":"DRI","letter":null,"role_id":null,"event":null,"fed_id":null,"on_event":null,"responsible":null,"readonly":null,"days":null,"updated_at":null,"looked_up":false}})", true},
+    {R"({"kind":"AssignmentSet","assignment":{"id":"a1","class":null,"person":5,"role":"DRI","letter":null}})", false},
+    {json::to_text(full_edit()), true},
+    {json::to_text(full_assignment()), true},
     {json::to_text(Change{full_import()}), true},
     {json::to_text(full_starts()), true},
     {json::to_text(Change{EntryDelivered{full_entry()}}), true},
@@ -513,7 +555,8 @@ TEST(StoredChangeRoads, TheWrittenFormReadsWhatTheExactRoadReads) {
   }
   // The records with every field given, varied on every road.
   for (const Change& change : {Change{full_import()}, full_starts(),
-                               Change{EntryDelivered{full_entry()}}}) {
+                               Change{EntryDelivered{full_entry()}}, full_edit(),
+                               full_assignment()}) {
     for (const std::string& varied : variations(json::to_text(change))) {
       expect_written_as_exact(varied);
     }
@@ -545,7 +588,7 @@ TEST(StoredChangeRoads, TheWrittenFormTakesEverySyntheticChangeOfItsKinds) {
       for (const std::string& varied_text : variations(text)) expect_written_as_exact(varied_text);
     }
   }
-  EXPECT_EQ(varied.size(), 10U);
+  EXPECT_EQ(varied.size(), 12U);
 }
 
 // Bytes in use on the heap while `work` runs, at most: AddressSanitizer's
