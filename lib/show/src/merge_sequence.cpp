@@ -26,6 +26,8 @@ class SequenceMembers {
   }
   bool contains(const Id& id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
   std::size_t size() const { return ids_.size(); }
+  auto begin() const { return ids_.begin(); }
+  auto end() const { return ids_.end(); }
 
  private:
   std::vector<Id> ids_;
@@ -44,31 +46,54 @@ std::vector<Id> first_occurrences(const std::vector<Id>& ids) {
   return out;
 }
 
+// The elements of `second` off the longest common subsequence of the two
+// lists, as members. A head and a tail the two lists share lie on it as they
+// stand when each list names every id once (the walk below takes them so):
+// only the part between them needs the table.
 template <typename Id>
-std::set<Id> positions(const std::vector<Id>& first, const std::vector<Id>& second) {
+SequenceMembers<Id> moved_of(const std::vector<Id>& first, const std::vector<Id>& second) {
+  if (first == second) return SequenceMembers<Id>({});
   const SequenceMembers<Id> in_first(first);
   const SequenceMembers<Id> in_second(second);
   std::vector<const Id*> f;
   std::vector<const Id*> g;
+  f.reserve(first.size());
+  g.reserve(second.size());
   for (const Id& x : first) {
     if (in_second.contains(x)) f.push_back(&x);
   }
   for (const Id& x : second) {
     if (in_first.contains(x)) g.push_back(&x);
   }
-  // lengths[i * width + j]: the longest common subsequence of f[i..] and g[j..].
-  const std::size_t width = g.size() + 1;
-  std::vector<std::uint32_t> lengths((f.size() + 1) * width, 0);
-  auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return lengths[i * width + j]; };
-  for (std::size_t i = f.size(); i-- > 0;) {
-    for (std::size_t j = g.size(); j-- > 0;) {
+  std::size_t head = 0;
+  while (head < f.size() && head < g.size() && *f[head] == *g[head]) ++head;
+  std::size_t tail = 0;
+  if (in_first.size() == first.size() && in_second.size() == second.size()) {
+    while (tail < f.size() - head && tail < g.size() - head &&
+           *f[f.size() - 1 - tail] == *g[g.size() - 1 - tail]) {
+      ++tail;
+    }
+  }
+  const std::size_t f_end = f.size() - tail;
+  const std::size_t g_end = g.size() - tail;
+  // lengths[(i - head) * width + j - head]: the longest common subsequence of
+  // f[i..f_end) and g[j..g_end).
+  const std::size_t width = g_end - head + 1;
+  std::vector<std::uint32_t> lengths((f_end - head + 1) * width, 0);
+  auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& {
+    return lengths[(i - head) * width + (j - head)];
+  };
+  for (std::size_t i = f_end; i-- > head;) {
+    for (std::size_t j = g_end; j-- > head;) {
       at(i, j) = *f[i] == *g[j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
     }
   }
   std::vector<Id> on_both;
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < f.size() && j < g.size()) {
+  on_both.reserve(std::min(f.size(), g.size()));
+  for (std::size_t k = 0; k < head; ++k) on_both.push_back(*f[k]);
+  std::size_t i = head;
+  std::size_t j = head;
+  while (i < f_end && j < g_end) {
     if (*f[i] == *g[j]) {
       on_both.push_back(*f[i]);
       ++i;
@@ -79,12 +104,19 @@ std::set<Id> positions(const std::vector<Id>& first, const std::vector<Id>& seco
       ++j;
     }
   }
+  for (std::size_t k = f_end; k < f.size(); ++k) on_both.push_back(*f[k]);
   const SequenceMembers<Id> common(std::move(on_both));
-  std::set<Id> out;
+  std::vector<Id> out;
   for (const Id& x : second) {
-    if (!common.contains(x)) out.insert(x);
+    if (!common.contains(x)) out.push_back(x);
   }
-  return out;
+  return SequenceMembers<Id>(std::move(out));
+}
+
+template <typename Id>
+std::set<Id> positions(const std::vector<Id>& first, const std::vector<Id>& second) {
+  const SequenceMembers<Id> moved = moved_of(first, second);
+  return std::set<Id>(moved.begin(), moved.end());
 }
 
 template <typename Id>
@@ -96,8 +128,8 @@ SequenceMerge<Id> merge(const std::vector<Id>& seen_ids, const std::vector<Id>& 
   const SequenceMembers<Id> in_s(s);
   const SequenceMembers<Id> in_k(k);
   const SequenceMembers<Id> in_n(n);
-  const std::set<Id> moved_in = positions(s, n);
-  const std::set<Id> moved_here = positions(s, k);
+  const SequenceMembers<Id> moved_in = moved_of(s, n);
+  const SequenceMembers<Id> moved_here = moved_of(s, k);
 
   SequenceMerge<Id> out;
   for (const Id& x : n) {

@@ -1,9 +1,7 @@
 // The three-way merge of a class's start list.
 
 #include <algorithm>
-#include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "corvano/show/merge.hpp"
@@ -18,22 +16,49 @@ namespace {
 // name it twice.
 struct ListView {
   std::vector<std::uint64_t> sequence;
-  std::map<std::uint64_t, const Start*> records;
+  // By entry, each entry once.
+  struct Record {
+    std::uint64_t entry;
+    std::uint32_t place;  // in start order
+    const Start* start;
+  };
+  std::vector<Record> records;
 
   explicit ListView(const std::vector<Start>& starts) {
     std::vector<const Start*> sorted;
     sorted.reserve(starts.size());
     for (const Start& start : starts) sorted.push_back(&start);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Start* a, const Start* b) { return a->order < b->order; });
-    for (const Start* start : sorted) {
-      if (records.emplace(start->entry, start).second) sequence.push_back(start->entry);
+    const auto by_order = [](const Start* a, const Start* b) { return a->order < b->order; };
+    // Most lists are held in start order.
+    if (!std::is_sorted(sorted.begin(), sorted.end(), by_order)) {
+      std::stable_sort(sorted.begin(), sorted.end(), by_order);
+    }
+    records.reserve(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      records.push_back(Record{sorted[i]->entry, static_cast<std::uint32_t>(i), sorted[i]});
+    }
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+      return a.entry != b.entry ? a.entry < b.entry : a.place < b.place;
+    });
+    records.erase(std::unique(records.begin(), records.end(),
+                              [](const Record& a, const Record& b) { return a.entry == b.entry; }),
+                  records.end());
+    if (records.size() == sorted.size()) {
+      sequence.reserve(sorted.size());
+      for (const Start* start : sorted) sequence.push_back(start->entry);
+    } else {
+      std::vector<bool> first(sorted.size(), false);
+      for (const Record& record : records) first[record.place] = true;
+      for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (first[i]) sequence.push_back(sorted[i]->entry);
+      }
     }
   }
 
   const Start* find(std::uint64_t entry) const {
-    auto it = records.find(entry);
-    return it == records.end() ? nullptr : it->second;
+    auto it = std::lower_bound(records.begin(), records.end(), entry,
+                               [](const Record& r, std::uint64_t e) { return r.entry < e; });
+    return it == records.end() || it->entry != entry ? nullptr : it->start;
   }
 };
 

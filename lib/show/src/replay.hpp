@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -25,7 +25,8 @@ extern void (*offer_check)(ShowState& state, const Operation& operation);
 // The classes whose start list holds each entry.
 class StartListIndex {
  public:
-  const std::set<std::string>& classes_listing(std::uint64_t entry) const;
+  // Each class once, in no particular order.
+  const std::vector<const std::string*>& classes_listing(std::uint64_t entry) const;
   // The class's start list is now `listed` (none when it went); it held
   // the entries `before`.
   void relist(const std::string& class_id, const std::vector<std::uint64_t>& before,
@@ -34,7 +35,9 @@ class StartListIndex {
   void forget(std::uint64_t entry) { classes_.erase(entry); }
 
  private:
-  std::map<std::uint64_t, std::set<std::string>> classes_;
+  std::unordered_map<std::uint64_t, std::vector<const std::string*>> classes_;
+  // The ids of the classes listed, where `classes_` points.
+  std::unordered_set<std::string> ids_;
 };
 
 // The entries each person has been the rider of: for every entry held, at
@@ -46,9 +49,11 @@ class RiderIndex {
  public:
   const std::vector<std::uint64_t>& entries_of(std::uint64_t person) const;
   void note(std::uint64_t person, std::uint64_t entry);
+  // Room for this many persons.
+  void reserve(std::size_t persons) { entries_.reserve(persons); }
 
  private:
-  std::map<std::uint64_t, std::vector<std::uint64_t>> entries_;
+  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> entries_;
 };
 
 // What a replay keeps of one class, so that the operations of the class
@@ -58,7 +63,9 @@ class RiderIndex {
 // its fields and its judges' sheets. The places stay valid: a replay takes
 // no key out of `results` but through `forget_result`, none out of
 // `last_writers`, and sheets of the class out of `sheets` only by the kinds
-// that then note it here.
+// that then note it here. The fields and judges are kept by their number in
+// the class, so that finding a writer or a sheet of an entry compares
+// numbers, not the texts of the state's keys.
 class ClassPlaces {
  public:
   // Whether the class is final, asked again once the classes may have
@@ -75,11 +82,15 @@ class ClassPlaces {
   using SheetPlace = std::map<SheetKey, JudgeSheet>::iterator;
   // The sheet under the key (of this class), or the end of `sheets`.
   SheetPlace sheet(ShowState& state, const SheetKey& key);
+  // Where a sheet under the key (of this class, not held) goes in `sheets`,
+  // as a hint for its insertion: beside the entry's other sheets.
+  SheetPlace new_sheet_hint(ShowState& state, const SheetKey& key);
   // The entry's sheet at `place` (of this class) is no longer kept here, so
   // that it can be taken out of `sheets`.
   void drop_sheet(std::uint64_t entry, SheetPlace place);
-  // The entry's sheet is at `place` (the end of `sheets`: none).
-  void keep_sheet(std::uint64_t entry, SheetPlace place, const ShowState& state);
+  // The entry's sheet of the judge is at `place` (the end of `sheets`: none).
+  void keep_sheet(std::uint64_t entry, std::string_view judge, SheetPlace place,
+                  const ShowState& state);
   // Sheets of the class were taken out or put elsewhere.
   void forget_sheets();
   // set_last_writer for the piece of a result field ("r/" key).
@@ -88,19 +99,34 @@ class ClassPlaces {
 
  private:
   using WriterNode = std::pair<const std::string, LastWriter>;
+  struct Writer {
+    std::uint32_t field;
+    WriterNode* node;
+  };
+  struct Sheet {
+    std::uint32_t judge;
+    SheetPlace place;
+  };
   struct OfEntry {
     std::map<ResultKey, ResultRecord>::iterator result;
     bool held = false;
-    // The length of the piece keys' part before the field name.
-    std::uint32_t prefix = 0;
-    std::vector<WriterNode*> writers;
-    std::vector<std::map<SheetKey, JudgeSheet>::iterator> sheets;
+    std::vector<Writer> writers;
+    std::vector<Sheet> sheets;
   };
+  // The number of a text among `texts`, which gets it when new; `last` is
+  // the number found last, asked first (the operations of a class come in
+  // runs of one field or one judge).
+  static std::uint32_t number_of(std::vector<std::string>& texts, std::uint32_t& last,
+                                 std::string_view text);
   std::uint64_t asked_at_ = 0;
   bool asked_ = false;
   bool final_ = false;
   bool finalisations_found_ = false;
   const std::vector<std::size_t>* finalisations_ = nullptr;
+  std::vector<std::string> fields_;
+  std::uint32_t last_field_ = 0;
+  std::vector<std::string> judges_;
+  std::uint32_t last_judge_ = 0;
   // The entry's places; the last entry asked for is at hand (the map's
   // values keep their places).
   OfEntry& of_entry(std::uint64_t entry) {
@@ -197,6 +223,8 @@ class StreamReplay {
     std::vector<std::string> refused;
   };
   std::unordered_map<std::string, Undecided> undecided_;
+  // The table of the ids a finalisation lists, kept for the next.
+  std::vector<const std::string*> lookup_slots_;
   std::string last_undecided_class_;
   Undecided* last_undecided_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "corvano/show/state.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -51,9 +52,9 @@ void touch_published_of_class(ShowState& state, const std::string& class_id, std
 void touch_entry(ShowState& state, std::uint64_t entry, std::uint64_t millis,
                  const detail::StartListIndex* index) {
   if (index) {
-    for (const std::string& class_id : index->classes_listing(entry)) {
-      if (state.results.contains(ResultKey{class_id, entry})) {
-        touch(state.class_changed_at, class_id, millis);
+    for (const std::string* class_id : index->classes_listing(entry)) {
+      if (state.results.contains(ResultKey{*class_id, entry})) {
+        touch(state.class_changed_at, *class_id, millis);
       }
     }
   } else {
@@ -192,6 +193,7 @@ const Finalisation* first_later_finalisation(const ShowState& state, const std::
 void note_riders(const ShowState& state, const Change& change, const Touch& touched,
                  detail::RiderIndex& riders) {
   if (std::holds_alternative<EventImported>(change)) {
+    riders.reserve(state.entries.size());
     for (const auto& [id, entry] : state.entries) riders.note(entry.rider, id);
   } else if (touched.what == Touch::What::Entry) {
     auto held = state.entries.find(touched.entry);
@@ -475,10 +477,12 @@ namespace detail {
 namespace {
 
 // A list of distinct ids, hashed into a table of twice its size (open
-// addressing), for many lookups of whether an id is in the list.
+// addressing), for many lookups of whether an id is in the list. The table's
+// room is the caller's, kept from one list to the next.
 class IdLookup {
  public:
-  explicit IdLookup(const std::vector<std::string>& ids) {
+  IdLookup(const std::vector<std::string>& ids, std::vector<const std::string*>& slots)
+      : slots_(slots) {
     std::size_t size = 16;
     while (size < 2 * ids.size()) size *= 2;
     slots_.assign(size, nullptr);
@@ -498,7 +502,7 @@ class IdLookup {
   }
 
  private:
-  std::vector<const std::string*> slots_;
+  std::vector<const std::string*>& slots_;
   std::size_t mask_ = 0;
 };
 
@@ -517,8 +521,9 @@ void RiderIndex::note(std::uint64_t person, std::uint64_t entry) {
   if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
 }
 
-const std::set<std::string>& StartListIndex::classes_listing(std::uint64_t entry) const {
-  static const std::set<std::string> kNone;
+const std::vector<const std::string*>& StartListIndex::classes_listing(
+    std::uint64_t entry) const {
+  static const std::vector<const std::string*> kNone;
   auto held = classes_.find(entry);
   return held == classes_.end() ? kNone : held->second;
 }
@@ -536,14 +541,18 @@ void StartListIndex::relist(const std::string& class_id, const std::vector<std::
     std::sort(was.begin(), was.end());
     if (now == was) return;
   }
+  const std::string* id = &*ids_.insert(class_id).first;
   for (std::uint64_t entry : before) {
     auto held = classes_.find(entry);
     if (held == classes_.end()) continue;
-    held->second.erase(class_id);
+    std::erase(held->second, id);
     if (held->second.empty()) classes_.erase(held);
   }
   if (!listed) return;
-  for (const Start& start : *listed) classes_[start.entry].insert(class_id);
+  for (const Start& start : *listed) {
+    std::vector<const std::string*>& classes = classes_[start.entry];
+    if (std::find(classes.begin(), classes.end(), id) == classes.end()) classes.push_back(id);
+  }
 }
 
 Replay::Replay(std::vector<Finalisation> finalisations) {
@@ -577,7 +586,8 @@ bool StreamReplay::offer(Operation& operation) {
         // hashed then, rather than searched in the sorted list.
         const std::size_t asked = added - since.applied_from + since.refused.size();
         const std::optional<IdLookup> lookup =
-            asked > 16 ? std::optional<IdLookup>(std::in_place, met.based_on) : std::nullopt;
+            asked > 16 ? std::optional<IdLookup>(std::in_place, met.based_on, lookup_slots_)
+                       : std::nullopt;
         const auto known = [&](std::string_view id) {
           return lookup ? lookup->contains(id) : met.knows(id);
         };
@@ -665,10 +675,10 @@ void record_conflict(ShowState& state, const Operation& operation, const std::st
   ++count;
 }
 
-void set_last_writer(ShowState& state, std::string key, const Operation& operation) {
+void set_last_writer(ShowState& state, const std::string& key, const Operation& operation) {
   StateTrial::keep_writer(state, key);
   // Assigned in place, so that a piece written again reuses its texts.
-  LastWriter& writer = state.last_writers.try_emplace(std::move(key)).first->second;
+  LastWriter& writer = state.last_writers.try_emplace(key).first->second;
   writer.stamp = operation.stamp;
   writer.operation = operation.id;
 }
@@ -705,6 +715,29 @@ Refusal refuse_if_final(const ShowState& state, const std::string& class_id) {
 
 std::string final_refusal(const ShowState& state, const std::string& class_id) {
   return base::fill("class {} is final", class_label(state.classes, class_id));
+}
+
+namespace {
+
+// "<letter>/<class>/<entry>" in the text the thread keeps for piece keys.
+std::string& entry_piece_key(char letter, const std::string& class_id, std::uint64_t entry) {
+  thread_local std::string key;
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, entry).ptr;
+  key.assign(1, letter).append(1, '/').append(class_id).append(1, '/');
+  key.append(digits, static_cast<std::size_t>(end - digits));
+  return key;
+}
+
+}  // namespace
+
+const std::string& piece_key(char letter, const std::string& class_id, std::uint64_t entry) {
+  return entry_piece_key(letter, class_id, entry);
+}
+
+const std::string& result_key(const std::string& class_id, std::uint64_t entry,
+                              std::string_view field) {
+  return entry_piece_key('r', class_id, entry).append(1, '/').append(field);
 }
 
 }  // namespace detail

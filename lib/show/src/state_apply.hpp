@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -115,6 +116,15 @@ Refusal apply_change(ShowState&, const Operation&, StartsSet&);
 Refusal refuse_if_final(const ShowState& state, const std::string& class_id);
 // "class {} is final".
 std::string final_refusal(const ShowState& state, const std::string& class_id);
+
+// The key of a piece of an entry in a class, "<letter>/<class>/<entry>"
+// ("o" its start order, "n" its start number), and of a result field,
+// "r/<class>/<entry>/<field>". Built in a text the thread keeps, valid until
+// the thread's next call of either: an apply makes one for each piece it
+// writes, and most name a piece held already.
+const std::string& piece_key(char letter, const std::string& class_id, std::uint64_t entry);
+const std::string& result_key(const std::string& class_id, std::uint64_t entry,
+                              std::string_view field);
 
 // The texts joined with ", ".
 inline std::string join_texts(const std::vector<std::string>& texts) {

@@ -4,7 +4,6 @@
 // times read it after the apply.
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,31 +16,6 @@
 namespace corvano::show::detail {
 
 namespace {
-
-// The piece key of a result field, built in a text the thread keeps (valid
-// until its next call): a replay makes one for each result field it writes,
-// and most name a piece already held.
-const std::string& result_key(const std::string& class_id, std::uint64_t entry,
-                              std::string_view field) {
-  thread_local std::string key;
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, entry).ptr;
-  key.assign("r/").append(class_id).append(1, '/');
-  key.append(digits, static_cast<std::size_t>(end - digits)).append(1, '/').append(field);
-  return key;
-}
-
-// set_last_writer, copying the key only for a piece not held yet.
-void set_result_writer(ShowState& state, const std::string& key, const Operation& operation) {
-  auto held = state.last_writers.find(key);
-  if (held == state.last_writers.end()) {
-    set_last_writer(state, key, operation);
-    return;
-  }
-  StateTrial::keep_writer(state, key);
-  held->second.stamp = operation.stamp;
-  held->second.operation = operation.id;
-}
 
 std::string decimal_text(const std::optional<Decimal>& value) {
   return value ? value->to_string() : std::string("empty");
@@ -86,7 +60,8 @@ void put_sheet_at(ShowState& state, const std::string& class_id, const SheetPlac
 // removes it. Gives the sheet under the key after the edit, or the end.
 template <typename Map, typename Edit>
 typename Map::iterator edit_sheet_at(Map& sheets, typename Map::iterator held,
-                                     const typename Map::key_type& key, const Edit& edit) {
+                                     const typename Map::key_type& key, const Edit& edit,
+                                     typename Map::iterator hint) {
   JudgeSheet fresh;
   JudgeSheet& sheet = held == sheets.end() ? fresh : held->second;
   for (const auto& [movement, mark] : edit.marks) {
@@ -105,7 +80,7 @@ typename Map::iterator edit_sheet_at(Map& sheets, typename Map::iterator held,
     if (edit.total) sheet.total = *edit.total;
   }
   if (held == sheets.end()) {
-    if (!is_empty(sheet)) return sheets.emplace(key, std::move(sheet)).first;
+    if (!is_empty(sheet)) return sheets.emplace_hint(hint, key, std::move(sheet));
   } else if (is_empty(sheet)) {
     sheets.erase(held);
     return sheets.end();
@@ -115,7 +90,8 @@ typename Map::iterator edit_sheet_at(Map& sheets, typename Map::iterator held,
 
 template <typename Map, typename Edit>
 void edit_sheet(Map& sheets, const typename Map::key_type& key, const Edit& edit) {
-  edit_sheet_at(sheets, sheets.find(key), key, edit);
+  const auto held = sheets.find(key);
+  edit_sheet_at(sheets, held, key, edit, held);
 }
 
 // The whole part of a value that fits an out code; none otherwise.
@@ -136,10 +112,15 @@ Refusal apply_change(ShowState& state, const Operation& operation, ResultEdited&
   for (FieldChange& field : change.changes) {
     const bool is_out = field.field == "out";
     std::optional<Decimal> stored;
+    // The field's value, or where it goes (one search for both).
+    auto value = record.values.end();
+    bool held = false;
     if (is_out) {
       if (record.out) stored = Decimal(static_cast<std::int64_t>(*record.out));
-    } else if (auto value = record.values.find(field.field); value != record.values.end()) {
-      stored = value->second;
+    } else {
+      value = record.values.lower_bound(field.field);
+      held = value != record.values.end() && value->first == field.field;
+      if (held) stored = value->second;
     }
     if (field.from != stored) {
       nlohmann::json detail = nlohmann::json::object();
@@ -154,14 +135,18 @@ Refusal apply_change(ShowState& state, const Operation& operation, ResultEdited&
     if (places) {
       places->set_writer(state, change.class_id, change.entry, field.field, operation);
     } else {
-      set_result_writer(state, result_key(change.class_id, change.entry, field.field), operation);
+      set_last_writer(state, result_key(change.class_id, change.entry, field.field), operation);
     }
     if (is_out) {
       record.out = out_code(field.to);
     } else if (field.to) {
-      record.values.insert_or_assign(std::move(field.field), *field.to);
-    } else {
-      record.values.erase(field.field);
+      if (held) {
+        value->second = *field.to;
+      } else {
+        record.values.emplace_hint(value, std::move(field.field), *field.to);
+      }
+    } else if (held) {
+      record.values.erase(value);
     }
   }
   return std::nullopt;
@@ -173,7 +158,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, ResultEntered
     if (places) {
       places->set_writer(state, change.class_id, change.entry, field, operation);
     } else {
-      set_result_writer(state, result_key(change.class_id, change.entry, field), operation);
+      set_last_writer(state, result_key(change.class_id, change.entry, field), operation);
     }
   };
   for (const auto& [field, value] : change.values) set_writer(field);
@@ -214,8 +199,11 @@ Refusal apply_change(ShowState& state, const Operation&, SheetEdited& change,
   // The sheet's place is dropped while it is valid: the edit may take the
   // sheet out.
   const auto held = places->sheet(state, key);
+  const auto hint =
+      held == state.sheets.end() ? places->new_sheet_hint(state, key) : state.sheets.end();
   places->drop_sheet(change.entry, held);
-  places->keep_sheet(change.entry, edit_sheet_at(state.sheets, held, key, change), state);
+  places->keep_sheet(change.entry, change.judge,
+                     edit_sheet_at(state.sheets, held, key, change, hint), state);
   return std::nullopt;
 }
 
@@ -320,20 +308,54 @@ void ClassPlaces::forget_result(ShowState& state, const std::string& class_id,
   }
 }
 
+std::uint32_t ClassPlaces::number_of(std::vector<std::string>& texts, std::uint32_t& last,
+                                     std::string_view text) {
+  if (last < texts.size() && texts[last] == text) return last;
+  for (std::uint32_t i = 0; i < texts.size(); ++i) {
+    if (texts[i] == text) return last = i;
+  }
+  texts.emplace_back(text);
+  return last = static_cast<std::uint32_t>(texts.size() - 1);
+}
+
 ClassPlaces::SheetPlace ClassPlaces::sheet(ShowState& state, const SheetKey& key) {
   OfEntry& of = of_entry(std::get<1>(key));
-  for (SheetPlace place : of.sheets) {
-    if (std::get<2>(place->first) == std::get<2>(key)) return place;
+  const std::uint32_t judge = number_of(judges_, last_judge_, std::get<2>(key));
+  for (const Sheet& sheet : of.sheets) {
+    if (sheet.judge == judge) return sheet.place;
   }
   return state.sheets.find(key);
 }
 
-void ClassPlaces::drop_sheet(std::uint64_t entry, SheetPlace place) {
-  std::erase(of_entry(entry).sheets, place);
+ClassPlaces::SheetPlace ClassPlaces::new_sheet_hint(ShowState& state, const SheetKey& key) {
+  // The entry's sheets kept here stand together in `sheets`, in the order of
+  // their judges: the new one goes before the first of a later judge, else
+  // after the last. A hint that misses only costs the usual search.
+  const OfEntry& of = of_entry(std::get<1>(key));
+  const std::string& judge = std::get<2>(key);
+  const Sheet* before = nullptr;
+  const Sheet* last = nullptr;
+  for (const Sheet& sheet : of.sheets) {
+    const std::string& other = judges_[sheet.judge];
+    if (judge < other) {
+      if (!before || other < judges_[before->judge]) before = &sheet;
+    } else if (!last || judges_[last->judge] < other) {
+      last = &sheet;
+    }
+  }
+  if (before) return before->place;
+  if (last) return std::next(last->place);
+  return state.sheets.end();
 }
 
-void ClassPlaces::keep_sheet(std::uint64_t entry, SheetPlace place, const ShowState& state) {
-  if (place != state.sheets.end()) of_entry(entry).sheets.push_back(place);
+void ClassPlaces::drop_sheet(std::uint64_t entry, SheetPlace place) {
+  std::erase_if(of_entry(entry).sheets, [&](const Sheet& sheet) { return sheet.place == place; });
+}
+
+void ClassPlaces::keep_sheet(std::uint64_t entry, std::string_view judge, SheetPlace place,
+                             const ShowState& state) {
+  if (place == state.sheets.end()) return;
+  of_entry(entry).sheets.push_back(Sheet{number_of(judges_, last_judge_, judge), place});
 }
 
 void ClassPlaces::forget_sheets() {
@@ -343,20 +365,19 @@ void ClassPlaces::forget_sheets() {
 void ClassPlaces::set_writer(ShowState& state, const std::string& class_id, std::uint64_t entry,
                              std::string_view field, const Operation& operation) {
   OfEntry& of = of_entry(entry);
+  const std::uint32_t number = number_of(fields_, last_field_, field);
   WriterNode* node = nullptr;
-  for (WriterNode* writer : of.writers) {
-    if (std::string_view(writer->first).substr(of.prefix) == field) {
-      node = writer;
+  for (const Writer& writer : of.writers) {
+    if (writer.field == number) {
+      node = writer.node;
       break;
     }
   }
   if (!node) {
-    const std::string& key = result_key(class_id, entry, field);
-    of.prefix = static_cast<std::uint32_t>(key.size() - field.size());
-    node = &*state.last_writers.try_emplace(key).first;
+    node = &*state.last_writers.try_emplace(result_key(class_id, entry, field)).first;
     // Room for the usual fields of a result at once.
     if (of.writers.empty()) of.writers.reserve(8);
-    of.writers.push_back(node);
+    of.writers.push_back(Writer{number, node});
   }
   node->second.stamp = operation.stamp;
   node->second.operation = operation.id;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <vector>
 #include <utility>
 
 #include "corvano/base/failure.hpp"
@@ -15,10 +15,6 @@
 namespace corvano::show::detail {
 
 namespace {
-
-std::string piece_key(char letter, const std::string& class_id, std::uint64_t entry) {
-  return std::string(1, letter) + "/" + class_id + "/" + std::to_string(entry);
-}
 
 // Of the piece keys of these entries that the state holds, the operation
 // with the greatest stamp.
@@ -64,26 +60,36 @@ bool same_starts(const std::vector<Start>& a, const std::vector<Start>& b) {
 // numbers when numbers are not given out.
 void number_riders(ShowState& state, const Operation& operation, const Class& cls,
                    const StartsSet& change, std::vector<Start>& merged) {
-  std::set<std::uint64_t> to_number;
+  // Sorted, each entry once.
+  std::vector<std::uint64_t> to_number;
   if (change.numbered) {
-    std::set<std::uint64_t> incoming;
-    for (const Start& start : change.starts) incoming.insert(start.entry);
+    std::vector<std::uint64_t> incoming;
+    incoming.reserve(change.starts.size());
+    for (const Start& start : change.starts) incoming.push_back(start.entry);
+    std::sort(incoming.begin(), incoming.end());
     for (const Start& start : merged) {
-      if (!incoming.contains(start.entry)) to_number.insert(start.entry);
+      if (!std::binary_search(incoming.begin(), incoming.end(), start.entry)) {
+        to_number.push_back(start.entry);
+      }
     }
   }
   for (std::uint64_t entry : change.next_numbers) {
     const bool held = std::any_of(merged.begin(), merged.end(),
                                   [entry](const Start& start) { return start.entry == entry; });
-    if (held) to_number.insert(entry);
+    if (held) to_number.push_back(entry);
   }
   if (to_number.empty()) return;
+  std::sort(to_number.begin(), to_number.end());
+  to_number.erase(std::unique(to_number.begin(), to_number.end()), to_number.end());
+  const auto numbered = [&to_number](std::uint64_t entry) {
+    return std::binary_search(to_number.begin(), to_number.end(), entry);
+  };
 
   const bool show_wide = state.event && state.event->fixed_start_numbers;
   const bool assign = show_wide ? state.event->start_numbers_assigned : cls.start_numbers_assigned;
   std::uint32_t highest = 0;
   for (const Start& start : merged) {
-    if (start.start_number && !to_number.contains(start.entry)) {
+    if (start.start_number && !numbered(start.entry)) {
       highest = std::max(highest, *start.start_number);
     }
   }
@@ -96,7 +102,7 @@ void number_riders(ShowState& state, const Operation& operation, const Class& cl
     }
   }
   for (Start& start : merged) {
-    if (!to_number.contains(start.entry)) continue;
+    if (!numbered(start.entry)) continue;
     if (assign) {
       start.start_number = ++highest;
     } else {

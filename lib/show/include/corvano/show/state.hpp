@@ -249,8 +249,9 @@ void record_conflict(ShowState& state, const Operation& operation, const std::st
                      ConflictKind kind, std::string message, std::optional<std::string> other,
                      std::vector<std::string> items, nlohmann::json detail);
 
-// Records the operation as the last writer of a piece key.
-void set_last_writer(ShowState& state, std::string key, const Operation& operation);
+// Records the operation as the last writer of a piece key (the key is copied
+// only for a piece not held yet).
+void set_last_writer(ShowState& state, const std::string& key, const Operation& operation);
 
 // The operation last recorded under a piece key.
 std::optional<std::string> last_writer_operation(const ShowState& state, const std::string& key);
