@@ -186,6 +186,9 @@ class Replay {
   Replay& operator=(const Replay&) = delete;
   Replay(Replay&&) = default;
   Replay& operator=(Replay&&) = default;
+  // Room for what about that many operations write, so that the state's
+  // hashed maps need not grow as the operations come.
+  void expect(std::size_t operations);
   // As state_apply_operation; the operation's change may be left emptied.
   std::optional<std::string> offer(Operation& operation);
   ShowState& state() { return state_; }
@@ -208,6 +211,8 @@ class StreamReplay {
   // stamped before the previous one, or it is a finalisation that does not
   // list an operation of its class applied before it.
   bool offer(Operation& operation);
+  // See Replay::expect.
+  void expect(std::size_t operations) { replay_.expect(operations); }
   // The state, with the finalisations in the order they were met.
   ShowState finish();
 

@@ -376,6 +376,7 @@ ShowState rebuild_show_state(std::vector<Operation> operations) {
   std::vector<Finalisation> finalisations;
   for (Operation* operation : order) add_finalisation(finalisations, *operation);
   detail::Replay replay(std::move(finalisations));
+  replay.expect(order.size());
   for (Operation* operation : order) replay.offer(*operation);
   return replay.take();
 }
@@ -557,6 +558,12 @@ void StartListIndex::relist(const std::string& class_id, const std::vector<std::
 
 Replay::Replay(std::vector<Finalisation> finalisations) {
   set_finalisations(state_, std::move(finalisations));
+}
+
+void Replay::expect(std::size_t operations) {
+  // About one piece in two operations has a last writer (a result field,
+  // a rider's order or number, a class field).
+  state_.last_writers.reserve(state_.last_writers.size() + operations / 2);
 }
 
 std::optional<std::string> Replay::offer(Operation& operation) {

@@ -145,9 +145,20 @@ namespace {
 // (the load then fails with its own text), rows out of the replay's stamp
 // order (counters beyond 32 bits, millis beyond 63), or a finalisation that
 // does not know an operation of its class applied before it.
+// About how many rows the file holds: the greatest row id, which SQLite finds
+// without a scan (rows are appended, so it is their number when none was
+// taken out). Bounded, so that a file with an odd row id asks no huge room.
+std::size_t rows_expected(sqlite::Connection& database) {
+  constexpr std::int64_t kBound = std::int64_t{1} << 22;
+  sqlite::Statement statement = database.prepare("SELECT max(rowid) FROM operations");
+  if (!statement.step()) return 0;
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(statement.column_int64(0), 0, kBound));
+}
+
 std::optional<ShowState> replay_rows_in_one_pass(sqlite::Connection& database) {
   try {
     detail::StreamReplay replay;
+    replay.expect(rows_expected(database));
     sqlite::Statement statement = database.prepare(kSelectInStampOrder);
     Operation operation;
     while (statement.step()) {
@@ -182,6 +193,7 @@ std::optional<ShowState> replay_rows_gathered(sqlite::Connection& database) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Operation& a, const Operation& b) { return a.stamp < b.stamp; });
     detail::Replay replay(collect_finalisations(candidates));
+    replay.expect(rows_expected(database));
     candidates = {};
     const ShowState& state = replay.state();
     std::size_t met = 0;

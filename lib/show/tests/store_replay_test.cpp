@@ -125,28 +125,48 @@ TEST(StoreReplay, OpenGivesTheReplayOfTheLoadedLog) {
   }
 }
 
-// SQLite orders the rows by the stored counter, the replay by its low 32
-// bits: the open replays the loaded log, in the replay's order.
-TEST(StoreReplay, RowsThatSqliteOrdersOtherwiseAreReplayedInStampOrder) {
-  TempDir dir;
-  const fs::path path = dir / "order.show";
+// A show of one event import with the rows the SQL statement adds, opened;
+// whatever road the open took, its state is the replay of the loaded log.
+ShowStore opened_with_rows(const fs::path& path, const std::string& sql) {
   {
     ShowStore store = store_open(path);
     store_record(store, {op("import", 1, 0, "d", event_imported(1, "E1"))});
   }
-  sqlite3_cli(path,
-              "INSERT INTO operations (id, millis, counter, device, author, change) VALUES "
-              "('wide', 5, 4294967296, 'd', 'x', "
-              "'{\"kind\":\"EventNumbersSet\",\"fixed\":true,\"assigned\":true}'),"
-              "('one', 5, 1, 'd', 'x', "
-              "'{\"kind\":\"EventNumbersSet\",\"fixed\":false,\"assigned\":false}');");
+  sqlite3_cli(path, sql);
   ShowStore opened = store_open(path);
+  EXPECT_EQ(state_digest(opened.state),
+            state_digest(rebuild_show_state(store_load_operations(opened.database))));
+  return opened;
+}
+
+// SQLite orders the rows by the stored counter, the replay by its low 32
+// bits: the open replays the loaded log, in the replay's order.
+TEST(StoreReplay, RowsThatSqliteOrdersOtherwiseAreReplayedInStampOrder) {
+  TempDir dir;
+  ShowStore opened = opened_with_rows(
+      dir / "order.show",
+      "INSERT INTO operations (id, millis, counter, device, author, change) VALUES "
+      "('wide', 5, 4294967296, 'd', 'x', "
+      "'{\"kind\":\"EventNumbersSet\",\"fixed\":true,\"assigned\":true}'),"
+      "('one', 5, 1, 'd', 'x', "
+      "'{\"kind\":\"EventNumbersSet\",\"fixed\":false,\"assigned\":false}');");
   ASSERT_TRUE(opened.state.event.has_value());
   // "wide" reads as counter 0 and so comes before "one".
   EXPECT_FALSE(opened.state.event->fixed_start_numbers);
   EXPECT_EQ(opened.state.last_stamp, (Stamp{5, 1, "d"}));
-  EXPECT_EQ(state_digest(opened.state),
-            state_digest(rebuild_show_state(store_load_operations(opened.database))));
+}
+
+// The open makes room for about as many rows as the greatest row id tells: a
+// row stored under a row id far beyond the rows' number opens as any other.
+TEST(StoreReplay, ARowIdFarBeyondTheRowsOpensAsAnyOther) {
+  TempDir dir;
+  ShowStore opened = opened_with_rows(
+      dir / "rowid.show",
+      "INSERT INTO operations (rowid, id, millis, counter, device, author, change) "
+      "VALUES (9223372036854775000, 'far', 5, 0, 'd', 'x', "
+      "'{\"kind\":\"EventNumbersSet\",\"fixed\":true,\"assigned\":true}');");
+  ASSERT_TRUE(opened.state.event.has_value());
+  EXPECT_TRUE(opened.state.event->fixed_start_numbers);
 }
 
 // An entry ridden by `rider`, whose rider lives in "Old".
