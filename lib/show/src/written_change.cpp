@@ -452,6 +452,23 @@ bool read_result_entered(WrittenScan& in, Change& change) {
   return in.literal("}");
 }
 
+// A list of decimals.
+bool decimals(WrittenScan& in, std::vector<Decimal>& out) {
+  return in.list(out, [&](Decimal& value) { return in.decimal(value); });
+}
+
+// "excluded" is given only when true.
+bool excluded_flag(WrittenScan& in, bool& excluded) {
+  excluded = false;
+  return !in.literal(",\"excluded\":") || in.boolean(excluded);
+}
+
+bool read_sheet_penalties(WrittenScan& in, SheetPenalties& penalties) {
+  return in.literal("{\"points\":") && decimals(in, penalties.points) &&
+         in.literal(",\"percent\":") && decimals(in, penalties.percent) &&
+         excluded_flag(in, penalties.excluded) && in.literal("}");
+}
+
 bool read_sheet_edited(WrittenScan& in, Change& change) {
   SheetEdited& edited = kept_alternative<SheetEdited>(change);
   edited.penalties.reset();
@@ -462,12 +479,31 @@ bool read_sheet_edited(WrittenScan& in, Change& change) {
               [&](std::optional<Decimal>& mark) { return in.optional_decimal(mark); })) {
     return false;
   }
+  if (in.literal(",\"penalties\":") && !read_sheet_penalties(in, edited.penalties.emplace())) {
+    return false;
+  }
   if (in.literal(",\"total\":")) {
     std::optional<Decimal> total;
     if (!in.optional_decimal(total)) return false;
     edited.total = total;
   }
   return in.literal("}");
+}
+
+bool read_judge_sheet_entered(WrittenScan& in, Change& change) {
+  JudgeSheetEntered& entered = kept_alternative<JudgeSheetEntered>(change);
+  JudgeSheet& sheet = entered.sheet;
+  sheet.total.reset();
+  if (!class_and_entry(in, entered.class_id, entered.entry) || !in.literal(",\"judge\":") ||
+      !in.text(entered.judge) || !in.literal(",\"sheet\":{\"marks\":") ||
+      !in.map(sheet.marks, [&](Decimal& mark) { return in.decimal(mark); }) ||
+      !in.literal(",\"penalty_points\":") || !decimals(in, sheet.penalty_points) ||
+      !in.literal(",\"penalty_percent\":") || !decimals(in, sheet.penalty_percent) ||
+      !excluded_flag(in, sheet.excluded)) {
+    return false;
+  }
+  if (in.literal(",\"total\":") && !in.optional_decimal(sheet.total)) return false;
+  return in.literal("}}");
 }
 
 bool read_result_removed(WrittenScan& in, Change& change) {
@@ -861,6 +897,7 @@ bool read_kind(WrittenScan& in, Change& change) {
   if (in.literal("JuryPenaltySet\"")) return read_jury_penalty_set(in, change);
   if (in.literal("ClassFinalised\"")) return read_class_finalised(in, change);
   if (in.literal("ResultRemoved\"")) return read_result_removed(in, change);
+  if (in.literal("JudgeSheetEntered\"")) return read_judge_sheet_entered(in, change);
   if (in.literal("StartsSet\"")) return read_starts_set(in, change);
   if (in.literal("RankSet\"")) return read_rank_set(in, change);
   if (in.literal("EventImported\"")) return read_event_imported(in, change);

@@ -13,8 +13,8 @@
 
 namespace corvano::show::detail {
 
-// Reads a ResultEdited, ResultEntered, ResultRemoved, SheetEdited (without
-// penalties), JuryPenaltySet, ClassFinalised, StartsSet, RankSet,
+// Reads a ResultEdited, ResultEntered, ResultRemoved, JudgeSheetEntered,
+// SheetEdited, JuryPenaltySet, ClassFinalised, StartsSet, RankSet,
 // EventImported, EntryDelivered, EntryAdded, EntryEdited, PersonAdded,
 // HorseAdded, TeamSet, AddressSet or AssignmentSet text written in that form
 // into `change`, reusing the room of what it held. False when the text is

@@ -206,6 +206,7 @@ bool written_kind(const Change& change) {
   return std::holds_alternative<ResultEdited>(change) ||
          std::holds_alternative<ResultEntered>(change) ||
          std::holds_alternative<ResultRemoved>(change) ||
+         std::holds_alternative<JudgeSheetEntered>(change) ||
          std::holds_alternative<SheetEdited>(change) ||
          std::holds_alternative<JuryPenaltySet>(change) ||
          std::holds_alternative<ClassFinalised>(change) ||
@@ -341,7 +342,16 @@ void expect_written_as_exact(std::string_view text) {
       Change{EntryAdded{full_entry()}},
       Change{RankSet{"old", Competitor{Competitor::Team{"t9"}}, 3, "r"}},
       full_edit(),
-      full_assignment()};
+      full_assignment(),
+      Change{JudgeSheetEntered{"old", 9, "J",
+                               JudgeSheet{{{"1", fixtures::dec("7")}},
+                                          {fixtures::dec("2")},
+                                          {fixtures::dec("1")},
+                                          true,
+                                          fixtures::dec("60")}}},
+      Change{SheetEdited{"old", 9, "J", {{"1", fixtures::dec("7")}},
+                         SheetPenalties{{fixtures::dec("2")}, {}, true},
+                         std::optional<Decimal>(fixtures::dec("60"))}}};
   // The exact road's reading, made once when the written form takes the text.
   std::optional<Change> judged;
   std::string judged_text;
@@ -422,7 +432,19 @@ const std::vector<WrittenCase> kWrittenCases = {
     {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"total":"65.50"})", true},
     {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"total":null})", true},
     {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"total":"x"})", false},
-    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"penalties":{"points":[],"percent":[],"excluded":false}})", false},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"penalties":{"points":[],"percent":[],"excluded":false}})", true},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"penalties":{"points":["2","0.5"],"percent":["1"],"excluded":true},"total":null})", true},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{},"penalties":{"points":[],"percent":[]}})", true},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{},"penalties":{"points":[]}})", false},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{},"penalties":null})", false},
+    {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{},"total":"1","penalties":{"points":[],"percent":[]}})", false},
+    {R"({"kind":"JudgeSheetEntered","class":"c1","entry":7,"judge":"C","sheet":{"marks":{},"penalty_points":[],"penalty_percent":[]}})", true},
+    {R"({"kind":"JudgeSheetEntered","class":"c1","entry":7,"judge":"C","sheet":{"marks":{"1":"7.5","2":"8"},"penalty_points":["2"],"penalty_percent":["0.5"],"excluded":true,"total":"65.50"}})", true},
+    {R"({"kind":"JudgeSheetEntered","class":"c1","entry":7,"judge":"C","sheet":{"marks":{"1":"7.5"},"penalty_points":[],"penalty_percent":[],"total":null}})", true},
+    {R"({"kind":"JudgeSheetEntered","class":"c1","entry":7,"judge":"C","sheet":{"marks":{"1":null},"penalty_points":[],"penalty_percent":[]}})", false},
+    {R"({"kind":"JudgeSheetEntered","class":"c1","entry":7,"judge":"C","sheet":{"marks":{"2":"1","1":"2"},"penalty_points":[],"penalty_percent":[]}})", false},
+    {R"({"kind":"JudgeSheetEntered","class":"c1","entry":7,"judge":"C","sheet":{"marks":{},"penalty_points":[],"penalty_percent":[],"total":"1","excluded":true}})", false},
+    {R"({"kind":"JudgeSheetEntered","class":"c1","entry":7,"judge":"C","sheet":{"marks":{},"penalty_points":[]}})", false},
     {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C","marks":{"1":"8"},"total":"1","total":"2"})", false},
     {R"({"kind":"SheetEdited","class":"c1","entry":7,"judge":"C"})", false},
     {R"({"kind":"JuryPenaltySet","class":"c1","entry":7,"points":"2"})", true},

@@ -91,6 +91,13 @@ int main(int argc, char** argv) {
           show::Change{show::HorseAdded{show::Horse{50001, "F\u00e9e", "", "", "", nullptr}}},
           show::Change{show::TeamSet{show::Team{"t1", 1000, "\u00c9quipe", 3}}},
           show::Change{show::ResultRemoved{"class-1", 7}},
+          show::Change{show::JudgeSheetEntered{
+              "class-3", 7, "class-3-E",
+              show::JudgeSheet{{{"1", base::Decimal(7)}}, {base::Decimal(2)}, {}, true,
+                               base::Decimal::from_parts(false, 6550, 2)}}},
+          show::Change{show::SheetEdited{"class-3", 7, "class-3-E", {{"2", std::nullopt}},
+                                         show::SheetPenalties{{base::Decimal(2)}, {}, false},
+                                         std::optional<base::Decimal>()}},
           show::Change{show::RankSet{"class-1", show::Competitor{show::Competitor::Team{"t1"}},
                                      std::nullopt, "Jury"}}}) {
       stored_change.add(show::write_change_json(change));
