@@ -152,6 +152,8 @@ struct ReplayIndex {
   // Counts the operations that may change the classes (every kind but the
   // result kinds and StartsSet, which only read them).
   std::uint64_t class_generation = 0;
+  // About how many operations the replay offers (none: not known).
+  std::size_t expected_operations = 0;
   ClassPlaces& places_of(const std::string& class_id) {
     if (!last_places || places_class != class_id) {
       last_places = &places[class_id];
@@ -187,7 +189,8 @@ class Replay {
   Replay(Replay&&) = default;
   Replay& operator=(Replay&&) = default;
   // Room for what about that many operations write, so that the state's
-  // hashed maps need not grow as the operations come.
+  // hashed maps, and each class's result operations, need not grow as the
+  // operations come.
   void expect(std::size_t operations);
   // As state_apply_operation; the operation's change may be left emptied.
   std::optional<std::string> offer(Operation& operation);

@@ -212,14 +212,24 @@ detail::Refusal apply_with(ShowState& state, Operation& operation, detail::Repla
 }
 
 // The class's result operations in the state, through the replay's last
-// class when there is a replay.
+// class when there is a replay. A replay that expects a number of operations
+// makes room in a class's set, when it is new, for the class's share of them
+// among the classes held (ids of about the size of `id`), bounded so that a
+// class made while few are held asks no room for the whole show.
 OperationIds& result_operations_of(ShowState& state, detail::ReplayIndex* replay,
-                                   const std::string& class_id) {
+                                   const std::string& class_id, std::string_view id) {
   if (!replay) return state.class_result_operations[class_id];
   detail::ReplayIndex::LastClass& last = replay->last_class;
   if (!last.operations || last.id != class_id) {
     last.id = class_id;
-    last.operations = &state.class_result_operations[class_id];
+    auto [held, made] = state.class_result_operations.try_emplace(class_id);
+    if (made && replay->expected_operations != 0) {
+      constexpr std::size_t kBound = 1 << 13;
+      const std::size_t share =
+          replay->expected_operations / std::max<std::size_t>(1, state.classes.size());
+      held->second.reserve(std::min(share, kBound), id.size());
+    }
+    last.operations = &held->second;
     last.changed_at = nullptr;
   }
   return *last.operations;
@@ -287,7 +297,7 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     }
     if (!refusal) {
       refusal = detail::state_apply_change(state, operation, places);
-      if (!refusal) result_operations_of(state, replay, *class_id).insert(operation.id);
+      if (!refusal) result_operations_of(state, replay, *class_id, operation.id).insert(operation.id);
     }
   } else {
     refusal = apply_with(state, operation, replay);
@@ -457,6 +467,13 @@ void OperationIds::insert(std::string_view id) {
   block.append(id);
 }
 
+void OperationIds::reserve(std::size_t ids, std::size_t size) {
+  ids_.reserve(ids);
+  // The first block takes them all, up to 64 KiB; the blocks after it keep
+  // to 4 KiB as above.
+  if (blocks_.empty()) blocks_.emplace_back().reserve(std::min<std::size_t>(ids * size, 1 << 16));
+}
+
 bool OperationIds::contains(std::string_view id) const {
   for (std::size_t i = 0; i < added(); ++i) {
     if (added_at(i) == id) return true;
@@ -564,6 +581,9 @@ void Replay::expect(std::size_t operations) {
   // About one piece in two operations has a last writer (a result field,
   // a rider's order or number, a class field).
   state_.last_writers.reserve(state_.last_writers.size() + operations / 2);
+  // Each class's result operations get their share as the class's set is
+  // made.
+  index_.expected_operations += operations;
 }
 
 std::optional<std::string> Replay::offer(Operation& operation) {

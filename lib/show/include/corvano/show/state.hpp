@@ -58,6 +58,9 @@ std::vector<std::string> based_on_ids(std::vector<std::string> ids);
 class OperationIds {
  public:
   void insert(std::string_view id);
+  // Room for about `ids` ids of about `size` bytes each, asked before the
+  // first is added by a replay that knows about how many will come.
+  void reserve(std::size_t ids, std::size_t size);
   // Ids as added, repeats included.
   std::size_t added() const { return ids_.size(); }
   std::string_view added_at(std::size_t i) const {
