@@ -1,8 +1,9 @@
 // Show file speed on synthetic shows of 10,000, 100,000 and 300,000
-// operations: the bare ordered select of the rows, the load of the log, the
-// replay of the loaded log and the whole open, with their ratios to the
-// select; the peak heap while opening beside the heap of the opened state;
-// and the append of one edit (on 100,000 operations).
+// operations: the bare ordered select of the rows (and the bare select in
+// the table's order), the load of the log, the replay of the loaded log and
+// the whole open, with their ratios to the select; the peak heap while
+// opening beside the heap of the opened state; and the append of one edit
+// (on 100,000 operations).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -195,19 +196,29 @@ void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
   Seconds open_total;
   std::size_t peak = 0;
   std::size_t kept = 0;
+  const auto bare_select = [&](const char* sql) {
+    sqlite::Connection database =
+        sqlite::Connection::open(file, sqlite::OpenMode::ReadWriteCreate);
+    sqlite::Statement select = database.prepare(sql);
+    std::size_t bytes = 0;
+    while (select.step()) {
+      bytes += static_cast<std::size_t>(select.column_int64(1) + select.column_int64(2));
+      for (int column : {0, 3, 4, 5}) bytes += select.column_text(column).size();
+    }
+    benchmark::DoNotOptimize(bytes);
+  };
+  Seconds table_select_total;
   for (auto _ : state) {
     select_total += seconds_of([&] {
-      sqlite::Connection database =
-          sqlite::Connection::open(file, sqlite::OpenMode::ReadWriteCreate);
-      sqlite::Statement select = database.prepare(
+      bare_select(
           "SELECT id, millis, counter, device, author, change FROM operations "
           "ORDER BY millis, counter, device");
-      std::size_t bytes = 0;
-      while (select.step()) {
-        bytes += static_cast<std::size_t>(select.column_int64(1) + select.column_int64(2));
-        for (int column : {0, 3, 4, 5}) bytes += select.column_text(column).size();
-      }
-      benchmark::DoNotOptimize(bytes);
+    });
+    // The same rows as they lie in the table, which the open reads where
+    // the file notes that they lie in stamp order (as the synthetic show's
+    // rows do).
+    table_select_total += seconds_of([&] {
+      bare_select("SELECT id, millis, counter, device, author, change FROM operations");
     });
     std::vector<Operation> log;
     load_total += seconds_of([&] {
@@ -240,6 +251,8 @@ void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
   state.counters["replay/select"] = replay_total.thread / select_total.thread;
   state.counters["open/select"] = open_total.thread / select_total.thread;
   state.counters["open_wall/select_wall"] = open_total.wall / select_total.wall;
+  state.counters["table_select_ms"] = 1000 * table_select_total.thread / n;
+  state.counters["open/table_select"] = open_total.thread / table_select_total.thread;
   state.counters["open_peak_MB"] = megabytes(peak);
   state.counters["state_MB"] = megabytes(kept);
   state.counters["peak/state"] = static_cast<double>(peak) / static_cast<double>(kept);

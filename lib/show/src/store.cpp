@@ -4,6 +4,7 @@
 #include "corvano/show/store.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +16,15 @@
 #include "corvano/show/oplog.hpp"
 #include "corvano/show/readers.hpp"
 #include "replay.hpp"
+#include "store_order.hpp"
 #include "store_rows.hpp"
 #include "written_change.hpp"
 
 namespace corvano::show {
 
 using base::fail;
+using detail::noted_out_of_stamp_order;
+using detail::TableOrder;
 
 namespace {
 
@@ -74,7 +78,8 @@ constexpr const char* kSelectInStampOrder =
     "SELECT id, millis, counter, device, author, change FROM operations "
     "ORDER BY millis, counter, device";
 
-// Every row in the table's own order, for the search of finalisations.
+// Every row in the table's own order: for the search of finalisations, and
+// for the replay of rows that lie in stamp order (see store_order.hpp).
 constexpr const char* kSelectInTableOrder =
     "SELECT id, millis, counter, device, author, change FROM operations";
 
@@ -96,12 +101,15 @@ void upgrade_schema(sqlite::Connection& database) {
 
 }  // namespace
 
-void detail::read_operation_row(sqlite::Statement& statement, Operation& operation) {
+bool detail::read_operation_row(sqlite::Statement& statement, Operation& operation) {
   // Assigned, so that an operation read again keeps the room of its texts.
   operation.id.assign(statement.column_text_view(0));
-  operation.stamp.millis = static_cast<std::uint64_t>(statement.column_int64(1));
+  const std::int64_t millis = statement.column_int64(1);
+  const std::int64_t counter = statement.column_int64(2);
+  operation.stamp.millis = static_cast<std::uint64_t>(millis);
   // The counter keeps its low 32 bits, as it was stored.
-  operation.stamp.counter = static_cast<std::uint32_t>(statement.column_int64(2));
+  operation.stamp.counter = static_cast<std::uint32_t>(counter);
+  const bool stamp_as_stored = millis >= 0 && counter >= 0 && counter <= UINT32_MAX;
   operation.stamp.device.assign(statement.column_text_view(3));
   operation.author.assign(statement.column_text_view(4));
   // Read in place, from SQLite's own copy of the text. A text the written
@@ -111,13 +119,14 @@ void detail::read_operation_row(sqlite::Statement& statement, Operation& operati
   const std::optional<std::string_view> written = statement.column_bytes_of_text(5);
   if (written && written->size() <= kOperationTextLimit &&
       read_written_change(*written, operation.change)) {
-    return;
+    return stamp_as_stored;
   }
   const std::string_view change = statement.column_text_view(5);
   if (change.size() > kOperationTextLimit) {
     fail("operation {}: {}", operation.id, stored_change_too_long(change.size()));
   }
   base::json::form_from_text(base::json::form_of<Change>(), change, &operation.change);
+  return stamp_as_stored;
 }
 
 std::vector<Operation> detail::read_operation_rows(sqlite::Statement& statement,
@@ -139,23 +148,57 @@ std::vector<Operation> store_load_operations(sqlite::Connection& database) {
 
 namespace {
 
-// The replay straight from the rows in one pass, one operation in memory at
-// a time, each row applied as SQLite gives it. None when this road can't
-// give what the replay of the loaded log gives: a row that can't be read
-// (the load then fails with its own text), rows out of the replay's stamp
-// order (counters beyond 32 bits, millis beyond 63), or a finalisation that
-// does not know an operation of its class applied before it.
 // About how many rows the file holds: the greatest row id, which SQLite finds
 // without a scan (rows are appended, so it is their number when none was
 // taken out). Bounded, so that a file with an odd row id asks no huge room.
 std::size_t rows_expected(sqlite::Connection& database) {
   constexpr std::int64_t kBound = std::int64_t{1} << 22;
-  sqlite::Statement statement = database.prepare("SELECT max(rowid) FROM operations");
+  sqlite::Statement statement =
+      database.prepare("SELECT coalesce(max(rowid), 0) FROM operations");
   if (!statement.step()) return 0;
   return static_cast<std::size_t>(std::clamp<std::int64_t>(statement.column_int64(0), 0, kBound));
 }
 
-std::optional<ShowState> replay_rows_in_one_pass(sqlite::Connection& database) {
+// The replay straight from the rows in one pass, one operation in memory at
+// a time, each row applied as SQLite gives it. No state when this road can't
+// give what the replay of the loaded log gives: a row that can't be read
+// (the load then fails with its own text), rows out of the replay's stamp
+// order (counters beyond 32 bits, millis beyond 63), or a finalisation that
+// does not know an operation of its class applied before it. Beside the
+// state, what the rows told of the table's order.
+struct OnePass {
+  std::optional<ShowState> state;
+  TableOrder order = TableOrder::Unknown;
+};
+
+// The rows read as they lie in the table, while each is stamped at or after
+// the one before (see store_order.hpp).
+OnePass replay_rows_in_table_order(sqlite::Connection& database) {
+  OnePass pass;
+  try {
+    detail::StreamReplay replay;
+    replay.expect(rows_expected(database));
+    sqlite::Statement statement = database.prepare(kSelectInTableOrder);
+    Operation operation;
+    while (statement.step()) {
+      const std::optional<Stamp>& before = replay.last_stamp();
+      if (!detail::read_operation_row(statement, operation) ||
+          (before && operation.stamp < *before)) {
+        pass.order = TableOrder::OutOfStampOrder;
+        return pass;
+      }
+      if (!replay.offer(operation)) return pass;
+    }
+    pass.order = TableOrder::InStampOrder;
+    pass.state = replay.finish();
+  } catch (const base::Failure&) {
+    // A row that can't be read: the load gives its failure.
+  }
+  return pass;
+}
+
+// The rows read in stamp order, through the stamp index.
+std::optional<ShowState> replay_rows_in_stamp_order(sqlite::Connection& database) {
   try {
     detail::StreamReplay replay;
     replay.expect(rows_expected(database));
@@ -221,17 +264,33 @@ std::optional<ShowState> replay_rows_gathered(sqlite::Connection& database) {
 
 }  // namespace
 
-ShowState detail::replay_show_file(sqlite::Connection& database) {
-  if (std::optional<ShowState> state = replay_rows_in_one_pass(database)) return std::move(*state);
-  if (std::optional<ShowState> state = replay_rows_gathered(database)) return std::move(*state);
+ShowState detail::replay_show_file(sqlite::Connection& database, bool& unnoted_disorder) {
+  std::optional<ShowState> state;
+  if (noted_out_of_stamp_order(database)) {
+    state = replay_rows_in_stamp_order(database);
+  } else {
+    OnePass pass = replay_rows_in_table_order(database);
+    state = std::move(pass.state);
+    // Rows out of place: the stamp index reads them again. (A finalisation
+    // the one pass can't decide leaves the rows to the gathered road.)
+    if (pass.order == TableOrder::OutOfStampOrder) {
+      unnoted_disorder = true;
+      state = replay_rows_in_stamp_order(database);
+    }
+  }
+  if (state) return std::move(*state);
+  if (std::optional<ShowState> gathered = replay_rows_gathered(database)) {
+    return std::move(*gathered);
+  }
   return rebuild_show_state(store_load_operations(database));
 }
 
 ShowStore store_open(const std::filesystem::path& path) {
   sqlite::Connection database = sqlite::Connection::open(path, sqlite::OpenMode::ReadWriteCreate);
   upgrade_schema(database);
-  ShowState state = detail::replay_show_file(database);
-  return ShowStore{std::move(database), std::move(state)};
+  bool unnoted_disorder = false;
+  ShowState state = detail::replay_show_file(database, unnoted_disorder);
+  return ShowStore{std::move(database), std::move(state), unnoted_disorder};
 }
 
 }  // namespace corvano::show

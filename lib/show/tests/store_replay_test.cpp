@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "corvano/show/store.hpp"
+#include "corvano/show/store_meta.hpp"
 #include "corvano/show/synthetic_show.hpp"
 #include "store_fixtures.hpp"
 #include "support/state_digest.hpp"
@@ -167,6 +169,77 @@ TEST(StoreReplay, ARowIdFarBeyondTheRowsOpensAsAnyOther) {
       "'{\"kind\":\"EventNumbersSet\",\"fixed\":true,\"assigned\":true}');");
   ASSERT_TRUE(opened.state.event.has_value());
   EXPECT_TRUE(opened.state.event->fixed_start_numbers);
+}
+
+// The open reads the rows as they lie in the table unless the file notes
+// that they are out of stamp order, and appends note it once they are.
+// Whatever the note says, and whoever wrote the rows, the open gives the
+// replay of the loaded log and writes nothing; the next append notes a
+// disorder the open found.
+TEST(StoreReplay, TheRowsOrderIsNotedByAppendsAndReadByTheOpen) {
+  const std::string older_row =
+      "INSERT INTO operations (id, millis, counter, device, author, change) VALUES "
+      "('older', 1, 5, 'e', 'x', '{\"kind\":\"EventNumbersSet\",\"fixed\":true,"
+      "\"assigned\":true}');";
+  using Note = std::optional<std::string>;
+  struct NoteCase {
+    const char* name;
+    // Works on the stored small show.
+    std::function<void(ShowStore&, const fs::path&)> work;
+    Note after_work;  // the note then, which the open keeps
+    Note after_next_append;
+  };
+  const std::vector<NoteCase> cases = {
+      {"rows stored in stamp order", [](ShowStore&, const fs::path&) {}, {}, {}},
+      {"a row pulled from elsewhere, stamped before rows stored earlier",
+       [](ShowStore& store, const fs::path&) {
+         EXPECT_EQ(store_record_synced(
+                       store, {op("pulled", 1, 7, "elsewhere", EventNumbersSet{true, true})}),
+                   1u);
+       },
+       "1", "1"},
+      {"a row already held, pulled again",
+       [](ShowStore& store, const fs::path&) {
+         EXPECT_EQ(store_record_synced(store, {store_all_operations(store).front()}), 0u);
+       },
+       {}, {}},
+      {"a row put out of order by a program that does not keep the note",
+       [&](ShowStore&, const fs::path& path) { sqlite3_cli(path, older_row); }, {}, "1"},
+      {"a row whose counter is beyond 32 bits, after the rows in order",
+       [](ShowStore&, const fs::path& path) {
+         sqlite3_cli(path,
+                     "INSERT INTO operations (id, millis, counter, device, author, change) VALUES "
+                     "('wide', 3000000000000, 4294967296, 'd', 'x', "
+                     "'{\"kind\":\"EventNumbersSet\",\"fixed\":true,\"assigned\":true}');");
+       },
+       {}, "1"},
+      {"rows in order in a file that notes them out of order",
+       [](ShowStore&, const fs::path& path) {
+         sqlite3_cli(path, "INSERT INTO meta (key, value) VALUES ('rows_out_of_stamp_order', '1');");
+       },
+       "1", "1"},
+  };
+  for (const NoteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = dir / "show.show";
+    {
+      ShowStore store = store_open(path);
+      store_record(store, synthetic_show(SyntheticShowSize{
+                              .entries = 30, .classes = 3, .operations = 400}));
+      c.work(store, path);
+      EXPECT_EQ(store_meta_get(store, kMetaRowsOutOfStampOrder), c.after_work);
+    }
+    const std::string stored = read_file(path);
+    ShowStore opened = store_open(path);
+    EXPECT_EQ(state_digest(opened.state),
+              state_digest(rebuild_show_state(store_load_operations(opened.database))));
+    EXPECT_EQ(read_file(path), stored);
+    store_record(opened, {op("later", 4'000'000'000'000, 0, "z", EventNumbersSet{false, false})});
+    EXPECT_EQ(store_meta_get(opened, kMetaRowsOutOfStampOrder), c.after_next_append);
+    EXPECT_EQ(state_digest(opened.state),
+              state_digest(rebuild_show_state(store_load_operations(opened.database))));
+  }
 }
 
 // An entry ridden by `rider`, whose rider lives in "Old".
