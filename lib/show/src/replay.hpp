@@ -235,7 +235,7 @@ class StreamReplay {
   };
   std::unordered_map<std::string, Undecided> undecided_;
   // The table of the ids a finalisation lists, kept for the next.
-  std::vector<const std::string*> lookup_slots_;
+  std::vector<std::uint32_t> lookup_slots_;
   std::string last_undecided_class_;
   Undecided* last_undecided_ = nullptr;
 };

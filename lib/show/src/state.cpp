@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -148,20 +150,11 @@ void touch_classes(ShowState& state, const Touch& touched, std::uint64_t millis,
 }
 
 // Adds the finalisation an operation makes, if it is a ClassFinalised.
-// The ids are moved out of an operation the caller gives up (applying a
-// ClassFinalised reads only its class), copied from a constant one.
-template <typename Op>
-void add_finalisation(std::vector<Finalisation>& finalisations, Op& operation) {
-  auto* finalised = std::get_if<ClassFinalised>(&operation.change);
+void add_finalisation(std::vector<Finalisation>& finalisations, const Operation& operation) {
+  const auto* finalised = std::get_if<ClassFinalised>(&operation.change);
   if (!finalised) return;
-  std::vector<std::string> based_on;
-  if constexpr (std::is_const_v<Op>) {
-    based_on = finalised->based_on;
-  } else {
-    based_on = std::move(finalised->based_on);
-  }
   finalisations.push_back(
-      Finalisation{finalised->class_id, operation.stamp, based_on_ids(std::move(based_on))});
+      Finalisation{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on)});
 }
 
 // The first finalisation of the class, in list order, stamped after `stamp`;
@@ -328,9 +321,6 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
 }  // namespace
 
 void set_finalisations(ShowState& state, std::vector<Finalisation> finalisations) {
-  for (Finalisation& finalisation : finalisations) {
-    finalisation.based_on = based_on_ids(std::move(finalisation.based_on));
-  }
   state.finalisations = std::move(finalisations);
   state.finalisation_index = {};
   for (std::size_t i = 0; i < state.finalisations.size(); ++i) {
@@ -442,14 +432,80 @@ Appended state_append_operation(ShowState& state, Operation&& operation,
   return appended;
 }
 
-std::vector<std::string> based_on_ids(std::vector<std::string> ids) {
-  // Written lists are in text order already.
-  const auto out_of_order = [](const std::string& a, const std::string& b) { return !(a < b); };
-  if (std::adjacent_find(ids.begin(), ids.end(), out_of_order) != ids.end()) {
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+SortedIds based_on_ids(const std::vector<std::string>& ids) {
+  return SortedIds(ids);
+}
+
+namespace {
+
+// The ids as views, sorted and each once, with the bytes they hold.
+template <typename Ids>
+std::vector<std::string_view> sorted_views(const Ids& ids, std::size_t& bytes) {
+  std::vector<std::string_view> views(ids.begin(), ids.end());
+  std::sort(views.begin(), views.end());
+  views.erase(std::unique(views.begin(), views.end()), views.end());
+  bytes = 0;
+  for (std::string_view id : views) bytes += id.size();
+  return views;
+}
+
+// The bytes of the ids when they are in strictly increasing text order,
+// none otherwise.
+std::optional<std::size_t> bytes_if_sorted(const std::vector<std::string>& ids) {
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0 && !(ids[i - 1] < ids[i])) return std::nullopt;
+    bytes += ids[i].size();
   }
-  return ids;
+  return bytes;
+}
+
+}  // namespace
+
+SortedIds::SortedIds(const std::vector<std::string>& ids) {
+  // Written lists are in text order already.
+  if (const std::optional<std::size_t> bytes = bytes_if_sorted(ids)) {
+    assign_sorted(ids, *bytes);
+  } else {
+    std::size_t sorted_bytes = 0;
+    const std::vector<std::string_view> views = sorted_views(ids, sorted_bytes);
+    assign_sorted(views, sorted_bytes);
+  }
+}
+
+SortedIds::SortedIds(std::initializer_list<std::string_view> ids) {
+  std::size_t bytes = 0;
+  const std::vector<std::string_view> views = sorted_views(ids, bytes);
+  assign_sorted(views, bytes);
+}
+
+template <typename Ids>
+void SortedIds::assign_sorted(const Ids& ids, std::size_t bytes) {
+  // The ends are kept in 32 bits: more bytes of ids than that are more than
+  // any log holds.
+  if (bytes > UINT32_MAX) base::fail("{} bytes of ids are too many for one set", bytes);
+  text_.reserve(bytes);
+  ends_.reserve(ids.size());
+  for (const auto& id : ids) {
+    text_.append(id);
+    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+  }
+}
+
+bool SortedIds::contains(std::string_view id) const {
+  std::size_t low = 0;
+  std::size_t high = size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    const std::string_view held = (*this)[middle];
+    if (held == id) return true;
+    if (held < id) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return false;
 }
 
 void OperationIds::insert(std::string_view id) {
@@ -494,33 +550,51 @@ namespace detail {
 
 namespace {
 
-// A list of distinct ids, hashed into a table of twice its size (open
-// addressing), for many lookups of whether an id is in the list. The table's
-// room is the caller's, kept from one list to the next.
+// A hash of an id from its length and its first and last eight bytes (all
+// of it when shorter). Operation ids differ in their stamps, near their end,
+// so that spreads them; ids alike there only cost a few more probes.
+std::uint64_t id_hash(std::string_view id) {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  if (id.size() >= 8) {
+    std::memcpy(&head, id.data(), 8);
+    std::memcpy(&tail, id.data() + id.size() - 8, 8);
+  } else {
+    for (const char c : id) tail = tail << 8 | static_cast<unsigned char>(c);
+  }
+  std::uint64_t mixed = head ^ (tail * 0x9e3779b97f4a7c15ULL) ^ id.size();
+  mixed ^= mixed >> 32;
+  mixed *= 0xbf58476d1ce4e5b9ULL;
+  return mixed ^ (mixed >> 29);
+}
+
+// The ids of a set hashed into a table of at least twice their number (open
+// addressing), for many lookups of whether an id is among them. A slot holds
+// the id's place in the set plus one, 0 when empty. The table's room is the
+// caller's, kept from one set to the next.
 class IdLookup {
  public:
-  IdLookup(const std::vector<std::string>& ids, std::vector<const std::string*>& slots)
-      : slots_(slots) {
+  IdLookup(const SortedIds& ids, std::vector<std::uint32_t>& slots) : ids_(ids), slots_(slots) {
     std::size_t size = 16;
     while (size < 2 * ids.size()) size *= 2;
-    slots_.assign(size, nullptr);
+    slots_.assign(size, 0);
     mask_ = size - 1;
-    for (const std::string& id : ids) {
-      std::size_t slot = std::hash<std::string_view>{}(id) & mask_;
-      while (slots_[slot] != nullptr) slot = (slot + 1) & mask_;
-      slots_[slot] = &id;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      std::size_t slot = id_hash(ids[i]) & mask_;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+      slots_[slot] = static_cast<std::uint32_t>(i + 1);
     }
   }
   bool contains(std::string_view id) const {
-    for (std::size_t slot = std::hash<std::string_view>{}(id) & mask_; slots_[slot] != nullptr;
-         slot = (slot + 1) & mask_) {
-      if (*slots_[slot] == id) return true;
+    for (std::size_t slot = id_hash(id) & mask_; slots_[slot] != 0; slot = (slot + 1) & mask_) {
+      if (ids_[slots_[slot] - 1] == id) return true;
     }
     return false;
   }
 
  private:
-  std::vector<const std::string*>& slots_;
+  const SortedIds& ids_;
+  std::vector<std::uint32_t>& slots_;
   std::size_t mask_ = 0;
 };
 
@@ -594,10 +668,9 @@ bool StreamReplay::offer(Operation& operation) {
   const ShowState& state = replay_.state();
   if (state.last_stamp && operation.stamp < *state.last_stamp) return false;
   if (auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
-    // The ids move into the finalisation: applying the change reads only
-    // its class.
-    Finalisation met{finalised->class_id, operation.stamp,
-                     based_on_ids(std::move(finalised->based_on))};
+    // The ids are copied into the finalisation's set, and the change keeps
+    // its strings for the reader to fill with the next finalisation's.
+    Finalisation met{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on)};
     auto undecided = undecided_.find(met.class_id);
     if (undecided != undecided_.end()) {
       Undecided& since = undecided->second;

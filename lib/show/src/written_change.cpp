@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -398,12 +399,29 @@ class WrittenScan {
   std::size_t pos_ = 0;
 };
 
+// The ClassFinalised that a change held before it was read as another kind,
+// with the room of its hundreds of ids: a log's finalisations are read one
+// by one into the same change with rows of other kinds in between, and each
+// fills the strings of the one before.
+thread_local ClassFinalised spare_finalised;
+
+// Out of line: inlined, GCC takes the change's storage for the set-aside
+// record's when the next kind is written into it, and warns.
+[[gnu::noinline]] void set_aside_finalised(Change& change) {
+  spare_finalised = std::move(std::get<ClassFinalised>(change));
+}
+
 // The alternative T of `change`, kept when it already holds one so that its
 // lists and texts keep their room.
 template <typename T>
 T& kept_alternative(Change& change) {
   if (T* held = std::get_if<T>(&change)) return *held;
-  return change.emplace<T>();
+  if constexpr (std::is_same_v<T, ClassFinalised>) {
+    return change.emplace<ClassFinalised>(std::move(spare_finalised));
+  } else {
+    if (std::holds_alternative<ClassFinalised>(change)) set_aside_finalised(change);
+    return change.emplace<T>();
+  }
 }
 
 // "class":…,"entry":… after the tag.
@@ -519,21 +537,16 @@ bool read_jury_penalty_set(WrittenScan& in, Change& change) {
 
 bool read_class_finalised(WrittenScan& in, Change& change) {
   ClassFinalised& finalised = kept_alternative<ClassFinalised>(change);
-  finalised.based_on.clear();
-  if (!in.literal(",\"class\":") || !in.text(finalised.class_id) ||
-      !in.literal(",\"based_on\":[")) {
-    return false;
-  }
-  if (!in.literal("]")) {
-    for (;;) {
-      std::string_view id;
-      if (!in.text(id)) return false;
-      finalised.based_on.emplace_back(id);
-      if (in.literal("]")) break;
-      if (!in.literal(",")) return false;
-    }
-  }
-  return in.literal("}");
+  // Each id assigned into a string of the list read before, which keeps its
+  // room (ids differ from one finalisation to the next: no compare first).
+  const auto id = [&](std::string& out) {
+    std::string_view read;
+    if (!in.text(read)) return false;
+    out.assign(read);
+    return true;
+  };
+  return in.literal(",\"class\":") && in.text(finalised.class_id) &&
+         in.literal(",\"based_on\":") && in.list(finalised.based_on, id) && in.literal("}");
 }
 
 // The records inside the changes. Each reader sets every field of its

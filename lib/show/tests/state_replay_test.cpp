@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "corvano/show/state.hpp"
 #include "support/state_builders.hpp"
 
@@ -163,6 +167,43 @@ TEST(StateReplay, FinalisationsPutInWithoutTheirIndexStillCount) {
             std::optional<std::string>("late change for final class c1"));
   set_finalisations(state, {});
   EXPECT_FALSE(state_apply_operation(state, op("d", 5, 0, ResultRemoved{"c1", 7})));
+}
+
+TEST(StateReplay, AFinalisationKeepsItsIdsInTextOrderEachOnce) {
+  // Ids past the short-string room, ids that are prefixes of others, and
+  // the empty id, in and out of order, some given twice.
+  const std::string a = "desktop-a:1714587396452:0";
+  const std::string b = "desktop-a:1714587396452:1";
+  const std::string c = "desktop-b:1714587396453:0";
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {a},
+      {a, b, c},
+      {c, b, a},
+      {b, a, b, c, a},
+      {"d", "d:1", "", "d:10", "d:1"},
+      {"x", "x", "x"},
+  };
+  for (const std::vector<std::string>& ids : cases) {
+    std::vector<std::string> expected = ids;
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    const SortedIds set = based_on_ids(ids);
+    std::vector<std::string> read;
+    for (std::size_t i = 0; i < set.size(); ++i) read.emplace_back(set[i]);
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(set.empty(), expected.empty());
+    // The set read back makes the same set, and one id more another.
+    EXPECT_EQ(based_on_ids(read), set);
+    std::vector<std::string> more = ids;
+    more.push_back(a + "x");
+    EXPECT_NE(based_on_ids(more), set);
+    const Finalisation finalisation{"c1", Stamp{10, 0, "d"}, set};
+    for (const std::string& id : ids) EXPECT_TRUE(finalisation.knows(id)) << id;
+    for (const std::string& id : {a + "x", a.substr(0, 24), std::string("d:"), std::string("y")}) {
+      EXPECT_FALSE(finalisation.knows(id)) << id;
+    }
+  }
 }
 
 TEST(StateReplay, LateChangeForAClassTheShowLacksNamesTheId) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -96,9 +97,59 @@ TEST(StoreReplay, OpenGivesTheReplayOfTheLoadedLog) {
        [](const ShowState& state) {
          EXPECT_TRUE(state.conflicts.empty());
          const Finalisation& first = state.finalisations.front();
-         EXPECT_TRUE(std::is_sorted(first.based_on.begin(), first.based_on.end()));
-         EXPECT_EQ(std::adjacent_find(first.based_on.begin(), first.based_on.end()),
-                   first.based_on.end());
+         // In strictly increasing text order: sorted, each once.
+         for (std::size_t i = 1; i < first.based_on.size(); ++i) {
+           EXPECT_LT(first.based_on[i - 1], first.based_on[i]);
+         }
+       }},
+      {"a finalisation that lists nothing, before the results of its class",
+       [](std::vector<Operation>& log) {
+         std::get<ClassFinalised>(first_finalisation(log)->change).based_on.clear();
+       },
+       [](const ShowState& state) {
+         EXPECT_TRUE(state.finalisations.front().based_on.empty());
+         ASSERT_FALSE(state.conflicts.empty());
+         EXPECT_TRUE(state.conflicts.front().message.starts_with("late change for final class "));
+       }},
+      {"two finalisations that each list the other's operations too",
+       [](std::vector<Operation>& log) {
+         auto first = first_finalisation(log);
+         auto next = std::find_if(first + 1, log.end(), [](const Operation& operation) {
+           return std::holds_alternative<ClassFinalised>(operation.change);
+         });
+         ASSERT_NE(next, log.end());
+         auto& first_ids = std::get<ClassFinalised>(first->change).based_on;
+         auto& next_ids = std::get<ClassFinalised>(next->change).based_on;
+         const std::vector<std::string> listed_first = first_ids;
+         first_ids.insert(first_ids.begin(), next_ids.begin(), next_ids.end());
+         next_ids.insert(next_ids.end(), listed_first.begin(), listed_first.end());
+       },
+       [](const ShowState& state) {
+         EXPECT_TRUE(state.conflicts.empty());
+         ASSERT_GE(state.finalisations.size(), 2u);
+         EXPECT_EQ(state.finalisations[0].based_on, state.finalisations[1].based_on);
+       }},
+      {"ids of one length alike in their first and last eight bytes, one of them late",
+       [](std::vector<Operation>& log) {
+         // Every id hashes alike in the finalisations' lookups: only its
+         // middle tells it apart.
+         std::map<std::string, std::string> renamed;
+         for (Operation& operation : log) {
+           const std::string number = std::to_string(renamed.size() + 1000000);
+           operation.id = renamed[operation.id] = "same-id-" + number + "-same-id";
+         }
+         for (Operation& operation : log) {
+           if (auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
+             for (std::string& id : finalised->based_on) id = renamed.at(id);
+           }
+         }
+         const Operation& finalisation = *first_finalisation(log);
+         log.push_back(penalty_for(finalisation, "same-id-0999999-same-id",
+                                   Stamp{finalisation.stamp.millis - 1, 0, "late"}));
+       },
+       [](const ShowState& state) {
+         ASSERT_EQ(state.conflicts.size(), 1u);
+         EXPECT_EQ(state.conflicts.front().operation, "same-id-0999999-same-id");
        }},
       {"an import whose names lie beyond ASCII and hold escapes",
        [](std::vector<Operation>& log) {

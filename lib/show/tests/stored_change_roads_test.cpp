@@ -585,6 +585,46 @@ TEST(StoredChangeRoads, TheWrittenFormReadsWhatTheExactRoadReads) {
   }
 }
 
+// A log's finalisations are read one after another into the same change,
+// with rows of other kinds between them, each into the strings of the ones
+// before: longer and shorter lists, ids out of order and repeated, an empty
+// list, and texts the written form gives up on part-way.
+TEST(StoredChangeRoads, FinalisationsReadOneAfterAnotherIntoOneChange) {
+  const std::string a = "desktop-a:1714587396452:0";
+  const std::string b = "desktop-b:1714587396452:12";
+  const std::string c = "desktop-c:1714587396453:0";
+  const auto finalised = [](const std::string& class_id, const std::vector<std::string>& ids) {
+    std::string text = R"({"kind":"ClassFinalised","class":")" + class_id + R"(","based_on":[)";
+    for (std::size_t i = 0; i < ids.size(); ++i) text += (i == 0 ? "\"" : ",\"") + ids[i] + "\"";
+    return text + "]}";
+  };
+  const std::vector<std::string> texts = {
+      finalised("c1", {a, b, c}),
+      finalised("c2", {b}),
+      R"({"kind":"ResultRemoved","class":"c1","entry":7})",
+      finalised("c1", {c, a, c, b, a + b}),
+      R"({"kind":"StartsSet","class":"c1","starts":[]})",
+      finalised("c3", {}),
+      finalised("c1", {a, "x"}),
+      R"({"kind":"ClassFinalised","class":"c1","based_on":[")" + c + R"(",1]})",
+      finalised("c1", {"d:1", "d:2", "d:3", a, b, c, c + "x", "d:4"}),
+      R"({"kind":"ClassFinalised","class":"c1","based_on":[")" + b + R"(",]})",
+      R"({"kind":"ResultEntered","class":"c1","entry":7,"values":{},"out":null})",
+      finalised("c2", {a}),
+  };
+  Change reused;
+  std::size_t taken = 0;
+  for (const std::string& text : texts) {
+    if (!detail::read_written_change(text, reused)) continue;
+    ++taken;
+    Change judged;
+    ASSERT_NO_THROW(json::form_from_text_exact(json::form_of<Change>(), text, &judged)) << text;
+    EXPECT_TRUE(json::equal(reused, judged)) << text;
+    EXPECT_EQ(json::to_text(reused), exact(text)) << text;
+  }
+  EXPECT_EQ(taken, texts.size() - 2);
+}
+
 TEST(StoredChangeRoads, TheWrittenFormTakesEverySyntheticChangeOfItsKinds) {
   std::map<std::size_t, std::size_t> varied;
   for (std::uint64_t seed : {1, 2, 3, 4}) {

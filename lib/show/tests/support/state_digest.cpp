@@ -80,6 +80,12 @@ void put(std::string& out, const std::vector<std::string>& s) {
 void put(std::string& out, const OperationIds& s) {
   put(out, s.sorted());
 }
+void put(std::string& out, const SortedIds& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    out += s[i];
+    out += ',';
+  }
+}
 void put(std::string& out, const std::vector<nlohmann::json>& rows) {
   for (const nlohmann::json& row : rows) {
     put(out, row);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -36,19 +37,45 @@ struct Conflict {
   std::string message;
 };
 
+// A set of ids in text order, each once, kept as one text of the ids back to
+// back and where each ends: a finalisation lists hundreds of ids, which then
+// take two blocks of room rather than one each. Two sets of the same ids
+// hold the same text and ends, so they compare as their members.
+class SortedIds {
+ public:
+  SortedIds() = default;
+  // The ids given, in any order and with repeats.
+  explicit SortedIds(const std::vector<std::string>& ids);
+  SortedIds(std::initializer_list<std::string_view> ids);
+  std::size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+  // The i-th id in text order.
+  std::string_view operator[](std::size_t i) const {
+    const std::uint32_t start = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_.data() + start, ends_[i] - start);
+  }
+  bool contains(std::string_view id) const;
+  friend bool operator==(const SortedIds&, const SortedIds&) = default;
+
+ private:
+  // Takes ids that are in strictly increasing text order.
+  template <typename Ids>
+  void assign_sorted(const Ids& ids, std::size_t bytes);
+  std::string text_;
+  std::vector<std::uint32_t> ends_;
+};
+
 // A ClassFinalised of the replayed log.
 struct Finalisation {
   std::string class_id;
   Stamp stamp;
-  // The ids of the change's `based_on`, in text order, each once.
-  std::vector<std::string> based_on;
-  bool knows(std::string_view operation) const {
-    return std::binary_search(based_on.begin(), based_on.end(), operation);
-  }
+  // The ids of the change's `based_on`.
+  SortedIds based_on;
+  bool knows(std::string_view operation) const { return based_on.contains(operation); }
 };
 
 // The ids of a change's `based_on` in text order, each once.
-std::vector<std::string> based_on_ids(std::vector<std::string> ids);
+SortedIds based_on_ids(const std::vector<std::string>& ids);
 
 // A set of operation ids. A replay adds one id for each result operation it
 // applies and reads the set only when a class is finalised, so the ids are
