@@ -5,6 +5,10 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "corvano/base/json_errors.hpp"
 #include "corvano/base/json_text.hpp"
 #include "corvano/base/utf8.hpp"
@@ -112,6 +116,23 @@ struct SkipBuilder {
 
 std::size_t plain_ascii_end(std::string_view text, std::size_t from) {
   std::size_t run = from;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time. Compared as signed bytes, those beyond ASCII
+  // are negative: below the space, as the control characters are.
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(0x20);
+  while (text.size() - run >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + run));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                     _mm_cmplt_epi8(bytes, space));
+    if (const int mask = _mm_movemask_epi8(stops); mask != 0) {
+      return run + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+    run += 16;
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
   while (text.size() - run >= 8) {

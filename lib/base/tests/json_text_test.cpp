@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "corvano/base/json_content.hpp"
 #include "corvano/base/json_value.hpp"
@@ -24,6 +27,37 @@ std::string parse_error(std::string_view text) {
     return failure.message();
   }
   return "no error";
+}
+
+// The end of a plain ASCII run, found a byte at a time.
+std::size_t plain_end_byte_by_byte(std::string_view text, std::size_t from) {
+  while (from < text.size()) {
+    const auto c = static_cast<unsigned char>(text[from]);
+    if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+    ++from;
+  }
+  return from;
+}
+
+// Every kind of byte that ends a run, and the plain bytes next to them, at
+// every place of texts longer and shorter than the sixteen and eight bytes
+// read at a time, from every start.
+TEST(PlainAsciiEnd, EndsWhereAByteAtATimeEnds) {
+  const std::vector<char> bytes = {'"',    '\\',   '\0',   '\x1f', ' ',    '~',
+                                   '\x7f', '\x80', '\xc3', '\xff', '!',    '#'};
+  for (std::size_t size : {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40}) {
+    for (std::size_t at = 0; at < std::max<std::size_t>(size, 1); ++at) {
+      for (char byte : bytes) {
+        std::string text(size, 'a');
+        if (at < size) text[at] = byte;
+        for (std::size_t from = 0; from <= size; ++from) {
+          ASSERT_EQ(plain_ascii_end(text, from), plain_end_byte_by_byte(text, from))
+              << "size " << size << ", byte " << int(static_cast<unsigned char>(byte)) << " at "
+              << at << ", from " << from;
+        }
+      }
+    }
+  }
 }
 
 struct SyntaxCase {

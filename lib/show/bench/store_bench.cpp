@@ -184,6 +184,11 @@ double megabytes(std::size_t bytes) {
   return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+double median_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
 // Every part measured in every iteration of one run, so the ratios compare
 // like with like; times are the thread's processor time, and the ratio of
 // the open to the select is given in wall time as well. The select reads the
@@ -208,15 +213,30 @@ void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
   };
   Seconds table_select_total;
+  // Each iteration's open against its own select, run one after the other:
+  // their median holds where a busy machine slows a few iterations.
+  std::vector<double> open_by_select;
   for (auto _ : state) {
-    select_total += seconds_of([&] {
+    const Seconds select = seconds_of([&] {
       bare_select(
           "SELECT id, millis, counter, device, author, change FROM operations "
           "ORDER BY millis, counter, device");
     });
-    // The same rows as they lie in the table, which the open reads where
-    // the file notes that they lie in stamp order (as the synthetic show's
-    // rows do).
+    select_total += select;
+    // The opened state is dropped outside the timing: a show's closing is
+    // not part of its opening.
+    const std::size_t before = store_bench::live_bytes.load();
+    store_bench::peak_bytes.store(before);
+    std::optional<ShowStore> store;
+    const Seconds open = seconds_of([&] { store.emplace(store_open(file)); });
+    open_total += open;
+    open_by_select.push_back(open.thread / select.thread);
+    peak = store_bench::peak_bytes.load() - before;
+    kept = store_bench::live_bytes.load() - before;
+    benchmark::DoNotOptimize(store->state.results.size());
+    store.reset();
+    // The same rows as they lie in the table, which the open reads while
+    // they lie in stamp order (as the synthetic show's rows do).
     table_select_total += seconds_of([&] {
       bare_select("SELECT id, millis, counter, device, author, change FROM operations");
     });
@@ -226,21 +246,11 @@ void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
           sqlite::Connection::open(file, sqlite::OpenMode::ReadWriteCreate);
       log = store_load_operations(database);
     });
-    // The replayed and opened states are dropped outside the timing: a
-    // show's closing is not part of its opening.
     std::optional<ShowState> replayed;
     replay_total += seconds_of([&] { replayed.emplace(rebuild_show_state(std::move(log))); });
     benchmark::DoNotOptimize(replayed->results.size());
     replayed.reset();
     log = {};
-    const std::size_t before = store_bench::live_bytes.load();
-    store_bench::peak_bytes.store(before);
-    std::optional<ShowStore> store;
-    open_total += seconds_of([&] { store.emplace(store_open(file)); });
-    peak = store_bench::peak_bytes.load() - before;
-    kept = store_bench::live_bytes.load() - before;
-    benchmark::DoNotOptimize(store->state.results.size());
-    store.reset();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["select_ms"] = 1000 * select_total.thread / n;
@@ -250,6 +260,7 @@ void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
   state.counters["load/select"] = load_total.thread / select_total.thread;
   state.counters["replay/select"] = replay_total.thread / select_total.thread;
   state.counters["open/select"] = open_total.thread / select_total.thread;
+  state.counters["open/select_median"] = median_of(open_by_select);
   state.counters["open_wall/select_wall"] = open_total.wall / select_total.wall;
   state.counters["table_select_ms"] = 1000 * table_select_total.thread / n;
   state.counters["open/table_select"] = open_total.thread / table_select_total.thread;
@@ -318,11 +329,6 @@ class BareCommitOnCopy {
   fs::path copy_;
   std::optional<sqlite::Connection> database_;
 };
-
-double median_of(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // The road as it was: the operations tried on a copy of the state first.
 void record_after_copy_trial(ShowStore& store, const std::vector<Operation>& operations) {

@@ -205,8 +205,8 @@ class TextWriter {
 
 // Where a run of ASCII other than quotation mark, backslash and control
 // characters that starts at `from` ends: the first byte that is one of
-// those or lies beyond ASCII, or the text's end. Eight bytes at a time while
-// none of them ends the run.
+// those or lies beyond ASCII, or the text's end. Sixteen or eight bytes at a
+// time while none of them ends the run.
 std::size_t plain_ascii_end(std::string_view text, std::size_t from);
 
 // A JSON string: quotation mark and backslash escaped, \b \f \n \r \t, other
