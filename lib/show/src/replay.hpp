@@ -5,6 +5,7 @@
 // index of the start lists by entry, which only its own applies change.
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,33 @@
 #include "corvano/show/state.hpp"
 
 namespace corvano::show::detail {
+
+// Whether two texts are equal, compared in place for the short ids (of
+// classes) that a replay sets beside the one before at every operation: a
+// call of the library's compare costs more than the compare itself.
+inline bool same_text(const std::string& a, const std::string& b) {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (size < 8) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (x[i] != y[i]) return false;
+    }
+    return true;
+  }
+  // The first and the last eight bytes (overlapping below sixteen), then
+  // what lies between them.
+  std::uint64_t p = 0;
+  std::uint64_t q = 0;
+  std::memcpy(&p, x, 8);
+  std::memcpy(&q, y, 8);
+  if (p != q) return false;
+  std::memcpy(&p, x + size - 8, 8);
+  std::memcpy(&q, y + size - 8, 8);
+  if (p != q) return false;
+  return size <= 16 || std::memcmp(x + 8, y + 8, size - 16) == 0;
+}
 
 // Called with the state before each operation is offered outside a trial
 // (set by the tests, which try every offer through a trial as well).
@@ -155,7 +183,7 @@ struct ReplayIndex {
   // About how many operations the replay offers (none: not known).
   std::size_t expected_operations = 0;
   ClassPlaces& places_of(const std::string& class_id) {
-    if (!last_places || places_class != class_id) {
+    if (!last_places || !same_text(places_class, class_id)) {
       last_places = &places[class_id];
       places_class = class_id;
     }

@@ -162,7 +162,7 @@ void add_finalisation(std::vector<Finalisation>& finalisations, const Operation&
 const Finalisation* first_later_finalisation(const ShowState& state, const std::string& class_id,
                                              const Stamp& stamp, detail::ClassPlaces* places) {
   const auto later = [&](const Finalisation& f) {
-    return f.class_id == class_id && f.stamp > stamp;
+    return detail::same_text(f.class_id, class_id) && f.stamp > stamp;
   };
   const ShowState::FinalisationIndex& index = state.finalisation_index;
   if (index.count != state.finalisations.size()) {
@@ -213,7 +213,7 @@ OperationIds& result_operations_of(ShowState& state, detail::ReplayIndex* replay
                                    const std::string& class_id, std::string_view id) {
   if (!replay) return state.class_result_operations[class_id];
   detail::ReplayIndex::LastClass& last = replay->last_class;
-  if (!last.operations || last.id != class_id) {
+  if (!last.operations || !detail::same_text(last.id, class_id)) {
     last.id = class_id;
     auto [held, made] = state.class_result_operations.try_emplace(class_id);
     if (made && replay->expected_operations != 0) {
@@ -710,7 +710,7 @@ bool StreamReplay::offer(Operation& operation) {
   }
   // Operations come in runs of one class: the last class's entry is at hand
   // (the map's entries keep their places).
-  if (!last_undecided_ || last_undecided_class_ != *class_id) {
+  if (!last_undecided_ || !same_text(last_undecided_class_, *class_id)) {
     last_undecided_ = &undecided_[*class_id];
     last_undecided_class_ = *class_id;
   }
