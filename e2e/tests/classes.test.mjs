@@ -38,6 +38,11 @@ async function starters() {
 
 const order = async () => (await starters()).map((line) => line.entry);
 
+// The order the page draws: the office may answer with a new order before the page has drawn it,
+// and a drag must grip the rows the office's order names.
+const drawn = () => app.session.execute(`return [...document.querySelectorAll('[data-testid="starter-row"]')].map((row) => row.dataset.entry)`);
+const waitDrawn = (what, entries) => waitUntil(what, async () => JSON.stringify(await drawn()) === JSON.stringify(entries.map(String)));
+
 async function waitOrder(what, check) {
   return waitUntil(what, async () => {
     const now = await order();
@@ -90,6 +95,7 @@ test("the class is drawn and numbered", async () => {
 
 test("a starter moves down by keyboard and another by dragging; the drag is undone from its toast", async () => {
   const first = await order();
+  await waitDrawn("the drawn order", first);
   const cells = await app.session.findAll('[data-testid="starter-row"] td:nth-child(3)');
   await app.session.click(cells[0]);
   await actions([
@@ -106,13 +112,9 @@ test("a starter moves down by keyboard and another by dragging; the drag is undo
   ]);
   const moved = await waitOrder("the starter one place down", (now) => now[1] === first[0]);
   assert.equal(moved[0], first[1]);
-  await app.waitForText('[data-testid="starter-row"]', /./);
+  await waitDrawn("the rows drawn after the move", moved);
 
   // Drag the first starter's grip onto the third row.
-  await waitUntil("the rows after the move", async () => {
-    const text = await app.session.text((await app.session.findAll('[data-testid="starter-row"]'))[0]);
-    return text.length > 0;
-  });
   const grips = await app.session.findAll('[data-testid="drag-grip"]');
   const targets = await app.session.findAll('[data-testid="starter-row"] td:nth-child(3)');
   await actions([
@@ -132,6 +134,7 @@ test("a starter moves down by keyboard and another by dragging; the drag is undo
   ]);
   const dragged = await waitOrder("the dragged starter at place 3", (now) => now[2] === moved[0]);
   assert.notDeepEqual(dragged, moved);
+  await waitDrawn("the rows drawn after the drag", dragged);
 
   await click('[data-testid="toast"] button[title="Ctrl+Z"]');
   await waitOrder("the order before the drag", (now) => JSON.stringify(now) === JSON.stringify(moved));
