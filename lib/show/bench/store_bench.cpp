@@ -154,29 +154,34 @@ fs::path show_file(std::size_t operations) {
   return show->file();
 }
 
-// The processor time of this thread (the work is single-threaded, and a
-// shared machine's load would count in wall time) and the wall time.
+// The processor time of this thread (a shared machine's load would count in
+// wall time), of the whole process (the open reads its rows on a thread of
+// its own), and the wall time.
 struct Seconds {
   double thread = 0;
+  double process = 0;
   double wall = 0;
   Seconds& operator+=(const Seconds& more) {
     thread += more.thread;
+    process += more.process;
     wall += more.wall;
     return *this;
   }
 };
 
-double thread_seconds() {
+double clock_seconds(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 Seconds seconds_of(const std::function<void()>& work) {
-  const double thread = thread_seconds();
+  const double thread = clock_seconds(CLOCK_THREAD_CPUTIME_ID);
+  const double process = clock_seconds(CLOCK_PROCESS_CPUTIME_ID);
   const auto wall = std::chrono::steady_clock::now();
   work();
-  return Seconds{thread_seconds() - thread,
+  return Seconds{clock_seconds(CLOCK_THREAD_CPUTIME_ID) - thread,
+                 clock_seconds(CLOCK_PROCESS_CPUTIME_ID) - process,
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count()};
 }
 
@@ -190,9 +195,12 @@ double median_of(std::vector<double> values) {
 }
 
 // Every part measured in every iteration of one run, so the ratios compare
-// like with like; times are the thread's processor time, and the ratio of
-// the open to the select is given in wall time as well. The select reads the
-// six columns the load reads, without making anything of them.
+// like with like. The select reads the six columns the load reads, without
+// making anything of them, on one thread; the open reads them on a thread of
+// its own while the opening thread applies them. So the open is measured as
+// it is waited for, in wall time, against the select's wall time, and its
+// processor time on all threads against the select's; the load and the
+// replay of the loaded log in the thread's processor time.
 void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
   const fs::path file = show_file(static_cast<std::size_t>(state.range(0)));
   Seconds select_total;
@@ -230,7 +238,7 @@ void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
     std::optional<ShowStore> store;
     const Seconds open = seconds_of([&] { store.emplace(store_open(file)); });
     open_total += open;
-    open_by_select.push_back(open.thread / select.thread);
+    open_by_select.push_back(open.wall / select.wall);
     peak = store_bench::peak_bytes.load() - before;
     kept = store_bench::live_bytes.load() - before;
     benchmark::DoNotOptimize(store->state.results.size());
@@ -253,17 +261,19 @@ void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
     log = {};
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["select_ms"] = 1000 * select_total.thread / n;
+  state.counters["select_ms"] = 1000 * select_total.wall / n;
+  state.counters["select_cpu_ms"] = 1000 * select_total.thread / n;
   state.counters["load_ms"] = 1000 * load_total.thread / n;
   state.counters["replay_ms"] = 1000 * replay_total.thread / n;
-  state.counters["open_ms"] = 1000 * open_total.thread / n;
+  state.counters["open_ms"] = 1000 * open_total.wall / n;
+  state.counters["open_cpu_ms"] = 1000 * open_total.process / n;
   state.counters["load/select"] = load_total.thread / select_total.thread;
   state.counters["replay/select"] = replay_total.thread / select_total.thread;
-  state.counters["open/select"] = open_total.thread / select_total.thread;
+  state.counters["open/select"] = open_total.wall / select_total.wall;
   state.counters["open/select_median"] = median_of(open_by_select);
-  state.counters["open_wall/select_wall"] = open_total.wall / select_total.wall;
-  state.counters["table_select_ms"] = 1000 * table_select_total.thread / n;
-  state.counters["open/table_select"] = open_total.thread / table_select_total.thread;
+  state.counters["open_cpu/select_cpu"] = open_total.process / select_total.thread;
+  state.counters["table_select_ms"] = 1000 * table_select_total.wall / n;
+  state.counters["open/table_select"] = open_total.wall / table_select_total.wall;
   state.counters["open_peak_MB"] = megabytes(peak);
   state.counters["state_MB"] = megabytes(kept);
   state.counters["peak/state"] = static_cast<double>(peak) / static_cast<double>(kept);

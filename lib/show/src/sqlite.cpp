@@ -180,11 +180,17 @@ std::string_view Statement::column_text_view(int index) const {
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
   const std::string_view text(bytes,
                               static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
-  if (!is_valid_utf8(text)) {
-    const char* name = sqlite3_column_name(statement_, index);
-    fail("column {} ({}): text is not valid UTF-8", index, name != nullptr ? name : "?");
-  }
+  if (!is_valid_utf8(text)) fail_text_not_utf8(index, column_name(index));
   return text;
+}
+
+std::string_view Statement::column_name(int index) const {
+  const char* name = sqlite3_column_name(statement_, index);
+  return name != nullptr ? name : "?";
+}
+
+void fail_text_not_utf8(int index, std::string_view name) {
+  fail("column {} ({}): text is not valid UTF-8", index, name);
 }
 
 std::optional<std::string_view> Statement::column_bytes_of_text(int index) const {

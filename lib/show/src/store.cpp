@@ -13,9 +13,11 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
+#include "corvano/base/utf8.hpp"
 #include "corvano/show/oplog.hpp"
 #include "corvano/show/readers.hpp"
 #include "replay.hpp"
+#include "store_feed.hpp"
 #include "store_order.hpp"
 #include "store_rows.hpp"
 #include "written_change.hpp"
@@ -101,32 +103,45 @@ void upgrade_schema(sqlite::Connection& database) {
 
 }  // namespace
 
-bool detail::read_operation_row(sqlite::Statement& statement, Operation& operation) {
+void detail::read_stored_row(sqlite::Statement& statement, StoredRow& row) {
+  row.id = statement.column_text_view(0);
+  row.millis = statement.column_int64(1);
+  row.counter = statement.column_int64(2);
+  row.device = statement.column_text_view(3);
+  row.author = statement.column_text_view(4);
+  const std::optional<std::string_view> change = statement.column_bytes_of_text(5);
+  // Not text: the reader's own failure.
+  row.change = change ? *change : statement.column_text_view(5);
+}
+
+bool detail::operation_from_row(const StoredRow& row, Operation& operation) {
   // Assigned, so that an operation read again keeps the room of its texts.
-  operation.id.assign(statement.column_text_view(0));
-  const std::int64_t millis = statement.column_int64(1);
-  const std::int64_t counter = statement.column_int64(2);
-  operation.stamp.millis = static_cast<std::uint64_t>(millis);
+  operation.id.assign(row.id);
+  operation.stamp.millis = static_cast<std::uint64_t>(row.millis);
   // The counter keeps its low 32 bits, as it was stored.
-  operation.stamp.counter = static_cast<std::uint32_t>(counter);
-  const bool stamp_as_stored = millis >= 0 && counter >= 0 && counter <= UINT32_MAX;
-  operation.stamp.device.assign(statement.column_text_view(3));
-  operation.author.assign(statement.column_text_view(4));
-  // Read in place, from SQLite's own copy of the text. A text the written
-  // form takes is printable ASCII but for its free texts, which it checks
-  // as UTF-8 one by one, so the text is valid UTF-8: only the texts it does
-  // not take need the check of the whole.
-  const std::optional<std::string_view> written = statement.column_bytes_of_text(5);
-  if (written && written->size() <= kOperationTextLimit &&
-      read_written_change(*written, operation.change)) {
+  operation.stamp.counter = static_cast<std::uint32_t>(row.counter);
+  const bool stamp_as_stored = row.millis >= 0 && row.counter >= 0 && row.counter <= UINT32_MAX;
+  operation.stamp.device.assign(row.device);
+  operation.author.assign(row.author);
+  // Read in place. A text the written form takes is printable ASCII but for
+  // its free texts, which it checks as UTF-8 one by one, so the text is
+  // valid UTF-8: only the texts it does not take need the check of the whole.
+  const std::string_view change = row.change;
+  if (change.size() <= kOperationTextLimit && read_written_change(change, operation.change)) {
     return stamp_as_stored;
   }
-  const std::string_view change = statement.column_text_view(5);
+  if (!base::is_valid_utf8(change)) sqlite::fail_text_not_utf8(5, "change");
   if (change.size() > kOperationTextLimit) {
     fail("operation {}: {}", operation.id, stored_change_too_long(change.size()));
   }
   base::json::form_from_text(base::json::form_of<Change>(), change, &operation.change);
   return stamp_as_stored;
+}
+
+bool detail::read_operation_row(sqlite::Statement& statement, Operation& operation) {
+  StoredRow row;
+  read_stored_row(statement, row);
+  return operation_from_row(row, operation);
 }
 
 std::vector<Operation> detail::read_operation_rows(sqlite::Statement& statement,
@@ -159,8 +174,8 @@ std::size_t rows_expected(sqlite::Connection& database) {
   return static_cast<std::size_t>(std::clamp<std::int64_t>(statement.column_int64(0), 0, kBound));
 }
 
-// The replay straight from the rows in one pass, one operation in memory at
-// a time, each row applied as SQLite gives it. No state when this road can't
+// The replay straight from the rows in one pass, each row applied as SQLite
+// gives it, a few batches of rows in memory at a time (store_feed.hpp). No state when this road can't
 // give what the replay of the loaded log gives: a row that can't be read
 // (the load then fails with its own text), rows out of the replay's stamp
 // order (counters beyond 32 bits, millis beyond 63), or a finalisation that
@@ -178,11 +193,11 @@ OnePass replay_rows_in_table_order(sqlite::Connection& database) {
   try {
     detail::StreamReplay replay;
     replay.expect(rows_expected(database));
-    sqlite::Statement statement = database.prepare(kSelectInTableOrder);
+    detail::RowFeed rows(database, kSelectInTableOrder);
     Operation operation;
-    while (statement.step()) {
+    while (const detail::StoredRow* row = rows.next()) {
       const std::optional<Stamp>& before = replay.last_stamp();
-      if (!detail::read_operation_row(statement, operation) ||
+      if (!detail::operation_from_row(*row, operation) ||
           (before && operation.stamp < *before)) {
         pass.order = TableOrder::OutOfStampOrder;
         return pass;
@@ -202,10 +217,10 @@ std::optional<ShowState> replay_rows_in_stamp_order(sqlite::Connection& database
   try {
     detail::StreamReplay replay;
     replay.expect(rows_expected(database));
-    sqlite::Statement statement = database.prepare(kSelectInStampOrder);
+    detail::RowFeed rows(database, kSelectInStampOrder);
     Operation operation;
-    while (statement.step()) {
-      detail::read_operation_row(statement, operation);
+    while (const detail::StoredRow* row = rows.next()) {
+      detail::operation_from_row(*row, operation);
       if (!replay.offer(operation)) return std::nullopt;
     }
     return replay.finish();

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "corvano/base/failure.hpp"
 #include "corvano/show/store.hpp"
 #include "corvano/show/store_meta.hpp"
 #include "corvano/show/synthetic_show.hpp"
@@ -290,6 +291,64 @@ TEST(StoreReplay, TheRowsOrderIsNotedByAppendsAndReadByTheOpen) {
     EXPECT_EQ(store_meta_get(opened, kMetaRowsOutOfStampOrder), c.after_next_append);
     EXPECT_EQ(state_digest(opened.state),
               state_digest(rebuild_show_state(store_load_operations(opened.database))));
+  }
+}
+
+// The open reads the rows on a thread of its own, batches ahead of the
+// replay. A row that can't be read, deep in the file or last, fails the open
+// with the load's own failure; a row out of stamp order deep in the file
+// stops the reading there, and the open gives the replay of the loaded log.
+TEST(StoreReplay, ARowDeepInTheFileIsMetWhereItLies) {
+  struct DeepCase {
+    const char* name;
+    std::string sql;
+    std::string failure;  // none: the open gives the replay of the loaded log
+  };
+  const std::string last = "(SELECT max(rowid) FROM operations)";
+  const std::vector<DeepCase> cases = {
+      {"a change not UTF-8, deep in the file",
+       "UPDATE operations SET change = change || CAST(X'FF' AS TEXT) WHERE rowid = 2500;",
+       "column 5 (change): text is not valid UTF-8"},
+      {"an author that is a blob, last",
+       "UPDATE operations SET author = X'41' WHERE rowid = " + last + ";",
+       "column 4 (author): expected text, found blob"},
+      {"a change that names no kind, deep in the file",
+       "UPDATE operations SET change = '{\"kind\":\"Nothing\"}' WHERE rowid = 1800;",
+       "unknown variant `Nothing`"},
+      {"a row stamped before the rows around it, deep in the file",
+       "UPDATE operations SET millis = millis - 100000 WHERE rowid = 2100;", ""},
+  };
+  TempDir dir;
+  const fs::path stored = dir / "stored.show";
+  {
+    ShowStore store = store_open(stored);
+    store_record(store, small_show());
+  }
+  for (const DeepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir / "show.show";
+    fs::copy_file(stored, path, fs::copy_options::overwrite_existing);
+    sqlite3_cli(path, c.sql);
+    if (c.failure.empty()) {
+      ShowStore opened = store_open(path);
+      EXPECT_EQ(state_digest(opened.state),
+                state_digest(rebuild_show_state(store_load_operations(opened.database))));
+      continue;
+    }
+    std::string failure = "(opened)";
+    try {
+      store_open(path);
+    } catch (const base::Failure& error) {
+      failure = error.message();
+    }
+    EXPECT_EQ(failure.substr(0, c.failure.size()), c.failure);
+    sqlite::Connection database = sqlite::Connection::open(path, sqlite::OpenMode::ReadOnly);
+    try {
+      store_load_operations(database);
+      ADD_FAILURE() << "the load read every row";
+    } catch (const base::Failure& error) {
+      EXPECT_EQ(failure, error.message());
+    }
   }
 }
 

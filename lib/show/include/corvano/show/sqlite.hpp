@@ -60,6 +60,10 @@ class Connection {
   sqlite3* db_ = nullptr;
 };
 
+// Fails as a column reader fails on text of column `index`, named `name`,
+// that is not valid UTF-8.
+[[noreturn]] void fail_text_not_utf8(int index, std::string_view name);
+
 class Statement {
  public:
   Statement(Statement&& other) noexcept;
@@ -88,6 +92,8 @@ class Statement {
   std::optional<std::string_view> column_bytes_of_text(int index) const;
   // The column's text, or none when it is NULL (other types fail).
   std::optional<std::string> column_optional_text(int index) const;
+  // The column's name, "?" where SQLite gives none.
+  std::string_view column_name(int index) const;
 
  private:
   friend class Connection;
