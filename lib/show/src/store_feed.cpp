@@ -79,13 +79,11 @@ void RowFeed::read(sqlite::Connection& database, const char* sql) {
 const StoredRow* RowFeed::next() {
   for (;;) {
     if (holding_) {
-      const Batch& batch = batches_[given_back_ % kBatches];
-      if (at_ < batch.rows.size()) {
-        const Kept& kept = batch.rows[at_++];
-        const std::string_view bytes(batch.bytes);
+      if (at_ < held_rows_) {
+        const Kept& kept = held_[at_++];
         const auto take = [&](std::size_t size) {
-          const std::string_view text = bytes.substr(offset_, size);
-          offset_ += size;
+          const std::string_view text(held_bytes_, size);
+          held_bytes_ += size;
           return text;
         };
         row_.id = take(kept.id);
@@ -96,10 +94,10 @@ const StoredRow* RowFeed::next() {
         row_.counter = kept.counter;
         return &row_;
       }
+      holding_ = false;
       {
         const std::lock_guard lock(mutex_);
         ++given_back_;
-        holding_ = false;
       }
       changed_.notify_all();
     }
@@ -109,9 +107,12 @@ const StoredRow* RowFeed::next() {
       if (failure_) std::rethrow_exception(failure_);
       return nullptr;
     }
-    holding_ = true;
+    const Batch& batch = batches_[given_back_ % kBatches];
+    held_ = batch.rows.data();
+    held_bytes_ = batch.bytes.data();
+    held_rows_ = batch.rows.size();
     at_ = 0;
-    offset_ = 0;
+    holding_ = true;
   }
 }
 

@@ -52,7 +52,10 @@ class RowFeed {
     std::int64_t millis = 0;
     std::int64_t counter = 0;
   };
-  struct Batch {
+  // On cache lines of their own, as are the parts below: the reader fills
+  // one batch while the caller reads another, and a line both of them write
+  // would go back and forth between their cores at every row.
+  struct alignas(64) Batch {
     std::string bytes;
     std::vector<Kept> rows;
   };
@@ -63,19 +66,23 @@ class RowFeed {
   void read(sqlite::Connection& database, const char* sql);
 
   std::array<Batch, kBatches> batches_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
   // Batches the reader filled and the caller gave back, counted from the
   // first: batch n lies at n % kBatches.
+  alignas(64) std::mutex mutex_;
+  std::condition_variable changed_;
   std::size_t filled_ = 0;
   std::size_t given_back_ = 0;
   bool ended_ = false;
   std::exception_ptr failure_;
-  std::atomic<bool> stop_{false};
-  // The caller's place in the batch it holds, and the row it was given.
-  bool holding_ = false;
+  // Read by the reader at every row, written once.
+  alignas(64) std::atomic<bool> stop_{false};
+  // The caller's: the rows of the batch it holds, its place in them, and the
+  // row it was given.
+  alignas(64) bool holding_ = false;
+  const Kept* held_ = nullptr;
+  const char* held_bytes_ = nullptr;
+  std::size_t held_rows_ = 0;
   std::size_t at_ = 0;
-  std::size_t offset_ = 0;
   StoredRow row_;
   std::thread reader_;
 };
