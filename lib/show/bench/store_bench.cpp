@@ -1,9 +1,8 @@
 // Show file speed on synthetic shows of 10,000, 100,000 and 300,000
-// operations: the bare ordered select of the rows (and the bare select in
-// the table's order), the load of the log, the replay of the loaded log and
-// the whole open, with their ratios to the select; the peak heap while
-// opening beside the heap of the opened state; and the append of one edit
-// (on 100,000 operations).
+// operations: the bare ordered select of the rows, the load of the log, the
+// replay of the loaded log and the whole open, with their ratios to the
+// select; the peak heap while opening beside the heap of the opened state;
+// and the append of one edit (on 100,000 operations).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -220,7 +219,6 @@ void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(bytes);
   };
-  Seconds table_select_total;
   // Each iteration's open against its own select, run one after the other:
   // their median holds where a busy machine slows a few iterations.
   std::vector<double> open_by_select;
@@ -243,11 +241,6 @@ void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
     kept = store_bench::live_bytes.load() - before;
     benchmark::DoNotOptimize(store->state.results.size());
     store.reset();
-    // The same rows as they lie in the table, which the open reads while
-    // they lie in stamp order (as the synthetic show's rows do).
-    table_select_total += seconds_of([&] {
-      bare_select("SELECT id, millis, counter, device, author, change FROM operations");
-    });
     std::vector<Operation> log;
     load_total += seconds_of([&] {
       sqlite::Connection database =
@@ -272,8 +265,6 @@ void BM_StoreOpenAgainstBareSelect(benchmark::State& state) {
   state.counters["open/select"] = open_total.wall / select_total.wall;
   state.counters["open/select_median"] = median_of(open_by_select);
   state.counters["open_cpu/select_cpu"] = open_total.process / select_total.thread;
-  state.counters["table_select_ms"] = 1000 * table_select_total.wall / n;
-  state.counters["open/table_select"] = open_total.wall / table_select_total.wall;
   state.counters["open_peak_MB"] = megabytes(peak);
   state.counters["state_MB"] = megabytes(kept);
   state.counters["peak/state"] = static_cast<double>(peak) / static_cast<double>(kept);

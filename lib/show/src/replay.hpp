@@ -223,7 +223,6 @@ class Replay {
   // As state_apply_operation; the operation's change may be left emptied.
   std::optional<std::string> offer(Operation& operation);
   ShowState& state() { return state_; }
-  const ShowState& state() const { return state_; }
   ShowState take() { return std::move(state_); }
 
  private:
@@ -245,8 +244,6 @@ class StreamReplay {
   bool offer(Operation& operation);
   // See Replay::expect.
   void expect(std::size_t operations) { replay_.expect(operations); }
-  // The stamp of the operation offered last.
-  const std::optional<Stamp>& last_stamp() const { return replay_.state().last_stamp; }
   // The state, with the finalisations in the order they were met.
   ShowState finish();
 

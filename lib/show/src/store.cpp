@@ -18,15 +18,12 @@
 #include "corvano/show/readers.hpp"
 #include "replay.hpp"
 #include "store_feed.hpp"
-#include "store_order.hpp"
 #include "store_rows.hpp"
 #include "written_change.hpp"
 
 namespace corvano::show {
 
 using base::fail;
-using detail::noted_out_of_stamp_order;
-using detail::TableOrder;
 
 namespace {
 
@@ -80,8 +77,7 @@ constexpr const char* kSelectInStampOrder =
     "SELECT id, millis, counter, device, author, change FROM operations "
     "ORDER BY millis, counter, device";
 
-// Every row in the table's own order: for the search of finalisations, and
-// for the replay of rows that lie in stamp order (see store_order.hpp).
+// Every row in the table's own order: for the search of finalisations.
 constexpr const char* kSelectInTableOrder =
     "SELECT id, millis, counter, device, author, change FROM operations";
 
@@ -114,34 +110,30 @@ void detail::read_stored_row(sqlite::Statement& statement, StoredRow& row) {
   row.change = change ? *change : statement.column_text_view(5);
 }
 
-bool detail::operation_from_row(const StoredRow& row, Operation& operation) {
+void detail::operation_from_row(const StoredRow& row, Operation& operation) {
   // Assigned, so that an operation read again keeps the room of its texts.
   operation.id.assign(row.id);
   operation.stamp.millis = static_cast<std::uint64_t>(row.millis);
   // The counter keeps its low 32 bits, as it was stored.
   operation.stamp.counter = static_cast<std::uint32_t>(row.counter);
-  const bool stamp_as_stored = row.millis >= 0 && row.counter >= 0 && row.counter <= UINT32_MAX;
   operation.stamp.device.assign(row.device);
   operation.author.assign(row.author);
   // Read in place. A text the written form takes is printable ASCII but for
   // its free texts, which it checks as UTF-8 one by one, so the text is
   // valid UTF-8: only the texts it does not take need the check of the whole.
   const std::string_view change = row.change;
-  if (change.size() <= kOperationTextLimit && read_written_change(change, operation.change)) {
-    return stamp_as_stored;
-  }
+  if (change.size() <= kOperationTextLimit && read_written_change(change, operation.change)) return;
   if (!base::is_valid_utf8(change)) sqlite::fail_text_not_utf8(5, "change");
   if (change.size() > kOperationTextLimit) {
     fail("operation {}: {}", operation.id, stored_change_too_long(change.size()));
   }
   base::json::form_from_text(base::json::form_of<Change>(), change, &operation.change);
-  return stamp_as_stored;
 }
 
-bool detail::read_operation_row(sqlite::Statement& statement, Operation& operation) {
+void detail::read_operation_row(sqlite::Statement& statement, Operation& operation) {
   StoredRow row;
   read_stored_row(statement, row);
-  return operation_from_row(row, operation);
+  operation_from_row(row, operation);
 }
 
 std::vector<Operation> detail::read_operation_rows(sqlite::Statement& statement,
@@ -174,46 +166,14 @@ std::size_t rows_expected(sqlite::Connection& database) {
   return static_cast<std::size_t>(std::clamp<std::int64_t>(statement.column_int64(0), 0, kBound));
 }
 
-// The replay straight from the rows in one pass, each row applied as SQLite
-// gives it, a few batches of rows in memory at a time (store_feed.hpp). No state when this road can't
-// give what the replay of the loaded log gives: a row that can't be read
-// (the load then fails with its own text), rows out of the replay's stamp
-// order (counters beyond 32 bits, millis beyond 63), or a finalisation that
-// does not know an operation of its class applied before it. Beside the
-// state, what the rows told of the table's order.
-struct OnePass {
-  std::optional<ShowState> state;
-  TableOrder order = TableOrder::Unknown;
-};
-
-// The rows read as they lie in the table, while each is stamped at or after
-// the one before (see store_order.hpp).
-OnePass replay_rows_in_table_order(sqlite::Connection& database) {
-  OnePass pass;
-  try {
-    detail::StreamReplay replay;
-    replay.expect(rows_expected(database));
-    detail::RowFeed rows(database, kSelectInTableOrder);
-    Operation operation;
-    while (const detail::StoredRow* row = rows.next()) {
-      const std::optional<Stamp>& before = replay.last_stamp();
-      if (!detail::operation_from_row(*row, operation) ||
-          (before && operation.stamp < *before)) {
-        pass.order = TableOrder::OutOfStampOrder;
-        return pass;
-      }
-      if (!replay.offer(operation)) return pass;
-    }
-    pass.order = TableOrder::InStampOrder;
-    pass.state = replay.finish();
-  } catch (const base::Failure&) {
-    // A row that can't be read: the load gives its failure.
-  }
-  return pass;
-}
-
-// The rows read in stamp order, through the stamp index.
-std::optional<ShowState> replay_rows_in_stamp_order(sqlite::Connection& database) {
+// The replay straight from the rows in one pass, in stamp order, each row
+// applied as SQLite gives it, a few batches of rows in memory at a time
+// (store_feed.hpp). None when this road can't give what the replay of the
+// loaded log gives: a row that can't be read (the load then fails with its
+// own text), rows out of the replay's stamp order (counters beyond 32 bits,
+// millis beyond 63), or a finalisation that does not know an operation of
+// its class applied before it.
+std::optional<ShowState> replay_rows_in_one_pass(sqlite::Connection& database) {
   try {
     detail::StreamReplay replay;
     replay.expect(rows_expected(database));
@@ -279,21 +239,10 @@ std::optional<ShowState> replay_rows_gathered(sqlite::Connection& database) {
 
 }  // namespace
 
-ShowState detail::replay_show_file(sqlite::Connection& database, bool& unnoted_disorder) {
-  std::optional<ShowState> state;
-  if (noted_out_of_stamp_order(database)) {
-    state = replay_rows_in_stamp_order(database);
-  } else {
-    OnePass pass = replay_rows_in_table_order(database);
-    state = std::move(pass.state);
-    // Rows out of place: the stamp index reads them again. (A finalisation
-    // the one pass can't decide leaves the rows to the gathered road.)
-    if (pass.order == TableOrder::OutOfStampOrder) {
-      unnoted_disorder = true;
-      state = replay_rows_in_stamp_order(database);
-    }
+ShowState detail::replay_show_file(sqlite::Connection& database) {
+  if (std::optional<ShowState> state = replay_rows_in_one_pass(database)) {
+    return std::move(*state);
   }
-  if (state) return std::move(*state);
   if (std::optional<ShowState> gathered = replay_rows_gathered(database)) {
     return std::move(*gathered);
   }
@@ -303,9 +252,8 @@ ShowState detail::replay_show_file(sqlite::Connection& database, bool& unnoted_d
 ShowStore store_open(const std::filesystem::path& path) {
   sqlite::Connection database = sqlite::Connection::open(path, sqlite::OpenMode::ReadWriteCreate);
   upgrade_schema(database);
-  bool unnoted_disorder = false;
-  ShowState state = detail::replay_show_file(database, unnoted_disorder);
-  return ShowStore{std::move(database), std::move(state), unnoted_disorder};
+  ShowState state = detail::replay_show_file(database);
+  return ShowStore{std::move(database), std::move(state)};
 }
 
 }  // namespace corvano::show

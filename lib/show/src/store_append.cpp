@@ -11,7 +11,6 @@
 #include "corvano/show/state_trial.hpp"
 #include "corvano/show/store.hpp"
 #include "state_apply.hpp"
-#include "store_order.hpp"
 #include "store_rows.hpp"
 
 namespace corvano::show {
@@ -39,19 +38,15 @@ bool insert_row(sqlite::Connection& database, sqlite::Statement& insert, const O
 }
 
 // Stores the operations and answers copies of those whose rows were inserted,
-// in the given order, noting where the rows part from stamp order. Nothing
-// is stored when it fails.
-std::vector<Operation> insert_operations(ShowStore& store, const std::vector<Operation>& operations,
-                                         bool synced) {
-  sqlite::Connection& database = store.database;
-  std::vector<Operation> fresh = sqlite::with_transaction(database, [&] {
+// in the given order. Nothing is stored when it fails.
+std::vector<Operation> insert_operations(sqlite::Connection& database,
+                                         const std::vector<Operation>& operations, bool synced) {
+  return sqlite::with_transaction(database, [&] {
     std::vector<Operation> fresh;
     sqlite::Statement insert = database.prepare(kInsertOperation);
     std::optional<sqlite::Statement> mark;
-    detail::TableOrderWatch watch(store.state.last_stamp, store.unnoted_disorder);
     for (const Operation& operation : operations) {
       if (insert_row(database, insert, operation, write_change_json(operation.change), synced)) {
-        watch.inserted(operation);
         fresh.push_back(operation);
       } else if (synced) {
         // Held already: the web service has it, whatever the stored row says.
@@ -60,11 +55,8 @@ std::vector<Operation> insert_operations(ShowStore& store, const std::vector<Ope
         mark->bind(1, operation.id).run();
       }
     }
-    watch.note(database);
     return fresh;
   });
-  store.unnoted_disorder = false;
-  return fresh;
 }
 
 // Every operation stamped after the state's last stamp and after the one
@@ -120,13 +112,13 @@ void bring_state_along(ShowStore& store, std::vector<Operation>& fresh) {
     if (along) return;
   }
   // A failing load throws before the state is replaced; the rows stay stored.
-  store.state = detail::replay_show_file(store.database, store.unnoted_disorder);
+  store.state = detail::replay_show_file(store.database);
 }
 
 }  // namespace
 
 std::size_t store_append(ShowStore& store, const std::vector<Operation>& operations, bool synced) {
-  std::vector<Operation> fresh = insert_operations(store, operations, synced);
+  std::vector<Operation> fresh = insert_operations(store.database, operations, synced);
   sort_operations(fresh);
   bring_state_along(store, fresh);
   return fresh.size();
@@ -178,28 +170,20 @@ std::vector<std::string> store_record_if_taken(ShowStore& store,
   try {
     sqlite::with_transaction(store.database, [&] {
       sqlite::Statement insert = store.database.prepare(kInsertOperation);
-      // Stamped in order after the rows stored before (checked above).
-      detail::TableOrderWatch watch(std::nullopt, store.unnoted_disorder);
       for (std::size_t i = 0; i < operations.size(); ++i) {
-        if (insert_row(store.database, insert, operations[i], texts[i], false)) {
-          watch.inserted(operations[i]);
-        } else {
-          all_new = false;
-        }
+        if (!insert_row(store.database, insert, operations[i], texts[i], false)) all_new = false;
       }
-      watch.note(store.database);
     });
   } catch (...) {
     trial.roll_back();
     throw;
   }
-  store.unnoted_disorder = false;
   if (!all_new || needs_replay) {
     // Rows the file held already, or a finalisation that leaves operations
     // of its class out: the replay of the file decides. A failing load
     // leaves the state as it was before the append.
     try {
-      store.state = detail::replay_show_file(store.database, store.unnoted_disorder);
+      store.state = detail::replay_show_file(store.database);
     } catch (...) {
       trial.roll_back();
       throw;

@@ -27,15 +27,13 @@ struct StoredRow {
 void read_stored_row(sqlite::Statement& statement, StoredRow& row);
 
 // The operation of a row read by read_stored_row, as read_operation_row
-// reads it, with the same answer and the same failures.
-bool operation_from_row(const StoredRow& row, Operation& operation);
+// reads it, with the same failures.
+void operation_from_row(const StoredRow& row, Operation& operation);
 
 // Reads the row a statement stands on ("id, millis, counter, device, author,
 // change" in this order) into `operation`; a change text longer than
-// kOperationTextLimit is refused naming the operation. Answers whether the
-// stamp holds the stored millis and counter as they are (millis not negative,
-// counter within 32 bits), so that the stamps sort as the stored columns do.
-bool read_operation_row(sqlite::Statement& statement, Operation& operation);
+// kOperationTextLimit is refused naming the operation.
+void read_operation_row(sqlite::Statement& statement, Operation& operation);
 
 // Reads every row of a statement that selects "id, millis, counter, device,
 // author, change" in this order; the first
@@ -44,9 +42,7 @@ bool read_operation_row(sqlite::Statement& statement, Operation& operation);
 std::vector<Operation> read_operation_rows(sqlite::Statement& statement, std::size_t expected);
 
 // The state replayed from every row of the file, as rebuild_show_state gives
-// it from the loaded log; throws the load's failure. `unnoted_disorder` is
-// set when the rows were found out of stamp order in a file that does not
-// note it (see store_order.hpp), and left as it is otherwise.
-ShowState replay_show_file(sqlite::Connection& database, bool& unnoted_disorder);
+// it from the loaded log; throws the load's failure.
+ShowState replay_show_file(sqlite::Connection& database);
 
 }  // namespace corvano::show::detail

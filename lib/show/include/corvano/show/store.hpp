@@ -22,9 +22,6 @@ inline constexpr std::int64_t kShowSchemaVersion = 2;
 struct ShowStore {
   sqlite::Connection database;
   ShowState state;
-  // The rows were found out of stamp order in a file that does not note it
-  // yet; the next append notes it (the open itself writes nothing).
-  bool unnoted_disorder = false;
 };
 
 // Opens a show file, creating it when missing, brings its schema to the

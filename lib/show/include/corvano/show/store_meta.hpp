@@ -27,9 +27,6 @@ inline constexpr std::string_view kMetaRole = "role";          // the user's rol
 inline constexpr std::string_view kMetaArchived = "archived";  // "1" while archived online
 inline constexpr std::string_view kMetaLibrarySummary = "library_summary_2";
 inline constexpr std::string_view kMetaConflictsSeen = "conflicts_seen";
-// "1" once the rows in the table's own order are no longer in stamp order;
-// written by the appends of the show file itself, read by its open.
-inline constexpr std::string_view kMetaRowsOutOfStampOrder = "rows_out_of_stamp_order";
 
 // The oldest operations not yet accepted by the web service, in stamp order,
 // at most `limit` of them.
