@@ -939,6 +939,7 @@ export const de: Record<TextKey, string> = {
   conflict_replaced: "Ersetzt",
   conflict_restore_mine: "Meine Version wiederherstellen",
   conflict_restore_theirs: "Version von {who} wiederherstellen",
+  conflict_restored_text: "Danach hat {who} die andere Version wiederhergestellt. Die zuerst behaltene ist jetzt ersetzt.",
   conflicts_intro: "Diese Änderungen wurden auf zwei Computern an derselben Stelle gemacht, während einer offline war. Die neuere ist behalten; Sie können die andere zurückholen.",
   conflicts_many: "{n} Änderungen auf zwei Computern",
   conflicts_ok: "Gesehen",

@@ -939,6 +939,7 @@ export const fr = {
   conflict_replaced: "Remplacé",
   conflict_restore_mine: "Remettre ma version",
   conflict_restore_theirs: "Remettre la version de {who}",
+  conflict_restored_text: "Par la suite, {who} a remis l’autre version. Celle qui avait été gardée est maintenant remplacée.",
   conflicts_intro: "Ces changements ont été faits au même endroit sur deux ordinateurs pendant que l’un était hors ligne. Le plus récent est gardé ; vous pouvez remettre l’autre.",
   conflicts_many: "{n} changements faits sur deux ordinateurs",
   conflicts_ok: "Vu",

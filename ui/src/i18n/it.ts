@@ -939,6 +939,7 @@ export const it: Record<TextKey, string> = {
   conflict_replaced: "Sostituito",
   conflict_restore_mine: "Ripristinare la mia versione",
   conflict_restore_theirs: "Ripristina la versione di {who}",
+  conflict_restored_text: "In seguito {who} ha ripristinato l’altra versione. Quella tenuta prima è ora sostituita.",
   conflicts_intro: "Queste modifiche sono state fatte nello stesso punto su due computer mentre uno era offline. È tenuta la più recente; potete ripristinare l’altra.",
   conflicts_many: "{n} modifiche fatte su due computer",
   conflicts_ok: "Visto",
