@@ -19,13 +19,15 @@ using nlohmann::json;
 
 namespace {
 
-// The time of the class's first start, when its start list's layout gives
-// start times; empty otherwise.
+// The time of the class's first start (the earliest of its list's times:
+// the rows of a list not yet numbered go by name), when its start list's
+// layout gives start times; empty otherwise.
 std::string first_start_time(const show::ShowState& state, const show::Class& cls) {
   if (!std::holds_alternative<show::StartListLayout::StartTimes>(cls.start_list.layout.value)) {
     return "";
   }
   const show::StartListRows list = show::build_start_list(state, cls.id);
+  std::optional<show::TimeOfDay> first;
   for (const show::StartListRow& row : list.rows) {
     const std::optional<show::TimeOfDay> time = std::visit(
         [](const auto& value) -> std::optional<show::TimeOfDay> {
@@ -36,9 +38,9 @@ std::string first_start_time(const show::ShowState& state, const show::Class& cl
           }
         },
         row.value);
-    if (time) return show::fmt_time_of_day(*time);
+    if (time && (!first || time->minutes < first->minutes)) first = time;
   }
-  return "";
+  return first ? show::fmt_time_of_day(*first) : std::string();
 }
 
 // The starters of a class made of phases: the entries on the start list of
