@@ -50,9 +50,10 @@ def phase_tables():
     ]
 
 
-def programme_row(programme_id, name, discipline, level, movements, collective, cycle):
+def programme_row(programme_id, name, titles, discipline, level, movements, collective, cycle):
     definition, total = practice.programme_definition(name, level, movements, collective,
                                                       "standard", cycle)
+    definition.update(zip(("titel_de", "titel_fr", "titel_it"), titles))
     return {"id": programme_id, "name": name, "disziplin_id": discipline, "max_punkte": total,
             "programm_json": json.dumps(definition, ensure_ascii=False), "aktiv": True,
             "updated_at": CHANGED}
@@ -207,7 +208,9 @@ def riding():
     riders = [event.person("rider") for _ in range(16)]
     mounts = {rider["id"]: event.horse(rider) for rider in riders}
 
-    dressage = programme_row(701, "CC 01", 2, 0, practice.MOVEMENTS, practice.COLLECTIVE, 3)
+    dressage = programme_row(701, "CC 01", ("Concours Complet Dressur", "Concours complet dressage",
+                                            "Concorso completo dressage"),
+                             2, 0, practice.MOVEMENTS, practice.COLLECTIVE, 3)
     master = master_data({"CCN": dressage["id"]}, [dressage], ORGANISER)
     titles = officials_answer(officials, [DRESSAGE_JUDGE, DRESSAGE_JUDGE, JUMPING_JUDGE,
                                           JUMPING_JUDGE, TD])
@@ -241,8 +244,10 @@ def driving():
         driver["lizenzen"] = ["FB"]
     horses = {driver["id"]: event.horse(driver, driving=True) for driver in drivers}
 
-    dressage = programme_row(711, "Fahren DA 2", 3, 0, practice.DRIVING_MOVEMENTS,
-                             practice.DRIVING_COLLECTIVE, 5)
+    dressage = programme_row(711, "Fahren DA 2", ("Dressurfahren Einspänner",
+                                                  "Dressage attelé à un cheval",
+                                                  "Dressage attacchi a un cavallo"),
+                             3, 0, practice.DRIVING_MOVEMENTS, practice.DRIVING_COLLECTIVE, 5)
     master = master_data({"E1": dressage["id"], "Z1": None, "T": None}, [dressage], ORGANISER)
     titles = officials_answer(officials, [DRIVING_JUDGE, DRIVING_JUDGE, DRIVING_JUDGE,
                                           DRIVING_TD])
