@@ -291,6 +291,21 @@ test("a derby counts its time, knock-downs and other faults at a quarter each", 
     ],
   );
   await app.screenshot("derby-entry");
+  // Before its dressage is judged, the class's overall is its derby.
+  await go(driving, derby.parent);
+  await app.waitForText('[data-testid="overall-panel"]', "18.25");
+  const overall = await app.call("overall", { show: driving, class: derby.parent });
+  assert.deepEqual(
+    lines.slice(0, 3).map((line) => {
+      const row = overall.lines.find((l) => l.entry === line.entry);
+      return [row.rank, Number(row.total)];
+    }),
+    [
+      [1, 15.63],
+      [2, 16.36],
+      [3, 18.25],
+    ],
+  );
 });
 
 test("an open test ranked by points, then by time", async () => {
