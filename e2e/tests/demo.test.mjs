@@ -56,6 +56,16 @@ async function drawAndNumber(show, classId) {
 
 const ranking = async (show, classId) => (await app.call("ranking", { show, class: classId })).lines;
 
+// Waits until what `read` answers equals `expected` (the last edits may still be on their way),
+// and fails showing the difference when it never does.
+async function settles(what, read, expected) {
+  let now;
+  await waitUntil(what, async () => {
+    now = await read();
+    return JSON.stringify(now) === JSON.stringify(expected);
+  }).catch(() => assert.deepEqual(now, expected));
+}
+
 let riding;
 let eventing; // { id, phases: { dressage, cross, jumping } }
 
@@ -119,17 +129,20 @@ test("the cross is ranked on its ideal time, with the time penalties of every se
       ["Pén.", faults],
     ]);
   }
-  await waitUntil("the five results stored", async () => (await results(riding, cross)).filter((line) => line.has_result).length === 5);
-  const lines = await Promise.all(order.slice(0, 5).map((line) => resultOf(riding, cross, line)));
-  assert.deepEqual(
-    lines.map((line) => line.rank),
-    [1, 3, 4, 2, null],
+  // Ranked by penalties, then by the gap to the ideal time.
+  await settles(
+    "the five cross results ranked",
+    async () => {
+      const all = await results(riding, cross);
+      const lines = order.slice(0, 5).map((line) => all.find((l) => l.entry === line.entry));
+      return {
+        ranks: lines.map((line) => line.rank),
+        penalties: lines.slice(0, 4).map((line) => (line.faults === null ? null : Number(line.faults))),
+        out: lines[4].over_maximum, // over twice the ideal time
+      };
+    },
+    { ranks: [1, 3, 4, 2, null], penalties: [0, 3.2, 20, 0], out: true },
   );
-  assert.deepEqual(
-    lines.slice(0, 4).map((line) => Number(line.faults)),
-    [0, 3.2, 20, 0],
-  );
-  assert.equal(lines[4].over_maximum, true, "over twice the ideal time is out");
   await app.screenshot("cross-entry");
 });
 
@@ -154,14 +167,21 @@ test("the dressage phase is judged mark by mark and ranked by its percentage", a
     await clickReading(app, '[data-testid="sheet-riders"] button', order[k].rider);
     await app.waitForText('[data-testid="sheet"]', order[k].rider);
     await clickFirst(app, '[data-testid="sheet"] input[aria-label="C 1"]');
-    for (const mark of marks) await press(app, mark, KEY.enter);
+    // Each mark waits for the focus to have moved on, as the eye does; after the last the next rider's first.
+    for (const [i, mark] of marks.entries()) {
+      await press(app, mark, KEY.enter);
+      const next = `C ${(i + 1) % marks.length + 1}`;
+      await waitUntil(`the focus on ${next}`, async () => (await focused(app))?.label === next);
+    }
   }
-  let percentages;
-  await waitUntil("the three sheets complete", async () => {
-    const view = await app.call("sheets", { show: riding, class: dressage });
-    percentages = order.slice(0, 3).map((line) => Number(view.riders.find((rider) => rider.entry === line.entry)?.percentage));
-    return JSON.stringify(percentages) === JSON.stringify([70, 62.22, 80]);
-  }).catch(() => assert.deepEqual(percentages, [70, 62.22, 80]));
+  await settles(
+    "the three sheets complete",
+    async () => {
+      const view = await app.call("sheets", { show: riding, class: dressage });
+      return order.slice(0, 3).map((line) => Number(view.riders.find((rider) => rider.entry === line.entry)?.percentage));
+    },
+    [70, 62.22, 80],
+  );
   const ranks = await ranking(riding, dressage);
   assert.deepEqual(
     order.slice(0, 3).map((line) => ranks.find((row) => row.id === String(line.entry))?.rank),
@@ -193,13 +213,15 @@ test("the jumping phase counts its faults", async () => {
       ["Temps", time],
     ]);
   }
-  const lines = await waitUntil("the three jumping results", async () => {
-    const all = await results(riding, eventing.phases.jumping);
-    const rows = order.slice(0, 3).map((line) => all.find((l) => l.entry === line.entry));
-    return rows.every((row) => row.rank !== null) ? rows : false;
-  });
-  assert.deepEqual(
-    lines.map((line) => [line.rank, Number(line.faults)]),
+  await settles(
+    "the three jumping results ranked",
+    async () => {
+      const all = await results(riding, eventing.phases.jumping);
+      return order.slice(0, 3).map((line) => {
+        const row = all.find((l) => l.entry === line.entry);
+        return [row.rank, row.faults === null ? null : Number(row.faults)];
+      });
+    },
     [
       [2, 4],
       [1, 0],
@@ -277,13 +299,15 @@ test("a derby counts its time, knock-downs and other faults at a quarter each", 
       ["Autres", others],
     ]);
   }
-  const ranked = await waitUntil("the three derby results ranked", async () => {
-    const all = await results(driving, derby.id);
-    const rows = lines.slice(0, 3).map((line) => all.find((l) => l.entry === line.entry));
-    return rows.every((row) => row.rank !== null && row.faults !== null) ? rows : false;
-  });
-  assert.deepEqual(
-    ranked.map((line) => [line.rank, Number(line.faults)]),
+  await settles(
+    "the three derby results ranked",
+    async () => {
+      const all = await results(driving, derby.id);
+      return lines.slice(0, 3).map((line) => {
+        const row = all.find((l) => l.entry === line.entry);
+        return [row.rank, row.faults === null ? null : Number(row.faults)];
+      });
+    },
     [
       [1, 15.63],
       [2, 16.36],
@@ -331,14 +355,13 @@ test("an open test ranked by points, then by time", async () => {
       ["Secondes", seconds],
     ]);
   }
-  const ranked = await waitUntil("the three open results ranked", async () => {
-    const all = await results(driving, open.id);
-    const rows = lines.slice(0, 3).map((line) => all.find((l) => l.entry === line.entry));
-    return rows.every((row) => row.rank !== null) ? rows : false;
-  });
   // More points first; on equal points the faster.
-  assert.deepEqual(
-    ranked.map((line) => line.rank),
+  await settles(
+    "the three open results ranked",
+    async () => {
+      const all = await results(driving, open.id);
+      return lines.slice(0, 3).map((line) => all.find((l) => l.entry === line.entry).rank);
+    },
     [3, 1, 2],
   );
 });
@@ -367,12 +390,19 @@ test("a multitest is marked item by item, weighted by its coefficients and ranke
       await waitUntil(`the focus on ${fields[i + 1]}`, async () => (await focused(app))?.label === fields[i + 1]);
     }
   }
-  let totals;
-  await waitUntil("both sheets totalled", async () => {
-    const view = await app.call("multitest", { show: driving, class: multitest.id });
-    const rows = lines.slice(0, 2).map((line) => view.lines.find((l) => l.entry === line.entry));
-    totals = rows.map((row) => [row.total === null ? null : Number(row.total), row.rank]);
-    return JSON.stringify(totals) === JSON.stringify([[154, 2], [168.5, 1]]);
-  }).catch(() => assert.deepEqual(totals, [[154, 2], [168.5, 1]]));
+  await settles(
+    "both sheets totalled",
+    async () => {
+      const view = await app.call("multitest", { show: driving, class: multitest.id });
+      return lines.slice(0, 2).map((line) => {
+        const row = view.lines.find((l) => l.entry === line.entry);
+        return [row.total === null ? null : Number(row.total), row.rank];
+      });
+    },
+    [
+      [154, 2],
+      [168.5, 1],
+    ],
+  );
   await app.screenshot("multitest-entry");
 });
