@@ -250,6 +250,19 @@ describe("library screen", () => {
     await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "DEMO", view: "classes" }));
   });
 
+  it("says above the rows why a demonstration event did not load", async () => {
+    // The bridge has put the office's text into the user's language.
+    answer([], { load_demo: new Error("Connectez-vous d’abord à corvano.app.") });
+    mount();
+    await screen.findByText("Aucun concours sur cet ordinateur");
+    fireEvent.click(screen.getByTestId("settings-button"));
+    fireEvent.mouseDown(await screen.findByRole("tab", { name: "Exercice" }), { button: 0 });
+    fireEvent.click(await screen.findByTestId("create-demo_driving"));
+    expect((await screen.findByTestId("training-error")).textContent).toBe("Connectez-vous d’abord à corvano.app.");
+    await waitFor(() => expect((screen.getByTestId("create-demo") as HTMLButtonElement).disabled).toBe(false));
+    expect(bridge.callCommand).toHaveBeenCalledWith("load_demo", { driving: true });
+  });
+
   it("sends a demonstration key typed to open a show to the training tab", async () => {
     answer([], { account: { signed_in: true }, sync_all: null, online_shows: { ok: true, shows: [], requests: [] }, open_with_key: { outcome: "training" } });
     mount();
