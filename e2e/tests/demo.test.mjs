@@ -2,7 +2,8 @@
 // lacks is set up, drawn, numbered, entered and ranked with clicks and keys, and each total is
 // checked by hand against the scoring rules: an eventing class (dressage marks, cross times and
 // faults with the ideal-time penalties, jumping faults, a jury penalty, the overall of its phases),
-// and the driving event's derby, open test and multitest (marks, coefficients, rank).
+// an eventing class of dressage and jumping ranked by rank points, and the driving event's derby
+// (with its class's overall), open test and multitest (marks, coefficients, rank).
 //
 // Judges are assigned through the office (`app.call`), as the officials' own test covers their
 // screen; what the page did is read back through the office's views.
@@ -146,6 +147,15 @@ test("the cross is ranked on its ideal time, with the time penalties of every se
   await app.screenshot("cross-entry");
 });
 
+// Types judge C's marks from the focused first one, each with Enter, waiting for the focus to
+// have moved on as the eye does (after the last mark the next rider is chosen from the list).
+async function typeMarks(marks) {
+  for (const [i, mark] of marks.entries()) {
+    await press(app, mark, KEY.enter);
+    if (i + 1 < marks.length) await waitUntil(`the focus on mark ${i + 2}`, async () => (await focused(app))?.label === `C ${i + 2}`);
+  }
+}
+
 // One dressage judge at C; the programme's movements 1 to 8 (2 and 7 count twice) and four
 // collective marks (each twice): 180 points at most.
 const DRESSAGE_MARKS = [
@@ -167,12 +177,7 @@ test("the dressage phase is judged mark by mark and ranked by its percentage", a
     await clickReading(app, '[data-testid="sheet-riders"] button', order[k].rider);
     await app.waitForText('[data-testid="sheet"]', order[k].rider);
     await clickFirst(app, '[data-testid="sheet"] input[aria-label="C 1"]');
-    // Each mark waits for the focus to have moved on, as the eye does; after the last the next rider's first.
-    for (const [i, mark] of marks.entries()) {
-      await press(app, mark, KEY.enter);
-      const next = `C ${(i + 1) % marks.length + 1}`;
-      await waitUntil(`the focus on ${next}`, async () => (await focused(app))?.label === next);
-    }
+    await typeMarks(marks);
   }
   await settles(
     "the three sheets complete",
@@ -266,6 +271,53 @@ test("the overall adds the phases up, a jury penalty included", async () => {
   assert.equal(lineOf(4).out, true, "out in the cross, out of the class");
   assert.equal(cell(4, "cross").out, true);
   await app.screenshot("eventing-overall");
+});
+
+// An eventing class of dressage and jumping only adds its phases' ranks (rank points); equal sums
+// are parted by the dressage penalties.
+test("an eventing class of dressage and jumping is ranked by rank points", async () => {
+  const published = (await app.call("show", { show: riding })).not_set_up.find((row) => row.number === "2");
+  const id = await setUp(riding, published.id);
+  await app.waitForText('[data-testid="overall-panel"]', "Points de rang");
+  const phases = Object.fromEntries((await classRows(riding)).filter((row) => row.phase_of === id).map((row) => [row.phase, row.id]));
+  const [judge] = await app.call("find_officials", { show: riding, query: "" });
+  await app.call("set_role", { show: riding, class: phases.dressage, person: judge.person, role: "DRI", letter: "C" });
+  await clickReading(app, '[data-testid="overall-panel"] button', "Dressage");
+  await app.waitForText('[data-testid="class-page"]', "Dressage");
+  const riders = (await drawAndNumber(riding, phases.dressage)).slice(0, 2);
+  await tab("Saisie");
+  await app.waitForText('[data-testid="sheets-entry"]', riders[0].rider);
+  for (const [k, mark] of ["8", "7"].entries()) {
+    await clickReading(app, '[data-testid="sheet-riders"] button', riders[k].rider);
+    await app.waitForText('[data-testid="sheet"]', riders[k].rider);
+    await clickFirst(app, '[data-testid="sheet"] input[aria-label="C 1"]');
+    await typeMarks(Array(12).fill(mark));
+  }
+  await go(riding, id);
+  await clickReading(app, '[data-testid="overall-panel"] button', "Saut");
+  await app.waitForText('[data-testid="class-page"]', "Saut");
+  await tab("Saisie");
+  await app.waitForText('[data-testid="results-entry"]', "Statut");
+  for (const [k, [faults, time]] of [
+    ["8", "66"], // dressage 1st (80 %), jumping 2nd: 3 points
+    ["0", "71"], // dressage 2nd (70 %), jumping 1st: 3 points
+  ].entries()) {
+    await typeResult(riders[k], [
+      ["Pén.", faults],
+      ["Temps", time],
+    ]);
+  }
+  await settles(
+    "the rank points added up",
+    async () => {
+      const view = await app.call("overall", { show: riding, class: id });
+      return [view.rank_points, ...riders.map((rider) => {
+        const line = view.lines.find((l) => l.entry === rider.entry);
+        return [line.rank, Number(line.total)];
+      })];
+    },
+    [true, [1, 3], [2, 3]],
+  );
 });
 
 let driving;
