@@ -318,10 +318,11 @@ export function ResultsEntry({ classId }: { classId: string }) {
                     {special ? fieldLabel(f, data, say) : kindLabel(f, data, say)}
                   </th>
                 ))}
-                <th className="px-1">{texts.t("status_col")}</th>
-                <th className="px-1 text-right">{texts.t("rank")}</th>
-                <th className="px-1 text-right">{texts.t(data.points ? "field_points" : "pen_short")}</th>
-                <th className="px-1 text-right">{texts.t("time_short")}</th>
+                {/* Fixed widths: a status, rank or note that appears after a save leaves every column where it was. */}
+                <th className="w-36 px-1">{texts.t("status_col")}</th>
+                <th className="w-44 px-1 text-right">{texts.t("rank")}</th>
+                <th className="w-16 px-1 text-right">{texts.t(data.points ? "field_points" : "pen_short")}</th>
+                <th className="w-20 px-1 text-right">{texts.t("time_short")}</th>
               </tr>
             </thead>
             <tbody>
