@@ -7,6 +7,7 @@
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
 import { useTexts } from "../../i18n/I18n";
 import { Pill } from "../../widgets/basics";
+import { useWholeText } from "../../widgets/inputs";
 import { sentValue, type Problem } from "./entryRules";
 
 /** What a key handler of an entry field may do with the field. */
@@ -41,9 +42,7 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
   const focused = useRef(false);
   // The trimmed text last sent while the view still shows the value before it.
   const sent = useRef<string | null>(null);
-  // A click that focuses the field, or lands in it while all its text is selected (as Tab left it),
-  // keeps the whole text selected; a click into a text being edited places the caret.
-  const clickSelects = useRef(false);
+  const wholeText = useWholeText();
   const messageId = useId();
 
   useEffect(() => {
@@ -86,19 +85,11 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
         aria-describedby={message ? messageId : undefined}
         inputMode={inputMode}
         className={`${width} rounded border px-1.5 py-1 text-right tabular-nums outline-none focus:ring-2 disabled:opacity-50 ${bad ? "border-danger bg-danger/10 text-danger focus:ring-danger/25" : "border-line bg-surface focus:border-info focus:ring-info/30"}`}
-        onMouseDown={(event) => {
-          const field = event.currentTarget;
-          clickSelects.current = document.activeElement !== field || (field.selectionStart === 0 && field.selectionEnd === field.value.length);
-        }}
-        onMouseUp={(event) => {
-          if (!clickSelects.current) return;
-          clickSelects.current = false;
-          event.preventDefault();
-          event.currentTarget.select();
-        }}
+        onMouseDown={wholeText.onMouseDown}
+        onMouseUp={wholeText.onMouseUp}
         onFocus={(event) => {
           focused.current = true;
-          event.target.select();
+          wholeText.onFocus(event);
         }}
         onBlur={() => {
           focused.current = false;
