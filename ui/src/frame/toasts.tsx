@@ -5,8 +5,9 @@
 // and redo keys work from anywhere).
 
 import { X } from "lucide-react";
-import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
+import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
 import { useTexts } from "../i18n/I18n";
+import { revealFocused } from "./reveal";
 
 export type ToastTone = "info" | "error" | "busy";
 
@@ -76,11 +77,14 @@ const TONE_CLASS: Record<string, string> = {
 
 function ToastArea({ toast, onClose }: { toast: ShownToast | null; onClose(): void }) {
   const texts = useTexts();
+  // The field being typed into moves clear of a toast that comes over it.
+  useLayoutEffect(() => revealFocused(), [toast]);
   return (
-    <div className="pointer-events-none fixed inset-x-0 bottom-20 z-50 flex justify-center px-3 lg:bottom-6">
+    <div className="pointer-events-none fixed inset-x-0 bottom-20 z-50 flex justify-center px-3 xl:bottom-6">
       {toast && (
         <div
           key={toast.id}
+          data-covers="bottom"
           role={toast.tone === "error" ? "alert" : "status"}
           data-testid="toast"
           data-tone={toast.tone ?? "success"}
