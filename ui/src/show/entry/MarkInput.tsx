@@ -24,11 +24,13 @@ export interface MarkInputProps {
 }
 
 /**
- * The half mark fast mode has just saved ("6." saved as 6.5, the focus moved on). The next key,
- * when it is a digit, still belongs to that mark, as typed by someone who writes the half out:
- * "5" confirms it and is dropped, another digit makes the mark it spells ("6.0" is 6) or, when that
- * is no mark ("6.3"), is refused in that mark's field; it never reaches the next movement. Any
- * other key, or a click, ends the wait. Keys that only shift or switch the keyboard do not count.
+ * The half mark fast mode has just saved ("6." saved as 6.5, the focus moved on). A digit typed
+ * right after it still belongs to that mark, as typed by someone who writes the half out: "5"
+ * confirms it and is dropped, another digit makes the mark it spells ("6.0" is 6) or, when that is
+ * no mark ("6.3"), is refused in that mark's field, which takes the focus back; it never reaches
+ * the next movement. "Right after" is within HALF_DIGIT_MILLIS, the pace of one number typed out:
+ * the next movement's mark, read from the sheet, comes later and goes to the next movement. Any
+ * other key, or a click, ends the wait; keys that only shift or switch the keyboard do not count.
  */
 interface HeldHalf {
   whole: string;
@@ -38,19 +40,25 @@ interface HeldHalf {
   refuse(text: string, problem: Problem): void;
 }
 
-let held: HeldHalf | null = null;
+export const HALF_DIGIT_MILLIS = 600;
+
+let held: (HeldHalf & { until: number }) | null = null;
+let heldTimer = 0;
 
 function release() {
   held = null;
+  window.clearTimeout(heldTimer);
   window.removeEventListener("keydown", onHeldKey, true);
   window.removeEventListener("mousedown", release, true);
 }
 
 function hold(half: HeldHalf) {
   release();
-  held = half;
+  held = { ...half, until: Date.now() + HALF_DIGIT_MILLIS };
   window.addEventListener("keydown", onHeldKey, true);
   window.addEventListener("mousedown", release, true);
+  // Only to drop the listeners: the time of the key itself decides.
+  heldTimer = window.setTimeout(release, 4 * HALF_DIGIT_MILLIS);
 }
 
 const MODIFIERS = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "Dead"]);
@@ -59,11 +67,11 @@ function onHeldKey(event: globalThis.KeyboardEvent) {
   if (MODIFIERS.has(event.key)) return;
   const half = held;
   release();
-  if (!half || !/^\d$/.test(event.key) || event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
+  if (!half || Date.now() > half.until || !/^\d$/.test(event.key) || event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
   event.preventDefault();
   event.stopPropagation();
-  const text = `${half.whole}.${event.key}`;
   if (event.key === "5") return;
+  const text = `${half.whole}.${event.key}`;
   const problem = half.problem(text);
   if (problem === null) {
     half.field.setText(text);
