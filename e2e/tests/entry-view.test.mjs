@@ -175,3 +175,22 @@ test("judges' sheets: down a whole programme, each mark is seen whole and the he
   }
   assert.deepEqual(problems, []);
 });
+
+test("a click on a rider partly under the bottom bar selects that rider: bringing it clear never loses the click", async () => {
+  const { id, number } = dressage;
+  await sized(1000, 640);
+  const riders = (await app.call("sheets", { show, class: id })).riders.filter((r) => !r.not_starting);
+  await openClass(app, show, id, number);
+  await app.waitForText('[data-testid="sheets-entry"]', riders[0].rider);
+  // A rider of the list scrolled so that its lower part lies under the bottom bar, its middle clear.
+  const at = Math.min(riders.length - 1, 6);
+  const button = `[data-testid="sheet-riders"] li:nth-child(${at + 1}) button`;
+  await app.session.execute(`
+    const el = document.querySelector(arguments[0]);
+    const bar = document.querySelector('nav[data-covers="bottom"]').getBoundingClientRect();
+    const r = el.getBoundingClientRect();
+    window.scrollBy(0, r.bottom - bar.top - r.height * 0.4);`, button);
+  await clickFirst(app, button);
+  await app.waitForText('[data-testid="sheet"]', riders[at].rider);
+  await sized(1440, 900);
+});

@@ -61,21 +61,50 @@ export function revealFocused(): void {
   }
 }
 
-/** Keeps the focused field in view while the component is shown (the show's frame). */
+/**
+ * Keeps the focused field in view while the component is shown (the show's frame). A field that a
+ * click focuses is brought clear once the button is released: scrolled under a pressed pointer,
+ * the release would land on something else and the click would be lost.
+ */
 export function useRevealFocused(): void {
   useEffect(() => {
     let frame = 0;
+    let pressed = false;
+    let waiting = false;
     const reveal = () => {
+      if (pressed) {
+        waiting = true;
+        return;
+      }
       revealFocused();
       // Once more after the browser's own scrolling and the page's next drawing.
       cancelAnimationFrame(frame);
       frame = requestAnimationFrame(() => revealFocused());
     };
+    const press = () => (pressed = true);
+    // A release the page never saw (outside the window) ends with the next key.
+    const typed = () => release();
+    const release = () => {
+      pressed = false;
+      if (!waiting) return;
+      waiting = false;
+      // After the click that the release completes.
+      window.setTimeout(reveal, 0);
+    };
+    // Touch focuses on the mouse events that follow the pointer's: both kinds count.
+    const presses = ["pointerdown", "mousedown"];
+    const releases = ["pointerup", "pointercancel", "mouseup"];
     document.addEventListener("focusin", reveal);
+    document.addEventListener("keydown", typed, true);
+    for (const name of presses) document.addEventListener(name, press, true);
+    for (const name of releases) document.addEventListener(name, release, true);
     window.addEventListener("resize", reveal);
     return () => {
       cancelAnimationFrame(frame);
       document.removeEventListener("focusin", reveal);
+      document.removeEventListener("keydown", typed, true);
+      for (const name of presses) document.removeEventListener(name, press, true);
+      for (const name of releases) document.removeEventListener(name, release, true);
       window.removeEventListener("resize", reveal);
     };
   }, []);
