@@ -291,7 +291,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
         </ul>
       ) : (
         <SidewaysScroll>
-          <table className="w-full border-collapse text-sm" style={{ minWidth: `${Math.max(44, 38 + 5.5 * data.fields.length)}rem` }}>
+          <table className="sticky-head w-full border-collapse text-sm" style={{ minWidth: `${Math.max(44, 38 + 5.5 * data.fields.length)}rem` }}>
             <thead>
               {rounds.length > 1 && !special && (
                 <tr className="text-ink-3">
@@ -365,8 +365,9 @@ export function ResultsEntry({ classId }: { classId: string }) {
 
 /**
  * The wide table's box. A table wider than the screen scrolls sideways in it; the box then keeps
- * to the window's height (scrolling its rows itself, under a header that stays), so that its
- * sideways scroll bar is on screen with the rows instead of below the last starter.
+ * to the window's height (scrolling its rows itself, under the head), so that its sideways scroll
+ * bar is on screen with the rows instead of below the last starter. A table that fits is left to
+ * the page's scrolling, its head staying at the top of the page.
  */
 function SidewaysScroll({ children }: { children: ReactNode }) {
   const box = useRef<HTMLDivElement>(null);
@@ -374,7 +375,8 @@ function SidewaysScroll({ children }: { children: ReactNode }) {
   useLayoutEffect(() => {
     const element = box.current;
     if (!element || typeof ResizeObserver === "undefined") return;
-    const measure = () => setSideways(element.scrollWidth > element.clientWidth + 1);
+    // The table against the box: the box scrolls only when the table is wider.
+    const measure = () => setSideways((element.firstElementChild?.getBoundingClientRect().width ?? 0) > element.clientWidth + 1);
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(element);
@@ -386,7 +388,7 @@ function SidewaysScroll({ children }: { children: ReactNode }) {
       ref={box}
       data-testid="results-scroll"
       data-sideways={sideways || undefined}
-      className={`overflow-x-auto ${sideways ? "max-h-[calc(100vh-10rem)] overflow-y-auto [&_thead]:sticky [&_thead]:top-0 [&_thead]:z-10 [&_thead]:bg-bg" : ""}`}
+      className={sideways ? "max-h-[calc(100vh-10rem)] overflow-auto [--head-top:0px]" : ""}
     >
       {children}
     </div>
