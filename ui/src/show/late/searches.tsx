@@ -73,7 +73,7 @@ export function RegistryLine({ registry }: { registry: Registry | undefined }) {
       : texts.t("registry_counts", { p: texts.count(registry.persons), h: texts.count(registry.horses), d: registryDate(registry, texts.language) });
   return (
     <p className="text-[12px] text-ink-3" data-testid="registry-line">
-      {`${texts.t("registry")} : ${counts}${registry.simulated ? ` (${texts.t("registry_simulated")})` : ""}`}
+      {`${texts.t("registry")}${texts.t("colon")}${counts}${registry.simulated ? ` (${texts.t("registry_simulated")})` : ""}`}
     </p>
   );
 }
