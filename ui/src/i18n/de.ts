@@ -725,6 +725,7 @@ export const de: Record<TextKey, string> = {
   judge_sheets_memo: "Merkblatt",
   labels_judges: "Etiketten der Richter",
   labels_prizes: "Preisetiketten",
+  labels_prizes_none: "Keine Preise erfasst: Preise… bei der Rangliste",
   print_control_sheets: "Kontrollblätter",
   print_start_cards: "Startkarten",
   print_team_cards: "Mannschaftskarten",

@@ -725,6 +725,7 @@ export const fr = {
   judge_sheets_memo: "aide-mémoire",
   labels_judges: "Étiquettes des juges",
   labels_prizes: "Étiquettes des prix",
+  labels_prizes_none: "Aucun prix saisi : Prix… au classement",
   print_control_sheets: "Feuilles de contrôle",
   print_start_cards: "Cartes de départ",
   print_team_cards: "Cartes d’équipe",

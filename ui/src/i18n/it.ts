@@ -725,6 +725,7 @@ export const it: Record<TextKey, string> = {
   judge_sheets_memo: "promemoria",
   labels_judges: "Etichette dei giudici",
   labels_prizes: "Etichette dei premi",
+  labels_prizes_none: "Nessun premio inserito: Premi… nella classifica",
   print_control_sheets: "Fogli di controllo",
   print_start_cards: "Carte di partenza",
   print_team_cards: "Carte delle squadre",
