@@ -261,6 +261,20 @@ TEST_F(EntriesCommands, AddEntryWithRegistryRiderAndHorseAnswersItsIds) {
   EXPECT_EQ(first, edits::late_entry_first_id(kNow, "desk-1"));
   EXPECT_EQ(answer.at("entries"), json({first, first + edits::kLateEntryIdStep}));
   ok("redo", json::object());
+  // Where the first entry starts, as the participants view shows it: the
+  // page tells it in its toast.
+  json starts = json::array();
+  for (const json& row : ok("participants", json::object())) {
+    if (row.at("id") != first) continue;
+    for (const json& start : row.at("starts")) {
+      starts.push_back({{"class", start.at("number")},
+                        {"position", start.at("position")},
+                        {"start_number", start.at("start_number")}});
+    }
+  }
+  EXPECT_EQ(answer.at("starts"), starts);
+  EXPECT_EQ(answer.at("starts").at(0).at("class"), "1b");
+  EXPECT_EQ(answer.at("starts").at(0).at("position"), 2);
   const show::ShowState s = state();
   EXPECT_EQ(s.persons.at(500).town, "Bern");
   EXPECT_EQ(s.contacts.at(500).email, "c@example.ch");

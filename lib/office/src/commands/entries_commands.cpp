@@ -19,6 +19,8 @@
 #include "corvano/office/office.hpp"
 #include "corvano/office/registry.hpp"
 #include "corvano/office/road.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/views/entry_rows.hpp"
 
 namespace corvano::office {
 
@@ -52,6 +54,25 @@ json place_entry_command(Office& office, const json& args) {
   });
 }
 
+// Where a late entry starts, as the participants view shows it, for the page
+// to tell: each start's class number, start number (null until numbered)
+// and place in the start list (null when the list does not show it).
+json new_entry_starts(Office& office, const std::string& show, std::uint64_t entry) {
+  return with_show(office, show, [&](const show::ShowStore& store) {
+    json starts = json::array();
+    for (const views::EntryRow& row : views::build_entry_rows(store.state)) {
+      if (row.id != entry) continue;
+      for (const views::StartRef& start : row.starts) {
+        starts.push_back(
+            {{"class", start.number},
+             {"start_number", start.start_number ? json(*start.start_number) : json(nullptr)},
+             {"position", start.position ? json(*start.position) : json(nullptr)}});
+      }
+    }
+    return starts;
+  });
+}
+
 json add_entry_command(Office& office, const json& args) {
   const json& list = argument_value(args, "published");
   std::vector<std::uint64_t> published;
@@ -80,6 +101,7 @@ json add_entry_command(Office& office, const json& args) {
   });
   answer["entry"] = ids.empty() ? json(nullptr) : json(ids.front());
   answer["entries"] = ids;
+  answer["starts"] = ids.empty() ? json::array() : new_entry_starts(office, show, ids.front());
   return answer;
 }
 
