@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { openClass, press } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -137,4 +138,18 @@ test("a new horse for an entry with a result asks first, naming the entry and th
   await inConfirmationClick("Annuler");
   await new Promise((done) => setTimeout(done, 500));
   assert.equal((await entryRow(entry)).horse_id, row.horse_id, "the horse kept");
+});
+
+test("not starting from the start list asks first for a starter with a result", async () => {
+  const entry = await riddenEntry();
+  const { number } = (await app.call("start_list", { show, class: jumping.id })).class;
+  await app.session.execute('localStorage.setItem("class-tab", "list")');
+  await openClass(app, show, jumping.id, number);
+  await clickFirst(app, `[data-testid="start-list-table"] [data-entry="${entry}"] td:nth-child(3)`);
+  await press(app, "n");
+  const said = await confirmationSays("classement");
+  assert.ok(said.includes((await entryRow(entry)).rider), said);
+  await inConfirmationClick("Annuler");
+  await new Promise((done) => setTimeout(done, 500));
+  assert.equal((await entryRow(entry)).not_starting, false, "still starting");
 });

@@ -19,7 +19,8 @@ import type { MainAreaProps } from "../mainAreaProps";
 import { ClassPeekDialog } from "./ClassPeekDialog";
 import { ParticipantDialog } from "./ParticipantDialog";
 import { FILTERS, filterRows, riderCount, type EntryRow, type Filter } from "./participantRules";
-import { EntryBadges, EntryToggles, StartChip, useNotStarting } from "./pieces";
+import { useNotStarting } from "./notStarting";
+import { EntryBadges, EntryToggles, StartChip } from "./pieces";
 
 // The changed-rider filter and badge read "RW" in every language.
 const FILTER_KEYS: Record<Exclude<Filter, "RW">, TextKey> = { all: "filter_all", not_starting: "not_starting", hc: "hc", office_place: "office_place" };

@@ -1,15 +1,13 @@
 // Pieces shared by the participants screen and the participant dialog: the badges of an entry, its
 // start chips, and the not-starting and hors-concours toggles.
 
-import { useState } from "react";
 import { useChange } from "../../frame/changeContext";
 import { useTexts, type Texts } from "../../i18n/I18n";
 import { Pill, Tooltip } from "../../widgets/basics";
-import { Confirm } from "../../widgets/Dialog";
 import { phaseName } from "../classes/classRows";
 import type { StartOfEntry } from "../late/lateRules";
 import { Toggle } from "../startlist/StartListTable";
-import { ResultsDropped } from "./EntryDialogs";
+import { useNotStarting } from "./notStarting";
 import type { EntryRow } from "./participantRules";
 
 /** A start as its chip shows it: class number, phase, short date and time, " · " and the place in
@@ -57,34 +55,6 @@ export function StartChip({ start, onOpen, withNumber, title }: { start: StartOf
     </button>
   );
   return title ? <Tooltip label={title}>{chip}</Tooltip> : chip;
-}
-
-/** The not-starting toggle of entries: an entry with a result or a judge's sheet leaves its
- * ranking when it does not start, so the user confirms first, told which entry it is. Render
- * `confirmation` beside whatever calls `toggle`. */
-export function useNotStarting() {
-  const texts = useTexts();
-  const { change } = useChange();
-  const [asking, setAsking] = useState<EntryRow | null>(null);
-  const send = (row: EntryRow) => change("edit_entry", { entry: row.id, not_starting: !row.not_starting });
-  const toggle = (row: EntryRow) => (!row.not_starting && row.ridden ? setAsking(row) : void send(row));
-  // A click in the confirmation must not reach the row it is drawn in (React passes it up there).
-  const confirmation = (
-    <span className="contents" onClick={(event) => event.stopPropagation()}>
-      <Confirm
-      open={asking !== null}
-      onOpenChange={(open) => !open && setAsking(null)}
-      destructive
-      title={texts.t("not_starting_long")}
-      message={asking ? <ResultsDropped row={asking} note="entry_result_unranked" /> : ""}
-      confirmLabel={texts.t("not_starting_long")}
-      onConfirm={async () => {
-        if (asking && (await send(asking)) !== false) setAsking(null);
-      }}
-      />
-    </span>
-  );
-  return { toggle, confirmation };
 }
 
 /** The not-starting and hors-concours toggles of an entry: shown on hover, on touch screens, or when set. */
