@@ -9,6 +9,7 @@ import { useChange } from "../../frame/changeContext";
 import { errorText, useLoader } from "../../frame/loader";
 import { outcomeText } from "../../frame/outcomes";
 import { useTexts } from "../../i18n/I18n";
+import { translateAt } from "../../i18n/messages";
 import { Button, Card, CardHead, ErrorNotice, Notice, PageHead, Pill, StatTile } from "../../widgets/basics";
 import { Confirm, Dialog } from "../../widgets/Dialog";
 import type { MainAreaProps } from "../mainAreaProps";
@@ -63,7 +64,8 @@ export function SendingScreen(_: MainAreaProps) {
           <div className="font-semibold">{texts.t("sent_with_warnings")}</div>
           <ul className="mt-1 list-disc pl-5">
             {warnings.map((warning, i) => (
-              <li key={i}>{warning}</li>
+              // In the user's words when the message table knows the warning, else as it came.
+              <li key={i}>{translateAt(warning, texts.language, 0) ?? warning}</li>
             ))}
           </ul>
         </Notice>
