@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { focused, focusedIn, KEY, openClass, press } from "../lib/keyboard.mjs";
+import { dressageWithJudges, focused, focusedIn, KEY, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -18,25 +18,15 @@ let movements; // the programme's movement numbers
 before(async () => {
   app = await startCorvano({ name: "sheets-entry" });
   ({ show } = await app.call("create_practice", { language: "fr" }));
-  const view = await app.call("show", { show });
-  const published = view.not_set_up.find((row) => row.discipline === "CD" && row.entries >= 2);
-  const { class: id } = await app.call("set_up_class", { show, published: published.id });
-  const officials = await app.call("find_officials", { show, query: "" });
-  for (const [k, letter] of ["C", "E"].entries()) await app.call("set_role", { show, class: id, person: officials[k].person, role: "DRI", letter });
-  let sheets = await app.call("sheets", { show, class: id });
-  if (!sheets.riders.some((rider) => rider.programme !== null)) {
-    const [programme] = await app.call("programmes", { show, class: id });
-    await app.call("edit_class", { show, class: id, programme: programme.id });
-    sheets = await app.call("sheets", { show, class: id });
-  }
-  dressage = { id, number: published.number };
+  const { sheets, ...set } = await dressageWithJudges(app, show);
+  dressage = set;
   judges = ["C", "E"].map((letter) => sheets.judges.find((judge) => judge.letter === letter));
   assert.ok(judges.every(Boolean), "judges C and E");
   riders = sheets.riders.filter((rider) => !rider.not_starting);
   movements = sheets.programmes[String(riders[0].programme)].sections.flatMap((section) => section.movements.map((m) => m.number));
   // Judge C gave the first rider a 6 for the first movement.
-  await app.call("edit_sheet", { show, class: id, entry: riders[0].entry, judge: judges[0].assignment, marks: { [movements[0]]: "6" } });
-  await openClass(app, show, id, published.number);
+  await app.call("edit_sheet", { show, class: dressage.id, entry: riders[0].entry, judge: judges[0].assignment, marks: { [movements[0]]: "6" } });
+  await openClass(app, show, dressage.id, dressage.number);
   await press(app, "e");
   await app.waitForText('[data-testid="sheets-entry"]', riders[0].rider);
 });

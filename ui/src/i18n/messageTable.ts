@@ -27,6 +27,8 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["Redaz Ozaruzevez refused the request ({}): {}", "Redaz Ozaruzevez a refusé la demande ({1}) : {2}", "Redaz Ozaruzevez hat die Anfrage abgelehnt ({1}): {2}", "Redaz Ozaruzevez ha rifiutato la richiesta ({1}): {2}"],
   ["Redaz Ozaruzevez sent an answer that cannot be read: {}", "Redaz Ozaruzevez a envoyé une réponse illisible : {1}", "Redaz Ozaruzevez hat eine unlesbare Antwort gesendet: {1}", "Redaz Ozaruzevez ha inviato una risposta illeggibile: {1}"],
   ["Redaz Ozaruzevez, {}: {}", "Redaz Ozaruzevez, {1} : {2}", "Redaz Ozaruzevez, {1}: {2}", "Redaz Ozaruzevez, {1}: {2}"],
+  ["Redaz Ozaruzevez's id for assignment {} was not asked; it will be next time. {}", "L’identifiant Redaz Ozaruzevez de l’attribution {1} n’a pas été demandé ; il le sera la prochaine fois : {2}", "Die Kennung von Redaz Ozaruzevez für die Zuteilung {1} wurde nicht abgefragt; das geschieht beim nächsten Mal: {2}", "L’identificativo Redaz Ozaruzevez dell’assegnazione {1} non è stato richiesto; lo sarà la prossima volta: {2}"],
+  ["The event's officials and entry counts were not updated at Redaz Ozaruzevez. {}", "Les officiels et le nombre d’inscriptions de la manifestation n’ont pas été mis à jour chez Redaz Ozaruzevez : {1}", "Die Offiziellen und Nennungszahlen der Veranstaltung wurden bei Redaz Ozaruzevez nicht aktualisiert: {1}", "Gli ufficiali e il numero di iscrizioni della manifestazione non sono stati aggiornati presso Redaz Ozaruzevez: {1}"],
   ["a block has at least one starter", "Un bloc compte au moins un partant.", "Ein Block hat mindestens einen Starter.", "Un blocco ha almeno un partente."],
   ["a break ends after it starts", "Une pause se termine après son début.", "Eine Pause endet nach ihrem Beginn.", "Una pausa finisce dopo il suo inizio."],
   ["a class does not follow itself", "Une épreuve ne peut pas se suivre elle-même.", "Eine Prüfung kann nicht auf sich selbst folgen.", "Una gara non può seguire sé stessa."],
@@ -322,6 +324,7 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["put the show on {} first: the riders and horses are downloaded there, with its key", "Mettez d’abord le concours sur {1} : les cavaliers et les chevaux y sont téléchargés, avec sa clé.", "Das Turnier zuerst auf {1} stellen: Die Reiter und Pferde werden dort heruntergeladen, mit seinem Schlüssel.", "Mettere prima il concorso su {1}: cavalieri e cavalli vi vengono scaricati, con la sua chiave."],
   ...NATIVE_FILE_MESSAGES(),
   ...VELTRA_MESSAGES(),
+  ...TIMEKEEPER_MESSAGES(),
   ...SYSTEM_MESSAGES(),
   ...SYNC_MESSAGES(),
 ];
@@ -365,6 +368,24 @@ function VELTRA_MESSAGES(): MessageRow[] {
     ["result {}: the result of team {} is not taken over (only dressage team results are)", "Résultat {1} : le résultat de l’équipe {2} n’est pas repris (seuls ceux du dressage le sont).", "Resultat {1}: Das Resultat der Equipe {2} wird nicht übernommen (nur jene der Dressur).", "Risultato {1}: il risultato della squadra {2} non è ripreso (solo quelli del dressage lo sono)."],
     ["result {}: the total {} of judge {} for team {} is not taken over", "Résultat {1} : le total {2} du juge {3} pour l’équipe {4} n’est pas repris.", "Resultat {1}: Das Total {2} des Richters {3} für die Equipe {4} wird nicht übernommen.", "Risultato {1}: il totale {2} del giudice {3} per la squadra {4} non è ripreso."],
     ["result {}: {}: {}", "Résultat {1}, {2} : {3}", "Resultat {1}, {2}: {3}", "Risultato {1}, {2}: {3}"],
+  ];
+}
+
+// The notes of a timekeeper's file read back into a class: the line of the file, then what of it
+// was not taken over and why. A starter is named by start number and rider.
+function TIMEKEEPER_MESSAGES(): MessageRow[] {
+  return [
+    ["line {}: {}", "Ligne {1} : {2}", "Zeile {1}: {2}", "Riga {1}: {2}"],
+    ["line {}: {}: {}", "Ligne {1}, {2} : {3}", "Zeile {1}, {2}: {3}", "Riga {1}, {2}: {3}"],
+    ["no starter in class {} with licence {} and horse {}", "Aucun partant dans l’épreuve {1} avec la licence {2} et le cheval {3}.", "Kein Starter in Prüfung {1} mit Lizenz {2} und Pferd {3}.", "Nessun partente nella gara {1} con la licenza {2} e il cavallo {3}."],
+    ["rider {} with horse {} starts {} times in class {}, and the start number does not tell which — row not read", "Le cavalier {1} avec le cheval {2} part {3} fois dans l’épreuve {4} et le numéro de départ ne dit pas lequel : ligne non lue.", "Reiter {1} mit Pferd {2} startet {3}-mal in Prüfung {4}, und die Startnummer sagt nicht, welcher Start: Zeile nicht gelesen.", "Il cavaliere {1} con il cavallo {2} parte {3} volte nella gara {4} e il numero di partenza non dice quale: riga non letta."],
+    ["starter {} does not start (withdrawn from the entry list), row not read", "Le partant {1} ne prend pas le départ (retiré de la liste des inscriptions) : ligne non lue.", "Starter {1} startet nicht (von der Nennliste zurückgezogen): Zeile nicht gelesen.", "Il partente {1} non parte (ritirato dall’elenco delle iscrizioni): riga non letta."],
+    ["line {}: {} {}: not read — in a Wertung C round the time includes the penalty seconds", "Ligne {1} : {2} {3} non lu : en barème C, le temps comprend les secondes de pénalité.", "Zeile {1}: {2} {3} nicht gelesen: In einem Umgang nach Wertung C enthält die Zeit die Strafsekunden.", "Riga {1}: {2} {3} non letto: in una manche secondo il baremo C il tempo comprende i secondi di penalità."],
+    ["line {}: Rang {} is not a rank, not taken over", "Ligne {1} : « {2} » n’est pas un rang, il n’est pas repris.", "Zeile {1}: «{2}» ist kein Rang und wird nicht übernommen.", "Riga {1}: «{2}» non è un rango e non viene ripreso."],
+    ["line {}: marked as not starting (Nichtstarter) — not changed; withdraw the entry in the office", "Ligne {1} : marqué comme non partant (Nichtstarter), rien n’est changé ; retirez l’inscription au secrétariat.", "Zeile {1}: als Nichtstarter markiert, nichts geändert; die Nennung im Büro zurückziehen.", "Riga {1}: segnato come non partente (Nichtstarter), nulla è cambiato; ritirare l’iscrizione in segreteria."],
+    ["line {}: unknown code {} in Aufgabe, row not read", "Ligne {1} : code {2} inconnu dans « Aufgabe » : ligne non lue.", "Zeile {1}: unbekannter Code {2} in «Aufgabe»: Zeile nicht gelesen.", "Riga {1}: codice {2} sconosciuto in «Aufgabe»: riga non letta."],
+    ["line {}: code {} in Aufgabe: the show has no reason {}, row not read", "Ligne {1} : code {2} dans « Aufgabe » : le concours n’a pas de motif {3}, ligne non lue.", "Zeile {1}: Code {2} in «Aufgabe»: Das Turnier hat keinen Grund {3}, Zeile nicht gelesen.", "Riga {1}: codice {2} in «Aufgabe»: il concorso non ha il motivo {3}, riga non letta."],
+    ["line {}: marked hc, but starter {} is not hors concours — not changed", "Ligne {1} : marqué HC, mais le partant {2} n’est pas hors concours : rien n’est changé.", "Zeile {1}: als HC markiert, aber Starter {2} startet nicht ausser Konkurrenz: nichts geändert.", "Riga {1}: segnato HC, ma il partente {2} non è fuori concorso: nulla è cambiato."],
   ];
 }
 

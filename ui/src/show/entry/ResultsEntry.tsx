@@ -86,7 +86,7 @@ function FileBox({ outcome, onClose }: { outcome: FileOutcome; onClose(): void }
                 {` · ${texts.t("to_check")}${colon.trimEnd()}`}
                 <ul className="mt-1 list-disc pl-5">
                   {outcome.notes.map((note, i) => (
-                    <li key={i}>{note}</li>
+                    <li key={i}>{translateMessage(note, texts.language)}</li>
                   ))}
                 </ul>
               </>

@@ -11,6 +11,7 @@ import { useLoader } from "../../frame/loader";
 import { useNarrow } from "../../frame/media";
 import { readFlag, writeFlag } from "../../frame/storage";
 import { useTexts } from "../../i18n/I18n";
+import { fixedTwoDecimals } from "../../i18n/numbers";
 import { Button, ErrorNotice, IconButton, Notice } from "../../widgets/basics";
 import { JudgeButtons, JudgeChips } from "./EntryField";
 import { Menu, MenuItem, MenuLabel, MenuSeparator } from "../../widgets/Menu";
@@ -228,7 +229,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                   </span>
                   {r.percentage !== null && (
                     <span className={`tabular-nums ${partial(r) ? "italic" : ""}`} title={partial(r) ? texts.t("partial") : undefined}>
-                      {r.percentage}
+                      {fixedTwoDecimals(r.percentage)}
                       {suffix}
                     </span>
                   )}
@@ -277,8 +278,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                 </div>
               </div>
               <span className="text-lg font-semibold tabular-nums" data-testid="sheet-percentage">
-                {current.percentage ?? "–"}
-                {current.percentage !== null && suffix}
+                {current.percentage !== null ? fixedTwoDecimals(current.percentage) + suffix : "–"}
               </span>
               {(current.part_a !== null || current.part_b !== null) && (
                 <span className="text-sm tabular-nums">
@@ -402,7 +402,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                     return (
                       <td key={j.assignment} className="px-1 text-right tabular-nums">
                         {sheet?.total ?? "–"}
-                        {sheet?.percent != null && <div className="text-xs font-normal">{sheet.percent}%</div>}
+                        {sheet?.percent != null && <div className="text-xs font-normal">{`${fixedTwoDecimals(sheet.percent)}%`}</div>}
                       </td>
                     );
                   })}
