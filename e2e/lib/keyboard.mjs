@@ -49,3 +49,13 @@ export async function openClass(app, show, classId, number) {
   await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, show, classId);
   await app.waitForText('[data-testid="class-page"]', number);
 }
+
+// Makes the page's timers fire 150 ms late, as on a loaded machine, while keys still come at the
+// keyboard's pace: whatever the page does "a moment later" comes after the next keys. Answers a
+// function that puts the timers right again.
+export async function lateTimers(app) {
+  await app.session.execute(`
+    window.__onTime = window.setTimeout;
+    window.setTimeout = (run, millis, ...rest) => window.__onTime(run, (millis ?? 0) + 150, ...rest);`);
+  return () => app.session.execute("window.setTimeout = window.__onTime");
+}
