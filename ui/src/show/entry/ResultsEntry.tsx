@@ -189,11 +189,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
     const hit = findByNumber(data.lines, n);
     if (!hit) return false;
     if (narrow) setOpened(hit.entry);
-    window.setTimeout(() => {
-      const input = inputs.current.get(`${hit.entry}:${data.fields[0]}`);
-      input?.focus();
-      input?.scrollIntoView({ block: "center" });
-    }, 50);
+    handFocus(() => inputs.current.get(`${hit.entry}:${data.fields[0]}`), 50, (input) => input.scrollIntoView({ block: "center" }));
     return true;
   };
   const input = (l: ResultLine, f: string) => (

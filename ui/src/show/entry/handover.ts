@@ -6,7 +6,7 @@
 // in order, as if typed there: a mark and Enter typed ahead land in the next movement and go on.
 
 /** Whether the focus waits for the next field, holding the keys typed meanwhile. */
-let waiting: { find(): HTMLElement | null | undefined; keys: KeyboardEvent[]; timer: number; tries: number } | null = null;
+let waiting: { find(): HTMLElement | null | undefined; then?(field: HTMLElement): void; keys: KeyboardEvent[]; timer: number; tries: number } | null = null;
 /** The keys this module hands on itself, which it must not hold again. */
 const handed = new WeakSet<Event>();
 
@@ -38,9 +38,10 @@ function arrive() {
     window.requestAnimationFrame(arrive);
     return;
   }
-  const keys = waiting.keys;
+  const { keys, then } = waiting;
   stopWaiting();
   field.focus();
+  then?.(field);
   replay(keys);
 }
 
@@ -83,18 +84,20 @@ function type(key: KeyboardEvent) {
 /**
  * Gives the focus to the field `find` names: at once when `delay` is 0 and the field is on screen,
  * else after `delay` milliseconds (and the render that brings the field), holding the keys typed
- * until then for it. A click in the meantime chooses another place: the move is dropped.
+ * until then for it; `then` follows the focus. A click in the meantime chooses another place: the
+ * move is dropped.
  */
-export function handFocus(find: () => HTMLElement | null | undefined, delay: number): void {
+export function handFocus(find: () => HTMLElement | null | undefined, delay: number, then?: (field: HTMLElement) => void): void {
   const earlier = waiting?.keys ?? [];
   stopWaiting();
   const field = delay === 0 ? find() : null;
   if (field?.isConnected) {
     field.focus();
+    then?.(field);
     replay(earlier);
     return;
   }
-  waiting = { find, keys: earlier, timer: window.setTimeout(arrive, delay), tries: 0 };
+  waiting = { find, then, keys: earlier, timer: window.setTimeout(arrive, delay), tries: 0 };
   window.addEventListener("keydown", holdKey, true);
   window.addEventListener("mousedown", stopWaiting, true);
 }
