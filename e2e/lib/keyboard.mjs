@@ -66,3 +66,13 @@ export async function dressageWithJudges(app, show) {
   }
   return { id, number: published.number, sheets };
 }
+
+// Makes the page's timers fire 150 ms late, as on a loaded machine, while keys still come at the
+// keyboard's pace: whatever the page does "a moment later" comes after the next keys. Answers a
+// function that puts the timers right again.
+export async function lateTimers(app) {
+  await app.session.execute(`
+    window.__onTime = window.setTimeout;
+    window.setTimeout = (run, millis, ...rest) => window.__onTime(run, (millis ?? 0) + 150, ...rest);`);
+  return () => app.session.execute("window.setTimeout = window.__onTime");
+}

@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { dressageWithJudges, focused, focusedIn, KEY, openClass, press } from "../lib/keyboard.mjs";
+import { dressageWithJudges, focused, focusedIn, KEY, lateTimers, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -124,4 +124,30 @@ test("arrows on the closed status control store nothing; a status is stored when
   await waitUntil("the status stored", async () => (await riderNow(riders[0])).out === reasons[retired].code);
   await app.waitForText('[data-testid="sheet"] [data-testid="status"]', "abandon");
   await app.waitForText('[data-testid="toast"]', riders[0].rider);
+});
+
+// A mark typed right after Enter belongs to the field the focus goes to, however busy the page is:
+// marks and Enter sent as one burst each land in their own movement, across the end of a sheet into
+// the next rider's first marks. The page's timers run late, as on a loaded machine.
+test("marks typed in one burst with Enter each land in their own movement, into the next rider too", async () => {
+  const [first, second] = riders;
+  const last = movements.length - 1;
+  const order = (await app.call("sheets", { show, class: dressage.id })).judges; // the sheet's columns
+  const [left, right] = [order[0], order[order.length - 1]].map((judge) => judges.find((j) => j.assignment === judge.assignment));
+  await clickReading(app, '[data-testid="sheet-riders"] button', first.rider);
+  await app.waitForText('[data-testid="sheet"]', first.rider);
+  const onTime = await lateTimers(app);
+  try {
+    await clickFirst(app, mark(right.letter, movements[last - 2]));
+    await press(app, "7", KEY.enter, "8", KEY.enter, "9", KEY.enter, "4", KEY.enter, "5", KEY.enter, "6", KEY.enter);
+    const marks = () =>
+      Promise.all([...[last - 2, last - 1, last].map((at) => storedMark(first, right, movements[at])), ...[0, 1, 2].map((at) => storedMark(second, left, movements[at]))]);
+    const expected = ["7", "8", "9", "4", "5", "6"];
+    let now;
+    await waitUntil("every mark stored", async () => JSON.stringify((now = await marks())) === JSON.stringify(expected), { timeout: 10_000 }).catch(() => {});
+    assert.deepEqual(now, expected);
+    await waitUntil("the focus on the next rider's fourth movement", async () => (await focused(app))?.label === `${left.letter} ${movements[3]}`);
+  } finally {
+    await onTime();
+  }
 });

@@ -1,7 +1,8 @@
 // The entry tab of a dressage class: each judge's marks movement by movement (or each judge's
 // total), the programme's penalties and the rider's status, with the judges' sheets cut, pasted,
-// sent, swapped and deleted. Every mark saves itself and the focus moves on at once; the sheets
-// answer reloads on the change context's version.
+// sent, swapped and deleted. Every mark saves itself and the focus moves on at once (keys typed
+// while another rider or judge comes up wait for its first field); the sheets answer reloads on the
+// change context's version.
 
 import { ArrowLeft, ChevronDown, ChevronUp, ClipboardList, Scissors, Send, Trash2, ClipboardPaste } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
@@ -16,6 +17,7 @@ import { Button, ErrorNotice, IconButton, Notice } from "../../widgets/basics";
 import { JudgeButtons, JudgeChips } from "./EntryField";
 import { Menu, MenuItem, MenuLabel, MenuSeparator } from "../../widgets/Menu";
 import { ProgrammePicker } from "../classes/pickers";
+import { handFocus } from "./handover";
 import { findByNumber, JumpBox } from "./JumpBox";
 import { MarkInput } from "./MarkInput";
 import { asideSummary, inLanguage, riderAddress, riderKey, stepFrom, whoOf, type Judge, type SheetRider, type SheetsView } from "./sheetsModel";
@@ -51,7 +53,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
   const focus = (judge: number, row: number, delay: number) => {
     if (narrow) setJudgeAt(judge);
     const assignment = judges[judge]?.assignment;
-    window.setTimeout(() => inputs.current.get(`${assignment}:${row}`)?.focus(), delay);
+    handFocus(() => inputs.current.get(`${assignment}:${row}`), delay);
   };
 
   const selectRider = (step: 1 | -1) => {
