@@ -70,10 +70,19 @@ class Served {
     if (class_starters == 0) {
       show::write_synthetic_show_file(folder_ / "library" / "big.show", operations);
     } else {
+      // Its scoring tables define their round's fields, as an imported table
+      // does, so that its jumping classes can be ranked.
+      std::vector<show::Operation> log = show::synthetic_show(
+          {.entries = class_starters * 3, .classes = 3, .operations = class_starters * 3 * 3 + 100});
+      for (show::ScoringTableDef& table :
+           std::get<show::EventImported>(log.front().change).scoring_tables) {
+        table.definition =
+            R"({"sichtbare_felder":["zeit_initial_1","strafpunkte_initial_1"],)"
+            R"("bloecke":[{"definierte_felder":["strafpunkte_initial_1","zeit_initial_1"],)"
+            R"("zeit":["zeit_initial_1"],"strafpunkte":["strafpunkte_initial_1"]}]})";
+      }
       show::ShowStore store = show::store_open(folder_ / "library" / "big.show");
-      show::store_record(store, show::synthetic_show({.entries = class_starters * 3,
-                                                      .classes = 3,
-                                                      .operations = class_starters * 3 * 3 + 100}));
+      show::store_record(store, log);
     }
     office_ = office::Office::open(
         folder_ / "library", "bench-1", std::make_unique<office::MemoryTokenStore>(),
@@ -127,7 +136,9 @@ Served& served_of(std::size_t operations, std::size_t class_starters = 0) {
   static std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<Served>> served;
   auto& one = served[{operations, class_starters}];
   if (!one) {
+    // The heap as corvano-dev-server sets it up.
     keep_large_blocks_apart();
+    keep_the_heap_in_huge_pages();
     one = std::make_unique<Served>(operations, class_starters);
   }
   return *one;

@@ -155,14 +155,23 @@ void BM_StartListLargestClassAnswer(benchmark::State& bench) {
 BENCHMARK(BM_StartListLargestClassAnswer)->Unit(benchmark::kMillisecond);
 
 // A show of three classes of `starters` each (two jumping, one dressage),
-// drawn, with results entered and corrected, made once.
+// drawn, with results entered and corrected, made once. Its scoring tables
+// define their round's fields, as an imported table does, so that its
+// jumping classes can be ranked.
 const show::ShowState& show_of_classes_of(std::size_t starters) {
   static std::map<std::size_t, show::ShowState> states;
   auto found = states.find(starters);
   if (found == states.end()) {
     const show::SyntheticShowSize size{
         .entries = starters * 3, .classes = 3, .operations = starters * 3 * 3 + 100};
-    found = states.emplace(starters, show::rebuild_show_state(show::synthetic_show(size))).first;
+    show::ShowState state = show::rebuild_show_state(show::synthetic_show(size));
+    for (auto& [id, table] : state.scoring_tables) {
+      table.definition =
+          R"({"sichtbare_felder":["zeit_initial_1","strafpunkte_initial_1"],)"
+          R"("bloecke":[{"definierte_felder":["strafpunkte_initial_1","zeit_initial_1"],)"
+          R"("zeit":["zeit_initial_1"],"strafpunkte":["strafpunkte_initial_1"]}]})";
+    }
+    found = states.emplace(starters, std::move(state)).first;
   }
   return found->second;
 }
