@@ -72,8 +72,10 @@ class Served {
     } else {
       // Its scoring tables define their round's fields, as an imported table
       // does, so that its jumping classes can be ranked.
-      std::vector<show::Operation> log = show::synthetic_show(
-          {.entries = class_starters * 3, .classes = 3, .operations = class_starters * 3 * 3 + 100});
+      std::vector<show::Operation> log =
+          show::synthetic_show({.entries = class_starters * 3,
+                                .classes = 3,
+                                .operations = class_starters * 3 * 3 + 100});
       for (show::ScoringTableDef& table :
            std::get<show::EventImported>(log.front().change).scoring_tables) {
         table.definition =
@@ -84,9 +86,8 @@ class Served {
       show::ShowStore store = show::store_open(folder_ / "library" / "big.show");
       show::store_record(store, log);
     }
-    office_ = office::Office::open(
-        folder_ / "library", "bench-1", std::make_unique<office::MemoryTokenStore>(),
-        office::OfficeOptions{.now = {}, .draw_state = 1, .author = "bench"});
+    office_ = office::Office::open(folder_ / "library", "bench-1", std::make_unique<office::MemoryTokenStore>(),
+                                   office::OfficeOptions{.now = {}, .draw_state = 1, .author = "bench"});
     server_.set_tcp_nodelay(true);
     install_dev_routes(server_, *office_, files());
     port_ = server_.bind_to_any_port("127.0.0.1");
