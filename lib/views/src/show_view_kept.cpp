@@ -279,7 +279,7 @@ void KeptShowView::bring_along(const show::ShowState& state) {
       }
       recount_unplaced(state, published_);
     }
-    if (!class_records_.empty()) days_fresh_ = false;
+    if (!class_records_.empty() && days_fresh_) days_fresh_ = days_keep_their_order(state);
     for (const std::string& class_id : classes_) {
       const auto cls = state.classes.find(class_id);
       if (cls == state.classes.end()) {
@@ -306,6 +306,27 @@ void KeptShowView::bring_along(const show::ShowState& state) {
   class_records_.clear();
   published_.clear();
   entries_.clear();
+}
+
+// The days' order is the classes' order by day, and by id among equals (the
+// stable sort over the classes by id): a total order, so the kept order
+// still holds when every pair of neighbours does, and only the pairs with a
+// class whose record changed can have come apart (a class that came or went
+// has the order made again anyway).
+bool KeptShowView::days_keep_their_order(const show::ShowState& state) const {
+  const auto in_order = [&](const ClassRow& first, const ClassRow& second) {
+    const auto a = state.classes.find(first.id);
+    const auto b = state.classes.find(second.id);
+    if (a == state.classes.end() || b == state.classes.end()) return false;
+    if (show::compare_classes_by_day(b->second, a->second)) return false;
+    return show::compare_classes_by_day(a->second, b->second) || first.id < second.id;
+  };
+  for (std::size_t i = 0; i < day_rows_.size(); ++i) {
+    if (!class_records_.contains(day_rows_[i]->id)) continue;
+    if (i > 0 && !in_order(*day_rows_[i - 1], *day_rows_[i])) return false;
+    if (i + 1 < day_rows_.size() && !in_order(*day_rows_[i], *day_rows_[i + 1])) return false;
+  }
+  return true;
 }
 
 ShowView KeptShowView::assemble(const show::ShowState& state, bool take_rows) {

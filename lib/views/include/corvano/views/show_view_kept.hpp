@@ -74,6 +74,9 @@ class KeptShowView {
   // The view of the state, its rows moved out of `rows_` when `take_rows`
   // (`give_rows_back` returns them).
   ShowView assemble(const show::ShowState& state, bool take_rows);
+  // Whether each class whose record may have changed still sorts between
+  // its neighbours in the days' order.
+  bool days_keep_their_order(const show::ShowState& state) const;
   void give_rows_back(ShowView& view);
 
   std::string id_;
