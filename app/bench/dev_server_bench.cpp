@@ -8,14 +8,9 @@
 //
 // Two roads of the view: asked again and again with nothing changed in
 // between, and asked right after an edit of the show (the edit itself,
-// through the office, is not timed).
-
-#include "dev_server/dev_server.hpp"
-#include "memory_use.hpp"
-
-#include <corvano/office/office.hpp>
-#include <corvano/office/token_store.hpp>
-#include <corvano/show/synthetic_show.hpp>
+// through the office, is not timed). Beside it the start list and the
+// ranking of a class of 70 and of 700 starters, each against its own bytes
+// served as a static file.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -23,6 +18,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <corvano/office/office.hpp>
+#include <corvano/office/token_store.hpp>
+#include <corvano/show/store.hpp>
+#include <corvano/show/synthetic_show.hpp>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +32,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "dev_server/dev_server.hpp"
+#include "memory_use.hpp"
 
 namespace corvano::app {
 namespace {
@@ -58,12 +60,32 @@ double median(std::vector<double> values) {
 // thread of its own; everything is removed when the run ends.
 class Served {
  public:
-  explicit Served(std::size_t operations) {
+  // A show of that many operations (`synthetic_show_of`), or, given class
+  // sizes, one of three classes of that many starters each.
+  explicit Served(std::size_t operations, std::size_t class_starters = 0) {
     std::string folder = (fs::temp_directory_path() / "corvano-dev-server-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = folder;
     fs::create_directories(folder_ / "library");
-    show::write_synthetic_show_file(folder_ / "library" / "big.show", operations);
+    if (class_starters == 0) {
+      show::write_synthetic_show_file(folder_ / "library" / "big.show", operations);
+    } else {
+      // Its scoring tables define their round's fields, as an imported table
+      // does, so that its jumping classes can be ranked.
+      std::vector<show::Operation> log =
+          show::synthetic_show({.entries = class_starters * 3,
+                                .classes = 3,
+                                .operations = class_starters * 3 * 3 + 100});
+      for (show::ScoringTableDef& table :
+           std::get<show::EventImported>(log.front().change).scoring_tables) {
+        table.definition =
+            R"({"sichtbare_felder":["zeit_initial_1","strafpunkte_initial_1"],)"
+            R"("bloecke":[{"definierte_felder":["strafpunkte_initial_1","zeit_initial_1"],)"
+            R"("zeit":["zeit_initial_1"],"strafpunkte":["strafpunkte_initial_1"]}]})";
+      }
+      show::ShowStore store = show::store_open(folder_ / "library" / "big.show");
+      show::store_record(store, log);
+    }
     office_ = office::Office::open(folder_ / "library", "bench-1", std::make_unique<office::MemoryTokenStore>(),
                                    office::OfficeOptions{.now = {}, .draw_state = 1, .author = "bench"});
     server_.set_tcp_nodelay(true);
@@ -111,12 +133,14 @@ class Served {
   std::unique_ptr<httplib::Client> client_;
 };
 
-Served& served_of(std::size_t operations) {
-  static std::map<std::size_t, std::unique_ptr<Served>> served;
-  auto& one = served[operations];
+Served& served_of(std::size_t operations, std::size_t class_starters = 0) {
+  static std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<Served>> served;
+  auto& one = served[{operations, class_starters}];
   if (!one) {
+    // The heap as corvano-dev-server sets it up.
     keep_large_blocks_apart();
-    one = std::make_unique<Served>(operations);
+    keep_the_heap_in_huge_pages();
+    one = std::make_unique<Served>(operations, class_starters);
   }
   return *one;
 }
@@ -165,6 +189,51 @@ void BM_ShowViewAgainstStaticFile(benchmark::State& state) {
     state.SkipWithError(error.what());
   }
 }
+
+// The answer of `command` against its bytes stored as a file and fetched
+// from the same server, alternately, with the medians and their ratio.
+void against_static_file(benchmark::State& state, Served& served, const std::string& command,
+                         const std::string& body) {
+  const std::string path = "/api/" + command;
+  const std::string answer = served.post(path, body);
+  const std::string file = command + ".json";
+  {
+    std::ofstream out(served.files() / file, std::ios::binary | std::ios::trunc);
+    out << answer;
+  }
+  if (served.get("/files/" + file) != answer) throw std::runtime_error("the static file differs");
+  std::vector<double> road;
+  std::vector<double> floor;
+  for (auto _ : state) {
+    road.push_back(milliseconds_of([&] { benchmark::DoNotOptimize(served.post(path, body)); }));
+    floor.push_back(
+        milliseconds_of([&] { benchmark::DoNotOptimize(served.get("/files/" + file)); }));
+    state.SetIterationTime(road.back() / 1000);
+  }
+  state.counters["view_ms"] = median(road);
+  state.counters["floor_ms"] = median(floor);
+  state.counters["view/floor"] = median(road) / median(floor);
+  state.counters["answer_kB"] = static_cast<double>(answer.size()) / 1024;
+}
+
+// range(0) starters of the class; range(1) 0 the start list, 1 the ranking.
+void BM_ClassViewAgainstStaticFile(benchmark::State& state) {
+  const bool ranking = state.range(1) == 1;
+  state.SetLabel(ranking ? "ranking" : "start list");
+  try {
+    Served& served = served_of(0, static_cast<std::size_t>(state.range(0)));
+    against_static_file(state, served, ranking ? "ranking" : "start_list",
+                        R"({"show":"big","class":"class-1"})");
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+BENCHMARK(BM_ClassViewAgainstStaticFile)
+    ->ArgsProduct({{70, 700}, {0, 1}})
+    ->Iterations(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ShowViewAgainstStaticFile)
     ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1}})

@@ -166,6 +166,7 @@ class DecimalForm final : public Form {
     out.string(as<Decimal>(v).to_string());
   }
   nlohmann::json to_value(const void* v) const override { return as<Decimal>(v).to_string(); }
+  void write_value_text(const void* v, TextWriter& out) const override { write(v, out); }
   void read(Content&& in, const Rules&, void* v) const override {
     Decimal& out = as<Decimal>(v);
     switch (in.kind()) {
@@ -226,6 +227,10 @@ class FreeJsonForm final : public Form {
  public:
   void write(const void* v, TextWriter& out) const override { out.value(as<nlohmann::json>(v)); }
   nlohmann::json to_value(const void* v) const override { return as<nlohmann::json>(v); }
+  // The value's own dump, without a copy of the value.
+  void write_value_text(const void* v, TextWriter& out) const override {
+    out.raw(as<nlohmann::json>(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
   void read(Content&& in, const Rules&, void* v) const override {
     as<nlohmann::json>(v) = content_to_value(std::move(in));
   }
@@ -428,6 +433,39 @@ nlohmann::json MapFormBase::to_value(const void* value) const {
   return entries;
 }
 
+void MapFormBase::write_value_text(const void* value, TextWriter& out) const {
+  bool keys_valid = true;
+  for_each(value, [&](const std::string& key, const void*) {
+    if (keys_valid && !is_valid_utf8(key)) keys_valid = false;
+  });
+  if (!keys_valid) {
+    Form::write_value_text(value, out);
+    return;
+  }
+  out.begin_object();
+  for_each(value, [&](const std::string& key, const void* item) {
+    out.key(key);
+    item_.write_value_text(item, out);
+  });
+  out.end_object();
+}
+
+bool MapFormBase::keys_valid_utf8(std::string_view key) {
+  return is_valid_utf8(key);
+}
+
+void MapFormBase::write_object_begin(TextWriter& out) {
+  out.begin_object();
+}
+
+void MapFormBase::write_entry_key(TextWriter& out, std::string_view key) {
+  out.key(key);
+}
+
+void MapFormBase::write_object_end(TextWriter& out) {
+  out.end_object();
+}
+
 void MapFormBase::read(Content&& in, const Rules& rules, void* value) const {
   if (in.kind() != Content::Kind::Object) fail_invalid_type(describe(in), "a map");
   clear(value);
@@ -475,6 +513,13 @@ void PairFormBase::write(const void* value, TextWriter& out) const {
 
 nlohmann::json PairFormBase::to_value(const void* value) const {
   return nlohmann::json::array({first_.to_value(part(value, 0)), second_.to_value(part(value, 1))});
+}
+
+void PairFormBase::write_value_text(const void* value, TextWriter& out) const {
+  out.begin_array();
+  first_.write_value_text(part(value, 0), out);
+  second_.write_value_text(part(value, 1), out);
+  out.end_array();
 }
 
 void PairFormBase::read(Content&& in, const Rules& rules, void* value) const {

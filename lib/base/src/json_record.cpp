@@ -27,6 +27,12 @@ RecordForm::RecordForm(std::string shape, std::vector<FieldSpec> fields)
       key_order_, [&](std::size_t a, std::size_t b) { return fields_[a].key == fields_[b].key; });
   unique_keys_ = first == last;
   key_order_.erase(first, last);
+  quoted_keys_.reserve(fields_.size());
+  for (const FieldSpec& field : fields_) {
+    std::string quoted;
+    append_json_string(quoted, field.key);
+    quoted_keys_.push_back(std::move(quoted));
+  }
 }
 
 std::optional<std::size_t> RecordForm::field_index(std::string_view key) const {
@@ -60,9 +66,10 @@ bool RecordForm::left_out(const FieldSpec& field, const void* value) const {
 }
 
 void RecordForm::write_fields(const void* value, TextWriter& out) const {
-  for (const FieldSpec& field : fields_) {
+  for (std::size_t index = 0; index < fields_.size(); ++index) {
+    const FieldSpec& field = fields_[index];
     if (left_out(field, value)) continue;
-    out.key(field.key);
+    out.quoted_key(quoted_keys_[index]);
     field.form->write(field.access->get(value), out);
   }
 }
@@ -91,10 +98,30 @@ void RecordForm::write_value_text(const void* value, TextWriter& out) const {
   for (const std::size_t index : key_order_) {
     const FieldSpec& field = fields_[index];
     if (left_out(field, value)) continue;
-    out.key(field.key);
+    out.quoted_key(quoted_keys_[index]);
     field.form->write_value_text(field.access->get(value), out);
   }
   out.end_object();
+}
+
+void RecordForm::write_value_fields_with(const void* value, TextWriter& out, std::string_view key,
+                                         std::string_view text) const {
+  bool written = false;
+  for (const std::size_t index : key_order_) {
+    const FieldSpec& field = fields_[index];
+    if (!written && field.key.compare(key) >= 0) {
+      out.key(key);
+      out.string(text);
+      written = true;
+    }
+    if (field.key == key || left_out(field, value)) continue;
+    out.quoted_key(quoted_keys_[index]);
+    field.form->write_value_text(field.access->get(value), out);
+  }
+  if (!written) {
+    out.key(key);
+    out.string(text);
+  }
 }
 
 bool RecordForm::equal(const void* a, const void* b) const {
@@ -234,6 +261,10 @@ nlohmann::json NewtypeForm::to_value(const void* value) const {
   return inner_.to_value(access_->get(value));
 }
 
+void NewtypeForm::write_value_text(const void* value, TextWriter& out) const {
+  inner_.write_value_text(access_->get(value), out);
+}
+
 void NewtypeForm::read(Content&& in, const Rules& rules, void* value) const {
   inner_.read(std::move(in), rules, access_->get(value));
 }
@@ -345,6 +376,19 @@ nlohmann::json ExternalEnumForm::to_value(const void* value) const {
   return object;
 }
 
+void ExternalEnumForm::write_value_text(const void* value, TextWriter& out) const {
+  const std::size_t index = access().index(value);
+  const Form* form = variant_form(index);
+  if (form == nullptr) {
+    out.string(variants()[index].name);
+    return;
+  }
+  out.begin_object();
+  out.key(variants()[index].name);
+  form->write_value_text(access().get(value), out);
+  out.end_object();
+}
+
 void ExternalEnumForm::read(Content&& in, const Rules& rules, void* value) const {
   // Split into the name and the payload, then identify, then the payload.
   std::string name;
@@ -425,6 +469,19 @@ nlohmann::json TaggedEnumForm::to_value(const void* value) const {
   }
   object[tag_] = variants()[index].name;
   return object;
+}
+
+void TaggedEnumForm::write_value_text(const void* value, TextWriter& out) const {
+  const std::size_t index = access().index(value);
+  out.begin_object();
+  if (const Form* form = variant_form(index)) {
+    static_cast<const RecordForm*>(form)->write_value_fields_with(access().get(value), out, tag_,
+                                                                  variants()[index].name);
+  } else {
+    out.key(tag_);
+    out.string(variants()[index].name);
+  }
+  out.end_object();
 }
 
 std::size_t TaggedEnumForm::read_tag(Content&& tag) const {

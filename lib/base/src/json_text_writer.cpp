@@ -95,50 +95,49 @@ std::string format_float_plain(double x) {
 
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  // Texts are written by the million when states are stored and compared:
-  // a plain loop over the bytes, each run that needs no escape copied whole.
-  const char* const end = text.data() + text.size();
-  const char* run = text.data();
+  // Texts are written by the million when states are stored and compared,
+  // and answers hold thousands: the runs that need no escape are found many
+  // bytes at a time and copied whole; bytes beyond ASCII need none either.
+  std::size_t run = 0;
+  std::size_t pos = 0;
   out.push_back('"');
-  for (const char* p = run; p != end; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    const char* escape = nullptr;
+  while ((pos = plain_ascii_end(text, pos)) < text.size()) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c >= 0x80) {
+      ++pos;
+      continue;
+    }
+    out.append(text.data() + run, pos - run);
+    run = ++pos;
     switch (c) {
       case '"':
-        escape = "\\\"";
+        out += "\\\"";
         break;
       case '\\':
-        escape = "\\\\";
+        out += "\\\\";
         break;
       case '\b':
-        escape = "\\b";
+        out += "\\b";
         break;
       case '\f':
-        escape = "\\f";
+        out += "\\f";
         break;
       case '\n':
-        escape = "\\n";
+        out += "\\n";
         break;
       case '\r':
-        escape = "\\r";
+        out += "\\r";
         break;
       case '\t':
-        escape = "\\t";
+        out += "\\t";
         break;
       default:
-        if (c >= 0x20) continue;
-    }
-    out.append(run, static_cast<std::size_t>(p - run));
-    run = p + 1;
-    if (escape != nullptr) {
-      out += escape;
-    } else {
-      out += "\\u00";
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
+        out += "\\u00";
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0xF]);
     }
   }
-  out.append(run, static_cast<std::size_t>(end - run));
+  out.append(text.data() + run, text.size() - run);
   out.push_back('"');
 }
 
@@ -191,6 +190,13 @@ void TextWriter::key(std::string_view key) {
   after_key_ = true;
 }
 
+void TextWriter::quoted_key(std::string_view quoted) {
+  before_value();
+  out_.append(quoted);
+  out_ += indent_ > 0 ? ": " : ":";
+  after_key_ = true;
+}
+
 void TextWriter::null() {
   before_value();
   out_ += "null";
@@ -203,12 +209,16 @@ void TextWriter::boolean(bool b) {
 
 void TextWriter::u64(std::uint64_t n) {
   before_value();
-  out_ += std::to_string(n);
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out_.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void TextWriter::i64(std::int64_t n) {
   before_value();
-  out_ += std::to_string(n);
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out_.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void TextWriter::f64(double x) {

@@ -71,6 +71,22 @@ struct Penalty {
 };
 using TestChange = std::variant<Removed, Penalty>;
 
+// A variant with a field of the tag's own key, and one with the tag's key
+// between its fields.
+struct ClashNamed {
+  std::string kind;
+  std::uint32_t a = 0;
+};
+struct ClashAround {
+  std::string a;
+  std::map<std::string, Decimal> z;
+};
+struct Clash {
+  using Named = ClashNamed;
+  using Around = ClashAround;
+  std::variant<Named, Around> value;
+};
+
 }  // namespace rec
 
 CORVANO_JSON_TYPE(rec::Status);
@@ -80,6 +96,7 @@ CORVANO_JSON_TYPE(rec::Amounts);
 CORVANO_JSON_TYPE(rec::Gapped);
 CORVANO_JSON_TYPE(rec::Tie);
 CORVANO_JSON_TYPE(rec::TestChange);
+CORVANO_JSON_TYPE(rec::Clash);
 
 using namespace corvano::base::json;  // NOLINT(google-build-using-namespace)
 
@@ -145,6 +162,15 @@ CORVANO_JSON_DEFINE(rec::TestChange) {
               {field("class", &Penalty::class_id), field("entry", &Penalty::entry),
                field("points", &Penalty::points)})},
       {.content_rules = true});
+  return form;
+}
+
+CORVANO_JSON_DEFINE(rec::Clash) {
+  using rec::Clash;
+  static const TaggedEnum<Clash> form(
+      "Clash", "kind",
+      {fields("Named", {field("kind", &Clash::Named::kind), field("a", &Clash::Named::a)}),
+       fields("Around", {field("a", &Clash::Around::a), field("z", &Clash::Around::z)})});
   return form;
 }
 
@@ -251,6 +277,33 @@ TEST(JsonRecord, ValueTextIsTheValuesDump) {
   broken.id = "\xc3(";
   EXPECT_EQ(to_value_text(broken),
             to_value(broken).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// Tagged enums (the tag among the fields in key order, in place of a field
+// of its own key), external and unit enums, newtypes, pairs and maps (a key
+// that is not UTF-8 replaced as the dump replaces it) written straight are
+// their values' dumps.
+TEST(JsonRecord, ValueTextOfEnumsAndMapsIsTheValuesDump) {
+  const auto dump = [](const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  using rec::Clash;
+  const auto add = [&](const char* name, const auto& value) {
+    EXPECT_EQ(to_value_text(value), dump(to_value(value))) << name;
+  };
+  add("tagged", TestChange{rec::Penalty{"c1", 7, *parse_decimal_plain("2.50")}});
+  add("tagged, first", TestChange{rec::Removed{3}});
+  add("tie none", Tie{Tie::None{}});
+  add("clash", Clash{Clash::Named{"mine", 2}});
+  add("around", Clash{Clash::Around{"x", {{"b", Decimal(1)}, {"a", Decimal(2)}}}});
+  add("bad key", Clash{Clash::Around{"x", {{"\xc3(", Decimal(1)}, {"a", Decimal(2)}}}});
+  add("list", std::vector<TestChange>{rec::Removed{1}, rec::Penalty{"c\"", 2, std::nullopt}});
+  Sample entry;
+  entry.layout.value = Layout::Entry{12};
+  add("newtype", entry);
+  add("unit", Sample{});
+  add("map", std::map<std::string, std::string>{{"\xc3\xa9", "\x01"}, {"Z", "a"}, {"a", ""}});
+  add("pair", std::optional<std::pair<std::uint16_t, std::string>>{{3, "\xe2\x82"}});
 }
 
 TEST(JsonRecord, IndentedWriter) {

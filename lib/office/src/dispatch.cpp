@@ -53,7 +53,9 @@ Lookup build_lookup() {
   };
   for (const auto& group : groups) {
     for (const CommandRow& row : group) {
-      if ((row.body != nullptr) + (row.named != nullptr) + (row.text != nullptr) != 1) {
+      // One body, or a text beside a value body.
+      const int bodies = (row.body != nullptr) + (row.named != nullptr) + (row.text != nullptr);
+      if (bodies != 1 && !(bodies == 2 && row.body != nullptr && row.text != nullptr)) {
         throw std::logic_error("command row without exactly one body: " + std::string(row.name));
       }
       if (!lookup.emplace(row.name, &row).second) {

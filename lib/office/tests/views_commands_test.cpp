@@ -5,13 +5,13 @@
 
 #include "../../show/tests/support/rows_show.hpp"
 #include "core_fixture.hpp"
-#include "practice_fixture.hpp"
 #include "corvano/base/json_form.hpp"
 #include "corvano/office/registry.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/store.hpp"
 #include "corvano/show/synthetic_show.hpp"
 #include "corvano/views/show_view.hpp"
+#include "practice_fixture.hpp"
 
 namespace corvano::office {
 namespace {
@@ -115,8 +115,17 @@ TEST_F(ViewsCommands, TextAnswersFollowEveryChange) {
   for (const char* command : {"show", "participants", "sending"}) {
     EXPECT_EQ(text(command, {{"show", "s"}}), ok(command, {{"show", "s"}}).dump()) << command;
   }
-  EXPECT_EQ(text("start_list", {{"class", "c1"}, {"show", "s"}}),
-            ok("start_list", {{"class", "c1"}, {"show", "s"}}).dump());
+  for (const char* command : {"start_list", "ranking"}) {
+    EXPECT_EQ(text(command, {{"class", "c1"}, {"show", "s"}}),
+              ok(command, {{"class", "c1"}, {"show", "s"}}).dump())
+        << command;
+    for (const json& args :
+         {json::object(), json{{"class", "c1"}}, json{{"class", "zz"}, {"show", "s"}}}) {
+      CommandTextAnswer failed = office().call_text(command, args);
+      EXPECT_FALSE(failed.ok()) << command;
+      EXPECT_EQ(failed.error, error(command, args)) << command;
+    }
+  }
 
   const std::string before = text("show", {{"show", "s"}});
   EXPECT_EQ(text("show", {{"show", "s"}}), before);
@@ -183,6 +192,31 @@ TEST_F(ViewsKeptShowView, FollowsEveryEditUndoAndRedo) {
     EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
     ASSERT_EQ(kept(), fresh()) << "after " << command << " " << args.dump();
     ASSERT_EQ(kept(), fresh()) << "asked again after " << command;
+  }
+}
+
+// The start lists and rankings of every class of a synthetic show, as text
+// for the window, are the dumps of the answers' values.
+TEST_F(ViewsKeptShowView, ClassAnswersAsTextAreTheirValuesText) {
+  show::write_synthetic_show_file(library() / "big.show", 3000);
+  std::vector<std::string> classes;
+  with_show(office(), "big", [&](const show::ShowStore& store) {
+    for (const auto& [id, cls] : store.state.classes) classes.push_back(id);
+  });
+  ASSERT_FALSE(classes.empty());
+  for (const std::string& cls : classes) {
+    for (const char* command : {"start_list", "ranking"}) {
+      const json args = {{"class", cls}, {"show", "big"}};
+      const CommandAnswer value = office().call(command, args);
+      const CommandTextAnswer text = office().call_text(command, args);
+      ASSERT_EQ(text.ok(), value.ok()) << command << " " << cls;
+      if (value.ok()) {
+        EXPECT_EQ(*text.text, value.value->dump(-1, ' ', false, json::error_handler_t::replace))
+            << command << " " << cls;
+      } else {
+        EXPECT_EQ(text.error, value.error) << command << " " << cls;
+      }
+    }
   }
 }
 

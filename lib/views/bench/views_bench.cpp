@@ -2,17 +2,24 @@
 // 100,000-operation show (the show screen also at 10,000 and 300,000): the
 // view built from the replayed state, the view with its JSON value, that
 // value's text, the text written straight from the view, and the kept
-// view's text right after an edit.
+// view's text right after an edit. The start list and the ranking of a class
+// of 70 and of 700 starters, as the office answers them, beside the copy of
+// the same answer's bytes measured in the same run.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "corvano/base/json_form.hpp"
-#include "corvano/show/synthetic_show.hpp"
 #include "corvano/show/state_trial.hpp"
+#include "corvano/show/synthetic_show.hpp"
+#include "corvano/views/ranking_view.hpp"
 #include "corvano/views/show_view.hpp"
 #include "corvano/views/show_view_kept.hpp"
 #include "corvano/views/start_list_view.hpp"
@@ -146,5 +153,93 @@ void BM_StartListLargestClassAnswer(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_StartListLargestClassAnswer)->Unit(benchmark::kMillisecond);
+
+// A show of three classes of `starters` each (two jumping, one dressage),
+// drawn, with results entered and corrected, made once. Its scoring tables
+// define their round's fields, as an imported table does, so that its
+// jumping classes can be ranked.
+const show::ShowState& show_of_classes_of(std::size_t starters) {
+  static std::map<std::size_t, show::ShowState> states;
+  auto found = states.find(starters);
+  if (found == states.end()) {
+    const show::SyntheticShowSize size{
+        .entries = starters * 3, .classes = 3, .operations = starters * 3 * 3 + 100};
+    show::ShowState state = show::rebuild_show_state(show::synthetic_show(size));
+    for (auto& [id, table] : state.scoring_tables) {
+      table.definition =
+          R"({"sichtbare_felder":["zeit_initial_1","strafpunkte_initial_1"],)"
+          R"("bloecke":[{"definierte_felder":["strafpunkte_initial_1","zeit_initial_1"],)"
+          R"("zeit":["zeit_initial_1"],"strafpunkte":["strafpunkte_initial_1"]}]})";
+    }
+    found = states.emplace(starters, std::move(state)).first;
+  }
+  return found->second;
+}
+
+double milliseconds_of(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each iteration times the answer's text and, beside it, the copy of the
+// same bytes into a new text (the floor of any answer that has to be
+// written out); the counters give both medians and their ratio.
+void against_copy(benchmark::State& bench, const std::function<std::string()>& answer) {
+  const std::string bytes = answer();
+  std::vector<double> road;
+  std::vector<double> floor;
+  for (auto _ : bench) {
+    road.push_back(milliseconds_of([&] { benchmark::DoNotOptimize(answer()); }));
+    floor.push_back(milliseconds_of([&] {
+      std::string copy(bytes.data(), bytes.size());
+      benchmark::DoNotOptimize(copy);
+    }));
+    bench.SetIterationTime(road.back() / 1000);
+  }
+  bench.counters["answer_ms"] = median(road);
+  bench.counters["copy_ms"] = median(floor);
+  bench.counters["answer/copy"] = median(road) / median(floor);
+  bench.counters["answer_kB"] = static_cast<double>(bytes.size()) / 1024;
+}
+
+// range(0) starters per class; range(1) 0 the answer's text written from the
+// view, 1 the view's JSON value and its dump (the road the answers took
+// before they were written straight).
+void BM_StartListOfClassAnswer(benchmark::State& bench) {
+  const show::ShowState& state = show_of_classes_of(static_cast<std::size_t>(bench.range(0)));
+  const bool straight = bench.range(1) == 0;
+  bench.SetLabel(straight ? "text written straight" : "value dumped");
+  against_copy(bench, [&] {
+    const views::StartListView view = views::build_start_list_view(state, "class-1", false);
+    return straight ? base::json::to_value_text(view) : base::json::to_value(view).dump();
+  });
+}
+BENCHMARK(BM_StartListOfClassAnswer)
+    ->ArgsProduct({{70, 700}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RankingOfClassAnswer(benchmark::State& bench) {
+  const show::ShowState& state = show_of_classes_of(static_cast<std::size_t>(bench.range(0)));
+  const bool straight = bench.range(1) == 0;
+  bench.SetLabel(straight ? "text written straight" : "value dumped");
+  against_copy(bench, [&] {
+    const views::RankingView view = views::build_ranking_view(state, "class-1");
+    return straight ? base::json::to_value_text(view) : base::json::to_value(view).dump();
+  });
+}
+BENCHMARK(BM_RankingOfClassAnswer)
+    ->ArgsProduct({{70, 700}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

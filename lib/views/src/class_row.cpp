@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
 
 #include "class_row_parts.hpp"
 #include "corvano/base/utf8.hpp"
@@ -56,16 +55,21 @@ bool sorted_contains(const std::vector<std::uint64_t>& sorted, std::uint64_t val
 }  // namespace
 
 RowCounts count_class_row(const ShowState& state, const show::Class& cls) {
+  return count_class_row(state, cls, unplaced_entries(state, cls.published).size());
+}
+
+RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::uint64_t unplaced) {
   RowCounts counts;
-  counts.unplaced = unplaced_entries(state, cls.published).size();
+  counts.unplaced = unplaced;
   const auto list = state.start_lists.find(cls.id);
   if (list == state.start_lists.end()) return counts;
+  const std::vector<std::uint64_t> with_results = entries_with_results(state, cls.id);
   for (const show::Start& start : list->second) {
     const auto entry = state.entries.find(start.entry);
     if (entry != state.entries.end() && entry->second.status == show::EntryStatus::NotStarting) {
       ++counts.not_starting;
     }
-    if (has_entry_result(state, cls.id, start.entry)) ++counts.results;
+    if (sorted_contains(with_results, start.entry)) ++counts.results;
   }
   return counts;
 }
@@ -251,20 +255,21 @@ std::string class_title(const ShowState& state, const show::Class& cls) {
 }
 
 std::vector<std::uint64_t> unplaced_entries(const ShowState& state, std::uint64_t published) {
-  std::set<std::uint64_t> placed;
+  std::vector<std::uint64_t> placed;
   bool set_up = false;
   for (const auto& [id, cls] : state.classes) {
     if (cls.published != published) continue;
     set_up = true;
     const auto list = state.start_lists.find(id);
     if (list == state.start_lists.end()) continue;
-    for (const show::Start& start : list->second) placed.insert(start.entry);
+    for (const show::Start& start : list->second) placed.push_back(start.entry);
   }
   std::vector<std::uint64_t> out;
   if (!set_up) return out;
+  std::ranges::sort(placed);
   for (const auto& [id, entry] : state.entries) {
     if (entry.published != published || entry.waiting_list ||
-        entry.status == show::EntryStatus::NotStarting || placed.contains(id)) {
+        entry.status == show::EntryStatus::NotStarting || std::ranges::binary_search(placed, id)) {
       continue;
     }
     out.push_back(id);

@@ -27,6 +27,9 @@ struct RowCounts {
 // The class's counts on their own: a lookup of each start's entry, result
 // and sheets.
 RowCounts count_class_row(const show::ShowState& state, const show::Class& cls);
+// The same with the number of unplaced entries of its published class given.
+RowCounts count_class_row(const show::ShowState& state, const show::Class& cls,
+                          std::uint64_t unplaced);
 
 ClassRow build_class_row(const show::ShowState& state, const show::Class& cls,
                          const RowCounts& counts);

@@ -226,6 +226,7 @@ void KeptShowView::make_all(const show::ShowState& state) {
   recount_unplaced(state, set_up);
   for (const auto& [class_id, cls] : state.classes) rows_.emplace(class_id, row_of(state, cls));
   everything_ = false;
+  days_fresh_ = false;
 }
 
 void KeptShowView::bring_along(const show::ShowState& state) {
@@ -278,14 +279,28 @@ void KeptShowView::bring_along(const show::ShowState& state) {
       }
       recount_unplaced(state, published_);
     }
+    if (!class_records_.empty() && days_fresh_) days_fresh_ = days_keep_their_order(state);
     for (const std::string& class_id : classes_) {
       const auto cls = state.classes.find(class_id);
       if (cls == state.classes.end()) {
+        days_fresh_ = days_fresh_ && !rows_.contains(class_id);
         rows_.erase(class_id);
       } else {
-        rows_.insert_or_assign(class_id, row_of(state, cls->second));
+        const auto [row, made] = rows_.insert_or_assign(class_id, row_of(state, cls->second));
+        if (made) days_fresh_ = false;
       }
     }
+  }
+  if (!days_fresh_) {
+    // Every class has its row: those the notes did not reach were made with
+    // the rest.
+    day_rows_.clear();
+    for (const show::Class* cls : detail::classes_by_day(state)) {
+      auto row = rows_.find(cls->id);
+      if (row == rows_.end()) row = rows_.emplace(cls->id, row_of(state, *cls)).first;
+      day_rows_.push_back(&row->second);
+    }
+    days_fresh_ = true;
   }
   classes_.clear();
   class_records_.clear();
@@ -293,15 +308,33 @@ void KeptShowView::bring_along(const show::ShowState& state) {
   entries_.clear();
 }
 
-ShowView KeptShowView::view(const show::ShowState& state) {
+// The days' order is the classes' order by day, and by id among equals (the
+// stable sort over the classes by id): a total order, so the kept order
+// still holds when every pair of neighbours does, and only the pairs with a
+// class whose record changed can have come apart (a class that came or went
+// has the order made again anyway).
+bool KeptShowView::days_keep_their_order(const show::ShowState& state) const {
+  const auto in_order = [&](const ClassRow& first, const ClassRow& second) {
+    const auto a = state.classes.find(first.id);
+    const auto b = state.classes.find(second.id);
+    if (a == state.classes.end() || b == state.classes.end()) return false;
+    if (show::compare_classes_by_day(b->second, a->second)) return false;
+    return show::compare_classes_by_day(a->second, b->second) || first.id < second.id;
+  };
+  for (std::size_t i = 0; i < day_rows_.size(); ++i) {
+    if (!class_records_.contains(day_rows_[i]->id)) continue;
+    if (i > 0 && !in_order(*day_rows_[i - 1], *day_rows_[i])) return false;
+    if (i + 1 < day_rows_.size() && !in_order(*day_rows_[i], *day_rows_[i + 1])) return false;
+  }
+  return true;
+}
+
+ShowView KeptShowView::assemble(const show::ShowState& state, bool take_rows) {
   bring_along(state);
   ShowView view;
   view.id = id_;
   view.event = event_view(state);
-  for (const show::Class* cls : detail::classes_by_day(state)) {
-    const auto row = rows_.find(cls->id);
-    detail::add_day_row(view, row != rows_.end() ? row->second : row_of(state, *cls));
-  }
+  for (ClassRow* row : day_rows_) detail::add_day_row(view, take_rows ? std::move(*row) : *row);
   std::set<std::uint64_t> set_up;
   for (const auto& [class_id, cls] : state.classes) set_up.insert(cls.published);
   for (const auto& [id, published] : state.published_classes) {
@@ -318,9 +351,30 @@ ShowView KeptShowView::view(const show::ShowState& state) {
   return view;
 }
 
+void KeptShowView::give_rows_back(ShowView& view) {
+  std::size_t next = 0;
+  for (Day& day : view.days) {
+    for (ClassRow& row : day.classes) *day_rows_[next++] = std::move(row);
+  }
+}
+
+ShowView KeptShowView::view(const show::ShowState& state) {
+  return assemble(state, false);
+}
+
 const std::string& KeptShowView::text(const show::ShowState& state) {
   if (!text_fresh_) {
-    text_ = base::json::to_value_text(view(state));
+    // The rows lend themselves to the view while it is written, and are
+    // given back after; should the writing fail, everything is made again.
+    ShowView view = assemble(state, true);
+    try {
+      text_ = base::json::to_value_text(view);
+    } catch (...) {
+      give_rows_back(view);
+      note_everything();
+      throw;
+    }
+    give_rows_back(view);
     text_fresh_ = true;
   }
   return text_;

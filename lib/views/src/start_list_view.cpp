@@ -31,13 +31,18 @@ std::string upper_case(std::string_view text) {
   return out;
 }
 
-void put_detail(std::map<std::string, std::string>& more, const char* key, std::string_view value) {
+// The details of a rider line as they are found, each key once; made into
+// the line's map in key order at the end, so that each goes in at the map's
+// end without a search.
+using Details = std::vector<std::pair<std::string_view, std::string>>;
+
+void put_detail(Details& more, std::string_view key, std::string_view value) {
   const std::string_view trimmed = base::trim_white_space(value);
-  if (!trimmed.empty()) more[key] = std::string(trimmed);
+  if (!trimmed.empty()) more.emplace_back(key, trimmed);
 }
 
-void put_member(std::map<std::string, std::string>& more, const char* key,
-                const nlohmann::json& record, const char* member) {
+void put_member(Details& more, std::string_view key, const nlohmann::json& record,
+                const char* member) {
   if (!record.is_object()) return;
   const auto found = record.find(member);
   if (found != record.end() && found->is_string()) {
@@ -46,8 +51,8 @@ void put_member(std::map<std::string, std::string>& more, const char* key,
 }
 
 // A text as it stands, an unsigned integer in decimal, else nothing.
-void put_text_or_count(std::map<std::string, std::string>& more, const char* key,
-                       const nlohmann::json& record, const char* member) {
+void put_text_or_count(Details& more, std::string_view key, const nlohmann::json& record,
+                       const char* member) {
   if (!record.is_object()) return;
   const auto found = record.find(member);
   if (found == record.end()) return;
@@ -58,8 +63,7 @@ void put_text_or_count(std::map<std::string, std::string>& more, const char* key
   }
 }
 
-void put_decimal(std::map<std::string, std::string>& more, const char* key,
-                 const std::optional<base::Decimal>& value) {
+void put_decimal(Details& more, std::string_view key, const std::optional<base::Decimal>& value) {
   if (value) put_detail(more, key, base::trim_trailing_zeros(*value).to_string());
 }
 
@@ -75,7 +79,9 @@ bool team_not_starting(const ShowState& state, const std::string& team) {
 
 struct LineContext {
   const ShowState& state;
-  const std::vector<show::Start>& starts;
+  // The start numbers of the class's starts by entry, ascending; of two
+  // starts of one entry the first.
+  const std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>>& numbers;
   const std::map<std::uint64_t, CarriedValue>& carried;
 };
 
@@ -95,8 +101,12 @@ std::optional<StartLine> convert_line(const show::StartListRow& row, const LineC
       starter.entry = line.entry;
       starter.person = entry.rider;
       starter.position = line.position;
-      const auto start = std::ranges::find(context.starts, line.entry, &show::Start::entry);
-      if (start != context.starts.end()) starter.start_number = start->start_number;
+      const auto number =
+          std::ranges::lower_bound(context.numbers, line.entry, std::less<>(),
+                                   &std::pair<std::uint64_t, std::optional<std::uint32_t>>::first);
+      if (number != context.numbers.end() && number->first == line.entry) {
+        starter.start_number = number->second;
+      }
       starter.time = time_text(line.time);
       RiderDisplay rider = rider_display(context.state, entry);
       starter.rider = std::move(rider.name);
@@ -221,7 +231,8 @@ std::map<std::uint64_t, CarriedValue> collect_class_start_rows(const ShowState& 
 
 std::map<std::string, std::string> start_line_details(const ShowState& state,
                                                       const show::Entry& entry) {
-  std::map<std::string, std::string> more;
+  Details more;
+  more.reserve(16);
   const auto person = state.persons.find(entry.rider);
   const show::Person* registered = person == state.persons.end() ? nullptr : &person->second;
   if (registered != nullptr) {
@@ -249,7 +260,7 @@ std::map<std::string, std::string> start_line_details(const ShowState& state,
       }
       const auto permit = horse.find("hat_pony_startbewilligung");
       if (permit != horse.end() && permit->is_boolean() && permit->get<bool>()) {
-        more["pony_permit"] = "\u2713";
+        more.emplace_back("pony_permit", "\u2713");
       }
     }
     put_member(more, "signalement", horse, "pferd_signalement");
@@ -276,7 +287,10 @@ std::map<std::string, std::string> start_line_details(const ShowState& state,
     put_detail(more, "remark", clear_removed_placeholder(note->second.remarks));
   }
   put_detail(more, "note", clear_removed_placeholder(entry.comment));
-  return more;
+  std::ranges::sort(more, std::less<>(), &std::pair<std::string_view, std::string>::first);
+  std::map<std::string, std::string> details;
+  for (auto& [key, value] : more) details.emplace_hint(details.end(), key, std::move(value));
+  return details;
 }
 
 std::optional<std::uint64_t> parse_programme_minutes(std::string_view text) {
@@ -343,7 +357,9 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
   show::StartListRows built = show::build_start_list(state, class_id);
 
   StartListView view;
-  view.class_row = build_class_row(state, cls);
+  const std::vector<std::uint64_t> unplaced = unplaced_entries(state, cls.published);
+  view.class_row =
+      detail::build_class_row(state, cls, detail::count_class_row(state, cls, unplaced.size()));
   view.published_by_name = !built.numbered && cls.teams.empty();
   view.start_numbers = built.numbered;
   view.start_times = built.timed;
@@ -370,7 +386,12 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
     }
   }
   const std::map<std::uint64_t, CarriedValue> carried = collect_class_start_rows(state, cls.id);
-  const LineContext context{state, starts, carried};
+  std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>> numbers;
+  numbers.reserve(starts.size());
+  for (const show::Start& start : starts) numbers.emplace_back(start.entry, start.start_number);
+  std::ranges::stable_sort(numbers, std::less<>(),
+                           &std::pair<std::uint64_t, std::optional<std::uint32_t>>::first);
+  const LineContext context{state, numbers, carried};
   view.lines.reserve(built.rows.size());
   for (const show::StartListRow& row : built.rows) {
     if (auto line = convert_line(row, context)) view.lines.push_back(std::move(*line));
@@ -381,7 +402,7 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
     if (qualifier != state.classes.end()) view.qualifier = qualifier->second.number;
   }
   view.setup = cls.start_list;
-  for (const std::uint64_t entry : unplaced_entries(state, cls.published)) {
+  for (const std::uint64_t entry : unplaced) {
     const auto held = state.entries.find(entry);
     if (held != state.entries.end())
       view.unplaced.push_back(build_unplaced_row(held->second, state));

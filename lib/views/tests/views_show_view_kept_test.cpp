@@ -139,5 +139,33 @@ TEST(ViewsShowViewKept, FollowsEveryKindOfChange) {
   check("event numbers", {show::EventNumbersSet{true, true}});
 }
 
+// The days keep their order across edits that leave the classes where they
+// are and follow those that move a class: to another day, before another by
+// its position or number, or among classes that sort equal.
+TEST(ViewsShowViewKept, FollowsClassesMovedInTheDays) {
+  show::ShowState state = show::rebuild_show_state(
+      show::synthetic_show({.entries = 90, .classes = 9, .operations = 1500, .seed = 3}));
+  KeptShowView kept(state, "s");
+  ASSERT_EQ(kept.text(state), fresh_text(state));
+  const auto set = [&](const char* what, const std::string& id, auto&& edit) {
+    show::Class cls = state.classes.at(id);
+    edit(cls);
+    offer(state, kept, {show::ClassSet{cls, std::nullopt}});
+    EXPECT_EQ(kept.text(state), fresh_text(state)) << what;
+  };
+  set("time", "class-2", [](show::Class& cls) { cls.time_text = "07:15"; });
+  set("later day", "class-2", [](show::Class& cls) { cls.date = "2024-05-09"; });
+  set("earlier day", "class-8", [](show::Class& cls) { cls.date = "2024-04-30"; });
+  set("position first", "class-5", [](show::Class& cls) { cls.position = 1; });
+  set("position after", "class-3", [](show::Class& cls) { cls.position = 2; });
+  set("position taken away", "class-5", [](show::Class& cls) { cls.position.reset(); });
+  set("number first", "class-9", [](show::Class& cls) { cls.number = "0"; });
+  set("number without digits", "class-4", [](show::Class& cls) { cls.number = "A"; });
+  set("the same as another", "class-6", [](show::Class& cls) { cls.number = "A"; });
+  set("back among the others", "class-4", [](show::Class& cls) { cls.number = "4"; });
+  offer(state, kept, {show::ClassRemoved{"class-7"}});
+  EXPECT_EQ(kept.text(state), fresh_text(state)) << "class taken away";
+}
+
 }  // namespace
 }  // namespace corvano::views

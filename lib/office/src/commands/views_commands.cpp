@@ -158,15 +158,40 @@ json definition_command(Office& office, const json& args) {
   });
 }
 
+// A view of one class as its answer's text, written straight from the view
+// (the window's road): `class`, then `show`.
+template <class Build>
+std::string class_view_text(Office& office, const json& args, Build&& build) {
+  const std::string class_id = string_argument(args, "class");
+  const std::string name = string_argument(args, "show");
+  return with_show(office, name, [&](const show::ShowStore& store) -> std::string {
+    return base::json::to_value_text(build(store.state, class_id));
+  });
+}
+
+views::StartListView page_start_list(const ShowState& state, const std::string& class_id) {
+  return views::build_start_list_view(state, class_id, false);
+}
+
 json start_list_command(Office& office, const json& args) {
   return class_view(office, args, [](const ShowState& state, const std::string& class_id) {
-    return base::json::to_value(views::build_start_list_view(state, class_id, false));
+    return base::json::to_value(page_start_list(state, class_id));
   });
+}
+
+std::string start_list_text(Office& office, const json& args) {
+  return class_view_text(office, args, page_start_list);
 }
 
 json ranking_command(Office& office, const json& args) {
   return class_view(office, args, [](const ShowState& state, const std::string& class_id) {
     return base::json::to_value(views::build_ranking_view(state, class_id));
+  });
+}
+
+std::string ranking_text(Office& office, const json& args) {
+  return class_view_text(office, args, [](const ShowState& state, const std::string& class_id) {
+    return views::build_ranking_view(state, class_id);
   });
 }
 
@@ -269,12 +294,12 @@ const CommandRow kViewsCommands[] = {
     {"prizes", prizes_command},
     {"programmes", programmes_command},
     {"published", published_command},
-    {"ranking", ranking_command},
+    {.name = "ranking", .body = ranking_command, .text = ranking_text},
     {"reference_data", reference_data_command},
     {"registry", registry_command},
     {"sending", sending_command},
     {.name = "show", .text = show_command},
-    {"start_list", start_list_command},
+    {.name = "start_list", .body = start_list_command, .text = start_list_text},
     {"teams", teams_command},
 };
 

@@ -65,8 +65,8 @@
 #include <variant>
 #include <vector>
 
-#include "corvano/base/json_content.hpp"
 #include "corvano/base/box.hpp"
+#include "corvano/base/json_content.hpp"
 #include "corvano/base/json_form.hpp"
 
 namespace corvano::base::json {
@@ -204,6 +204,12 @@ class RecordForm : public Form {
   // The entries of the fields, into an object the caller opened.
   void write_fields(const void* value, TextWriter& out) const;
   void fields_to_value(const void* value, nlohmann::json& object) const;
+  // The entries of `write_value_text` (keys in byte order), into an object
+  // the caller opened, with one more text entry `key`: `text` in its place
+  // among them, standing for a field of the same key as it does in the value
+  // (the tag of a tagged enum).
+  void write_value_fields_with(const void* value, TextWriter& out, std::string_view key,
+                               std::string_view text) const;
 
   void write(const void* value, TextWriter& out) const override;
   nlohmann::json to_value(const void* value) const override;
@@ -253,6 +259,8 @@ class RecordForm : public Form {
   bool unique_keys_ = true;
   // The field numbers in the byte order of their keys (the value's order).
   std::vector<std::size_t> key_order_;
+  // Each field's key as a JSON string, for the writers.
+  std::vector<std::string> quoted_keys_;
   std::function<void(void*)> after_read_;
 };
 
@@ -277,6 +285,7 @@ class NewtypeForm : public Form {
       : access_(std::move(access)), inner_(inner) {}
   void write(const void* value, TextWriter& out) const override;
   nlohmann::json to_value(const void* value) const override;
+  void write_value_text(const void* value, TextWriter& out) const override;
   void read(Content&& in, const Rules& rules, void* value) const override;
   void read_text(TextReader& in, void* value) const override;
   bool equal(const void* a, const void* b) const override;
@@ -377,6 +386,7 @@ class ExternalEnumForm : public EnumForm {
   using EnumForm::EnumForm;
   void write(const void* value, TextWriter& out) const override;
   nlohmann::json to_value(const void* value) const override;
+  void write_value_text(const void* value, TextWriter& out) const override;
   void read(Content&& in, const Rules& rules, void* value) const override;
 };
 
@@ -394,6 +404,7 @@ class TaggedEnumForm : public EnumForm {
   const std::string& tag() const { return tag_; }
   void write(const void* value, TextWriter& out) const override;
   nlohmann::json to_value(const void* value) const override;
+  void write_value_text(const void* value, TextWriter& out) const override;
   void read(Content&& in, const Rules& rules, void* value) const override;
   void read_text(TextReader& in, void* value) const override;
   // The variant index of a tag value given as content.
@@ -598,6 +609,19 @@ class MapFormBase : public Form {
   explicit MapFormBase(const Form& item) : item_(item) {}
   void write(const void* value, TextWriter& out) const override;
   nlohmann::json to_value(const void* value) const override;
+  // Keys in the map's order, which is the value's; a map with a key that is
+  // not UTF-8 goes by its value (the dump replaces the key's bytes).
+  void write_value_text(const void* value, TextWriter& out) const override;
+
+ protected:
+  // The pieces of that writing for the typed maps (TextWriter is only
+  // declared here).
+  static bool keys_valid_utf8(std::string_view key);
+  static void write_object_begin(TextWriter& out);
+  static void write_entry_key(TextWriter& out, std::string_view key);
+  static void write_object_end(TextWriter& out);
+
+ public:
   void read(Content&& in, const Rules& rules, void* value) const override;
   // Entry by entry on the quick road, else buffered.
   void read_text(TextReader& in, void* value) const override;
@@ -611,6 +635,7 @@ class MapFormBase : public Form {
   // The entry of `key`, reset to a default item.
   virtual void* slot(void* value, const std::string& key) const = 0;
   virtual void clear(void* value) const = 0;
+  const Form& item() const { return item_; }
 
  private:
   const Form& item_;
@@ -622,6 +647,23 @@ class MapForm final : public MapFormBase {
 
  public:
   MapForm() : MapFormBase(form_of<X>()) {}
+
+  // Straight over the map (an answer's maps are many and small).
+  void write_value_text(const void* value, TextWriter& out) const override {
+    const M& map = *static_cast<const M*>(value);
+    for (const auto& [key, entry] : map) {
+      if (!keys_valid_utf8(key)) {
+        MapFormBase::write_value_text(value, out);
+        return;
+      }
+    }
+    write_object_begin(out);
+    for (const auto& [key, entry] : map) {
+      write_entry_key(out, key);
+      item().write_value_text(&entry, out);
+    }
+    write_object_end(out);
+  }
 
  protected:
   std::size_t size(const void* value) const override {
@@ -643,6 +685,7 @@ class PairFormBase : public Form {
   PairFormBase(const Form& first, const Form& second) : first_(first), second_(second) {}
   void write(const void* value, TextWriter& out) const override;
   nlohmann::json to_value(const void* value) const override;
+  void write_value_text(const void* value, TextWriter& out) const override;
   void read(Content&& in, const Rules& rules, void* value) const override;
   bool equal(const void* a, const void* b) const override;
 

@@ -181,6 +181,8 @@ class TextWriter {
   void begin_array();
   void end_array();
   void key(std::string_view key);
+  // A key given as its JSON string, quotation marks and escapes included.
+  void quoted_key(std::string_view quoted);
   void null();
   void boolean(bool b);
   void u64(std::uint64_t n);

@@ -19,8 +19,9 @@
 // rows must see the name they were called by (the account commands, handed
 // on whole) gives `named` instead of `body`; one whose answer is large and
 // goes out as text gives `text`, which writes that text straight (the text
-// of the value's dump, byte for byte). A command whose body is not built has
-// no row: its name answers "unknown command <name>".
+// of the value's dump, byte for byte), alone or beside a `body` that answers
+// the value road without parsing the text. A command whose body is not built
+// has no row: its name answers "unknown command <name>".
 
 #include <nlohmann/json.hpp>
 #include <span>
@@ -46,7 +47,7 @@ struct CommandRow {
 
 // Matches the name byte for byte and runs its row; "unknown command <name>"
 // when no row has it. A `Failure` of the body becomes the error answer. The
-// value of a `text` row is its text parsed.
+// value of a row with `text` alone is its text parsed.
 CommandAnswer dispatch_office_command(Office& office, std::string_view command,
                                       const nlohmann::json& args);
 // The same as text: a `text` row's own, another row's value dumped.

@@ -71,6 +71,13 @@ class KeptShowView {
   void remove_entry(std::uint64_t id);
   void recount_unplaced(const show::ShowState& state, const std::set<std::uint64_t>& published);
   ClassRow row_of(const show::ShowState& state, const show::Class& cls) const;
+  // The view of the state, its rows moved out of `rows_` when `take_rows`
+  // (`give_rows_back` returns them).
+  ShowView assemble(const show::ShowState& state, bool take_rows);
+  // Whether each class whose record may have changed still sorts between
+  // its neighbours in the days' order.
+  bool days_keep_their_order(const show::ShowState& state) const;
+  void give_rows_back(ShowView& view);
 
   std::string id_;
   bool everything_ = true;
@@ -82,6 +89,11 @@ class KeptShowView {
   std::set<std::uint64_t> entries_;      // entries to take again
 
   std::map<std::string, ClassRow, std::less<>> rows_;
+  // The rows in the order of the view's days; made again when a class
+  // record may have changed (its date, position or number, or the classes
+  // themselves), kept across edits of results, entries and the like.
+  std::vector<ClassRow*> day_rows_;
+  bool days_fresh_ = false;
   std::unordered_map<std::uint64_t, EntryFacts> facts_;
   // The entries of each published class, ascending.
   std::map<std::uint64_t, std::vector<std::uint64_t>> by_published_;

@@ -1,0 +1,100 @@
+// The start-list and ranking answers go out as text written straight from
+// their views: byte for byte the dump of the views' JSON values, the road
+// they took before, on synthetic shows of several sizes and on small shows
+// with teams, breaks, rider details and texts that are not UTF-8.
+
+#include <gtest/gtest.h>
+
+#include "corvano/show/synthetic_show.hpp"
+#include "corvano/views/ranking_view.hpp"
+#include "corvano/views/start_list_view.hpp"
+#include "views_fixture.hpp"
+
+namespace corvano::views {
+namespace {
+
+using testing::RowsShow;
+
+std::string dump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The text of the view `build` makes, or its failure's message, and the same
+// by the view's value.
+template <class Build>
+std::pair<std::string, std::string> both_roads(Build&& build) {
+  std::string text;
+  std::string value;
+  try {
+    const auto view = build();
+    text = base::json::to_value_text(view);
+    value = dump(base::json::to_value(view));
+  } catch (const base::Failure& failure) {
+    text = value = "failure: " + failure.message();
+  }
+  return {text, value};
+}
+
+void expect_answers_as_their_values(const show::ShowState& state, const std::string& what) {
+  for (const auto& [class_id, cls] : state.classes) {
+    for (const bool as_built : {false, true}) {
+      const auto [text, value] =
+          both_roads([&] { return build_start_list_view(state, class_id, as_built); });
+      EXPECT_EQ(text, value) << what << ", start list of " << class_id;
+    }
+    const auto [text, value] = both_roads([&] { return build_ranking_view(state, class_id); });
+    EXPECT_EQ(text, value) << what << ", ranking of " << class_id;
+  }
+}
+
+// The synthetic show's scoring tables name their blocks' fields only; with
+// their rounds' fields defined its jumping classes can be ranked.
+void define_result_fields(show::ShowState& state) {
+  for (auto& [id, table] : state.scoring_tables) {
+    table.definition =
+        R"({"sichtbare_felder":["zeit_initial_1","strafpunkte_initial_1"],)"
+        R"("bloecke":[{"definierte_felder":["strafpunkte_initial_1","zeit_initial_1"],)"
+        R"("zeit":["zeit_initial_1"],"strafpunkte":["strafpunkte_initial_1"]}]})";
+  }
+}
+
+TEST(ViewsAnswerText, SyntheticShowsAnswerTheTextOfTheirValues) {
+  const std::vector<show::SyntheticShowSize> sizes = {
+      {.entries = 90, .classes = 9, .operations = 2000, .seed = 1},
+      {.entries = 210, .classes = 3, .operations = 1500, .seed = 2},
+      {.entries = 600, .classes = 30, .operations = 6000, .seed = 3}};
+  for (const show::SyntheticShowSize& size : sizes) {
+    show::ShowState state = show::rebuild_show_state(show::synthetic_show(size));
+    const std::string what = std::to_string(size.operations) + " operations";
+    expect_answers_as_their_values(state, what);
+    define_result_fields(state);
+    expect_answers_as_their_values(state, what + ", ranked");
+  }
+}
+
+TEST(ViewsAnswerText, TeamsBreaksDetailsAndBrokenTexts) {
+  RowsShow show;
+  show.published(1, "1", "CS", 2);
+  show.team("t1", "Bern \xc3(");
+  show.team("t2", "Thun \"Nord\"");
+  for (std::uint64_t id = 1; id <= 4; ++id) show.entry(id, 1).team = id <= 2 ? "t1" : "t2";
+  show.entry(3, 1).status = show::EntryStatus::NotStarting;
+  show.entry(1, 1).comment = "bring \xe2\x82 papers\t";
+  show.entry(2, 1).horses_on_entry = {nlohmann::json{{"pferdename", "Bijou\x01"},
+                                                     {"pony_groessenkategorie", " b "},
+                                                     {"hat_pony_startbewilligung", true}}};
+  show.entry(2, 1).fee_paid = testing::dec("12.50");
+  show.entry(5, 1);
+  show.person(1005).first_name = "Zo\xc3\xab";
+  auto& teams = show.add_class("c", 1);
+  teams.teams = {"t1", "t2"};
+  teams.start_list.layout.value = show::StartListLayout::StartTimes{{720}, 10, {{730, 750}}, false};
+  show.starts("c", {1, 2, 3, 4}, {1, 1, 2, 2});
+  auto& plain = show.add_class("d", 1);
+  plain.start_numbers_assigned = true;
+  show.starts("d", {4, 2});
+  expect_answers_as_their_values(show.state(), "small show");
+}
+
+}  // namespace
+}  // namespace corvano::views
