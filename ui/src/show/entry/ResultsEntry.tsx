@@ -295,19 +295,20 @@ export function ResultsEntry({ classId }: { classId: string }) {
             <thead>
               {rounds.length > 1 && !special && (
                 <tr className="text-ink-3">
-                  <th colSpan={data.qualifier !== null ? 4 : 3} />
+                  <th colSpan={3} className={STICKY_LEFT[2]} />
+                  {data.qualifier !== null && <th />}
                   {rounds.map((r) => (
                     <th key={r.round} colSpan={r.fields.length} className="border-b border-line px-1 text-center">
                       {roundTitle(r.round, data, say)}
                     </th>
                   ))}
-                  <th colSpan={4} />
+                  <th colSpan={4} className={STICKY_RIGHT[0]} />
                 </tr>
               )}
               <tr className="border-b border-line text-left text-ink-3">
-                <th className="px-1">#</th>
-                <th className="px-1">{texts.t("start_no")}</th>
-                <th className="px-1">{texts.t("rider")}</th>
+                <th className={`px-1 ${STICKY_LEFT[0]}`}>#</th>
+                <th className={`px-1 ${STICKY_LEFT[1]}`}>{texts.t("start_no")}</th>
+                <th className={`px-1 ${STICKY_LEFT[2]}`}>{texts.t("rider")}</th>
                 {data.qualifier !== null && (
                   <th className="px-1" title={texts.t("carried_hint")}>
                     {texts.t("carried")}
@@ -318,18 +319,18 @@ export function ResultsEntry({ classId }: { classId: string }) {
                     {special ? fieldLabel(f, data, say) : kindLabel(f, data, say)}
                   </th>
                 ))}
-                <th className="px-1">{texts.t("status_col")}</th>
-                <th className="px-1 text-right">{texts.t("rank")}</th>
-                <th className="px-1 text-right">{texts.t(data.points ? "field_points" : "pen_short")}</th>
-                <th className="px-1 text-right">{texts.t("time_short")}</th>
+                <th className={`px-1 ${STICKY_RIGHT[0]}`}>{texts.t("status_col")}</th>
+                <th className={`px-1 text-right ${STICKY_RIGHT[1]}`}>{texts.t("rank")}</th>
+                <th className={`px-1 text-right ${STICKY_RIGHT[2]}`}>{texts.t(data.points ? "field_points" : "pen_short")}</th>
+                <th className={`px-1 text-right ${STICKY_RIGHT[3]}`}>{texts.t("time_short")}</th>
               </tr>
             </thead>
             <tbody>
               {data.lines.map((l) => (
                 <tr key={l.entry} className="border-b border-line/60" data-testid={`result-line-${l.start_number ?? l.position}`}>
-                  <td className="px-1 tabular-nums text-ink-3">{l.position}</td>
-                  <td className="px-1 tabular-nums">{l.start_number}</td>
-                  <td className={`px-1 ${l.not_starting ? "line-through opacity-60" : ""}`}>
+                  <td className={`px-1 tabular-nums text-ink-3 ${STICKY_LEFT[0]}`}>{l.position}</td>
+                  <td className={`px-1 tabular-nums ${STICKY_LEFT[1]}`}>{l.start_number}</td>
+                  <td className={`px-1 ${STICKY_LEFT[2]} ${l.not_starting ? "line-through opacity-60" : ""}`}>
                     <div>
                       {l.rider} {l.hors_concours && <span className="text-amber-600">HC</span>}
                     </div>
@@ -341,8 +342,8 @@ export function ResultsEntry({ classId }: { classId: string }) {
                       {input(l, f)}
                     </td>
                   ))}
-                  <td className="px-1">{status(l)}</td>
-                  <td className={`px-1 text-right tabular-nums ${l.placed ? "font-semibold text-accent" : ""}`} title={l.manual_rank ? texts.t("rank_set_by_hand") : undefined}>
+                  <td className={`px-1 ${STICKY_RIGHT[0]}`}>{status(l)}</td>
+                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[1]} ${l.placed ? "font-semibold text-accent" : ""}`} title={l.manual_rank ? texts.t("rank_set_by_hand") : undefined}>
                     {rankText(l)}
                     {notRanked(l) && (
                       <div className="text-left text-xs font-normal text-warn" data-testid="not-ranked">
@@ -350,8 +351,8 @@ export function ResultsEntry({ classId }: { classId: string }) {
                       </div>
                     )}
                   </td>
-                  <td className="px-1 text-right tabular-nums">{l.faults}</td>
-                  <td className="px-1 text-right tabular-nums">{lineTime(l.time, discipline)}</td>
+                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[2]}`}>{l.faults}</td>
+                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[3]}`}>{lineTime(l.time, discipline)}</td>
                 </tr>
               ))}
             </tbody>
@@ -361,6 +362,22 @@ export function ResultsEntry({ classId }: { classId: string }) {
     </div>
   );
 }
+
+// The columns a secretary reads while typing stay in view when the fields scroll sideways: who
+// starts on the left, the status, rank, penalties and time on the right. Each has a fixed width so
+// that the next one sticks where it ends.
+const STICKY = "sticky z-[1] bg-bg";
+const STICKY_LEFT = [
+  `${STICKY} left-0 w-10 min-w-10 max-w-10`,
+  `${STICKY} left-10 w-14 min-w-14 max-w-14`,
+  `${STICKY} left-24 w-44 min-w-44 max-w-44 truncate border-r border-line`,
+];
+const STICKY_RIGHT = [
+  `${STICKY} right-[13rem] w-36 min-w-36 max-w-36 border-l border-line`,
+  `${STICKY} right-[9.5rem] w-14 min-w-14 max-w-14`,
+  `${STICKY} right-20 w-[4.5rem] min-w-[4.5rem] max-w-[4.5rem]`,
+  `${STICKY} right-0 w-20 min-w-20 max-w-20`,
+];
 
 /**
  * The wide table's box. A table wider than the screen scrolls sideways in it; the box then keeps
