@@ -984,15 +984,22 @@ def build():
     }
 
 
-def main():
-    sample = build()
-    text = json.dumps(sample, ensure_ascii=False, indent=None, separators=(",", ":"), sort_keys=True)
+def write(value, indent=None):
+    """Writes the value as JSON to the file named on the command line, else to
+    standard output: keys sorted, compact unless an indent is given."""
+    separators = (",", ":") if indent is None else (",", ": ")
+    text = json.dumps(value, ensure_ascii=False, indent=indent, separators=separators,
+                      sort_keys=True)
     if len(sys.argv) > 1:
         with open(sys.argv[1], "w", encoding="utf-8") as out:
             out.write(text)
             out.write("\n")
     else:
         sys.stdout.write(text + "\n")
+
+
+def main():
+    write(build())
 
 
 if __name__ == "__main__":

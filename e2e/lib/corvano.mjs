@@ -297,6 +297,19 @@ async function startOnce(binary, dataHome, server, env) {
   }
 }
 
+// Removes a start's temporary home. WebKit's helper processes can still be
+// writing their storage there for a moment after the driver has ended them
+// (seen on a loaded machine as ENOTEMPTY), so the removal is tried again for
+// a few seconds; what still cannot be removed is left to the system's
+// temporary folder rather than failing the test that used it.
+function removeHome(home) {
+  try {
+    rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 250 });
+  } catch (failure) {
+    console.error(`e2e: the temporary folder ${home} stays: ${failure.message}`);
+  }
+}
+
 // `env`: more environment for the program (the test build's CORVANO_TEST_UPDATE_* hooks).
 export async function startCorvano({ name = "corvano", setup, attempts = 3, signedIn = true, env = {} } = {}) {
   const binary = process.env.CORVANO_BIN;
@@ -342,7 +355,7 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
     }
     await (await serviceStarting.catch(() => null))?.close();
     await relay.close();
-    rmSync(home, { recursive: true, force: true });
+    removeHome(home);
     throw new Error(`Corvano did not start under WebKitWebDriver:\n${failures.join("\n")}`);
   }
   // The address the window is pointed at.
@@ -439,7 +452,7 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
       await stopDriver();
       await service.close();
       await relay.close();
-      rmSync(home, { recursive: true, force: true });
+      removeHome(home);
     },
   };
   if (signedIn) {

@@ -247,6 +247,17 @@ test("the marathon's entry keeps who, status, rank, penalties and time in view; 
     await app.session.execute(`const b = document.querySelector('[data-testid="results-scroll"]'); b.scrollLeft = b.scrollWidth;`);
     assert.deepEqual(await app.session.execute(inView), { who: true, status: true, last: true }, `${width} × ${height}, scrolled`);
   }
+  // A field typed into far to the right is brought clear of the columns that stay in view.
+  const clear = await app.session.execute(`
+    const box = document.querySelector('[data-testid="results-scroll"]');
+    box.scrollLeft = 0;
+    const line = document.querySelector('[data-testid^="result-line-"]');
+    const inputs = [...line.querySelectorAll("input")];
+    const field = inputs[inputs.length - 2];
+    field.focus();
+    const r = field.getBoundingClientRect();
+    return r.left >= line.children[2].getBoundingClientRect().right - 1 && r.right <= line.querySelector('[data-testid="status"]').closest("td").getBoundingClientRect().left + 1;`);
+  assert.equal(clear, true, "the focused field clear of the fixed columns");
   await app.session.command("POST", "/window/rect", { width: 1440, height: 900 });
   // A clock reading with its tenth is shown whole.
   const clock = await waitUntil("the clock reading shown", () =>

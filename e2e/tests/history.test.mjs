@@ -2,13 +2,17 @@
 // one had renamed from the same name: its log reaches the show (its archive, with the other
 // computer's operation added, is imported), the conflicts toast and indicator show when the show
 // opens, and the dialog puts this computer's name back. Then the history reads in German.
-// Screenshots of the indicator, the conflicts dialog and the German history are saved.
+// Screenshots of the indicator, the conflicts dialog and the German history are saved. Last, on an
+// online show, another computer (its operations sent to the web service's stand-in by the test)
+// renames a class earlier than this one did; this computer's name is kept, the other computer puts
+// its own back, and this computer's card says so in French, German and Italian, shows the name it
+// lost and puts that one back.
 
 import assert from "node:assert/strict";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { after, before } from "node:test";
 import { readShowArchive, writeShowArchive } from "../lib/archive.mjs";
-import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, defaultUser, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
 
 const MINE = "Prix du matin";
 const THEIRS = "Prix de l’après-midi";
@@ -90,4 +94,99 @@ test("the history reads in German, with the other computer's change under its au
   await app.waitForText('[data-testid="history-screen"]', theirs.text);
   await app.waitForText('[data-testid="history-screen"]', "Bert · tablet-bert");
   await app.screenshot("history-de");
+});
+
+// The web service's stand-in as another computer of the same user sees it: its operation log of an
+// online show, and the operations it sends there.
+async function otherComputer() {
+  const ask = async (path, body) => {
+    const answer = await fetch(`${app.service.base}/api${path}`, {
+      method: body ? "POST" : "GET",
+      headers: { "content-type": "application/json", ...(token ? { authorization: `Bearer ${token}` } : {}) },
+      body: body ? JSON.stringify(body) : undefined,
+    });
+    assert.equal(answer.status, 200, `${path}: ${answer.status}`);
+    return answer.json();
+  };
+  let token = null;
+  ({ token } = await ask("/login", { email: defaultUser.email, password: defaultUser.password }));
+  return {
+    async log(remote) {
+      const ops = [];
+      for (let cursor = 0, more = true; more; ) {
+        const page = await ask(`/shows/${encodeURIComponent(remote)}/ops?after=${cursor}`);
+        ops.push(...page.ops);
+        ({ cursor, more } = page);
+      }
+      return ops;
+    },
+    send: (remote, ops) => ask(`/shows/${encodeURIComponent(remote)}/ops`, { ops }),
+  };
+}
+
+test("a conflict card stays true after the other computer puts its version back, in three languages", async () => {
+  const veltraFile = resolve(import.meta.dirname, "..", "..", "lib", "veltra", "tests", "data", "ended_event.txt");
+  const [event] = await app.call("veltra_events", { path: veltraFile });
+  const { show: online } = await app.call("import_veltra", { path: veltraFile, event: event.id, mode: "ended" });
+  const summary = (await app.call("library")).find((each) => each.id === online);
+  await app.service.command({ add_event: { access_key: "e2e-history-key", event_id: summary.event.id, name: online } });
+  const made = await app.call("put_online", { show: online, access_key: "e2e-history-key" });
+  assert.equal(made.outcome, "made", JSON.stringify(made));
+  // A class of the show that is not final.
+  const view = await app.call("show", { show: online });
+  const open = view.days.flatMap((day) => day.classes).find((each) => each.status !== "final");
+  const classId = open?.id ?? (await app.call("set_up_class", { show: online, published: view.not_set_up[0].id })).class;
+  const name = async () => (await app.call("start_list", { show: online, class: classId })).class.name;
+  // Synchronises until the check holds (the page synchronises too, and a second synchronisation
+  // meanwhile answers at once).
+  const syncUntil = (what, check) =>
+    waitUntil(
+      what,
+      async () => {
+        await app.call("sync", { show: online });
+        return check();
+      },
+      { timeout: 60_000 },
+    );
+
+  // This computer's name, sent; the other computer's, from the same name a moment before.
+  await app.call("edit_class", { show: online, class: classId, name: "(B)" });
+  const other = await otherComputer();
+  const mine = await syncUntil("this computer's name sent", async () => {
+    const sent = (await other.log(made.remote)).findLast((op) => op.change.kind === "ClassSet");
+    return sent?.change.class.name === "(B)" && sent;
+  });
+  const device = "tablet-albert";
+  const theirs = (millis, change) => ({ id: `${device}:${millis}:0`, stamp: { millis, counter: 0, device }, author: "Albert", change });
+  await other.send(made.remote, [theirs(mine.stamp.millis - 1, { ...mine.change, class: { ...mine.change.class, name: "(A)" } })]);
+  await syncUntil("the collision", async () => (await app.call("conflicts", { show: online })).conflicts.length === 1);
+  assert.equal(await name(), "(B)");
+  // The other computer puts its name back over this one's.
+  await other.send(made.remote, [theirs(mine.stamp.millis + 1, { kind: "ClassSet", class: { ...mine.change.class, name: "(A)" }, seen: mine.change.class })]);
+  await syncUntil("the other computer's name back", async () => (await name()) === "(A)");
+
+  const cases = [
+    { language: "it", told: "In seguito Albert ha ripristinato l’altra versione.", restore: "Ripristinare la mia versione" },
+    { language: "de", told: "Danach hat Albert die andere Version wiederhergestellt.", restore: "Meine Version wiederherstellen" },
+    { language: "fr", told: "Par la suite, Albert a remis l’autre version.", restore: "Remettre ma version" },
+  ];
+  for (const { language, told, restore } of cases) {
+    await app.session.execute("localStorage.setItem('language', arguments[0])", language);
+    await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, online);
+    await app.reload();
+    await clickFirst(app, '[data-testid="conflicts-indicator"]');
+    await app.waitForText('[data-testid="conflict-restored"]', told);
+    const card = await app.waitForText('[data-testid="conflict-card"]', "(B)");
+    // Kept: the other computer's name; replaced: this one's, which the button puts back.
+    assert.match(card, /\(A\)\s+\(B\)/);
+    await app.waitForText('[data-testid="conflict-restore"]', restore);
+    if (language === "it") await app.screenshot("conflict-restored-it");
+  }
+  await clickFirst(app, '[data-testid="conflict-restore"]');
+  await waitUntil("this computer's name back", async () => (await name()) === "(B)");
+  const { conflicts } = await app.call("conflicts", { show: online });
+  assert.deepEqual(
+    conflicts.map((c) => [c.seen, c.restored, c.items[0].kept]),
+    [[true, false, "(B)"]],
+  );
 });

@@ -5,7 +5,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
 import { focused, focusedIn, KEY, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
@@ -73,6 +73,36 @@ test("fast mode: a digit and a point store the half mark once and move on", asyn
   await waitUntil("the half mark stored", async () => (await storedMark(riders[0], judges[1], movements[0])) === "6.5");
   assert.equal((await focused(app)).label, `E ${movements[1]}`);
   await clickFirst(app, '[data-testid="fast-marks"]');
+});
+
+test("fast mode: a digit typed right after the point belongs to the half mark, never to the next movement", async () => {
+  const rider = riders[1];
+  await clickReading(app, '[data-testid="sheet-riders"] button', rider.rider);
+  await app.waitForText('[data-testid="sheet"]', rider.rider);
+  await clickFirst(app, '[data-testid="fast-marks"]');
+  try {
+    // "6.5" and "7,0" typed out whole: the mark meant, and nothing in the movement after.
+    await clickFirst(app, mark("C", movements[0]));
+    await press(app, "6.5", "7,0");
+    await waitUntil("both marks stored", async () => (await storedMark(rider, judges[0], movements[1])) === "7.0");
+    assert.equal(await storedMark(rider, judges[0], movements[0]), "6.5");
+    assert.equal(await storedMark(rider, judges[0], movements[2]), undefined, "nothing reached the third movement");
+    assert.deepEqual(await focused(app), { tag: "input", label: `C ${movements[2]}`, value: "", testid: null });
+
+    // "9.3" is no mark: the 3 is refused in the mark's own field, which says why; 9.5 stays stored.
+    await press(app, "9.3");
+    const message = await app.waitForText('[data-testid="sheet"] [data-testid="entry-problem"]', "demi-points");
+    assert.match(message, /non enregistré/i);
+    assert.deepEqual(await focused(app), { tag: "input", label: `C ${movements[2]}`, value: "9.3", testid: null });
+    await press(app, "8", KEY.enter);
+    await waitUntil("the mark corrected", async () => (await storedMark(rider, judges[0], movements[2])) === "8");
+    await new Promise((done) => setTimeout(done, 500));
+    assert.equal(await storedMark(rider, judges[0], movements[3]), undefined, "nothing reached the fourth movement");
+  } finally {
+    await clickFirst(app, '[data-testid="fast-marks"]');
+    await clickReading(app, '[data-testid="sheet-riders"] button', riders[0].rider);
+    await app.waitForText('[data-testid="sheet"]', riders[0].rider);
+  }
 });
 
 test("an invalid mark says what a mark is, stays shown until corrected or escaped, and is not stored", async () => {

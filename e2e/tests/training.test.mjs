@@ -1,7 +1,8 @@
-// The settings' training tab in the real window: without the demonstration events' keys the two
-// demonstration rows say how to get one; with them, a row loads the federation's demonstration
-// event through the web service and opens its show, whose file is in the library. A demonstration
-// key typed in the open-with-key dialog leads to that tab.
+// The settings' training tab in the real window, on a fresh install: each demonstration row loads
+// its event from the web service for the signed-in account (no key needed), says meanwhile that the
+// service is preparing it, and opens the new show, whose file and the copies of the federation's
+// answers are in the library. A demonstration key typed in the open-with-key dialog is sent to the
+// service as any other key while none is configured; once configured, it leads to that tab.
 
 import assert from "node:assert/strict";
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
@@ -28,38 +29,44 @@ const openTrainingTab = async () => {
   await app.waitForText('[data-testid="training-practice"]', "Concours d’exercice Corvano");
 };
 
-test("without the demonstration keys the rows say how to get one", async () => {
-  await openTrainingTab();
-  await app.waitForText('[data-testid="training-demo"]', "Concours de démonstration");
-  await app.waitForText('[data-testid="training-demo"]', "Redaz Ozaruzevez la remet sur demande");
-  await app.waitForText('[data-testid="training-demo_driving"]', "Concours de démonstration d’attelage");
-  assert.equal((await app.session.findAll('[data-testid="create-demo"]')).length, 0);
-  await app.screenshot("no-key-fr");
+test("each demonstration row loads its event and opens its show", async () => {
+  for (const [row, number, copy] of [
+    ["demo", "DEMO", "demoveranstaltung-getVeranstaltung.json"],
+    ["demo_driving", "DEMO-FA", "demoveranstaltung_fa-getStammdaten.json"],
+  ]) {
+    await app.session.execute('location.hash = "#/"');
+    await openTrainingTab();
+    await app.waitForText(`[data-testid="training-${row}"]`, "Télécharger");
+    await clickFirst(app, `[data-testid="create-${row}"]`);
+    await waitUntil(`the show ${number}`, async () => (await app.session.url()).includes(`/show/${number}/classes`), { timeout: 60_000 });
+    await app.waitForText('[data-testid="classes-screen"]', "Épreuves");
+    const shows = await app.call("library");
+    const made = shows.find((summary) => summary.id === number);
+    assert.equal(made?.training, true, `${number} is a practice show`);
+    assert.ok(existsSync(join(app.libraryFolder, `${number}.show`)));
+    assert.ok(existsSync(join(app.libraryFolder, "redaz-ozaruzevez", copy)));
+  }
+  await app.screenshot("demo-shows-fr");
 });
 
-test("with its key the demonstration event loads and its show opens", async () => {
+test("a demonstration key typed to open a show goes to the service until it is configured", async () => {
+  const typeKey = async () => {
+    await app.session.execute('location.hash = "#/"');
+    await clickFirst(app, '[data-testid="import-menu"]');
+    await clickFirst(app, '[role="menuitem"]');
+    const field = await waitUntil("the key field", () => app.session.find('[data-testid="open-key-form"] input'));
+    await app.session.type(field, "demonstrationkey\uE007");
+  };
+  await typeKey();
+  // The stand-in knows no such key: the service's answer, no way to the training tab.
+  await app.waitForText('[role="dialog"]', "ne connaît pas la clé");
+  assert.equal((await app.session.findAll('[data-testid="open-training-tab"]')).length, 0);
+
   const file = join(app.libraryFolder, "settings.json");
   const settings = existsSync(file) ? JSON.parse(readFileSync(file, "utf8")) : {};
   writeFileSync(file, JSON.stringify({ ...settings, demo_access_keys: ["demonstrationkey", "demonstrationkey_fa"] }, null, 2));
-  await app.service.command({ demo_sample: null });
   await app.reload();
-  await openTrainingTab();
-  await clickFirst(app, '[data-testid="create-demo"]');
-  await waitUntil("the demonstration show", async () => (await app.session.url()).includes("/classes"), { timeout: 60_000 });
-  const shows = await app.call("library");
-  assert.equal(shows.length, 1);
-  assert.equal(shows[0].training, true);
-  assert.ok(existsSync(join(app.libraryFolder, `${shows[0].id}.show`)));
-  assert.ok(existsSync(join(app.libraryFolder, "redaz-ozaruzevez", "demoveranstaltung-getVeranstaltung.json")));
-  await app.waitForText('[data-testid="classes-screen"]', "Épreuves");
-});
-
-test("a demonstration key typed to open a show leads to the training tab", async () => {
-  await app.session.execute('location.hash = "#/"');
-  await clickFirst(app, '[data-testid="import-menu"]');
-  await clickFirst(app, '[role="menuitem"]');
-  const field = await waitUntil("the key field", () => app.session.find('[data-testid="open-key-form"] input'));
-  await app.session.type(field, "demonstrationkey\uE007");
+  await typeKey();
   await clickFirst(app, '[data-testid="open-training-tab"]');
   await app.waitForText('[data-testid="training-demo"]', "Télécharger");
   await app.screenshot("training-tab-fr");

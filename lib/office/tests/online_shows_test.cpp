@@ -101,6 +101,9 @@ TEST_F(OnlineShows, DownloadMakesOneLinkedCopyNamedAfterTheRemoteId) {
 
 TEST_F(OnlineShows, OpenWithKey) {
   EXPECT_EQ(desk.ok("open_with_key", {{"access_key", " "}}), (json{{"outcome", "need_key"}}));
+  // With no demonstration key configured, a typed key goes to the service as any other.
+  EXPECT_NE(desk.ok("open_with_key", {{"access_key", "demonstration"}})["outcome"], "training");
+  EXPECT_EQ(service.last("/api/shows").body, (json{{"access_key", "demonstration"}}));
   update_settings(*desk.office,
                   [](Settings& settings) { settings.demo_access_keys = {"demonstration"}; });
   service.clear_requests();
@@ -245,10 +248,7 @@ TEST_F(OnlineShows, JobsBackOffAndGiveUpAfterTwentyMinutes) {
 }
 
 TEST_F(OnlineShows, TheDemonstrationShowComesFromTheService) {
-  service.set_demo(json::parse(practice_sample_text()));
-  update_settings(*desk.office, [](Settings& settings) {
-    settings.demo_access_keys = {"demonstration", "demonstration_fa"};
-  });
+  service.set_demo(true, json::parse(practice_sample_text()));
   json made = desk.ok("load_demo", {{"driving", true}});
   const std::string name = made["show"];
   EXPECT_TRUE(fs::exists(desk.library() / (name + ".show")));
@@ -257,29 +257,34 @@ TEST_F(OnlineShows, TheDemonstrationShowComesFromTheService) {
   EXPECT_EQ(service.last("/api/demo").body, (json{{"driving", true}}));
   EXPECT_EQ(desk.ok("sync_status", {{"show", name}})["training"], true);
 
+  // A refusal of the service is the user's message of it.
+  service.fail_next("/api/demo", 503, json{{"code", "offline"}});
+  EXPECT_EQ(desk.error("load_demo", {{"driving", false}}),
+            "corvano.app does not answer; try again once the connection is back");
+
+  // Nobody signed in: nothing is asked of the service.
   Computer other("desk-2");
   other.ok("set_server", {{"url", service.base()}});
-  update_settings(*other.office,
-                  [](Settings& settings) { settings.demo_access_keys = {"demonstration"}; });
+  service.clear_requests();
   EXPECT_EQ(other.error("load_demo"), "sign in to corvano.app first");
+  EXPECT_TRUE(service.requests().empty());
 }
 
-// Each demonstration event loads only with its key in the settings; without
-// it nothing is asked of the web service.
-TEST_F(OnlineShows, TheDemonstrationShowNeedsItsKey) {
-  service.set_demo(json::parse(practice_sample_text()));
-  EXPECT_EQ(desk.ok("demo_keys"), (json{{"driving", false}, {"riding", false}}));
-  service.clear_requests();
-  EXPECT_EQ(desk.error("load_demo", {{"driving", false}}),
-            "no key of the demonstration event is set");
-  EXPECT_TRUE(service.requests().empty());
-
-  update_settings(*desk.office,
-                  [](Settings& settings) { settings.demo_access_keys = {" ", "demonstration"}; });
-  EXPECT_EQ(desk.ok("demo_keys"), (json{{"driving", false}, {"riding", true}}));
-  EXPECT_EQ(desk.error("load_demo", {{"driving", true}}),
-            "no key of the demonstration event is set");
-  EXPECT_TRUE(desk.ok("load_demo", {{"driving", false}})["show"].is_string());
+// The stand-in's own demonstration events: every class the riding event
+// publishes is set up with its phases, and so is every driving class.
+TEST_F(OnlineShows, TheServiceHasDemonstrationEventsOfItsOwn) {
+  for (const bool driving : {false, true}) {
+    SCOPED_TRACE(driving ? "driving" : "riding");
+    const std::string name = desk.ok("load_demo", {{"driving", driving}})["show"];
+    EXPECT_EQ(name, driving ? "DEMO-FA" : "DEMO");
+    for (const json& summary : desk.ok("library")) EXPECT_TRUE(summary["training"].get<bool>());
+    const json view = desk.ok("show", {{"show", name}});
+    ASSERT_FALSE(view["not_set_up"].empty());
+    for (const json& published : view["not_set_up"]) {
+      EXPECT_EQ(published["discipline"], driving ? "CA" : "CC");
+      desk.ok("set_up_class", {{"show", name}, {"published", published["id"]}});
+    }
+  }
 }
 
 }  // namespace online_shows_test

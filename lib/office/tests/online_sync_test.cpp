@@ -124,6 +124,83 @@ TEST_F(OnlineSync, TheLaterOfTwoEditsOfOneEntryWinsOnBoth) {
   EXPECT_EQ(desk.comment("E9", 11), "later");
 }
 
+// A class renamed on both computers, the laptop offline: its later name is
+// kept; the desk puts its own back. The laptop's card then tells that the
+// other version came back, shows the name the laptop lost, and puts that
+// one back; after which both cards read as before the desk's restoration.
+TEST_F(OnlineSync, AConflictCardStaysTrueAfterTheOtherComputerRestoresItsVersion) {
+  put_desk_online();
+  const std::string show = open_on_laptop();
+  const auto name = [](Computer& computer, const std::string& name) {
+    return computer.ok("start_list", {{"show", name}, {"class", "k1"}})["class"]["name"];
+  };
+  const auto card = [](Computer& computer, const std::string& name) {
+    const json conflicts = computer.ok("conflicts", {{"show", name}})["conflicts"];
+    EXPECT_EQ(conflicts.size(), 1u) << conflicts.dump();
+    return conflicts.empty() ? json() : conflicts[0];
+  };
+  const auto sides = [](const json& view) {
+    return json{{"kept_here", view["kept"]["here"]},
+                {"replaced_here", view["replaced"]["here"]},
+                {"restored", view.value("restored", json())},
+                {"restorable", view["restorable"]},
+                {"items", view["items"]}};
+  };
+  const auto names = [](const char* kept, const char* replaced) {
+    return json::array(
+        {{{"field", "name"}, {"kept", kept}, {"replaced", replaced}, {"rider", ""}}});
+  };
+
+  desk.ok("edit_class", {{"show", "E9"}, {"class", "k1"}, {"name", "(A)"}});
+  sync(desk, "E9");
+  laptop.now += 10;
+  laptop.ok("edit_class", {{"show", show}, {"class", "k1"}, {"name", "(B)"}});
+  sync(laptop, show);
+  sync(desk, "E9");
+  EXPECT_EQ(name(desk, "E9"), "(B)");
+  const json on_laptop = card(laptop, show);
+  EXPECT_EQ(sides(on_laptop), json({{"kept_here", true},
+                                    {"replaced_here", false},
+                                    {"restored", false},
+                                    {"restorable", true},
+                                    {"items", names("(B)", "(A)")}}));
+
+  desk.now += 20;
+  const std::uint64_t restored_at = desk.now;
+  desk.ok("restore_conflict", {{"show", "E9"}, {"id", card(desk, "E9")["id"]}});
+  EXPECT_EQ(name(desk, "E9"), "(A)");
+  sync(desk, "E9");
+  EXPECT_EQ(sync(laptop, show)["pulled"], 1);
+  EXPECT_EQ(name(laptop, show), "(A)");
+  // The desk put its version back: it is kept now, and the laptop's is the
+  // one replaced, which the laptop can put back.
+  const json restored = card(laptop, show);
+  EXPECT_EQ(restored["id"], on_laptop["id"]);
+  EXPECT_EQ(restored["seen"], false);
+  EXPECT_EQ(restored["kept"]["millis"], restored_at);
+  EXPECT_EQ(restored["replaced"]["millis"], on_laptop["kept"]["millis"]);
+  EXPECT_EQ(sides(restored), json({{"kept_here", false},
+                                   {"replaced_here", true},
+                                   {"restored", true},
+                                   {"restorable", true},
+                                   {"items", names("(A)", "(B)")}}));
+  EXPECT_EQ(card(desk, "E9").value("restored", false), true);
+  EXPECT_EQ(card(desk, "E9")["kept"]["here"], true);
+
+  laptop.now += 30;
+  laptop.ok("restore_conflict", {{"show", show}, {"id", restored["id"]}});
+  EXPECT_EQ(name(laptop, show), "(B)");
+  EXPECT_EQ(card(laptop, show)["seen"], true);
+  sync(laptop, show);
+  sync(desk, "E9");
+  EXPECT_EQ(name(desk, "E9"), "(B)");
+  EXPECT_EQ(sides(card(desk, "E9")), json({{"kept_here", false},
+                                           {"replaced_here", true},
+                                           {"restored", false},
+                                           {"restorable", true},
+                                           {"items", names("(B)", "(A)")}}));
+}
+
 TEST_F(OnlineSync, TwoHundredEditsEachWithSyncsInBetweenLoseNothing) {
   put_desk_online();
   const std::string show = open_on_laptop();

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "corvano/typeset/print_values.hpp"
 #include "corvano/views/italian.hpp"
 #include "practice_fixture.hpp"
 
@@ -93,7 +94,9 @@ TEST_F(PrintCardsTest, StartCardsInThreeLanguages) {
   const json one =
       print({{"what", "start_cards"}, {"class", "4001"}, {"entry", entry}, {"language", "de"}});
   // The file name keeps letters, digits and " .,-_()": the dash becomes "-".
-  EXPECT_EQ(one["name"], "Startkarte 1 - " + rider + ".pdf");
+  // One entry's card names the rider and the horse.
+  EXPECT_EQ(one["name"], "Startkarte 1 - " + rider + ", " +
+                             starters.front()["horse"].get<std::string>() + ".pdf");
   EXPECT_EQ(one["pages"], 1);
   EXPECT_EQ(print_error({{"what", "start_cards"}, {"class", "4001"}, {"entry", 1}}),
             "entry 1 does not start in class 1");
@@ -145,7 +148,12 @@ TEST_F(PrintCardsTest, ControlSheetsOfTheDrivingPhases) {
   for (const Case& c : cases) {
     const json answer =
         print({{"what", "control_sheets"}, {"class", "4010_ge"}, {"language", c.language}});
-    EXPECT_EQ(answer["name"], c.title + " 10.pdf");
+    // A phase's print is named after the phase.
+    EXPECT_EQ(answer["name"],
+              c.title + " 10 " +
+                  typeset::discipline_name(show::PhaseKind::Marathon,
+                                           typeset::parse_language_code(c.language)) +
+                  ".pdf");
     EXPECT_EQ(answer["pages"], 5 * starters) << c.language;
     const std::string text = pdf_text(answer);
     EXPECT_NE(text.find(c.penalty), std::string::npos) << c.language;

@@ -61,15 +61,19 @@ TEST_F(PrintSheetsTest, DressageSheetsInThreeLanguages) {
     std::string max_points;
   };
   const Case cases[] = {
-      {"fr", "Feuilles de juge", "Résultat", "Points max."},
-      {"de", "Richterblätter", "Resultat", "Max. Punkte"},
-      {"it", italian("Feuilles de juge", "Richterblätter"), italian("Résultat", "Resultat"),
-       italian("Points max.", "Max. Punkte")},
+      {"fr", "Feuilles de juge avec aide-mémoire", "Résultat", "Points max."},
+      {"de", "Richterblätter mit Merkblatt", "Resultat", "Max. Punkte"},
+      {"it",
+       italian("Feuilles de juge", "Richterblätter") + " " +
+           italian("avec aide-mémoire", "mit Merkblatt"),
+       italian("Résultat", "Resultat"), italian("Points max.", "Max. Punkte")},
   };
   for (const Case& c : cases) {
     const json answer = ok(
         "print",
         args({{"what", "judge_sheets"}, {"class", id}, {"memo", true}, {"language", c.language}}));
+    // The set with memo sheets has a file of its own beside every judge's
+    // sheets.
     EXPECT_EQ(answer["name"], c.title + " " + cls.number + ".pdf");
     // A memo and a sheet per starter for each of the two judges, each
     // sheet on its own pages.

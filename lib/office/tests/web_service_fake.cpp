@@ -177,9 +177,9 @@ void FakeService::set_show_list_override(std::optional<json> body) {
   show_list_override_ = std::move(body);
 }
 
-void FakeService::set_demo(json answers) {
+void FakeService::set_demo(bool driving, json answers) {
   std::lock_guard<std::mutex> hold(mutex_);
-  demo_ = std::move(answers);
+  demo_[driving ? 1 : 0] = std::move(answers);
 }
 
 void FakeService::fail_federation(const std::string& endpoint, int status,
@@ -743,8 +743,12 @@ void FakeService::route() {
     });
   });
   s.Post("/api/demo", [this, signed_in](const Req& q, Res& r) {
-    answer(q, r, [&](const json&, Res& r) {
-      if (signed_in(q, r)) reply_job(r, 200, demo_);
+    answer(q, r, [&](const json& body, Res& r) {
+      if (!signed_in(q, r)) return;
+      const bool driving = body.is_object() && body.value("driving", json()) == json(true);
+      std::optional<json>& answers = demo_[driving ? 1 : 0];
+      if (!answers) answers = json::parse(demo_events_text()).at(driving ? "driving" : "riding");
+      reply_job(r, 200, *answers);
     });
   });
 }

@@ -39,6 +39,13 @@ struct SimulationState;
 }
 
 namespace corvano::office::testing {
+// The stand-in's two demonstration events, made by scripts/make_demo_events.py:
+// {"riding": <answers>, "driving": <answers>}, each holding the three answers
+// of the federation under "getStammdaten", "getOffizielle", "getVeranstaltung".
+std::string_view demo_events_text();
+}  // namespace corvano::office::testing
+
+namespace corvano::office::testing {
 
 struct FakeRequest {
   std::string method;
@@ -106,8 +113,11 @@ class FakeService {
   void set_registry(std::uint64_t at, nlohmann::json persons, nlohmann::json horses);
   // Answers an unrelated body to GET /api/shows (tests of broken answers).
   void set_show_list_override(std::optional<nlohmann::json> body);
-  // The demonstration answers under "getStammdaten", "getOffizielle", "getVeranstaltung".
-  void set_demo(nlohmann::json answers);
+  // The answers of POST /api/demo for the riding event (driving false) or
+  // the driving event: "getStammdaten", "getOffizielle", "getVeranstaltung".
+  // Unless set, they are the service's own demonstration events
+  // (demo_events_text).
+  void set_demo(bool driving, nlohmann::json answers);
   // The federation behind the send jobs answers the next `times` requests to
   // the endpoint (such as "putStartlisten") with this status and, unless it
   // is empty, {"message": message}; a gateway's 502 to 504 is retried by the
@@ -193,7 +203,7 @@ class FakeService {
   nlohmann::json registry_persons_ = nlohmann::json::array();
   nlohmann::json registry_horses_ = nlohmann::json::array();
   std::optional<nlohmann::json> show_list_override_;
-  nlohmann::json demo_;
+  std::optional<nlohmann::json> demo_[2];  // riding, driving
   std::int64_t next_id_ = 1;
   std::unique_ptr<fedapi::SimulationState> federation_;
   struct FederationFailure {

@@ -9,7 +9,7 @@
 //       -> {"id": 1}
 //   {"add_event": {"access_key": "k-1", "event_id": 7, "name": "Concours"}}  -> {}
 //   {"shows": null}  -> [{"id", "name", "event_id", "archived", "ops": <count>}, ...]
-//   {"demo_sample": null}  -> {}  (the demonstration events answer the practice sample)
+//   {"demo_sample": null}  -> {}  (both demonstration events answer the practice sample)
 // A command it cannot do answers {"error": <text>}.
 
 #include <atomic>
@@ -47,7 +47,9 @@ json run(FakeService& service, const json& command) {
     return json::object();
   }
   if (name == "demo_sample") {
-    service.set_demo(json::parse(corvano::office::practice_sample_text()));
+    const json sample = json::parse(corvano::office::practice_sample_text());
+    service.set_demo(false, sample);
+    service.set_demo(true, sample);
     return json::object();
   }
   if (name == "shows") {

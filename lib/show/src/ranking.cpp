@@ -21,9 +21,6 @@ struct PipelineRows {
   std::vector<std::pair<std::string, std::string>> members;
   // Member entry id to the key of the judge that judged it alone.
   std::map<std::string, std::string> member_judges;
-  // Member entry id to its own penalties and time, where the members ride
-  // rounds of their own (a jumping team's riders).
-  std::map<std::string, std::pair<std::optional<Decimal>, std::optional<Decimal>>> member_figures;
 };
 
 RankedRow ranked_row(std::string id, OptionalPlace place, bool team, bool placeable) {
@@ -80,11 +77,10 @@ PipelineRows rank_input(const RankingInput::Dressage& input, const RankOptions&)
         const auto own = input.row_programmes.find(row.id);
         const scoring::DressageProgramme& programme =
             own == input.row_programmes.end() ? input.programme : own->second;
-        return input.eventing
-                   ? scoring::dressage_eventing_sheet_totals(programme, judge_count, row)
-                   : scoring::dressage_sheet_totals(programme, judge_count, row);
+        return input.eventing ? scoring::dressage_eventing_sheet_totals(programme, judge_count, row)
+                              : scoring::dressage_sheet_totals(programme, judge_count, row);
       });
-  return {dressage_rows(totals, false), {}, {}, {}};
+  return {dressage_rows(totals, false), {}, {}};
 }
 
 PipelineRows rank_input(const RankingInput::DressageTeams& input, const RankOptions&) {
@@ -93,7 +89,7 @@ PipelineRows rank_input(const RankingInput::DressageTeams& input, const RankOpti
         return scoring::dressage_team_sheet_totals(input.programme, row, input.judges,
                                                    input.team_mode);
       });
-  PipelineRows result{dressage_rows(totals, true), {}, {}, {}};
+  PipelineRows result{dressage_rows(totals, true), {}, {}};
   static constexpr std::string_view kMemberLetters[] = {"H", "C", "M"};
   for (const RankingTeam& team : input.teams) {
     for (std::size_t i = 0; i < team.members.size(); ++i) {
@@ -141,7 +137,6 @@ PipelineRows rank_input(const RankingInput::Jumping& input, const RankOptions& o
   return {jumping_rows(scoring::jumping_rider_results(input.table, input.rows, jumping), false,
                        jumping.ideal_time),
           {},
-          {},
           {}};
 }
 
@@ -150,22 +145,9 @@ PipelineRows rank_input(const RankingInput::JumpingTeams& input, const RankOptio
       jumping_rows(scoring::jumping_team_results(input.table, input.teams, input.team_count_all),
                    true, std::nullopt),
       {},
-      {},
       {}};
   // The member-to-team map in member order, then team order: the map's own.
   for (const auto& [member, team] : input.member_teams) result.members.emplace_back(member, team);
-  // Each member's own penalties and time, as the rider's round gives them.
-  std::vector<scoring::JumpingEntry> riders;
-  for (const scoring::JumpingTeam& team : input.teams) {
-    for (const scoring::JumpingEntry& member : team.members) {
-      if (input.member_teams.contains(member.id)) riders.push_back(member);
-    }
-  }
-  for (scoring::JumpingResultRow& rider :
-       scoring::jumping_rider_results(input.table, riders, scoring::JumpingOptions{})) {
-    result.member_figures.insert_or_assign(std::move(rider.id),
-                                           std::pair{rider.penalties, rider.time});
-  }
   return result;
 }
 
@@ -297,7 +279,10 @@ RankedClass rank_class(const RankingInput& input, const RankOptions& options) {
     }
   }
 
-  // The members of each team row, after all other rows.
+  // The members of each team row, after all other rows: each carries its
+  // team's rank and none of the result values, so that whoever adds rows up
+  // (combined rankings, uploads) counts the team's place, never a rider's
+  // own round. The team ranking's view shows the riders' own results.
   const std::size_t team_rows_end = rows.size();
   for (const auto& [member, team] : ranked.members) {
     const auto team_row = std::find_if(rows.begin(), rows.begin() + team_rows_end,
@@ -314,10 +299,6 @@ RankedClass rank_class(const RankingInput& input, const RankOptions& options) {
     row.manual = team_row->manual;
     row.placed = team_row->placed;
     row.placeable = true;
-    if (const auto own = ranked.member_figures.find(member); own != ranked.member_figures.end()) {
-      row.faults = own->second.first;
-      row.time = own->second.second;
-    }
     rows.push_back(std::move(row));
   }
   return result;

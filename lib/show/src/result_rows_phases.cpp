@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "corvano/base/failure.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/collections.hpp"
 #include "result_rows.hpp"
@@ -89,9 +90,15 @@ RankingInput collect_phase_rows(const ShowState& state, const Class& cls) {
     if (phase == state.classes.end() || !phase->second.phase) continue;
     const PhaseKind kind = phase->second.phase->kind;
     final_phases[i] = effective_class_status(state, phase->second) == ClassStatus::Final;
-    // A phase that cannot be ranked makes the whole class fail with its text,
-    // rather than a total that silently leaves the phase out.
-    const RankedClass ranking = rank_class_results(state, phase->first);
+    // A phase that cannot be ranked yet (a cross without its ideal time, a
+    // dressage phase without a programme) adds nothing: its own page says
+    // why, and the class is ranked over the phases that can be.
+    RankedClass ranking;
+    try {
+      ranking = rank_class_results(state, phase->first);
+    } catch (const base::Failure&) {
+      continue;
+    }
     for (const RankedRow& row : ranking.rows) {
       if (row.team) continue;
       std::optional<PhaseCell> cell;

@@ -789,6 +789,12 @@ std::optional<std::string> last_writer_operation(const ShowState& state, const s
   return it->second.operation;
 }
 
+const LastWriter* result_field_writer(const ShowState& state, const std::string& class_id,
+                                      std::uint64_t entry, std::string_view field) {
+  auto it = state.last_writers.find(detail::result_key(class_id, entry, field));
+  return it == state.last_writers.end() ? nullptr : &it->second;
+}
+
 namespace detail {
 
 Refusal state_apply_change(ShowState& state, Operation& operation, ClassPlaces* places) {

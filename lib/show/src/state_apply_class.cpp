@@ -124,3 +124,13 @@ Refusal apply_change(ShowState& state, const Operation&, ScoringTableSet& change
 }
 
 }  // namespace corvano::show::detail
+
+namespace corvano::show {
+
+const LastWriter* class_setting_writer(const ShowState& state, const std::string& class_id,
+                                       std::string_view path) {
+  auto it = state.last_writers.find(detail::field_key(class_id, std::string(path)));
+  return it == state.last_writers.end() ? nullptr : &it->second;
+}
+
+}  // namespace corvano::show

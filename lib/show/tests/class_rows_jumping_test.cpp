@@ -187,7 +187,7 @@ TEST(JumpingRows, TeamClassGroupsItsMembersByTeam) {
             (std::map<std::string, std::string>{{"11", "T1"}, {"12", "T1"}, {"13", "T2"}}));
   EXPECT_EQ(class_starter_count(state, "t"), 2u);
   EXPECT_EQ(ranked_texts(rank_class_results(state, "t")),
-            (Texts{"T2 1 f0 t59 T", "T1 2 f4 t121 T", "11 2 f0 t60", "12 2 f4 t61", "13 1 f0 t59"}));
+            (Texts{"T2 1 f0 t59 T", "T1 2 f4 t121 T", "11 2", "12 2", "13 1"}));
 }
 
 TEST(JumpingRows, TeamClassWithoutTeamsRanksRiders) {

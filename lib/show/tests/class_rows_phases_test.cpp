@@ -1,6 +1,6 @@
 // An eventing class of dressage, cross and jumping replayed and ranked over
 // its phases; what a phase adds to a total; classes whose phases are added
-// by rank points; and a phase that cannot be ranked.
+// by rank points; and a phase that cannot be ranked yet.
 
 #include <gtest/gtest.h>
 
@@ -114,13 +114,23 @@ TEST(PhaseRows, PhaseValuesWithTheJurysPenalty) {
   EXPECT_EQ(ranked_texts(rank_class_results(show.state(), "E"))[0], "1 1 f36.0");
 }
 
-TEST(PhaseRows, APhaseThatCannotBeRankedFailsTheClass) {
+// A cross without its ideal time cannot be ranked yet: the class is ranked
+// over its other phases, the cross's places left empty.
+TEST(PhaseRows, APhaseThatCannotBeRankedIsLeftOut) {
   RowsShow show = eventing_show();
   show.add_phase("E", "Ex", PhaseKind::Cross).options.ideal_time.reset();
   const ShowState state = show.state();
-  const std::string text = failed_text(class_result_rows(state, "Ex"));
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(failed_text(class_result_rows(state, "E")), text);
+  ASSERT_FALSE(failed_text(class_result_rows(state, "Ex")).empty());
+  const RankingInput rows = class_result_rows(state, "E");
+  const auto* phases = std::get_if<RankingInput::PhaseClasses>(&rows.value);
+  ASSERT_NE(phases, nullptr) << failed_text(rows);
+  ASSERT_EQ(phases->rows.size(), 3u);
+  for (const auto& row : phases->rows) {
+    EXPECT_EQ(row.phase_results[1].state, scoring::kPhaseWithoutValue);
+  }
+  // Dressage and jumping alone: 20; 32.50 + 0; 30 + 4.
+  EXPECT_EQ(ranked_texts(rank_class_results(state, "E")),
+            (Texts{"3 1 f20.0", "2 2 f32.50", "1 3 f34.0"}));
 }
 
 TEST(PhaseRows, MissingPhasesAreSkipped) {

@@ -288,9 +288,9 @@ TEST(RankClass, JumpingTeamsWithMemberRowsInMemberOrder) {
   EXPECT_EQ(lines(ranked), (Lines{"TB 1 t p", "TA 2 t", "3 2", "4 1 p", "5 2", "6 1 p"}));
   EXPECT_EQ(text(ranked.rows[1].faults), "4");
   EXPECT_EQ(text(ranked.rows[1].time), "120");
-  // A member's line shows the member's own result beside the team's rank.
-  EXPECT_EQ(text(ranked.rows[2].faults), "0");
-  EXPECT_EQ(text(ranked.rows[2].time), "60");
+  // A member's row carries the team's rank and no result values.
+  EXPECT_FALSE(ranked.rows[2].faults.has_value());
+  EXPECT_FALSE(ranked.rows[2].time.has_value());
 }
 
 // --- Driving and phases

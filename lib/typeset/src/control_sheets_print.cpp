@@ -215,7 +215,8 @@ PrintDocument build_control_sheets_print(const show::ShowState& state, std::stri
     catalogue = driving_penalty_texts(derby_obstacle_penalties(), language, elimination);
   }
 
-  std::string title = word("Feuilles de contrôle", "Kontrollblätter") + " " + cls.number;
+  std::string title =
+      word("Feuilles de contrôle", "Kontrollblätter") + " " + class_number_for_title(cls, language);
   json data = print_event_head(state, language, title, printed);
   data["kind"] = kind_name(kind);
   data["sheets"] = std::move(sheets);

@@ -259,7 +259,16 @@ PrintDocument build_dressage_sheets_print(const show::ShowState& state, const st
                              "Kein Programm für die Reiter der Prüfung."));
   }
 
-  std::string title = word("Feuilles de juge", "Richterblätter") + " " + cls.number;
+  // The sets with memo sheets and one judge's sheets are documents of their
+  // own beside every judge's sheets: their titles, and so their files, say so.
+  std::string title = word("Feuilles de juge", "Richterblätter");
+  if (memo) title += " " + word("avec aide-mémoire", "mit Merkblatt");
+  title += " " + class_number_for_title(cls, language);
+  if (judge) {
+    const show::Assignment& only = *judges.front();
+    const std::string letter(base::trim_white_space(only.letter.value_or("")));
+    title += " (" + (letter.empty() ? official_name_for_print(state, only.person) : letter) + ")";
+  }
   const bool driving = show::class_is_driving(state, cls);
   json data = print_event_head(state, language, title, printed);
   data["driving"] = driving;

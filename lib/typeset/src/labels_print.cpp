@@ -179,11 +179,11 @@ PrintDocument build_label_print(const show::ShowState& state, std::string_view k
   } else if (kind == "judges") {
     labels = judges_labels(state, class_id, language);
     title = print_word("Étiquettes des juges", "Richteretiketten", language) + " " +
-            state.classes.at(class_id).number;
+            class_number_for_title(state.classes.at(class_id), language);
   } else if (kind == "prizes") {
     labels = prize_labels(state, class_id, language);
     title = print_word("Étiquettes des prix", "Preisetiketten", language) + " " +
-            state.classes.at(class_id).number;
+            class_number_for_title(state.classes.at(class_id), language);
   } else {
     base::fail("no labels called {}", kind);
   }

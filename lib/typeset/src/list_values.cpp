@@ -2,6 +2,8 @@
 
 #include "list_values.hpp"
 
+#include <algorithm>
+
 #include "corvano/base/utf8.hpp"
 
 namespace corvano::typeset {
@@ -22,6 +24,23 @@ std::string join_all(const std::vector<std::string>& texts, std::string_view sep
   return out;
 }
 
+bool is_swiss_country(std::string_view country) {
+  // The codes (ISO 3166 alpha-2 and alpha-3, the federation's IOC code) and
+  // the country's names in its languages and in English, any ASCII case.
+  static constexpr std::string_view kSwiss[] = {"ch",     "che",    "sui",      "schweiz",
+                                                "suisse", "svizra", "svizzera", "switzerland"};
+  const std::string_view text = base::trim_white_space(country);
+  for (const std::string_view swiss : kSwiss) {
+    if (text.size() == swiss.size() &&
+        std::equal(text.begin(), text.end(), swiss.begin(), [](char a, char b) {
+          return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+        })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 AddressParts address_parts(const show::Person& person, const show::Contact* contact) {
   const show::Contact none;
   const show::Contact& c = contact != nullptr ? *contact : none;
@@ -30,7 +49,7 @@ AddressParts address_parts(const show::Person& person, const show::Contact* cont
       .name = person.first_name + " " + person.last_name,
       .street = c.street,
       .town = std::string(base::trim_white_space(c.postcode + " " + person.town)),
-      .country = c.country == "CH" ? std::string() : c.country,
+      .country = is_swiss_country(c.country) ? std::string() : c.country,
   };
 }
 

@@ -18,6 +18,11 @@ std::string two_places(const base::Decimal& amount);
 // Every text joined by the separator, empty ones included.
 std::string join_all(const std::vector<std::string>& texts, std::string_view separator);
 
+// The country of an address names Switzerland ("CH", "SUI", "Schweiz", ...,
+// in any case, white space around ignored): a Swiss address prints no
+// country line.
+bool is_swiss_country(std::string_view country);
+
 // A rider's address as labels and letters print it, from the person and the
 // show's contact of the person (none: every contact part empty).
 struct AddressParts {
@@ -25,7 +30,7 @@ struct AddressParts {
   std::string name;  // first name, a blank, last name
   std::string street;
   std::string town;     // postcode, a blank, town, trimmed
-  std::string country;  // empty for exactly "CH"
+  std::string country;  // empty for Switzerland
 };
 AddressParts address_parts(const show::Person& person, const show::Contact* contact);
 

@@ -143,6 +143,10 @@ std::string print_word(std::string_view french, std::string_view german, Languag
   return std::string(french);
 }
 
+std::string_view colon_word(Language language) {
+  return language == Language::French ? "\u202f: " : ": ";
+}
+
 std::string format_long_date(std::string_view date, Language language, bool with_year) {
   std::string_view cut = date;
   if (date.size() >= 10 &&

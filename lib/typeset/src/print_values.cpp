@@ -7,6 +7,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/typeset/start_cards_print.hpp"
 #include "joined.hpp"
 
 namespace corvano::typeset {
@@ -20,15 +21,20 @@ std::optional<std::string> record_text(const nlohmann::json& record, std::string
   return text;
 }
 
+std::string class_number_for_title(const show::Class& cls, Language language) {
+  if (!cls.phase) return cls.number;
+  return cls.number + " " + discipline_name(cls.phase->kind, language);
+}
+
 std::string title_with_class_numbers(const show::ShowState& state, std::string_view word,
-                                     const std::vector<std::string>& class_ids) {
+                                     const std::vector<std::string>& class_ids, Language language) {
   std::string title = std::string(word) + " ";
   bool first = true;
   for (const std::string& id : class_ids) {
     const auto found = state.classes.find(id);
     if (found == state.classes.end()) continue;
     if (!first) title += ", ";
-    title += found->second.number;
+    title += class_number_for_title(found->second, language);
     first = false;
   }
   return title;
@@ -103,18 +109,36 @@ std::string reason_text_by_id(const show::ShowState& state, std::optional<std::u
   return reason_text_for_print(found->second.name, language);
 }
 
-std::string result_field_heading(std::string_view field, bool several_rounds, bool two_phase,
-                                 Language language) {
-  std::string heading = field.starts_with("zeit") ? print_word("Temps", "Zeit", language)
-                                                  : print_word("Pén.", "Strafp.", language);
+std::string result_field_heading(std::string_view field, bool several_rounds,
+                                 const RoundNaming& rounds) {
+  std::string heading = field.starts_with("zeit") ? print_word("Temps", "Zeit", rounds.language)
+                                                  : print_word("Pén.", "Strafp.", rounds.language);
   if (!several_rounds) return heading;
-  const std::string digit = field.empty() ? "1" : std::string(1, field.back());
-  if (field.find("stechen") != std::string_view::npos) {
-    return heading + " " + print_word("B", "St", language) + digit;
+  // The round of the field: "initial_1" the first, "initial_2" the second,
+  // "stechen_1" ... "stechen_4" the jump-offs.
+  static constexpr std::string_view kSuffixes[] = {"initial_1", "initial_2", "stechen_1",
+                                                   "stechen_2", "stechen_3", "stechen_4"};
+  std::uint8_t round = 0;
+  for (std::uint8_t i = 0; i < std::size(kSuffixes); ++i) {
+    if (field.ends_with(kSuffixes[i])) round = i;
   }
-  if (two_phase) return heading + " " + digit;
-  return heading + " " + print_word("P", "U", language) + digit;
+  return round_names(rounds, round).long_label + "\n" + heading;
 }
+
+namespace {
+
+// The text of the entry's record under the key, else that of the record of
+// the entry's first horse: the federation delivers a horse's pedigree with
+// the horse, so an entry's own record seldom carries it.
+std::optional<std::string> entry_or_horse_text(const show::Entry& entry, std::string_view key) {
+  std::optional<std::string> text = record_text(entry.record, key);
+  if (!text && !entry.horses_on_entry.empty()) {
+    text = record_text(entry.horses_on_entry.front(), key);
+  }
+  return text;
+}
+
+}  // namespace
 
 std::string print_horse_lines(const show::Entry& entry, const show::Horse* horse, bool pedigree,
                               Language language) {
@@ -137,9 +161,9 @@ std::string print_horse_lines(const show::Entry& entry, const show::Horse* horse
   std::vector<std::string> lines{joined(first, " · ")};
   if (pedigree) {
     std::vector<std::string> second;
-    const auto sire = record_text(record, "vater_name");
-    const auto dam = record_text(record, "mutter_name");
-    const auto dam_sire = record_text(record, "vater_der_mutter_name");
+    const auto sire = entry_or_horse_text(entry, "vater_name");
+    const auto dam = entry_or_horse_text(entry, "mutter_name");
+    const auto dam_sire = entry_or_horse_text(entry, "vater_der_mutter_name");
     if (sire || dam || dam_sire) {
       const auto part = [&](std::string_view fr, std::string_view de,
                             const std::optional<std::string>& value) {
@@ -149,7 +173,7 @@ std::string print_horse_lines(const show::Entry& entry, const show::Horse* horse
       second.push_back(part("Mère", "Mutter", dam));
       second.push_back(part("Père de la mère", "Muttervater", dam_sire));
     }
-    std::optional<std::string> breeder = record_text(record, "pferd_zuechter");
+    std::optional<std::string> breeder = entry_or_horse_text(entry, "pferd_zuechter");
     if (!breeder && horse != nullptr && !horse->breeder.empty()) breeder = horse->breeder;
     if (breeder) second.push_back(print_word("Éleveur", "Züchter", language) + " " + *breeder);
     lines.push_back(joined(second, " · "));

@@ -14,6 +14,7 @@
 #include "corvano/show/result_fields.hpp"
 #include "corvano/typeset/class_facts.hpp"
 #include "corvano/typeset/print_values.hpp"
+#include "corvano/typeset/start_cards_print.hpp"
 
 namespace corvano::typeset {
 
@@ -160,10 +161,16 @@ ClassTable ordinary_table(const show::ShowState& state, const show::Class& cls, 
   } else {
     columns.visible_fields = show::visible_result_fields(state, cls);
     const std::vector<std::string> suffixes = result_field_suffixes(columns.visible_fields);
-    const bool several_rounds = std::set(suffixes.begin(), suffixes.end()).size() > 1;
-    const bool two_phase = show::table_is_two_phase(state, cls);
+    const std::set<std::string> rounds(suffixes.begin(), suffixes.end());
+    RoundNaming naming;
+    naming.two_phase = show::table_is_two_phase(state, cls);
+    naming.language = language;
+    naming.has_round_2 = rounds.contains("initial_2");
+    naming.winning_round = table_has_winners_round(state, cls);
+    naming.jump_offs = static_cast<std::size_t>(std::ranges::count_if(
+        rounds, [](const std::string& round) { return round.starts_with("stechen_"); }));
     for (const std::string& field : columns.visible_fields) {
-      table.columns.push_back(result_field_heading(field, several_rounds, two_phase, language));
+      table.columns.push_back(result_field_heading(field, rounds.size() > 1, naming));
     }
   }
   table.lines = class_ranking_lines(state, cls.id, view.lines, columns, language);
@@ -257,7 +264,7 @@ PrintDocument build_ranking_print(const show::ShowState& state,
   const std::string title_word =
       by_judge ? print_word("Classement par juge", "Rangliste mit Richterdetails", language)
                : print_word("Classement", "Rangliste", language);
-  std::string title = title_with_class_numbers(state, title_word, class_ids);
+  std::string title = title_with_class_numbers(state, title_word, class_ids, language);
   json data = print_event_head(state, language, title, printed);
   data["classes"] = std::move(classes);
   return PrintDocument{.title = std::move(title), .data = std::move(data), .template_number = 1};

@@ -145,13 +145,19 @@ PrintDocument build_start_cards_print(const show::ShowState& state, std::string_
   json cards = json::array();
   for (const CardStarter& starter : starters) cards.push_back(build_start_card(state, starter));
 
+  // One entry's card names its rider and horse: a rider with two horses in
+  // the class gets two cards, each in a file of its own.
   std::string title;
+  const std::string number = class_number_for_title(cls, language);
   if (options.entry) {
     const json& rider = cards.front()["rider"];
-    title = print_word("Carte de départ", "Startkarte", language) + " " + cls.number + " \u2013 " +
-            (rider.is_string() ? rider.get<std::string>() : "");
+    const json& horse = cards.front()["horse"];
+    title = print_word("Carte de départ", "Startkarte", language) + " " + number + " \u2013 " +
+            joined({rider.is_string() ? rider.get<std::string>() : "",
+                    horse.is_string() ? horse.get<std::string>() : ""},
+                   ", ");
   } else {
-    title = print_word("Cartes de départ", "Startkarten", language) + " " + cls.number;
+    title = print_word("Cartes de départ", "Startkarten", language) + " " + number;
   }
   json data = print_event_head(state, language, title, printed);
   data["cards"] = std::move(cards);

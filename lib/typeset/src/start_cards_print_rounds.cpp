@@ -145,7 +145,7 @@ RoundLabel round_names(const RoundNaming& c, std::uint8_t index) {
 }
 
 std::string carried_rounds_text(const RoundNaming& context, std::string_view prefix,
-                               const std::vector<std::uint8_t>& rounds) {
+                                const std::vector<std::uint8_t>& rounds) {
   std::string out = std::string(prefix) + " ";
   if (!context.two_phase && rounds == std::vector<std::uint8_t>{0, 1}) {
     return out + word("1re + 2e m.", "1. + 2. Umg.", context);
@@ -157,8 +157,13 @@ std::string carried_rounds_text(const RoundNaming& context, std::string_view pre
   return out;
 }
 
-json round_box_group(std::vector<std::string> boxes, bool minus, std::string total, std::string team,
-                    std::uint32_t slot) {
+bool table_has_winners_round(const show::ShowState& state, const show::Class& cls) {
+  const std::optional<scoring::JumpingTable> table = class_table(state, cls);
+  return table && table->siegerrunde;
+}
+
+json round_box_group(std::vector<std::string> boxes, bool minus, std::string total,
+                     std::string team, std::uint32_t slot) {
   return json{{"boxes", std::move(boxes)},
               {"minus", minus},
               {"total", std::move(total)},
@@ -180,8 +185,8 @@ json build_card_round(const CardRoundPlan& plan, const RoundNaming& c) {
       boxes = {word("Points", "Punkte", c), time_penalties};
     }
     groups.push_back(round_box_group(std::move(boxes), true,
-                                    word("Total des points", "Total Punkte", c),
-                                    word("Points équipe", "Punkte Equipe", c), 0));
+                                     word("Total des points", "Total Punkte", c),
+                                     word("Points équipe", "Punkte Equipe", c), 0));
   } else if (plan.has_penalties) {
     std::vector<std::string> boxes;
     if (!plan.carried_penalties.empty()) {
@@ -190,7 +195,7 @@ json build_card_round(const CardRoundPlan& plan, const RoundNaming& c) {
     boxes.push_back(word("Pén. obstacles", "Hindernisfehler", c));
     if (!plan.no_time_penalties) boxes.push_back(time_penalties);
     groups.push_back(round_box_group(std::move(boxes), false, word("Total pén.", "Total Fehler", c),
-                                    word("Pén. équipe", "Fehler Equipe", c), 0));
+                                     word("Pén. équipe", "Fehler Equipe", c), 0));
   }
   if (plan.has_time) {
     std::vector<std::string> boxes;
@@ -201,7 +206,7 @@ json build_card_round(const CardRoundPlan& plan, const RoundNaming& c) {
     if (!plan.has_penalties) boxes.push_back(word("Pén. en secondes", "Strafsekunden", c));
     boxes.push_back(word("Correction de temps", "Zeitkorrektur", c));
     groups.push_back(round_box_group(std::move(boxes), false, word("Temps total", "Total Zeit", c),
-                                    word("Temps équipe", "Zeit Equipe", c), 1));
+                                     word("Temps équipe", "Zeit Equipe", c), 1));
   }
   return json{{"label", round_names(c, plan.index).long_label},
               {"obstacles", short_round ? 7 : 14},

@@ -273,10 +273,12 @@ PrintDocument build_start_list_print(const show::ShowState& state,
   }
   const ListWords& words = list_words(variant.kind);
   const std::string list_title = word(words.french, words.german);
-  std::string title = list_title + " ";
-  for (std::size_t i = 0; i < class_ids.size(); ++i) {
-    title += (i == 0 ? "" : ", ") + state.classes.at(class_ids[i]).number;
-  }
+  // The list with pedigree is a document of its own beside the full list:
+  // its title (and so its file) says so.
+  const std::string title_word = variant.kind == StartListKind::Full && variant.pedigree
+                                     ? list_title + " " + word("avec ascendance", "mit Abstammung")
+                                     : list_title;
+  std::string title = title_with_class_numbers(state, title_word, class_ids, language);
   json data = print_event_head(state, language, title, printed);
   data["classes"] = std::move(classes);
   data["list_title"] = list_title;

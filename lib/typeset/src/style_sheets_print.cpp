@@ -329,8 +329,8 @@ PrintDocument build_style_sheets_print(const show::ShowState& state, const std::
   std::ranges::stable_sort(
       judges, {}, [](const show::Assignment* judge) { return show::text_number_key64(judge->id); });
 
-  std::string title =
-      print_word("Feuilles de juge de style", "Stilrichterblätter", language) + " " + cls.number;
+  std::string title = print_word("Feuilles de juge de style", "Stilrichterblätter", language) +
+                      " " + class_number_for_title(cls, language);
   json data = print_event_head(state, language, title, printed);
 
   const std::vector<StartingRider> starters = starting_riders(state, class_id);

@@ -97,10 +97,12 @@ PrintDocument build_team_start_cards_print(const show::ShowState& state, std::st
   std::string title;
   if (options.team && !teams.empty()) {
     const json& name = teams.front()["name"];
-    title = word("Carte de départ de l\u2019équipe", "Equipen-Startkarte") + " " + cls.number +
-            " \u2013 " + (name.is_string() ? name.get<std::string>() : "");
+    title = word("Carte de départ de l\u2019équipe", "Equipen-Startkarte") + " " +
+            class_number_for_title(cls, language) + " \u2013 " +
+            (name.is_string() ? name.get<std::string>() : "");
   } else {
-    title = word("Cartes de départ des équipes", "Equipen-Startkarten") + " " + cls.number;
+    title = word("Cartes de départ des équipes", "Equipen-Startkarten") + " " +
+            class_number_for_title(cls, language);
   }
   const auto published = state.published_classes.find(cls.published);
   const bool dropped =

@@ -12,6 +12,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/typeset/control_sheets_print.hpp"
+#include "corvano/typeset/print_values.hpp"
 #include "corvano/typeset/render.hpp"
 #include "corvano/typeset/start_cards_print.hpp"
 #include "corvano/views/italian.hpp"
@@ -123,7 +124,8 @@ TEST(ControlSheets, MarathonSheetsGoObstacleByObstacle) {
   const PrintDocument document =
       build_control_sheets_print(state, "100-ge", Language::French, "10.03.2026 10:30");
   EXPECT_EQ(document.template_number, 13);
-  EXPECT_EQ(document.title, "Feuilles de contrôle 5-ge");
+  EXPECT_EQ(document.title, "Feuilles de contrôle 5-ge " +
+                                discipline_name(show::PhaseKind::Marathon, Language::French));
   const json& data = document.data;
   EXPECT_EQ(data["kind"], "marathon");
   EXPECT_EQ(sheet_values(data, "obstacle"),

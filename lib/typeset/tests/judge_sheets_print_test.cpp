@@ -302,7 +302,8 @@ TEST(DressageSheets, SheetsPerJudgeAndStarterWithMemo) {
   const show::ShowState state = dressage_show();
   const PrintDocument document = build_dressage_sheets_print(state, "c1", std::nullopt, true,
                                                              Language::French, "16.05.2026 08:00");
-  EXPECT_EQ(document.title, "Feuilles de juge 7");
+  // The set with memo sheets has a title (and a file) of its own.
+  EXPECT_EQ(document.title, "Feuilles de juge avec aide-mémoire 7");
   EXPECT_EQ(document.template_number, 2);
   const json& data = document.data;
   EXPECT_EQ(data["title"], document.title);

@@ -142,6 +142,28 @@ TEST(Labels, AddressesByNameWithoutSwissCountry) {
   EXPECT_FALSE(doc.data["sheet"].contains("id"));
 }
 
+TEST(Labels, SwissAddressesInEveryFormHaveNoCountryLine) {
+  struct Case {
+    std::string country;
+    bool printed;
+  };
+  const Case cases[] = {
+      {"CH", false},      {"SUI", false},    {" sui ", false},        {"CHE", false},
+      {"Schweiz", false}, {"Suisse", false}, {"Svizzera", false},     {"DE", true},
+      {"FRA", true},      {"Chile", true},   {"SUISSE ROMANDE", true}};
+  for (const Case& c : cases) {
+    show::ShowState state;
+    add_person(state, 1, "Anna", "Zeller", "Thun");
+    add_entry(state, 1, 1, 1, "H");
+    add_contact(state, 1, "", "Weg 1", "3600", c.country);
+    const PrintDocument doc = build_label_print(
+        state, "addresses", "", show::builtin_label_sheet(""), 0, Language::French, "p");
+    std::vector<std::string> expected{"Anna Zeller", "Weg 1", "3600 Thun"};
+    if (c.printed) expected.push_back(c.country);
+    EXPECT_EQ(texts_of(doc.data["labels"][0]), expected) << c.country;
+  }
+}
+
 TEST(Labels, NoAddressIsAnErrorInThePrintLanguage) {
   show::ShowState state = address_show();
   state.contacts.clear();
@@ -264,7 +286,7 @@ TEST(Letters, AddressesRowsAndTotals) {
   add_person(state, 3, "Éva", "Émery");
   add_person(state, 4, "Carl", "Amman");
   add_contact(state, 1, "Frau", "", "", "CH");
-  add_contact(state, 2, "", "", "", "ch");
+  add_contact(state, 2, "", "", "", " Sui");
   add_entry(state, 1, 1, 1, "Nora");
   add_entry(state, 2, 2, 1, "Nora");
   add_entry(state, 3, 3, 1, "Mira");
@@ -287,7 +309,7 @@ TEST(Letters, AddressesRowsAndTotals) {
   const json& letters = doc.data["letters"];
   // Byte order of last names: capitals, then lower case, then accented.
   ASSERT_EQ(letters.size(), 3u);
-  EXPECT_EQ(letters[0]["address"], json::array({"Beat Zeller", "Biel", "ch"}));
+  EXPECT_EQ(letters[0]["address"], json::array({"Beat Zeller", "Biel"}));
   EXPECT_EQ(letters[1]["address"], json::array({"Frau", "Anna von Arx", "Thun"}));
   EXPECT_EQ(letters[2]["address"], json::array({"Éva Émery", "Bern"}));
   const json& rows = letters[1]["entries"];
@@ -377,7 +399,7 @@ TEST(Timetable, LinesOfAClassRow) {
   EXPECT_EQ(timetable_class_line(row, state, Language::French), (json{{"time", "08:00"},
                                                                       {"number", "9"},
                                                                       {"name", "Prix"},
-                                                                      {"sub", "CD  · A"},
+                                                                      {"sub", "CD · A"},
                                                                       {"starters", 10},
                                                                       {"judges", ""}}));
   add_person(state, 1, "Carl", "C");
@@ -387,7 +409,7 @@ TEST(Timetable, LinesOfAClassRow) {
   assign(state, "2", 2, "c1", "DRI", "M");
   assign(state, "3", 3, "c1", "co-style");
   const std::string judges = timetable_class_line(row, state, Language::French)["judges"];
-  EXPECT_NE(judges.find(" · Juges: C Carl C"), std::string::npos) << judges;
+  EXPECT_NE(judges.find(" · Juges\u202f: C Carl C"), std::string::npos) << judges;
   EXPECT_TRUE(judges.find("Sam S") < judges.find("Juges")) << judges;
 }
 

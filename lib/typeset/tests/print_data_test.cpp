@@ -6,6 +6,7 @@
 #include "corvano/typeset/class_facts.hpp"
 #include "corvano/typeset/print_head.hpp"
 #include "corvano/typeset/print_values.hpp"
+#include "corvano/typeset/start_cards_print.hpp"
 #include "corvano/typeset/start_list_print.hpp"
 
 namespace corvano::typeset {
@@ -260,25 +261,34 @@ TEST(PrintValues, ReasonsHeadingsAndDecimals) {
   EXPECT_EQ(reason_text_by_id(state, 3, Language::French), "abandon");
   EXPECT_EQ(reason_text_by_id(state, 4, Language::French), "");
   EXPECT_EQ(reason_text_by_id(state, std::nullopt, Language::French), "");
+  // With several rounds the round's name stands above the value's kind.
   struct Case {
     std::string field;
     bool several;
-    bool two_phase;
-    Language language;
+    RoundNaming rounds;
     std::string expected;
   };
+  const RoundNaming two_rounds{.has_round_2 = true, .jump_offs = 1};
+  const RoundNaming two_jump_offs{.language = Language::German, .jump_offs = 2};
   const Case cases[] = {
-      {"zeit_initial_2", true, false, Language::French, "Temps P2"},
-      {"zeit_initial_2", true, false, Language::German, "Zeit U2"},
-      {"strafpunkte_stechen_1", true, false, Language::French, "Pén. B1"},
-      {"strafpunkte_stechen_1", true, false, Language::German, "Strafp. St1"},
-      {"strafpunkte_initial_2", true, true, Language::French, "Pén. 2"},
-      {"strafpunkte_stechen_3", false, false, Language::French, "Pén."},
-      {"", true, false, Language::French, "Pén. P1"},
+      {"zeit_initial_2", true, two_rounds, "2e manche\nTemps"},
+      {"strafpunkte_initial_1", true, two_rounds, "1re manche\nPén."},
+      {"zeit_initial_1",
+       true,
+       {.language = Language::German, .has_round_2 = true},
+       "1. Umgang\nZeit"},
+      {"strafpunkte_stechen_1", true, two_rounds, "Barrage\nPén."},
+      {"strafpunkte_stechen_2", true, two_jump_offs, "2. Stechen\nStrafp."},
+      {"strafpunkte_stechen_1",
+       true,
+       {.winning_round = true, .jump_offs = 2},
+       "Round des gagnants\nPén."},
+      {"strafpunkte_initial_2", true, {.two_phase = true}, "Phase 2\nPén."},
+      {"strafpunkte_stechen_3", false, two_rounds, "Pén."},
+      {"", true, {}, "Parcours\nPén."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(result_field_heading(c.field, c.several, c.two_phase, c.language), c.expected)
-        << c.field;
+    EXPECT_EQ(result_field_heading(c.field, c.several, c.rounds), c.expected) << c.field;
   }
   EXPECT_EQ(format_score_value(base::parse_decimal_plain("0.500")), "0.5");
   EXPECT_EQ(format_score_value(std::nullopt), "");
@@ -334,8 +344,9 @@ TEST(PrintValues, RiderNamesAndClassNumbers) {
   EXPECT_EQ(rider_name_parts(state, entry).town, "Thun");
   state.classes["b"].number = "12";
   state.classes["a"].number = "7";
-  EXPECT_EQ(title_with_class_numbers(state, "Classement", {"b", "x", "a"}), "Classement 12, 7");
-  EXPECT_EQ(title_with_class_numbers(state, "Classement", {}), "Classement ");
+  EXPECT_EQ(title_with_class_numbers(state, "Classement", {"b", "x", "a"}, Language::French),
+            "Classement 12, 7");
+  EXPECT_EQ(title_with_class_numbers(state, "Classement", {}, Language::French), "Classement ");
 }
 
 TEST(ClassFacts, JudgesByPositionAndRoleGroups) {

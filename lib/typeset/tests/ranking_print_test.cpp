@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../../show/tests/support/rows_show.hpp"
+#include "corvano/typeset/print_values.hpp"
 #include "corvano/typeset/render.hpp"
 #include "corvano/views/italian.hpp"
 
@@ -530,7 +531,11 @@ TEST(RankingPrint, RankingDocuments) {
   const show::ShowState state = document_show();
   const PrintDocument doc = build_ranking_print(state, {"c12", "c14", "d", "dm", "dc", "e"}, false,
                                                 Language::French, "10.03.2026 10:30");
-  EXPECT_EQ(doc.title, "Classement 12, 14, 20, dm, dc, 30");
+  // A phase is named after its number: its print never shares a title with
+  // its class's.
+  EXPECT_EQ(doc.title, "Classement 12, 14, 20, dm " +
+                           discipline_name(show::PhaseKind::Marathon, Language::French) + ", dc " +
+                           discipline_name(show::PhaseKind::Cones, Language::French) + ", 30");
   EXPECT_EQ(doc.template_number, 1);
   EXPECT_EQ(doc.data["title"], doc.title);
   const json& classes = doc.data["classes"];
@@ -545,7 +550,7 @@ TEST(RankingPrint, RankingDocuments) {
       classes[0]["summary"],
       base::fill("3 partants · {} classés", views::build_ranking_view(state, "c12").placed_count));
   EXPECT_EQ(classes[1]["columns"].get<Texts>(),
-            (Texts{"Pén. P1", "Temps P1", "Pén. B1", "Temps B1"}));
+            (Texts{"Parcours\nPén.", "Parcours\nTemps", "Barrage\nPén.", "Barrage\nTemps"}));
   EXPECT_EQ(classes[2]["columns"].get<Texts>(), (Texts{"Terrain", "Maniabilité", "Total"}));
   EXPECT_EQ(classes[3]["columns"].get<Texts>(),
             (Texts{"A", "B", "Obst. 1", "Obst. 2", "Obst. 3", "Obst. 4", "Obst. 5", "Total"}));
@@ -556,7 +561,7 @@ TEST(RankingPrint, RankingDocuments) {
   const PrintDocument german = build_ranking_print(state, {"c14"}, true, Language::German, "");
   EXPECT_EQ(german.title, "Rangliste mit Richterdetails 14");
   EXPECT_EQ(german.data["classes"][0]["columns"].get<Texts>(),
-            (Texts{"Strafp. U1", "Zeit U1", "Strafp. St1", "Zeit St1"}));
+            (Texts{"Umgang\nStrafp.", "Umgang\nZeit", "Stechen\nStrafp.", "Stechen\nZeit"}));
   EXPECT_EQ(german.data["classes"][0]["summary"].get<std::string>().substr(0, 10), "3 Starter ");
   const PrintDocument italian = build_ranking_print(state, {}, false, Language::Italian, "");
   EXPECT_EQ(italian.title,

@@ -33,6 +33,7 @@ struct RankedPhase {
   std::map<std::uint64_t, const show::RankedRow*> rows;
   // What an out competitor counts in the total (full driving event).
   std::optional<Decimal> substitute;
+  std::optional<std::string> error;  // why the phase cannot be ranked
 };
 
 std::optional<std::uint64_t> entry_of_row(const show::RankedRow& row) {
@@ -166,7 +167,8 @@ RankedPhase rank_phase(const ShowState& state, const show::Class& parent, const 
   phase.cls = &found->second;
   try {
     phase.ranked = show::rank_class_results(state, id);
-  } catch (const base::Failure&) {
+  } catch (const base::Failure& failure) {
+    phase.error = failure.what();
     return phase;
   }
   for (const show::RankedRow& row : phase.ranked.rows) {
@@ -199,6 +201,7 @@ OverallPhase phase_head(const ShowState& state, const std::string& id, const Ran
   if (phase.cls->phase) head.kind = show::phase_kind_name(phase.cls->phase->kind);
   head.date = phase.cls->date;
   head.results = build_class_row(state, *phase.cls).results;
+  head.error = phase.error;
   return head;
 }
 
@@ -219,8 +222,8 @@ OverallView build_overall_view(const ShowState& state, std::string_view class_id
     phases.push_back(rank_phase(state, cls, phase_id));
     view.phases.push_back(phase_head(state, phase_id, phases.back()));
   }
-  // A phase that cannot be ranked leaves the class without a ranking; the
-  // view keeps its phases and what they rank, and says why.
+  // A class that cannot be ranked keeps its phases and what they rank, and
+  // says why.
   show::RankedClass ranked;
   try {
     ranked = show::rank_class_results(state, id);
@@ -286,7 +289,8 @@ CORVANO_JSON_DEFINE(corvano::views::OverallPhase) {
   static const Record<OverallPhase> form(
       "struct OverallPhase",
       {field("id", &OverallPhase::id), field("kind", &OverallPhase::kind),
-       field("date", &OverallPhase::date), field("results", &OverallPhase::results)});
+       field("date", &OverallPhase::date), field("results", &OverallPhase::results),
+       field("error", &OverallPhase::error)});
   return form;
 }
 

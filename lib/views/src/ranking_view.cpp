@@ -38,6 +38,28 @@ const show::Entry* entry_of_row(const ShowState& state, const show::RankedRow& r
   return found == state.entries.end() ? nullptr : &found->second;
 }
 
+// Each member's own penalties and time in a jumping team class, as the
+// rider's round gives them: the team ranking shows them beside the team's
+// rank, while the class ranking's member rows carry the rank alone.
+using OwnResults =
+    std::map<std::string, std::pair<std::optional<base::Decimal>, std::optional<base::Decimal>>>;
+OwnResults jumping_members_own_results(const show::RankingInput& input) {
+  OwnResults own;
+  const auto* teams = std::get_if<show::RankingInput::JumpingTeams>(&input.value);
+  if (teams == nullptr) return own;
+  std::vector<scoring::JumpingEntry> riders;
+  for (const scoring::JumpingTeam& team : teams->teams) {
+    for (const scoring::JumpingEntry& member : team.members) {
+      if (teams->member_teams.contains(member.id)) riders.push_back(member);
+    }
+  }
+  for (scoring::JumpingResultRow& rider :
+       scoring::jumping_rider_results(teams->table, riders, scoring::JumpingOptions{})) {
+    own.insert_or_assign(std::move(rider.id), std::pair{rider.penalties, rider.time});
+  }
+  return own;
+}
+
 }  // namespace
 
 std::optional<std::string> reason_name(const ShowState& state, std::optional<std::uint32_t> code) {
@@ -112,6 +134,7 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
     // A dressage team's member lines follow the team's own member order;
     // the other team kinds rank their members as rows that name the team.
     const auto* dressage_teams = std::get_if<show::RankingInput::DressageTeams>(&input.value);
+    const OwnResults own = jumping_members_own_results(input);
     for (const show::RankedRow& team : ranked.rows) {
       if (!team.team) continue;
       view.lines.push_back(ranking_line(team, state, id, ranks_hidden));
@@ -132,9 +155,13 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
       }
       for (const show::RankedRow& row : ranked.rows) {
         const show::Entry* entry = entry_of_row(state, row);
-        if (entry != nullptr && entry->team == team.id) {
-          view.lines.push_back(ranking_line(row, state, id, ranks_hidden));
+        if (entry == nullptr || entry->team != team.id) continue;
+        RankingLine line = ranking_line(row, state, id, ranks_hidden);
+        if (const auto found = own.find(row.id); found != own.end()) {
+          line.faults = found->second.first;
+          line.time = found->second.second;
         }
+        view.lines.push_back(std::move(line));
       }
     }
   }

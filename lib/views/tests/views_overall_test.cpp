@@ -67,9 +67,9 @@ TEST(ViewsOverall, LinesAndPhasesOfAnEventingClass) {
   EXPECT_EQ(view.at("ranking_error"), nullptr);
   EXPECT_EQ(view.at("class").at("id"), "E");
   EXPECT_EQ(view.at("phases"), nlohmann::json::parse(R"([
-      {"id": "Ed", "kind": "dressage", "date": "2025-05-01", "results": 3},
-      {"id": "Ex", "kind": "cross", "date": "2025-05-02", "results": 3},
-      {"id": "Ej", "kind": "jumping", "date": "", "results": 2}])"));
+      {"id": "Ed", "kind": "dressage", "date": "2025-05-01", "results": 3, "error": null},
+      {"id": "Ex", "kind": "cross", "date": "2025-05-02", "results": 3, "error": null},
+      {"id": "Ej", "kind": "jumping", "date": "", "results": 2, "error": null}])"));
   EXPECT_EQ(view.at("rank_points"), false);
   EXPECT_EQ(view.at("placed_count"), 1);
   const nlohmann::json& lines = view.at("lines");
@@ -196,7 +196,8 @@ TEST(ViewsOverall, AMissingPhaseLeavesItsCellsEmpty) {
   show.add_class("E", 70, "4").phases = {"Ed", "gone", "Ex", "Ej"};
   const nlohmann::json view = overall(show);
   EXPECT_EQ(view.at("phases")[1],
-            nlohmann::json::parse(R"({"id": "gone", "kind": "", "date": "", "results": 0})"));
+            nlohmann::json::parse(
+                R"({"id": "gone", "kind": "", "date": "", "results": 0, "error": null})"));
   for (const nlohmann::json& line : view.at("lines")) {
     EXPECT_EQ(line.at("cells").size(), 4u);
     EXPECT_EQ(line.at("cells")[1].at("text"), "");
@@ -239,24 +240,22 @@ TEST(ViewsOverall, OutOfAFullDrivingEventTheCellHoldsItsSubstitute) {
   expect_keys(lines[0].at("cells")[2], R"({"out": false, "value": "2.5", "rank": 1})");
 }
 
-// A cones time typed before the allowed times are set: the view keeps the
-// phases and the competitors with what the other phases give, without rank
-// or total, and says why.
-TEST(ViewsOverall, APhaseThatCannotBeRankedLeavesTheRestAndSaysWhy) {
+// A cones time typed before the allowed times are set: the class is ranked
+// over the phases that can be, and the phase says why it adds nothing yet.
+TEST(ViewsOverall, APhaseThatCannotBeRankedSaysWhy) {
   RowsShow show = driving_event();
   show.add_phase("D", "Dc", PhaseKind::Cones).options.driving = show::DrivingSettings{};
   show.starts("Dc", {1, 2}, {}, {7, 8});
   const nlohmann::json view = value_of(build_overall_view(show.state(), "D"));
-  EXPECT_EQ(view.at("ranking_error"),
+  EXPECT_EQ(view.at("ranking_error"), nullptr);
+  EXPECT_EQ(view.at("phases")[2].at("error"),
             "class Dc cones, start number 7 Rider 1001: no allowed time for round 1 and licence "
             "FB; set it in the cones settings");
-  EXPECT_EQ(view.at("phases").size(), 3u);
+  EXPECT_EQ(view.at("phases")[1].at("error"), nullptr);
   const nlohmann::json& lines = view.at("lines");
   EXPECT_EQ(column(lines, "entry"), (Column{1, 2}));
-  EXPECT_EQ(column(lines, "rank"), (Column{nullptr, nullptr}));
-  EXPECT_EQ(column(lines, "total"), (Column{nullptr, nullptr}));
-  EXPECT_EQ(column(lines, "out"), (Column{false, false}));
-  EXPECT_EQ(lines[1].at("cells")[1].at("value"), "20.00");
+  EXPECT_EQ(column(lines, "total"), (Column{"15.00", "20.00"}));
+  EXPECT_EQ(lines[1].at("cells")[2].at("text"), "");
 }
 
 }  // namespace

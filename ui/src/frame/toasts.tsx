@@ -5,8 +5,9 @@
 // and redo keys work from anywhere).
 
 import { X } from "lucide-react";
-import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
+import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
 import { useTexts } from "../i18n/I18n";
+import { revealFocused } from "./reveal";
 
 export type ToastTone = "info" | "error" | "busy";
 
@@ -62,6 +63,11 @@ export function useToasts(): ToastApi {
   return api;
 }
 
+/** The toast area, or nothing for a piece shown without one. */
+export function useToastsIfAny(): ToastApi | null {
+  return useContext(ToastContext);
+}
+
 const TONE_CLASS: Record<string, string> = {
   success: "border-l-ok",
   info: "border-l-info",
@@ -71,11 +77,15 @@ const TONE_CLASS: Record<string, string> = {
 
 function ToastArea({ toast, onClose }: { toast: ShownToast | null; onClose(): void }) {
   const texts = useTexts();
+  // The field being typed into moves clear of a toast that comes over it.
+  useLayoutEffect(() => revealFocused(), [toast]);
+  // Above the narrow frame's bottom bar; low in the window from the wide frame's width (xl, 1,280 px).
   return (
-    <div className="pointer-events-none fixed inset-x-0 bottom-20 z-50 flex justify-center px-3 lg:bottom-6">
+    <div className="pointer-events-none fixed inset-x-0 bottom-20 z-50 flex justify-center px-3 xl:bottom-6">
       {toast && (
         <div
           key={toast.id}
+          data-covers="bottom"
           role={toast.tone === "error" ? "alert" : "status"}
           data-testid="toast"
           data-tone={toast.tone ?? "success"}

@@ -197,7 +197,7 @@ describe("library screen", () => {
   });
 
   it("shows an empty library how to begin: the practice show or an import", async () => {
-    answer([], { demo_keys: { riding: false, driving: false } });
+    answer([]);
     mount();
     expect((await screen.findByText(/commencez par un concours d’exercice/)).textContent).toContain("importez un export Veltra");
     fireEvent.click(screen.getByTestId("open-practice"));
@@ -231,27 +231,40 @@ describe("library screen", () => {
     await waitFor(() => expect(screen.getByTestId("toast").textContent).toMatch(/^Nouveau concours «\sE-5\s» importé\s; opérations\s:\s1.200\./));
   });
 
-  it("offers the demonstration events whose key is set and says how to get the others", async () => {
-    answer([], { demo_keys: { riding: true, driving: false }, load_demo: { show: "DEMO" } });
+  it("loads a demonstration event without any key, the other rows waiting meanwhile", async () => {
+    answer([], { load_demo: { show: "DEMO" } });
     const root = mount();
     await screen.findByText("Aucun concours sur cet ordinateur");
     fireEvent.click(screen.getByTestId("settings-button"));
     fireEvent.mouseDown(await screen.findByRole("tab", { name: "Exercice" }), { button: 0 });
     const driving = await screen.findByTestId("training-demo_driving");
-    expect(driving.textContent).toContain("Redaz Ozaruzevez la remet sur demande");
-    expect(within(driving).queryByRole("button")).toBeNull();
+    expect(within(driving).getByRole("button").textContent).toBe("Télécharger");
     let finish: (value: unknown) => void = () => undefined;
     bridge.callCommand.mockImplementationOnce(() => new Promise((resolve) => (finish = resolve)));
     fireEvent.click(screen.getByTestId("create-demo"));
     expect(await screen.findByText("Redaz Ozaruzevez prépare la démonstration. Cela peut prendre quelques minutes.")).toBeTruthy();
     expect((screen.getByTestId("create-practice") as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByTestId("create-demo_driving") as HTMLButtonElement).disabled).toBe(true);
     expect(bridge.callCommand).toHaveBeenCalledWith("load_demo", { driving: false });
     await act(async () => finish({ show: "DEMO" }));
     await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "DEMO", view: "classes" }));
   });
 
+  it("says above the rows why a demonstration event did not load", async () => {
+    // The bridge has put the office's text into the user's language.
+    answer([], { load_demo: new Error("Connectez-vous d’abord à corvano.app.") });
+    mount();
+    await screen.findByText("Aucun concours sur cet ordinateur");
+    fireEvent.click(screen.getByTestId("settings-button"));
+    fireEvent.mouseDown(await screen.findByRole("tab", { name: "Exercice" }), { button: 0 });
+    fireEvent.click(await screen.findByTestId("create-demo_driving"));
+    expect((await screen.findByTestId("training-error")).textContent).toBe("Connectez-vous d’abord à corvano.app.");
+    await waitFor(() => expect((screen.getByTestId("create-demo") as HTMLButtonElement).disabled).toBe(false));
+    expect(bridge.callCommand).toHaveBeenCalledWith("load_demo", { driving: true });
+  });
+
   it("sends a demonstration key typed to open a show to the training tab", async () => {
-    answer([], { account: { signed_in: true }, sync_all: null, online_shows: { ok: true, shows: [], requests: [] }, open_with_key: { outcome: "training" }, demo_keys: { riding: true, driving: true } });
+    answer([], { account: { signed_in: true }, sync_all: null, online_shows: { ok: true, shows: [], requests: [] }, open_with_key: { outcome: "training" } });
     mount();
     await screen.findByText("Aucun concours sur cet ordinateur");
     await openMenu(screen.getAllByTestId("import-menu")[0]);

@@ -1,5 +1,7 @@
-// The frame of an open show: on wide screens (1,024 px and more) a dark sidebar, unfolded or
-// folded; on smaller ones a header bar and a bottom bar whose "more" cell opens the rest.
+// The frame of an open show: on wide screens (1,280 px and more) a dark sidebar, unfolded or
+// folded; on smaller ones a header bar and a bottom bar whose "more" cell opens the rest. (From
+// 1,024 px the sidebar would leave a jump-off class's entry table too little room: its status and
+// rank would go behind a sideways scroll.) In both, the field being typed into is kept in view.
 
 import { BookOpen, ChevronsLeft, ChevronsRight, History, LayoutList, MoreHorizontal, Printer, Send, Settings, ShieldCheck, Users } from "lucide-react";
 import { useState, type ReactNode } from "react";
@@ -7,6 +9,7 @@ import type { RootApi } from "../frame/rootApi";
 import { LanguageButtons, ThemeButton } from "../frame/controls";
 import { formatPlace, type ShowView as ViewName } from "../frame/place";
 import { useMinWidth } from "../frame/media";
+import { useRevealFocused } from "../frame/reveal";
 import { Logo, Wordmark } from "../frame/Wordmark";
 import { dayOfMonth } from "../i18n/dates";
 import { useTexts, type Texts } from "../i18n/I18n";
@@ -68,11 +71,15 @@ function eventLine(texts: Texts, view: ShowView | undefined): string {
 }
 
 export function ShowFrame(props: FrameProps) {
-  const wide = useMinWidth(1024);
+  const wide = useMinWidth(WIDE_FRAME);
+  useRevealFocused();
   const { sync, ...rest } = props;
   const button = (look: SyncLook) => <SyncButton sync={sync} look={look} onOpenShow={(show) => props.root.go({ show, view: "classes" })} />;
   return wide ? <WideFrame {...rest} sync={button} /> : <NarrowFrame {...rest} sync={button} />;
 }
+
+/** The width from which the frame has its sidebar. */
+export const WIDE_FRAME = 1280;
 
 const SIDE_BUTTON = "!text-white/70 hover:!bg-white/10 hover:!text-white";
 
@@ -221,7 +228,7 @@ function NarrowFrame({ root, show, view, onSettings, conflicts, onReference, syn
   const title = view?.event ? [view.event.number, view.event.title[0]].filter(Boolean).join(" · ") : showTitle(summary);
   return (
     <div className="flex min-h-screen flex-col bg-bg text-ink">
-      <header className="sticky top-0 z-20 flex h-14 items-center gap-3 bg-nav px-3 text-white">
+      <header data-covers="top" className="sticky top-0 z-20 flex h-14 items-center gap-3 bg-nav px-3 text-white">
         <a href="#/" aria-label={texts.t("library")} title={texts.t("library")}>
           <Logo />
         </a>
@@ -232,8 +239,9 @@ function NarrowFrame({ root, show, view, onSettings, conflicts, onReference, syn
         {sync("narrow")}
         {conflicts?.(true)}
       </header>
-      <main className="min-w-0 flex-1 px-4 pt-4 pb-24">{children}</main>
-      <nav aria-label={texts.t("library")} className="fixed inset-x-0 bottom-0 z-20 grid h-16 grid-cols-5 border-t border-line bg-surface">
+      {/* Table heads that stay in place do so under the header bar. */}
+      <main className="min-w-0 flex-1 px-4 pt-4 pb-24 [--head-top:3.5rem]">{children}</main>
+      <nav aria-label={texts.t("library")} data-covers="bottom" className="fixed inset-x-0 bottom-0 z-20 grid h-16 grid-cols-5 border-t border-line bg-surface">
         {NAV_ITEMS.slice(0, 4).map((item) => {
           const Icon = item.icon;
           const current = navCurrent(item, place.view);

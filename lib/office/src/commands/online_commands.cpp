@@ -232,10 +232,6 @@ json load_demo_command(Office& office, const json& args) {
   return {{"show", load_demo_show(office, flag_argument(args, "driving"))}};
 }
 
-json demo_keys_command(Office& office, const json&) {
-  return demo_keys_answer(office);
-}
-
 json registry_download_command(Office& office, const json& args) {
   return registry_download(office, string_argument(args, "show"));
 }
@@ -272,7 +268,6 @@ constexpr AccountCommand kAccountCommands[] = {
     {"sync_status", sync_status_command},
     {"sync_all", sync_all_command},
     {"load_demo", load_demo_command},
-    {"demo_keys", demo_keys_command},
     {"registry_download", registry_download_command},
 };
 

@@ -42,20 +42,23 @@ void write_at_path(nlohmann::json& target, std::string_view path, nlohmann::json
   (*at)[std::string(path)] = std::move(value);
 }
 
-show::Change restored_class(const show::ConflictRecord& record, const show::Class& cls) {
+// `values` are the version to put back, by setting path.
+show::Change restored_class(const show::ConflictRecord& record, const nlohmann::json& values,
+                            const show::Class& cls) {
   nlohmann::json form = base::json::to_value(cls);
   for (const std::string& path : record.items) {
     nlohmann::json value;
-    if (record.detail.is_object()) {
-      auto other = record.detail.find(path);
-      if (other != record.detail.end()) value = *other;
+    if (values.is_object()) {
+      auto other = values.find(path);
+      if (other != values.end()) value = *other;
     }
     write_at_path(form, path, std::move(value));
   }
   return show::ClassSet{base::json::from_value<show::Class>(form), std::nullopt};
 }
 
-show::Change restored_result(const show::ShowState& state, const show::ConflictRecord& record) {
+show::Change restored_result(const show::ShowState& state, const show::ConflictRecord& record,
+                             const nlohmann::json& values) {
   std::optional<std::uint64_t> entry;
   if (record.items.size() == 2) entry = show::read_unsigned_text(record.items[0]);
   if (!entry) throw base::Failure(std::string(kOtherUnknown));
@@ -64,7 +67,7 @@ show::Change restored_result(const show::ShowState& state, const show::ConflictR
       record.class_id,
       *entry,
       {show::FieldChange{field, present_result_value(state, record.class_id, *entry, field),
-                         other_result_value(record.detail, field)}}};
+                         other_result_value(values, field)}}};
 }
 
 // The entry left out, back under a new id: a team of another class under its
@@ -218,23 +221,25 @@ std::vector<show::Change> restore_conflict_change(const std::vector<show::Operat
     return restored_entry(state, *record, first_entry_id);
   }
   const show::Class& cls = edits::editable_class(state, record->class_id);
+  const auto find = [&](const std::string& id) -> const show::Operation* {
+    auto found = std::find_if(operations.begin(), operations.end(),
+                              [&](const show::Operation& o) { return o.id == id; });
+    return found == operations.end() ? nullptr : &*found;
+  };
   switch (record->kind) {
     case ConflictKind::RidersMoved:
     case ConflictKind::NumbersGiven: {
-      const show::Operation* other = nullptr;
-      if (record->other) {
-        auto found = std::find_if(operations.begin(), operations.end(),
-                                  [&](const show::Operation& o) { return o.id == *record->other; });
-        if (found != operations.end()) other = &*found;
-      }
-      const show::StartsSet* starts = other_starts_set(other);
+      const show::StartsSet* starts =
+          other_starts_set(record->other ? find(*record->other) : nullptr);
       if (!starts) throw base::Failure(std::string(kOtherUnknown));
       return {*starts};
     }
+    // The version the show no longer holds: the other one, or the one the
+    // collision kept when the other was put back since.
     case ConflictKind::ClassFields:
-      return {restored_class(*record, cls)};
+      return {restored_class(*record, conflict_sides(state, *record, find).values, cls)};
     case ConflictKind::ResultField:
-      return {restored_result(state, *record)};
+      return {restored_result(state, *record, conflict_sides(state, *record, find).values)};
     default:
       throw base::Failure("this conflict has no other version to put back");
   }

@@ -98,8 +98,10 @@ std::string published_label(const show::ShowState& state, const std::optional<sh
   return published == state.published_classes.end() ? "" : published->second.number;
 }
 
+// `values` are the replaced version's, by field or setting path.
 void add_items(const show::ShowState& state, const show::ConflictRecord& record,
-               const show::Class* cls, nlohmann::json& items, std::size_t& count) {
+               const show::Class* cls, const nlohmann::json& values, nlohmann::json& items,
+               std::size_t& count) {
   const std::vector<std::string>& subjects = record.items;
   switch (record.kind) {
     case ConflictKind::ResultField: {
@@ -108,7 +110,7 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       std::optional<base::Decimal> kept;
       if (entry) kept = present_result_value(state, record.class_id, *entry, subjects[1]);
       items.push_back(item(subjects[1], entry_label(state, subjects[0]), decimal_text(kept),
-                           decimal_text(other_result_value(record.detail, subjects[1]))));
+                           decimal_text(other_result_value(values, subjects[1]))));
       break;
     }
     case ConflictKind::ClassFields: {
@@ -123,9 +125,9 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       for (const std::string& path : subjects) {
         const nlohmann::json* kept = follow_path(present, path);
         std::string replaced;
-        if (record.detail.is_object()) {
-          auto other = record.detail.find(path);
-          if (other != record.detail.end()) replaced = class_setting_text(state, path, *other);
+        if (values.is_object()) {
+          auto other = values.find(path);
+          if (other != values.end()) replaced = class_setting_text(state, path, *other);
         }
         items.push_back(item(path, "", kept ? class_setting_text(state, path, *kept) : "",
                              std::move(replaced)));
@@ -203,24 +205,135 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
     return found == by_id.end() ? nullptr : found->second;
   };
 
+  const ConflictSides sides =
+      conflict_sides(state, record, [&](const std::string& id) { return operation(id); });
+
   nlohmann::json items = nlohmann::json::array();
   std::size_t count = 0;
-  add_items(state, record, cls, items, count);
-  return {{"id", record.id},
-          {"kind", kind_name(record.kind)},
-          {"class", record.class_id},
-          {"class_label", std::move(label)},
-          {"kept", left_out ? nullptr : change_by(operation(record.operation), device)},
-          {"replaced", change_by(operation(left_out ? record.operation : record.other), device)},
-          {"items", std::move(items)},
-          {"count", count},
-          {"restorable",
-           conflict_restorable(state, record, cls,
-                               operation(left_out ? record.operation : record.other))},
-          {"seen", seen.contains(record.id)}};
+  add_items(state, record, cls, sides.values, items, count);
+  return {
+      {"id", record.id},
+      {"kind", kind_name(record.kind)},
+      {"class", record.class_id},
+      {"class_label", std::move(label)},
+      {"kept", left_out ? nullptr : change_by(operation(sides.kept), device)},
+      {"replaced", change_by(operation(left_out ? record.operation : sides.replaced), device)},
+      {"restored", sides.restored},
+      {"items", std::move(items)},
+      {"count", count},
+      {"restorable", conflict_restorable(state, record, cls,
+                                         operation(left_out ? record.operation : record.other))},
+      {"seen", seen.contains(record.id)}};
+}
+
+// The operation that last wrote the value of each setting or field the
+// conflict names; null where none did.
+std::vector<const show::LastWriter*> conflict_writers(const show::ShowState& state,
+                                                      const show::ConflictRecord& record) {
+  std::vector<const show::LastWriter*> writers;
+  if (record.kind == ConflictKind::ClassFields) {
+    for (const std::string& path : record.items) {
+      writers.push_back(show::class_setting_writer(state, record.class_id, path));
+    }
+  } else if (record.kind == ConflictKind::ResultField && record.items.size() == 2) {
+    if (const auto entry = show::read_unsigned_text(record.items[0])) {
+      writers.push_back(show::result_field_writer(state, record.class_id, *entry, record.items[1]));
+    }
+  }
+  return writers;
+}
+
+// Whether the show holds, at every setting or field of the conflict, the
+// value the collision kept and the other version's value; with the kept
+// values in the form of the record's `detail`. None when the conflict's own
+// operation is not a change of the kind the record names.
+struct HeldVersions {
+  bool kept = true;
+  bool other = true;
+  nlohmann::json kept_values = nlohmann::json::object();
+};
+
+std::optional<HeldVersions> held_versions(const show::ShowState& state,
+                                          const show::ConflictRecord& record,
+                                          const show::Operation& made) {
+  HeldVersions held;
+  if (record.kind == ConflictKind::ClassFields) {
+    const auto* set = std::get_if<show::ClassSet>(&made.change);
+    auto present_class = state.classes.find(record.class_id);
+    if (set == nullptr || present_class == state.classes.end()) return std::nullopt;
+    nlohmann::json present;
+    nlohmann::json stored;
+    try {
+      present = base::json::to_value(present_class->second);
+      stored = base::json::to_value(*set->class_);
+    } catch (const base::Failure&) {
+      return std::nullopt;
+    }
+    for (const std::string& path : record.items) {
+      const nlohmann::json* now = follow_path(present, path);
+      const nlohmann::json* kept = follow_path(stored, path);
+      const nlohmann::json now_value = now ? *now : nlohmann::json();
+      nlohmann::json kept_value = kept ? *kept : nlohmann::json();
+      nlohmann::json other_value;
+      if (record.detail.is_object()) {
+        auto other = record.detail.find(path);
+        if (other != record.detail.end()) other_value = *other;
+      }
+      held.kept = held.kept && now_value == kept_value;
+      held.other = held.other && now_value == other_value;
+      held.kept_values[path] = std::move(kept_value);
+    }
+    return held;
+  }
+  if (record.kind == ConflictKind::ResultField && record.items.size() == 2) {
+    const auto* edited = std::get_if<show::ResultEdited>(&made.change);
+    const std::optional<std::uint64_t> entry = show::read_unsigned_text(record.items[0]);
+    if (edited == nullptr || !entry) return std::nullopt;
+    const std::string& field = record.items[1];
+    const auto change = std::ranges::find(edited->changes, field, &show::FieldChange::field);
+    if (change == edited->changes.end()) return std::nullopt;
+    const std::optional<base::Decimal> now =
+        present_result_value(state, record.class_id, *entry, field);
+    held.kept = now == change->to;
+    held.other = now == other_result_value(record.detail, field);
+    held.kept_values[field] =
+        change->to ? nlohmann::json(change->to->to_string()) : nlohmann::json();
+    return held;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
+
+ConflictSides conflict_sides(
+    const show::ShowState& state, const show::ConflictRecord& record,
+    const std::function<const show::Operation*(const std::string&)>& find) {
+  ConflictSides sides{record.operation, record.other, record.detail, false};
+  const show::Operation* made = find(record.operation);
+  if (made == nullptr) return sides;
+  std::optional<HeldVersions> held = held_versions(state, record, *made);
+  if (!held || held->kept) return sides;
+  const show::LastWriter* latest = nullptr;
+  for (const show::LastWriter* writer : conflict_writers(state, record)) {
+    if (writer != nullptr && (latest == nullptr || latest->stamp < writer->stamp)) latest = writer;
+  }
+  if (latest != nullptr) sides.kept = latest->operation;
+  if (held->other) {
+    sides.replaced = record.operation;
+    sides.values = std::move(held->kept_values);
+    sides.restored = true;
+  }
+  return sides;
+}
+
+std::vector<std::string> conflict_writer_ids(const show::ShowState& state,
+                                             const show::ConflictRecord& record) {
+  std::vector<std::string> ids;
+  for (const show::LastWriter* writer : conflict_writers(state, record)) {
+    if (writer != nullptr) ids.push_back(writer->operation);
+  }
+  return ids;
+}
 
 std::set<std::string> read_conflicts_seen(const std::optional<std::string>& stored) {
   if (!stored) return {};
@@ -312,6 +425,9 @@ nlohmann::json run_conflicts(Office& office, std::string_view show) {
     for (const show::ConflictRecord& record : store.state.conflict_records) {
       ids.push_back(record.operation);
       if (record.other) ids.push_back(*record.other);
+      for (std::string& writer : conflict_writer_ids(store.state, record)) {
+        ids.push_back(std::move(writer));
+      }
     }
     const std::vector<show::Operation> operations =
         ids.empty() ? std::vector<show::Operation>{} : show::store_operations_with_ids(store, ids);

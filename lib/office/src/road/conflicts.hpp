@@ -3,6 +3,7 @@
 // that puts back the version a conflict replaced.
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -59,6 +60,26 @@ const show::StartsSet* other_starts_set(const show::Operation* other);
 // The entry that a conflict over an entry id given twice left out of the
 // show; none for other conflicts or an unreadable record.
 std::optional<show::Entry> conflict_entry(const show::ConflictRecord& record);
+// The two sides of a conflict as the show stands now. A result or class
+// conflict whose other version was put back afterwards (its values are the
+// show's again, by a restoration or an edit) has its sides swapped: the
+// operation that put it back is kept, and the version the collision had kept
+// is the one replaced, with its values, so that restoring puts that one
+// back. When the show holds a third value, the kept side is the operation
+// that wrote it. Other conflicts keep the record's own sides.
+struct ConflictSides {
+  std::optional<std::string> kept;      // operation id
+  std::optional<std::string> replaced;  // operation id
+  nlohmann::json values;                // the replaced values, in the record's form
+  bool restored = false;                // the other version was put back
+};
+// `find` gives the stored operation of an id, or null.
+ConflictSides conflict_sides(const show::ShowState& state, const show::ConflictRecord& record,
+                             const std::function<const show::Operation*(const std::string&)>& find);
+// The operations that wrote the settings or the field a conflict names, as
+// the state stands; `conflict_sides` may look them up.
+std::vector<std::string> conflict_writer_ids(const show::ShowState& state,
+                                             const show::ConflictRecord& record);
 // Whether the restoration accepts to put the conflict's other version back.
 bool conflict_restorable(const show::ShowState& state, const show::ConflictRecord& record,
                          const show::Class* cls, const show::Operation* other);

@@ -1,9 +1,8 @@
 // The demonstration show: the web service relays the federation's
 // demonstration event (riding or driving), a copy of its three answers is
 // kept beside the library, and the show is built from them as every event
-// taken over from the federation is built, under a training author. The
-// federation hands the demonstration events' keys out on request; they are
-// kept in the settings, and an event whose key is not there is not loaded.
+// taken over from the federation is built, under a training author. Only
+// the signed-in account is needed: the web service holds the events' keys.
 
 #include <fstream>
 #include <system_error>
@@ -11,7 +10,6 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/practice.hpp"
-#include "corvano/office/settings.hpp"
 #include "corvano/office/web_service.hpp"
 #include "web/web_internal.hpp"
 
@@ -38,27 +36,9 @@ void save_copies(Office& office, const json& answers, bool driving) {
   }
 }
 
-// The driving event's key is the riding event's followed by "_" and two
-// letters: a key with "_" is the driving event's, one without the riding's.
-bool has_demo_key(const Settings& settings, bool driving) {
-  for (const std::string& key : settings.demo_access_keys) {
-    if (key.find_first_not_of(" \t\r\n") == std::string::npos) continue;
-    if ((key.find('_') != std::string::npos) == driving) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-json demo_keys_answer(const Office& office) {
-  const Settings settings = load_settings(office);
-  return {{"driving", has_demo_key(settings, true)}, {"riding", has_demo_key(settings, false)}};
-}
-
 std::string load_demo_show(Office& office, bool driving) {
-  if (!has_demo_key(load_settings(office), driving)) {
-    base::fail("no key of the demonstration event is set");
-  }
   if (!signed_in_account(office)) base::fail("sign in to {} first", kServiceHostName);
   WebReply reply = wait_for_job(office, "/api/demo", json{{"driving", driving}});
   if (!reply.ok()) throw base::Failure(relay_error_message(reply));

@@ -46,8 +46,5 @@ bool show_is_empty(Office& office, std::string_view show);
 // (registry_refresh.cpp, demo_show.cpp).
 nlohmann::json registry_download(Office& office, std::string_view show);
 std::string load_demo_show(Office& office, bool driving);
-// Which demonstration events have their key in the settings:
-// {"driving": flag, "riding": flag}.
-nlohmann::json demo_keys_answer(const Office& office);
 
 }  // namespace corvano::office

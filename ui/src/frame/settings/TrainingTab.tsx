@@ -1,8 +1,7 @@
 // The settings' training tab: the practice show, made on this computer, and the federation's two
-// demonstration events (jumping and dressage, driving), loaded through the web service. One row
-// works at a time: its button turns busy and the others wait; a failure shows above the rows. A
-// demonstration event loads only with its key in the settings: without it the row says how to get
-// one instead of a button that can only fail.
+// demonstration events (eventing, driving), loaded through the web service for the signed-in
+// account. One row works at a time: its button turns busy and the others wait, a demonstration row
+// says that the service is preparing it; a failure shows above the rows.
 
 import { CarFront, GraduationCap, Trophy } from "lucide-react";
 import { useState, type ReactNode } from "react";
@@ -11,20 +10,12 @@ import { callCommand } from "../../bridge";
 import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/fr";
 import { Button, Notice } from "../../widgets/basics";
-import { errorText, useLoader } from "../loader";
+import { errorText } from "../loader";
 
 type TrainingRow = "practice" | "demo" | "demo_driving";
 
-interface DemoKeys {
-  riding: boolean;
-  driving: boolean;
-}
-
 export function TrainingTab({ root, onDone }: { root: RootApi; onDone(): void }) {
   const texts = useTexts();
-  const keys = useLoader(() => callCommand<DemoKeys>("demo_keys"), []);
-  // Should the office not say, the buttons are offered and the office's answer tells.
-  const demoKeys = keys.data ?? (keys.error ? { riding: true, driving: true } : undefined);
   const [busy, setBusy] = useState<TrainingRow | null>(null);
   const [error, setError] = useState<string | null>(null);
 
@@ -42,7 +33,7 @@ export function TrainingTab({ root, onDone }: { root: RootApi; onDone(): void })
     }
   };
 
-  const row = (id: TrainingRow, icon: ReactNode, title: TextKey, hint: TextKey, button: TextKey, run: () => void, missingKey = false) => (
+  const row = (id: TrainingRow, icon: ReactNode, title: TextKey, hint: TextKey, button: TextKey, run: () => void) => (
     <div className="flex flex-col gap-3 rounded-xl border border-line bg-surface-2 p-4" data-testid={`training-${id}`}>
       <div className="flex flex-wrap items-center gap-4">
         <div className="rounded-lg bg-accent-soft p-2 text-accent">{icon}</div>
@@ -50,13 +41,10 @@ export function TrainingTab({ root, onDone }: { root: RootApi; onDone(): void })
           <div className="font-semibold">{texts.t(title)}</div>
           <div className="text-ink-3">{texts.t(hint)}</div>
         </div>
-        {!missingKey && (
-          <Button look="primary" busy={busy === id} disabled={busy !== null && busy !== id} onClick={run} data-testid={`create-${id}`}>
-            {texts.t(button)}
-          </Button>
-        )}
+        <Button look="primary" busy={busy === id} disabled={busy !== null && busy !== id} onClick={run} data-testid={`create-${id}`}>
+          {texts.t(button)}
+        </Button>
       </div>
-      {missingKey && <Notice tone="warn">{texts.t("demo_no_key")}</Notice>}
       {busy === id && id !== "practice" && <Notice tone="info">{texts.t("demo_waiting")}</Notice>}
     </div>
   );
@@ -72,26 +60,10 @@ export function TrainingTab({ root, onDone }: { root: RootApi; onDone(): void })
       {row("practice", <GraduationCap size={20} />, "practice_title", "practice_hint", "practice_create", () =>
         void make("practice", "create_practice", { language: texts.language }),
       )}
-      {demoKeys &&
-        row(
-          "demo",
-          <Trophy size={20} />,
-          "demo_title",
-          "demo_hint",
-          "demo_download",
-          () => void make("demo", "load_demo", { driving: false }),
-          !demoKeys.riding,
-        )}
-      {demoKeys &&
-        row(
-          "demo_driving",
-          <CarFront size={20} />,
-          "demo_driving_title",
-          "demo_driving_hint",
-          "demo_download",
-          () => void make("demo_driving", "load_demo", { driving: true }),
-          !demoKeys.driving,
-        )}
+      {row("demo", <Trophy size={20} />, "demo_title", "demo_hint", "demo_download", () => void make("demo", "load_demo", { driving: false }))}
+      {row("demo_driving", <CarFront size={20} />, "demo_driving_title", "demo_driving_hint", "demo_download", () =>
+        void make("demo_driving", "load_demo", { driving: true }),
+      )}
     </div>
   );
 }

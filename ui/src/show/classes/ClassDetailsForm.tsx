@@ -210,19 +210,19 @@ function DetailsBody({ classId, details: d, onDone }: { classId: string; details
       <div className="flex flex-col gap-4 p-4" data-testid="class-details">
         <div className="grid gap-4 md:grid-cols-2">
           <Field label={texts.t("placed_count")} hint={texts.t("placed_count_hint")}>
-            <TextInput value={s.placed} invalid={!isCountText(s.placed)} placeholder="30 %" onChange={(event) => set({ placed: event.target.value })} data-testid="placed-count" />
+            <TextInput value={s.placed} inputMode="numeric" invalid={!isCountText(s.placed)} placeholder="30 %" onChange={(event) => set({ placed: event.target.value })} data-testid="placed-count" />
           </Field>
           <Field label={texts.t("max_starters")} hint={texts.t("max_starters_hint")}>
-            <TextInput value={s.max} invalid={!isCountText(s.max)} placeholder="–" onChange={(event) => set({ max: event.target.value })} />
+            <TextInput value={s.max} inputMode="numeric" invalid={!isCountText(s.max)} placeholder="–" onChange={(event) => set({ max: event.target.value })} />
           </Field>
           {d.ideal_table && (
             <Field label={texts.t("ideal_time")} hint={texts.t("ideal_time_hint")}>
-              <TextInput value={s.ideal} invalid={!isTimeText(s.ideal)} placeholder="1:15" onChange={(event) => set({ ideal: event.target.value })} />
+              <TextInput whole value={s.ideal} invalid={!isTimeText(s.ideal)} placeholder="1:15" onChange={(event) => set({ ideal: event.target.value })} />
             </Field>
           )}
           {d.phase === "jumping" && (
             <Field label={texts.t("max_time")}>
-              <TextInput value={s.maxTime} invalid={s.maxTime.trim() !== "" && !isTimeText(s.maxTime)} placeholder="1:20" onChange={(event) => set({ maxTime: event.target.value })} />
+              <TextInput whole value={s.maxTime} invalid={s.maxTime.trim() !== "" && !isTimeText(s.maxTime)} placeholder="1:20" onChange={(event) => set({ maxTime: event.target.value })} />
             </Field>
           )}
         </div>

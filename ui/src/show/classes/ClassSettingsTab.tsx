@@ -90,7 +90,7 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
           <DayPicker value={date} days={d?.days ?? [row.date]} planned={d?.planned_days ?? []} disabled={final} onChange={setDate} />
         </Field>
         <Field label={texts.t("time")}>
-          <TextInput value={time} disabled={final} placeholder="08h00" onChange={(event) => setTime(event.target.value)} data-testid="class-time" />
+          <TextInput whole value={time} disabled={final} placeholder="08h00" onChange={(event) => setTime(event.target.value)} data-testid="class-time" />
         </Field>
         <div className="flex items-end">
           <Button type="submit" look="primary" disabled={!canSave} data-testid="save-class">

@@ -34,7 +34,7 @@ function TimeField({ label, seconds, placeholder, onSave, disabled, raw }: { lab
   useEffect(() => setText(shown), [shown]);
   return (
     <Field label={label}>
-      <TextInput value={text} placeholder={placeholder} disabled={disabled} onChange={(event) => setText(event.target.value)} onBlur={() => onSave(timeSeconds(text))} className="w-28" />
+      <TextInput whole value={text} placeholder={placeholder} disabled={disabled} onChange={(event) => setText(event.target.value)} onBlur={() => onSave(timeSeconds(text))} className="w-28" />
     </Field>
   );
 }
@@ -46,6 +46,7 @@ function DecimalField({ label, value, placeholder, onSave, disabled }: { label: 
   return (
     <Field label={label}>
       <TextInput
+        whole
         value={text}
         placeholder={placeholder}
         disabled={disabled}
@@ -232,5 +233,5 @@ function CellTime({ seconds, placeholder, disabled, onSave }: { seconds: unknown
   const shown = minutesText(seconds as string | number | null);
   const [text, setText] = useState(shown);
   useEffect(() => setText(shown), [shown]);
-  return <TextInput value={text} placeholder={placeholder} disabled={disabled} onChange={(event) => setText(event.target.value)} onBlur={() => onSave(timeSeconds(text))} className="h-8 w-20" />;
+  return <TextInput whole value={text} placeholder={placeholder} disabled={disabled} onChange={(event) => setText(event.target.value)} onBlur={() => onSave(timeSeconds(text))} className="h-8 w-20" />;
 }

@@ -124,10 +124,10 @@ function PrizesBody({ open, onOpenChange, published, number, placedCount }: Priz
             <div className="flex flex-col gap-3 rounded-lg border border-line bg-surface-2 p-3">
               <div className="flex flex-wrap items-end gap-3">
                 <Field label={texts.t("prize_first")}>
-                  <TextInput value={first} invalid={!isAmount(first)} onChange={(event) => setFirst(event.target.value)} className="w-28" />
+                  <TextInput value={first} inputMode="decimal" invalid={!isAmount(first)} onChange={(event) => setFirst(event.target.value)} className="w-28" />
                 </Field>
                 <Field label={texts.t("prize_minimum")}>
-                  <TextInput value={minimum} invalid={!isAmount(minimum)} onChange={(event) => setMinimum(event.target.value)} className="w-28" />
+                  <TextInput value={minimum} inputMode="decimal" invalid={!isAmount(minimum)} onChange={(event) => setMinimum(event.target.value)} className="w-28" />
                 </Field>
                 <Field label={texts.t("prize_ranks")}>
                   <TextInput value={ranks} inputMode="numeric" onChange={(event) => setRanks(event.target.value)} className="w-20" data-testid="prize-ranks" />
@@ -150,7 +150,7 @@ function PrizesBody({ open, onOpenChange, published, number, placedCount }: Priz
             {Array.from({ length: rows }, (_, i) => (
               <li key={i} className="flex items-center gap-2" data-testid="prize-row">
                 <span className="w-8 text-right tabular-nums text-ink-3">{i + 1}.</span>
-                <TextInput value={amounts[i] ?? ""} invalid={!isAmount(amounts[i] ?? "")} onChange={(event) => setAmounts(edit(amounts, i, event.target.value))} className="w-28" />
+                <TextInput value={amounts[i] ?? ""} inputMode="decimal" invalid={!isAmount(amounts[i] ?? "")} onChange={(event) => setAmounts(edit(amounts, i, event.target.value))} className="w-28" />
                 <TextInput value={natural[i] ?? ""} placeholder={texts.t("prize_natural")} onChange={(event) => setNatural(edit(natural, i, event.target.value))} className="flex-1" />
               </li>
             ))}

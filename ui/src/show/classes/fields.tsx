@@ -1,22 +1,10 @@
-// Plain pieces of the class screens: a text input and a native select in the page's look, and the
-// skeleton a dialog shows until its view arrives (or the view's error).
+// Plain pieces of the class screens: the text input (of the shared widgets), a native select in the
+// page's look, and the skeleton a dialog shows until its view arrives (or the view's error).
 
 import { ErrorNotice } from "../../widgets/basics";
-import { forwardRef, type InputHTMLAttributes, type SelectHTMLAttributes } from "react";
+import type { SelectHTMLAttributes } from "react";
 
-export const TextInput = forwardRef<HTMLInputElement, InputHTMLAttributes<HTMLInputElement> & { invalid?: boolean }>(function TextInput(
-  { invalid, className = "", ...rest },
-  ref,
-) {
-  return (
-    <input
-      ref={ref}
-      aria-invalid={invalid || undefined}
-      className={`h-9 min-w-0 rounded-md border bg-surface px-3 disabled:opacity-50 ${invalid ? "border-accent ring-1 ring-accent" : "border-line-strong"} ${className}`}
-      {...rest}
-    />
-  );
-});
+export { TextInput } from "../../widgets/inputs";
 
 export interface SelectOption {
   value: string;

@@ -19,6 +19,8 @@ interface OverallPhase {
   kind: string;
   date: string;
   results: number;
+  /** Why the phase cannot be ranked yet: it adds nothing to the totals. */
+  error?: string | null;
 }
 
 interface OverallCell {
@@ -113,9 +115,14 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
         )}
       </section>
       <section>
-        {data.ranking_error && (
-          <div className="mb-2" data-testid="overall-error">
-            <Notice tone="warn">{`${texts.t("no_ranking")}${texts.t("colon")}${translateMessage(data.ranking_error, texts.language)}`}</Notice>
+        {(data.ranking_error || data.phases.some((p) => p.error)) && (
+          <div className="mb-2 flex flex-col gap-2" data-testid="overall-error">
+            {data.ranking_error && <Notice tone="warn">{`${texts.t("no_ranking")}${texts.t("colon")}${translateMessage(data.ranking_error, texts.language)}`}</Notice>}
+            {data.phases
+              .filter((p) => p.error)
+              .map((p) => (
+                <Notice key={p.id} tone="warn">{`${phaseName(p)} · ${texts.t("phase_not_counted")}${texts.t("colon")}${translateMessage(p.error, texts.language)}`}</Notice>
+              ))}
           </div>
         )}
         <h3 className="mb-2 font-semibold">

@@ -3,6 +3,7 @@
 
 import { useState } from "react";
 import { useTexts } from "../../i18n/I18n";
+import { useWholeText } from "../../widgets/inputs";
 import { MEDALS, typedRank } from "./rankingRules";
 
 export interface RankBadgeProps {
@@ -17,6 +18,8 @@ export function RankBadge({ rank, manual, placed, editable, setRank }: RankBadge
   const texts = useTexts();
   const [editing, setEditing] = useState(false);
   const [text, setText] = useState("");
+  // The rank set by hand before is replaced by what is typed, never added to.
+  const wholeText = useWholeText();
   const medal = rank !== null ? MEDALS[rank] : undefined;
   const style = medal ? { background: medal.background, color: medal.text, boxShadow: `0 0 0 2px ${medal.ring}` } : undefined;
   const plain = medal ? "" : placed ? "bg-accent/15 text-accent" : "bg-surface-3 text-ink-3";
@@ -29,6 +32,7 @@ export function RankBadge({ rank, manual, placed, editable, setRank }: RankBadge
         value={text}
         placeholder={rank !== null ? String(rank) : ""}
         inputMode="numeric"
+        {...wholeText}
         className="w-12 rounded border border-accent px-1 py-0.5 text-center tabular-nums"
         onBlur={() => setEditing(false)}
         onChange={(event) => setText(event.target.value)}

@@ -7,6 +7,7 @@
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
 import { useTexts } from "../../i18n/I18n";
 import { Pill } from "../../widgets/basics";
+import { useWholeText } from "../../widgets/inputs";
 import { sentValue, type Problem } from "./entryRules";
 
 /** What a key handler of an entry field may do with the field. */
@@ -29,8 +30,20 @@ export interface EntryFieldProps {
   register?(element: HTMLInputElement | null): void;
   save(value: string | null): unknown;
   onKeyDown(event: KeyboardEvent<HTMLInputElement>, field: FieldKeys): void;
-  /** What typing does; by default the text is kept. `commit` saves the given text. */
-  onType?(typed: string, setText: (text: string) => void, commit: (text: string) => void): void;
+  /** What typing does; by default the text is kept. */
+  onType?(typed: string, field: TypedField): void;
+}
+
+/** What a typing handler may do with its field, also after the focus has left it. */
+export interface TypedField {
+  setText(text: string): void;
+  /** Saves the given text when it is valid and differs from what is stored or was sent. */
+  commit(text: string): void;
+  /**
+   * Shows the given text in the field, with its message when it is invalid, and gives the field
+   * the focus back (its whole text selected); false when the field is no longer on screen.
+   */
+  reopen(text: string): boolean;
 }
 
 export function EntryField({ stored, problem, disabled, label, width, inputMode, register, save, onKeyDown, onType }: EntryFieldProps) {
@@ -41,10 +54,9 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
   const focused = useRef(false);
   // The trimmed text last sent while the view still shows the value before it.
   const sent = useRef<string | null>(null);
-  // A click that focuses the field, or lands in it while all its text is selected (as Tab left it),
-  // keeps the whole text selected; a click into a text being edited places the caret.
-  const clickSelects = useRef(false);
+  const wholeText = useWholeText();
   const messageId = useId();
+  const element = useRef<HTMLInputElement | null>(null);
 
   useEffect(() => {
     sent.current = null;
@@ -73,12 +85,30 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
     },
   });
 
+  const typedField: TypedField = {
+    setText,
+    commit: commitText,
+    reopen: (typed) => {
+      const field = element.current;
+      if (!field?.isConnected) return false;
+      setText(typed);
+      setTried(problem(typed.trim()) !== null);
+      // The field shows the text before it takes the focus, which selects it whole.
+      field.value = typed;
+      field.focus();
+      return true;
+    },
+  };
+
   const bad = problem(text);
   const message = tried && bad ? `${texts.t("entry_not_saved")}${texts.t("colon")}${texts.t(bad.key, bad.values)}` : null;
   return (
     <span className="inline-flex flex-col items-end align-top">
       <input
-        ref={register}
+        ref={(field) => {
+          element.current = field;
+          register?.(field);
+        }}
         value={text}
         disabled={disabled}
         aria-label={label}
@@ -86,19 +116,11 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
         aria-describedby={message ? messageId : undefined}
         inputMode={inputMode}
         className={`${width} rounded border px-1.5 py-1 text-right tabular-nums outline-none focus:ring-2 disabled:opacity-50 ${bad ? "border-danger bg-danger/10 text-danger focus:ring-danger/25" : "border-line bg-surface focus:border-info focus:ring-info/30"}`}
-        onMouseDown={(event) => {
-          const field = event.currentTarget;
-          clickSelects.current = document.activeElement !== field || (field.selectionStart === 0 && field.selectionEnd === field.value.length);
-        }}
-        onMouseUp={(event) => {
-          if (!clickSelects.current) return;
-          clickSelects.current = false;
-          event.preventDefault();
-          event.currentTarget.select();
-        }}
+        onMouseDown={wholeText.onMouseDown}
+        onMouseUp={wholeText.onMouseUp}
         onFocus={(event) => {
           focused.current = true;
-          event.target.select();
+          wholeText.onFocus(event);
         }}
         onBlur={() => {
           focused.current = false;
@@ -108,7 +130,7 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
         onChange={(event) => {
           const typed = event.target.value;
           if (problem(typed) === null) setTried(false);
-          if (onType) onType(typed, setText, commitText);
+          if (onType) onType(typed, typedField);
           else setText(typed);
         }}
       />

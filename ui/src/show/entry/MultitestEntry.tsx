@@ -134,7 +134,7 @@ export function MultitestEntry({ classId }: { classId: string }) {
               <JudgeButtons judges={data.judges} current={shownJudge} state={(a) => (current.marks[a] ? (current.totals[a] !== undefined ? "ok" : "warn") : "neutral")} onChoose={(i) => focus(i, 0)} />
             )}
           </div>
-          <table className="w-full border-collapse text-sm">
+          <table className="sticky-head w-full border-collapse text-sm">
             <thead>
               <tr className="border-b border-line text-left text-ink-3">
                 <th className="px-1">{texts.t("mt_item")}</th>

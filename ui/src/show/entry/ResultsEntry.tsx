@@ -291,7 +291,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
         </ul>
       ) : (
         <SidewaysScroll>
-          <table className="w-full border-collapse text-sm" style={{ minWidth: `${Math.max(44, 38 + 5.5 * data.fields.length)}rem` }}>
+          <table className="sticky-head w-full border-collapse text-sm" style={{ minWidth: `${Math.max(44, 38 + 5.5 * data.fields.length)}rem` }}>
             <thead>
               {rounds.length > 1 && !special && (
                 <tr className="text-ink-3">
@@ -319,6 +319,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
                     {special ? fieldLabel(f, data, say) : kindLabel(f, data, say)}
                   </th>
                 ))}
+                {/* Fixed widths: a status, rank or note that appears after a save leaves every column where it was. */}
                 <th className={`px-1 ${STICKY_RIGHT[0]}`}>{texts.t("status_col")}</th>
                 <th className={`px-1 text-right ${STICKY_RIGHT[1]}`}>{texts.t("rank")}</th>
                 <th className={`px-1 text-right ${STICKY_RIGHT[2]}`}>{texts.t(data.points ? "field_points" : "pen_short")}</th>
@@ -373,16 +374,34 @@ const STICKY_LEFT = [
   `${STICKY} left-24 w-44 min-w-44 max-w-44 truncate border-r border-line`,
 ];
 const STICKY_RIGHT = [
-  `${STICKY} right-[13rem] w-36 min-w-36 max-w-36 border-l border-line`,
-  `${STICKY} right-[9.5rem] w-14 min-w-14 max-w-14`,
-  `${STICKY} right-20 w-[4.5rem] min-w-[4.5rem] max-w-[4.5rem]`,
+  `${STICKY} right-[20rem] w-36 min-w-36 max-w-36 border-l border-line`,
+  `${STICKY} right-36 w-44 min-w-44 max-w-44`,
+  `${STICKY} right-20 w-16 min-w-16 max-w-16`,
   `${STICKY} right-0 w-20 min-w-20 max-w-20`,
 ];
 
 /**
+ * A field of a row that the browser brought into the box may still lie under the columns that stay
+ * in place (the first three and the last four): the box is scrolled sideways until it lies between
+ * them.
+ */
+function revealBetweenStuck(box: HTMLElement, target: EventTarget) {
+  if (!(target instanceof HTMLElement)) return;
+  const row = target.closest("tr");
+  const cells = row ? [...row.children] : [];
+  if (cells.length < 8 || cells.indexOf(target.closest("td") as Element) < 3 || cells.indexOf(target.closest("td") as Element) >= cells.length - 4) return;
+  const r = target.getBoundingClientRect();
+  const left = cells[2].getBoundingClientRect().right + 4;
+  const right = cells[cells.length - 4].getBoundingClientRect().left - 4;
+  if (r.left < left) box.scrollLeft -= left - r.left;
+  else if (r.right > right) box.scrollLeft += r.right - right;
+}
+
+/**
  * The wide table's box. A table wider than the screen scrolls sideways in it; the box then keeps
- * to the window's height (scrolling its rows itself, under a header that stays), so that its
- * sideways scroll bar is on screen with the rows instead of below the last starter.
+ * to the window's height (scrolling its rows itself, under the head), so that its sideways scroll
+ * bar is on screen with the rows instead of below the last starter. A table that fits is left to
+ * the page's scrolling, its head staying at the top of the page.
  */
 function SidewaysScroll({ children }: { children: ReactNode }) {
   const box = useRef<HTMLDivElement>(null);
@@ -390,7 +409,8 @@ function SidewaysScroll({ children }: { children: ReactNode }) {
   useLayoutEffect(() => {
     const element = box.current;
     if (!element || typeof ResizeObserver === "undefined") return;
-    const measure = () => setSideways(element.scrollWidth > element.clientWidth + 1);
+    // The table against the box: the box scrolls only when the table is wider.
+    const measure = () => setSideways((element.firstElementChild?.getBoundingClientRect().width ?? 0) > element.clientWidth + 1);
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(element);
@@ -402,7 +422,10 @@ function SidewaysScroll({ children }: { children: ReactNode }) {
       ref={box}
       data-testid="results-scroll"
       data-sideways={sideways || undefined}
-      className={`overflow-x-auto ${sideways ? "max-h-[calc(100vh-10rem)] overflow-y-auto [&_thead]:sticky [&_thead]:top-0 [&_thead]:z-10 [&_thead]:bg-bg" : ""}`}
+      // A cell brought into view sideways stops clear of the columns that stay in place (the
+      // scroll padding); a focused field too (the browser's own scroll does not keep to it).
+      className={sideways ? "max-h-[calc(100vh-10rem)] scroll-pr-[29rem] scroll-pl-[17rem] overflow-auto [--head-top:0px]" : ""}
+      onFocusCapture={(event) => revealBetweenStuck(event.currentTarget, event.target)}
     >
       {children}
     </div>

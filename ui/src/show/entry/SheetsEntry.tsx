@@ -298,7 +298,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                 options={[{ value: "", label: texts.t("in_class") }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
               />
             </div>
-            <table className="w-full border-collapse text-sm">
+            <table className="sticky-head w-full border-collapse text-sm">
               <thead>
                 <tr className="border-b border-line text-left text-ink-3">
                   <th className="w-10 px-1">#</th>

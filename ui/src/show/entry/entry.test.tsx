@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../../i18n/I18n";
 import { clockText, fieldLabel, roundTitle, sentValue, shownResult, validMark, validResult, type FieldFacts } from "./entryRules";
@@ -56,6 +56,42 @@ describe("marks", () => {
     expect(move).toHaveBeenCalledWith(1);
     fireEvent.change(input, { target: { value: "10" } });
     expect(save).toHaveBeenCalledTimes(1);
+  });
+
+  it("fast mode: a digit right after the half mark belongs to it, a digit typed later to the next movement", () => {
+    vi.useFakeTimers();
+    try {
+      const typed = (input: HTMLInputElement, key: string) => fireEvent.keyDown(input, { key });
+      for (const [digit, later, taken, saved] of [
+        ["5", 0, false, ["6.5"]],
+        ["0", 0, false, ["6.5", "6.0"]],
+        ["3", 0, false, ["6.5"]],
+        ["7", 1000, true, ["6.5"]],
+      ] as const) {
+        cleanup();
+        const save = vi.fn();
+        render(
+          <LanguageProvider language="fr">
+            <MarkInput value={null} fast save={save} move={vi.fn()} label="a" />
+            <MarkInput value={null} fast save={vi.fn()} move={vi.fn()} label="b" />
+          </LanguageProvider>,
+        );
+        const [a, b] = [screen.getByLabelText("a") as HTMLInputElement, screen.getByLabelText("b") as HTMLInputElement];
+        fireEvent.focus(a);
+        fireEvent.change(a, { target: { value: "6." } });
+        b.focus();
+        vi.advanceTimersByTime(later);
+        expect(typed(b, digit), `${digit} after ${later} ms reaches the next field`).toBe(taken);
+        expect(save.mock.calls.map(([value]) => value)).toEqual(saved);
+        if (digit === "3") {
+          expect(a.value).toBe("6.3");
+          expect(a.getAttribute("aria-invalid")).toBe("true");
+          expect(document.activeElement).toBe(a);
+        }
+      }
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("saves on Enter, keeps an invalid mark red and unsaved, and Shift+Tab goes back", () => {

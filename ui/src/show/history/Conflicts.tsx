@@ -37,6 +37,8 @@ export interface ConflictView {
   items: ConflictItem[];
   count: number;
   restorable: boolean;
+  /** The other version was put back since: the kept side is that change, the replaced side the version the collision had kept. */
+  restored?: boolean;
   seen: boolean;
 }
 
@@ -208,6 +210,11 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
         </div>
       )}
       {EXPLAINED[conflict.kind] && <p className="mt-2 text-[13px] text-ink-2">{texts.t(EXPLAINED[conflict.kind])}</p>}
+      {conflict.restored && conflict.kept && (
+        <p className="mt-2 text-[13px] text-ink-2" data-testid="conflict-restored">
+          {texts.t("conflict_restored_text", { who: authorName(conflict.kept.author, texts) + (conflict.kept.here ? ` (${texts.t("conflict_here")})` : "") })}
+        </p>
+      )}
       {conflict.items.length > 0 &&
         (table ? (
           <table className="mt-2 w-full text-[13px]">

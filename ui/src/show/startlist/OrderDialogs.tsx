@@ -185,7 +185,7 @@ export function LayoutDialog({ open, onOpenChange, view }: { open: boolean; onOp
           <div className="flex flex-col gap-3">
             <div className="flex flex-wrap items-end gap-3">
               <Field label={texts.t("first_start")}>
-                <TextInput value={form.first} invalid={readTime(form.first) === null} onChange={(event) => set({ first: event.target.value })} className="w-24" data-testid="first-start" />
+                <TextInput whole value={form.first} invalid={readTime(form.first) === null} onChange={(event) => set({ first: event.target.value })} className="w-24" data-testid="first-start" />
               </Field>
               <Field label={texts.t("interval_min")}>
                 <TextInput value={form.minutes} invalid={typedMinutes === null} inputMode="numeric" onChange={(event) => set({ minutes: event.target.value })} className="w-24" data-testid="interval" />
@@ -208,9 +208,9 @@ export function LayoutDialog({ open, onOpenChange, view }: { open: boolean; onOp
                   const edit = (patch: Partial<typeof pause>) => set({ breaks: form.breaks.map((b, j) => (j === i ? { ...b, ...patch } : b)) });
                   return (
                     <div key={i} className="flex items-center gap-2" data-testid="break" data-invalid={bad || undefined}>
-                      <TextInput value={pause.from} invalid={bad} onChange={(event) => edit({ from: event.target.value })} className="w-24" />
+                      <TextInput whole value={pause.from} invalid={bad} onChange={(event) => edit({ from: event.target.value })} className="w-24" />
                       <span>–</span>
-                      <TextInput value={pause.to} invalid={bad} onChange={(event) => edit({ to: event.target.value })} className="w-24" />
+                      <TextInput whole value={pause.to} invalid={bad} onChange={(event) => edit({ to: event.target.value })} className="w-24" />
                       <Button small look="ghost" aria-label={texts.t("remove")} onClick={() => set({ breaks: form.breaks.filter((_, j) => j !== i) })}>
                         <Trash2 size={14} />
                       </Button>

@@ -170,7 +170,7 @@ std::optional<std::uint64_t> show_event_id(Office& office, std::string_view show
 // unless forced); answers the `About` as JSON. Throws the message.
 nlohmann::json refresh_registry(Office& office, bool force);
 
-// The 25 account and online commands, and `load_demo`, `demo_keys` and
+// The 25 account and online commands, and `load_demo` and
 // `registry_download`, by exact name; "unknown command {}" for any other.
 nlohmann::json run_account_command(Office& office, std::string_view command,
                                    const nlohmann::json& args);

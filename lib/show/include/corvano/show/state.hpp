@@ -286,6 +286,14 @@ void set_last_writer(ShowState& state, const std::string& key, const Operation& 
 // The operation last recorded under a piece key.
 std::optional<std::string> last_writer_operation(const ShowState& state, const std::string& key);
 
+// The last writer of a class setting (its dotted path in the class's JSON
+// form, as a class conflict names it) and of a result field of an entry;
+// none when no operation wrote it.
+const LastWriter* class_setting_writer(const ShowState& state, const std::string& class_id,
+                                       std::string_view path);
+const LastWriter* result_field_writer(const ShowState& state, const std::string& class_id,
+                                      std::uint64_t entry, std::string_view field);
+
 // Fills the `seen` parts of the ClassSet and StartsSet changes that lack them
 // with the class or start list as the earlier changes of the list leave it.
 // Never fails.

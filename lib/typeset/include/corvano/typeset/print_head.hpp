@@ -30,6 +30,11 @@ std::string_view language_code(Language language);
 // entry of the French text (the French text when the table has none).
 std::string print_word(std::string_view french, std::string_view german, Language language);
 
+// What stands between a label and its value ("Juges\u202f: " in French,
+// "Richter: " in German and Italian): French puts a narrow no-break space
+// before the colon, as the page's texts do.
+std::string_view colon_word(Language language);
+
 // The date's first ten bytes (when it has that many and the eleventh begins
 // a character) as "weekday day month[ year]" ("Donnerstag, 5. März 2026" in
 // German); a text that is not year-month-day with a month of 1 to 12 comes

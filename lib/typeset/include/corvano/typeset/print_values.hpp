@@ -15,10 +15,17 @@
 
 namespace corvano::typeset {
 
-// The word, a blank, and the numbers of the classes found, in the order of
-// the ids, joined by ", " (ids naming no class left out).
+// A class as the title of a print names it: its number, for a phase
+// followed by a blank and the phase's name ("10 Dressage"), so that the
+// prints of a class's phases and of the class itself never share a title,
+// and so never a file.
+std::string class_number_for_title(const show::Class& cls, Language language);
+
+// The word, a blank, and the classes found as `class_number_for_title`
+// names them, in the order of the ids, joined by ", " (ids naming no class
+// left out).
 std::string title_with_class_numbers(const show::ShowState& state, std::string_view word,
-                                     const std::vector<std::string>& class_ids);
+                                     const std::vector<std::string>& class_ids, Language language);
 
 // The decimal without trailing zeros ("12.5", "3", "0"); empty when absent.
 std::string format_score_value(const std::optional<base::Decimal>& value);
@@ -45,16 +52,21 @@ std::string reason_text_for_print(std::string_view name, Language language);
 std::string reason_text_by_id(const show::ShowState& state, std::optional<std::uint32_t> reason,
                               Language language);
 
+struct RoundNaming;
+
 // The column heading of a jumping result field: "Temps" / "Zeit" for a
-// "zeit..." field, else "Pén." / "Strafp."; with several rounds followed by
-// the round mark ("B" / "St" and the digit for a jump-off, the digit alone
-// in a two-phase table, else "P" / "U" and the digit).
-std::string result_field_heading(std::string_view field, bool several_rounds, bool two_phase,
-                                 Language language);
+// "zeit..." field, else "Pén." / "Strafp.", in the rounds' language; with
+// several rounds the long name of the field's round on a line above it
+// ("1re manche", "Barrage", "Phase 2"), as the results screen heads its
+// rounds.
+std::string result_field_heading(std::string_view field, bool several_rounds,
+                                 const RoundNaming& rounds);
 
 // The horse's sub-lines: owner (and co-owner), signalement and pony size on
 // the first line; with pedigree a second line of sire, dam, dam's sire and
-// breeder. Lines joined by a line feed; empty when nothing is known.
+// breeder (each from the entry's record, else from the record of its first
+// horse, else the breeder of the show's horse). Lines joined by a line feed;
+// empty when nothing is known.
 std::string print_horse_lines(const show::Entry& entry, const show::Horse* horse, bool pedigree,
                               Language language);
 

@@ -75,15 +75,19 @@ struct RoundLabel {
 };
 RoundLabel round_names(const RoundNaming& context, std::uint8_t index);
 
+// The class's jumping scoring table has a winners' round ("siegerrunde");
+// false without a readable jumping table.
+bool table_has_winners_round(const show::ShowState& state, const show::Class& cls);
+
 // The prefix, a blank and the carried rounds: "1re + 2e m." for exactly the
 // two initial rounds of a table that is not two-phase, else the rounds'
 // short labels joined by " + ".
 std::string carried_rounds_text(const RoundNaming& context, std::string_view prefix,
-                               const std::vector<std::uint8_t>& rounds);
+                                const std::vector<std::uint8_t>& rounds);
 
 // {"boxes", "minus", "total", "team", "slot"}.
 nlohmann::json round_box_group(std::vector<std::string> boxes, bool minus, std::string total,
-                              std::string team, std::uint32_t slot);
+                               std::string team, std::uint32_t slot);
 
 // {"label", "obstacles", "jump_off", "groups"} of one round.
 nlohmann::json build_card_round(const CardRoundPlan& plan, const RoundNaming& context);

@@ -22,6 +22,9 @@ struct OverallPhase {
   std::string kind;  // the phase kind's written name
   std::string date;
   std::uint64_t results = 0;  // as the phase's class row counts them
+  // Why the phase cannot be ranked yet: it adds nothing to the totals until
+  // what its message names is set.
+  std::optional<std::string> error;
 };
 
 // What one phase gives one competitor.
@@ -59,15 +62,15 @@ struct OverallView {
   std::vector<OverallLine> lines;
   bool rank_points = false;
   std::uint64_t placed_count = 0;
-  // Why the class has no overall ranking (a phase that cannot be ranked);
-  // its lines then hold the competitors of the phases that can, without
-  // rank or total.
+  // Why the class itself has no overall ranking; its lines then hold the
+  // competitors of the phases that can be ranked, without rank or total.
   std::optional<std::string> ranking_error;
 };
 
 // Throws "unknown class {}" (the id) or "class {} has no phases" (its
 // number). A phase that is missing or cannot be ranked leaves its cells
-// empty; when the class itself cannot be ranked, `ranking_error` says why.
+// empty (its `error` says why it cannot); when the class itself cannot be
+// ranked, `ranking_error` says why.
 OverallView build_overall_view(const show::ShowState& state, std::string_view class_id);
 
 }  // namespace corvano::views

@@ -1,0 +1,460 @@
+// The demonstration shows in the real window (French page): every kind of class the practice show
+// lacks is set up, drawn, numbered, entered and ranked with clicks and keys, and each total is
+// checked by hand against the scoring rules: an eventing class (dressage marks, cross times and
+// faults with the ideal-time penalties, jumping faults, a jury penalty, the overall of its phases),
+// an eventing class of dressage and jumping ranked by rank points, and the driving event's derby
+// (with its class's overall), open test and multitest (marks, coefficients, rank).
+//
+// Judges are assigned through the office (`app.call`), as the officials' own test covers their
+// screen; what the page did is read back through the office's views.
+
+import assert from "node:assert/strict";
+import { after, before } from "node:test";
+import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { chord, focused, KEY, press } from "../lib/keyboard.mjs";
+
+let app;
+before(async () => {
+  app = await startCorvano({ name: "demo" });
+});
+after(async () => app?.close());
+const test = (name, body) => windowTest(name, () => app, body);
+
+const hash = () => app.session.execute("return location.hash");
+const go = (show, classId) =>
+  app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes" + (arguments[1] ? "/" + encodeURIComponent(arguments[1]) : "")`, show, classId ?? "");
+const tab = (name) => clickReading(app, '[role="tab"]', name);
+const classRows = async (show) => (await app.call("show", { show })).days.flatMap((day) => day.classes);
+
+// Sets the published class up from the classes screen and answers the new class's id.
+async function setUp(show, published) {
+  await go(show);
+  await app.waitForText('[data-testid="classes-screen"]', "Épreuves");
+  await tab("À préparer");
+  await clickFirst(app, `[data-testid="not-set-up"][data-published="${published}"] [data-testid="set-up"]`);
+  const opened = await waitUntil("the class page", async () => {
+    const now = await hash();
+    return /\/classes\/[^/?]+/.test(now) ? now : false;
+  });
+  return decodeURIComponent(opened.split("/")[4].split("?")[0]);
+}
+
+const starters = async (show, classId) => (await app.call("start_list", { show, class: classId })).lines.filter((line) => line.kind === "starter");
+
+// Draws and numbers the class whose page is open, from its start-list tab.
+async function drawAndNumber(show, classId) {
+  await tab("Liste de départ");
+  await clickFirst(app, '[data-testid="draw"]');
+  await app.waitForText('[data-testid="toast"]', "Fait");
+  await clickFirst(app, '[data-testid="numbers"]');
+  await waitUntil("start numbers", async () => {
+    const confirm = await app.session.findAll('[data-testid="confirm"]');
+    if (confirm.length) await app.session.click(confirm[0]);
+    return (await starters(show, classId)).every((line) => line.start_number !== null);
+  });
+  return starters(show, classId);
+}
+
+const ranking = async (show, classId) => (await app.call("ranking", { show, class: classId })).lines;
+
+// Waits until what `read` answers equals `expected` (the last edits may still be on their way),
+// and fails showing the difference when it never does.
+async function settles(what, read, expected) {
+  let now;
+  await waitUntil(what, async () => {
+    now = await read();
+    return JSON.stringify(now) === JSON.stringify(expected);
+  }).catch(() => assert.deepEqual(now, expected));
+}
+
+let riding;
+let eventing; // { id, phases: { dressage, cross, jumping } }
+
+test("an eventing class is set up, drawn and numbered", async () => {
+  ({ show: riding } = await app.call("load_demo", { driving: false }));
+  const published = (await app.call("show", { show: riding })).not_set_up.find((row) => row.number === "1");
+  const id = await setUp(riding, published.id);
+  await app.waitForText('[data-testid="overall-panel"]', "Cross");
+  await app.screenshot("eventing-overall-empty");
+  const phases = Object.fromEntries((await classRows(riding)).filter((row) => row.phase_of === id).map((row) => [row.phase, row.id]));
+  assert.deepEqual(Object.keys(phases).sort(), ["cross", "dressage", "jumping"]);
+  eventing = { id, phases };
+  await clickReading(app, '[data-testid="overall-panel"] button', "Cross");
+  await app.waitForText('[data-testid="class-page"]', "Cross");
+  const lines = await drawAndNumber(riding, phases.cross);
+  assert.equal(lines.length, 12);
+  await app.screenshot("cross-start-list");
+});
+
+const number = (line) => line.start_number ?? line.position;
+const input = (line, label) => `[data-testid="result-line-${number(line)}"] input[aria-label="${number(line)} ${label}"]`;
+// Types one starter's result fields, each into its field and saved as the field is left.
+async function typeResult(line, values) {
+  for (const [label, typed] of values) {
+    await clickFirst(app, input(line, label));
+    await press(app, typed, KEY.tab);
+  }
+}
+const results = async (show, classId) => (await app.call("results", { show, class: classId })).lines;
+const resultOf = async (show, classId, line) => (await results(show, classId)).find((l) => l.entry === line.entry);
+
+let order; // the cross's starters in start order, shared by the three phases
+
+test("the cross is ranked on its ideal time, with the time penalties of every second begun over it", async () => {
+  const cross = eventing.phases.cross;
+  await tab("Réglages");
+  await app.waitForText('[data-testid="class-details"]', "Temps idéal");
+  const ideal = await app.session.find('[data-testid="class-details"] input[placeholder="1:15"]');
+  await app.session.click(ideal);
+  await app.session.type(ideal, "5:00");
+  await clickReading(app, '[data-testid="class-details"] label', "Pénalités au temps idéal");
+  await clickFirst(app, '[data-testid="apply-details"]');
+  await waitUntil("the ideal time stored", async () => {
+    const details = await app.call("class_details", { show: riding, class: cross });
+    return details.ideal_time === "5:00" && details.ideal_time_penalties;
+  });
+
+  order = await starters(riding, cross);
+  await tab("Saisie");
+  await app.waitForText('[data-testid="results-entry"]', "Statut");
+  const typed = [
+    ["5:00", "0"], // on the ideal time: 0
+    ["5:07.5", "0"], // 7.5 s over: 8 seconds begun, 8 × 0.4 = 3.2
+    ["4:50", "20"], // 10 s under: no time penalty, 20 faults
+    ["4:55", "0"], // 5 s under: 0, but 5 s from the ideal time
+    ["10:01", "0"], // more than twice the ideal time: out
+  ];
+  for (const [k, [time, faults]] of typed.entries()) {
+    await typeResult(order[k], [
+      ["Temps", time],
+      ["Pén.", faults],
+    ]);
+  }
+  // Ranked by penalties, then by the gap to the ideal time.
+  await settles(
+    "the five cross results ranked",
+    async () => {
+      const all = await results(riding, cross);
+      const lines = order.slice(0, 5).map((line) => all.find((l) => l.entry === line.entry));
+      return {
+        ranks: lines.map((line) => line.rank),
+        penalties: lines.slice(0, 4).map((line) => (line.faults === null ? null : Number(line.faults))),
+        out: lines[4].over_maximum, // over twice the ideal time
+      };
+    },
+    { ranks: [1, 3, 4, 2, null], penalties: [0, 3.2, 20, 0], out: true },
+  );
+  await app.screenshot("cross-entry");
+});
+
+// Types judge C's marks from the focused first one, each with Enter, waiting for the focus to
+// have moved on as the eye does (after the last mark the next rider is chosen from the list).
+async function typeMarks(marks) {
+  for (const [i, mark] of marks.entries()) {
+    await press(app, mark, KEY.enter);
+    if (i + 1 < marks.length) await waitUntil(`the focus on mark ${i + 2}`, async () => (await focused(app))?.label === `C ${i + 2}`);
+  }
+}
+
+// One dressage judge at C; the programme's movements 1 to 8 (2 and 7 count twice) and four
+// collective marks (each twice): 180 points at most.
+const DRESSAGE_MARKS = [
+  Array(12).fill("7"), // 126 of 180: 70.00 %, adds 100 − 70 = 30
+  ["6", "8", "6", "6", "6", "6", "6", "6", "6", "6", "6", "6"], // 112 of 180: 62.22 %, adds 37.78
+  Array(12).fill("8"), // 144 of 180: 80.00 %, adds 20
+];
+
+test("the dressage phase is judged mark by mark and ranked by its percentage", async () => {
+  const dressage = eventing.phases.dressage;
+  const [judge] = await app.call("find_officials", { show: riding, query: "" });
+  await app.call("set_role", { show: riding, class: dressage, person: judge.person, role: "DRI", letter: "C" });
+  await go(riding, eventing.id);
+  await clickReading(app, '[data-testid="overall-panel"] button', "Dressage");
+  await app.waitForText('[data-testid="class-page"]', "Dressage");
+  await tab("Saisie");
+  await app.waitForText('[data-testid="sheets-entry"]', order[0].rider);
+  for (const [k, marks] of DRESSAGE_MARKS.entries()) {
+    await clickReading(app, '[data-testid="sheet-riders"] button', order[k].rider);
+    await app.waitForText('[data-testid="sheet"]', order[k].rider);
+    await clickFirst(app, '[data-testid="sheet"] input[aria-label="C 1"]');
+    await typeMarks(marks);
+  }
+  await settles(
+    "the three sheets complete",
+    async () => {
+      const view = await app.call("sheets", { show: riding, class: dressage });
+      return order.slice(0, 3).map((line) => Number(view.riders.find((rider) => rider.entry === line.entry)?.percentage));
+    },
+    [70, 62.22, 80],
+  );
+  const ranks = await ranking(riding, dressage);
+  assert.deepEqual(
+    order.slice(0, 3).map((line) => ranks.find((row) => row.id === String(line.entry))?.rank),
+    [2, 3, 1],
+  );
+  await app.screenshot("dressage-sheet");
+});
+
+test("the jumping phase counts its faults", async () => {
+  await go(riding, eventing.id);
+  await clickReading(app, '[data-testid="overall-panel"] button', "Saut");
+  await app.waitForText('[data-testid="class-page"]', "Saut");
+  await tab("Saisie");
+  await app.waitForText('[data-testid="results-entry"]', "Statut");
+  // A first field saved alone brings the line's note that its time is missing: the other fields
+  // stay where they were, so the next click still lands in its field.
+  const place = () => app.session.execute(`const r = document.querySelector(arguments[0]).getBoundingClientRect(); return [r.x, r.y]`, input(order[1], "Pén."));
+  const before = await place();
+  await typeResult(order[0], [["Pén.", "4"]]);
+  await app.waitForText(`[data-testid="result-line-${number(order[0])}"]`, "manque");
+  assert.deepEqual(await place(), before, "the fields stay in place");
+  for (const [k, [faults, time]] of [
+    ["4", "70"],
+    ["0", "72"],
+    ["8", "65"],
+  ].entries()) {
+    await typeResult(order[k], [
+      ["Pén.", faults],
+      ["Temps", time],
+    ]);
+  }
+  await settles(
+    "the three jumping results ranked",
+    async () => {
+      const all = await results(riding, eventing.phases.jumping);
+      return order.slice(0, 3).map((line) => {
+        const row = all.find((l) => l.entry === line.entry);
+        return [row.rank, row.faults === null ? null : Number(row.faults)];
+      });
+    },
+    [
+      [2, 4],
+      [1, 0],
+      [3, 8],
+    ],
+  );
+});
+
+// The overall: dressage (100 − percentage, with the jury's points) + cross penalties + jumping faults.
+test("the overall adds the phases up, a jury penalty included", async () => {
+  await go(riding, eventing.id);
+  await app.waitForText('[data-testid="overall-panel"]', order[0].rider);
+  // A jury penalty of 2 on the first rider's dressage, from its cell.
+  await app.session.execute(
+    `const row = [...document.querySelectorAll('[data-testid="overall-panel"] tbody tr')].find((tr) => tr.textContent.includes(arguments[0]));
+     row.querySelector('button[title="Pénalité du jury"]').click();`,
+    order[0].rider,
+  );
+  const field = await waitUntil("the jury penalty dialog", async () => (await app.session.findAll('[role="dialog"] input'))[0] ?? false);
+  await app.session.click(field);
+  await chord(app, KEY.control, "a");
+  await press(app, "2");
+  await clickReading(app, '[role="dialog"] button', "Enregistrer");
+  await app.waitForText('[data-testid="overall-panel"]', "pénalité du jury");
+
+  const view = await waitUntil("the jury penalty counted", async () => {
+    const now = await app.call("overall", { show: riding, class: eventing.id });
+    return now.lines.some((line) => line.cells.some((cell) => cell.jury !== null)) ? now : false;
+  });
+  const kinds = view.phases.map((phase) => phase.kind);
+  const lineOf = (k) => view.lines.find((line) => line.entry === order[k].entry);
+  const cell = (k, kind) => lineOf(k).cells[kinds.indexOf(kind)];
+  assert.equal(Number(cell(0, "dressage").value), 32, "30 + the jury's 2");
+  assert.equal(Number(cell(0, "dressage").jury), 2);
+  assert.equal(Number(cell(1, "cross").value), 3.2);
+  assert.deepEqual(
+    [0, 1, 2].map((k) => Number(lineOf(k).total)),
+    [36, 40.98, 48],
+  );
+  const ranks = [0, 1, 2].map((k) => lineOf(k).rank);
+  assert.ok(ranks[0] < ranks[1] && ranks[1] < ranks[2], `ranked by their totals: ${ranks}`);
+  assert.equal(lineOf(4).out, true, "out in the cross, out of the class");
+  assert.equal(cell(4, "cross").out, true);
+  await app.screenshot("eventing-overall");
+});
+
+// An eventing class of dressage and jumping only adds its phases' ranks (rank points); equal sums
+// are parted by the dressage penalties.
+test("an eventing class of dressage and jumping is ranked by rank points", async () => {
+  const published = (await app.call("show", { show: riding })).not_set_up.find((row) => row.number === "2");
+  const id = await setUp(riding, published.id);
+  await app.waitForText('[data-testid="overall-panel"]', "Points de rang");
+  const phases = Object.fromEntries((await classRows(riding)).filter((row) => row.phase_of === id).map((row) => [row.phase, row.id]));
+  const [judge] = await app.call("find_officials", { show: riding, query: "" });
+  await app.call("set_role", { show: riding, class: phases.dressage, person: judge.person, role: "DRI", letter: "C" });
+  await clickReading(app, '[data-testid="overall-panel"] button', "Dressage");
+  await app.waitForText('[data-testid="class-page"]', "Dressage");
+  const riders = (await drawAndNumber(riding, phases.dressage)).slice(0, 2);
+  await tab("Saisie");
+  await app.waitForText('[data-testid="sheets-entry"]', riders[0].rider);
+  for (const [k, mark] of ["8", "7"].entries()) {
+    await clickReading(app, '[data-testid="sheet-riders"] button', riders[k].rider);
+    await app.waitForText('[data-testid="sheet"]', riders[k].rider);
+    await clickFirst(app, '[data-testid="sheet"] input[aria-label="C 1"]');
+    await typeMarks(Array(12).fill(mark));
+  }
+  await go(riding, id);
+  await clickReading(app, '[data-testid="overall-panel"] button', "Saut");
+  await app.waitForText('[data-testid="class-page"]', "Saut");
+  await tab("Saisie");
+  await app.waitForText('[data-testid="results-entry"]', "Statut");
+  for (const [k, [faults, time]] of [
+    ["8", "66"], // dressage 1st (80 %), jumping 2nd: 3 points
+    ["0", "71"], // dressage 2nd (70 %), jumping 1st: 3 points
+  ].entries()) {
+    await typeResult(riders[k], [
+      ["Pén.", faults],
+      ["Temps", time],
+    ]);
+  }
+  await settles(
+    "the rank points added up",
+    async () => {
+      const view = await app.call("overall", { show: riding, class: id });
+      return [view.rank_points, ...riders.map((rider) => {
+        const line = view.lines.find((l) => l.entry === rider.entry);
+        return [line.rank, Number(line.total)];
+      })];
+    },
+    [true, [1, 3], [2, 3]],
+  );
+});
+
+let driving;
+const phaseOf = async (show, published, kind) => {
+  const parent = await setUp(show, published);
+  const phase = (await classRows(show)).find((row) => row.phase_of === parent && row.phase === kind);
+  return { parent, id: phase.id };
+};
+const openPhase = async (show, phase, name) => {
+  await go(show, phase.parent);
+  await clickReading(app, '[data-testid="overall-panel"] button', name);
+  await app.waitForText('[data-testid="class-page"]', name);
+};
+
+test("a derby counts its time, knock-downs and other faults at a quarter each", async () => {
+  ({ show: driving } = await app.call("load_demo", { driving: true }));
+  const published = (await app.call("show", { show: driving })).not_set_up.find((row) => row.number === "1");
+  const derby = await phaseOf(driving, published.id, "derby");
+  await openPhase(driving, derby, "Derby");
+  const lines = await drawAndNumber(driving, derby.id);
+  await tab("Saisie");
+  await app.waitForText('[data-testid="results-entry"]', "Barres");
+  for (const [k, [time, knocks, others]] of [
+    ["62.5", "0", "0"], // 15.63
+    ["61.3", "4.1", "0"], // 15.33 + 1.03 = 16.36
+    ["58", "10", "5"], // 14.50 + 2.50 + 1.25 = 18.25
+  ].entries()) {
+    await typeResult(lines[k], [
+      ["Temps", time],
+      ["Barres", knocks],
+      ["Autres", others],
+    ]);
+  }
+  await settles(
+    "the three derby results ranked",
+    async () => {
+      const all = await results(driving, derby.id);
+      return lines.slice(0, 3).map((line) => {
+        const row = all.find((l) => l.entry === line.entry);
+        return [row.rank, row.faults === null ? null : Number(row.faults)];
+      });
+    },
+    [
+      [1, 15.63],
+      [2, 16.36],
+      [3, 18.25],
+    ],
+  );
+  await app.screenshot("derby-entry");
+  // Before its dressage is judged, the class's overall is its derby.
+  await go(driving, derby.parent);
+  await app.waitForText('[data-testid="overall-panel"]', "18.25");
+  const overall = await app.call("overall", { show: driving, class: derby.parent });
+  assert.deepEqual(
+    lines.slice(0, 3).map((line) => {
+      const row = overall.lines.find((l) => l.entry === line.entry);
+      return [row.rank, Number(row.total)];
+    }),
+    [
+      [1, 15.63],
+      [2, 16.36],
+      [3, 18.25],
+    ],
+  );
+});
+
+test("an open test ranked by points, then by time", async () => {
+  const published = (await app.call("show", { show: driving })).not_set_up.find((row) => row.number === "2");
+  const open = await phaseOf(driving, published.id, "open");
+  await openPhase(driving, open, "Épreuve libre");
+  const lines = await drawAndNumber(driving, open.id);
+  await tab("Réglages");
+  await app.waitForText('[data-testid="class-details"]', "Classement");
+  const option = await app.session.find('[data-testid="class-details"] select option[value="points_then_time"]');
+  await app.session.click(option);
+  await clickFirst(app, '[data-testid="apply-details"]');
+  await waitUntil("the open test ranked by points then time", async () => (await app.call("class_details", { show: driving, class: open.id })).driving?.open === "points_then_time");
+  await tab("Saisie");
+  await app.waitForText('[data-testid="results-entry"]', "Secondes");
+  for (const [k, [points, seconds]] of [
+    ["80", "95"],
+    ["85", "99"],
+    ["80", "91.5"],
+  ].entries()) {
+    await typeResult(lines[k], [
+      ["Points", points],
+      ["Secondes", seconds],
+    ]);
+  }
+  // More points first; on equal points the faster.
+  await settles(
+    "the three open results ranked",
+    async () => {
+      const all = await results(driving, open.id);
+      return lines.slice(0, 3).map((line) => all.find((l) => l.entry === line.entry).rank);
+    },
+    [3, 1, 2],
+  );
+});
+
+// The multitest's 18 items (B4): items 12, 16, 17 and 18 count twice, the others once (22 in all).
+test("a multitest is marked item by item, weighted by its coefficients and ranked highest first", async () => {
+  const published = (await app.call("show", { show: driving })).not_set_up.find((row) => row.number === "3");
+  const multitest = await phaseOf(driving, published.id, "multitest");
+  const [judge] = await app.call("find_officials", { show: driving, query: "" });
+  await app.call("set_role", { show: driving, class: multitest.id, person: judge.person, role: "DRI", letter: "C" });
+  await openPhase(driving, multitest, "Multitest");
+  const lines = await drawAndNumber(driving, multitest.id);
+  await tab("Saisie");
+  await app.waitForText('[data-testid="multitest-entry"]', "Coeff.");
+  const sheets = [
+    [...Array(18).fill("7"), "", "", ""], // 7 × 22 = 154
+    [...Array(11).fill("8"), "6", ...Array(6).fill("8"), "2", "1.5", "0"], // 8 × 20 + 6 × 2 = 172, − 3.5 = 168.5
+  ];
+  // The focus moves on a moment after Enter: each mark waits for it, as the eye does.
+  const fields = [...Array.from({ length: 18 }, (_, i) => `C Test ${i + 1}`), "C Pénalités A", "C Pénalités B", "C Pénalités C", "C Test 1"];
+  for (const [k, marks] of sheets.entries()) {
+    await clickReading(app, '[data-testid="multitest-entry"] button', lines[k].rider);
+    await clickFirst(app, '[data-testid="multitest-entry"] input[aria-label="C Test 1"]');
+    for (const [i, mark] of marks.entries()) {
+      await press(app, mark, KEY.enter);
+      await waitUntil(`the focus on ${fields[i + 1]}`, async () => (await focused(app))?.label === fields[i + 1]);
+    }
+  }
+  await settles(
+    "both sheets totalled",
+    async () => {
+      const view = await app.call("multitest", { show: driving, class: multitest.id });
+      return lines.slice(0, 2).map((line) => {
+        const row = view.lines.find((l) => l.entry === line.entry);
+        return [row.total === null ? null : Number(row.total), row.rank];
+      });
+    },
+    [
+      [154, 2],
+      [168.5, 1],
+    ],
+  );
+  await app.screenshot("multitest-entry");
+});

@@ -1,0 +1,196 @@
+// The field being typed into stays in full view, in the real window (French page, the practice
+// show) at the window's minimum size (1000 × 640), at 1024 × 768 and at 1440 × 900: going down a
+// whole class with Enter, each field that takes the focus is seen whole, clear of the toast of the
+// save before, of the bottom bar and of the table's head, which stays in place once the rows
+// scroll. At 1024 px a jump-off class shows its status and rank without a sideways scroll.
+
+import assert from "node:assert/strict";
+import { after, before } from "node:test";
+import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { KEY, openClass, press } from "../lib/keyboard.mjs";
+
+const SIZES = [
+  [1000, 640],
+  [1024, 768],
+  [1440, 900],
+];
+
+let app;
+let show;
+let jumping; // { id, number, fields }
+let dressage; // { id, number, judge, movements }
+
+before(async () => {
+  app = await startCorvano({ name: "entry-view" });
+  ({ show } = await app.call("create_practice", { language: "fr" }));
+  const view = await app.call("show", { show });
+  // The biggest jumping class, judged by a table with a jump-off: four alike input columns.
+  const [published] = view.not_set_up.filter((row) => row.discipline === "CS").sort((a, b) => b.entries - a.entries);
+  const { class: id } = await app.call("set_up_class", { show, published: published.id });
+  const details = await app.call("class_details", { show, class: id });
+  let fields = [];
+  for (const table of details.scoring_tables) {
+    await app.call("edit_class", { show, class: id, scoring_table: table.id });
+    ({ fields } = await app.call("results", { show, class: id }));
+    if (fields.length === 4 && fields.some((field) => field.includes("stechen"))) break;
+  }
+  assert.equal(fields.length, 4, "a table with a jump-off");
+  jumping = { id, number: published.number, fields };
+
+  const other = view.not_set_up.find((row) => row.discipline === "CD" && row.entries >= 2);
+  const { class: cd } = await app.call("set_up_class", { show, published: other.id });
+  const [official] = await app.call("find_officials", { show, query: "" });
+  await app.call("set_role", { show, class: cd, person: official.person, role: "DRI", letter: "C" });
+  let sheets = await app.call("sheets", { show, class: cd });
+  if (!sheets.riders.some((rider) => rider.programme !== null)) {
+    const [programme] = await app.call("programmes", { show, class: cd });
+    await app.call("edit_class", { show, class: cd, programme: programme.id });
+    sheets = await app.call("sheets", { show, class: cd });
+  }
+  const rider = sheets.riders.find((r) => !r.not_starting);
+  const movements = sheets.programmes[String(rider.programme)].sections.flatMap((section) => section.movements.map((m) => m.number));
+  dressage = { id: cd, number: other.number, judge: sheets.judges[0], rider, movements };
+});
+after(async () => {
+  await app?.session.command("POST", "/window/rect", { width: 1440, height: 900 }).catch(() => {});
+  await app?.close();
+});
+
+const test = (name, body) => windowTest(name, () => app, body);
+
+async function sized(width, height) {
+  await app.session.command("POST", "/window/rect", { width, height });
+  await waitUntil(`the window at ${width} × ${height}`, async () => {
+    const [w, h] = await app.session.execute("return [innerWidth, innerHeight]");
+    return w === width && h === height;
+  });
+}
+
+// What keeps the focused element from being seen whole: its corners and centre (2 px in) must
+// each show the element itself, not the toast, a bar, a table head or nothing at all.
+const HIDDEN = `
+  const el = document.activeElement;
+  if (!el || el === document.body) return "no focus";
+  const r = el.getBoundingClientRect();
+  const points = [[r.left + 2, r.top + 2], [r.right - 2, r.top + 2], [r.left + 2, r.bottom - 2], [r.right - 2, r.bottom - 2], [(r.left + r.right) / 2, (r.top + r.bottom) / 2]];
+  for (const [x, y] of points) {
+    const seen = document.elementFromPoint(x, y);
+    if (!seen || !el.contains(seen)) return (el.getAttribute("aria-label") || el.tagName) + " under " + (seen ? (seen.closest("[data-testid]")?.dataset.testid || seen.closest("nav, header, thead")?.tagName || seen.tagName) : "nothing");
+  }
+  return null;
+`;
+
+// The head cells of a table scrolled past its top: each is what shows at its own centre.
+const HEADS_UNSEEN = `
+  const table = document.querySelector(arguments[0]);
+  if (table.getBoundingClientRect().top >= 0) return "not scrolled";
+  const cells = [...table.tHead.rows[table.tHead.rows.length - 1].cells];
+  return cells.filter((cell) => {
+    const r = cell.getBoundingClientRect();
+    const seen = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return !seen || !cell.contains(seen);
+  }).map((cell) => cell.textContent.trim() || "(empty)");
+`;
+
+// Types `typed` and Enter in each field from the focused one on, `steps` times; after each save
+// (seen by `saved(k)`), the field that took the focus must be seen whole. Answers what was not.
+async function downTheClass(label, steps, typed, saved) {
+  const hidden = [];
+  for (let k = 0; k < steps && hidden.length < 3; k++) {
+    await press(app, typed, KEY.enter);
+    await waitUntil(`${label}: save ${k + 1}`, () => saved(k));
+    await app.waitForText('[data-testid="toast"]', "Fait");
+    try {
+      await waitUntil(`${label}: field ${k + 2} in view`, async () => (await app.session.execute(HIDDEN)) === null, { timeout: 3_000 });
+    } catch {
+      hidden.push(`${label} after ${k + 1}: ${await app.session.execute(HIDDEN)}`);
+    }
+  }
+  return hidden;
+}
+
+test("results: down a whole jump-off class, each field is seen whole, the heads stay, status and rank in view", async () => {
+  const problems = [];
+  await openClass(app, show, jumping.id, jumping.number);
+  await press(app, "e");
+  await app.waitForText('[data-testid="results-entry"]', "Statut");
+  const [field] = jumping.fields;
+  for (const [round, [width, height]] of SIZES.entries()) {
+    await sized(width, height);
+    const size = `${width}×${height}`;
+    const { lines } = await app.call("results", { show, class: jumping.id });
+    const starting = lines.filter((line) => !line.not_starting);
+    const number = (line) => line.start_number ?? line.position;
+    await app.session.execute("document.querySelector('main')?.scrollTo(0, 0); window.scrollTo(0, 0)");
+    const typed = String(4 * (round + 1));
+    // The first starters (the rows reach the bottom of the window) and the last ones.
+    for (const [from, steps] of [
+      [0, 15],
+      [starting.length - 7, 6],
+    ]) {
+      const first = `[data-testid="result-line-${number(starting[from])}"] input`;
+      await app.session.execute("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", first);
+      await clickFirst(app, first);
+      problems.push(
+        ...(await downTheClass(size, steps, typed, async (k) => {
+          const line = (await app.call("results", { show, class: jumping.id })).lines.find((l) => l.entry === starting[from + k].entry);
+          return line.values[field] === typed;
+        })),
+      );
+    }
+    const heads = await app.session.execute(HEADS_UNSEEN, '[data-testid="results-entry"] table');
+    if (heads !== "not scrolled" && heads.length) problems.push(`${size}: heads not seen: ${heads.join(", ")}`);
+    const cut = await app.session.execute(`
+      const heads = [...document.querySelectorAll('[data-testid="results-entry"] thead th')].filter((th) => /^(Statut|Rang)$/.test(th.textContent.trim()));
+      const box = document.querySelector('[data-testid="results-scroll"]');
+      const out = heads.filter((th) => { const r = th.getBoundingClientRect(); return r.left < 0 || r.right > Math.min(innerWidth, box.getBoundingClientRect().right) + 1; });
+      return [box.scrollWidth > box.clientWidth + 1 ? "sideways scroll" : "", ...out.map((th) => th.textContent.trim() + " out of view")].filter(Boolean);`);
+    if (cut.length) problems.push(`${size}: ${cut.join(", ")}`);
+    await app.screenshot(`results-${width}`);
+  }
+  assert.deepEqual(problems, []);
+});
+
+test("judges' sheets: down a whole programme, each mark is seen whole and the heads stay", async () => {
+  const problems = [];
+  const { id, number, judge, rider, movements } = dressage;
+  await openClass(app, show, id, number);
+  await press(app, "e");
+  await app.waitForText('[data-testid="sheets-entry"]', rider.rider);
+  for (const [round, [width, height]] of [SIZES[0], SIZES[2]].entries()) {
+    await sized(width, height);
+    const size = `${width}×${height}`;
+    await app.session.execute("document.querySelector('main')?.scrollTo(0, 0); window.scrollTo(0, 0)");
+    await clickFirst(app, `[data-testid="sheet"] input[aria-label="C ${movements[0]}"]`);
+    const typed = String(5 + round);
+    problems.push(
+      ...(await downTheClass(size, movements.length - 1, typed, async (k) => {
+        const now = (await app.call("sheets", { show, class: id })).riders.find((r) => r.entry === rider.entry);
+        return now.sheets[judge.assignment]?.marks[movements[k]] === typed;
+      })),
+    );
+    const heads = await app.session.execute(HEADS_UNSEEN, '[data-testid="sheet"] table');
+    if (heads !== "not scrolled" && heads.length) problems.push(`${size}: heads not seen: ${heads.join(", ")}`);
+    await app.screenshot(`sheets-${width}`);
+  }
+  assert.deepEqual(problems, []);
+});
+
+test("a click on a rider partly under the bottom bar selects that rider: bringing it clear never loses the click", async () => {
+  const { id, number } = dressage;
+  await sized(1000, 640);
+  const riders = (await app.call("sheets", { show, class: id })).riders.filter((r) => !r.not_starting);
+  await openClass(app, show, id, number);
+  await app.waitForText('[data-testid="sheets-entry"]', riders[0].rider);
+  // A rider of the list scrolled so that its lower part lies under the bottom bar, its middle clear.
+  const at = Math.min(riders.length - 1, 6);
+  const button = `[data-testid="sheet-riders"] li:nth-child(${at + 1}) button`;
+  await app.session.execute(`
+    const el = document.querySelector(arguments[0]);
+    const bar = document.querySelector('nav[data-covers="bottom"]').getBoundingClientRect();
+    const r = el.getBoundingClientRect();
+    window.scrollBy(0, r.bottom - bar.top - r.height * 0.4);`, button);
+  await clickFirst(app, button);
+  await app.waitForText('[data-testid="sheet"]', riders[at].rider);
+  await sized(1440, 900);
+});

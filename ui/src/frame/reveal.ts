@@ -1,0 +1,111 @@
+// Keeps the field being typed into in full view on the show's screens. The browser brings a
+// focused field into its scrolled box, but not clear of what lies over that box: the toast, the
+// narrow layout's header and bottom bar (marked `data-covers` "top" or "bottom") and the head of the
+// field's own table when it stays in place (sticky). Whenever the focus moves, a toast comes or
+// goes, or the window changes size, each box that scrolls the field is scrolled just enough that
+// the field lies clear of them all, a few pixels apart.
+
+import { useEffect } from "react";
+
+const MARGIN = 8;
+const REVEALED = "input, select, textarea, button";
+
+/** The boxes that scroll the element vertically, the innermost first, then the page itself. */
+function scrollingBoxes(element: HTMLElement): HTMLElement[] {
+  const boxes: HTMLElement[] = [];
+  for (let box = element.parentElement; box && box !== document.body && box !== document.documentElement; box = box.parentElement) {
+    const overflow = getComputedStyle(box).overflowY;
+    if ((overflow === "auto" || overflow === "scroll") && box.scrollHeight > box.clientHeight) boxes.push(box);
+  }
+  const page = document.scrollingElement as HTMLElement | null;
+  if (page) boxes.push(page);
+  return boxes;
+}
+
+/** The head of the element's table when it stays at the top of `box` while the rows scroll. */
+function stuckHeadBottom(element: HTMLElement, box: HTMLElement, boxTop: number): number | null {
+  const head = element.closest("table")?.tHead;
+  if (!head) return null;
+  const style = getComputedStyle(head);
+  if (style.position !== "sticky") return null;
+  // The head sticks in the nearest box that scrolls; only that one counts.
+  const own = scrollingBoxes(head)[0];
+  if (own !== box) return null;
+  return boxTop + (parseFloat(style.top) || 0) + head.getBoundingClientRect().height;
+}
+
+/** Scrolls the boxes of the focused field of the main area so that it lies clear of what covers it. */
+export function revealFocused(): void {
+  const field = document.activeElement;
+  if (!(field instanceof HTMLElement) || !field.matches(REVEALED) || !field.closest("main")) return;
+  const covers = [...document.querySelectorAll<HTMLElement>("[data-covers]")].map((cover) => ({ side: cover.dataset.covers, rect: cover.getBoundingClientRect() }));
+  for (const box of scrollingBoxes(field)) {
+    const page = box === document.scrollingElement;
+    const shown = page ? { top: 0, bottom: window.innerHeight } : box.getBoundingClientRect();
+    const r = field.getBoundingClientRect();
+    let top = shown.top + MARGIN;
+    let bottom = shown.bottom - MARGIN;
+    for (const { side, rect } of covers) {
+      if (rect.height === 0 || rect.right <= r.left || rect.left >= r.right) continue;
+      if (rect.bottom <= shown.top || rect.top >= shown.bottom) continue;
+      if (side === "bottom") bottom = Math.min(bottom, rect.top - MARGIN);
+      else top = Math.max(top, rect.bottom + MARGIN);
+    }
+    const head = stuckHeadBottom(field, box, page ? 0 : shown.top);
+    if (head !== null) top = Math.max(top, head + MARGIN);
+    let delta = 0;
+    if (r.bottom > bottom) delta = r.bottom - bottom;
+    // A field taller than the room left shows its top.
+    if (r.top - delta < top) delta = r.top - top;
+    if (Math.abs(delta) >= 1) box.scrollTop += delta;
+  }
+}
+
+/**
+ * Keeps the focused field in view while the component is shown (the show's frame). A field that a
+ * click focuses is brought clear once the button is released: scrolled under a pressed pointer,
+ * the release would land on something else and the click would be lost.
+ */
+export function useRevealFocused(): void {
+  useEffect(() => {
+    let frame = 0;
+    let pressed = false;
+    let waiting = false;
+    const reveal = () => {
+      if (pressed) {
+        waiting = true;
+        return;
+      }
+      revealFocused();
+      // Once more after the browser's own scrolling and the page's next drawing.
+      cancelAnimationFrame(frame);
+      frame = requestAnimationFrame(() => revealFocused());
+    };
+    const press = () => (pressed = true);
+    // A release the page never saw (outside the window) ends with the next key.
+    const typed = () => release();
+    const release = () => {
+      pressed = false;
+      if (!waiting) return;
+      waiting = false;
+      // After the click that the release completes.
+      window.setTimeout(reveal, 0);
+    };
+    // Touch focuses on the mouse events that follow the pointer's: both kinds count.
+    const presses = ["pointerdown", "mousedown"];
+    const releases = ["pointerup", "pointercancel", "mouseup"];
+    document.addEventListener("focusin", reveal);
+    document.addEventListener("keydown", typed, true);
+    for (const name of presses) document.addEventListener(name, press, true);
+    for (const name of releases) document.addEventListener(name, release, true);
+    window.addEventListener("resize", reveal);
+    return () => {
+      cancelAnimationFrame(frame);
+      document.removeEventListener("focusin", reveal);
+      document.removeEventListener("keydown", typed, true);
+      for (const name of presses) document.removeEventListener(name, press, true);
+      for (const name of releases) document.removeEventListener(name, release, true);
+      window.removeEventListener("resize", reveal);
+    };
+  }, []);
+}
