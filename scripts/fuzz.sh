@@ -38,15 +38,22 @@ done
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # A target's folder may hold <target>.max_len (the longest input to try,
-# for readers whose faults need large inputs) and regressions/<target>/,
+# for readers whose faults need large inputs), <target>.limits (libFuzzer's
+# -timeout and -rss_limit_mb of its own) and regressions/<target>/,
 # the inputs that once broke it, which every run reads again.
 run_one() {
-  local target="$1" name options=() folder
+  local target="$1" name options=() folder limits
   name="$(basename "$target")"
   name="${name#fuzz_}"
   mkdir -p "$corpus/$name"
   for folder in "$root"/lib/*/fuzz; do
     [ -f "$folder/$name.max_len" ] && options+=("-max_len=$(cat "$folder/$name.max_len")")
+    # <target>.limits: stricter limits of the target's own, which override
+    # the run's (a reader that must answer every input within a second).
+    if [ -f "$folder/$name.limits" ]; then
+      read -r -a limits <"$folder/$name.limits"
+      options+=("${limits[@]}")
+    fi
     [ -d "$folder/regressions/$name" ] && options+=("$folder/regressions/$name")
   done
   if "$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \

@@ -3,21 +3,20 @@
 // the credential-store token store, then the window and its event loop.
 // `--automation` lets WebKitWebDriver drive the window (end-to-end tests).
 
-#include "device_id.hpp"
-#include "keychain_token_store.hpp"
-#include "memory_use.hpp"
-#include "shell/shell.hpp"
-
-#include <corvano/base/failure.hpp>
-
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <corvano/base/failure.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
 #include <utility>
+
+#include "device_id.hpp"
+#include "keychain_token_store.hpp"
+#include "memory_use.hpp"
+#include "shell/shell.hpp"
 
 namespace {
 
@@ -25,11 +24,12 @@ using namespace corvano;
 
 // The set-up step: everything the window needs before the page runs.
 void shell_setup(app::Shell& shell) {
-  const std::filesystem::path data =
-      app::data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), shell.config.application_id);
+  const std::filesystem::path data = app::data_folder(
+      std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), shell.config.application_id);
   const std::string device = app::read_or_create_device_id(data);
-  shell.office = office::Office::open(data / "library", device,
-                                      std::make_unique<app::KeychainTokenStore>(std::string(shell.config.application_id)));
+  shell.office = office::Office::open(
+      data / "library", device,
+      std::make_unique<app::KeychainTokenStore>(std::string(shell.config.application_id)));
 }
 
 #ifdef CORVANO_TEST_HOOKS
@@ -40,7 +40,8 @@ void shell_setup(app::Shell& shell) {
 // system's certificates, nor the web service's address can serve. Each
 // variable that is set and not empty replaces its setting.
 // The native file dialogs cannot be driven through WebDriver either:
-// CORVANO_TEST_DIALOGS names a folder that answers them (shell/dialogs.cpp).
+// CORVANO_TEST_DIALOGS names a folder that answers them (shell/dialogs.cpp);
+// with CORVANO_TEST_CHOOSER the real choosers open, worked from that folder.
 void apply_test_hooks(app::UpdaterSettings& updater, app::Shell& shell) {
   for (auto [name, setting] : {std::pair{"CORVANO_TEST_UPDATE_KEY", &updater.public_key},
                                std::pair{"CORVANO_TEST_UPDATE_CA", &updater.ca_file},
@@ -48,6 +49,8 @@ void apply_test_hooks(app::UpdaterSettings& updater, app::Shell& shell) {
                                std::pair{"CORVANO_TEST_DIALOGS", &shell.test_dialogs}}) {
     if (const char* value = std::getenv(name); value && *value) *setting = value;
   }
+  if (const char* value = std::getenv("CORVANO_TEST_CHOOSER"); value && *value)
+    shell.test_chooser = true;
 }
 #endif
 
@@ -59,7 +62,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   app::Shell shell;
   shell.config = app::shell_config();
-  shell.automation = std::find(arguments.begin(), arguments.end(), "--automation") != arguments.end();
+  shell.automation =
+      std::find(arguments.begin(), arguments.end(), "--automation") != arguments.end();
 
   g_set_prgname("corvano");
   g_set_application_name(std::string(shell.config.product_name).c_str());
@@ -69,13 +73,18 @@ int main(int argc, char** argv) {
   }
   try {
     shell_setup(shell);
-    shell.installer = std::make_unique<app::ProgramInstaller>(app::ProgramInstaller::running_program(), arguments);
+    shell.installer = std::make_unique<app::ProgramInstaller>(
+        app::ProgramInstaller::running_program(), arguments);
   } catch (const base::Failure& failure) {
     std::fprintf(stderr, "Corvano could not start: %s\n", failure.message().c_str());
     return 1;
   }
-  app::UpdaterSettings updater{std::string(shell.config.version), std::string(shell.config.updater_public_key),
-                               "linux", app::machine_arch(), {}, {}};
+  app::UpdaterSettings updater{std::string(shell.config.version),
+                               std::string(shell.config.updater_public_key),
+                               "linux",
+                               app::machine_arch(),
+                               {},
+                               {}};
 #ifdef CORVANO_TEST_HOOKS
   apply_test_hooks(updater, shell);
 #endif

@@ -365,6 +365,8 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
   const app = {
     session,
     service,
+    // What WebKitWebDriver and the program said so far (its `text`, the last 32 to 64 kB).
+    output,
     dataFolder,
     libraryFolder: join(dataFolder, "library"),
 

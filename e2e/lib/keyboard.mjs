@@ -49,3 +49,30 @@ export async function openClass(app, show, classId, number) {
   await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, show, classId);
   await app.waitForText('[data-testid="class-page"]', number);
 }
+
+// Sets up a dressage class of the practice show with at least two entries, judges C and E and a
+// programme: answers { id, number, sheets } (its sheets view).
+export async function dressageWithJudges(app, show) {
+  const view = await app.call("show", { show });
+  const published = view.not_set_up.find((row) => row.discipline === "CD" && row.entries >= 2);
+  const { class: id } = await app.call("set_up_class", { show, published: published.id });
+  const officials = await app.call("find_officials", { show, query: "" });
+  for (const [k, letter] of ["C", "E"].entries()) await app.call("set_role", { show, class: id, person: officials[k].person, role: "DRI", letter });
+  let sheets = await app.call("sheets", { show, class: id });
+  if (!sheets.riders.some((rider) => rider.programme !== null)) {
+    const [programme] = await app.call("programmes", { show, class: id });
+    await app.call("edit_class", { show, class: id, programme: programme.id });
+    sheets = await app.call("sheets", { show, class: id });
+  }
+  return { id, number: published.number, sheets };
+}
+
+// Makes the page's timers fire 150 ms late, as on a loaded machine, while keys still come at the
+// keyboard's pace: whatever the page does "a moment later" comes after the next keys. Answers a
+// function that puts the timers right again.
+export async function lateTimers(app) {
+  await app.session.execute(`
+    window.__onTime = window.setTimeout;
+    window.setTimeout = (run, millis, ...rest) => window.__onTime(run, (millis ?? 0) + 150, ...rest);`);
+  return () => app.session.execute("window.setTimeout = window.__onTime");
+}

@@ -13,7 +13,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { press } from "../lib/keyboard.mjs";
+import { focused, KEY, lateTimers, press } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -281,7 +281,7 @@ test("the marathon's entry keeps who, status, rank, penalties and time in view; 
       app.session.execute(`const m = document.querySelector('[role="menu"]'); if (!m) return false; const r = m.getBoundingClientRect(); return { top: r.top, bottom: r.bottom, height: innerHeight };`),
     );
     assert.ok(menu.top >= 0 && menu.bottom <= menu.height, `the menu from ${menu.top} to ${menu.bottom} in ${menu.height}`);
-    await press(app, "\uE00C");
+    await press(app, KEY.escape);
     await waitUntil("the menu closed", async () => !(await app.session.execute(`return !!document.querySelector('[role="menu"]')`)));
   }
   await app.session.execute(`localStorage.setItem("class-tab", "list")`);
@@ -337,4 +337,39 @@ test("the combined-ranking dialog offers no phase", async () => {
   }
   assert.equal(offered.length, 2, "the jumping and the dressage class are offered");
   for (const phase of phases) assert.ok(!offered.includes(phase.id), `the phase ${phase.id} is not offered`);
+});
+
+// A multitest's focus moves a moment after Enter; marks typed on in one burst meanwhile (the page's
+// timers running late, as on a loaded machine) each land in their own field, through the penalties
+// and on into the next rider's first items.
+test("multitest marks typed in one burst with Enter each land in their own field", async () => {
+  const { show: demo } = await app.call("load_demo", { driving: true });
+  const published = (await app.call("show", { show: demo })).not_set_up.find((row) => row.number === "3");
+  const { class: parent } = await app.call("set_up_class", { show: demo, published: published.id });
+  const multitest = (await app.call("show", { show: demo })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent && row.phase === "multitest");
+  const [official] = await app.call("find_officials", { show: demo, query: "" });
+  await app.call("set_role", { show: demo, class: multitest.id, person: official.person, role: "DRI", letter: "C" });
+  const view = await app.call("multitest", { show: demo, class: multitest.id });
+  const [judge] = view.judges;
+  const [first, second] = view.lines.filter((line) => !line.not_starting);
+  await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, demo, multitest.id);
+  await clickReading(app, '[role="tab"]', "Saisie");
+  await app.waitForText('[data-testid="multitest-entry"]', first.rider);
+  const onTime = await lateTimers(app);
+  try {
+    await clickFirst(app, '[data-testid="multitest-entry"] input[aria-label="C Test 16"]');
+    await press(app, "7", KEY.enter, "8", KEY.enter, "9", KEY.enter, "1", KEY.enter, "2.5", KEY.enter, "0", KEY.enter, "6", KEY.enter, "5", KEY.enter);
+    const marks = async () => {
+      const lines = (await app.call("multitest", { show: demo, class: multitest.id })).lines;
+      const of = (line, field) => lines.find((l) => l.entry === line.entry).marks[judge.assignment]?.[field];
+      return [...["16", "17", "18", "strafpunkte_a", "strafpunkte_b", "strafpunkte_c"].map((field) => of(first, field)), of(second, "1"), of(second, "2")];
+    };
+    const expected = ["7", "8", "9", "1", "2.5", "0", "6", "5"];
+    let now;
+    await waitUntil("every mark stored", async () => JSON.stringify((now = await marks())) === JSON.stringify(expected), { timeout: 10_000 }).catch(() => {});
+    assert.deepEqual(now, expected);
+    await waitUntil("the focus on the next rider's third item", async () => (await focused(app))?.label === "C Test 3");
+  } finally {
+    await onTime();
+  }
 });

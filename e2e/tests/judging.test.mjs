@@ -147,10 +147,15 @@ test("a dressage class's marks are typed by keyboard and its ranking shows perce
     return lines.every((line) => line?.rank != null && line.percentage !== null) ? lines : false;
   }, { timeout: 90_000 });
   assert.deepEqual(ranked.map((line) => line.rank), [1, 2]);
-  await app.waitForText('[data-testid="sheet-riders"]', `${ranked[1].percentage}%`);
+  // The office's decimal shown with two decimals, on the sheets as in the ranking.
+  const twoDecimals = (value) => {
+    const [whole, fraction = ""] = value.split(".");
+    return `${whole}.${fraction.padEnd(2, "0").slice(0, 2)}`;
+  };
+  await app.waitForText('[data-testid="sheet-riders"]', `${twoDecimals(ranked[1].percentage)}%`);
   await app.screenshot("sheets-fr");
 
   await clickReading(app, '[role="tab"]', "Classement");
-  await app.waitForText('[data-testid="ranking-table"]', ranked[0].percentage);
+  await app.waitForText('[data-testid="ranking-table"]', twoDecimals(ranked[0].percentage));
   await app.screenshot("dressage-ranking-fr");
 });

@@ -102,6 +102,7 @@ test("the show goes out to an archive, is deleted and comes back", async () => {
   await app.waitForText('[role="dialog"]', "Das Turnier wird von diesem Computer entfernt");
   await click('[data-testid="confirm"]');
   await app.waitForText('[data-testid="show-count"]', "0 Turniere auf diesem Computer");
+  await app.waitForText('[data-testid="toast"]', "Turnier von diesem Computer entfernt:");
 
   const imported = await app.call("import_show", { path: archive });
   assert.equal(typeof imported.show, "string");

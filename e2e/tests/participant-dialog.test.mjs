@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { openClass, press } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -84,4 +85,71 @@ test("removing an office entry that has a result says the result goes", async ()
   assert.ok(said.includes(rider.rider), said);
   await clickFirst(app, '[data-testid="confirm"]');
   await waitUntil("the entry removed", async () => (await entryRow(entry)) === undefined);
+});
+
+// A starting entry of the class without a result yet, with a result now.
+async function riddenEntry() {
+  const { lines } = await app.call("results", { show, class: jumping.id });
+  const entry = lines.find((line) => !line.not_starting && !line.has_result).entry;
+  await ridden(entry);
+  return entry;
+}
+
+test("not starting on an entry with a result asks first, naming it; cancelling keeps it starting", async () => {
+  const entry = await riddenEntry();
+  const row = await entryRow(entry);
+  for (const view of ["classes", "participants"]) await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/" + arguments[1]`, show, view);
+  const toggle = `[data-testid="participant-${entry}"] button[aria-label="Ne part pas"]`;
+  await clickFirst(app, toggle);
+  const said = await confirmationSays("classement");
+  assert.ok(said.includes(row.rider) && said.includes(row.horse), said);
+  await inConfirmationClick("Annuler");
+  await new Promise((done) => setTimeout(done, 500));
+  assert.equal((await entryRow(entry)).not_starting, false, "still starting");
+  assert.equal((await app.session.findAll('[data-testid="participant-dialog"]')).length, 0, "the row's dialog stays closed");
+
+  await clickFirst(app, toggle);
+  await confirmationSays("classement");
+  await clickFirst(app, '[data-testid="confirm"]');
+  await waitUntil("the entry not starting", async () => (await entryRow(entry)).not_starting === true);
+});
+
+test("a new horse for an entry with a result asks first, naming the entry and the new horse", async () => {
+  const entry = await riddenEntry();
+  const row = await entryRow(entry);
+  const other = (await app.call("find_horses", { show, query: "a", entry })).found.find((horse) => horse.horse !== row.horse_id && horse.paid && horse.in_show);
+  // The last test's toast may lie over the row: the row is brought to the middle first.
+  for (const view of ["classes", "participants"]) await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/" + arguments[1]`, show, view);
+  await waitUntil("the row", () => app.session.execute(`const row = document.querySelector(arguments[0]); row?.scrollIntoView({ block: "center" }); return !!row`, `[data-testid="participant-${entry}"]`));
+  await clickFirst(app, `[data-testid="participant-${entry}"] td:nth-child(2)`);
+  await app.waitForText('[data-testid="participant-dialog"]', "Inscriptions");
+  await clickFirst(app, `[data-testid="horse-group-${row.horse}"] [data-testid="change-horse-of"]`);
+  const field = await waitUntil("the horse search", () => app.session.find('[data-testid="change-pair"] [data-testid="horse-search"]'));
+  await app.session.type(field, other.name);
+  await clickFirst(app, `[data-testid="horse-${other.horse}"]`);
+  // A rider with this horse in several classes picks the entries first: only this one.
+  if ((await app.session.findAll('[data-testid="change-entries-dialog"]')).length) {
+    for (const box of await app.session.findAll('[data-testid^="pair-entry-"] button[data-state="checked"]')) await app.session.click(box);
+    await clickFirst(app, `[data-testid="pair-entry-${entry}"] button`);
+    await clickFirst(app, '[data-testid="change-entries"]');
+  }
+  const said = await confirmationSays("nouveau cheval");
+  assert.ok(said.includes(row.rider) && said.includes(other.name), said);
+  await inConfirmationClick("Annuler");
+  await new Promise((done) => setTimeout(done, 500));
+  assert.equal((await entryRow(entry)).horse_id, row.horse_id, "the horse kept");
+});
+
+test("not starting from the start list asks first for a starter with a result", async () => {
+  const entry = await riddenEntry();
+  const { number } = (await app.call("start_list", { show, class: jumping.id })).class;
+  await app.session.execute('localStorage.setItem("class-tab", "list")');
+  await openClass(app, show, jumping.id, number);
+  await clickFirst(app, `[data-testid="start-list-table"] [data-entry="${entry}"] td:nth-child(3)`);
+  await press(app, "n");
+  const said = await confirmationSays("classement");
+  assert.ok(said.includes((await entryRow(entry)).rider), said);
+  await inConfirmationClick("Annuler");
+  await new Promise((done) => setTimeout(done, 500));
+  assert.equal((await entryRow(entry)).not_starting, false, "still starting");
 });

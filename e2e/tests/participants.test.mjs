@@ -87,8 +87,13 @@ test("the new entry's horse is changed in the participant dialog and the change 
   await typeInto('[data-testid="change-pair"] [data-testid="horse-search"]', other.name);
   await clickFirst(app, `[data-testid="horse-${other.horse}"]`);
   // The pair of the new entry's horse may hold other entries of the rider: change only this one.
-  const entries = await app.session.findAll('[data-testid="change-entries-dialog"]');
-  if (entries.length) {
+  // Either the entries to change are asked for, or the one entry changed at once (its toast).
+  const several = await waitUntil("the entries asked for or the change made", async () => {
+    if ((await app.session.findAll('[data-testid="change-entries-dialog"]')).length) return "several";
+    const toast = await app.session.execute(`return document.querySelector('[data-testid="toast"]')?.innerText ?? ""`);
+    return toast.includes("cheval changé") ? "one" : false;
+  });
+  if (several === "several") {
     for (const box of await app.session.findAll('[data-testid^="pair-entry-"] button[data-state="checked"]')) await app.session.click(box);
     await clickFirst(app, `[data-testid="pair-entry-${added.id}"] button`);
     await clickFirst(app, '[data-testid="change-entries"]');

@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { focused, focusedIn, KEY, openClass, press } from "../lib/keyboard.mjs";
+import { dressageWithJudges, focused, focusedIn, KEY, lateTimers, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -18,25 +18,15 @@ let movements; // the programme's movement numbers
 before(async () => {
   app = await startCorvano({ name: "sheets-entry" });
   ({ show } = await app.call("create_practice", { language: "fr" }));
-  const view = await app.call("show", { show });
-  const published = view.not_set_up.find((row) => row.discipline === "CD" && row.entries >= 2);
-  const { class: id } = await app.call("set_up_class", { show, published: published.id });
-  const officials = await app.call("find_officials", { show, query: "" });
-  for (const [k, letter] of ["C", "E"].entries()) await app.call("set_role", { show, class: id, person: officials[k].person, role: "DRI", letter });
-  let sheets = await app.call("sheets", { show, class: id });
-  if (!sheets.riders.some((rider) => rider.programme !== null)) {
-    const [programme] = await app.call("programmes", { show, class: id });
-    await app.call("edit_class", { show, class: id, programme: programme.id });
-    sheets = await app.call("sheets", { show, class: id });
-  }
-  dressage = { id, number: published.number };
+  const { sheets, ...set } = await dressageWithJudges(app, show);
+  dressage = set;
   judges = ["C", "E"].map((letter) => sheets.judges.find((judge) => judge.letter === letter));
   assert.ok(judges.every(Boolean), "judges C and E");
   riders = sheets.riders.filter((rider) => !rider.not_starting);
   movements = sheets.programmes[String(riders[0].programme)].sections.flatMap((section) => section.movements.map((m) => m.number));
   // Judge C gave the first rider a 6 for the first movement.
-  await app.call("edit_sheet", { show, class: id, entry: riders[0].entry, judge: judges[0].assignment, marks: { [movements[0]]: "6" } });
-  await openClass(app, show, id, published.number);
+  await app.call("edit_sheet", { show, class: dressage.id, entry: riders[0].entry, judge: judges[0].assignment, marks: { [movements[0]]: "6" } });
+  await openClass(app, show, dressage.id, dressage.number);
   await press(app, "e");
   await app.waitForText('[data-testid="sheets-entry"]', riders[0].rider);
 });
@@ -134,4 +124,30 @@ test("arrows on the closed status control store nothing; a status is stored when
   await waitUntil("the status stored", async () => (await riderNow(riders[0])).out === reasons[retired].code);
   await app.waitForText('[data-testid="sheet"] [data-testid="status"]', "abandon");
   await app.waitForText('[data-testid="toast"]', riders[0].rider);
+});
+
+// A mark typed right after Enter belongs to the field the focus goes to, however busy the page is:
+// marks and Enter sent as one burst each land in their own movement, across the end of a sheet into
+// the next rider's first marks. The page's timers run late, as on a loaded machine.
+test("marks typed in one burst with Enter each land in their own movement, into the next rider too", async () => {
+  const [first, second] = riders;
+  const last = movements.length - 1;
+  const order = (await app.call("sheets", { show, class: dressage.id })).judges; // the sheet's columns
+  const [left, right] = [order[0], order[order.length - 1]].map((judge) => judges.find((j) => j.assignment === judge.assignment));
+  await clickReading(app, '[data-testid="sheet-riders"] button', first.rider);
+  await app.waitForText('[data-testid="sheet"]', first.rider);
+  const onTime = await lateTimers(app);
+  try {
+    await clickFirst(app, mark(right.letter, movements[last - 2]));
+    await press(app, "7", KEY.enter, "8", KEY.enter, "9", KEY.enter, "4", KEY.enter, "5", KEY.enter, "6", KEY.enter);
+    const marks = () =>
+      Promise.all([...[last - 2, last - 1, last].map((at) => storedMark(first, right, movements[at])), ...[0, 1, 2].map((at) => storedMark(second, left, movements[at]))]);
+    const expected = ["7", "8", "9", "4", "5", "6"];
+    let now;
+    await waitUntil("every mark stored", async () => JSON.stringify((now = await marks())) === JSON.stringify(expected), { timeout: 10_000 }).catch(() => {});
+    assert.deepEqual(now, expected);
+    await waitUntil("the focus on the next rider's fourth movement", async () => (await focused(app))?.label === `${left.letter} ${movements[3]}`);
+  } finally {
+    await onTime();
+  }
 });

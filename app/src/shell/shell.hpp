@@ -5,18 +5,17 @@
 // updater run on the worker pool and hand their answers back with
 // `on_main_loop`.
 
+#include <webkit2/webkit2.h>
+
+#include <corvano/office/office.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "shell_config.hpp"
 #include "updater/program_installer.hpp"
 #include "updater/updater.hpp"
 #include "worker_pool.hpp"
-
-#include <corvano/office/office.hpp>
-
-#include <webkit2/webkit2.h>
-
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <string>
 
 namespace corvano::app {
 
@@ -32,6 +31,9 @@ struct Shell {
   // Test build only (CORVANO_TEST_DIALOGS, main.cpp): the folder that answers
   // the file dialogs in place of the user; empty otherwise.
   std::string test_dialogs;
+  // Test build only (CORVANO_TEST_CHOOSER): the dialogs are the real
+  // choosers, worked by the test build's stand-in for the user.
+  bool test_chooser = false;
 };
 
 // A pending answer to one page message; answers at most once.
@@ -57,7 +59,8 @@ class PageReply {
 void register_page_scheme(Shell& shell, WebKitWebContext* context);
 
 // Routes one message {command, args} of the page's "corvano" handler.
-void receive_native_command(Shell& shell, const nlohmann::json& message, std::shared_ptr<PageReply> reply);
+void receive_native_command(Shell& shell, const nlohmann::json& message,
+                            std::shared_ptr<PageReply> reply);
 
 // Sends a native event to the page's listeners.
 void send_page_event(Shell& shell, const std::string& name, const nlohmann::json& payload);

@@ -133,6 +133,26 @@ TEST_F(ClassCommands, EveryClassSetUpConfiguredMovedFinalisedAndReopened) {
   const json following =
       round_trip("set_up_following", {{"published", jumping[1]}, {"model", jumping[0]}});
   EXPECT_EQ(following.at("class"), std::to_string(jumping[1]));
+  // It says how many of its riders start in the first class's order: those
+  // whose pair is on the first class's start list.
+  std::size_t riders = 0;
+  std::size_t matched = 0;
+  const show::ShowState now = state();
+  for (const auto& [id, entry] : now.entries) {
+    if (entry.published != jumping[1] || entry.waiting_list) continue;
+    ++riders;
+    for (const show::Start& start : now.start_lists.at(std::to_string(jumping[0]))) {
+      const show::Entry& model = now.entries.at(start.entry);
+      if (model.rider == entry.rider && model.horse == entry.horse &&
+          model.guest_horse == entry.guest_horse) {
+        ++matched;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(riders, 0u);
+  EXPECT_EQ(following.at("riders"), riders);
+  EXPECT_EQ(following.at("matched"), matched);
   for (const auto& [id, published] : state().published_classes) {
     if (id == jumping[0] || id == jumping[1]) continue;
     EXPECT_EQ(round_trip("set_up_class", {{"published", id}}).at("class"), std::to_string(id));

@@ -261,6 +261,25 @@ TEST_F(EntriesCommands, AddEntryWithRegistryRiderAndHorseAnswersItsIds) {
   EXPECT_EQ(first, edits::late_entry_first_id(kNow, "desk-1"));
   EXPECT_EQ(answer.at("entries"), json({first, first + edits::kLateEntryIdStep}));
   ok("redo", json::object());
+  // Where the new entries start, as the participants view shows them: the
+  // page tells it in its toast.
+  json starts = json::array();
+  const json rows = ok("participants", json::object());
+  for (const json& id : answer.at("entries")) {
+    for (const json& row : rows) {
+      if (row.at("id") != id) continue;
+      for (const json& start : row.at("starts")) {
+        starts.push_back({{"class", start.at("number")},
+                          {"position", start.at("position")},
+                          {"start_number", start.at("start_number")}});
+      }
+    }
+  }
+  EXPECT_EQ(answer.at("starts"), starts);
+  ASSERT_EQ(answer.at("starts").size(), 2u);
+  EXPECT_EQ(answer.at("starts").at(0).at("class"), "1b");
+  EXPECT_EQ(answer.at("starts").at(0).at("position"), 2);
+  EXPECT_EQ(answer.at("starts").at(1).at("class"), "2");
   const show::ShowState s = state();
   EXPECT_EQ(s.persons.at(500).town, "Bern");
   EXPECT_EQ(s.contacts.at(500).email, "c@example.ch");

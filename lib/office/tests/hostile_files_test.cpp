@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "corvano/show/archive.hpp"
+#include "corvano/show/oplog.hpp"
 #include "library_fixture.hpp"
 
 namespace corvano::office::testing {
@@ -93,7 +95,8 @@ TEST_F(OfficeTest, AnExportCutShortKeepsTheOldArchive) {
     // A failed write takes its temporary file away.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_.path())) {
-      if (entry.path().filename().string().starts_with("bern")) names.push_back(entry.path().filename());
+      if (entry.path().filename().string().starts_with("bern"))
+        names.push_back(entry.path().filename());
     }
     EXPECT_EQ(names, std::vector<std::string>{"bern.zip"});
   }
@@ -114,8 +117,37 @@ TEST_F(OfficeTest, AnImportCutShortLeavesNoShowInTheLibrary) {
     EXPECT_FALSE(fs::exists(library() / "E-5.show"));
   }
   // A whole import afterwards takes the event's name.
-  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}), json({{"added", 1}, {"merged", false}, {"show", "E-5"}}));
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}),
+            json({{"added", 1}, {"merged", false}, {"show", "E-5"}}));
   EXPECT_EQ(ok("library").size(), 1u);
+}
+
+TEST_F(OfficeTest, AChangeTheOpenWouldNotReadLeavesNoShowInTheLibrary) {
+  // An archive line holds a change past the bound that the open reads.
+  show::Change wide = event_imported(5, "E-5");
+  std::get<show::EventImported>(wide).event.place = std::string(show::kOperationTextLimit, 'x');
+  const std::size_t bytes = show::write_change_json(wide).size();
+  const fs::path archive = dir_ / "wide.zip";
+  write_file(archive, show::write_show_archive({operation("desk-0:1:0", 1, wide)}, false, "0.1.0",
+                                               "2024-05-01T08:00:00Z"));
+  EXPECT_EQ(error("import_show", {{"path", archive.string()}}),
+            "operation desk-0:1:0: a change of " + std::to_string(bytes) +
+                " bytes, more than the " + std::to_string(show::kOperationTextLimit) +
+                " bytes a change may hold");
+  // The road of every new show made of imported operations (a Veltra
+  // take-over among them) once stored the change and left the show that
+  // its open then refused.
+  try {
+    create_show_with_operations(office(), "E-5", {operation("desk-0:1:0", 1, wide)});
+    ADD_FAILURE() << "the show was made";
+  } catch (const base::Failure& failure) {
+    EXPECT_THAT(failure.message(), ::testing::HasSubstr("bytes a change may hold"));
+  }
+  EXPECT_EQ(ok("library"), json::array());
+  EXPECT_FALSE(fs::exists(library() / "E-5.show"));
+  for (const auto& entry : fs::directory_iterator(library() / kImportingFolder)) {
+    ADD_FAILURE() << entry.path();
+  }
 }
 
 // The files in "importing", by name.
@@ -136,9 +168,11 @@ TEST_F(OfficeTest, WhatACrashedImportLeftIsClearedWhenTheOfficeStartsAgain) {
   ok("delete_show", {{"show", "Bern"}});
   const json shows = ok("library");
   const std::string zug = read_file(library() / "Zug.show");
-  EXPECT_EQ(in_child_with_file_limit(64 << 10, true, [&] {
-              return office().call("import_show", {{"path", archive.string()}}).ok() ? 3 : 4;
-            }),
+  EXPECT_EQ(in_child_with_file_limit(
+                64 << 10, true,
+                [&] {
+                  return office().call("import_show", {{"path", archive.string()}}).ok() ? 3 : 4;
+                }),
             128 + SIGXFSZ);
   ASSERT_FALSE(importing_files(library()).empty());  // the crashed build's file
   // A show this (running) process is building, and a file of no build.

@@ -8,6 +8,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/show/archive.hpp"
 #include "corvano/show/oplog.hpp"
+#include "corvano/show/readers.hpp"
 #include "store_text.hpp"
 
 namespace corvano::show {
@@ -42,7 +43,8 @@ Manifest read_show_archive(std::string_view bytes) {
   } catch (const Failure& error) {
     base::fail("{}: {}", kManifestEntry, error.message());
   }
-  if (manifest.format != kArchiveFormat) base::fail("not an Corvano show file ({})", manifest.format);
+  if (manifest.format != kArchiveFormat)
+    base::fail("not an Corvano show file ({})", manifest.format);
   if (manifest.version > kArchiveNewestReadVersion) {
     base::fail(
         "written by a newer version of Corvano (format {}, this app reads up to {}); update the "
@@ -52,11 +54,8 @@ Manifest read_show_archive(std::string_view bytes) {
   return manifest;
 }
 
-ImportedArchive import_show_archive(std::string_view bytes) {
-  ImportedArchive imported{read_show_archive(bytes), {}};
-  ArchiveReader archive = ArchiveReader::open(bytes);
-  const std::string text = read_archive_entry(archive, kOperationsEntry);
-
+std::vector<Operation> read_archive_operations(std::string_view text, bool private_data) {
+  std::vector<Operation> operations;
   std::unordered_set<std::string> ids;
   std::size_t line_number = 0;
   std::size_t start = 0;
@@ -69,7 +68,7 @@ ImportedArchive import_show_archive(std::string_view bytes) {
     if (is_blank(line)) continue;
     if (line_number > kArchiveLineLimit) {
       base::fail("{}: more than {} lines, more than any show holds", kOperationsEntry,
-             kArchiveLineLimit);
+                 kArchiveLineLimit);
     }
     Operation operation;
     try {
@@ -80,20 +79,32 @@ ImportedArchive import_show_archive(std::string_view bytes) {
     if (!ids.insert(operation.id).second) {
       base::fail("{}, line {}: operation {} twice", kOperationsEntry, line_number, operation.id);
     }
-    if (!imported.manifest.private_data &&
-        std::holds_alternative<PrivateDataDelivered>(operation.change)) {
+    if (!private_data && std::holds_alternative<PrivateDataDelivered>(operation.change)) {
       base::fail("{}, line {}: private data in a file that says it has none", kOperationsEntry,
-             line_number);
+                 line_number);
+    }
+    try {
+      check_change_counts(operation.change);
+    } catch (const Failure& error) {
+      base::fail("{}, line {}: {}", kOperationsEntry, line_number, error.message());
     }
     if (operation.stamp.millis > kLargestStoredMillis) {
       base::fail("{}, line {}: stamp millis {} is too large for a show file (at most {})",
-             kOperationsEntry, line_number, operation.stamp.millis, kLargestStoredMillis);
+                 kOperationsEntry, line_number, operation.stamp.millis, kLargestStoredMillis);
     }
-    imported.operations.push_back(std::move(operation));
+    operations.push_back(std::move(operation));
   }
+  return operations;
+}
+
+ImportedArchive import_show_archive(std::string_view bytes) {
+  ImportedArchive imported{read_show_archive(bytes), {}};
+  ArchiveReader archive = ArchiveReader::open(bytes);
+  const std::string text = read_archive_entry(archive, kOperationsEntry);
+  imported.operations = read_archive_operations(text, imported.manifest.private_data);
   if (imported.operations.size() != imported.manifest.operations) {
     base::fail("incomplete file: {} operations, the manifest says {}", imported.operations.size(),
-           imported.manifest.operations);
+               imported.manifest.operations);
   }
   return imported;
 }
@@ -103,8 +114,8 @@ Manifest import_archive_into_show(ShowStore& store, std::string_view bytes, std:
   const std::optional<Event>& show_event = store.state.event;
   const std::optional<EventSummary>& file_event = imported.manifest.event;
   if (show_event && file_event && show_event->id != file_event->id) {
-    base::fail("the file holds event {} ({}), this show is {} ({})", file_event->number, file_event->id,
-           show_event->number, show_event->id);
+    base::fail("the file holds event {} ({}), this show is {} ({})", file_event->number,
+               file_event->id, show_event->number, show_event->id);
   }
   const std::size_t stored = store_append(store, imported.operations, false);
   if (added != nullptr) *added = stored;

@@ -4,6 +4,7 @@
 #include "corvano/show/readers.hpp"
 
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_content.hpp"
@@ -36,6 +37,23 @@ Change read_stored_change(std::string_view text) {
     json::form_from_text(json::form_of<Change>(), text, &change);
   }
   return change;
+}
+
+void check_class_counts(const Class& cls) {
+  if (!cls.options.driving) return;
+  const DrivingSettings& driving = *cls.options.driving;
+  if (driving.obstacles && *driving.obstacles > kMostMarathonObstacles) {
+    base::fail("class {}: {} obstacles, more than the {} a marathon may have", cls.number,
+               *driving.obstacles, kMostMarathonObstacles);
+  }
+  if (driving.rounds && *driving.rounds > kMostConesRounds) {
+    base::fail("class {}: {} cones rounds, more than the {} a cones phase may have", cls.number,
+               *driving.rounds, kMostConesRounds);
+  }
+}
+
+void check_change_counts(const Change& change) {
+  if (const auto* set = std::get_if<ClassSet>(&change)) check_class_counts(*set->class_);
 }
 
 Change deserialize_change_from_value(const nlohmann::json& value) {

@@ -1,9 +1,12 @@
 // Applying the changes that set up, merge, remove, finalise and reopen
 // classes, and those that edit what a class refers to.
 
+#include <map>
 #include <utility>
+#include <vector>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/base/json_form.hpp"
 #include "corvano/show/merge.hpp"
 #include "state_apply.hpp"
 
@@ -15,10 +18,49 @@ std::string field_key(const std::string& class_id, const std::string& field) {
   return "c/" + class_id + "/" + field;
 }
 
+// The operation that wrote the latest of these fields of the class.
+std::optional<std::string> latest_field_writer(const ShowState& state, const std::string& class_id,
+                                               const std::vector<std::string>& names) {
+  const LastWriter* latest = nullptr;
+  for (const std::string& name : names) {
+    auto writer = state.last_writers.find(field_key(class_id, name));
+    if (writer != state.last_writers.end() && (!latest || writer->second.stamp >= latest->stamp)) {
+      latest = &writer->second;
+    }
+  }
+  if (!latest) return std::nullopt;
+  return latest->operation;
+}
+
+// The fields of the held class that the incoming class, standing in for a
+// merged class that did not read back, does not keep, each with the held
+// value (null where only the incoming class has the field), in key order.
+std::vector<std::pair<std::string, nlohmann::json>> fields_not_kept(const Class& held,
+                                                                    const Class& incoming) {
+  const nlohmann::json c = base::json::to_value(held);
+  const nlohmann::json n = base::json::to_value(incoming);
+  std::map<std::string, nlohmann::json> lost;
+  for (const auto& [key, value] : c.items()) {
+    auto brought = n.find(key);
+    if (brought == n.end() || *brought != value) lost.emplace(key, value);
+  }
+  for (const auto& [key, value] : n.items()) {
+    if (!c.contains(key)) lost.emplace(key, nullptr);
+  }
+  for (const char* merged_apart : {"id", "status", "teams"}) lost.erase(merged_apart);
+  return {lost.begin(), lost.end()};
+}
+
 }  // namespace
 
 Refusal apply_change(ShowState& state, const Operation& operation, ClassSet& change) {
   Class& incoming = *change.class_;
+  // Counts past what a class may have come only from files and pages made
+  // before they were checked where they come in; they are held bounded.
+  if (incoming.options.driving) bound_driving_counts(*incoming.options.driving);
+  if (change.seen && (*change.seen)->options.driving) {
+    bound_driving_counts(*(*change.seen)->options.driving);
+  }
   const std::string& id = incoming.id;
   auto held = state.classes.find(id);
   if (!change.seen) {
@@ -43,22 +85,30 @@ Refusal apply_change(ShowState& state, const Operation& operation, ClassSet& cha
   if (!merge.conflicting_fields.empty()) {
     std::vector<std::string> names;
     nlohmann::json detail = nlohmann::json::object();
-    const LastWriter* latest = nullptr;
     for (const auto& [name, value] : merge.conflicting_fields) {
       names.push_back(name);
       detail[name] = value;
-      auto writer = state.last_writers.find(field_key(id, name));
-      if (writer != state.last_writers.end() &&
-          (!latest || writer->second.stamp >= latest->stamp)) {
-        latest = &writer->second;
-      }
     }
-    std::optional<std::string> other;
-    if (latest) other = latest->operation;
     record_conflict(
         state, operation, id, ConflictKind::ClassFields,
         base::fill("class {}: {} changed on two devices", incoming.number, join_texts(names)),
-        std::move(other), names, std::move(detail));
+        latest_field_writer(state, id, names), names, std::move(detail));
+  }
+  if (merge.read_error) {
+    // The incoming class stands in for the merge: what the show held and the
+    // change does not bring is the other version, which the conflict can put
+    // back.
+    std::vector<std::string> names;
+    nlohmann::json detail = nlohmann::json::object();
+    for (auto& [name, value] : fields_not_kept(held->second, incoming)) {
+      names.push_back(name);
+      detail[name] = std::move(value);
+    }
+    record_conflict(state, operation, id, ConflictKind::ClassFields,
+                    base::fill("class {}: the merged class could not be read back ({}); the "
+                               "version of this change was kept",
+                               incoming.number, *merge.read_error),
+                    latest_field_writer(state, id, names), names, std::move(detail));
   }
   for (const std::string& name : merge.written_fields) {
     set_last_writer(state, field_key(id, name), operation);

@@ -8,6 +8,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
+#include "corvano/show/oplog.hpp"
 #include "corvano/show/state_trial.hpp"
 #include "corvano/show/store.hpp"
 #include "state_apply.hpp"
@@ -21,10 +22,31 @@ constexpr const char* kInsertOperation =
     "INSERT OR IGNORE INTO operations (id, millis, counter, device, author, change, synced) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 
+// Refuses an operation that the open of the file would not read back: a
+// change text past the bound, or texts beside it that would carry its
+// archive line past the line bound. Runs inside the transaction, before the
+// row's insert, so that a refusal stores nothing of the list.
+void check_storable(const Operation& operation, const std::string& change) {
+  constexpr std::size_t kIdShown = 64;
+  const std::string_view id = std::string_view(operation.id).substr(0, kIdShown);
+  if (change.size() > kOperationTextLimit) {
+    base::fail("operation {}: a change of {} bytes, more than the {} bytes a change may hold", id,
+               change.size(), kOperationTextLimit);
+  }
+  const std::size_t envelope =
+      operation.id.size() + operation.stamp.device.size() + operation.author.size();
+  if (envelope > kOperationEnvelopeLimit) {
+    base::fail(
+        "operation {}: its id, device and author hold {} bytes, more than the {} they may hold", id,
+        envelope, kOperationEnvelopeLimit);
+  }
+}
+
 // Runs the insert of one operation with its change's text; answers whether
 // the row is new.
 bool insert_row(sqlite::Connection& database, sqlite::Statement& insert, const Operation& operation,
                 const std::string& change, bool synced) {
+  check_storable(operation, change);
   insert.reset();
   insert.bind(1, operation.id)
       .bind(2, static_cast<std::int64_t>(operation.stamp.millis))
@@ -98,21 +120,29 @@ RefusedUnder refused_under_in(ShowStore& store) {
 // Brings the state along after the rows are stored: one by one while each
 // operation leaves the state the replay of the log with it, else by a
 // replay of the whole file.
+// The operations applied one by one are a trial on the state, so that a
+// replay that fails part-way leaves the state as it was before the append.
 void bring_state_along(ShowStore& store, std::vector<Operation>& fresh) {
-  if (stamped_in_order(store.state, fresh)) {
-    bool along = true;
-    const RefusedUnder refused_under = refused_under_in(store);
-    for (Operation& operation : fresh) {
-      // A refusal is recorded in the state's conflicts by the apply itself.
-      if (state_append_operation(store.state, std::move(operation), refused_under).needs_replay) {
-        along = false;
-        break;
-      }
-    }
-    if (along) return;
+  if (!stamped_in_order(store.state, fresh)) {
+    // A failing load throws before the state is replaced; the rows stay stored.
+    store.state = detail::replay_show_file(store.database);
+    return;
   }
-  // A failing load throws before the state is replaced; the rows stay stored.
-  store.state = detail::replay_show_file(store.database);
+  StateTrial trial(store.state);
+  const RefusedUnder refused_under = refused_under_in(store);
+  for (Operation& operation : fresh) {
+    // A refusal is recorded in the state's conflicts by the apply itself.
+    if (!trial.offer(std::move(operation), refused_under).needs_replay) continue;
+    // The rows stay stored; the state keeps none of the operations applied
+    // before the one that asks for the replay when the replay's load fails.
+    try {
+      store.state = detail::replay_show_file(store.database);
+    } catch (...) {
+      trial.roll_back();
+      throw;
+    }
+    return;
+  }
 }
 
 }  // namespace

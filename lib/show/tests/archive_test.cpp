@@ -88,6 +88,15 @@ std::string archive_of(const std::string& manifest, const std::string& operation
   return zip_of({{"manifest.json", manifest}, {"operations.jsonl", operations}});
 }
 
+// A driving phase, class 7, with the counts given.
+Change driving_class(std::optional<std::uint32_t> obstacles, std::optional<std::uint32_t> rounds) {
+  Change change = class_set("c7", "7");
+  DrivingSettings& driving = std::get<ClassSet>(change).class_->options.driving.emplace();
+  driving.obstacles = obstacles;
+  driving.rounds = rounds;
+  return change;
+}
+
 Change private_data() {
   PrivateDataDelivered change;
   change.contacts.push_back(
@@ -292,6 +301,17 @@ TEST(ArchiveRead, Refusals) {
                   operation_to_text(op("m", 9223372036854775808u, 0, "d", refused("x"))) + "\n"),
        "operations.jsonl, line 1: stamp millis 9223372036854775808 is too large for a show file "
        "(at most 9223372036854775807)"},
+      {"more obstacles than a marathon has",
+       archive_of(
+           manifest_json(2),
+           line1 + operation_to_text(op("c", 5, 0, "d", driving_class(4294967295u, {}))) + "\n"),
+       "operations.jsonl, line 2: class 7: 4294967295 obstacles, more than the 12 a marathon may "
+       "have"},
+      {"more rounds than a cones phase has",
+       archive_of(manifest_json(1),
+                  operation_to_text(op("c", 5, 0, "d", driving_class({}, 10000000u))) + "\n"),
+       "operations.jsonl, line 1: class 7: 10000000 cones rounds, more than the 2 a cones phase "
+       "may have"},
       {"not UTF-8", archive_of(manifest_json(0), "\xFF\n"),
        "operations.jsonl: the text is not valid UTF-8"},
   };

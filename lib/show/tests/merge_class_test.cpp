@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "corvano/show/merge.hpp"
+#include "corvano/show/state.hpp"
 
 namespace corvano::show {
 namespace {
@@ -23,6 +24,38 @@ Class base_class() {
   c.logo = Json("logo-a");
   c.teams = {"a", "b"};
   return c;
+}
+
+// A logo nested deeper than any reader takes: a class held in memory can
+// carry one, and the merged object then doesn't read back.
+Json deep_logo() {
+  Json logo = "core";
+  for (int i = 0; i < 130; ++i) logo = Json::array({std::move(logo)});
+  return logo;
+}
+
+TEST(MergeClass, AReadBackThatFailsIsReportedWhereTheMergeReportsItsConflicts) {
+  Class other = base_class();
+  other.sponsor = "Mill";  // changed on another device, lost by the fallback
+  Class mine = base_class();
+  mine.logo = deep_logo();
+  ClassSet set{mine, base_class()};
+  const ShowState state = rebuild_show_state({
+      Operation{"a", Stamp{1, 0, "d"}, "anna", ClassSet{base_class(), std::nullopt}},
+      Operation{"b", Stamp{2, 0, "e"}, "ben", ClassSet{other, base_class()}},
+      Operation{"c", Stamp{3, 0, "d"}, "anna", set},
+  });
+  ASSERT_EQ(state.conflict_records.size(), 1u);
+  const ConflictRecord& record = state.conflict_records[0];
+  EXPECT_EQ(record.operation, "c");
+  EXPECT_EQ(record.kind, ConflictKind::ClassFields);
+  EXPECT_EQ(record.message,
+            "class 12: the merged class could not be read back (recursion limit exceeded); the "
+            "version of this change was kept");
+  EXPECT_EQ(record.items, (Names{"logo", "sponsor"}));
+  EXPECT_EQ(record.detail, (Json{{"logo", "logo-a"}, {"sponsor", "Mill"}}));
+  EXPECT_EQ(record.other, "b");
+  EXPECT_EQ(state.classes.at("c1").sponsor, "Bakery");
 }
 
 TEST(MergeClass, EachSideKeepsWhatOnlyItChanged) {

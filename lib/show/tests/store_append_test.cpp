@@ -12,6 +12,7 @@
 #include <set>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/show/oplog.hpp"
 #include "corvano/show/store.hpp"
 #include "corvano/show/store_meta.hpp"
 #include "store_fixtures.hpp"
@@ -176,6 +177,118 @@ TEST_F(Append, FailedReplayLoadKeepsTheRowsAndTheOldState) {
   EXPECT_EQ(rows(), "base|0\nbroken|0\nearly|0\n");
   EXPECT_FALSE(replayed());
   EXPECT_EQ(store_->state.last_stamp, (Stamp{100, 0, "d"}));
+}
+
+TEST_F(Append, FailedReplayAfterOperationsAppliedOneByOneLeavesTheStateAsBefore) {
+  // The first operation is applied one by one; the finalisation after it
+  // asks for a full replay, whose load meets a row that doesn't read.
+  sqlite3_cli(path_,
+              "INSERT INTO operations (id, millis, counter, device, author, change) "
+              "VALUES ('broken', 150, 0, 'd', 'x', 'not json');");
+  try {
+    store_record(*store_, {op("set", 200, 0, "d", class_set("c2", "2")),
+                           op("final", 900, 0, "d", ClassFinalised{"c1", {}})});
+    ADD_FAILURE() << "the append went through";
+  } catch (const base::Failure& failure) {
+    EXPECT_EQ(failure.message(), "expected ident at line 1 column 2");
+  }
+  EXPECT_EQ(rows(), "base|0\nbroken|0\nset|0\nfinal|0\n");
+  EXPECT_FALSE(replayed());
+  EXPECT_FALSE(store_->state.classes.contains("c2"));
+  EXPECT_TRUE(store_->state.finalisations.empty());
+  EXPECT_EQ(store_->state.last_stamp, (Stamp{100, 0, "d"}));
+}
+
+// An event import of `entries` entries, each carrying a federation record of
+// about 3.8 KB, as the federation delivers them.
+Change large_event_import(std::size_t entries) {
+  EventImported change;
+  change.event = event(1, "E1");
+  for (std::size_t i = 1; i <= entries; ++i) {
+    Entry entry;
+    entry.id = i;
+    entry.published = 1;
+    entry.rider = i;
+    entry.record = nlohmann::json{{"nennung_id", i}, {"bemerkung", std::string(3800, 'x')}};
+    change.entries.push_back(std::move(entry));
+  }
+  return change;
+}
+
+TEST_F(Append, AnEventOfThousandsOfEntriesIsStoredAndOpensAgain) {
+  // 5,000 entries: about 19 MB of change text.
+  const Change change = large_event_import(5000);
+  const std::size_t bytes = write_change_json(change).size();
+  ASSERT_GT(bytes, std::size_t{19} << 20);
+  EXPECT_EQ(store_append(*store_, {op("large", 200, 0, "d", change)}, false), 1u);
+  store_.reset();
+  ShowStore reopened = store_open(path_);
+  EXPECT_EQ(reopened.state.entries.size(), 5000u);
+  EXPECT_EQ(store_all_operations(reopened).size(), 2u);
+}
+
+TEST_F(Append, WhatTheOpenWouldNotReadIsRefusedBeforeAnythingIsStored) {
+  Change wide = event_imported(1, "E1");
+  std::get<EventImported>(wide).event.place = std::string(kOperationTextLimit, 'x');
+  const std::size_t wide_bytes = write_change_json(wide).size();
+  struct Case {
+    const char* name;
+    Operation operation;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a change past the bound", op("wide", 201, 0, "d", wide),
+       "operation wide: a change of " + std::to_string(wide_bytes) + " bytes, more than the " +
+           std::to_string(kOperationTextLimit) + " bytes a change may hold"},
+      {"an author past the envelope",
+       op("long", 201, 0, "d", refused("x"), std::string(70000, 'a')),
+       "operation long: its id, device and author hold 70005 bytes, more than the 65536 they may "
+       "hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool synced : {false, true}) {
+      try {
+        store_append(*store_, {op("fits", 200, 0, "d", refused("y")), c.operation}, synced);
+        ADD_FAILURE() << "the append went through";
+      } catch (const base::Failure& failure) {
+        EXPECT_EQ(failure.message(), c.message);
+      }
+      EXPECT_EQ(rows(), "base|0\n");
+      EXPECT_FALSE(store_->database.in_transaction());
+      EXPECT_EQ(store_->state.last_stamp, (Stamp{100, 0, "d"}));
+    }
+  }
+  // The file opens as before.
+  store_.reset();
+  EXPECT_EQ(store_open(path_).state.last_stamp, (Stamp{100, 0, "d"}));
+}
+
+TEST_F(Append, CountsPastWhatAClassMayHaveAreHeldBounded) {
+  // A show file from before counts were checked where they come in: the
+  // class opens with the counts the office's class settings take at most,
+  // and is set again with them by a later change that saw the large ones.
+  Change large = class_set("c7", "7");
+  Class& cls = *std::get<ClassSet>(large).class_;
+  cls.options.driving.emplace().obstacles = 4294967295u;
+  cls.options.driving->rounds = 10000000u;
+  store_record(*store_, {op("large", 200, 0, "d", large)});
+  ClassSet again = std::get<ClassSet>(large);
+  again.seen = std::get<ClassSet>(large).class_;
+  again.class_->name = "Marathon";
+  store_record(*store_, {op("again", 300, 0, "d", again)});
+  for (const bool reopened : {false, true}) {
+    SCOPED_TRACE(reopened);
+    if (reopened) {
+      store_.reset();
+      store_.emplace(store_open(path_));
+    }
+    const Class& held = store_->state.classes.at("c7");
+    EXPECT_EQ(held.options.driving->obstacles, 12u);
+    EXPECT_EQ(held.options.driving->rounds, 2u);
+    EXPECT_EQ(held.name, "Marathon");
+    EXPECT_TRUE(store_->state.conflict_records.empty());
+  }
 }
 
 TEST_F(Append, HostileTextsAreStoredAsValues) {

@@ -754,10 +754,13 @@ TEST(StoredChangeRoads, TextsPastTheBoundAreRefusedNamingTheirPlace) {
   EXPECT_EQ(quick(padded), "error: a stored change of " + std::to_string(padded.size()) +
                                " bytes, more than the " + std::to_string(kOperationTextLimit) +
                                " bytes a change may hold");
-  const std::string line = as_line(change) + std::string(kOperationTextLimit, ' ');
+  const std::string line = as_line(change) + std::string(kOperationLineLimit, ' ');
   EXPECT_EQ(quick_line(line), "error: " + std::to_string(line.size()) + " bytes, more than the " +
-                                  std::to_string(kOperationTextLimit) +
+                                  std::to_string(kOperationLineLimit) +
                                   " bytes an operation may hold");
+  // A line holds the longest change that is read, with the rest of its
+  // operation.
+  EXPECT_EQ(quick_line(as_line(fits)), quick_line(as_line(change)));
 
   // A show file's row: the open fails naming the operation, the file stays.
   store_testing::TempDir dir;

@@ -14,6 +14,7 @@
 #include "corvano/scoring/jumping_table.hpp"
 #include "corvano/show/placeholder_horse.hpp"
 #include "corvano/timing/timekeeper_file.hpp"
+#include "corvano/views/entry_rows.hpp"
 #include "encoding.hpp"
 
 namespace corvano::timing {
@@ -96,6 +97,14 @@ struct Starter {
   const show::Entry* entry;
   const show::Start* start;
 };
+
+// A starter as the office knows it in a note: the start number when it has
+// one, and the rider's name (never the entry's internal id).
+std::string starter_name(const ShowState& state, const Starter& starter) {
+  std::string name = views::rider_display(state, *starter.entry).name;
+  if (!starter.start->start_number) return name;
+  return std::to_string(*starter.start->start_number) + " " + name;
+}
 
 // What the preparation of a take-over knows about the class.
 struct ClassFacts {
@@ -219,8 +228,8 @@ std::variant<const Starter*, std::string> find_starter(const ShowState& state,
     candidates = kept;
   }
   if (candidates.front()->entry->status != show::EntryStatus::Entered) {
-    return base::fill("entry {} does not start (withdrawn from the entry list), row not read",
-                      candidates.front()->entry->id);
+    return base::fill("starter {} does not start (withdrawn from the entry list), row not read",
+                      starter_name(state, *candidates.front()));
   }
   return candidates.front();
 }
@@ -358,11 +367,12 @@ TakeOver take_over_timekeeper_results(const ShowState& state, const std::string&
       taken.notes.push_back(base::fill("line {}: {}", line.line, *note));
       continue;
     }
-    const show::Entry& entry = *std::get<const Starter*>(found)->entry;
+    const Starter& starter = *std::get<const Starter*>(found);
+    const show::Entry& entry = *starter.entry;
     if (upper_case(trimmed(cell(line, "hc"))) == "HC" && !entry.hors_concours) {
       taken.notes.push_back(
-          base::fill("line {}: marked hc, but entry {} is not hors concours — not changed",
-                     line.line, entry.id));
+          base::fill("line {}: marked hc, but starter {} is not hors concours — not changed",
+                     line.line, starter_name(state, starter)));
     }
     note_not_starting();
     std::map<std::string, Decimal> stored;

@@ -31,6 +31,8 @@ export interface ChangeContextValue {
   change(command: string, args?: Record<string, unknown>, who?: string, note?: (answer: unknown) => string | undefined): Promise<unknown>;
   undo(): Promise<void>;
   redo(): Promise<void>;
+  /** The show's classes (id and number), by which an undo on another screen names the class. */
+  knowClasses(classes: readonly { id: string; number: string }[]): void;
 }
 
 const UNDO_KEYS = keys("Mod+Z");
@@ -42,10 +44,13 @@ function field(answer: unknown, key: string): unknown {
   return answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>)[key] : undefined;
 }
 
-/** An undo step of this screen: its label and whom it changed. */
+/** An undo step of this screen: its label, whom it changed, the number of the class it changed
+ * and the place of the page where it was made. */
 interface NamedStep {
   label: string;
   who?: string;
+  cls?: string;
+  place: string;
 }
 
 /** The change label followed by whom it changed. */
@@ -65,7 +70,7 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
 
   // Takes the step that an undo (or redo) answered off its list onto the other one, and answers
   // whom it changed; a label the list does not expect empties both lists.
-  const stepTaken = useCallback((which: "undo" | "redo", label: unknown): string | undefined => {
+  const stepTaken = useCallback((which: "undo" | "redo", label: unknown): NamedStep | undefined => {
     const from = steps.current[which];
     const top = from[from.length - 1];
     if (typeof label !== "string" || top?.label !== label) {
@@ -74,7 +79,11 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
     }
     from.pop();
     steps.current[which === "undo" ? "redo" : "undo"].push(top);
-    return top.who;
+    return top;
+  }, []);
+  const classNumbers = useRef(new Map<string, string>());
+  const knowClasses = useCallback((classes: readonly { id: string; number: string }[]) => {
+    classNumbers.current = new Map(classes.map((c) => [c.id, c.number]));
   }, []);
 
   // Sends a call once every earlier edit of this screen has answered.
@@ -110,7 +119,10 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
         const answer = await inTurn(which, { show });
         moved();
         const label = field(answer, which === "undo" ? "undone" : "redone");
-        const who = stepTaken(which, label);
+        const taken = stepTaken(which, label);
+        // Taken back from another screen, a step of a class names the class too.
+        const elsewhere = taken?.cls !== undefined && taken.place !== window.location.hash;
+        const who = [taken?.who, elsewhere ? `${t.t("class")} ${taken.cls}` : ""].filter(Boolean).join(" · ") || undefined;
         toasts.show({
           text: `${t.t(which === "undo" ? "undone" : "redone")}${t.t("colon")}${typeof label === "string" ? labelFor(t.change(label), who) : ""}`,
           action: actionOf(which === "undo" ? "redo" : "undo"),
@@ -137,7 +149,8 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
       moved();
       const undo = field(answer, "undo");
       // The program keeps at most 100 steps.
-      if (typeof undo === "string") steps.current = { undo: [...steps.current.undo, { label: undo, who }].slice(-100), redo: [] };
+      const cls = typeof args.class === "string" ? classNumbers.current.get(args.class) : undefined;
+      if (typeof undo === "string") steps.current = { undo: [...steps.current.undo, { label: undo, who, cls, place: window.location.hash }].slice(-100), redo: [] };
       const told = note?.(answer);
       toasts.show({
         text: `${t.t("done")}${t.t("colon")}${labelFor(t.change(typeof undo === "string" ? undo : command), who)}${told ? ` — ${told}` : ""}`,
@@ -152,8 +165,8 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
   const redo = useCallback(() => step("redo"), [step]);
 
   const value = useMemo(
-    () => ({ show, version, changed, refresh, change, undo, redo }),
-    [show, version, changed, refresh, change, undo, redo],
+    () => ({ show, version, changed, refresh, change, undo, redo, knowClasses }),
+    [show, version, changed, refresh, change, undo, redo, knowClasses],
   );
   return <ChangeContext.Provider value={value}>{children}</ChangeContext.Provider>;
 }

@@ -2,7 +2,7 @@
 // and busy ones close 6 seconds after they appeared; error toasts are announced as alerts. The
 // toast's buttons are clicked, never reached by Tab: moving on from the last field of a screen must
 // not put the focus on "undo", where the next Enter would take back what was just typed (the undo
-// and redo keys work from anywhere).
+// and redo keys work from anywhere). A toast that belongs to its screen goes when the place changes.
 
 import { X } from "lucide-react";
 import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
@@ -22,6 +22,8 @@ export interface Toast {
   tone?: ToastTone;
   icon?: ReactNode;
   action?: ToastAction;
+  /** The toast belongs to the screen it was shown on: it goes when the page moves to another place. */
+  here?: boolean;
 }
 
 interface ShownToast extends Toast {
@@ -46,6 +48,13 @@ export function ToastProvider({ children }: { children: ReactNode }) {
     if (!toast || toast.tone === "error" || toast.tone === "busy") return;
     const timer = window.setTimeout(() => setToast((now) => (now?.id === toast.id ? null : now)), TOAST_MILLIS);
     return () => window.clearTimeout(timer);
+  }, [toast]);
+
+  useEffect(() => {
+    if (!toast?.here) return;
+    const leave = () => setToast((now) => (now?.id === toast.id ? null : now));
+    window.addEventListener("hashchange", leave);
+    return () => window.removeEventListener("hashchange", leave);
   }, [toast]);
 
   const api = useMemo(() => ({ show, clear }), [show, clear]);

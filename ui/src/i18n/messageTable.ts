@@ -27,6 +27,8 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["Redaz Ozaruzevez refused the request ({}): {}", "Redaz Ozaruzevez a refusé la demande ({1}) : {2}", "Redaz Ozaruzevez hat die Anfrage abgelehnt ({1}): {2}", "Redaz Ozaruzevez ha rifiutato la richiesta ({1}): {2}"],
   ["Redaz Ozaruzevez sent an answer that cannot be read: {}", "Redaz Ozaruzevez a envoyé une réponse illisible : {1}", "Redaz Ozaruzevez hat eine unlesbare Antwort gesendet: {1}", "Redaz Ozaruzevez ha inviato una risposta illeggibile: {1}"],
   ["Redaz Ozaruzevez, {}: {}", "Redaz Ozaruzevez, {1} : {2}", "Redaz Ozaruzevez, {1}: {2}", "Redaz Ozaruzevez, {1}: {2}"],
+  ["Redaz Ozaruzevez's id for assignment {} was not asked; it will be next time. {}", "L’identifiant Redaz Ozaruzevez de l’attribution {1} n’a pas été demandé ; il le sera la prochaine fois : {2}", "Die Kennung von Redaz Ozaruzevez für die Zuteilung {1} wurde nicht abgefragt; das geschieht beim nächsten Mal: {2}", "L’identificativo Redaz Ozaruzevez dell’assegnazione {1} non è stato richiesto; lo sarà la prossima volta: {2}"],
+  ["The event's officials and entry counts were not updated at Redaz Ozaruzevez. {}", "Les officiels et le nombre d’inscriptions de la manifestation n’ont pas été mis à jour chez Redaz Ozaruzevez : {1}", "Die Offiziellen und Nennungszahlen der Veranstaltung wurden bei Redaz Ozaruzevez nicht aktualisiert: {1}", "Gli ufficiali e il numero di iscrizioni della manifestazione non sono stati aggiornati presso Redaz Ozaruzevez: {1}"],
   ["a block has at least one starter", "Un bloc compte au moins un partant.", "Ein Block hat mindestens einen Starter.", "Un blocco ha almeno un partente."],
   ["a break ends after it starts", "Une pause se termine après son début.", "Eine Pause endet nach ihrem Beginn.", "Una pausa finisce dopo il suo inizio."],
   ["a class does not follow itself", "Une épreuve ne peut pas se suivre elle-même.", "Eine Prüfung kann nicht auf sich selbst folgen.", "Una gara non può seguire sé stessa."],
@@ -194,6 +196,8 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["nothing to send called {}", "Rien à envoyer sous le nom {1}.", "Nichts zu senden namens {1}.", "Niente da inviare chiamato {1}."],
   ["nothing to undo", "Rien à annuler.", "Nichts rückgängig zu machen.", "Niente da annullare."],
   ["nothing to {}", "Rien à annuler ou à rétablir.", "Nichts rückgängig zu machen oder wiederherzustellen.", "Niente da annullare o da ripristinare."],
+  ["class {}: {} obstacles, more than the {} a marathon may have", "Épreuve {1} : {2} obstacles, plus que les {3} qu’un marathon peut compter.", "Prüfung {1}: {2} Hindernisse, mehr als die {3}, die ein Marathon haben darf.", "Gara {1}: {2} ostacoli, più dei {3} che una maratona può contare."],
+  ["class {}: {} cones rounds, more than the {} a cones phase may have", "Épreuve {1} : {2} manches de maniabilité, plus que les {3} qu’une maniabilité peut compter.", "Prüfung {1}: {2} Umgänge im Hindernisfahren, mehr als die {3}, die ein Hindernisfahren haben darf.", "Gara {1}: {2} manche di coni, più delle {3} che una prova di coni può contare."],
   ["one or two rounds; 1 to 12 obstacles", "Une ou deux manches, 1 à 12 obstacles.", "Ein oder zwei Umgänge, 1 bis 12 Hindernisse.", "Una o due manche, da 1 a 12 ostacoli."],
   ["only Redaz Ozaruzevez's production server is downloaded from", "Seul le serveur de production de Redaz Ozaruzevez sert aux téléchargements.", "Heruntergeladen wird nur vom Produktionsserver von Redaz Ozaruzevez.", "Si scarica solo dal server di produzione di Redaz Ozaruzevez."],
   ["only entries made by the office can be taken back; this one: does not start", "Seules les inscriptions faites au secrétariat peuvent être retirées ; celle-ci : ne prend pas le départ.", "Nur im Sekretariat erfasste Nennungen können zurückgenommen werden; diese: startet nicht.", "Solo le iscrizioni fatte in segreteria possono essere ritirate; questa: non parte."],
@@ -322,6 +326,7 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["put the show on {} first: the riders and horses are downloaded there, with its key", "Mettez d’abord le concours sur {1} : les cavaliers et les chevaux y sont téléchargés, avec sa clé.", "Das Turnier zuerst auf {1} stellen: Die Reiter und Pferde werden dort heruntergeladen, mit seinem Schlüssel.", "Mettere prima il concorso su {1}: cavalieri e cavalli vi vengono scaricati, con la sua chiave."],
   ...NATIVE_FILE_MESSAGES(),
   ...VELTRA_MESSAGES(),
+  ...TIMEKEEPER_MESSAGES(),
   ...SYSTEM_MESSAGES(),
   ...SYNC_MESSAGES(),
 ];
@@ -368,6 +373,24 @@ function VELTRA_MESSAGES(): MessageRow[] {
   ];
 }
 
+// The notes of a timekeeper's file read back into a class: the line of the file, then what of it
+// was not taken over and why. A starter is named by start number and rider.
+function TIMEKEEPER_MESSAGES(): MessageRow[] {
+  return [
+    ["line {}: {}", "Ligne {1} : {2}", "Zeile {1}: {2}", "Riga {1}: {2}"],
+    ["line {}: {}: {}", "Ligne {1}, {2} : {3}", "Zeile {1}, {2}: {3}", "Riga {1}, {2}: {3}"],
+    ["no starter in class {} with licence {} and horse {}", "Aucun partant dans l’épreuve {1} avec la licence {2} et le cheval {3}.", "Kein Starter in Prüfung {1} mit Lizenz {2} und Pferd {3}.", "Nessun partente nella gara {1} con la licenza {2} e il cavallo {3}."],
+    ["rider {} with horse {} starts {} times in class {}, and the start number does not tell which — row not read", "Le cavalier {1} avec le cheval {2} part {3} fois dans l’épreuve {4} et le numéro de départ ne dit pas lequel : ligne non lue.", "Reiter {1} mit Pferd {2} startet {3}-mal in Prüfung {4}, und die Startnummer sagt nicht, welcher Start: Zeile nicht gelesen.", "Il cavaliere {1} con il cavallo {2} parte {3} volte nella gara {4} e il numero di partenza non dice quale: riga non letta."],
+    ["starter {} does not start (withdrawn from the entry list), row not read", "Le partant {1} ne prend pas le départ (retiré de la liste des inscriptions) : ligne non lue.", "Starter {1} startet nicht (von der Nennliste zurückgezogen): Zeile nicht gelesen.", "Il partente {1} non parte (ritirato dall’elenco delle iscrizioni): riga non letta."],
+    ["line {}: {} {}: not read — in a Wertung C round the time includes the penalty seconds", "Ligne {1} : {2} {3} non lu : en barème C, le temps comprend les secondes de pénalité.", "Zeile {1}: {2} {3} nicht gelesen: In einem Umgang nach Wertung C enthält die Zeit die Strafsekunden.", "Riga {1}: {2} {3} non letto: in una manche secondo il baremo C il tempo comprende i secondi di penalità."],
+    ["line {}: Rang {} is not a rank, not taken over", "Ligne {1} : « {2} » n’est pas un rang, il n’est pas repris.", "Zeile {1}: «{2}» ist kein Rang und wird nicht übernommen.", "Riga {1}: «{2}» non è un rango e non viene ripreso."],
+    ["line {}: marked as not starting (Nichtstarter) — not changed; withdraw the entry in the office", "Ligne {1} : marqué comme non partant (Nichtstarter), rien n’est changé ; retirez l’inscription au secrétariat.", "Zeile {1}: als Nichtstarter markiert, nichts geändert; die Nennung im Büro zurückziehen.", "Riga {1}: segnato come non partente (Nichtstarter), nulla è cambiato; ritirare l’iscrizione in segreteria."],
+    ["line {}: unknown code {} in Aufgabe, row not read", "Ligne {1} : code {2} inconnu dans « Aufgabe » : ligne non lue.", "Zeile {1}: unbekannter Code {2} in «Aufgabe»: Zeile nicht gelesen.", "Riga {1}: codice {2} sconosciuto in «Aufgabe»: riga non letta."],
+    ["line {}: code {} in Aufgabe: the show has no reason {}, row not read", "Ligne {1} : code {2} dans « Aufgabe » : le concours n’a pas de motif {3}, ligne non lue.", "Zeile {1}: Code {2} in «Aufgabe»: Das Turnier hat keinen Grund {3}, Zeile nicht gelesen.", "Riga {1}: codice {2} in «Aufgabe»: il concorso non ha il motivo {3}, riga non letta."],
+    ["line {}: marked hc, but starter {} is not hors concours — not changed", "Ligne {1} : marqué HC, mais le partant {2} n’est pas hors concours : rien n’est changé.", "Zeile {1}: als HC markiert, aber Starter {2} startet nicht ausser Konkurrenz: nichts geändert.", "Riga {1}: segnato HC, ma il partente {2} non è fuori concorso: nulla è cambiato."],
+  ];
+}
+
 // Further messages of the native side: the show files and archives (what importing, exporting and
 // opening a show can answer), and editing and argument checks.
 function NATIVE_FILE_MESSAGES(): MessageRow[] {
@@ -376,6 +399,10 @@ function NATIVE_FILE_MESSAGES(): MessageRow[] {
     ["not an Corvano show file ({})", "Ce n’est pas un fichier de concours Corvano ({1}).", "Das ist keine Corvano-Turnierdatei ({1}).", "Non è un file di concorso Corvano ({1})."],
     ["not an Corvano show file (no {})", "Ce n’est pas un fichier de concours Corvano (il manque {1}).", "Das ist keine Corvano-Turnierdatei ({1} fehlt).", "Non è un file di concorso Corvano (manca {1})."],
     ["incomplete file: {} operations, the manifest says {}", "Fichier incomplet : {1} opérations au lieu des {2} annoncées.", "Unvollständige Datei: {1} Operationen statt der angegebenen {2}.", "File incompleto: {1} operazioni invece delle {2} annunciate."],
+    ["a change of {} bytes, more than the {} bytes a change may hold", "Un changement de {1} octets, plus que les {2} octets qu’un changement peut contenir : rien n’a été enregistré.", "Eine Änderung von {1} Bytes, mehr als die {2} Bytes, die eine Änderung enthalten darf: Nichts wurde gespeichert.", "Una modifica di {1} byte, più dei {2} byte che una modifica può contenere: non è stato salvato nulla."],
+    ["a stored change of {} bytes, more than the {} bytes a change may hold", "Un changement enregistré de {1} octets, plus que les {2} octets qu’un changement peut contenir.", "Eine gespeicherte Änderung von {1} Bytes, mehr als die {2} Bytes, die eine Änderung enthalten darf.", "Una modifica salvata di {1} byte, più dei {2} byte che una modifica può contenere."],
+    ["its id, device and author hold {} bytes, more than the {} they may hold", "Son identifiant, son appareil et son auteur comptent {1} octets, plus que les {2} permis : rien n’a été enregistré.", "Kennung, Gerät und Autor umfassen {1} Bytes, mehr als die erlaubten {2}: Nichts wurde gespeichert.", "Identificativo, dispositivo e autore contano {1} byte, più dei {2} permessi: non è stato salvato nulla."],
+    ["{} bytes, more than the {} bytes an operation may hold", "{1} octets, plus que les {2} octets qu’une opération peut contenir.", "{1} Bytes, mehr als die {2} Bytes, die eine Operation enthalten darf.", "{1} byte, più dei {2} byte che un’operazione può contenere."],
     ["show file has schema version {}, this app knows {}", "Le fichier du concours est au format {1} ; cette version de Corvano connaît le format {2}.", "Die Turnierdatei hat das Format {1}; diese Version von Corvano kennt das Format {2}.", "Il file del concorso è nel formato {1}; questa versione di Corvano conosce il formato {2}."],
     ["the file holds event {} ({}), this show is {} ({})", "Le fichier contient la manifestation {1} ({2}), ce concours est {3} ({4}).", "Die Datei enthält die Veranstaltung {1} ({2}), dieses Turnier ist {3} ({4}).", "Il file contiene la manifestazione {1} ({2}), questo concorso è {3} ({4})."],
     ["{}, line {}: operation {} twice", "{1}, ligne {2} : l’opération {3} figure deux fois.", "{1}, Zeile {2}: Die Operation {3} kommt zweimal vor.", "{1}, riga {2}: l’operazione {3} figura due volte."],

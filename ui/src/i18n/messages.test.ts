@@ -44,6 +44,9 @@ describe("message translation", () => {
     ["temps accordé à saisir (manche 2, licence R1) · erlaubte Zeit eingeben (Umgang 2, Lizenz R1)", "it", "Inserire il tempo accordato (manche 2, licenza R1)."],
     ["sign in to service.example first", "fr", "Connectez-vous d’abord à service.example."],
     ["phase 11: starters left out (2), its class 1 is not run in phases", "de", "Phase 11: Starter weggelassen (2), ihre Prüfung 1 wird nicht in Phasen ausgetragen."],
+    ["line 2: starter 17 Anna Muster does not start (withdrawn from the entry list), row not read", "de", "Zeile 2: Starter 17 Anna Muster startet nicht (von der Nennliste zurückgezogen): Zeile nicht gelesen"],
+    ['line 4: Zeit NP: not a number: "1:2"', "it", 'Riga 4, Zeit NP: Non è un numero: "1:2"'],
+    ["The event's officials and entry counts were not updated at Redaz Ozaruzevez. Redaz Ozaruzevez could not be reached: Couldn't connect to server", "de", "Die Offiziellen und Nennungszahlen der Veranstaltung wurden bei Redaz Ozaruzevez nicht aktualisiert: Redaz Ozaruzevez war nicht erreichbar: Der Server ist nicht erreichbar: Bitte die Internetverbindung prüfen"],
     ["assignment 5: its dressage phase 61 is not a class of the show, it stays with class 60", "fr", "Attribution 5 : sa phase de dressage 61 n’est pas une épreuve du concours, elle reste à l’épreuve 60."],
   ] as const)("%j in %s", (message, language, expected) => {
     expect(translateMessage(message, language)).toBe(expected);
@@ -62,6 +65,24 @@ describe("message translation", () => {
     expect(translateMessage("the moon is made of cheese", "fr")).toBe("L’action n’a pas pu être effectuée.");
     localStorage.setItem("developer", "1");
     expect(translateMessage(" the moon\n", "de")).toBe("Die Aktion konnte nicht ausgeführt werden. ( the moon\n)");
+  });
+
+  it.each([
+    ["Die Prüfung hat keine Preise (Preise… bei der Rangliste).", "de"],
+    ["Die Prüfung hat keine Dressurrichter: unter Offizielle zuteilen.", "de"],
+    ["L’épreuve n’a pas de juge de dressage : attribuez-les dans Officiels.", "fr"],
+    ["La gara non ha premi (Premi… nella classifica).", "it"],
+  ] as const)("shows the office's own text %j as it stands on a page in %s", (message, language) => {
+    expect(translateMessage(`${message}\n`, language)).toBe(message);
+  });
+
+  it.each([
+    ["Die Prüfung hat keine Preise (Preise… bei der Rangliste).", "fr", "L’action n’a pas pu être effectuée."],
+    ["L’épreuve n’a pas de prix (Prix… au classement).", "it", "Non è stato possibile eseguire l’operazione."],
+    ["the class has no prizes for the labels", "de", "Die Aktion konnte nicht ausgeführt werden."],
+    ["Permission denied while reading the prize list", "fr", "L’action n’a pas pu être effectuée."],
+  ] as const)("keeps the general text for %j on a page in %s: not in its language", (message, language, general) => {
+    expect(translateMessage(message, language)).toBe(general);
   });
 
   it("reads the language from storage at every message", () => {

@@ -101,11 +101,40 @@ export function translateAt(message: string, language: Language, depth: number):
   return null;
 }
 
-/** The text to show for a native message: its translation, else the general failure text. */
+// Some of the office's messages come already written in the language the page asked for (a print's
+// reasons, in the print's language). A message is taken as written in a language when at least two
+// of its words are words of the table's texts in that language and of no English template, and
+// such words outnumber the English ones.
+const WORD = /\p{L}{3,}/gu;
+const wordsOf = (text: string) => (text.toLowerCase().match(WORD) ?? []) as string[];
+
+function vocabulary(pick: (row: (typeof MESSAGE_TABLE)[number]) => string): Set<string> {
+  return new Set(MESSAGE_TABLE.flatMap((row) => wordsOf(pick(row))));
+}
+
+let vocabularies: Record<Language | "en", Set<string>> | null = null;
+
+/** Whether `text` reads as written in `language` rather than in English. */
+export function writtenIn(text: string, language: Language): boolean {
+  vocabularies ??= { en: vocabulary(([en]) => en), fr: vocabulary(([, fr]) => fr), de: vocabulary(([, , de]) => de), it: vocabulary(([, , , it]) => it) };
+  const { en } = vocabularies;
+  const own = vocabularies[language];
+  let mine = 0;
+  let english = 0;
+  for (const word of wordsOf(text)) {
+    if (own.has(word) && !en.has(word)) mine += 1;
+    else if (en.has(word) && !own.has(word)) english += 1;
+  }
+  return mine >= 2 && mine > english;
+}
+
+/** The text to show for a native message: its translation, the office's own text when it is
+ * written in the page's language already, else the general failure text. */
 export function translateMessage(message: unknown, language: Language = readLanguage()): string {
   const received = typeof message === "string" ? message : String(message);
   const translated = translateAt(received, language, 0);
   if (translated !== null) return translated;
+  if (writtenIn(received, language)) return received.trim();
   const general = FALLBACK ? FALLBACK[{ fr: 1, de: 2, it: 3 }[language]] || FALLBACK[1] : "Impossible.";
   return readDeveloper() ? `${general} (${received})` : general;
 }

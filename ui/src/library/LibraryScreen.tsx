@@ -19,7 +19,7 @@ import { Wordmark } from "../frame/Wordmark";
 import { useTexts } from "../i18n/I18n";
 import { OnlineShows } from "../online/OnlineShows";
 import { OpenWithKey } from "../online/OpenWithKey";
-import { showNumber, type ShowSummary } from "../show/types";
+import { showNumber, showTitle, type ShowSummary } from "../show/types";
 import { Button, EmptyState, ErrorNotice, IconButton } from "../widgets/basics";
 import { Confirm } from "../widgets/Dialog";
 import { Menu, MenuItem } from "../widgets/Menu";
@@ -262,6 +262,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
             try {
               await callCommand("delete_show", { show: show.id });
               library.reload();
+              toasts.show({ text: texts.t("show_deleted", { name: [showNumber(show), showTitle(show)].filter(Boolean).join(" · ") }) });
             } finally {
               setToDelete(null);
             }

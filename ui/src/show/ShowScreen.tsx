@@ -2,7 +2,7 @@
 // show's synchronisation loop and conflicts, its keyboard shortcuts and the frame around the main
 // area of the place's view.
 
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import type { RootApi } from "../frame/rootApi";
 import { callCommand } from "../bridge";
 import { ChangeProvider, useChange } from "../frame/changeContext";
@@ -14,6 +14,7 @@ import { SettingsDialog } from "../frame/SettingsDialog";
 import { useTexts } from "../i18n/I18n";
 import { useShowSync } from "../online/syncLoop";
 import { ErrorNotice } from "../widgets/basics";
+import { asRows } from "./classes/classRows";
 import { useShowTools } from "./history/showTools";
 import { MAIN_AREAS } from "./mainAreas";
 import { NAV_ITEMS, ShowFrame } from "./ShowFrame";
@@ -39,7 +40,7 @@ function Placeholder() {
 }
 
 function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
-  const { version, undo, redo } = useChange();
+  const { version, undo, redo, knowClasses } = useChange();
   const [folded, setFolded] = useState(() => readFlag("sidebar-folded"));
   const [settingsOpen, setSettingsOpen] = useState(false);
   const view = useLoader(() => callCommand<ShowView>("show", { show }), [show, version]);
@@ -70,6 +71,7 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
   useShortcutHandlers(handlers);
 
   const classes = useMemo(() => (view.data?.days ?? []).flatMap((day) => day.classes), [view.data]);
+  useEffect(() => knowClasses(asRows(classes)), [classes, knowClasses]);
   const Main = place.view === "combined" && place.class === undefined ? undefined : MAIN_AREAS[place.view];
 
   return (

@@ -26,6 +26,10 @@ export function CheckboxRow({ checked, onChange, label, hint, disabled }: { chec
   );
 }
 
+/** The look of a chosen card: a firm neutral frame, so that the accent (a red in the default
+ * theme) never makes a choice read as an error. */
+export const CHOSEN_CARD = "border-ink-3 bg-surface-2";
+
 export function SelectableCard({ selected, onSelect, title, children }: { selected: boolean; onSelect(): void; title: ReactNode; children?: ReactNode }) {
   const onKey = (event: KeyboardEvent) => {
     if (event.key === " " || event.key === "Enter") {
@@ -40,7 +44,7 @@ export function SelectableCard({ selected, onSelect, title, children }: { select
       tabIndex={0}
       onClick={onSelect}
       onKeyDown={onKey}
-      className={`flex flex-col gap-2 rounded-xl border p-3 outline-none focus-visible:ring-2 focus-visible:ring-accent ${selected ? "border-accent bg-accent-soft" : "border-line bg-surface hover:bg-hover"}`}
+      className={`flex flex-col gap-2 rounded-xl border p-3 outline-none focus-visible:ring-2 focus-visible:ring-accent ${selected ? CHOSEN_CARD : "border-line bg-surface hover:bg-hover"}`}
     >
       <div className="flex items-center gap-2 font-medium">
         <span className={`h-3.5 w-3.5 rounded-full border-2 ${selected ? "border-accent bg-accent" : "border-line-strong"}`} />

@@ -45,7 +45,7 @@ std::optional<std::string> first_class_of_published(const show::ShowState& state
 }
 
 Changes prepare_set_up_following(const show::ShowState& state, std::uint64_t published,
-                                 std::uint64_t model) {
+                                 std::uint64_t model, FollowingMatch* match) {
   const show::Class base = set_up_class_from_published(state, published);
   if (published == model) base::fail("a class does not follow itself");
   if (state.published_classes.at(published).team_size) {
@@ -92,6 +92,12 @@ Changes prepare_set_up_following(const show::ShowState& state, std::uint64_t pub
     std::stable_sort(bucket.begin(), bucket.end(), [](const Placed& a, const Placed& b) {
       return a.order != b.order ? a.order < b.order : a.entry < b.entry;
     });
+  }
+  if (match != nullptr) {
+    match->riders = 0;
+    for (const std::vector<Placed>& bucket : buckets) match->riders += bucket.size();
+    match->matched = match->riders;
+    match->riders += unmatched.size();
   }
   for (std::uint64_t id : unmatched) buckets.back().push_back(Placed{0, id});
 

@@ -96,9 +96,10 @@ json set_up_following_command(Office& office, const json& args) {
   // The classes are new, so the first of them is the first class of the
   // published class once stored; the answer needs no second look at the show.
   std::optional<std::string> first;
+  edits::FollowingMatch match;
   json answer = with_show_mut(office, show, "set_up_following", [&](const ShowState& state) {
     first.reset();
-    edits::Changes changes = edits::prepare_set_up_following(state, published, model);
+    edits::Changes changes = edits::prepare_set_up_following(state, published, model, &match);
     for (const show::Change& change : changes) {
       if (const auto* set = std::get_if<show::ClassSet>(&change)) {
         if (!first || set->class_->id < *first) first = set->class_->id;
@@ -107,6 +108,9 @@ json set_up_following_command(Office& office, const json& args) {
     return changes;
   });
   answer["class"] = first ? json(*first) : json(nullptr);
+  // What the page tells the user: how many riders follow the model's order.
+  answer["matched"] = match.matched;
+  answer["riders"] = match.riders;
   return answer;
 }
 

@@ -6,6 +6,7 @@
 // entries.hpp) on the editing road. Riders and horses named by number are
 // looked up in the registry files before the show is locked.
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <span>
 
@@ -19,6 +20,8 @@
 #include "corvano/office/office.hpp"
 #include "corvano/office/registry.hpp"
 #include "corvano/office/road.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/views/entry_rows.hpp"
 
 namespace corvano::office {
 
@@ -52,6 +55,29 @@ json place_entry_command(Office& office, const json& args) {
   });
 }
 
+// Where the new entries of a late entry start, as the participants view
+// shows them, for the page to tell: each start's class number, start number
+// (null until numbered) and place in the start list (null when the list does
+// not show it), the entries in the order given.
+json new_entry_starts(Office& office, const std::string& show,
+                      const std::vector<std::uint64_t>& entries) {
+  return with_show(office, show, [&](const show::ShowStore& store) {
+    const std::vector<views::EntryRow> rows = views::build_entry_rows(store.state);
+    json starts = json::array();
+    for (const std::uint64_t entry : entries) {
+      const auto row = std::ranges::find(rows, entry, &views::EntryRow::id);
+      if (row == rows.end()) continue;
+      for (const views::StartRef& start : row->starts) {
+        starts.push_back(
+            {{"class", start.number},
+             {"start_number", start.start_number ? json(*start.start_number) : json(nullptr)},
+             {"position", start.position ? json(*start.position) : json(nullptr)}});
+      }
+    }
+    return starts;
+  });
+}
+
 json add_entry_command(Office& office, const json& args) {
   const json& list = argument_value(args, "published");
   std::vector<std::uint64_t> published;
@@ -80,6 +106,7 @@ json add_entry_command(Office& office, const json& args) {
   });
   answer["entry"] = ids.empty() ? json(nullptr) : json(ids.front());
   answer["entries"] = ids;
+  answer["starts"] = new_entry_starts(office, show, ids);
   return answer;
 }
 

@@ -190,7 +190,14 @@ std::string create_show_with_operations(Office& office, std::string_view base,
       throw base::Failure(path_error_text(path, std::error_code(reason, std::generic_category())));
     }
   }
-  std::optional<show::ShowStore> store(show::store_open(show_file_path(office, name)));
+  // A new show that doesn't open again leaves nothing in the library.
+  std::optional<show::ShowStore> store;
+  try {
+    store.emplace(show::store_open(show_file_path(office, name)));
+  } catch (...) {
+    remove_show_file(show_file_path(office, name));
+    throw;
+  }
   forget_show_history(office, name);
   with_library_lock(office, [&](OpenShows& shows) { shows.keep(name, std::move(*store)); });
   return name;

@@ -39,6 +39,34 @@ class Corpus {
   std::size_t count_ = 0;
 };
 
+// A driving class with a marathon and a cones phase, set after the rest of
+// a show: the counts the import roads check and the rankings read.
+std::vector<show::Operation> driving_phases(std::uint64_t after) {
+  show::Class parent;
+  parent.id = "drive";
+  parent.published = 1;
+  parent.number = "30";
+  parent.name = "Fahren";
+  parent.phases = {"drive-m", "drive-c"};
+  show::Class marathon = parent;
+  marathon.id = "drive-m";
+  marathon.phases.clear();
+  marathon.phase = show::Phase{"drive", show::PhaseKind::Marathon};
+  marathon.options.driving.emplace().obstacles = 8;
+  show::Class cones = marathon;
+  cones.id = "drive-c";
+  cones.phase = show::Phase{"drive", show::PhaseKind::Cones};
+  cones.options.driving.emplace().rounds = 2;
+  std::vector<show::Operation> operations;
+  std::uint32_t counter = 0;
+  for (show::Class& cls : std::vector<show::Class>{parent, marathon, cones}) {
+    operations.push_back(show::Operation{"seed:drive:" + std::to_string(counter),
+                                         show::Stamp{after + 1, counter++, "seed"}, "seeds",
+                                         show::ClassSet{std::move(cls), std::nullopt}});
+  }
+  return operations;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +78,7 @@ int main(int argc, char** argv) {
   Corpus stored_change(root, "stored_change"), change_value(root, "change_value"),
       operation_line(root, "operation_line"), json_text(root, "json_text"),
       archive(root, "archive"), archive_contents(root, "archive_contents"), replay(root, "replay"),
+      archive_lines(root, "archive_lines"), pulled_page(root, "pulled_page"),
       decimal_input(root, "decimal_input"), jumping_table(root, "jumping_table");
 
   for (std::uint64_t seed = 1; seed <= 3; ++seed) {
@@ -70,6 +99,17 @@ int main(int argc, char** argv) {
     }
     replay.add(lines);
     archive_contents.add(lines);
+    std::vector<show::Operation> driving = log;
+    for (show::Operation& operation : driving_phases(log.back().stamp.millis)) {
+      driving.push_back(std::move(operation));
+    }
+    std::string driving_lines;
+    for (const show::Operation& operation : driving) {
+      driving_lines += show::operation_to_text(operation) + "\n";
+    }
+    archive_lines.add(driving_lines);
+    pulled_page.add(base::json::json_value_to_text(nlohmann::json{
+        {"ops", show::operations_to_value(driving)}, {"cursor", seed}, {"more", false}}));
     archive.add(show::write_show_archive(log, seed == 2, "seeds", "2024-05-01T08:30:00Z"));
   }
 
@@ -91,13 +131,20 @@ int main(int argc, char** argv) {
           show::Change{show::HorseAdded{show::Horse{50001, "F\u00e9e", "", "", "", nullptr}}},
           show::Change{show::TeamSet{show::Team{"t1", 1000, "\u00c9quipe", 3}}},
           show::Change{show::ResultRemoved{"class-1", 7}},
-          show::Change{show::JudgeSheetEntered{
-              "class-3", 7, "class-3-E",
-              show::JudgeSheet{{{"1", base::Decimal(7)}}, {base::Decimal(2)}, {}, true,
-                               base::Decimal::from_parts(false, 6550, 2)}}},
-          show::Change{show::SheetEdited{"class-3", 7, "class-3-E", {{"2", std::nullopt}},
-                                         show::SheetPenalties{{base::Decimal(2)}, {}, false},
-                                         std::optional<base::Decimal>()}},
+          show::Change{
+              show::JudgeSheetEntered{"class-3", 7, "class-3-E",
+                                      show::JudgeSheet{{{"1", base::Decimal(7)}},
+                                                       {base::Decimal(2)},
+                                                       {},
+                                                       true,
+                                                       base::Decimal::from_parts(false, 6550, 2)}}},
+          show::Change{show::SheetEdited{
+              "class-3",
+              7,
+              "class-3-E",
+              {{"2", std::nullopt}},
+              show::SheetPenalties{{base::Decimal(2)}, {}, false},
+              std::optional<base::Decimal>()}},
           show::Change{show::RankSet{"class-1", show::Competitor{show::Competitor::Team{"t1"}},
                                      std::nullopt, "Jury"}}}) {
       stored_change.add(show::write_change_json(change));

@@ -8,6 +8,7 @@
 
 #include "class_readers.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/show/readers.hpp"
 #include "corvano/veltra/import_context.hpp"
 #include "corvano/veltra/swiss_time.hpp"
 #include "import_values.hpp"
@@ -249,6 +250,9 @@ std::optional<show::Class> read_veltra_phase(const nlohmann::json& record, const
   phase.start_list = read_start_list_setup(record);
   phase.sponsor = of.sponsor;
   phase.phase = show::Phase{of.id, *kind};
+  // A count the office's class settings would not take is refused before
+  // anything of the file is stored.
+  show::check_class_counts(phase);
   return phase;
 }
 

@@ -316,7 +316,9 @@ function DetailsBody({ classId, details: d, onDone }: { classId: string; details
             </div>
             {pub.description && <div className="max-h-32 overflow-y-auto text-[13px] whitespace-pre-line text-ink-3">{pub.description}</div>}
             <div className="text-[13px]">
-              {texts.t("pub_counts")} : {pub.counts.total}
+              {texts.t("pub_counts")}
+              {texts.t("colon")}
+              {pub.counts.total}
               {counts}
             </div>
             <div className="grid gap-3 md:grid-cols-2">

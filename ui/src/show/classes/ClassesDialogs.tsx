@@ -44,7 +44,11 @@ export function FollowingClassDialog({ published, rows, onClose, onDone }: {
   useEffect(() => setModel(models[0]?.value ?? ""), [published?.id]); // eslint-disable-line react-hooks/exhaustive-deps
   const submit = async () => {
     if (!published || !model) return;
-    const answer = await change("set_up_following", { published: published.id, model: Number(model) });
+    // The toast says how many riders follow the model's order (the others start at the end).
+    const answer = await change("set_up_following", { published: published.id, model: Number(model) }, undefined, (done) => {
+      const { matched, riders } = (done ?? {}) as { matched?: unknown; riders?: unknown };
+      return typeof matched === "number" && typeof riders === "number" ? texts.t("following_matched", { n: matched, m: riders }) : undefined;
+    });
     onClose();
     if (answer !== false) onDone(answer);
   };

@@ -4,6 +4,9 @@
 
 import { Printer } from "lucide-react";
 import { useState } from "react";
+import { callCommand } from "../../bridge";
+import { useChange } from "../../frame/changeContext";
+import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
 import { Button } from "../../widgets/basics";
@@ -23,11 +26,14 @@ export interface PrintFacts {
   overall: boolean;
   hasResults: boolean;
   teams: boolean;
+  /** Whether the class's prizes are set; false disables the prize labels and says why. */
+  prizes?: boolean;
 }
 
-export type PrintItem =
+export type PrintItem = (
   | { key: string; label: string; args: PrintArgs; group?: "start_list" }
-  | { key: string; label: string; dialog: "start_cards" | "team_cards" | "labels_judges" | "labels_prizes" };
+  | { key: string; label: string; dialog: "start_cards" | "team_cards" | "labels_judges" | "labels_prizes" }
+) & { hint?: string; disabled?: boolean };
 
 type Say = (key: TextKey) => string;
 
@@ -56,7 +62,10 @@ export function printItems(row: Pick<ClassRow, "id" | "published">, facts: Print
   if (facts.teams && resultTable) items.push({ key: "team_cards", label: `${say("print_team_cards")}…`, dialog: "team_cards" });
   if (resultTable && /styl|stil/i.test(facts.scoring)) items.push({ key: "style", label: say("print_style_sheets"), args: { what: "style_sheets", class: cls } });
   items.push({ key: "entries", label: say("print_entries"), args: { what: "entries", published: row.published } });
-  if (hasResults) items.push({ key: "labels_prizes", label: `${say("labels_prizes")}…`, dialog: "labels_prizes" });
+  if (hasResults) {
+    const none = facts.prizes === false;
+    items.push({ key: "labels_prizes", label: `${say("labels_prizes")}…`, dialog: "labels_prizes", ...(none ? { hint: say("labels_prizes_none"), disabled: true } : {}) });
+  }
   return items;
 }
 
@@ -91,9 +100,15 @@ export interface PrintMenuProps {
 
 export function PrintMenu({ show, row, facts, lines }: PrintMenuProps) {
   const texts = useTexts();
+  const { version } = useChange();
   const print = usePrintAction(show);
   const [dialog, setDialog] = useState<"start_cards" | "team_cards" | "labels_judges" | "labels_prizes" | null>(null);
-  const items = printItems(row, facts, texts.t);
+  // Prize labels need the class's prizes: the menu asks whether they are set.
+  const prizes = useLoader(
+    () => (facts.hasResults ? callCommand<{ set: boolean }>("prizes", { show, published: row.published }) : Promise.resolve(undefined)),
+    [show, row.published, facts.hasResults, version],
+  );
+  const items = printItems(row, { ...facts, prizes: prizes.data?.set }, texts.t);
   const grouped = items.filter((item) => "group" in item && item.group);
   const rest = items.filter((item) => !("group" in item && item.group));
   const run = (item: PrintItem) => ("args" in item ? void print(item.args) : setDialog(item.dialog));
@@ -114,7 +129,7 @@ export function PrintMenu({ show, row, facts, lines }: PrintMenuProps) {
         ))}
         {grouped.length > 0 && <MenuSeparator />}
         {rest.map((item) => (
-          <MenuItem key={item.key} label={item.label} onSelect={() => run(item)} />
+          <MenuItem key={item.key} label={item.label} hint={item.hint} disabled={item.disabled} onSelect={() => run(item)} />
         ))}
       </Menu>
       <StartCardsDialog open={dialog === "start_cards"} onOpenChange={(open) => !open && setDialog(null)} classId={row.id} items={startCardItems(lines)} print={print} />

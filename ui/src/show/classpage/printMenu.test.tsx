@@ -53,7 +53,19 @@ describe("printing", () => {
   beforeEach(() => {
     localStorage.clear();
     bridge.callCommand.mockReset();
+    bridge.callCommand.mockResolvedValue({ set: true });
     bridge.printAndOpen.mockReset();
+  });
+
+  it("offers no prize labels for a class without prizes, and says why", async () => {
+    bridge.callCommand.mockResolvedValue({ set: false });
+    const row = { id: "c1", published: 1, number: "1", discipline: "CS", scoring: "" } as ClassRow;
+    renderInShow(<PrintMenu show="s" row={row} facts={{ discipline: "CS", scoring: "", overall: false, hasResults: true, teams: false }} lines={[]} />);
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("prizes", { show: "s", published: 1 }));
+    fireEvent.pointerDown(screen.getByTestId("print-menu"), { button: 0, ctrlKey: false });
+    const item = (await screen.findByText("Aucun prix saisi : Prix… au classement")).closest('[role="menuitem"]') as HTMLElement;
+    expect(item.getAttribute("aria-disabled")).toBe("true");
+    expect(item.textContent).toContain("Étiquettes des prix");
   });
 
   it("a print the office cannot make yet shows its message as an error", async () => {

@@ -30,6 +30,12 @@ export interface RankingView {
 
 const DEFAULT_ORDER = ["E", "H", "C", "M", "B"];
 
+/** The entries of a ranking's lines that have a result or a sheet (a rank, faults, a time, a
+ * percentage or a reason for not finishing); team lines are left out. */
+export function riddenEntries(lines: readonly RankingLine[]): Set<number> {
+  return new Set(lines.filter((l) => !l.team && (l.rank !== null || l.faults !== null || l.time !== null || l.percentage !== null || l.out !== null)).map((l) => Number(l.id)));
+}
+
 /** The columns of a ranking: percentages with one column per judge letter in the judges' order, or faults and seconds. */
 export function rankingColumns(view: RankingView) {
   const percentages = view.class.discipline === "CD" || view.lines.some((l) => l.percentage !== null);

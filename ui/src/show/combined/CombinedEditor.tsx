@@ -6,6 +6,7 @@ import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useTexts } from "../../i18n/I18n";
 import { Button, Field, Tooltip } from "../../widgets/basics";
+import { CHOSEN_CARD } from "../../widgets/choices";
 import { Select, TextInput } from "../classes/fields";
 import {
   effectiveMethod,
@@ -144,7 +145,7 @@ export function CombinedEditor({ show, candidates, ranking, onSaved }: CombinedE
               data-testid={`method-${m}`}
               onClick={() => allowed && set({ method: m })}
               onKeyDown={(event) => allowed && (event.key === " " || event.key === "Enter") && set({ method: m })}
-              className={`rounded-lg border p-3 ${selected ? "border-accent bg-accent-soft" : "border-line"} ${allowed ? "cursor-pointer" : "pointer-events-none opacity-40"}`}
+              className={`rounded-lg border p-3 ${selected ? CHOSEN_CARD : "border-line"} ${allowed ? "cursor-pointer" : "pointer-events-none opacity-40"}`}
             >
               {m === "penalties" ? (
                 <>

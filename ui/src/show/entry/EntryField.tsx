@@ -48,7 +48,14 @@ export interface TypedField {
 
 export function EntryField({ stored, problem, disabled, label, width, inputMode, register, save, onKeyDown, onType }: EntryFieldProps) {
   const texts = useTexts();
-  const [text, setText] = useState(stored);
+  const [text, setShown] = useState(stored);
+  // The text as last set, also before the render that shows it: the focus may leave the field in
+  // the very event that set it (a fast half mark moves on at once), and the blur saves this text.
+  const latest = useRef(stored);
+  const setText = (next: string) => {
+    latest.current = next;
+    setShown(next);
+  };
   // Set once the user tried to leave an invalid text: its message shows from then on.
   const [tried, setTried] = useState(false);
   const focused = useRef(false);
@@ -124,9 +131,9 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
         }}
         onBlur={() => {
           focused.current = false;
-          commitText(text);
+          commitText(latest.current);
         }}
-        onKeyDown={(event) => onKeyDown(event, keys(text))}
+        onKeyDown={(event) => onKeyDown(event, keys(latest.current))}
         onChange={(event) => {
           const typed = event.target.value;
           if (problem(typed) === null) setTried(false);

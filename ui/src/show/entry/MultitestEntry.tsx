@@ -11,6 +11,7 @@ import { useTexts } from "../../i18n/I18n";
 import { ErrorNotice, Notice } from "../../widgets/basics";
 import { JudgeButtons, JudgeChips } from "./EntryField";
 import type { Problem } from "./entryRules";
+import { handFocus } from "./handover";
 import { MarkInput } from "./MarkInput";
 import { StatusSelect } from "./StatusSelect";
 import { whoOf, type Judge, type Reason, type StarterFacts } from "./sheetsModel";
@@ -76,7 +77,8 @@ export function MultitestEntry({ classId }: { classId: string }) {
   const shownJudges = narrow ? data.judges.slice(shownJudge, shownJudge + 1) : data.judges;
   const focus = (judge: number, field: number) => {
     if (narrow) setJudgeAt(judge);
-    window.setTimeout(() => inputs.current.get(`${data.judges[judge].assignment}:${field}`)?.focus(), 30);
+    // The focus moves after a short pause; keys typed meanwhile wait for the next field.
+    handFocus(() => inputs.current.get(`${data.judges[judge].assignment}:${field}`), 30);
   };
   const move = (judge: number, field: number, step: 1 | -1) => {
     const next = field + step;

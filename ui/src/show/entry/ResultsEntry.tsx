@@ -15,6 +15,7 @@ import { Button, ErrorNotice, Notice, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { ScoringTablePicker, type ScoringTable } from "../classes/pickers";
 import { fieldLabel, kindLabel, roundsOf, roundTitle, shownResult, specialLabel, clockText } from "./entryRules";
+import { handFocus } from "./handover";
 import { findByNumber, JumpBox } from "./JumpBox";
 import { ResultInput } from "./ResultInput";
 import { StatusSelect } from "./StatusSelect";
@@ -86,7 +87,7 @@ function FileBox({ outcome, onClose }: { outcome: FileOutcome; onClose(): void }
                 {` · ${texts.t("to_check")}${colon.trimEnd()}`}
                 <ul className="mt-1 list-disc pl-5">
                   {outcome.notes.map((note, i) => (
-                    <li key={i}>{note}</li>
+                    <li key={i}>{translateMessage(note, texts.language)}</li>
                   ))}
                 </ul>
               </>
@@ -167,7 +168,8 @@ export function ResultsEntry({ classId }: { classId: string }) {
   const starting = data.lines.filter((l) => !l.not_starting);
   const d = details.data;
 
-  const focusLater = (entry: number, field: string) => window.setTimeout(() => inputs.current.get(`${entry}:${field}`)?.focus(), 50);
+  // Keys typed while the next starter opens wait for its field.
+  const focusLater = (entry: number, field: string) => handFocus(() => inputs.current.get(`${entry}:${field}`), 50);
   const register = (key: string) => (el: HTMLElement | null) => (el ? inputs.current.set(key, el) : inputs.current.delete(key));
   // From a field or the status ("status"): wide screens go to the same column of the next starter that
   // starts; narrow screens through the starter's fields and then to the next starter.
@@ -187,11 +189,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
     const hit = findByNumber(data.lines, n);
     if (!hit) return false;
     if (narrow) setOpened(hit.entry);
-    window.setTimeout(() => {
-      const input = inputs.current.get(`${hit.entry}:${data.fields[0]}`);
-      input?.focus();
-      input?.scrollIntoView({ block: "center" });
-    }, 50);
+    handFocus(() => inputs.current.get(`${hit.entry}:${data.fields[0]}`), 50, (input) => input.scrollIntoView({ block: "center" }));
     return true;
   };
   const input = (l: ResultLine, f: string) => (

@@ -1,7 +1,8 @@
 // The entry tab of a dressage class: each judge's marks movement by movement (or each judge's
 // total), the programme's penalties and the rider's status, with the judges' sheets cut, pasted,
-// sent, swapped and deleted. Every mark saves itself and the focus moves on at once; the sheets
-// answer reloads on the change context's version.
+// sent, swapped and deleted. Every mark saves itself and the focus moves on at once (keys typed
+// while another rider or judge comes up wait for its first field); the sheets answer reloads on the
+// change context's version.
 
 import { ArrowLeft, ChevronDown, ChevronUp, ClipboardList, Scissors, Send, Trash2, ClipboardPaste } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
@@ -11,10 +12,12 @@ import { useLoader } from "../../frame/loader";
 import { useNarrow } from "../../frame/media";
 import { readFlag, writeFlag } from "../../frame/storage";
 import { useTexts } from "../../i18n/I18n";
+import { fixedTwoDecimals } from "../../i18n/numbers";
 import { Button, ErrorNotice, IconButton, Notice } from "../../widgets/basics";
 import { JudgeButtons, JudgeChips } from "./EntryField";
 import { Menu, MenuItem, MenuLabel, MenuSeparator } from "../../widgets/Menu";
 import { ProgrammePicker } from "../classes/pickers";
+import { handFocus } from "./handover";
 import { findByNumber, JumpBox } from "./JumpBox";
 import { MarkInput } from "./MarkInput";
 import { asideSummary, inLanguage, programmeHead, riderAddress, riderKey, stepFrom, whoOf, type Judge, type SheetRider, type SheetsView } from "./sheetsModel";
@@ -50,7 +53,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
   const focus = (judge: number, row: number, delay: number) => {
     if (narrow) setJudgeAt(judge);
     const assignment = judges[judge]?.assignment;
-    window.setTimeout(() => inputs.current.get(`${assignment}:${row}`)?.focus(), delay);
+    handFocus(() => inputs.current.get(`${assignment}:${row}`), delay);
   };
 
   const selectRider = (step: 1 | -1) => {
@@ -228,7 +231,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                   </span>
                   {r.percentage !== null && (
                     <span className={`tabular-nums ${partial(r) ? "italic" : ""}`} title={partial(r) ? texts.t("partial") : undefined}>
-                      {r.percentage}
+                      {fixedTwoDecimals(r.percentage)}
                       {suffix}
                     </span>
                   )}
@@ -277,8 +280,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                 </div>
               </div>
               <span className="text-lg font-semibold tabular-nums" data-testid="sheet-percentage">
-                {current.percentage ?? "–"}
-                {current.percentage !== null && suffix}
+                {current.percentage !== null ? fixedTwoDecimals(current.percentage) + suffix : "–"}
               </span>
               {(current.part_a !== null || current.part_b !== null) && (
                 <span className="text-sm tabular-nums">
@@ -402,7 +404,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                     return (
                       <td key={j.assignment} className="px-1 text-right tabular-nums">
                         {sheet?.total ?? "–"}
-                        {sheet?.percent != null && <div className="text-xs font-normal">{sheet.percent}%</div>}
+                        {sheet?.percent != null && <div className="text-xs font-normal">{`${fixedTwoDecimals(sheet.percent)}%`}</div>}
                       </td>
                     );
                   })}

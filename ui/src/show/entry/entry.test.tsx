@@ -2,6 +2,7 @@ import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../../i18n/I18n";
 import { clockText, fieldLabel, roundTitle, sentValue, shownResult, validMark, validResult, type FieldFacts } from "./entryRules";
+import { handFocus } from "./handover";
 import { MarkInput } from "./MarkInput";
 import { validMultitest } from "./MultitestEntry";
 import { ResultInput } from "./ResultInput";
@@ -92,6 +93,50 @@ describe("marks", () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+
+  it("keys typed while the focus waits for the next field go to that field, never to the field left", () => {
+    vi.useFakeTimers();
+    try {
+      const saved: string[] = [];
+      const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
+      // a waits 30 ms for b (as another rider or judge comes up); b goes on to c at once.
+      render(
+        <LanguageProvider language="fr">
+          <MarkInput value={null} save={(v) => saved.push(`a ${v}`)} move={() => handFocus(() => field("b"), 30)} label="a" />
+          <MarkInput value={null} save={(v) => saved.push(`b ${v}`)} move={() => handFocus(() => field("c"), 0)} label="b" />
+          <MarkInput value={null} save={(v) => saved.push(`c ${v}`)} move={vi.fn()} label="c" />
+        </LanguageProvider>,
+      );
+      field("a").focus();
+      fireEvent.change(field("a"), { target: { value: "6" } });
+      fireEvent.keyDown(field("a"), { key: "Enter" });
+      for (const key of ["7", "Enter", "8"]) expect(fireEvent.keyDown(field("a"), { key }), `${key} held`).toBe(false);
+      expect(field("a").value).toBe("6");
+      vi.advanceTimersByTime(30);
+      expect(saved).toEqual(["a 6", "b 7"]);
+      expect(document.activeElement).toBe(field("c"));
+      expect(field("c").value).toBe("8");
+      expect(fireEvent.keyDown(field("c"), { key: "9" }), "keys after the move are typed as usual").toBe(true);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it("fast mode: the half mark stays saved when the focus moves on within the same keystroke", () => {
+    const save = vi.fn();
+    render(
+      <LanguageProvider language="fr">
+        <MarkInput value={null} fast save={save} move={() => handFocus(() => screen.getByLabelText("b"), 0)} label="a" />
+        <MarkInput value={null} fast save={vi.fn()} move={vi.fn()} label="b" />
+      </LanguageProvider>,
+    );
+    const a = screen.getByLabelText("a") as HTMLInputElement;
+    a.focus();
+    fireEvent.change(a, { target: { value: "6" } });
+    fireEvent.change(a, { target: { value: "6." } });
+    expect(document.activeElement).toBe(screen.getByLabelText("b"));
+    expect(save.mock.calls.map(([value]) => value)).toEqual(["6.5"]);
   });
 
   it("saves on Enter, keeps an invalid mark red and unsaved, and Shift+Tab goes back", () => {

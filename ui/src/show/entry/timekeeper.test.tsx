@@ -22,7 +22,7 @@ namespace timekeeperTest {
   export function answer(command: string, args: Record<string, unknown>) {
     if (command === "results") return view;
     if (command === "class_details") return { scoring_table: null, scoring_tables: [], has_results: false };
-    if (command === "import_results") return { undo: "import_results", results: 2, notes: [`line 4: no starter ${String(args.adopt_ranks)}`] };
+    if (command === "import_results") return { undo: "import_results", results: 2, notes: [`line 4: no starter in class 7 with licence ${String(args.adopt_ranks)} and horse 501`] };
     return {};
   }
 }
@@ -39,7 +39,8 @@ describe("timekeeper's file", () => {
     renderInShow(<ResultsEntry classId="c7" />);
     fireEvent.click(await screen.findByText("Reprendre les rangs du fichier"));
     fireEvent.click(screen.getByTestId("timekeeper-in"));
-    await screen.findByText("line 4: no starter true");
+    // The office's note in the page's language (the licence cell carries the flag sent).
+    await screen.findByText("Ligne 4 : Aucun partant dans l’épreuve 7 avec la licence true et le cheval 501");
     // Every format the office reads is offered.
     expect(bridge.openFile).toHaveBeenCalledWith(["xlsx", "xls", "xlsb", "ods", "txt", "csv"], "Fichier du chronométreur");
     expect(bridge.callCommand).toHaveBeenCalledWith("import_results", { show: "s", class: "c7", path: "/tmp/results.xlsx", adopt_ranks: true });

@@ -84,7 +84,9 @@ export function HistoryScreen({ place }: MainAreaProps) {
         {lines &&
           groupByDay(lines, texts.language).map((group, index) => (
             <Card key={index}>
-              <header className="border-b border-line px-4 py-2.5 font-semibold">{group.title}</header>
+              <header className="border-b border-line px-4 py-2.5 font-semibold" data-testid="history-day">
+                {group.title}
+              </header>
               <ul className="divide-y divide-line">
                 {group.lines.map((line, i) => {
                   const look = kindLook(line.kind);

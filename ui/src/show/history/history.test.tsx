@@ -36,7 +36,7 @@ describe("history lines", () => {
     const groups = groupByDay([line(at(14, 23, 59)), line(at(15, 0, 1)), line(at(14, 10, 0)), line(at(14, 9, 0))], "fr");
     expect(groups.map((g) => g.lines.length)).toEqual([1, 1, 2]);
     expect(groups[0].title).toBe(groups[2].title);
-    expect(groups[0].title).toBe("Dimanche 14 Juin");
+    expect(groups[0].title).toBe("Dimanche 14 juin");
   });
 
   it.each([

@@ -34,10 +34,11 @@ export function kindLook(kind: string): { icon: KindIcon; tone: KindTone } {
   return rule ? { icon: rule[1], tone: rule[2] } : { icon: "settings", tone: "neutral" };
 }
 
-/** The day of a moment written long (weekday, day, month), every word capitalised. */
+/** The day of a moment written long (weekday, day, month) with its first letter upper-cased, as
+ * every long date of the page: "Samedi 19 décembre", "Sabato 19 dicembre". */
 export function dayTitle(millis: number, language: Language): string {
   const text = new Date(millis).toLocaleDateString(LOCALES[language], { weekday: "long", day: "numeric", month: "long" });
-  return text.replace(/(^|[\s(])(\p{L})/gu, (_, before: string, letter: string) => before + letter.toLocaleUpperCase());
+  return text.charAt(0).toLocaleUpperCase() + text.slice(1);
 }
 
 /** Two-digit hour and minute of a moment. */

@@ -9,7 +9,8 @@ import { useLoader } from "../../frame/loader";
 import { useTexts, type Texts } from "../../i18n/I18n";
 import { Button, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
-import { Dialog } from "../../widgets/Dialog";
+import { Confirm, Dialog } from "../../widgets/Dialog";
+import { ResultsDropped } from "../participants/EntryDialogs";
 import { initiallyChecked, sortPair, type PairEntry, type PublishedClass } from "./lateRules";
 import { HorseSearch, RiderSearch, type HorsePick, type RiderPick } from "./searches";
 
@@ -45,15 +46,46 @@ export interface ChangePairDialogProps {
   onClose(): void;
 }
 
+/** Before a new horse or rider reaches entries with a result or a judge's sheet, the user confirms,
+ * told which entries they are and that their results then count for the new one. */
+function ResultsConfirm({ kind, entries, pick, onCancel, onConfirm }: { kind: PairKind; entries: PairEntry[]; pick: Pick | null; onCancel(): void; onConfirm(): Promise<unknown> }) {
+  const texts = useTexts();
+  const to = pick ? pickName(kind, pick, texts) : undefined;
+  return (
+    <Confirm
+      open={pick !== null}
+      onOpenChange={(open) => !open && onCancel()}
+      destructive
+      title={texts.t(kind === "horse" ? "change_horse" : "change_rider_label")}
+      message={
+        <div className="flex flex-col gap-2" data-testid="ridden-confirm">
+          {entries.map((entry) => (
+            <div key={entry.id}>
+              <ResultsDropped row={entry} to={to} note={kind === "horse" ? "entry_result_new_horse" : "entry_result_new_rider"} />
+            </div>
+          ))}
+        </div>
+      }
+      confirmLabel={entries.length === 1 ? texts.t("change_in_one") : texts.t("change_in_many", { n: entries.length })}
+      onConfirm={onConfirm}
+    />
+  );
+}
+
 export function ChangePairDialog({ kind, from, pair, onClose }: ChangePairDialogProps) {
   const texts = useTexts();
   const { change } = useChange();
   const [pick, setPick] = useState<Pick | null>(null);
+  const [asking, setAsking] = useState<Pick | null>(null);
 
-  const picked = async (next: Pick) => {
-    if (pair.length > 1) return setPick(next);
+  const send = async (next: Pick) => {
     const [command, args] = changeArgs(kind, [from.id], next);
     if ((await change(command, args, changedWho(kind, from, next, texts))) !== false) onClose();
+  };
+  const picked = async (next: Pick) => {
+    if (pair.length > 1) return setPick(next);
+    if (from.ridden) return setAsking(next);
+    await send(next);
   };
 
   if (pick) return <ChangeEntriesDialog kind={kind} from={from} pair={pair} pick={pick} onClose={onClose} />;
@@ -69,6 +101,7 @@ export function ChangePairDialog({ kind, from, pair, onClose }: ChangePairDialog
           </>
         )}
       </div>
+      <ResultsConfirm kind={kind} entries={[from]} pick={asking} onCancel={() => setAsking(null)} onConfirm={() => (asking ? send(asking) : Promise.resolve())} />
     </Dialog>
   );
 }
@@ -89,10 +122,14 @@ export function ChangeEntriesDialog({ kind, from, pair, pick, onClose }: ChangeP
   const allState = checked.length === 0 ? false : checked.length === selectable.length ? true : "mixed";
   const toggle = (id: number, on: boolean) => setChecked((now) => (on ? [...now, id] : now.filter((one) => one !== id)));
 
+  const [asking, setAsking] = useState(false);
+  const chosen = entries.filter((e) => checked.includes(e.id));
+  const ridden = chosen.filter((e) => e.ridden);
+
   const run = async () => {
     if (!checked.length) return;
     setBusy(true);
-    const [command, args] = changeArgs(kind, entries.filter((e) => checked.includes(e.id)).map((e) => e.id), pick);
+    const [command, args] = changeArgs(kind, chosen.map((e) => e.id), pick);
     const answer = await change(command, args, changedWho(kind, from, pick, texts));
     setBusy(false);
     if (answer !== false) onClose();
@@ -106,7 +143,7 @@ export function ChangeEntriesDialog({ kind, from, pair, pick, onClose }: ChangeP
       footer={
         <>
           <Button onClick={onClose}>{texts.t("cancel")}</Button>
-          <Button look="primary" disabled={!checked.length} busy={busy} onClick={() => void run()} data-testid="change-entries">
+          <Button look="primary" disabled={!checked.length} busy={busy} onClick={() => (ridden.length ? setAsking(true) : void run())} data-testid="change-entries">
             {checked.length === 1 ? texts.t("change_in_one") : texts.t("change_in_many", { n: checked.length })}
           </Button>
         </>
@@ -159,6 +196,7 @@ export function ChangeEntriesDialog({ kind, from, pair, pick, onClose }: ChangeP
           ))}
         </div>
       </div>
+      <ResultsConfirm kind={kind} entries={ridden} pick={asking ? pick : null} onCancel={() => setAsking(false)} onConfirm={run} />
     </Dialog>
   );
 }

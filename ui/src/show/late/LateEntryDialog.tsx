@@ -2,11 +2,11 @@
 // classes at once; a team class stands alone and the entry joins one of its teams or makes a new one.
 
 import { X } from "lucide-react";
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
-import { useTexts } from "../../i18n/I18n";
+import { useTexts, type Texts } from "../../i18n/I18n";
 import { Button, ErrorNotice, Field, Pill } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
 import { Select, TextInput } from "../classes/fields";
@@ -24,6 +24,22 @@ function Chip({ label, onClear, clearLabel, testId }: { label: string; onClear()
       </Button>
     </span>
   );
+}
+
+/** A start of a new entry as the office answers it. */
+interface NewStart {
+  class: string;
+  start_number: number | null;
+  position: number | null;
+}
+
+/** Where a new entry starts, for its toast: "Épreuve 12 : N° 31, place 14", one per start. */
+function startsText(starts: readonly NewStart[], texts: Texts): string | undefined {
+  const told = starts.map((start) => {
+    const where = [start.start_number !== null ? `${texts.t("start_no")} ${start.start_number}` : "", start.position !== null ? texts.t("late_entry_place", { p: start.position }) : ""].filter(Boolean).join(", ");
+    return `${texts.t("class")} ${start.class}${where ? `${texts.t("colon")}${where}` : ""}`;
+  });
+  return told.length ? told.join(" · ") : undefined;
 }
 
 export interface LateEntryDialogProps {
@@ -45,6 +61,11 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
   const [team, setTeam] = useState("");
   const [teamName, setTeamName] = useState("");
   const [busy, setBusy] = useState(false);
+  const horseField = useRef<HTMLInputElement>(null);
+  // Once the rider is picked, the horse is typed next.
+  useEffect(() => {
+    if (rider) horseField.current?.focus();
+  }, [rider]);
 
   const shortDate = (date: string) => texts.shortDate(date);
   const found = searchClasses(classes, chosen, search, shortDate);
@@ -77,12 +98,17 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
   const enter = async () => {
     if (!ready || !rider || !horse) return;
     setBusy(true);
-    const answer = await change("add_entry", {
-      published: chosen,
-      rider: { person: rider.person },
-      horse: "horse" in horse ? { horse: horse.horse } : { guest: horse.guest.toUpperCase() },
-      ...(teamClass ? (team === NEW_TEAM ? { new_team: teamName.trim() } : { team }) : {}),
-    });
+    const answer = await change(
+      "add_entry",
+      {
+        published: chosen,
+        rider: { person: rider.person },
+        horse: "horse" in horse ? { horse: horse.horse } : { guest: horse.guest.toUpperCase() },
+        ...(teamClass ? (team === NEW_TEAM ? { new_team: teamName.trim() } : { team }) : {}),
+      },
+      rider.label,
+      (done) => startsText((done as { starts?: NewStart[] } | null)?.starts ?? [], texts),
+    );
     setBusy(false);
     if (answer === false) return;
     reset();
@@ -127,7 +153,7 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
           {horse ? (
             <Chip label={"horse" in horse ? horse.label : `${texts.t("guest_as")} ${horse.guest}`} clearLabel={texts.t("change")} onClear={() => setHorse(null)} testId="late-horse" />
           ) : (
-            <HorseSearch onPick={setHorse} guest={rider?.guest === true} />
+            <HorseSearch onPick={setHorse} guest={rider?.guest === true} inputRef={horseField} />
           )}
         </Field>
         <Field label={texts.t("late_entry_classes")} hint={texts.t("late_entry_classes_hint")} group>

@@ -123,7 +123,7 @@ describe("changing a pair", () => {
     bridge.callCommand.mockImplementation(async (command: string) => (command === "published" ? [] : { undo: "change_horse" }));
   });
 
-  it("never checks a final class's entry and sends the checked ones", async () => {
+  it("never checks a final class's entry and sends the checked ones once the results are confirmed", async () => {
     const pair = [entry(1, { ridden: true }), entry(2, { ridden: true, locked: true }), entry(3, { ridden: true })];
     const closed = vi.fn();
     wrap(<ChangeEntriesDialog kind="horse" from={pair[0]} pair={pair} pick={{ horse: 12, label: "Bijou" }} onClose={closed} />);
@@ -134,6 +134,12 @@ describe("changing a pair", () => {
     fireEvent.click(screen.getByText("Toutes"));
     expect(box(2).getAttribute("data-state")).toBe("unchecked");
     fireEvent.click(screen.getByTestId("change-entries"));
+    // Both have results: the confirmation names them and the new horse before anything is sent.
+    const asked = await screen.findByTestId("ridden-confirm");
+    expect(asked.textContent).toContain("nouveau cheval");
+    expect(asked.querySelectorAll("div").length).toBe(2);
+    expect(bridge.callCommand).not.toHaveBeenCalledWith("change_horse", expect.anything());
+    fireEvent.click(screen.getByTestId("confirm"));
     await waitFor(() => expect(closed).toHaveBeenCalled());
     expect(bridge.callCommand).toHaveBeenCalledWith("change_horse", { show: "s", entries: [1, 3], horse: 12 });
   });

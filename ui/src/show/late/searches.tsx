@@ -2,7 +2,7 @@
 // text asks the office at once; an answer that comes back after a newer text was typed is dropped,
 // and a blank text shows nothing.
 
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useEffect, useRef, useState, type ReactNode, type Ref } from "react";
 import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { errorText } from "../../frame/loader";
@@ -73,7 +73,7 @@ export function RegistryLine({ registry }: { registry: Registry | undefined }) {
       : texts.t("registry_counts", { p: texts.count(registry.persons), h: texts.count(registry.horses), d: registryDate(registry, texts.language) });
   return (
     <p className="text-[12px] text-ink-3" data-testid="registry-line">
-      {`${texts.t("registry")} : ${counts}${registry.simulated ? ` (${texts.t("registry_simulated")})` : ""}`}
+      {`${texts.t("registry")}${texts.t("colon")}${counts}${registry.simulated ? ` (${texts.t("registry_simulated")})` : ""}`}
     </p>
   );
 }
@@ -135,9 +135,11 @@ export interface HorseSearchProps {
   /** Whether a guest horse may be entered; the answer's own flag when not given. */
   guest?: boolean;
   registryLine?: boolean;
+  /** The search field, for a caller that moves the focus there. */
+  inputRef?: Ref<HTMLInputElement>;
 }
 
-export function HorseSearch({ onPick, entry, guest, registryLine = true }: HorseSearchProps) {
+export function HorseSearch({ onPick, entry, guest, registryLine = true, inputRef }: HorseSearchProps) {
   const texts = useTexts();
   const { show } = useChange();
   const [query, setQuery] = useState("");
@@ -148,7 +150,7 @@ export function HorseSearch({ onPick, entry, guest, registryLine = true }: Horse
   const guestAllowed = guest ?? answer?.guest ?? false;
   return (
     <div className="flex flex-col gap-2">
-      <TextInput data-autofocus value={query} placeholder={texts.t("search_horse")} aria-label={texts.t("search_horse")} onChange={(event) => setQuery(event.target.value)} data-testid="horse-search" />
+      <TextInput ref={inputRef} data-autofocus value={query} placeholder={texts.t("search_horse")} aria-label={texts.t("search_horse")} onChange={(event) => setQuery(event.target.value)} data-testid="horse-search" />
       <ErrorNotice error={error} />
       {((answer !== null && answer.found.length > 0) || (guestAllowed && guestName !== "")) && (
         <ul className="flex max-h-64 flex-col overflow-y-auto rounded-lg border border-line">

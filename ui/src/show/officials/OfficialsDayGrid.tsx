@@ -272,7 +272,6 @@ export function OfficialsDayGrid({ show, day, roles, go }: OfficialsDayGridProps
                           anchor={`cell-${row.person}-${head.id}`}
                           row={selectedRow}
                           classes={chosen}
-                          allClasses={classes}
                           onKey={(key) => void apply(key)}
                           onWholeDay={() => setSelection({ person: row.person, classId: classes[classes.length - 1].id, anchor: classes[0].id })}
                           openResults={() => openResults(go, show, head.id)}
@@ -302,7 +301,6 @@ interface RolePopoverProps {
   anchor: string;
   row: OfficialRow;
   classes: ClassHead[];
-  allClasses: ClassHead[];
   onKey(key: string): void;
   onWholeDay(): void;
   openResults(): void;
@@ -343,7 +341,7 @@ function FloatingUnder({ anchor, children, ...rest }: { anchor: string; children
   );
 }
 
-function RolePopover({ anchor, row, classes, allClasses, onKey, onWholeDay, openResults }: RolePopoverProps) {
+function RolePopover({ anchor, row, classes, onKey, onWholeDay, openResults }: RolePopoverProps) {
   const texts = useTexts();
   const single = classes.length === 1 ? classes[0] : null;
   const cell = single ? row.cells[single.id] : undefined;
@@ -418,7 +416,7 @@ function RolePopover({ anchor, row, classes, allClasses, onKey, onWholeDay, open
         </>
       )}
       {button("Backspace", "⌫", "legend_remove", { disabled: single ? single.locked || !cell || marked : false })}
-      {single && allClasses.length > 1 && (
+      {single && (
         <Tooltip label={texts.t("whole_day_hint")}>
           <button type="button" onClick={onWholeDay} className="rounded-md px-2 py-1 text-left text-[13px] text-accent hover:bg-hover">
             {texts.t("whole_day")}

@@ -6,6 +6,7 @@ import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
+import type { TextKey } from "../../i18n/dictionaries";
 import { Button, ErrorNotice, Field } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { Confirm, Dialog } from "../../widgets/Dialog";
@@ -69,7 +70,7 @@ export function NoteDialog({ row, onClose }: EntryDialogProps) {
     >
       <div className="flex flex-col gap-2">
         <textarea data-autofocus rows={3} value={text} aria-label={texts.t("col_note")} onChange={(event) => setText(event.target.value)} className="rounded-md border border-line-strong bg-surface px-3 py-2" />
-        {row.remark && <p className="text-[12px] text-ink-3">{`${texts.t("remark_rider")} : ${row.remark}`}</p>}
+        {row.remark && <p className="text-[12px] text-ink-3">{`${texts.t("remark_rider")}${texts.t("colon")}${row.remark}`}</p>}
       </div>
     </EntryDialogFrame>
   );
@@ -143,16 +144,20 @@ export function MoveDialog({ row, onClose }: EntryDialogProps) {
   );
 }
 
-/** What a confirmation says before an entry's results go: the entry (and where it goes), then that its results are deleted. */
-export function ResultsDropped({ row, to }: { row: EntryRow; to?: string }) {
+/** What a confirmation says before an edit reaches an entry's results: the entry (and what it
+ * becomes), then, when it has a result or a sheet, what happens to them (`note`: deleted unless
+ * said otherwise). */
+export function ResultsDropped({ row, to, note = "entry_results_dropped" }: { row: EntryAtStake; to?: string; note?: TextKey }) {
   const texts = useTexts();
   return (
     <>
       <p>{`${[row.rider, row.horse, row.class_number].filter(Boolean).join(" · ")}${to ? ` → ${to}` : ""}`}</p>
-      {row.ridden && <p className="mt-2 font-medium text-danger">{texts.t("entry_results_dropped")}</p>}
+      {row.ridden && <p className="mt-2 font-medium text-danger">{texts.t(note)}</p>}
     </>
   );
 }
+
+type EntryAtStake = Pick<EntryRow, "rider" | "horse" | "class_number" | "ridden">;
 
 export function PhasesDialog({ row, onClose }: EntryDialogProps) {
   const texts = useTexts();

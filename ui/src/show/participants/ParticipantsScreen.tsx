@@ -19,6 +19,7 @@ import type { MainAreaProps } from "../mainAreaProps";
 import { ClassPeekDialog } from "./ClassPeekDialog";
 import { ParticipantDialog } from "./ParticipantDialog";
 import { FILTERS, filterRows, riderCount, type EntryRow, type Filter } from "./participantRules";
+import { useNotStarting } from "./notStarting";
 import { EntryBadges, EntryToggles, StartChip } from "./pieces";
 
 // The changed-rider filter and badge read "RW" in every language.
@@ -36,6 +37,7 @@ export function ParticipantsScreen({ place, view, classes, go }: MainAreaProps) 
   const [chosen, setChosen] = useState<number | null>(null);
   const [marked, setMarked] = useState<number | null>(null);
   const [late, setLate] = useState(false);
+  const notStarting = useNotStarting();
   const searchRef = useRef<HTMLInputElement>(null);
   const listRef = useRef<HTMLDivElement>(null);
   const shown = useMemo(() => filterRows(rows, search, filter), [rows, search, filter]);
@@ -65,7 +67,7 @@ export function ParticipantsScreen({ place, view, classes, go }: MainAreaProps) 
     if (event.target !== event.currentTarget) return;
     const key = event.key.toLowerCase();
     if (event.key === "Enter") setChosen(row.id);
-    else if (key === "n") void change("edit_entry", { entry: row.id, not_starting: !row.not_starting });
+    else if (key === "n") notStarting.toggle(row);
     else if (key === "h") void change("edit_entry", { entry: row.id, hors_concours: !row.hors_concours });
     else return;
     event.preventDefault();
@@ -205,6 +207,7 @@ export function ParticipantsScreen({ place, view, classes, go }: MainAreaProps) 
         />
       )}
       <LateEntryDialog open={late} onOpenChange={setLate} onAdded={added} />
+      {notStarting.confirmation}
     </div>
   );
 }

@@ -7,6 +7,7 @@ import { Pill, Tooltip } from "../../widgets/basics";
 import { phaseName } from "../classes/classRows";
 import type { StartOfEntry } from "../late/lateRules";
 import { Toggle } from "../startlist/StartListTable";
+import { useNotStarting } from "./notStarting";
 import type { EntryRow } from "./participantRules";
 
 /** A start as its chip shows it: class number, phase, short date and time, " · " and the place in
@@ -60,10 +61,12 @@ export function StartChip({ start, onOpen, withNumber, title }: { start: StartOf
 export function EntryToggles({ row }: { row: EntryRow }) {
   const texts = useTexts();
   const { change } = useChange();
+  const notStarting = useNotStarting();
   return (
     <span className="flex gap-1">
-      <Toggle subtle on={row.not_starting} label={texts.t(row.not_starting ? "starts_again" : "not_starting_long")} text={texts.t("not_starting")} onClick={() => void change("edit_entry", { entry: row.id, not_starting: !row.not_starting })} />
+      <Toggle subtle on={row.not_starting} label={texts.t(row.not_starting ? "starts_again" : "not_starting_long")} text={texts.t("not_starting")} onClick={() => notStarting.toggle(row)} />
       <Toggle subtle on={row.hors_concours} label={texts.t("hors_concours")} text={texts.t("hc")} onClick={() => void change("edit_entry", { entry: row.id, hors_concours: !row.hors_concours })} />
+      {notStarting.confirmation}
     </span>
   );
 }

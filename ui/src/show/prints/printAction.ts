@@ -24,7 +24,8 @@ export function usePrintAction(show: string): (args: PrintArgs) => Promise<void>
   const toasts = useToasts();
   return useCallback(
     async (args: PrintArgs) => {
-      toasts.show({ text: texts.t("printing"), tone: "busy" });
+      // The print's toasts belong to the screen that printed: they do not follow to another one.
+      toasts.show({ text: texts.t("printing"), tone: "busy", here: true });
       try {
         const printed = await printAndOpen({ show, language: texts.language, ...args });
         const name = printed.name || fileName(printed.path);
@@ -32,16 +33,16 @@ export function usePrintAction(show: string): (args: PrintArgs) => Promise<void>
           label: texts.t("open_prints_folder"),
           title: folderOf(printed.path),
           onClick: () => {
-            openPrintsFolder(folderOf(printed.path)).catch((failure: unknown) => toasts.show({ text: errorText(failure), tone: "error" }));
+            openPrintsFolder(folderOf(printed.path)).catch((failure: unknown) => toasts.show({ text: errorText(failure), tone: "error", here: true }));
           },
         };
         toasts.show(
           printed.opened
-            ? { text: texts.t("print_saved", { name }), tone: "info", action: openFolder }
-            : { text: texts.t("print_no_viewer", { name }), tone: "error", action: openFolder },
+            ? { text: texts.t("print_saved", { name }), tone: "info", action: openFolder, here: true }
+            : { text: texts.t("print_no_viewer", { name }), tone: "error", action: openFolder, here: true },
         );
       } catch (failure) {
-        toasts.show({ text: errorText(failure), tone: "error" });
+        toasts.show({ text: errorText(failure), tone: "error", here: true });
       }
     },
     [show, texts, toasts],

@@ -9,8 +9,9 @@ import { useChange } from "../../frame/changeContext";
 import { errorText, useLoader } from "../../frame/loader";
 import { outcomeText } from "../../frame/outcomes";
 import { useTexts } from "../../i18n/I18n";
+import { translateAt } from "../../i18n/messages";
 import { Button, Card, CardHead, ErrorNotice, Notice, PageHead, Pill, StatTile } from "../../widgets/basics";
-import { Dialog } from "../../widgets/Dialog";
+import { Confirm, Dialog } from "../../widgets/Dialog";
 import type { MainAreaProps } from "../mainAreaProps";
 import { SendingCard } from "./SendingCard";
 import { SimulationLog } from "./SimulationLog";
@@ -27,6 +28,13 @@ export function SendingScreen(_: MainAreaProps) {
   const sending = useLoader(() => callCommand<SendingView>("sending", { show }), [show, version]);
   const simulated = connection.data?.server === "simulation";
 
+  // Results of a class that is not final may still change: the user confirms before they go.
+  const [unfinal, setUnfinal] = useState<{ id: string; args: Record<string, unknown>; number: string } | null>(null);
+  const ask = (id: string, args: Record<string, unknown>) => {
+    const row = args.what === "results" ? sending.data?.rows.find((r) => r.class.id === args.class) : undefined;
+    if (row && row.class.status !== "final") setUnfinal({ id, args, number: row.class.number });
+    else void send(id, args);
+  };
   const send = async (id: string, args: Record<string, unknown>) => {
     setBusy(id);
     setWarnings([]);
@@ -56,12 +64,25 @@ export function SendingScreen(_: MainAreaProps) {
           <div className="font-semibold">{texts.t("sent_with_warnings")}</div>
           <ul className="mt-1 list-disc pl-5">
             {warnings.map((warning, i) => (
-              <li key={i}>{warning}</li>
+              // In the user's words when the message table knows the warning, else as it came.
+              <li key={i}>{translateAt(warning, texts.language, 0) ?? warning}</li>
             ))}
           </ul>
         </Notice>
       )}
-      {sending.data && <SendingCard view={sending.data} busy={busy} onSend={send} />}
+      {sending.data && <SendingCard view={sending.data} busy={busy} onSend={ask} />}
+      <Confirm
+        open={unfinal !== null}
+        onOpenChange={(open) => !open && setUnfinal(null)}
+        title={texts.t("send_results")}
+        message={unfinal ? texts.t("send_not_final", { c: unfinal.number }) : ""}
+        confirmLabel={texts.t("send_results")}
+        onConfirm={async () => {
+          const asked = unfinal;
+          setUnfinal(null);
+          if (asked) await send(asked.id, asked.args);
+        }}
+      />
       {simulated && <SimulationLog />}
     </div>
   );

@@ -11,7 +11,7 @@ vi.mock("../../bridge", () => bridge);
 namespace sendingTest {
   export function row(id: string, patch: Partial<SendRow> = {}, results = 3): SendRow {
     return {
-      class: { id, published: Number(id.slice(1)) || 7, number: id, title: `Épreuve ${id}`, discipline: "CS", category: "R110", results },
+      class: { id, published: Number(id.slice(1)) || 7, number: id, title: `Épreuve ${id}`, discipline: "CS", category: "R110", results, status: "final" },
       lists_here: true,
       start_lists_sent: null,
       start_lists_changed: false,
@@ -113,6 +113,19 @@ describe("sending screen", () => {
     await act(async () => finish({ sent: "results", server: "simulation", warnings: ["The event's officials were not updated"] }));
     expect(await screen.findByText("Envoyé, avec des remarques")).toBeTruthy();
     expect(screen.getByText("The event's officials were not updated")).toBeTruthy();
+  });
+
+  it("asks before sending the results of a class that is not final, and sends only once confirmed", async () => {
+    const running = row("c1");
+    running.class.status = "running";
+    answers(practice, { event_sent: null, rows: [running] }, { send: { sent: "results" } });
+    show();
+    const first = await screen.findByTestId("send-row-c1");
+    fireEvent.click(within(first).getAllByRole("button", { name: "Envoyer" })[1]);
+    expect(await screen.findByText(/L’épreuve c1 n’est pas définitive/)).toBeTruthy();
+    expect(bridge.callCommand).not.toHaveBeenCalledWith("send", expect.anything());
+    fireEvent.click(screen.getByTestId("confirm"));
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("send", { show: "s", language: "fr", what: "results", class: "c1" }));
   });
 
   it("shows the end of a stored key and saves a typed key", async () => {

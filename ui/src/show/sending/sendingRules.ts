@@ -25,6 +25,7 @@ export interface SendClass {
   discipline: string;
   category: string;
   results: number;
+  status: "planned" | "running" | "final";
 }
 
 export interface SendRow {

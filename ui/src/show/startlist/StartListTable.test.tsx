@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { Tooltip } from "radix-ui";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { ChangeProvider } from "../../frame/changeContext";
@@ -48,6 +48,8 @@ const { view, mount } = startListTableTest;
 
 const rows = () => screen.getAllByTestId("starter-row");
 const table = () => screen.getByTestId("start-list-table");
+// The calls that edit: the table also asks for the class's ranking (who has a result).
+const edits = () => bridge.callCommand.mock.calls.filter(([command]) => command !== "ranking");
 
 describe("start-list table", () => {
   beforeEach(() => {
@@ -75,9 +77,22 @@ describe("start-list table", () => {
     mount(view());
     fireEvent.click(rows()[1]);
     await act(async () => fireEvent.keyDown(screen.getByTestId("list-search"), { key: "n" }));
-    expect(bridge.callCommand).not.toHaveBeenCalled();
+    expect(edits()).toEqual([]);
     await act(async () => fireEvent.keyDown(table(), { key: "n" }));
     expect(bridge.callCommand).toHaveBeenCalledWith("edit_entry", { show: "s", entry: 12, not_starting: true });
+  });
+
+  it("asks before a starter with a result does not start, naming it", async () => {
+    const line = { team: false, rank: 3, faults: "4", time: "70", percentage: null, out: null };
+    bridge.callCommand.mockImplementation(async (command: string) => (command === "ranking" ? { lines: [{ ...line, id: "12" }] } : { undo: "edit_entry" }));
+    mount(view());
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("ranking", { show: "s", class: "c1" }));
+    fireEvent.click(rows()[1]);
+    await act(async () => fireEvent.keyDown(table(), { key: "n" }));
+    expect(await screen.findByText(/ne figurera plus au classement/)).toBeTruthy();
+    expect(edits()).toEqual([]);
+    fireEvent.click(screen.getByTestId("confirm"));
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("edit_entry", { show: "s", entry: 12, not_starting: true }));
   });
 
   it("moves a starter to a typed place limited to the list, and not for 0", async () => {
@@ -86,7 +101,7 @@ describe("start-list table", () => {
     const field = screen.getByTestId("place-field") as HTMLInputElement;
     fireEvent.change(field, { target: { value: "0" } });
     await act(async () => fireEvent.keyDown(field, { key: "Enter" }));
-    expect(bridge.callCommand).not.toHaveBeenCalled();
+    expect(edits()).toEqual([]);
     fireEvent.keyDown(table(), { key: "9" });
     await act(async () => fireEvent.keyDown(screen.getByTestId("place-field"), { key: "Enter" }));
     expect(bridge.callCommand).toHaveBeenCalledWith("move_start", { show: "s", class: "c1", entry: 11, to: 3 });

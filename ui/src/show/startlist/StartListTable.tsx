@@ -5,13 +5,17 @@
 
 import { ArrowDown, ArrowUp, Columns3, Lock, Pencil, X } from "lucide-react";
 import { Fragment, useEffect, useMemo, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
+import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
+import { useLoader } from "../../frame/loader";
 import { useMaxWidth } from "../../frame/media";
 import { readStored, writeStored } from "../../frame/storage";
 import { useTexts } from "../../i18n/I18n";
 import { Button, Pill, Tooltip } from "../../widgets/basics";
 import { Menu, MenuCheckItem, MenuItem, MenuLabel, MenuSeparator } from "../../widgets/Menu";
+import { riddenEntries, type RankingView } from "../classpage/rankingRules";
 import type { ClassRow } from "../classes/classRows";
+import { useNotStarting } from "../participants/notStarting";
 import { TextInput } from "../classes/fields";
 import { SortableEntry, SortableScope, type ItemHandle } from "../classes/sortable";
 import { RearrangeRiderDialog, TeamOrderDialog } from "./StartListDialogs";
@@ -59,10 +63,15 @@ export interface StartListTableProps {
 
 export function StartListTable({ view, siblings, onRider, highlight }: StartListTableProps) {
   const texts = useTexts();
-  const { change } = useChange();
+  const { show, version, change } = useChange();
   const narrow = useMaxWidth(767);
   const cls = view.class;
   const editable = cls.status !== "final";
+  // Which starters have a result or a sheet: marking one as not starting takes it out of the
+  // ranking, so the toggle asks first.
+  const ranking = useLoader(() => (editable ? callCommand<RankingView>("ranking", { show, class: cls.id }) : Promise.resolve(undefined)), [show, cls.id, version, editable]);
+  const ridden = useMemo(() => riddenEntries(ranking.data?.lines ?? []), [ranking.data]);
+  const notStarting = useNotStarting();
   const all = useMemo(() => startersOf(view.lines), [view.lines]);
   const teams = view.lines.some((line) => line.kind === "team");
   const [search, setSearch] = useState("");
@@ -98,7 +107,10 @@ export function StartListTable({ view, siblings, onRider, highlight }: StartList
   };
 
   const move = (entry: number, to: number) => void change("move_start", { class: cls.id, entry, to });
-  const toggle = (line: StarterLine, flag: "not_starting" | "hors_concours") => void change("edit_entry", { entry: line.entry, [flag]: !line[flag] });
+  const toggle = (line: StarterLine, flag: "not_starting" | "hors_concours") =>
+    flag === "not_starting"
+      ? notStarting.toggle({ id: line.entry, not_starting: line.not_starting, rider: line.rider, horse: line.horse, class_number: cls.number, ridden: ridden.has(line.entry) })
+      : void change("edit_entry", { entry: line.entry, [flag]: !line[flag] });
 
   const scrollTo = (entry: number, block: ScrollLogicalPosition = "nearest") =>
     tableRef.current?.querySelector(`[data-entry="${entry}"]`)?.scrollIntoView?.({ block });
@@ -455,6 +467,7 @@ export function StartListTable({ view, siblings, onRider, highlight }: StartList
       </div>
       <RearrangeRiderDialog person={rearrange} view={view} onClose={() => setRearrange(null)} />
       <TeamOrderDialog open={teamOrder} onOpenChange={setTeamOrder} classId={cls.id} teams={teamLines} />
+      {notStarting.confirmation}
     </div>
   );
 }

@@ -48,10 +48,19 @@ std::vector<show::PhaseKind> combined_phase_kinds(const show::PublishedClass& pu
 Changes prepare_set_up_class(const show::ShowState& state, std::uint64_t published,
                              std::uint64_t seed);
 
+// How many of a following class's riders were found in the model's start
+// lists (`matched`, they start in the model's order), of how many (`riders`;
+// the others start at the end of its last class).
+struct FollowingMatch {
+  std::size_t matched = 0;
+  std::size_t riders = 0;
+};
+
 // `set_up_following`: one class per class of the model's published class,
-// its riders in the model's order.
+// its riders in the model's order; `match`, when given, is told how many
+// riders were found there.
 Changes prepare_set_up_following(const show::ShowState& state, std::uint64_t published,
-                                 std::uint64_t model);
+                                 std::uint64_t model, FollowingMatch* match = nullptr);
 
 // The smallest class id (by bytes) set up from the published class.
 std::optional<std::string> first_class_of_published(const show::ShowState& state,

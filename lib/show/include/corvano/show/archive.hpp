@@ -99,6 +99,11 @@ struct ImportedArchive {
   std::vector<Operation> operations;  // in the order of the file
 };
 
+// Reads the text of "operations.jsonl" line by line and checks each line:
+// an operation, its id once, private data only where the manifest says so,
+// the counts of its class, a stamp a show file holds. Fails naming the line.
+std::vector<Operation> read_archive_operations(std::string_view text, bool private_data);
+
 // Reads the manifest and every operation line, and checks them against the
 // manifest and each other.
 ImportedArchive import_show_archive(std::string_view bytes);

@@ -44,6 +44,21 @@ struct DrivingSettings {
   std::optional<std::string> multitest;
 };
 
+// The most obstacles of a marathon and the most rounds of a cones phase, as
+// the office's class settings take them. Every ranking, view and print of a
+// class reads that many obstacles or rounds for each of its starters.
+inline constexpr std::uint32_t kMostMarathonObstacles = 12;
+inline constexpr std::uint32_t kMostConesRounds = 2;
+
+// Brings counts past those down to them: a show that holds a larger count
+// from before counts were checked where they come in still ranks in time.
+inline void bound_driving_counts(DrivingSettings& settings) {
+  if (settings.obstacles && *settings.obstacles > kMostMarathonObstacles) {
+    settings.obstacles = kMostMarathonObstacles;
+  }
+  if (settings.rounds && *settings.rounds > kMostConesRounds) settings.rounds = kMostConesRounds;
+}
+
 // A class's scoring and ranking options.
 struct ClassOptions {
   bool medal_jump_offs = false;

@@ -28,10 +28,26 @@ struct corvano::base::json::FormOf<corvano::show::BasicOperation<C>> {
 
 namespace corvano::show {
 
-// The longest archive line and the longest stored change text that are read:
-// real ones are a few KB, the largest event import a few MB. The bound keeps a
-// file from making the readers ask for memory out of proportion to a show.
-inline constexpr std::size_t kOperationTextLimit = std::size_t{16} << 20;
+// The longest change text that is stored and read back. Real changes are a
+// few KB; the largest is an event import, which carries every entry of the
+// event with its rider and horse, about 3.8 KB each: 1.4 MB for 375 entries,
+// 19 MB for 5,000. 32 MiB takes an event of some 8,500 entries and still
+// fits, with the rest of its page, in a pulled page of the web service
+// (kWebLargeAnswerLimit, 64 MiB); the bound keeps a file from making the
+// readers ask for memory out of proportion to a show. The append refuses a
+// longer change before anything is stored, so that no show holds a change
+// it can't read back.
+inline constexpr std::size_t kOperationTextLimit = std::size_t{32} << 20;
+
+// The texts of an operation besides its change (id, device, author) hold at
+// most this many bytes together when the operation is stored; so an archive
+// line, which writes them escaped beside the change, stays within
+// kOperationLineLimit.
+inline constexpr std::size_t kOperationEnvelopeLimit = std::size_t{64} << 10;
+
+// The longest archive line that is read: the longest change with the rest of
+// its operation, escaped (at most six bytes for each byte of the envelope).
+inline constexpr std::size_t kOperationLineLimit = kOperationTextLimit + (std::size_t{1} << 20);
 
 // One archive line, without its line feed.
 template <class C>
@@ -51,12 +67,12 @@ nlohmann::json operations_to_value(const std::vector<BasicOperation<C>>& operati
 }
 
 // An archive line read straight from its text; errors carry their position.
-// A line longer than kOperationTextLimit is refused unread.
+// A line longer than kOperationLineLimit is refused unread.
 template <class C>
 BasicOperation<C> read_operation_json(std::string_view line) {
-  if (line.size() > kOperationTextLimit) {
+  if (line.size() > kOperationLineLimit) {
     base::fail("{} bytes, more than the {} bytes an operation may hold", line.size(),
-               kOperationTextLimit);
+               kOperationLineLimit);
   }
   return base::json::from_text<BasicOperation<C>>(line);
 }

@@ -53,6 +53,14 @@ std::size_t change_kind_from_name(std::string_view name);
 // never names a kind).
 std::size_t change_kind_from_value(const nlohmann::json& value);
 
+// Refuses a class from outside the office (an archive line, a pulled
+// operation, a Veltra take-over) that counts more obstacles or cones rounds
+// than the office's own class settings take, naming the count: "class {}: {}
+// obstacles, more than the {} a marathon may have". Throws `Failure`.
+void check_class_counts(const Class& cls);
+// The same for the class a change sets; other changes count nothing.
+void check_change_counts(const Change& change);
+
 // The class that a three-way merge of a class reads back from the merged
 // object. A merged object that does not read as a class gives a copy of the
 // incoming class, with the reason kept for the merge's caller to report.
