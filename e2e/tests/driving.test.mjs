@@ -1,12 +1,16 @@
 // A driving class made of phases on a practice show in the real window: the cones phase's
-// settings tab (remembered as the chosen tab for every class) shows its driving settings, the class
-// itself shows its overall panel with its phases, and the combined-ranking dialog offers only the
-// classes that can be combined, no phase. Screenshots of the cones settings in French and German
-// and of the overall panel are saved.
+// settings tab (remembered as the chosen tab for every class) shows its driving settings and scores
+// by the rule it shows, the class itself shows its overall panel with its phases, every cell with
+// the value its total counts, keeps its phases and controls when a phase cannot be ranked, and
+// offers its own settings and finalisation; the marathon's entry table keeps its reading columns
+// in view, the status menu opens inside the window; and the combined-ranking dialog offers only
+// the classes that can be combined, no phase. Screenshots of the cones settings in French and
+// German and of the overall panel are saved.
 //
 // What the page did is read back through the office's own views (`app.call`).
 
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
 import { focused, KEY, lateTimers, press } from "../lib/keyboard.mjs";
@@ -33,6 +37,20 @@ const open = (view, classId) =>
 
 const pageText = () => app.session.execute("return document.body.innerText");
 
+const setLanguage = async (language) => {
+  await app.session.execute(`localStorage.setItem("language", arguments[0])`, language);
+  await app.reload();
+};
+
+// The check box of a labelled row: whether it is ticked and whether it can be changed.
+const checkBox = (label) =>
+  app.session.execute(
+    `const row = [...document.querySelectorAll("label")].find((l) => l.textContent.includes(arguments[0]));
+     const box = row?.querySelector('[role="checkbox"]');
+     return box ? { checked: box.getAttribute("aria-checked") === "true", disabled: box.disabled } : null;`,
+    label,
+  );
+
 test("the cones phase's settings tab shows its driving settings, also after a reload", async () => {
   ({ show } = await app.call("create_practice", { language: "fr" }));
   const published = (await app.call("show", { show })).not_set_up.find((row) => row.discipline === "CA" && row.entries >= 3);
@@ -58,6 +76,9 @@ test("the cones phase's settings tab shows its driving settings, also after a re
     await app.session.click(cell);
     await app.session.type(cell, "2:00");
   }
+  // A full event's cones are driven by table A under the international rule: the tab shows it,
+  // and Apply stores what it shows.
+  assert.deepEqual(await checkBox("Règlement international"), { checked: true, disabled: true });
   await app.session.click(await app.session.find('[data-testid="placed-count"]'));
   await clickFirst(app, '[data-testid="apply-details"]');
   const settings = await waitUntil("the allowed times stored", async () => {
@@ -65,11 +86,21 @@ test("the cones phase's settings tab shows its driving settings, also after a re
     return Object.keys(driving?.allowed ?? {}).length === allowed.length ? driving : false;
   });
   assert.equal(String(Object.values(settings.allowed)[0]), "120");
+  assert.equal(settings.international, true);
+  assert.equal(settings.cones, "a");
   // Now the cones phase ranks its starters.
-  const starter = (await app.call("results", { show, class: cones.id })).lines.find((line) => !line.not_starting);
+  const starters = (await app.call("results", { show, class: cones.id })).lines.filter((line) => !line.not_starting);
+  const starter = starters[0];
   await app.call("edit_result", { show, class: cones.id, entry: starter.entry, values: { zeit_1: "110", hindernis_1: "0", andere_1: "0" } });
+  // 127.20 s over 2:00 with 3 faults: 7.20 s over, 3.60 internationally (7 by the national rule).
+  await app.call("edit_result", { show, class: cones.id, entry: starters[1].entry, values: { zeit_1: "127.20", hindernis_1: "3" } });
   const ranking = await app.call("ranking", { show, class: cones.id });
   assert.equal(ranking.lines.find((line) => line.id === String(starter.entry))?.rank, 1);
+  assert.equal(ranking.lines.find((line) => line.id === String(starters[1].entry))?.faults, "6.60");
+  // A show stored before the tab stored the rule scores by it all the same.
+  await app.call("set_class_details", { show, class: cones.id, driving: { ...settings, international: false } });
+  const stored = await app.call("ranking", { show, class: cones.id });
+  assert.equal(stored.lines.find((line) => line.id === String(starters[1].entry))?.faults, "6.60");
 
   await app.reload();
   await app.waitForText('[data-testid="driving-fields"]', "Manche 1");
@@ -85,13 +116,201 @@ test("the driving class shows its overall panel with its phases", async () => {
   await open("classes", driving);
   await app.waitForText('[data-testid="overall-panel"]', "Dressage");
   const panel = await app.session.text(await app.session.find('[data-testid="overall-panel"]'));
-  for (const name of ["Marathon", "Maniabilité"]) assert.ok(panel.includes(name), `${name} in the overall panel`);
+  // The phases have the names the prints give them.
+  for (const name of ["Terrain", "Maniabilité"]) assert.ok(panel.includes(name), `${name} in the overall panel`);
   assert.ok(!(await pageText()).includes("Aucun partant"));
   await app.screenshot("overall-fr");
   // Opening a phase from the panel goes to its class page.
-  await clickReading(app, '[data-testid="overall-panel"] button', "Marathon");
+  await clickReading(app, '[data-testid="overall-panel"] button', "Terrain");
   const marathon = phases.find((row) => row.phase === "marathon");
   await waitUntil("the marathon's page", async () => (await app.session.execute("return location.hash")).endsWith(`/classes/${encodeURIComponent(marathon.id)}`));
+});
+
+test("a driver out of the cones shows the value her total counts, on screen and in the print", async () => {
+  const marathon = phases.find((row) => row.phase === "marathon");
+  const cones = phases.find((row) => row.phase === "cones");
+  const starters = (await app.call("results", { show, class: cones.id })).lines.filter((line) => !line.not_starting);
+  const [, second, third] = starters;
+  // The marathon without allowed times: only the obstacles count, 0.25 a second and their penalties.
+  await app.call("edit_result", { show, class: marathon.id, entry: second.entry, values: { a_start: "36000", a_finish: "37200", b_start: "38000", b_finish: "39800", h1_time: "60" } });
+  await app.call("edit_result", { show, class: marathon.id, entry: third.entry, values: { a_start: "38100.5", a_finish: "39300", b_start: "40000", b_finish: "41800", h1_time: "80", h1_penalties: "5" } });
+  // The third is eliminated in the cones: she counts 1.25 times the worst cones value, 6.60.
+  await app.call("edit_result", { show, class: cones.id, entry: third.entry, values: { zeit_1: "130" } });
+  await app.call("edit_result", { show, class: cones.id, entry: third.entry, out: 1 });
+  const view = await app.call("overall", { show, class: driving });
+  const at = view.phases.findIndex((phase) => phase.kind === "cones");
+  const line = (entry) => view.lines.find((l) => l.entry === entry);
+  assert.equal(line(second.entry).total, "21.60"); // 15.00 + 6.60
+  assert.equal(line(third.entry).cells[at].out, true);
+  assert.equal(line(third.entry).cells[at].value, "8.25"); // 6.60 × 1.25
+  assert.equal(line(third.entry).total, "33.25"); // 25.00 + 8.25
+
+  await open("classes", driving);
+  const row = await waitUntil("the eliminated driver's line", async () => {
+    const text = await app.session.execute(
+      `return [...document.querySelectorAll('[data-testid="overall-panel"] tbody tr')].map((tr) => tr.innerText).find((t) => t.includes(arguments[0])) ?? ""`,
+      third.rider,
+    );
+    return text.includes("33.25") ? text : false;
+  });
+  assert.match(row, /· 8\.25/);
+  await app.screenshot("overall-substitute-fr");
+
+  const printed = await app.call("print", { show, what: "ranking", class: driving, language: "fr" });
+  const text = execFileSync("pdftotext", ["-layout", printed.path, "-"], { encoding: "utf8" });
+  const words = text.replace(/\s+/g, " ");
+  assert.ok(words.includes("33.25"), "the total printed");
+  assert.match(words, /· 8\.25/, `the cones cell printed with its value: ${words.slice(0, 2000)}`);
+});
+
+test("a phase that cannot be ranked leaves the overall page its phases, its controls and a message that says where to act", async () => {
+  const published = (await app.call("show", { show })).not_set_up.find((row) => row.discipline === "CA" && row.number === "11");
+  const { class: parent } = await app.call("set_up_class", { show, published: published.id });
+  const rows = (await app.call("show", { show })).days.flatMap((day) => day.classes).filter((row) => row.phase_of === parent);
+  const cones = rows.find((row) => row.phase === "cones");
+  await app.call("number", { show, class: cones.id });
+  const line = (await app.call("results", { show, class: cones.id })).lines.find((l) => !l.not_starting && l.start_number !== null);
+  // A cones time typed before the allowed times are set.
+  await app.call("edit_result", { show, class: cones.id, entry: line.entry, values: { zeit_1: "100" } });
+  await open("classes", parent);
+  for (const [language, words] of [
+    ["fr", [`n° ${line.start_number} ${line.rider}`, "réglages de la maniabilité", "Ajouter la présentation"]],
+    ["de", [`Nr. ${line.start_number} ${line.rider}`, "Einstellungen des Kegelfahrens"]],
+    ["it", [`n. ${line.start_number} ${line.rider}`, "impostazioni dei coni"]],
+  ]) {
+    await setLanguage(language);
+    const panel = await app.waitForText('[data-testid="overall-panel"]', words[0]);
+    for (const word of words) assert.ok(panel.includes(word), `${language}: ${word} in ${panel}`);
+    assert.ok(!panel.includes(String(line.entry)), `${language}: no entry id in the message`);
+  }
+  await setLanguage("fr");
+  await app.waitForText('[data-testid="overall-error"]', "maniabilité");
+  await app.screenshot("overall-without-allowed-times-fr");
+  // The phases keep their links.
+  await clickReading(app, '[data-testid="overall-panel"] button', "Maniabilité");
+  await waitUntil("the cones' page", async () => (await app.session.execute("return location.hash")).endsWith(`/classes/${encodeURIComponent(cones.id)}`));
+});
+
+test("a team driving class shows its teams under the count of those placed", async () => {
+  const published = (await app.call("show", { show })).not_set_up.find((row) => row.discipline === "CA" && row.number === "12");
+  const { class: parent } = await app.call("set_up_class", { show, published: published.id });
+  const cones = (await app.call("show", { show })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent);
+  // Before any result, none is placed above the empty table.
+  const empty = await app.call("overall", { show, class: parent });
+  assert.deepEqual([empty.lines.length, empty.placed_count], [0, 0]);
+  await app.call("set_class_details", { show, class: cones.id, driving: { cones: "a", rounds: 1, international: false, allowed: { "1:FA": "150", "1:FB": "150" } } });
+  const lines = (await app.call("start_list", { show, class: cones.id })).lines;
+  const teams = lines.filter((line) => line.kind === "team").slice(0, 2);
+  let time = 150;
+  for (const line of lines.filter((l) => l.kind === "starter").slice(0, 4)) {
+    await app.call("edit_result", { show, class: cones.id, entry: line.entry, values: { zeit_1: String(time++) } });
+  }
+  const view = await app.call("overall", { show, class: parent });
+  assert.ok(view.placed_count > 0);
+  assert.ok(view.lines.filter((line) => line.placed).length === view.placed_count, "every placed team has its line");
+  await open("classes", parent);
+  const panel = await app.waitForText('[data-testid="overall-panel"]', teams[0].name);
+  assert.ok(panel.includes(teams[1].name), panel);
+  await app.screenshot("overall-teams-fr");
+});
+
+test("the dressage programme is named once, on the sheet's head and on paper", async () => {
+  const dressage = phases.find((row) => row.phase === "dressage");
+  const { programme } = await app.call("class_details", { show, class: dressage.id });
+  const name = (await app.call("programmes", { show, class: dressage.id })).find((p) => String(p.id) === String(programme)).name;
+  await app.session.execute(`localStorage.setItem("class-tab", "entry")`);
+  await open("classes", dressage.id);
+  const page = await app.waitForText('[data-testid="class-page"]', name);
+  assert.ok(!page.includes(`${name} ${name}`), `${name} once on the page`);
+  await app.session.execute(`localStorage.setItem("class-tab", "list")`);
+  const printed = await app.call("print", { show, what: "start_list", class: dressage.id, language: "fr" });
+  const text = execFileSync("pdftotext", [printed.path, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");
+  assert.ok(text.includes(name) && !text.includes(`${name} ${name}`), `${name} once in the print`);
+});
+
+test("the marathon's entry keeps who, status, rank, penalties and time in view; the status menu opens inside the window", async () => {
+  const marathon = phases.find((row) => row.phase === "marathon");
+  const cones = phases.find((row) => row.phase === "cones");
+  await app.session.execute(`localStorage.setItem("class-tab", "entry")`);
+  const inView = `
+    const box = document.querySelector('[data-testid="results-scroll"]').getBoundingClientRect();
+    const line = document.querySelector('[data-testid^="result-line-"]');
+    const cells = [...line.children];
+    const seen = (el) => { const r = el.getBoundingClientRect(); return r.left >= box.left - 1 && r.right <= Math.min(box.right, innerWidth) + 1; };
+    return { who: seen(cells[2]), status: seen(line.querySelector('[data-testid="status"]')), last: cells.slice(-3).every(seen) };`;
+  for (const [width, height] of [[1440, 900], [800, 600]]) {
+    await app.session.command("POST", "/window/rect", { width, height });
+    await open("classes", marathon.id);
+    await app.waitForText('[data-testid="results-scroll"]', "A");
+    // At the start and scrolled to the last obstacle.
+    assert.deepEqual(await app.session.execute(inView), { who: true, status: true, last: true }, `${width} × ${height}`);
+    await app.session.execute(`const b = document.querySelector('[data-testid="results-scroll"]'); b.scrollLeft = b.scrollWidth;`);
+    assert.deepEqual(await app.session.execute(inView), { who: true, status: true, last: true }, `${width} × ${height}, scrolled`);
+  }
+  // A field typed into far to the right is brought clear of the columns that stay in view.
+  const clear = await app.session.execute(`
+    const box = document.querySelector('[data-testid="results-scroll"]');
+    box.scrollLeft = 0;
+    const line = document.querySelector('[data-testid^="result-line-"]');
+    const inputs = [...line.querySelectorAll("input")];
+    const field = inputs[inputs.length - 2];
+    field.focus();
+    const r = field.getBoundingClientRect();
+    return r.left >= line.children[2].getBoundingClientRect().right - 1 && r.right <= line.querySelector('[data-testid="status"]').closest("td").getBoundingClientRect().left + 1;`);
+  assert.equal(clear, true, "the focused field clear of the fixed columns");
+  await app.session.command("POST", "/window/rect", { width: 1440, height: 900 });
+  // A clock reading with its tenth is shown whole.
+  const clock = await waitUntil("the clock reading shown", () =>
+    app.session.execute(
+      `const input = [...document.querySelectorAll('[data-testid="results-scroll"] input')].find((i) => i.value.startsWith("10:35"));
+       return input ? { value: input.value, whole: input.scrollWidth <= input.clientWidth } : null;`,
+    ),
+  );
+  assert.deepEqual(clock, { value: "10:35:00.5", whole: true });
+  await app.screenshot("marathon-entry-fr");
+
+  await open("classes", cones.id);
+  const buttons = await waitUntil("the status buttons", async () => {
+    const found = await app.session.findAll('[data-testid="status"]:not([disabled])');
+    return found.length > 1 ? found : false;
+  });
+  for (const at of [0, buttons.length - 1]) {
+    await app.session.execute(`[...document.querySelectorAll('[data-testid="status"]:not([disabled])')][arguments[0]].scrollIntoView({ block: "center" })`, at);
+    await app.session.click(buttons[at]);
+    const menu = await waitUntil("the status menu", () =>
+      app.session.execute(`const m = document.querySelector('[role="menu"]'); if (!m) return false; const r = m.getBoundingClientRect(); return { top: r.top, bottom: r.bottom, height: innerHeight };`),
+    );
+    assert.ok(menu.top >= 0 && menu.bottom <= menu.height, `the menu from ${menu.top} to ${menu.bottom} in ${menu.height}`);
+    await press(app, KEY.escape);
+    await waitUntil("the menu closed", async () => !(await app.session.execute(`return !!document.querySelector('[role="menu"]')`)));
+  }
+  await app.session.execute(`localStorage.setItem("class-tab", "list")`);
+});
+
+test("the class made of phases has its own settings under D, and is finalised while its phases run", async () => {
+  await open("classes", driving);
+  await app.waitForText('[data-testid="overall-panel"]', "Dressage");
+  await press(app, "d");
+  await app.waitForText('[data-testid="class-details"]', "Points de rang");
+  // Class 10 adds its phases by the driving rules: rank points do not apply and cannot be ticked.
+  assert.deepEqual(await checkBox("Points de rang"), { checked: false, disabled: true });
+  const time = await app.session.find('input[placeholder="08h00"]');
+  await app.session.click(time);
+  await app.session.type(time, "09h30");
+  await clickReading(app, '[data-testid="class-page"] button', "Enregistrer");
+  await waitUntil("the time saved", async () => {
+    const row = (await app.call("show", { show })).days.flatMap((day) => day.classes).find((r) => r.id === driving);
+    return row.time === "09h30";
+  });
+  await press(app, "r");
+  await app.waitForText('[data-testid="overall-panel"]', "Dressage");
+  // Its phases hold results: the class can be finalised, and its phases with it.
+  await clickFirst(app, '[data-testid="finalise"]');
+  await waitUntil("the class final", async () => {
+    const classes = (await app.call("show", { show })).days.flatMap((day) => day.classes);
+    return classes.find((r) => r.id === driving).status === "final" && classes.filter((r) => r.phase_of === driving).every((r) => r.status === "final");
+  });
+  await waitUntil("the reopen button", () => app.session.find('[data-testid="reopen"]'));
 });
 
 test("the combined-ranking dialog offers no phase", async () => {

@@ -97,6 +97,15 @@ const PROBLEMS = `
       const box = a.getBoundingClientRect();
       [left, top, right, bottom] = [Math.max(left, box.left), Math.max(top, box.top), Math.min(right, box.right), Math.min(bottom, box.bottom)];
     }
+    // Cells that stay in place while their row scrolls sideways hide what is scrolled under them,
+    // as a box's edge hides what is scrolled out of it.
+    const own = el.closest("td, th");
+    for (const cell of own && own.parentElement ? own.parentElement.children : []) {
+      if (cell === own || win.getComputedStyle(cell).position !== "sticky") continue;
+      const c = cell.getBoundingClientRect();
+      if (c.left + c.right < r.left + r.right) left = Math.max(left, c.right);
+      else right = Math.min(right, c.left);
+    }
     return { left, top, right, bottom };
   };
   const controls = all.filter((el) => el.matches('button, input, select, textarea, a[href], [role="tab"]') && win.getComputedStyle(el).pointerEvents !== "none" && !fixed(el));

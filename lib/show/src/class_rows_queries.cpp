@@ -218,16 +218,22 @@ bool class_phase_kinds(const ShowState& state, const Class& cls) {
          has_kind(kinds, PhaseKind::Multitest);
 }
 
+bool class_in_full_driving_event(const ShowState& state, const Class& cls) {
+  if (!cls.phase) return false;
+  const auto parent = state.classes.find(cls.phase->of);
+  return parent != state.classes.end() && class_driving_phase_check(state, parent->second) ==
+                                              scoring::DrivingCombination::dressage_marathon_cones;
+}
+
 ConesKind class_cones_kind(const ShowState& state, const Class& cls) {
   if (!cls.options.driving || !cls.options.driving->cones) return ConesKind::a;
-  if (cls.phase) {
-    const auto parent = state.classes.find(cls.phase->of);
-    if (parent != state.classes.end() && class_driving_phase_check(state, parent->second) ==
-                                             scoring::DrivingCombination::dressage_marathon_cones) {
-      return ConesKind::a;
-    }
-  }
+  if (class_in_full_driving_event(state, cls)) return ConesKind::a;
   return *cls.options.driving->cones;
+}
+
+bool class_cones_international(const ShowState& state, const Class& cls) {
+  if (class_in_full_driving_event(state, cls)) return true;
+  return cls.options.driving && cls.options.driving->international;
 }
 
 std::optional<std::uint64_t> entry_id_of_text(std::string_view text) {

@@ -42,6 +42,60 @@ std::optional<std::string> turnout_of(const Entry& entry) {
   return std::nullopt;
 }
 
+std::string joined_name(const std::string& first, const std::string& last) {
+  if (first.empty() || last.empty()) return first + last;
+  return first + " " + last;
+}
+
+// The rider's name as the start list shows it.
+std::string rider_full_name(const ShowState& state, const Entry& entry) {
+  if (entry.rider_on_entry) {
+    return joined_name(entry.rider_on_entry->first_name, entry.rider_on_entry->last_name);
+  }
+  const auto person = state.persons.find(entry.rider);
+  if (person == state.persons.end()) return std::to_string(entry.rider);
+  return joined_name(person->second.first_name, person->second.last_name);
+}
+
+std::optional<std::uint32_t> start_number_in(const ShowState& state, const Class& cls,
+                                             std::uint64_t entry) {
+  const auto list = state.start_lists.find(cls.id);
+  if (list == state.start_lists.end()) return std::nullopt;
+  for (const Start& start : list->second) {
+    if (start.entry == entry) return start.start_number;
+  }
+  return std::nullopt;
+}
+
+// A round that needs an allowed time has none: the message names the class,
+// the starter by start number and name, and the licence whose allowed time is
+// missing, so that the secretary knows which cell of the settings to fill.
+[[noreturn]] void fail_without_allowed_time(const ShowState& state, const Class& cls,
+                                            const Entry& entry, std::uint32_t round,
+                                            const std::optional<std::string>& licence) {
+  const std::string name = rider_full_name(state, entry);
+  const auto number = start_number_in(state, cls, entry.id);
+  if (!licence) {
+    if (number) {
+      base::fail(
+          "class {} cones, start number {} {}: the driver holds none of the class's licences",
+          cls.number, *number, name);
+    }
+    base::fail("class {} cones, {}: the driver holds none of the class's licences", cls.number,
+               name);
+  }
+  if (number) {
+    base::fail(
+        "class {} cones, start number {} {}: no allowed time for round {} and licence {}; set it "
+        "in the cones settings",
+        cls.number, *number, name, round, *licence);
+  }
+  base::fail(
+      "class {} cones, {}: no allowed time for round {} and licence {}; set it in the cones "
+      "settings",
+      cls.number, name, round, *licence);
+}
+
 }  // namespace
 
 std::optional<Decimal> result_value(const Values& values, const std::string& name) {
@@ -109,6 +163,7 @@ std::vector<ConesRoundFigures> driving_round_results(const ShowState& state, con
                                                      const Entry& entry, const Values& values) {
   const DrivingSettings& settings = settings_of(cls);
   const scoring::ConesKind kind = scoring_cones_kind(class_cones_kind(state, cls));
+  const bool international = class_cones_international(state, cls);
   const std::optional<std::string> licence = driving_licence_of_entry(state, cls, entry);
   Decimal bonus;
   if (const auto turnout = turnout_of(entry)) bonus = value_or_zero(settings.bonus, *turnout);
@@ -127,10 +182,10 @@ std::vector<ConesRoundFigures> driving_round_results(const ShowState& state, con
     std::optional<Decimal> allowed;
     if (licence) allowed = result_value(settings.allowed, suffix + ":" + *licence);
     if (!allowed && kind != scoring::ConesKind::b) {
-      base::fail("entry {}: no allowed time for round {}", entry.id, round);
+      fail_without_allowed_time(state, cls, entry, round, licence);
     }
     const scoring::ConesRoundValues figures = scoring::cones_round_values(
-        kind, entered, allowed ? *allowed + bonus : Decimal(), settings.international);
+        kind, entered, allowed ? *allowed + bonus : Decimal(), international);
     ConesRoundFigures out{round, figures.total, entered.time, figures.gap, false};
     if (licence && entered.time) {
       const auto limit = cones_round_limit(settings, round, *licence);

@@ -51,13 +51,9 @@ void cones_row(const RowContext& context, const ClassEntry& entry, DrivingPhaseI
   }
   row.value = penalties;
   row.time = time;
-  bool by_gap = false;
-  if (context.cls.options.driving && context.settings.cones == ConesKind::junior_cup) {
-    const auto parent = context.state.classes.find(context.cls.phase->of);
-    by_gap = parent == context.state.classes.end() ||
-             class_driving_phase_check(context.state, parent->second) !=
-                 scoring::DrivingCombination::dressage_marathon_cones;
-  }
+  const bool by_gap = context.cls.options.driving &&
+                      context.settings.cones == ConesKind::junior_cup &&
+                      !class_in_full_driving_event(context.state, context.cls);
   if (by_gap) {
     row.tie_breaks.push_back({"gap to the allowed time", gap});
     row.gap = gap;

@@ -52,23 +52,14 @@ std::optional<scoring::PhaseSummary>* summary_slot(scoring::PhaseSummaries& summ
   }
 }
 
-// Each out competitor of a phase gets 1.25 times the phase's worst value of
-// those who finished it.
-void substitute_out_cells(std::map<std::string, Places>& cells, std::size_t phase_count,
-                          std::set<std::string>& substituted) {
-  for (std::size_t i = 0; i < phase_count; ++i) {
-    Decimal worst;
-    for (const auto& [id, places] : cells) {
-      const auto& place = places[i];
-      if (place && !place->out && place->value > worst) worst = place->value;
-    }
-    const Decimal substitute = scoring::cones_substitute_value(worst);
-    for (auto& [id, places] : cells) {
-      auto& place = places[i];
-      if (place && place->out) {
-        place = PhaseCell{std::nullopt, substitute, false};
-        substituted.insert(id);
-      }
+// Each out competitor of a phase gets the phase's substitute value.
+void substitute_out_cells(std::map<std::string, Places>& cells, std::size_t index,
+                          const Decimal& substitute, std::set<std::string>& substituted) {
+  for (auto& [id, places] : cells) {
+    auto& place = places[index];
+    if (place && place->out) {
+      place = PhaseCell{std::nullopt, substitute, false};
+      substituted.insert(id);
     }
   }
 }
@@ -92,6 +83,7 @@ RankingInput collect_phase_rows(const ShowState& state, const Class& cls) {
   std::vector<bool> final_phases(phase_count, false);
   std::map<std::string, Places> cells;
   std::map<std::string, scoring::PhaseSummaries> summaries;
+  std::set<std::string> substituted;
 
   for (std::size_t i = 0; i < phase_count; ++i) {
     const auto phase = state.classes.find(cls.phases[i]);
@@ -126,14 +118,13 @@ RankingInput collect_phase_rows(const ShowState& state, const Class& cls) {
       Places& places = cells.try_emplace(row.id, Places(phase_count)).first->second;
       places[i] = std::move(cell);
     }
+    if (const auto substitute = phase_substitute_value(state, cls, phase->first, ranking)) {
+      substitute_out_cells(cells, i, *substitute, substituted);
+    }
   }
 
   const std::vector<PhaseKind> kinds = phase_kinds_of_classes(cls.phases, state.classes);
   const scoring::DrivingCombination combination = class_driving_phase_check(state, cls);
-  std::set<std::string> substituted;
-  if (combination == scoring::DrivingCombination::dressage_marathon_cones) {
-    substitute_out_cells(cells, phase_count, substituted);
-  }
 
   const Class* dressage_phase = nullptr;
   for (const std::string& id : cls.phases) {
@@ -177,3 +168,25 @@ RankingInput collect_phase_rows(const ShowState& state, const Class& cls) {
 }
 
 }  // namespace corvano::show::rows
+
+namespace corvano::show {
+
+std::optional<Decimal> phase_substitute_value(const ShowState& state, const Class& parent,
+                                              const std::string& phase_id,
+                                              const RankedClass& ranking) {
+  if (class_driving_phase_check(state, parent) !=
+      scoring::DrivingCombination::dressage_marathon_cones) {
+    return std::nullopt;
+  }
+  const auto phase = state.classes.find(phase_id);
+  if (phase == state.classes.end() || !phase->second.phase) return std::nullopt;
+  Decimal worst;
+  for (const RankedRow& row : ranking.rows) {
+    if (row.team || !row.rank) continue;
+    const auto value = rows::phase_value(state, phase_id, phase->second.phase->kind, row);
+    if (value && *value > worst) worst = *value;
+  }
+  return scoring::cones_substitute_value(worst);
+}
+
+}  // namespace corvano::show

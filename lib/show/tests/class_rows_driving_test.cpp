@@ -284,8 +284,21 @@ TEST(DrivingRows, ConesTieBreakOfTheJuniorCup) {
 TEST(DrivingRows, ConesWithoutAnAllowedTimeFail) {
   RowsShow show = single_phase_show(PhaseKind::Cones);
   show.result("p", 1, {{"zeit_1", "210"}});
+  // The message names the class, the starter and the licence to set.
   EXPECT_EQ(failed_text(class_result_rows(show.state(), "p")),
-            "entry 1: no allowed time for round 1");
+            "class p cones, Rider 1001: no allowed time for round 1 and licence FB; set it in "
+            "the cones settings");
+  show.starts("p", {2, 1}, {}, {14, 15});
+  EXPECT_EQ(failed_text(class_result_rows(show.state(), "p")),
+            "class p cones, start number 15 Rider 1001: no allowed time for round 1 and licence "
+            "FB; set it in the cones settings");
+  // A driver without any of the class's licences.
+  show.person(1002, "FA");
+  show.result("p", 1, {});
+  show.result("p", 2, {{"zeit_1", "190"}});
+  EXPECT_EQ(failed_text(class_result_rows(show.state(), "p")),
+            "class p cones, start number 14 Rider 1002: the driver holds none of the class's "
+            "licences");
   // Kind b counts the time itself and needs none.
   DrivingSettings b;
   b.cones = ConesKind::b;
@@ -293,6 +306,36 @@ TEST(DrivingRows, ConesWithoutAnAllowedTimeFail) {
   counted.result("p", 1, {{"zeit_1", "210"}, {"hindernis_1", "5"}});
   const RankingInput counted_rows = class_result_rows(counted.state(), "p");
   EXPECT_EQ(first_row(counted_rows).value, dec("215"));
+}
+
+// Kind a over the allowed time: every started second counts nationally, the
+// exact excess to the hundredth internationally; a full driving event is
+// driven under the international rule whatever its stored settings say.
+TEST(DrivingRows, ConesTimeFaultsNationalAndInternational) {
+  struct Case {
+    bool full_event;
+    bool international;
+    const char* total;
+  };
+  // 157.20 s over 2:30 with 3 faults: 7.20 s over the allowed time.
+  for (const Case& c : {Case{false, false, "7"}, Case{false, true, "6.60"},
+                        Case{true, false, "6.60"}, Case{true, true, "6.60"}}) {
+    DrivingSettings settings;
+    settings.allowed = {{"1:FB", dec("150")}};
+    settings.international = c.international;
+    RowsShow show = c.full_event ? driving_show() : single_phase_show(PhaseKind::Cones, settings);
+    const std::string phase = c.full_event ? "Dc" : "p";
+    if (c.full_event) show.add_phase("D", "Dc", PhaseKind::Cones).options.driving = settings;
+    show.result(phase, 1, {{"zeit_1", "157.20"}, {"hindernis_1", "3"}});
+    const ShowState state = show.state();
+    EXPECT_EQ(class_cones_international(state, state.classes.at(phase)),
+              c.full_event || c.international);
+    const RankedClass ranked = rank_class_results(state, phase);
+    const auto row = std::ranges::find(ranked.rows, std::string("1"), &RankedRow::id);
+    ASSERT_NE(row, ranked.rows.end());
+    ASSERT_TRUE(row->faults);
+    EXPECT_EQ(row->faults->to_string(), c.total) << c.full_event << c.international;
+  }
 }
 
 TEST(DrivingRows, PhasesThatAreNotDriving) {

@@ -46,9 +46,13 @@ std::vector<Fact> standard_facts(const show::ShowState& state, const show::Class
   if (cls.programme) {
     const auto programme = state.programmes.find(*cls.programme);
     if (programme != state.programmes.end()) {
-      facts.emplace_back(label("Programme", "Programm"),
-                         programme->second.name + " " +
-                             show::programme_title(programme->second, language_code(language)));
+      // The code and the title, once when the title is the code itself.
+      const std::string& name = programme->second.name;
+      const std::string title(base::trim_white_space(
+          show::programme_title(programme->second, language_code(language))));
+      facts.emplace_back(
+          label("Programme", "Programm"),
+          title.empty() || title == base::trim_white_space(name) ? name : name + " " + title);
     }
   }
   return facts;

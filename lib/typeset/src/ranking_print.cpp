@@ -53,6 +53,8 @@ struct ClassTable {
 
 ClassTable overall_table(const show::ShowState& state, const show::Class& cls, Language language) {
   const views::OverallView view = views::build_overall_view(state, cls.id);
+  // No overall result is printed without every phase counted.
+  if (view.ranking_error) throw base::Failure(*view.ranking_error);
   ClassTable table;
   for (const views::OverallPhase& phase : view.phases) {
     const auto found = state.classes.find(phase.id);

@@ -322,7 +322,12 @@ json ranking_print_lines(const std::vector<views::OverallLine>& lines, Language 
     json cells = json::array();
     for (const views::OverallCell& cell : line.cells) {
       if (cell.out) {
-        cells.push_back(out_text(cell.reason));
+        // Out of a phase of a full driving event, the competitor still
+        // counts a substitute value there: it is printed so that the
+        // columns add up to the total.
+        std::string text = out_text(cell.reason);
+        if (cell.value) text += " · " + format_score_value(cell.value);
+        cells.push_back(std::move(text));
       } else if (cell.value) {
         const std::string value = format_score_value(cell.value);
         cells.push_back(cell.text.empty() ? value : cell.text + " → " + value);
@@ -335,7 +340,7 @@ json ranking_print_lines(const std::vector<views::OverallLine>& lines, Language 
     if (line.start_number) rider = std::to_string(*line.start_number) + " · " + rider;
     out.push_back(json{{"rank", line.rank ? json(*line.rank) : json(nullptr)},
                        {"placed", line.placed},
-                       {"team", false},
+                       {"team", line.team},
                        {"rider", std::move(rider)},
                        {"rider_sub", line.club},
                        {"horse", line.horse},

@@ -111,13 +111,7 @@ json build_class_details_view(std::string_view class_id, const ShowState& state)
     return published != nullptr && published->discipline == code && published->team_size &&
            *published->team_size != 0;
   };
-  bool full_event = false;
-  if (cls.phase) {
-    const auto parent = state.classes.find(cls.phase->of);
-    full_event =
-        parent != state.classes.end() && show::class_driving_phase_check(state, parent->second) ==
-                                             scoring::DrivingCombination::dressage_marathon_cones;
-  }
+  const bool full_event = show::class_in_full_driving_event(state, cls);
 
   json view = json::object();
   view["number"] = cls.number;
@@ -135,8 +129,11 @@ json build_class_details_view(std::string_view class_id, const ShowState& state)
   view["scoring_tables"] = cls.scoring_table ? scoring_table_rows(state) : json::array();
   view["has_results"] = has_results;
   view["programme"] = optional_value(cls.programme);
-  view["uses_programme"] = cls.programme.has_value() || discipline == "CD" ||
-                           (cls.phase && cls.phase->kind == show::PhaseKind::Dressage);
+  // A class made of phases rides its programme in its dressage phase, which
+  // offers it there.
+  view["uses_programme"] =
+      cls.phases.empty() && (cls.programme.has_value() || discipline == "CD" ||
+                             (cls.phase && cls.phase->kind == show::PhaseKind::Dressage));
   view["programme_locked"] = has_results || aside;
   view["dressage"] = discipline == "CD";
   view["totals_per_judge"] = options.totals_per_judge;
@@ -153,6 +150,12 @@ json build_class_details_view(std::string_view class_id, const ShowState& state)
   view["max_time"] = optional_time(options.max_time);
   view["max_time_penalties"] = options.max_time_penalties;
   view["rank_points"] = options.rank_points;
+  // A driving class of dressage, marathon and cones (with or without a derby
+  // in place of the marathon) adds its phases up by the driving rules; the
+  // rank-points option does not apply to it.
+  const scoring::DrivingCombination combination = show::class_driving_phase_check(state, cls);
+  view["rank_points_fixed"] = combination == scoring::DrivingCombination::dressage_marathon_cones ||
+                              combination == scoring::DrivingCombination::dressage_derby;
   view["eventing"] = show::class_published_record(state, cls);
   view["driving"] = base::json::to_value(options.driving);
   view["driving_full_event"] = full_event;

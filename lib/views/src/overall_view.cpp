@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_record.hpp"
@@ -30,6 +31,9 @@ struct RankedPhase {
   const show::Class* cls = nullptr;  // none when the show no longer holds it
   show::RankedClass ranked;
   std::map<std::uint64_t, const show::RankedRow*> rows;
+  // What an out competitor counts in the total (full driving event).
+  std::optional<Decimal> substitute;
+  std::optional<std::string> error;  // why the phase cannot be ranked
 };
 
 std::optional<std::uint64_t> entry_of_row(const show::RankedRow& row) {
@@ -59,7 +63,8 @@ std::string phase_text(std::optional<show::PhaseKind> kind, const show::RankedRo
 }
 
 OverallCell ranked_cell(const ShowState& state, const RankedPhase& phase, bool by_rank,
-                        const show::RankedRow& row, std::uint64_t entry) {
+                        const std::optional<Decimal>& substitute, const show::RankedRow& row,
+                        std::uint64_t entry) {
   OverallCell cell;
   const auto jury = state.jury_penalties.find(show::ResultKey{phase.cls->id, entry});
   if (jury != state.jury_penalties.end()) cell.jury = jury->second;
@@ -69,6 +74,7 @@ OverallCell ranked_cell(const ShowState& state, const RankedPhase& phase, bool b
   if (!row.rank) {
     cell.out = true;
     cell.reason = reason_name(state, show::entry_is_done_in_class(state, phase.cls->id, entry));
+    cell.value = substitute;
     return cell;
   }
   const std::optional<show::PhaseKind> kind =
@@ -91,7 +97,49 @@ OverallCell phase_cell(const ShowState& state, const RankedPhase& phase, bool by
                        std::uint64_t entry) {
   const auto row = phase.rows.find(entry);
   if (row == phase.rows.end()) return OverallCell{};
-  return ranked_cell(state, phase, by_rank, *row->second, entry);
+  return ranked_cell(state, phase, by_rank, phase.substitute, *row->second, entry);
+}
+
+// The line of a team: its name and start number, its members' names, and in
+// each phase that ranks it by teams the team's rank, penalties and time.
+OverallLine team_line(const ShowState& state, const std::vector<RankedPhase>& phases,
+                      const show::RankedRow& row) {
+  OverallLine line;
+  line.team = true;
+  line.rank = row.rank;
+  line.placed = row.placed;
+  line.total = row.faults;
+  line.out = !row.rank;
+  line.rider = row.id;
+  if (const auto team = state.teams.find(row.id); team != state.teams.end()) {
+    line.rider = team->second.name;
+    line.start_number = team->second.start_number;
+  }
+  for (const RankedPhase& phase : phases) {
+    OverallCell cell;
+    if (phase.cls != nullptr) {
+      const auto found = std::ranges::find_if(
+          phase.ranked.rows, [&](const show::RankedRow& r) { return r.team && r.id == row.id; });
+      if (found != phase.ranked.rows.end()) {
+        cell.rank = found->rank;
+        cell.out = !found->rank;
+        if (found->rank) cell.value = found->faults;
+        cell.text = phase_text(
+            phase.cls->phase ? std::optional(phase.cls->phase->kind) : std::nullopt, *found);
+      }
+      if (line.horse.empty()) {
+        for (const show::TeamMembers& members : show::collect_team_rows(state, phase.cls->id)) {
+          if (members.team != row.id) continue;
+          for (const show::Entry* member : members.members) {
+            if (!line.horse.empty()) line.horse += " · ";
+            line.horse += rider_display(state, *member).name;
+          }
+        }
+      }
+    }
+    line.cells.push_back(std::move(cell));
+  }
+  return line;
 }
 
 // The start number of each entry in the phases' start lists, in phase and
@@ -112,20 +160,38 @@ std::map<std::uint64_t, std::uint32_t> phase_start_numbers(const ShowState& stat
   return numbers;
 }
 
-RankedPhase rank_phase(const ShowState& state, const std::string& id) {
+RankedPhase rank_phase(const ShowState& state, const show::Class& parent, const std::string& id) {
   RankedPhase phase;
   const auto found = state.classes.find(id);
   if (found == state.classes.end()) return phase;
   phase.cls = &found->second;
   try {
     phase.ranked = show::rank_class_results(state, id);
-  } catch (const base::Failure&) {
+  } catch (const base::Failure& failure) {
+    phase.error = failure.what();
     return phase;
   }
   for (const show::RankedRow& row : phase.ranked.rows) {
     if (const auto entry = entry_of_row(row)) phase.rows.emplace(*entry, &row);
   }
+  phase.substitute = show::phase_substitute_value(state, parent, id, phase.ranked);
   return phase;
+}
+
+// Without an overall ranking: one row without rank or total per competitor
+// of the phases that can be ranked, in entry order.
+show::RankedClass unranked_rows(const std::vector<RankedPhase>& phases) {
+  std::set<std::uint64_t> entries;
+  for (const RankedPhase& phase : phases) {
+    for (const auto& [entry, row] : phase.rows) entries.insert(entry);
+  }
+  show::RankedClass ranked;
+  for (const std::uint64_t entry : entries) {
+    show::RankedRow row;
+    row.id = std::to_string(entry);
+    ranked.rows.push_back(std::move(row));
+  }
+  return ranked;
 }
 
 OverallPhase phase_head(const ShowState& state, const std::string& id, const RankedPhase& phase) {
@@ -135,6 +201,7 @@ OverallPhase phase_head(const ShowState& state, const std::string& id, const Ran
   if (phase.cls->phase) head.kind = show::phase_kind_name(phase.cls->phase->kind);
   head.date = phase.cls->date;
   head.results = build_class_row(state, *phase.cls).results;
+  head.error = phase.error;
   return head;
 }
 
@@ -146,20 +213,36 @@ OverallView build_overall_view(const ShowState& state, std::string_view class_id
   if (found == state.classes.end()) base::fail("unknown class {}", class_id);
   const show::Class& cls = found->second;
   if (cls.phases.empty()) base::fail("class {} has no phases", cls.number);
-  const show::RankedClass ranked = show::rank_class_results(state, id);
 
   OverallView view;
   view.class_row = build_class_row(state, cls);
   std::vector<RankedPhase> phases;
   phases.reserve(cls.phases.size());
   for (const std::string& phase_id : cls.phases) {
-    phases.push_back(rank_phase(state, phase_id));
+    phases.push_back(rank_phase(state, cls, phase_id));
     view.phases.push_back(phase_head(state, phase_id, phases.back()));
+  }
+  // A class that cannot be ranked keeps its phases and what they rank, and
+  // says why.
+  show::RankedClass ranked;
+  try {
+    ranked = show::rank_class_results(state, id);
+  } catch (const base::Failure& failure) {
+    view.ranking_error = failure.what();
+    ranked = unranked_rows(phases);
   }
   const std::map<std::uint64_t, std::uint32_t> numbers = phase_start_numbers(state, phases);
   view.rank_points = show::class_phase_kinds(state, cls);
 
+  // A team driving class is ranked by its teams; their members are named in
+  // their team's line.
+  const bool by_teams = show::team_ranking_phase(state, cls).has_value();
   for (const show::RankedRow& row : ranked.rows) {
+    if (row.team) {
+      view.lines.push_back(team_line(state, phases, row));
+      continue;
+    }
+    if (by_teams) continue;
     const std::optional<std::uint64_t> entry_id = entry_of_row(row);
     if (!entry_id) continue;
     const auto entry = state.entries.find(*entry_id);
@@ -167,7 +250,7 @@ OverallView build_overall_view(const ShowState& state, std::string_view class_id
     OverallLine line;
     line.entry = *entry_id;
     line.rank = row.rank;
-    line.out = !row.rank;
+    line.out = !row.rank && !view.ranking_error;
     line.placed = row.placed;
     line.total = row.faults;
     if (const auto number = numbers.find(*entry_id); number != numbers.end()) {
@@ -189,7 +272,11 @@ OverallView build_overall_view(const ShowState& state, std::string_view class_id
     }
     view.lines.push_back(std::move(line));
   }
-  view.placed_count = ranked.placed_count;
+  // The count above the lines is of the lines placed: a class whose starters
+  // have no result yet has none placed.
+  const auto placed_lines = static_cast<std::uint64_t>(
+      std::ranges::count_if(view.lines, [](const OverallLine& line) { return line.placed; }));
+  view.placed_count = std::min(ranked.placed_count, placed_lines);
   return view;
 }
 
@@ -202,7 +289,8 @@ CORVANO_JSON_DEFINE(corvano::views::OverallPhase) {
   static const Record<OverallPhase> form(
       "struct OverallPhase",
       {field("id", &OverallPhase::id), field("kind", &OverallPhase::kind),
-       field("date", &OverallPhase::date), field("results", &OverallPhase::results)});
+       field("date", &OverallPhase::date), field("results", &OverallPhase::results),
+       field("error", &OverallPhase::error)});
   return form;
 }
 
@@ -217,12 +305,12 @@ CORVANO_JSON_DEFINE(corvano::views::OverallCell) {
 CORVANO_JSON_DEFINE(corvano::views::OverallLine) {
   static const Record<OverallLine> form(
       "struct OverallLine",
-      {field("entry", &OverallLine::entry), field("rank", &OverallLine::rank),
-       field("placed", &OverallLine::placed), field("start_number", &OverallLine::start_number),
-       field("rider", &OverallLine::rider), field("horse", &OverallLine::horse),
-       field("club", &OverallLine::club), field("cells", &OverallLine::cells),
-       field("total", &OverallLine::total), field("out", &OverallLine::out),
-       field("reason", &OverallLine::reason)});
+      {field("entry", &OverallLine::entry), field("team", &OverallLine::team),
+       field("rank", &OverallLine::rank), field("placed", &OverallLine::placed),
+       field("start_number", &OverallLine::start_number), field("rider", &OverallLine::rider),
+       field("horse", &OverallLine::horse), field("club", &OverallLine::club),
+       field("cells", &OverallLine::cells), field("total", &OverallLine::total),
+       field("out", &OverallLine::out), field("reason", &OverallLine::reason)});
   return form;
 }
 
@@ -231,6 +319,7 @@ CORVANO_JSON_DEFINE(corvano::views::OverallView) {
       "struct OverallView",
       {field("class", &OverallView::class_row), field("phases", &OverallView::phases),
        field("lines", &OverallView::lines), field("rank_points", &OverallView::rank_points),
-       field("placed_count", &OverallView::placed_count)});
+       field("placed_count", &OverallView::placed_count),
+       field("ranking_error", &OverallView::ranking_error)});
   return form;
 }

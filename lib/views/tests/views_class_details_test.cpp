@@ -34,7 +34,7 @@ TEST(ViewsClassDetails, JumpingClassSettings) {
   event.from = "2024-05-30";
   event.to = "2024-06-01T18:00";
   const nlohmann::json view = build_class_details_view("c", testing::state_with_event(show, event));
-  EXPECT_EQ(view.size(), 37u);
+  EXPECT_EQ(view.size(), 38u);
   expect_keys(view, R"({"number": "7a", "date": "2024-05-31", "sponsor": "Bank",
       "placed_count": null, "max_starters": null, "extra_fields": [], "logo": null,
       "planned_days": ["2024-05-30", "2024-05-31", "2024-06-01"],
@@ -44,7 +44,7 @@ TEST(ViewsClassDetails, JumpingClassSettings) {
       "programme_locked": false, "dressage": false, "team_jumping": false,
       "team_dressage": false, "youth_programme": false, "phase": null, "phases": false,
       "eventing": false, "driving": null, "driving_full_event": false,
-      "driving_licences": null, "driving_turnouts": null})");
+      "driving_licences": null, "driving_turnouts": null, "rank_points_fixed": false})");
   EXPECT_EQ(view.at("scoring_tables").size(), 2u);
   expect_keys(view.at("scoring_tables")[0], R"({"id": 1, "code": "E", "name": "E", "name_fr": "",
       "name_it": ""})");
@@ -72,8 +72,13 @@ TEST(ViewsClassDetails, DressageAndDrivingPhases) {
               R"({"uses_programme": true, "phase": "dressage", "driving_full_event": true,
                   "driving_licences": ["FB"], "driving_turnouts": ["Single"],
                   "scoring_tables": [], "phases": false})");
-  expect_keys(build_class_details_view("ca", state),
-              R"({"phases": true, "driving_full_event": false, "driving_licences": null})");
+  // The class made of phases: its programme is its dressage phase's, and it
+  // adds its phases by the driving rules, whatever its rank-points option.
+  show.add_class("ca", 1).programme = 4;
+  const show::ShowState parent = show.state();
+  expect_keys(build_class_details_view("ca", parent),
+              R"({"phases": true, "driving_full_event": false, "driving_licences": null,
+                  "uses_programme": false, "rank_points_fixed": true})");
   expect_keys(build_class_details_view("cd", state),
               R"({"dressage": true, "uses_programme": true, "programme": null,
                   "extra_fields": [{"key": "Richter", "value": "Meier"}]})");

@@ -63,20 +63,22 @@ nlohmann::json overall(const RowsShow& show) {
 
 TEST(ViewsOverall, LinesAndPhasesOfAnEventingClass) {
   const nlohmann::json view = overall(eventing_show());
-  EXPECT_EQ(view.size(), 5u);
+  EXPECT_EQ(view.size(), 6u);
+  EXPECT_EQ(view.at("ranking_error"), nullptr);
   EXPECT_EQ(view.at("class").at("id"), "E");
   EXPECT_EQ(view.at("phases"), nlohmann::json::parse(R"([
-      {"id": "Ed", "kind": "dressage", "date": "2025-05-01", "results": 3},
-      {"id": "Ex", "kind": "cross", "date": "2025-05-02", "results": 3},
-      {"id": "Ej", "kind": "jumping", "date": "", "results": 2}])"));
+      {"id": "Ed", "kind": "dressage", "date": "2025-05-01", "results": 3, "error": null},
+      {"id": "Ex", "kind": "cross", "date": "2025-05-02", "results": 3, "error": null},
+      {"id": "Ej", "kind": "jumping", "date": "", "results": 2, "error": null}])"));
   EXPECT_EQ(view.at("rank_points"), false);
   EXPECT_EQ(view.at("placed_count"), 1);
   const nlohmann::json& lines = view.at("lines");
   EXPECT_EQ(column(lines, "entry"), (Column{1, 2, 3}));
   EXPECT_EQ(column(lines, "rank"), (Column{1, 2, 3}));
   EXPECT_EQ(column(lines, "total"), (Column{"34.0", "36.50", "40.0"}));
-  EXPECT_EQ(lines[0].size(), 11u);
-  expect_keys(lines[0], R"({"placed": true, "start_number": null, "rider": "Rider 1001",
+  EXPECT_EQ(lines[0].size(), 12u);
+  expect_keys(lines[0],
+              R"({"team": false, "placed": true, "start_number": null, "rider": "Rider 1001",
       "horse": "H1", "club": "", "out": false, "reason": null})");
   // Dressage counts 100 less its percentage; the jumping text is its time.
   EXPECT_EQ(lines[0].at("cells"), nlohmann::json::parse(R"([
@@ -194,11 +196,66 @@ TEST(ViewsOverall, AMissingPhaseLeavesItsCellsEmpty) {
   show.add_class("E", 70, "4").phases = {"Ed", "gone", "Ex", "Ej"};
   const nlohmann::json view = overall(show);
   EXPECT_EQ(view.at("phases")[1],
-            nlohmann::json::parse(R"({"id": "gone", "kind": "", "date": "", "results": 0})"));
+            nlohmann::json::parse(
+                R"({"id": "gone", "kind": "", "date": "", "results": 0, "error": null})"));
   for (const nlohmann::json& line : view.at("lines")) {
     EXPECT_EQ(line.at("cells").size(), 4u);
     EXPECT_EQ(line.at("cells")[1].at("text"), "");
   }
+}
+
+// A full driving event "D": dressage "Dd" not yet driven, marathon "Dm"
+// (obstacle times at 0.25 a second), cones "Dc" against 200 s for licence FB.
+RowsShow driving_event() {
+  RowsShow show;
+  show.published(80, "10", "CA").record = {{"fahren_lizenzen", {"FB"}}};
+  show.reason(1, "ausgeschieden");
+  for (std::uint64_t id = 1; id <= 2; ++id) {
+    show.person(1000 + id, "FB");
+    show.entry(id, 80);
+  }
+  show.programme(6, "FA1", "20", R"({"tabellen": [{"felder": [{"nummer": 1}]}]})");
+  show.add_class("D", 80, "10");
+  show.add_phase("D", "Dd", PhaseKind::Dressage).programme = 6;
+  show.add_phase("D", "Dm", PhaseKind::Marathon).options.driving = show::DrivingSettings{};
+  show::DrivingSettings cones;
+  cones.allowed = {{"1:FB", dec("200")}};
+  show.add_phase("D", "Dc", PhaseKind::Cones).options.driving = cones;
+  show.result("Dm", 1, {{"b_start", "0"}, {"b_finish", "1800"}, {"h1_time", "60"}});
+  show.result("Dm", 2, {{"b_start", "0"}, {"b_finish", "1800"}, {"h1_time", "80"}});
+  show.result("Dc", 1, {{"zeit_1", "205"}});
+  show.result("Dc", 2, {{"zeit_1", "230"}}, 1);
+  return show;
+}
+
+// Out of the cones, the driver counts 1.25 times the worst cones value
+// (2.5, rounded 3.13); the cell carries it so that the cells add up to the
+// total: 20 + 3.13.
+TEST(ViewsOverall, OutOfAFullDrivingEventTheCellHoldsItsSubstitute) {
+  const nlohmann::json view = value_of(build_overall_view(driving_event().state(), "D"));
+  const nlohmann::json& lines = view.at("lines");
+  EXPECT_EQ(column(lines, "total"), (Column{"17.50", "23.13"}));
+  expect_keys(lines[1].at("cells")[2],
+              R"({"out": true, "value": "3.13", "rank": null, "reason": "ausgeschieden"})");
+  expect_keys(lines[0].at("cells")[2], R"({"out": false, "value": "2.5", "rank": 1})");
+}
+
+// A cones time typed before the allowed times are set: the class is ranked
+// over the phases that can be, and the phase says why it adds nothing yet.
+TEST(ViewsOverall, APhaseThatCannotBeRankedSaysWhy) {
+  RowsShow show = driving_event();
+  show.add_phase("D", "Dc", PhaseKind::Cones).options.driving = show::DrivingSettings{};
+  show.starts("Dc", {1, 2}, {}, {7, 8});
+  const nlohmann::json view = value_of(build_overall_view(show.state(), "D"));
+  EXPECT_EQ(view.at("ranking_error"), nullptr);
+  EXPECT_EQ(view.at("phases")[2].at("error"),
+            "class Dc cones, start number 7 Rider 1001: no allowed time for round 1 and licence "
+            "FB; set it in the cones settings");
+  EXPECT_EQ(view.at("phases")[1].at("error"), nullptr);
+  const nlohmann::json& lines = view.at("lines");
+  EXPECT_EQ(column(lines, "entry"), (Column{1, 2}));
+  EXPECT_EQ(column(lines, "total"), (Column{"15.00", "20.00"}));
+  EXPECT_EQ(lines[1].at("cells")[2].at("text"), "");
 }
 
 }  // namespace

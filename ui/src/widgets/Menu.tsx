@@ -13,7 +13,8 @@ export function Menu({ trigger, children, align = "end" }: { trigger: ReactNode;
         <DropdownMenu.Content
           align={align}
           sideOffset={6}
-          className="z-50 min-w-56 max-w-80 rounded-xl border border-line bg-surface p-1 text-ink shadow-lg"
+          collisionPadding={8}
+          className="z-50 max-h-[var(--radix-dropdown-menu-content-available-height)] min-w-56 max-w-80 overflow-y-auto rounded-xl border border-line bg-surface p-1 text-ink shadow-lg"
         >
           {children}
         </DropdownMenu.Content>

@@ -119,14 +119,17 @@ class RowsShow {
     return phase;
   }
 
-  // Starts in the order given; `team_orders` gives each start's team order.
+  // Starts in the order given; `team_orders` gives each start's team order,
+  // `numbers` its start number.
   void starts(const std::string& class_id, std::vector<std::uint64_t> entries,
-              std::vector<std::optional<std::uint32_t>> team_orders = {}) {
+              std::vector<std::optional<std::uint32_t>> team_orders = {},
+              std::vector<std::optional<std::uint32_t>> numbers = {}) {
     StartsSet change;
     change.class_id = class_id;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       Start start{entries[i], static_cast<std::uint32_t>(i + 1), std::nullopt, std::nullopt};
       if (i < team_orders.size()) start.team_order = team_orders[i];
+      if (i < numbers.size()) start.start_number = numbers[i];
       change.starts.push_back(start);
     }
     later_.push_back(std::move(change));

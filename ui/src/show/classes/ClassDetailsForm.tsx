@@ -50,6 +50,8 @@ export interface ClassDetails {
   max_time: string | null;
   max_time_penalties: boolean;
   rank_points: boolean;
+  /** The class adds its phases up by the driving rules, whatever its rank-points option. */
+  rank_points_fixed?: boolean;
   dressage: boolean;
   team_dressage: boolean;
   team_jumping: boolean;
@@ -148,8 +150,10 @@ export function detailsArgs(classId: string, d: ClassDetails, s: DetailsState): 
     args.max_time = s.maxTime.trim() || null;
     args.max_time_penalties = s.flags.max_time_penalties;
   }
-  if (d.phases && !d.eventing) args.rank_points = s.flags.rank_points;
-  if (d.driving) args.driving = s.driving;
+  if (d.phases && !d.eventing && !d.rank_points_fixed) args.rank_points = s.flags.rank_points;
+  // The cones of a full driving event are scored by table A and the international rule: what the
+  // settings show is what is stored.
+  if (d.driving) args.driving = d.driving_full_event && d.phase === "cones" ? { ...s.driving, cones: "a", international: true } : s.driving;
   if (d.published) {
     args.category_text = s.categoryText;
     if (d.published.has_levels) args.levels = Number(s.levels.trim());
@@ -227,7 +231,11 @@ function DetailsBody({ classId, details: d, onDone }: { classId: string; details
         {d.driving && d.phase && (
           <DrivingSettingsFields kind={d.phase} value={s.driving} onChange={(driving) => set({ driving })} licences={d.driving_licences ?? []} turnouts={d.driving_turnouts ?? []} fullEvent={d.driving_full_event} />
         )}
-        {d.phases && !d.eventing && check("rank_points", "rank_points", "rank_points_hint")}
+        {d.phases && !d.eventing && (d.rank_points_fixed ? (
+          <CheckboxRow checked={false} disabled label={texts.t("rank_points")} hint={texts.t("rank_points_fixed_hint")} onChange={() => undefined} />
+        ) : (
+          check("rank_points", "rank_points", "rank_points_hint")
+        ))}
         {d.team_dressage && check("team_3_2", "team_3_2", locked ? "totals_per_judge_locked" : "team_3_2_hint", locked)}
         {d.team_jumping && check("team_count_all", "team_count_all", "team_count_all_hint")}
         {(d.youth_programme || d.youth_final) && check("youth_final", "youth_final", "youth_final_hint")}

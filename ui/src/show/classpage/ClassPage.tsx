@@ -76,6 +76,17 @@ export function resultsSendDue(row: SendFacts): boolean {
 
 const KEY_TABS: Record<string, ClassTab> = { s: "list", e: "entry", r: "ranking", d: "settings" };
 
+/** The results of a class: a class made of phases has those of its phases. */
+export function classResults(row: ClassRow, rows: readonly ClassRow[]): number {
+  if (row.phases.length === 0) return row.results;
+  return row.phases.reduce((sum, id) => sum + (rows.find((r) => r.id === id)?.results ?? 0), 0);
+}
+
+/** The tab of a class made of phases that a key opens: R its overall result, D its settings. */
+export function overallKeyTab(key: string): "ranking" | "settings" | null {
+  return key === "r" ? "ranking" : key === "d" ? "settings" : null;
+}
+
 export function ClassPage({ show, classId, rows, go, highlight }: { show: string; classId: string; rows: ClassRow[]; go: MainAreaProps["go"]; highlight?: number }) {
   const texts = useTexts();
   const { version, change } = useChange();
@@ -93,6 +104,8 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
   const [deleting, setDeleting] = useState(false);
   const [removing, setRemoving] = useState(false);
   const [rider, setRider] = useState<number | null>(null);
+  // A class made of phases opens on its overall result; D shows its own settings.
+  const [overallTab, setOverallTab] = useState<"ranking" | "settings">("ranking");
   const exportExcel = useExcelExportAction(show);
   const shownTab = tab === "entry" && mode === null ? "list" : tab;
 
@@ -110,6 +123,8 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
         back();
       } else if (event.key === "?") {
         setKeys(true);
+      } else if (overall && overallKeyTab(event.key.toLowerCase()) && !event.shiftKey) {
+        setOverallTab(overallKeyTab(event.key.toLowerCase()) ?? "ranking");
       } else if (!overall && KEY_TABS[event.key.toLowerCase()] && !event.shiftKey) {
         choose(KEY_TABS[event.key.toLowerCase()]);
       } else return;
@@ -122,7 +137,8 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
   if (!row) return <LoadingRows error={list.error} rows={10} height="h-10" />;
 
   const final = row.status === "final";
-  const hasResults = row.results > 0;
+  const results = classResults(row, rows);
+  const hasResults = results > 0;
   const parent = row.phase_of ? rows.find((r) => r.id === row.phase_of) : undefined;
   const subtitle = [texts.longDate(row.date), row.time, row.discipline, row.category, row.scoring && !row.title.includes(row.scoring) ? row.scoring : ""].filter(Boolean).join(" · ");
   const placed = ranking.data?.placed_count ?? 0;
@@ -152,7 +168,7 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
       <div className="flex items-center justify-between gap-3">
         <span className="text-ink-3" data-testid="ranking-summary">
           {texts.counted(placed, "placed")}
-          {hasResults && ` · ${texts.counted(row.results, "results")}`}
+          {hasResults && ` · ${texts.counted(results, "results")}`}
         </span>
         <Button small icon={<Coins size={15} />} onClick={() => setPrizes(true)}>
           {texts.t("prizes").replace(/…$/, "")}
@@ -192,7 +208,7 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
             <span className="rounded-md bg-surface-3 px-2 text-2xl tabular-nums">{row.number}</span>
             {row.phase && <Pill tone="info">{texts.t(`phase_${row.phase}` as never)}</Pill>}
             <span className="line-clamp-2">{row.title}</span>
-            <StatusBadge row={row} />
+            <StatusBadge row={{ status: row.status, results }} />
           </span>
         }
         subtitle={subtitle}
@@ -224,7 +240,14 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
         }
       />
       {overall ? (
-        <OverallPanel classId={classId} open={(id) => go({ show, view: "classes", class: id })} />
+        <Tabs<"ranking" | "settings">
+          value={overallTab}
+          onChange={setOverallTab}
+          items={[
+            { value: "ranking", label: texts.t("overall"), content: <OverallPanel classId={classId} open={(id) => go({ show, view: "classes", class: id })} /> },
+            { value: "settings", label: texts.t("class_settings"), content: <ClassSettingsTab row={row} /> },
+          ]}
+        />
       ) : (
         <Tabs
           value={shownTab}
@@ -286,14 +309,22 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
         }}
       />
       <LoadedParticipantDialog entry={rider} onClose={() => setRider(null)} onStart={(start, entry) => go({ show, view: "classes", class: start.class, entry })} />
-      <KeysDialog open={keys} onOpenChange={setKeys} entry={mode !== null} />
+      <KeysDialog open={keys} onOpenChange={setKeys} entry={mode !== null} overall={overall} />
     </div>
   );
 }
 
-function KeysDialog({ open, onOpenChange, entry }: { open: boolean; onOpenChange(open: boolean): void; entry: boolean }) {
+function KeysDialog({ open, onOpenChange, entry, overall }: { open: boolean; onOpenChange(open: boolean): void; entry: boolean; overall: boolean }) {
   const texts = useTexts();
-  const rows: [string, string][] = [
+  const rows: [string, string][] = overall
+    ? [
+        ["R", texts.t("overall")],
+        ["D", texts.t("class_settings")],
+        ["Esc", texts.t("keys_escape")],
+        [keyNames("Mod+Z"), texts.t("undo")],
+        [keyNames("Mod+Shift+Z"), texts.t("redo")],
+      ]
+    : [
     ["S", texts.t("start_list")],
     ...(entry ? ([["E", texts.t("entry_mode")]] as [string, string][]) : []),
     ["R", texts.t("ranking")],
@@ -305,7 +336,7 @@ function KeysDialog({ open, onOpenChange, entry }: { open: boolean; onOpenChange
     ["H", texts.t("hors_concours")],
     [keyNames("Mod+Z"), texts.t("undo")],
     [keyNames("Mod+Shift+Z"), texts.t("redo")],
-  ];
+      ];
   return (
     <Dialog open={open} onOpenChange={onOpenChange} title={texts.t("keyboard")} width="small">
       <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-2">

@@ -8,7 +8,8 @@ import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
 import { fixedTwoDecimals, shortDecimal } from "../../i18n/numbers";
-import { Button, ErrorNotice, Field } from "../../widgets/basics";
+import { translateMessage } from "../../i18n/messages";
+import { Button, ErrorNotice, Field, Notice } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
 import { TextInput } from "../classes/fields";
 import { SortableList } from "../classes/sortable";
@@ -18,6 +19,8 @@ interface OverallPhase {
   kind: string;
   date: string;
   results: number;
+  /** Why the phase cannot be ranked yet: it adds nothing to the totals. */
+  error?: string | null;
 }
 
 interface OverallCell {
@@ -31,6 +34,8 @@ interface OverallCell {
 
 interface OverallLine {
   entry: number;
+  /** A team's line (a team driving class): its name as the rider, its members as the horse. */
+  team?: boolean;
   rank: number | null;
   placed: boolean;
   start_number: number | null;
@@ -48,6 +53,15 @@ export interface OverallView {
   lines: OverallLine[];
   rank_points: boolean;
   placed_count: number;
+  /** Why the class has no overall ranking (a phase that cannot be ranked); its lines are then unranked. */
+  ranking_error?: string | null;
+}
+
+/** A cell as the overall panel shows it: out with the value that still counts (a full driving event's substitute), else the value, the phase's own result and rank. */
+export function overallCellText(cell: OverallCell, outText: string): string {
+  if (cell.out) return cell.value !== null ? `${outText} · ${shortDecimal(cell.value)}` : outText;
+  const ranked = cell.rank !== null && cell.text !== "" ? `${cell.text} · ${cell.rank}.` : cell.text;
+  return [shortDecimal(cell.value), ranked].filter(Boolean).join(" ");
 }
 
 /** A jury penalty is saved when it is a number above 0 ("," accepted for "."). */
@@ -68,11 +82,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
   const eventing = data.class.discipline === "CC";
   const driving = data.class.discipline === "CA";
   const phaseName = (p: OverallPhase) => texts.t(`phase_${p.kind}` as never);
-  const cellText = (cell: OverallCell) => {
-    if (cell.out) return cell.reason !== null ? texts.reason(cell.reason) : texts.t("out");
-    const ranked = cell.rank !== null && cell.text !== "" ? `${cell.text} · ${cell.rank}.` : cell.text;
-    return [shortDecimal(cell.value), ranked].filter(Boolean).join(" ");
-  };
+  const cellText = (cell: OverallCell) => overallCellText(cell, cell.reason !== null ? texts.reason(cell.reason) : texts.t("out"));
 
   return (
     <div className="flex flex-col gap-4" data-testid="overall-panel">
@@ -105,6 +115,16 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
         )}
       </section>
       <section>
+        {(data.ranking_error || data.phases.some((p) => p.error)) && (
+          <div className="mb-2 flex flex-col gap-2" data-testid="overall-error">
+            {data.ranking_error && <Notice tone="warn">{`${texts.t("no_ranking")}${texts.t("colon")}${translateMessage(data.ranking_error, texts.language)}`}</Notice>}
+            {data.phases
+              .filter((p) => p.error)
+              .map((p) => (
+                <Notice key={p.id} tone="warn">{`${phaseName(p)} · ${texts.t("phase_not_counted")}${texts.t("colon")}${translateMessage(p.error, texts.language)}`}</Notice>
+              ))}
+          </div>
+        )}
         <h3 className="mb-2 font-semibold">
           {`${texts.t("overall")} · ${texts.counted(data.placed_count, "placed")}`}
           {data.rank_points && ` (${texts.t("rank_points")})`}
@@ -123,8 +143,8 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
             </tr>
           </thead>
           <tbody>
-            {data.lines.map((l) => (
-              <tr key={l.entry} className="border-b border-line/60">
+            {data.lines.map((l, index) => (
+              <tr key={l.team ? `team-${index}` : l.entry} className={`border-b border-line/60 ${l.team ? "font-semibold" : ""}`}>
                 <td className={`px-2 py-1 tabular-nums ${l.placed ? "font-semibold text-accent" : ""}`}>{l.rank ?? "–"}</td>
                 <td className="px-2 py-1">
                   <div>

@@ -119,6 +119,24 @@ describe("overall numbers", () => {
       ["2", "40", "abandon", "abandon"],
     ]);
   });
+
+  it("shows the value an eliminated driver still counts, and why a phase adds nothing yet", async () => {
+    const cell = (value: string | null, more = {}) => ({ value, rank: null, out: false, reason: null, text: "", jury: null, ...more });
+    const overall: OverallView = {
+      class: { status: "running", discipline: "CA" },
+      phases: [{ id: "p1", kind: "marathon", date: "2026-06-14", results: 2 } as never, { id: "p2", kind: "cones", date: "2026-06-14", results: 2, error: "class 11 cones, start number 4 Émilie Berset: no allowed time for round 1 and licence FB; set it in the cones settings" } as never],
+      lines: [{ entry: 2, rank: 2, placed: false, start_number: 2, rider: "B", horse: "K", cells: [cell("25.00"), cell("8.25", { out: true, reason: "ausgeschieden" })], total: "33.25", out: false, reason: null }],
+      rank_points: false,
+      placed_count: 1,
+    };
+    bridge.callCommand.mockResolvedValue(overall);
+    renderInShow(<OverallPanel classId="c1" open={vi.fn()} />);
+    expect(await screen.findByText("33.25")).toBeTruthy();
+    expect(screen.getByText(/· 8\.25$/).textContent).toMatch(/^éliminé · 8\.25$/);
+    expect(screen.getByTestId("overall-error").textContent).toContain("Maniabilité · ne compte pas encore dans le total");
+    expect(screen.getByTestId("overall-error").textContent).toContain("n° 4 Émilie Berset (manche 1, licence FB)");
+    expect(screen.getAllByText("Terrain").length).toBeGreaterThan(0);
+  });
 });
 
 describe("class page", () => {

@@ -26,5 +26,7 @@ export function ResultInput({ field, value, disabled, label, save, move, registe
     move(down && !event.shiftKey ? 1 : -1);
   };
 
-  return <EntryField stored={value} problem={(text) => resultProblem(field, text)} disabled={disabled} label={label} width="w-20" inputMode="text" register={register} save={save} onKeyDown={onKeyDown} />;
+  // A clock reading ("10:35:00.50") needs room for its hours and hundredths.
+  const clock = field.endsWith("_start") || field.endsWith("_finish");
+  return <EntryField stored={value} problem={(text) => resultProblem(field, text)} disabled={disabled} label={label} width={clock ? "w-28" : "w-20"} inputMode="text" register={register} save={save} onKeyDown={onKeyDown} />;
 }

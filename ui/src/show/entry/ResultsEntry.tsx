@@ -293,19 +293,20 @@ export function ResultsEntry({ classId }: { classId: string }) {
             <thead>
               {rounds.length > 1 && !special && (
                 <tr className="text-ink-3">
-                  <th colSpan={data.qualifier !== null ? 4 : 3} />
+                  <th colSpan={3} className={STICKY_LEFT[2]} />
+                  {data.qualifier !== null && <th />}
                   {rounds.map((r) => (
                     <th key={r.round} colSpan={r.fields.length} className="border-b border-line px-1 text-center">
                       {roundTitle(r.round, data, say)}
                     </th>
                   ))}
-                  <th colSpan={4} />
+                  <th colSpan={4} className={STICKY_RIGHT[0]} />
                 </tr>
               )}
               <tr className="border-b border-line text-left text-ink-3">
-                <th className="px-1">#</th>
-                <th className="px-1">{texts.t("start_no")}</th>
-                <th className="px-1">{texts.t("rider")}</th>
+                <th className={`px-1 ${STICKY_LEFT[0]}`}>#</th>
+                <th className={`px-1 ${STICKY_LEFT[1]}`}>{texts.t("start_no")}</th>
+                <th className={`px-1 ${STICKY_LEFT[2]}`}>{texts.t("rider")}</th>
                 {data.qualifier !== null && (
                   <th className="px-1" title={texts.t("carried_hint")}>
                     {texts.t("carried")}
@@ -317,18 +318,18 @@ export function ResultsEntry({ classId }: { classId: string }) {
                   </th>
                 ))}
                 {/* Fixed widths: a status, rank or note that appears after a save leaves every column where it was. */}
-                <th className="w-36 px-1">{texts.t("status_col")}</th>
-                <th className="w-44 px-1 text-right">{texts.t("rank")}</th>
-                <th className="w-16 px-1 text-right">{texts.t(data.points ? "field_points" : "pen_short")}</th>
-                <th className="w-20 px-1 text-right">{texts.t("time_short")}</th>
+                <th className={`px-1 ${STICKY_RIGHT[0]}`}>{texts.t("status_col")}</th>
+                <th className={`px-1 text-right ${STICKY_RIGHT[1]}`}>{texts.t("rank")}</th>
+                <th className={`px-1 text-right ${STICKY_RIGHT[2]}`}>{texts.t(data.points ? "field_points" : "pen_short")}</th>
+                <th className={`px-1 text-right ${STICKY_RIGHT[3]}`}>{texts.t("time_short")}</th>
               </tr>
             </thead>
             <tbody>
               {data.lines.map((l) => (
                 <tr key={l.entry} className="border-b border-line/60" data-testid={`result-line-${l.start_number ?? l.position}`}>
-                  <td className="px-1 tabular-nums text-ink-3">{l.position}</td>
-                  <td className="px-1 tabular-nums">{l.start_number}</td>
-                  <td className={`px-1 ${l.not_starting ? "line-through opacity-60" : ""}`}>
+                  <td className={`px-1 tabular-nums text-ink-3 ${STICKY_LEFT[0]}`}>{l.position}</td>
+                  <td className={`px-1 tabular-nums ${STICKY_LEFT[1]}`}>{l.start_number}</td>
+                  <td className={`px-1 ${STICKY_LEFT[2]} ${l.not_starting ? "line-through opacity-60" : ""}`}>
                     <div>
                       {l.rider} {l.hors_concours && <span className="text-amber-600">HC</span>}
                     </div>
@@ -340,8 +341,8 @@ export function ResultsEntry({ classId }: { classId: string }) {
                       {input(l, f)}
                     </td>
                   ))}
-                  <td className="px-1">{status(l)}</td>
-                  <td className={`px-1 text-right tabular-nums ${l.placed ? "font-semibold text-accent" : ""}`} title={l.manual_rank ? texts.t("rank_set_by_hand") : undefined}>
+                  <td className={`px-1 ${STICKY_RIGHT[0]}`}>{status(l)}</td>
+                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[1]} ${l.placed ? "font-semibold text-accent" : ""}`} title={l.manual_rank ? texts.t("rank_set_by_hand") : undefined}>
                     {rankText(l)}
                     {notRanked(l) && (
                       <div className="text-left text-xs font-normal text-warn" data-testid="not-ranked">
@@ -349,8 +350,8 @@ export function ResultsEntry({ classId }: { classId: string }) {
                       </div>
                     )}
                   </td>
-                  <td className="px-1 text-right tabular-nums">{l.faults}</td>
-                  <td className="px-1 text-right tabular-nums">{lineTime(l.time, discipline)}</td>
+                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[2]}`}>{l.faults}</td>
+                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[3]}`}>{lineTime(l.time, discipline)}</td>
                 </tr>
               ))}
             </tbody>
@@ -359,6 +360,39 @@ export function ResultsEntry({ classId }: { classId: string }) {
       )}
     </div>
   );
+}
+
+// The columns a secretary reads while typing stay in view when the fields scroll sideways: who
+// starts on the left, the status, rank, penalties and time on the right. Each has a fixed width so
+// that the next one sticks where it ends.
+const STICKY = "sticky z-[1] bg-bg";
+const STICKY_LEFT = [
+  `${STICKY} left-0 w-10 min-w-10 max-w-10`,
+  `${STICKY} left-10 w-14 min-w-14 max-w-14`,
+  `${STICKY} left-24 w-44 min-w-44 max-w-44 truncate border-r border-line`,
+];
+const STICKY_RIGHT = [
+  `${STICKY} right-[20rem] w-36 min-w-36 max-w-36 border-l border-line`,
+  `${STICKY} right-36 w-44 min-w-44 max-w-44`,
+  `${STICKY} right-20 w-16 min-w-16 max-w-16`,
+  `${STICKY} right-0 w-20 min-w-20 max-w-20`,
+];
+
+/**
+ * A field of a row that the browser brought into the box may still lie under the columns that stay
+ * in place (the first three and the last four): the box is scrolled sideways until it lies between
+ * them.
+ */
+function revealBetweenStuck(box: HTMLElement, target: EventTarget) {
+  if (!(target instanceof HTMLElement)) return;
+  const row = target.closest("tr");
+  const cells = row ? [...row.children] : [];
+  if (cells.length < 8 || cells.indexOf(target.closest("td") as Element) < 3 || cells.indexOf(target.closest("td") as Element) >= cells.length - 4) return;
+  const r = target.getBoundingClientRect();
+  const left = cells[2].getBoundingClientRect().right + 4;
+  const right = cells[cells.length - 4].getBoundingClientRect().left - 4;
+  if (r.left < left) box.scrollLeft -= left - r.left;
+  else if (r.right > right) box.scrollLeft += r.right - right;
 }
 
 /**
@@ -386,7 +420,10 @@ function SidewaysScroll({ children }: { children: ReactNode }) {
       ref={box}
       data-testid="results-scroll"
       data-sideways={sideways || undefined}
-      className={sideways ? "max-h-[calc(100vh-10rem)] overflow-auto [--head-top:0px]" : ""}
+      // A cell brought into view sideways stops clear of the columns that stay in place (the
+      // scroll padding); a focused field too (the browser's own scroll does not keep to it).
+      className={sideways ? "max-h-[calc(100vh-10rem)] scroll-pr-[29rem] scroll-pl-[17rem] overflow-auto [--head-top:0px]" : ""}
+      onFocusCapture={(event) => revealBetweenStuck(event.currentTarget, event.target)}
     >
       {children}
     </div>

@@ -20,7 +20,7 @@ import { ProgrammePicker } from "../classes/pickers";
 import { handFocus } from "./handover";
 import { findByNumber, JumpBox } from "./JumpBox";
 import { MarkInput } from "./MarkInput";
-import { asideSummary, inLanguage, riderAddress, riderKey, stepFrom, whoOf, type Judge, type SheetRider, type SheetsView } from "./sheetsModel";
+import { asideSummary, inLanguage, programmeHead, riderAddress, riderKey, stepFrom, whoOf, type Judge, type SheetRider, type SheetsView } from "./sheetsModel";
 import { SendSheetDialog } from "./SendSheetDialog";
 import { StatusSelect } from "./StatusSelect";
 
@@ -276,7 +276,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
               <div className="min-w-0">
                 <div className="font-semibold">{current.rider}</div>
                 <div className="text-sm text-ink-3">
-                  {[current.horse, `${programme.name} ${inLanguage(lang, programme.title_fr, programme.title_de, programme.title_it)}`.trim()].filter(Boolean).join(" · ")}
+                  {[current.horse, programmeHead(programme.name, inLanguage(lang, programme.title_fr, programme.title_de, programme.title_it))].filter(Boolean).join(" · ")}
                 </div>
               </div>
               <span className="text-lg font-semibold tabular-nums" data-testid="sheet-percentage">

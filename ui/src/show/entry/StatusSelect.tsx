@@ -56,7 +56,8 @@ export function StatusSelect({ value, options, disabled, choose, move, register 
         <DropdownMenu.Content
           align="start"
           sideOffset={4}
-          className="z-50 min-w-40 rounded-xl border border-line bg-surface p-1 text-ink shadow-lg"
+          collisionPadding={8}
+          className="z-50 max-h-[var(--radix-dropdown-menu-content-available-height)] min-w-40 overflow-y-auto rounded-xl border border-line bg-surface p-1 text-ink shadow-lg"
         >
           <DropdownMenu.RadioGroup value={value} onValueChange={(next) => next !== value && choose(next)}>
             {options.map((option) => (

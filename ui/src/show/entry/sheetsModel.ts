@@ -102,6 +102,12 @@ export function inLanguage(language: string, fr: string, de: string, it: string)
   return fr;
 }
 
+/** A programme as its head names it: the code and the title, once when the title is the code itself. */
+export function programmeHead(name: string, title: string): string {
+  const shown = title.trim();
+  return shown === "" || shown === name.trim() ? name : `${name} ${shown}`;
+}
+
 export type Step = { judge: number; row: number } | "next rider" | null;
 
 /** Where a move from a mark goes: the next judge's first row past the last row, the previous judge's last row before the first, the next rider past the last judge. */

@@ -64,4 +64,12 @@ std::uint64_t class_starter_count(const ShowState& state, const std::string& cla
 // `Failure` "unknown class {}" or with the text of a failed input.
 RankedClass rank_class_results(const ShowState& state, const std::string& class_id);
 
+// In a full driving event (dressage, marathon and cones without a derby) a
+// competitor out of a phase counts 1.25 times the largest value of those
+// ranked in it (`ranking`, the phase's own ranking), 0 when none is; none in
+// any other class, where an out competitor is out of the total.
+std::optional<Decimal> phase_substitute_value(const ShowState& state, const Class& parent,
+                                              const std::string& phase_id,
+                                              const RankedClass& ranking);
+
 }  // namespace corvano::show

@@ -67,9 +67,18 @@ scoring::DrivingCombination class_driving_phase_check(const ShowState& state, co
 // The phases of the class are added up by their ranks.
 bool class_phase_kinds(const ShowState& state, const Class& cls);
 
+// The class is a phase of a full driving event: a "CA" class of dressage,
+// marathon and cones without a derby.
+bool class_in_full_driving_event(const ShowState& state, const Class& cls);
+
 // The cones rule of the class: its setting, or `a` without one and in a
-// phase of a dressage, marathon and cones class.
+// phase of a full driving event.
 ConesKind class_cones_kind(const ShowState& state, const Class& cls);
+
+// The cones time faults are counted to the hundredth (international rule):
+// the class's setting, and always in a phase of a full driving event, which
+// is driven under the international rule whatever a show stored before.
+bool class_cones_international(const ShowState& state, const Class& cls);
 
 // An entry id written as text: an optional "+", then digits only, in range.
 std::optional<std::uint64_t> entry_id_of_text(std::string_view text);

@@ -68,8 +68,11 @@ struct ConesRoundFigures {
 // The entry's rounds (from 1 to the setting `rounds`, 1 when absent; a round
 // without any of "zeit_<r>", "hindernis_<r>", "andere_<r>" is not ridden)
 // against the allowed time of its licence plus its turnout's bonus. Throws
-// a `Failure` "entry {}: no allowed time for round {}" when a rule that needs
-// it finds none.
+// a `Failure` naming the class, the starter's start number and name, the
+// round and the licence ("class {} cones, start number {} {}: no allowed time
+// for round {} and licence {}; set it in the cones settings", or without
+// the start number, or "...: the driver holds none of the class's licences")
+// when a rule that needs an allowed time finds none.
 std::vector<ConesRoundFigures> driving_round_results(const ShowState& state, const Class& cls,
                                                      const Entry& entry,
                                                      const std::map<std::string, Decimal>& values);

@@ -22,11 +22,16 @@ struct OverallPhase {
   std::string kind;  // the phase kind's written name
   std::string date;
   std::uint64_t results = 0;  // as the phase's class row counts them
+  // Why the phase cannot be ranked yet: it adds nothing to the totals until
+  // what its message names is set.
+  std::optional<std::string> error;
 };
 
 // What one phase gives one competitor.
 struct OverallCell {
-  std::optional<base::Decimal> value;  // what the phase adds to the total
+  // What the phase adds to the total; for a competitor out of a phase of a
+  // full driving event, the substitute value that the total counts.
+  std::optional<base::Decimal> value;
   std::optional<std::uint32_t> rank;
   bool out = false;
   std::optional<std::string> reason;
@@ -35,7 +40,10 @@ struct OverallCell {
 };
 
 struct OverallLine {
-  std::uint64_t entry = 0;
+  std::uint64_t entry = 0;  // 0 on a team's line
+  // A team driving class is ranked by teams: a line per team, its name as
+  // the rider and its members' names under it as the horse.
+  bool team = false;
   std::optional<std::uint32_t> rank;
   bool placed = false;
   std::optional<std::uint32_t> start_number;
@@ -54,11 +62,15 @@ struct OverallView {
   std::vector<OverallLine> lines;
   bool rank_points = false;
   std::uint64_t placed_count = 0;
+  // Why the class itself has no overall ranking; its lines then hold the
+  // competitors of the phases that can be ranked, without rank or total.
+  std::optional<std::string> ranking_error;
 };
 
-// Throws "unknown class {}" (the id), "class {} has no phases" (its number)
-// or the failure of the parent class's ranking. A phase that is missing or
-// cannot be ranked leaves its cells empty.
+// Throws "unknown class {}" (the id) or "class {} has no phases" (its
+// number). A phase that is missing or cannot be ranked leaves its cells
+// empty (its `error` says why it cannot); when the class itself cannot be
+// ranked, `ranking_error` says why.
 OverallView build_overall_view(const show::ShowState& state, std::string_view class_id);
 
 }  // namespace corvano::views

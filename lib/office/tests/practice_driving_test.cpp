@@ -1,0 +1,165 @@
+// The practice show's combined driving class 10 scored through `Office::call`
+// as the page sends it, every figure worked out by hand: the driven dressage
+// from two judges' sheets, the marathon against its allowed times, the cones
+// by the international rule that a full event drives under (also when the
+// show stored the national one), and the overall sums with the substitute
+// value of a driver eliminated in the cones, which her cell carries.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "corvano/show/master_programme.hpp"
+#include "practice_fixture.hpp"
+
+namespace corvano::office::testing::practice_driving {
+namespace {
+
+class PracticeDriving : public PracticeShowTest {
+ protected:
+  // The phase of class 10 of the kind.
+  std::string phase(const std::string& parent, show::PhaseKind kind) {
+    const show::ShowState now = state();
+    for (const std::string& id : now.classes.at(parent).phases) {
+      if (now.classes.at(id).phase->kind == kind) return id;
+    }
+    ADD_FAILURE() << "no phase";
+    return {};
+  }
+
+  // A value of the ranking line of the entry.
+  json ranked(const std::string& class_id, std::uint64_t entry, const char* key) {
+    const json ranking = ok("ranking", args({{"class", class_id}}));
+    for (const json& line : ranking.at("lines")) {
+      if (line.at("id") == std::to_string(entry)) return line.at(key);
+    }
+    return "no line";
+  }
+};
+
+TEST_F(PracticeDriving, ClassTenScoredAsTheRulesSay) {
+  std::optional<std::uint64_t> published;
+  for (const auto& [id, row] : state().published_classes) {
+    if (row.discipline == "CA" && row.number == "10") published = id;
+  }
+  ASSERT_TRUE(published);
+  const std::string parent = ok("set_up_class", args({{"published", *published}})).at("class");
+  const std::string dressage = phase(parent, show::PhaseKind::Dressage);
+  const std::string marathon = phase(parent, show::PhaseKind::Marathon);
+  const std::string cones = phase(parent, show::PhaseKind::Cones);
+  const std::vector<std::string> judges =
+      add_federation_judges(office(), show_, dressage, {"C", "E"});
+
+  const show::ShowState set_up = state();
+  const show::ParsedProgramme test = show::master_programme_from_json(
+      set_up.programmes.at(*set_up.classes.at(dressage).programme));
+  std::vector<std::uint64_t> drivers;
+  for (const show::Start& start : set_up.start_lists.at(dressage)) drivers.push_back(start.entry);
+  ASSERT_GE(drivers.size(), 4u);
+  drivers.resize(4);
+
+  // Dressage: every movement marked alike by each judge; a judge's value is
+  // 160 less the marks on the 160 scale (all 7: 48, all 8: 32, all 6: 64),
+  // the driver's the mean of the judges'.
+  const char* marks[4][2] = {{"7", "8"}, {"7", "7"}, {"8", "8"}, {"6", "6"}};
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    for (std::size_t j = 0; j < judges.size(); ++j) {
+      json sheet = json::object();
+      for (const show::ProgrammeMovement& movement : test.movements)
+        sheet[movement.number] = marks[i][j];
+      ok("edit_sheet",
+         args(
+             {{"class", dressage}, {"entry", drivers[i]}, {"judge", judges[j]}, {"marks", sheet}}));
+    }
+  }
+  const char* dressage_values[] = {"40", "48", "32", "64"};
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    EXPECT_EQ(ranked(dressage, drivers[i], "faults"), dressage_values[i]) << i;
+  }
+
+  // Marathon: A allowed 20:00, B 30:00, 0.25 a started second over them; the
+  // obstacles' times summed exactly at 0.25, rounded, with their penalties;
+  // the obstacles' neutralised time deducted from B.
+  ok("set_class_details",
+     args(
+         {{"class", marathon},
+          {"driving",
+           {{"a_allowed", "1200"}, {"b_allowed", "1800"}, {"obstacles", 5}, {"factor", "0.25"}}}}));
+  const json sections[4] = {
+      // A 1210.5 s: 11 started seconds, 2.75; obstacles 100.5 s: 25.13, and 5.
+      {{"a_start", "36000"},
+       {"a_finish", "37210.5"},
+       {"b_start", "38000"},
+       {"b_finish", "39800"},
+       {"h1_time", "60"},
+       {"h2_time", "40.5"},
+       {"h2_penalties", "5"}},
+      {{"a_start", "36000"},
+       {"a_finish", "37200"},
+       {"b_start", "38000"},
+       {"b_finish", "39790"},
+       {"h1_time", "50"}},
+      // B 1801 s less 2 s neutralised in obstacle 1: within the allowed time.
+      {{"a_start", "36000"},
+       {"a_finish", "37199"},
+       {"b_start", "38000"},
+       {"b_finish", "39801"},
+       {"h1_time", "30"},
+       {"h1_neutralised", "2"}},
+      {{"a_start", "36000"},
+       {"a_finish", "37300"},
+       {"b_start", "38000"},
+       {"b_finish", "39800"},
+       {"h1_time", "100"}}};
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    ok("edit_result", args({{"class", marathon}, {"entry", drivers[i]}, {"values", sections[i]}}));
+  }
+  const char* marathon_values[] = {"32.88", "12.50", "7.50", "50.00"};
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    EXPECT_EQ(ranked(marathon, drivers[i], "faults"), marathon_values[i]) << i;
+  }
+
+  // Cones of a full event, stored with the national rule as a show of before
+  // holds it: scored by the international one, 0.5 a second of the exact
+  // excess over 2:30 (7.20 s: 3.60; 10.5 s: 5.25, where the national rule
+  // gives 4 and 5.5).
+  ok("set_class_details", args({{"class", cones},
+                                {"driving",
+                                 {{"cones", "a"},
+                                  {"rounds", 1},
+                                  {"international", false},
+                                  {"allowed", {{"1:FA", "150"}, {"1:FB", "150"}}}}}}));
+  const json rounds[3] = {
+      {{"zeit_1", "157.20"}, {"hindernis_1", "3"}}, {{"zeit_1", "150"}}, {{"zeit_1", "160.5"}}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    ok("edit_result", args({{"class", cones}, {"entry", drivers[i]}, {"values", rounds[i]}}));
+  }
+  ok("edit_result", args({{"class", cones}, {"entry", drivers[3]}, {"out", 1}}));
+  const char* cones_values[] = {"6.60", "0", "5.25"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ranked(cones, drivers[i], "faults"), cones_values[i]) << i;
+  }
+
+  // The overall sums; the eliminated driver counts 1.25 × 6.60 = 8.25 in the
+  // cones and ranks after the others: 64 + 50 + 8.25.
+  const json overall = ok("overall", args({{"class", parent}}));
+  EXPECT_EQ(overall.at("ranking_error"), nullptr);
+  std::size_t at_cones = 0;
+  while (overall.at("phases")[at_cones].at("kind") != "cones") ++at_cones;
+  const char* totals[] = {"79.48", "60.50", "44.75", "122.25"};
+  const std::uint32_t ranks[] = {3, 2, 1, 4};
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    const auto line = std::ranges::find_if(
+        overall.at("lines"), [&](const json& l) { return l.at("entry") == drivers[i]; });
+    ASSERT_NE(line, overall.at("lines").end()) << i;
+    EXPECT_EQ(line->at("total"), totals[i]) << i;
+    EXPECT_EQ(line->at("rank"), ranks[i]) << i;
+    if (i == 3) {
+      EXPECT_EQ(line->at("cells")[at_cones].at("out"), true);
+      EXPECT_EQ(line->at("cells")[at_cones].at("value"), "8.25");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvano::office::testing::practice_driving
