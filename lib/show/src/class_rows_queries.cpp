@@ -28,6 +28,11 @@ std::size_t letter_position(const Assignment& judge, std::string_view order) {
   return at == std::string_view::npos ? 5 : at;
 }
 
+std::string joined_name(const std::string& first, const std::string& last) {
+  if (first.empty() || last.empty()) return first + last;
+  return first + " " + last;
+}
+
 }  // namespace
 
 std::string_view phase_discipline_code(PhaseKind kind) {
@@ -274,6 +279,32 @@ std::optional<Decimal> driven_movements_score(const ShowState& state, const Clas
     sheets.push_back(sheet == state.sheets.end() ? nullptr : &sheet->second.marks);
   }
   return base::mean_decimals(scoring::driven_movements_totals(sheets, movements));
+}
+
+std::string rider_full_name(const ShowState& state, const Entry& entry) {
+  if (entry.rider_on_entry) {
+    return joined_name(entry.rider_on_entry->first_name, entry.rider_on_entry->last_name);
+  }
+  const auto person = state.persons.find(entry.rider);
+  if (person == state.persons.end()) return std::to_string(entry.rider);
+  return joined_name(person->second.first_name, person->second.last_name);
+}
+
+std::optional<std::uint32_t> start_number_in(const ShowState& state, const Class& cls,
+                                             std::uint64_t entry) {
+  const auto list = state.start_lists.find(cls.id);
+  if (list == state.start_lists.end()) return std::nullopt;
+  for (const Start& start : list->second) {
+    if (start.entry == entry) return start.start_number;
+  }
+  return std::nullopt;
+}
+
+std::string starter_in_class(const ShowState& state, const Class& cls, const Entry& entry) {
+  const std::string name = rider_full_name(state, entry);
+  const auto number = start_number_in(state, cls, entry.id);
+  if (!number) return name;
+  return "start number " + std::to_string(*number) + " " + name;
 }
 
 }  // namespace corvano::show

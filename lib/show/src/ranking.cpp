@@ -35,16 +35,18 @@ RankedRow ranked_row(std::string id, OptionalPlace place, bool team, bool placea
 
 // --- Dressage
 
-template <typename Totalled>
+// Totals every row; a sheet that cannot be totalled fails naming its row
+// by `named(row)`.
+template <typename Named, typename Totalled>
 std::vector<DressageTotals> collect_totals(const std::vector<scoring::DressageCompetitor>& rows,
-                                           std::string_view error_text, Totalled&& totalled) {
+                                           Named&& named, Totalled&& totalled) {
   std::vector<DressageTotals> totals;
   totals.reserve(rows.size());
   for (const auto& row : rows) {
     try {
       totals.push_back(totalled(row));
     } catch (const scoring::DressageError& error) {
-      base::fail(error_text, row.id, error.message());
+      base::fail("{}: {}", named(row), error.message());
     }
   }
   return totals;
@@ -72,8 +74,14 @@ std::vector<RankedRow> dressage_rows(const std::vector<DressageTotals>& totals, 
 
 PipelineRows rank_input(const RankingInput::Dressage& input, const RankOptions&) {
   const auto judge_count = static_cast<std::uint32_t>(input.judges.size());
+  // The secretary knows a starter by start number and name, never by the
+  // entry's id.
+  const auto starter = [&](const scoring::DressageCompetitor& row) {
+    const auto found = input.row_starters.find(row.id);
+    return found == input.row_starters.end() ? "entry " + row.id : found->second;
+  };
   const auto totals =
-      collect_totals(input.rows, "entry {}: {}", [&](const scoring::DressageCompetitor& row) {
+      collect_totals(input.rows, starter, [&](const scoring::DressageCompetitor& row) {
         const auto own = input.row_programmes.find(row.id);
         const scoring::DressageProgramme& programme =
             own == input.row_programmes.end() ? input.programme : own->second;
@@ -84,8 +92,9 @@ PipelineRows rank_input(const RankingInput::Dressage& input, const RankOptions&)
 }
 
 PipelineRows rank_input(const RankingInput::DressageTeams& input, const RankOptions&) {
-  const auto totals =
-      collect_totals(input.rows, "team {}: {}", [&](const scoring::DressageCompetitor& row) {
+  const auto totals = collect_totals(
+      input.rows, [](const scoring::DressageCompetitor& row) { return "team " + row.id; },
+      [&](const scoring::DressageCompetitor& row) {
         return scoring::dressage_team_sheet_totals(input.programme, row, input.judges,
                                                    input.team_mode);
       });

@@ -131,6 +131,11 @@ RankingInput collect_dressage_rows(const ShowState& state, const Class& cls,
     row.name = horse_name(state, *entry.entry).value_or("");
     row.sheets = sheets_of(state.sheets, cls.id, entry.entry->id);
     row.out = entry.result->out.has_value();
+    // Named as the page's messages know a starter: by start number and name,
+    // or as "rider …" before the list is numbered.
+    std::string starter = starter_in_class(state, cls, *entry.entry);
+    if (!start_number_in(state, cls, entry.entry->id)) starter = "rider " + starter;
+    input.row_starters.insert_or_assign(row.id, std::move(starter));
     input.rows.push_back(std::move(row));
   }
   return RankingInput{std::move(input)};

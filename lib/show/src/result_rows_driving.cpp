@@ -42,31 +42,6 @@ std::optional<std::string> turnout_of(const Entry& entry) {
   return std::nullopt;
 }
 
-std::string joined_name(const std::string& first, const std::string& last) {
-  if (first.empty() || last.empty()) return first + last;
-  return first + " " + last;
-}
-
-// The rider's name as the start list shows it.
-std::string rider_full_name(const ShowState& state, const Entry& entry) {
-  if (entry.rider_on_entry) {
-    return joined_name(entry.rider_on_entry->first_name, entry.rider_on_entry->last_name);
-  }
-  const auto person = state.persons.find(entry.rider);
-  if (person == state.persons.end()) return std::to_string(entry.rider);
-  return joined_name(person->second.first_name, person->second.last_name);
-}
-
-std::optional<std::uint32_t> start_number_in(const ShowState& state, const Class& cls,
-                                             std::uint64_t entry) {
-  const auto list = state.start_lists.find(cls.id);
-  if (list == state.start_lists.end()) return std::nullopt;
-  for (const Start& start : list->second) {
-    if (start.entry == entry) return start.start_number;
-  }
-  return std::nullopt;
-}
-
 // A round that needs an allowed time has none: the message names the class,
 // the starter by start number and name, and the licence whose allowed time is
 // missing, so that the secretary knows which cell of the settings to fill.

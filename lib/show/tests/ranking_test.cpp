@@ -171,6 +171,23 @@ TEST(RankClass, DressageTotalsErrorNamesTheCompetitor) {
   } catch (const base::Failure& failure) {
     EXPECT_EQ(failure.message(), "entry a: NoJudges");
   }
+  // As the show names its starters: by start number and name, or by name
+  // before the list is numbered; never by the entry's id.
+  input.row_starters = {{"a", "rider Anna Muster"}, {"5", "start number 12 Beat Muster"}};
+  try {
+    rank_class({input}, {});
+    FAIL();
+  } catch (const base::Failure& failure) {
+    EXPECT_EQ(failure.message(), "rider Anna Muster: NoJudges");
+  }
+  input.judges = one_judge_class({{"a", "80"}}).judges;
+  try {
+    rank_class({input}, {});
+    FAIL();
+  } catch (const base::Failure& failure) {
+    EXPECT_EQ(failure.message(),
+              R"(start number 12 Beat Muster: UnknownMovement { judge: "j", movement: "9" })");
+  }
 }
 
 TEST(RankClass, HandRanks) {

@@ -116,6 +116,8 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["entry {} does not start in class {}", "Ce cavalier ne prend pas le départ dans l’épreuve {2}.", "Dieser Reiter startet nicht in Prüfung {2}.", "Questo cavaliere non parte nella gara {2}."],
   ["entry {} exists", "L’inscription {1} existe déjà.", "Die Nennung {1} gibt es bereits.", "L’iscrizione {1} esiste già."],
   ["entry {}: {}", "Inscription {1} : {2}", "Nennung {1}: {2}", "Iscrizione {1}: {2}"],
+  ["start number {} {}: {}", "N° {1} {2} : {3}.", "Nr. {1} {2}: {3}.", "N. {1} {2}: {3}."],
+  ["rider {}: {}", "{1} : {2}.", "{1}: {2}.", "{1}: {2}."],
   ["eventing classes are not divided", "Les épreuves de concours complet ne se divisent pas.", "Vielseitigkeitsprüfungen werden nicht unterteilt.", "Le gare di concorso completo non si dividono."],
   ["getOffizielle: no officials in the response", "Redaz Ozaruzevez n’a envoyé aucun officiel.", "Redaz Ozaruzevez hat keine Offiziellen gesendet.", "Redaz Ozaruzevez non ha inviato ufficiali."],
   ["getStammdaten: no master data in the response", "Redaz Ozaruzevez n’a pas envoyé de données de base.", "Redaz Ozaruzevez hat keine Stammdaten gesendet.", "Redaz Ozaruzevez non ha inviato dati di base."],

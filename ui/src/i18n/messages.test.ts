@@ -47,6 +47,8 @@ describe("message translation", () => {
     ["line 2: starter 17 Anna Muster does not start (withdrawn from the entry list), row not read", "de", "Zeile 2: Starter 17 Anna Muster startet nicht (von der Nennliste zurückgezogen): Zeile nicht gelesen"],
     ['line 4: Zeit NP: not a number: "1:2"', "it", 'Riga 4, Zeit NP: Non è un numero: "1:2"'],
     ["The event's officials and entry counts were not updated at Redaz Ozaruzevez. Redaz Ozaruzevez could not be reached: Couldn't connect to server", "de", "Die Offiziellen und Nennungszahlen der Veranstaltung wurden bei Redaz Ozaruzevez nicht aktualisiert: Redaz Ozaruzevez war nicht erreichbar: Der Server ist nicht erreichbar: Bitte die Internetverbindung prüfen"],
+    ["start number 12 Anna Muster: NoJudges", "fr", "N° 12 Anna Muster : Aucun juge n’a noté."],
+    ["rider Anna Muster: NoJudges", "de", "Anna Muster: Kein Richter hat benotet."],
     ["assignment 5: its dressage phase 61 is not a class of the show, it stays with class 60", "fr", "Attribution 5 : sa phase de dressage 61 n’est pas une épreuve du concours, elle reste à l’épreuve 60."],
   ] as const)("%j in %s", (message, language, expected) => {
     expect(translateMessage(message, language)).toBe(expected);

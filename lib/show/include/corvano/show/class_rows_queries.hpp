@@ -55,6 +55,19 @@ std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state,
                                                     const std::string& class_id,
                                                     std::uint64_t entry_id);
 
+// The rider's name as the start list shows it ("first last"; the person's
+// id when the show holds no name).
+std::string rider_full_name(const ShowState& state, const Entry& entry);
+
+// The entry's start number in the class's start list, once it is numbered.
+std::optional<std::uint32_t> start_number_in(const ShowState& state, const Class& cls,
+                                             std::uint64_t entry);
+
+// The starter as a message names her to the secretary: "start number 12
+// Anna Muster", or the rider's name alone before the list is numbered; never
+// the entry's internal id.
+std::string starter_in_class(const ShowState& state, const Class& cls, const Entry& entry);
+
 // The class is a phase of a combined driving ("CA") class.
 bool class_is_driving(const ShowState& state, const Class& cls);
 

@@ -36,6 +36,9 @@ struct RankingInputDressage {
   // In a class whose riders choose their programme: the programme of each row
   // that rides another than `programme`, by row id.
   std::map<std::string, scoring::DressageProgramme> row_programmes;
+  // How a message names each row's starter ("start number 12 Anna Muster",
+  // "rider Anna Muster"), by row id; a row without one is named by its id.
+  std::map<std::string, std::string> row_starters;
 };
 
 // A team of a class: its id and its members' entry ids, in team order.
