@@ -159,19 +159,38 @@ async function relayTo(address) {
 
 // Clicks the first element of the selector once it is there.
 export async function clickFirst(app, css) {
-  const element = await waitUntil(css, () => app.session.find(css));
-  await app.session.click(element);
+  await clickFound(app, css, () => app.session.find(css));
+}
+
+// Clicks what `find` finds once it finds it. A list that draws itself again
+// between the find and the click (search results coming in as they are
+// typed) leaves a stale element: it is found again and clicked then.
+async function clickFound(app, what, find) {
+  await waitUntil(`${what} clicked`, async () => {
+    const element = await find();
+    if (!element) return false;
+    try {
+      await app.session.click(element);
+      return true;
+    } catch (failure) {
+      if (/stale element/i.test(failure.message)) return false;
+      throw failure;
+    }
+  });
 }
 
 // Clicks the first element of the selector whose text holds `text`, once there is one.
 export async function clickReading(app, css, text) {
-  const element = await waitUntil(`${css} reading ${text}`, async () => {
+  await clickFound(app, `${css} reading ${text}`, async () => {
     for (const candidate of await app.session.findAll(css)) {
-      if ((await app.session.text(candidate)).includes(text)) return candidate;
+      try {
+        if ((await app.session.text(candidate)).includes(text)) return candidate;
+      } catch (failure) {
+        if (!/stale element/i.test(failure.message)) throw failure;
+      }
     }
     return false;
   });
-  await app.session.click(element);
 }
 
 // The command line of a process, or null once it has ended (a process that

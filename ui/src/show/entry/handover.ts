@@ -6,12 +6,16 @@
 // in order, as if typed there: a mark and Enter typed ahead land in the next movement and go on.
 
 /** Whether the focus waits for the next field, holding the keys typed meanwhile. */
-let waiting: { find(): HTMLElement | null | undefined; then?(field: HTMLElement): void; keys: KeyboardEvent[]; timer: number; tries: number } | null = null;
+let waiting: { find(): HTMLElement | null | undefined; then?(field: HTMLElement): void; keys: KeyboardEvent[]; timer: number; since: number } | null = null;
 /** The keys this module hands on itself, which it must not hold again. */
 const handed = new WeakSet<Event>();
 
-/** How long the focus waits for a field that is not on screen yet, in frames, before it gives up. */
-const FRAMES = 60;
+/**
+ * How long the focus waits for a field that is not on screen yet, in milliseconds, before it gives
+ * up. Counted in time, not frames: on a loaded machine the render that brings the next field can
+ * take well over a second's worth of frames, and the keys held for it must not be lost meanwhile.
+ */
+const PATIENCE = 5_000;
 
 function stopWaiting() {
   if (!waiting) return;
@@ -34,7 +38,7 @@ function arrive() {
   const field = waiting.find();
   if (!field?.isConnected) {
     // The field comes with the next render: look again at the next frame.
-    if (++waiting.tries > FRAMES) return stopWaiting();
+    if (performance.now() - waiting.since > PATIENCE) return stopWaiting();
     window.requestAnimationFrame(arrive);
     return;
   }
@@ -97,7 +101,7 @@ export function handFocus(find: () => HTMLElement | null | undefined, delay: num
     replay(earlier);
     return;
   }
-  waiting = { find, then, keys: earlier, timer: window.setTimeout(arrive, delay), tries: 0 };
+  waiting = { find, then, keys: earlier, timer: window.setTimeout(arrive, delay), since: performance.now() };
   window.addEventListener("keydown", holdKey, true);
   window.addEventListener("mousedown", stopWaiting, true);
 }
