@@ -366,10 +366,12 @@ export function ResultsEntry({ classId }: { classId: string }) {
 // starts on the left, the status, rank, penalties and time on the right. Each has a fixed width so
 // that the next one sticks where it ends.
 const STICKY = "sticky z-[1] bg-bg";
+// The left columns take fixed widths (which their offsets need) only while the table scrolls
+// sideways: a table that fits keeps the narrower widths of its own and goes on fitting.
 const STICKY_LEFT = [
-  `${STICKY} left-0 w-10 min-w-10 max-w-10`,
-  `${STICKY} left-10 w-14 min-w-14 max-w-14`,
-  `${STICKY} left-24 w-44 min-w-44 max-w-44 truncate border-r border-line`,
+  `${STICKY} left-0 group-data-[sideways]:w-10 group-data-[sideways]:min-w-10 group-data-[sideways]:max-w-10`,
+  `${STICKY} group-data-[sideways]:left-10 group-data-[sideways]:w-14 group-data-[sideways]:min-w-14 group-data-[sideways]:max-w-14`,
+  `${STICKY} group-data-[sideways]:left-24 border-r border-line`,
 ];
 const STICKY_RIGHT = [
   `${STICKY} right-[20rem] w-36 min-w-36 max-w-36 border-l border-line`,
@@ -422,7 +424,7 @@ function SidewaysScroll({ children }: { children: ReactNode }) {
       data-sideways={sideways || undefined}
       // A cell brought into view sideways stops clear of the columns that stay in place (the
       // scroll padding); a focused field too (the browser's own scroll does not keep to it).
-      className={sideways ? "max-h-[calc(100vh-10rem)] scroll-pr-[29rem] scroll-pl-[17rem] overflow-auto [--head-top:0px]" : ""}
+      className={sideways ? "group max-h-[calc(100vh-10rem)] scroll-pr-[29rem] scroll-pl-[17rem] overflow-auto [--head-top:0px]" : "group"}
       onFocusCapture={(event) => revealBetweenStuck(event.currentTarget, event.target)}
     >
       {children}
