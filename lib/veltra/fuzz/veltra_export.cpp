@@ -83,9 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const veltra::VeltraExport file = veltra::read_veltra_export(fuzz::input_text(data, size));
     (void)veltra::veltra_event_keys(file);
     std::size_t imported = 0;
-    for (const veltra::VeltraEventSummary& summary : veltra::list_veltra_events(file)) {
-      (void)veltra::find_veltra_event(file, summary.id);
+    const std::vector<veltra::VeltraEventSummary> events = veltra::list_veltra_events(file);
+    // The office looks up the one event the secretary chose; looking up
+    // every event of a file of thousands would make this target, not the
+    // reader, quadratic. The last event is looked up too, which searches the
+    // whole table.
+    if (!events.empty()) (void)veltra::find_veltra_event(file, events.back().id);
+    for (const veltra::VeltraEventSummary& summary : events) {
       if (imported++ >= kEventsImported) continue;
+      (void)veltra::find_veltra_event(file, summary.id);
       try {
         const nlohmann::json tables = veltra::veltra_event_tables(file, summary.id);
         try {
