@@ -255,15 +255,19 @@ std::optional<int> print_helper_process_id() {
   return h.pid;
 }
 
+std::string print_data_text(const json& data, std::vector<PrintImage>& images) {
+  json copy = data;
+  extract_data_images(copy, images);
+  return copy.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 RenderedPdf render_pdf(std::uint8_t template_number, const json& data) {
   const std::optional<std::string_view> main = print_template_text(template_number);
   if (!main) base::fail("no print template {}", template_number);
-  json copy = data;
   std::vector<PrintImage> images;
-  extract_data_images(copy, images);
   json request{{"main", *main},
                {"common", common_template_text()},
-               {"data", copy.dump(-1, ' ', false, json::error_handler_t::replace)},
+               {"data", print_data_text(data, images)},
                {"images", json::array()}};
   for (const PrintImage& image : images) {
     request["images"].push_back({{"path", image.path}, {"bytes", base64_encode(image.bytes)}});
