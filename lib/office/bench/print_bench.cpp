@@ -16,8 +16,10 @@
 //
 // The first prints of the process start the helper and fill the engine's
 // caches of faces and glyphs; three prints are made before any is timed,
-// and the bare process compiles the same three first. Times are wall times;
-// the figures are medians.
+// and the bare process compiles the same three. Each print's document goes
+// to the bare process right after the print. Times are wall times; the
+// figures are medians; data_ms is the print data built and written as text
+// alone (a part of print_ms).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -129,31 +131,35 @@ void BM_PrintStartList(benchmark::State& state) {
   try {
     const std::string show = library().show_of(starters);
     std::unique_ptr<Office> office = open_office();
-    typeset::bench::BareCompiles floor;
+    typeset::bench::BareCompiler floor;
     const std::string main(*typeset::print_template_text(0));
     const std::string common(typeset::common_template_text());
     std::size_t next = 1;
     std::vector<double> prints;
+    std::vector<double> bare;
     std::vector<double> data;
+    // Prints the class, then has the bare process compile the same document.
     auto print = [&](std::size_t class_number) {
       clock_millis += 60'000;
       const json args = print_args(show, class_number);
       const auto built = std::chrono::steady_clock::now();
-      floor.add(main, common, print_data_text(*office, args));
+      const std::string text = print_data_text(*office, args);
       data.push_back(milliseconds_since(built));
       const auto start = std::chrono::steady_clock::now();
       CommandAnswer answer = office->call("print", args);
       const double ms = milliseconds_since(start);
       if (!answer.ok()) throw std::runtime_error("print: " + answer.error);
+      bare.push_back(floor.compile(main, common, text));
       return ms;
     };
     for (std::size_t i = 0; i < kWarm; ++i) print(next++);
+    bare.clear();
+    data.clear();
     for (auto _ : state) {
       if (!again && next > kClasses) throw std::runtime_error("too few classes");
       prints.push_back(print(again ? 1 : next++));
       state.SetIterationTime(prints.back() / 1000);
     }
-    const std::vector<double> bare = floor.run(kWarm);
     state.counters["print_ms"] = median(prints);
     state.counters["floor_ms"] = median(bare);
     state.counters["data_ms"] = median(data);

@@ -4,66 +4,84 @@
 // helper gets) compiled and exported to PDF by the same engine in a Node.js
 // process of its own that runs nothing else (bare_compile.js beside this
 // file): the same fonts, the three files as shadow files, `compile` and
-// `pdf`, timed in that process around the engine's calls. The documents go
-// to the bare process in the order the prints made them, the warm-up prints
-// first, so that its engine has laid out what the helper's engine had when
-// it made each print.
+// `pdf`, timed in that process around the engine's calls. The benchmark
+// hands it each document right after the print of it, the warm-up prints
+// too, so that its engine has laid out what the helper's engine had when it
+// made each print and both run under the same load of the machine.
 //
-//   BareCompiles floor;
-//   floor.add(main, common, data_text);   // once per print, in order
-//   std::vector<double> ms = floor.run(3);  // the first 3 are the warm-up
+//   BareCompiler floor;
+//   double ms = floor.compile(main, common, data_text);
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "corvano/typeset/render.hpp"
 
+extern char** environ;
+
 namespace corvano::typeset::bench {
 
-class BareCompiles {
+class BareCompiler {
  public:
-  BareCompiles() {
+  BareCompiler() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "corvano-bare-compile-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = pattern;
+    const std::string script =
+        (std::filesystem::path(print_helper_script()).parent_path().parent_path() / "bench" /
+         "bare_compile.js")
+            .string();
+    int in[2];
+    int out[2];
+    // Closed on exec: the print helper, started later, must not hold the
+    // bare process's input open.
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+      throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::string program = "node";
+    std::string argument = script;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    const int spawned = ::posix_spawnp(&pid_, "node", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    if (spawned != 0) throw std::runtime_error("the bare compile did not start");
+    to_ = ::fdopen(in[1], "w");
+    from_ = ::fdopen(out[0], "r");
   }
-  ~BareCompiles() {
+  ~BareCompiler() {
+    if (to_ != nullptr) ::fclose(to_);
+    if (from_ != nullptr) ::fclose(from_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
-  BareCompiles(const BareCompiles&) = delete;
-  BareCompiles& operator=(const BareCompiles&) = delete;
+  BareCompiler(const BareCompiler&) = delete;
+  BareCompiler& operator=(const BareCompiler&) = delete;
 
-  void add(std::string_view main, std::string_view common, std::string_view data) {
-    const std::filesystem::path folder = folder_ / std::to_string(count_++);
-    std::filesystem::create_directories(folder);
-    write(folder / "main.typ", main);
-    write(folder / "common.typ", common);
-    write(folder / "data.json", data);
-  }
-
-  // The milliseconds of each document after the first `warm`, in order.
-  std::vector<double> run(std::size_t warm) {
-    const std::filesystem::path script =
-        std::filesystem::path(print_helper_script()).parent_path().parent_path() / "bench" /
-        "bare_compile.js";
-    std::string command = "node '" + script.string() + "' " + std::to_string(warm);
-    for (std::size_t i = 0; i < count_; ++i)
-      command += " '" + (folder_ / std::to_string(i)).string() + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("the bare compile did not start");
-    std::vector<double> ms;
-    double value = 0;
-    while (std::fscanf(pipe, "%lf", &value) == 1) ms.push_back(value);
-    if (::pclose(pipe) != 0 || ms.size() + warm != count_) {
+  // The milliseconds of one compile and export of the document.
+  double compile(std::string_view main, std::string_view common, std::string_view data) {
+    write(folder_ / "main.typ", main);
+    write(folder_ / "common.typ", common);
+    write(folder_ / "data.json", data);
+    double ms = 0;
+    if (std::fprintf(to_, "%s\n", folder_.c_str()) < 0 || std::fflush(to_) != 0 ||
+        std::fscanf(from_, "%lf", &ms) != 1) {
       throw std::runtime_error("the bare compile failed");
     }
     return ms;
@@ -77,7 +95,9 @@ class BareCompiles {
   }
 
   std::filesystem::path folder_;
-  std::size_t count_ = 0;
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
 };
 
 }  // namespace corvano::typeset::bench

@@ -3,7 +3,9 @@
 // under the show's lock only while the print data is built; typesetting
 // and writing run without it. The file is written through a temporary file
 // and renamed, so a failed print never leaves a broken PDF and two prints of
-// one title never interleave (the last one wins whole).
+// one title never interleave (the last one wins whole). It is not flushed
+// to disk before the answer: a print can always be made again, and the
+// flush would cost the secretary more than typesetting a reprint.
 
 #include <ctime>
 #include <filesystem>
@@ -91,7 +93,7 @@ json print_command(Office& office, const json& args) {
   if (error) throw base::Failure(path_error_text(folder, error));
   const std::string name = typeset::sanitize_file_name(document.title);
   const fs::path path = folder / name;
-  write_file_atomically(path, pdf.bytes);
+  write_file_atomically(path, pdf.bytes, Flush::no);
   json answer{{"path", path.string()}, {"name", name}, {"pages", pdf.pages}};
   if (flag_argument(args, "inline")) answer["pdf"] = typeset::base64_encode(pdf.bytes);
   return answer;
