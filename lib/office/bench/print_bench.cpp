@@ -18,8 +18,8 @@
 // caches of faces and glyphs; three prints are made before any is timed,
 // and the bare process compiles the same three. Each print's document goes
 // to the bare process right after the print. Times are wall times; the
-// figures are medians; data_ms is the print data built and written as text
-// alone (a part of print_ms).
+// figures are medians; data_ms is the print data built alone and text_ms
+// its data.json text written alone (both parts of print_ms).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -111,12 +111,6 @@ std::unique_ptr<Office> open_office() {
       OfficeOptions{.now = [] { return clock_millis; }, .draw_state = 1, .author = "bench"});
 }
 
-// The data.json text the print helper gets for the print of `args`.
-std::string print_data_text(Office& office, const json& args) {
-  std::vector<typeset::PrintImage> images;
-  return typeset::print_data_text(print_document(office, args).data, images);
-}
-
 json print_args(const std::string& show, std::size_t class_number) {
   return {
       {"show", show}, {"what", "start_list"}, {"class", "class-" + std::to_string(class_number)}};
@@ -138,13 +132,18 @@ void BM_PrintStartList(benchmark::State& state) {
     std::vector<double> prints;
     std::vector<double> bare;
     std::vector<double> data;
+    std::vector<double> data_text;
     // Prints the class, then has the bare process compile the same document.
     auto print = [&](std::size_t class_number) {
       clock_millis += 60'000;
       const json args = print_args(show, class_number);
       const auto built = std::chrono::steady_clock::now();
-      const std::string text = print_data_text(*office, args);
+      const typeset::PrintDocument document = print_document(*office, args);
       data.push_back(milliseconds_since(built));
+      const auto written = std::chrono::steady_clock::now();
+      std::vector<typeset::PrintImage> images;
+      const std::string text = typeset::print_data_text(document.data, images);
+      data_text.push_back(milliseconds_since(written));
       const auto start = std::chrono::steady_clock::now();
       CommandAnswer answer = office->call("print", args);
       const double ms = milliseconds_since(start);
@@ -155,6 +154,7 @@ void BM_PrintStartList(benchmark::State& state) {
     for (std::size_t i = 0; i < kWarm; ++i) print(next++);
     bare.clear();
     data.clear();
+    data_text.clear();
     for (auto _ : state) {
       if (!again && next > kClasses) throw std::runtime_error("too few classes");
       prints.push_back(print(again ? 1 : next++));
@@ -163,6 +163,7 @@ void BM_PrintStartList(benchmark::State& state) {
     state.counters["print_ms"] = median(prints);
     state.counters["floor_ms"] = median(bare);
     state.counters["data_ms"] = median(data);
+    state.counters["text_ms"] = median(data_text);
     state.counters["print/floor"] = median(prints) / median(bare);
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
