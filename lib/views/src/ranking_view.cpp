@@ -12,6 +12,7 @@
 
 namespace corvano::views {
 
+using namespace std::string_view_literals;
 using show::ShowState;
 
 namespace {
@@ -74,8 +75,11 @@ std::optional<std::string> reason_name(const ShowState& state, std::optional<std
   return reason->second.name;
 }
 
-void fill_ranking_line(RankingLine& line, const show::RankedRow& row, const ShowState& state,
-                       const std::string& class_id, bool ranks_hidden) {
+namespace {
+
+// A line of the class `class_id`, which is `cls` when the show holds it.
+void fill_line(RankingLine& line, const show::RankedRow& row, const ShowState& state,
+               const std::string& class_id, const show::Class* cls, bool ranks_hidden) {
   line.id = row.id;
   line.team = row.team;
   line.horse.clear();
@@ -91,7 +95,9 @@ void fill_ranking_line(RankingLine& line, const show::RankedRow& row, const Show
     line.rider = std::move(rider.name);
     line.club = std::move(rider.club);
     line.horse = horse_name(state, *entry);
-    line.out = reason_name(state, show::entry_is_done_in_class(state, class_id, entry->id));
+    line.out = reason_name(state, cls != nullptr
+                                      ? show::entry_is_done_in_class(state, *cls, *entry)
+                                      : show::entry_is_done_in_class(state, class_id, entry->id));
   } else {
     line.rider = row.id;
   }
@@ -110,10 +116,14 @@ void fill_ranking_line(RankingLine& line, const show::RankedRow& row, const Show
   line.rank_points = row.rank_points;
 }
 
+}  // namespace
+
 RankingLine ranking_line(const show::RankedRow& row, const ShowState& state,
                          const std::string& class_id, bool ranks_hidden) {
   RankingLine line;
-  fill_ranking_line(line, row, state, class_id, ranks_hidden);
+  const auto cls = state.classes.find(class_id);
+  fill_line(line, row, state, class_id, cls == state.classes.end() ? nullptr : &cls->second,
+            ranks_hidden);
   return line;
 }
 
@@ -149,16 +159,15 @@ ClassRanking rank_for_view(const ShowState& state, const std::string& id) {
 // The view's lines in order, each filled into `line` and handed to `take`,
 // which may take its values: the next line fills every field anew.
 template <class Take>
-void walk_ranking_lines(const ShowState& state, const std::string& id,
-                        const show::RankedClassWithRows& ranking, RankingLine& line,
-                        Take&& take) {
+void walk_ranking_lines(const ShowState& state, const std::string& id, const show::Class& cls,
+                        const show::RankedClassWithRows& ranking, RankingLine& line, Take&& take) {
   const show::RankedClass& ranked = ranking.ranked;
   const show::RankingInput& input = ranking.rows;
   const bool teams = std::ranges::any_of(ranked.rows, &show::RankedRow::team);
   const bool ranks_hidden = is_team_kind(input);
   if (!teams) {
     for (const show::RankedRow& row : ranked.rows) {
-      fill_ranking_line(line, row, state, id, ranks_hidden);
+      fill_line(line, row, state, id, &cls, ranks_hidden);
       take(line);
     }
     return;
@@ -169,7 +178,7 @@ void walk_ranking_lines(const ShowState& state, const std::string& id,
   const OwnResults own = jumping_members_own_results(input);
   for (const show::RankedRow& team : ranked.rows) {
     if (!team.team) continue;
-    fill_ranking_line(line, team, state, id, ranks_hidden);
+    fill_line(line, team, state, id, &cls, ranks_hidden);
     take(line);
     if (dressage_teams != nullptr) {
       const auto members =
@@ -180,7 +189,7 @@ void walk_ranking_lines(const ShowState& state, const std::string& id,
           return !r.team && r.id == member.member;
         });
         if (row != ranked.rows.end()) {
-          fill_ranking_line(line, *row, state, id, ranks_hidden);
+          fill_line(line, *row, state, id, &cls, ranks_hidden);
           take(line);
         }
       }
@@ -189,7 +198,7 @@ void walk_ranking_lines(const ShowState& state, const std::string& id,
     for (const show::RankedRow& row : ranked.rows) {
       const show::Entry* entry = entry_of_row(state, row);
       if (entry == nullptr || entry->team != team.id) continue;
-      fill_ranking_line(line, row, state, id, ranks_hidden);
+      fill_line(line, row, state, id, &cls, ranks_hidden);
       if (const auto found = own.find(row.id); found != own.end()) {
         line.faults = found->second.first;
         line.time = found->second.second;
@@ -211,7 +220,7 @@ void append_text(std::string& out, const std::string& text) {
 
 void append_decimal(std::string& out, const std::optional<base::Decimal>& value) {
   if (!value) {
-    out += "null";
+    out += "null"sv;
     return;
   }
   out.push_back('"');
@@ -221,7 +230,7 @@ void append_decimal(std::string& out, const std::optional<base::Decimal>& value)
 
 void append_number(std::string& out, const std::optional<std::uint32_t>& value) {
   if (!value) {
-    out += "null";
+    out += "null"sv;
     return;
   }
   char digits[16];
@@ -230,12 +239,12 @@ void append_number(std::string& out, const std::optional<std::uint32_t>& value) 
 }
 
 void append_bool(std::string& out, bool value) {
-  out += value ? "true" : "false";
+  out += value ? "true"sv : "false"sv;
 }
 
 void append_values(std::string& out, const std::map<std::string, base::Decimal>& values) {
   if (values.empty()) {
-    out += "{}";
+    out += "{}"sv;
     return;
   }
   base::json::TextWriter writer(out);
@@ -244,45 +253,45 @@ void append_values(std::string& out, const std::map<std::string, base::Decimal>&
 
 // One line as its value's dump writes it: the keys in byte order.
 void append_line(std::string& out, const RankingLine& line) {
-  out += "{\"club\":";
+  out += "{\"club\":"sv;
   append_text(out, line.club);
-  out += ",\"draw\":";
+  out += ",\"draw\":"sv;
   append_bool(out, line.draw);
-  out += ",\"faults\":";
+  out += ",\"faults\":"sv;
   append_decimal(out, line.faults);
-  out += ",\"horse\":";
+  out += ",\"horse\":"sv;
   append_text(out, line.horse);
-  out += ",\"id\":";
+  out += ",\"id\":"sv;
   append_text(out, line.id);
-  out += ",\"judge_percentages\":";
+  out += ",\"judge_percentages\":"sv;
   append_values(out, line.judge_percentages);
-  out += ",\"judges\":";
+  out += ",\"judges\":"sv;
   append_values(out, line.judges);
-  out += ",\"manual\":";
+  out += ",\"manual\":"sv;
   append_bool(out, line.manual);
-  out += ",\"out\":";
+  out += ",\"out\":"sv;
   if (line.out) {
     append_text(out, *line.out);
   } else {
-    out += "null";
+    out += "null"sv;
   }
-  out += ",\"part_a\":";
+  out += ",\"part_a\":"sv;
   append_decimal(out, line.part_a);
-  out += ",\"part_b\":";
+  out += ",\"part_b\":"sv;
   append_decimal(out, line.part_b);
-  out += ",\"percentage\":";
+  out += ",\"percentage\":"sv;
   append_decimal(out, line.percentage);
-  out += ",\"placed\":";
+  out += ",\"placed\":"sv;
   append_bool(out, line.placed);
-  out += ",\"rank\":";
+  out += ",\"rank\":"sv;
   append_number(out, line.rank);
-  out += ",\"rank_points\":";
+  out += ",\"rank_points\":"sv;
   append_number(out, line.rank_points);
-  out += ",\"rider\":";
+  out += ",\"rider\":"sv;
   append_text(out, line.rider);
-  out += ",\"team\":";
+  out += ",\"team\":"sv;
   append_bool(out, line.team);
-  out += ",\"time\":";
+  out += ",\"time\":"sv;
   append_decimal(out, line.time);
   out.push_back('}');
 }
@@ -296,7 +305,7 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
   view.class_row = build_class_row(state, *ranked.cls);
   view.placed_count = ranked.ranking.ranked.placed_count;
   RankingLine line;
-  walk_ranking_lines(state, id, ranked.ranking, line,
+  walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line,
                      [&](RankingLine& filled) { view.lines.push_back(std::move(filled)); });
   view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
   return view;
@@ -313,25 +322,25 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   // About what a rider's line takes, so that the text grows once or twice.
   text.reserve(1024 + 320 * ranked.ranking.ranked.rows.size());
   // The keys in byte order, as in every answer.
-  text += "{\"class\":";
+  text += "{\"class\":"sv;
   {
     json::TextWriter out(text);
     json::form_of<ClassRow>().write_value_text(&class_row, out);
   }
-  text += ",\"judge_order\":";
+  text += ",\"judge_order\":"sv;
   {
     json::TextWriter out(text);
     json::form_of<std::vector<std::string>>().write_value_text(&judge_order, out);
   }
-  text += ",\"lines\":[";
+  text += ",\"lines\":["sv;
   bool first = true;
   RankingLine line;
-  walk_ranking_lines(state, id, ranked.ranking, line, [&](const RankingLine& filled) {
+  walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line, [&](const RankingLine& filled) {
     if (!first) text.push_back(',');
     first = false;
     append_line(text, filled);
   });
-  text += "],\"placed_count\":";
+  text += "],\"placed_count\":"sv;
   text += std::to_string(ranked.ranking.ranked.placed_count);
   text.push_back('}');
   return text;

@@ -59,9 +59,6 @@ std::string ranking_view_text(const show::ShowState& state, std::string_view cla
 // and is not placed (the riders of a team class); team lines keep theirs.
 RankingLine ranking_line(const show::RankedRow& row, const show::ShowState& state,
                          const std::string& class_id, bool ranks_hidden);
-// The same into `line`, every field set anew.
-void fill_ranking_line(RankingLine& line, const show::RankedRow& row, const show::ShowState& state,
-                       const std::string& class_id, bool ranks_hidden);
 
 // The letters of the assignments in the order given, those without one
 // left out.
