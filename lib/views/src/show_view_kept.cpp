@@ -47,11 +47,6 @@ namespace {
 // again: finding what each one reaches would cost more.
 constexpr std::size_t kMostChangesNoted = 64;
 
-bool lists_entry(const std::vector<show::Start>& starts, std::uint64_t entry) {
-  return std::ranges::any_of(starts,
-                             [entry](const show::Start& start) { return start.entry == entry; });
-}
-
 template <class T, class... Kinds>
 constexpr bool kOneOf = (std::is_same_v<T, Kinds> || ...);
 
@@ -75,11 +70,12 @@ void KeptShowView::note(const show::ShowState& state, const std::vector<show::Ch
   }
 }
 
-void KeptShowView::note_entry(const show::ShowState& state, std::uint64_t entry) {
+void KeptShowView::note_entry(std::uint64_t entry) {
   entries_.insert(entry);
-  // The classes that list it now (an entry taken away leaves their lists).
-  for (const auto& [class_id, starts] : state.start_lists) {
-    if (lists_entry(starts, entry)) classes_.insert(class_id);
+  // The classes that list it (an entry taken away leaves their lists): those
+  // whose lists changed since their rows were made are noted already.
+  if (const auto listing = listing_.find(entry); listing != listing_.end()) {
+    classes_.insert(listing->second.begin(), listing->second.end());
   }
 }
 
@@ -88,9 +84,9 @@ void KeptShowView::note_change(const show::ShowState& state, const show::Change&
       [&](const auto& c) {
         using T = std::decay_t<decltype(c)>;
         if constexpr (kOneOf<T, show::EntryDelivered, show::EntryAdded>) {
-          note_entry(state, c.entry.id);
+          note_entry(c.entry.id);
         } else if constexpr (kOneOf<T, show::EntryEdited, show::EntryRemoved>) {
-          note_entry(state, c.entry);
+          note_entry(c.entry);
         } else if constexpr (std::is_same_v<T, show::ClassSet>) {
           class_records_.insert(c.class_->id);
         } else if constexpr (kOneOf<T, show::ClassRemoved, show::ClassFinalised,
@@ -233,12 +229,37 @@ void KeptShowView::recount_unplaced(const show::ShowState& state,
   }
 }
 
-ClassRow KeptShowView::row_of(const show::ShowState& state, const show::Class& cls) const {
+void KeptShowView::relist(const std::string& class_id, const std::vector<show::Start>* starts) {
+  const auto listed = listed_.find(class_id);
+  if (listed != listed_.end()) {
+    if (starts != nullptr && std::ranges::equal(listed->second, *starts, std::ranges::equal_to{},
+                                                {}, &show::Start::entry)) {
+      return;  // the same entries in the same order
+    }
+    for (const std::uint64_t entry : listed->second) {
+      const auto listing = listing_.find(entry);
+      if (listing == listing_.end()) continue;
+      listing->second.erase(class_id);
+      if (listing->second.empty()) listing_.erase(listing);
+    }
+    listed_.erase(listed);
+  }
+  if (starts == nullptr || starts->empty()) return;
+  std::vector<std::uint64_t>& entries = listed_[class_id];
+  entries.reserve(starts->size());
+  for (const show::Start& start : *starts) {
+    entries.push_back(start.entry);
+    listing_[start.entry].insert(class_id);
+  }
+}
+
+ClassRow KeptShowView::row_of(const show::ShowState& state, const show::Class& cls) {
   detail::RowCounts counts;
   if (const auto unplaced = unplaced_.find(cls.published); unplaced != unplaced_.end()) {
     counts.unplaced = unplaced->second;
   }
   const auto list = state.start_lists.find(cls.id);
+  relist(cls.id, list == state.start_lists.end() ? nullptr : &list->second);
   if (list != state.start_lists.end()) {
     const std::vector<std::uint64_t> with_results = detail::entries_with_results(state, cls.id);
     for (const show::Start& start : list->second) {
@@ -260,6 +281,8 @@ void KeptShowView::make_all(const show::ShowState& state) {
   day_rows_.clear();
   rows_made_again_.clear();
   class_keys_.clear();
+  listed_.clear();
+  listing_.clear();
   set_up_from_.clear();
   phases_of_.clear();
   facts_.reserve(state.entries.size());
@@ -280,6 +303,7 @@ void KeptShowView::make_row_again(const show::ShowState& state, const std::strin
   const auto cls = state.classes.find(class_id);
   const auto row = rows_.find(class_id);
   if (cls == state.classes.end()) {
+    relist(class_id, nullptr);
     if (row != rows_.end()) {
       rows_.erase(row);
       days_fresh_ = false;
@@ -314,14 +338,9 @@ void KeptShowView::bring_along(const show::ShowState& state) {
         published_.insert(entry->second.published);
       }
     }
-    if (!entries_.empty()) {
-      for (const auto& [class_id, starts] : state.start_lists) {
-        for (const show::Start& start : starts) {
-          if (entries_.contains(start.entry)) {
-            classes_.insert(class_id);
-            break;
-          }
-        }
+    for (const std::uint64_t id : entries_) {
+      if (const auto listing = listing_.find(id); listing != listing_.end()) {
+        classes_.insert(listing->second.begin(), listing->second.end());
       }
     }
     // The classes themselves: their published classes before and after,

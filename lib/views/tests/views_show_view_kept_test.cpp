@@ -126,6 +126,16 @@ TEST(ViewsShowViewKept, FollowsEveryKindOfChange) {
   check("parent reopened", {show::ClassReopened{"class-5", "again"}});
   check("penalty in the phase",
         {show::JuryPenaltySet{"class-5p", first_entry("class-5"), show::Decimal(2)}});
+  // An entry put on a second list, then not starting: both classes count it.
+  std::vector<show::Start> longer = state.start_lists.at("class-1");
+  show::Start second = state.start_lists.at("class-2").back();
+  second.order = static_cast<std::uint32_t>(longer.size() + 1);
+  longer.push_back(second);
+  check("an entry put on a second list",
+        {show::StartsSet{"class-1", longer, std::nullopt, {}, false}});
+  check(
+      "that entry not starting",
+      {show::EntryEdited{second.entry, show::EntryEdit{.status = show::EntryStatus::NotStarting}}});
   // Entries added, not starting, moved, removed.
   show::Entry added = state.entries.at(first_entry("class-1"));
   added.id = 999001;

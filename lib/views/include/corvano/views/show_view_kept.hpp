@@ -67,6 +67,7 @@ class KeptShowView {
   struct ClassKeys {
     std::uint64_t published = 0;
     std::optional<std::string> phase_of;
+    bool operator==(const ClassKeys&) const = default;
   };
   // A class row with its text, written when the days' text first needs it
   // (empty until then), and its place in the days.
@@ -77,15 +78,18 @@ class KeptShowView {
   };
 
   void note_change(const show::ShowState& state, const show::Change& change);
-  void note_entry(const show::ShowState& state, std::uint64_t entry);
+  void note_entry(std::uint64_t entry);
   void bring_along(const show::ShowState& state);
   void make_all(const show::ShowState& state);
   void add_entry(std::uint64_t id, const show::Entry& entry);
   void remove_entry(std::uint64_t id);
+  static ClassKeys keys_of(const show::Class& cls);
   void index_class(const std::string& id, const show::Class& cls);
   void unindex_class(const std::string& id);
   void recount_unplaced(const show::ShowState& state, const std::set<std::uint64_t>& published);
-  ClassRow row_of(const show::ShowState& state, const show::Class& cls) const;
+  // The class's row, as the state holds it; keeps which entries it lists.
+  ClassRow row_of(const show::ShowState& state, const show::Class& cls);
+  void relist(const std::string& class_id, const std::vector<show::Start>* starts);
   // Makes the class's row again (or takes it away when the state no longer
   // holds the class), keeping its place in the days.
   void make_row_again(const show::ShowState& state, const std::string& class_id);
@@ -120,6 +124,10 @@ class KeptShowView {
   // change reaches is found without a walk over the state's classes.
   std::map<std::string, ClassKeys, std::less<>> class_keys_;
   std::map<std::uint64_t, std::set<std::string>> set_up_from_;
+  // The entries each class lists, as its row was made, and the classes that
+  // list each entry (a class whose list changed since is noted already).
+  std::map<std::string, std::vector<std::uint64_t>, std::less<>> listed_;
+  std::unordered_map<std::uint64_t, std::set<std::string>> listing_;
   std::map<std::string, std::set<std::string>, std::less<>> phases_of_;
   // The published classes not set up, made again when a class is set up
   // from another published class, or one of them changed.
