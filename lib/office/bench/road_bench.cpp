@@ -2,7 +2,8 @@
 // and 300,000 operations, each set beside its floor measured in the same
 // run: an edit, a finalisation and an edit followed by the class's ranking
 // against a bare commit of one row on a copy of the same file; the show view's
-// text against writing its answer as text; and a small show's view while a
+// text against writing its answer as text; the show view right after an
+// edit against a copy of its bytes after an edit; and a small show's view while a
 // large show opens, edits or finalises, against the same view alone.
 //
 // Times are wall times of single commands through `Office::call`; the
@@ -77,7 +78,8 @@ void define_result_fields(const fs::path& file) {
       .bind(1, kBare)
       .bind(2, kDefined)
       .run();
-  if (database.changes() != 1) throw std::runtime_error("the synthetic show's import was not found");
+  if (database.changes() != 1)
+    throw std::runtime_error("the synthetic show's import was not found");
 }
 
 // A library folder with the synthetic show "big" of a given size and a
@@ -254,6 +256,58 @@ void BM_ShowView(benchmark::State& state) {
   }
 }
 
+// The view's text right after an edit of the show (the edit itself is not
+// timed): range(1) 0 the first class's time, 1 a result of its first rider,
+// 2 that rider's entry not starting and starting again; against the copy of
+// the same answer's bytes into a new text right after another such edit,
+// which is the least an answer of them costs in the same conditions (the
+// edit's commit leaves the caches cold). Through the development server
+// against a static file is app/bench's.
+void BM_ShowViewAfterAnEdit(benchmark::State& state) {
+  static constexpr const char* kWhat[] = {"class edited", "result edited", "entry edited"};
+  const int what = static_cast<int>(state.range(1));
+  state.SetLabel(kWhat[what]);
+  try {
+    Opened opened(library_of(static_cast<std::size_t>(state.range(0))));
+    Office& office = *opened.office;
+    std::uint64_t n = 0;
+    const auto edit = [&] {
+      if (what == 0) {
+        call(office, "edit_class",
+             {{"show", "big"}, {"class", kClass}, {"time", n % 2 ? "08:01" : "08:00"}});
+      } else if (what == 1) {
+        call(office, "edit_result", edit_args(n));
+      } else {
+        call(office, "edit_entry",
+             {{"show", "big"}, {"entry", kEntry}, {"not_starting", n % 2 == 0}});
+      }
+      ++n;
+    };
+    const json view = {{"show", "big"}};
+    std::string answer;
+    std::vector<double> road;
+    std::vector<double> floor;
+    for (auto _ : state) {
+      edit();
+      road.push_back(milliseconds_of([&] {
+        CommandTextAnswer text = office.call_text("show", view);
+        if (!text.ok()) throw std::runtime_error("show: " + text.error);
+        answer = std::move(*text.text);
+      }));
+      edit();
+      floor.push_back(milliseconds_of([&] {
+        std::string copy(answer.data(), answer.size());
+        benchmark::DoNotOptimize(copy);
+      }));
+      state.SetIterationTime(road.back() / 1000);
+    }
+    report(state, road, floor, "view");
+    state.counters["answer_kB"] = static_cast<double>(answer.size()) / 1024;
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
 // The small show's view, again and again, while `large` runs on another
 // thread; answers the times of the views.
 std::vector<double> small_views_during(Office& office, const std::function<void()>& large) {
@@ -341,6 +395,11 @@ BENCHMARK(BM_EditThenRanking)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowView)
     ->Apply(sizes)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowViewAfterAnEdit)
+    ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1, 2}})
     ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

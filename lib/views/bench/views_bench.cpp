@@ -84,10 +84,14 @@ void BM_ShowViewAnswerText(benchmark::State& bench) {
 }
 BENCHMARK(BM_ShowViewAnswerText)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+double milliseconds_of(const std::function<void()>& work);
+double median(std::vector<double> values);
+
 // The kept show view's text right after an edit the state took: range(1) 0
 // a result of the first class's first rider, 1 the first class's time. The
-// edit itself is not timed; the full view's text beside it is
-// BM_ShowViewText.
+// edit itself is not timed; beside the text, the copy of its bytes into a
+// new text (the least any answer of them costs), and the full view's text
+// is BM_ShowViewText.
 void BM_KeptShowViewAfterAnEdit(benchmark::State& bench) {
   static std::map<std::size_t, show::ShowState> copies;
   const auto size = static_cast<std::size_t>(bench.range(0));
@@ -98,13 +102,18 @@ void BM_KeptShowViewAfterAnEdit(benchmark::State& bench) {
   const std::string class_id = "class-1";
   const std::uint64_t entry = state.start_lists.at(class_id).front().entry;
   views::KeptShowView kept(state, "big");
+  std::vector<double> road;
+  std::vector<double> floor;
+  std::string text;
   std::uint64_t n = 0;
   for (auto _ : bench) {
-    bench.PauseTiming();
     std::vector<show::Change> changes;
     if (result) {
       changes.push_back(show::ResultEntered{
-          class_id, entry, {{"zeit_initial_1", show::Decimal(static_cast<std::int64_t>(60 + n % 30))}}, {}});
+          class_id,
+          entry,
+          {{"zeit_initial_1", show::Decimal(static_cast<std::int64_t>(60 + n % 30))}},
+          {}});
     } else {
       show::Class cls = state.classes.at(class_id);
       cls.time_text = n % 2 ? "08:01" : "08:00";
@@ -116,12 +125,22 @@ void BM_KeptShowViewAfterAnEdit(benchmark::State& bench) {
         state, show::Operation{"b:" + std::to_string(n), show::Stamp{millis, 0, "b"}, "bench",
                                std::move(changes.front())});
     ++n;
-    bench.ResumeTiming();
-    benchmark::DoNotOptimize(kept.text(state));
+    road.push_back(milliseconds_of([&] { text = kept.text(state); }));
+    floor.push_back(milliseconds_of([&] {
+      std::string copy(text.data(), text.size());
+      benchmark::DoNotOptimize(copy);
+    }));
+    bench.SetIterationTime(road.back() / 1000);
   }
+  bench.counters["text_ms"] = median(road);
+  bench.counters["copy_ms"] = median(floor);
+  bench.counters["text/copy"] = median(road) / median(floor);
+  bench.counters["answer_kB"] = static_cast<double>(text.size()) / 1024;
 }
 BENCHMARK(BM_KeptShowViewAfterAnEdit)
     ->ArgsProduct({{10'000, 100'000, 300'000}, {0, 1}})
+    ->Iterations(300)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // The full view's text, as the kept view's is written.
