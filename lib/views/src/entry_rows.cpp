@@ -17,7 +17,12 @@ using show::ShowState;
 namespace {
 
 std::string joined_name(const std::string& first, const std::string& last) {
-  return std::string(base::trim_white_space(first + " " + last));
+  std::string joined;
+  joined.reserve(first.size() + 1 + last.size());
+  joined.append(first).append(" ").append(last);
+  const std::string_view trimmed = base::trim_white_space(joined);
+  if (trimmed.size() != joined.size()) joined = std::string(trimmed);
+  return joined;
 }
 
 const std::string* string_member(const nlohmann::json& value, const char* key) {
@@ -96,7 +101,7 @@ std::string horse_name(const ShowState& state, const show::Entry& entry) {
   return {};
 }
 
-std::string clear_removed_placeholder(std::string_view text) {
+std::string_view without_removed_placeholder(std::string_view text) {
   constexpr std::string_view kEnding = " Zeichen entfernt]";
   const std::string_view trimmed = base::trim_white_space(text);
   if (trimmed.size() >= 20 && trimmed.front() == '[' && trimmed.ends_with(kEnding)) {
@@ -106,7 +111,11 @@ std::string clear_removed_placeholder(std::string_view text) {
       return {};
     }
   }
-  return std::string(text);
+  return text;
+}
+
+std::string clear_removed_placeholder(std::string_view text) {
+  return std::string(without_removed_placeholder(text));
 }
 
 std::vector<EntryRow> build_entry_rows(const ShowState& state) {

@@ -1,7 +1,13 @@
 // The JSON forms of the view records: every key always written (an absent
 // value as null) unless a field says when it is left out.
 
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "corvano/base/failure.hpp"
 #include "corvano/base/json_record.hpp"
+#include "corvano/base/json_text.hpp"
+#include "corvano/base/utf8.hpp"
 #include "corvano/views/class_row.hpp"
 #include "corvano/views/entry_rows.hpp"
 #include "corvano/views/ranking_view.hpp"
@@ -165,10 +171,196 @@ CORVANO_JSON_DEFINE(corvano::views::EntryRow) {
   return form;
 }
 
+namespace {
+
+// A text as the value's dump writes it: its malformed bytes, when it is not
+// UTF-8, as U+FFFD.
+void append_value_text(std::string& out, std::string_view text) {
+  if (corvano::base::is_valid_utf8(text)) {
+    append_json_string(out, text);
+  } else {
+    out += nlohmann::json(std::string(text))
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+}
+
+void append_text_or_null(std::string& out, const std::optional<std::string>& text) {
+  if (text) {
+    append_value_text(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+void append_bool(std::string& out, bool value) {
+  out += value ? "true" : "false";
+}
+
+void append_u64(std::string& out, std::uint64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void append_details(std::string& out, const StartLineDetails& details) {
+  out.push_back('{');
+  bool first = true;
+  details.for_each([&](std::string_view key, std::string_view text) {
+    if (!first) out.push_back(',');
+    first = false;
+    append_json_string(out, key);
+    out.push_back(':');
+    append_value_text(out, text);
+  });
+  out.push_back('}');
+}
+
+class StartLineDetailsForm final : public Form {
+ public:
+  void write(const void* value, TextWriter& out) const override {
+    out.begin_object();
+    details(value).for_each([&](std::string_view key, std::string_view text) {
+      out.key(key);
+      out.string(text);
+    });
+    out.end_object();
+  }
+  nlohmann::json to_value(const void* value) const override {
+    nlohmann::json::object_t object;
+    details(value).for_each([&](std::string_view key, std::string_view text) {
+      object.emplace(std::string(key), std::string(text));
+    });
+    return object;
+  }
+  void write_value_text(const void* value, TextWriter& out) const override {
+    std::string text;
+    append_details(text, details(value));
+    out.raw(text);
+  }
+  // An object of texts under the keys of the details.
+  void read(Content&& in, const Rules& rules, void* value) const override {
+    std::map<std::string, std::string> texts;
+    form_of<std::map<std::string, std::string>>().read(std::move(in), rules, &texts);
+    StartLineDetails& out = *static_cast<StartLineDetails*>(value);
+    out = StartLineDetails();
+    for (const auto& [key, text] : texts) {
+      const auto known = StartLineDetails::key_of(key);
+      if (!known) corvano::base::fail("unknown detail {}", key);
+      out.put(*known, text);
+    }
+  }
+  bool equal(const void* a, const void* b) const override { return details(a) == details(b); }
+  bool is_empty(const void* value) const override { return details(value).empty(); }
+
+ private:
+  static const StartLineDetails& details(const void* value) {
+    return *static_cast<const StartLineDetails*>(value);
+  }
+};
+
+// The lines of a start list are most of its answer: their value's text is
+// written here key by key (the keys in byte order) instead of field by field
+// through the generic record writer.
+class StartLineForm final : public TaggedEnumForm {
+ public:
+  explicit StartLineForm(std::vector<VariantSpec> variants)
+      : TaggedEnumForm("StartLine", "kind", std::move(variants),
+                       std::make_unique<corvano::base::json::detail::VariantAccessOf<StartLine>>(), EnumOptions{}) {}
+
+  void write_value_text(const void* value, TextWriter& out) const override {
+    thread_local std::string text;
+    text.clear();
+    std::visit([](const auto& line) { append_line(text, line); },
+               static_cast<const StartLine*>(value)->value);
+    out.raw(text);
+  }
+
+ private:
+  static void append_line(std::string& out, const StartLine::Starter& line) {
+    out += R"({"carried":)";
+    if (line.carried) {
+      append_json_string(out, line.carried->to_string());
+    } else {
+      out += "null";
+    }
+    out += R"(,"carried_out":)";
+    append_bool(out, line.carried_out);
+    out += R"(,"club":)";
+    append_value_text(out, line.club);
+    out += R"(,"entry":)";
+    append_u64(out, line.entry);
+    out += R"(,"hors_concours":)";
+    append_bool(out, line.hors_concours);
+    out += R"(,"horse":)";
+    append_value_text(out, line.horse);
+    out += R"(,"kind":"starter")";
+    if (!line.more.empty()) {
+      out += R"(,"more":)";
+      append_details(out, line.more);
+    }
+    out += R"(,"not_starting":)";
+    append_bool(out, line.not_starting);
+    out += R"(,"person":)";
+    append_u64(out, line.person);
+    out += R"(,"position":)";
+    append_u64(out, line.position);
+    out += R"(,"rider":)";
+    append_value_text(out, line.rider);
+    out += R"(,"start_number":)";
+    if (line.start_number) {
+      append_u64(out, *line.start_number);
+    } else {
+      out += "null";
+    }
+    out += R"(,"time":)";
+    append_text_or_null(out, line.time);
+    out += R"(,"town":)";
+    append_value_text(out, line.town);
+    out.push_back('}');
+  }
+
+  static void append_line(std::string& out, const StartLine::Team& line) {
+    out += R"({"kind":"team","name":)";
+    append_value_text(out, line.name);
+    out += R"(,"not_starting":)";
+    append_bool(out, line.not_starting);
+    out += R"(,"team":)";
+    append_value_text(out, line.team);
+    out += R"(,"time":)";
+    append_text_or_null(out, line.time);
+    out.push_back('}');
+  }
+
+  static void append_line(std::string& out, const StartLine::Text& line) {
+    out += R"({"kind":"text")";
+    if (line.level) {
+      out += R"(,"level":)";
+      append_value_text(out, *line.level);
+    }
+    if (line.pause) {
+      out += R"(,"pause":[)";
+      for (std::size_t i = 0; i < line.pause->size(); ++i) {
+        if (i > 0) out.push_back(',');
+        append_value_text(out, (*line.pause)[i]);
+      }
+      out.push_back(']');
+    }
+    out += R"(,"text":)";
+    append_value_text(out, line.text);
+    out.push_back('}');
+  }
+};
+
+}  // namespace
+
+CORVANO_JSON_DEFINE(corvano::views::StartLineDetails) {
+  static const StartLineDetailsForm form;
+  return form;
+}
+
 CORVANO_JSON_DEFINE(corvano::views::StartLine) {
   using L = StartLine;
-  static const TaggedEnum<StartLine> form(
-      "StartLine", "kind",
+  static const StartLineForm form(
       {fields("team",
               {field("team", &L::Team::team), field("name", &L::Team::name),
                field("time", &L::Team::time), field("not_starting", &L::Team::not_starting)}),
