@@ -104,7 +104,10 @@ void BM_KeptShowViewAfterAnEdit(benchmark::State& bench) {
     std::vector<show::Change> changes;
     if (result) {
       changes.push_back(show::ResultEntered{
-          class_id, entry, {{"zeit_initial_1", show::Decimal(static_cast<std::int64_t>(60 + n % 30))}}, {}});
+          class_id,
+          entry,
+          {{"zeit_initial_1", show::Decimal(static_cast<std::int64_t>(60 + n % 30))}},
+          {}});
     } else {
       show::Class cls = state.classes.at(class_id);
       cls.time_text = n % 2 ? "08:01" : "08:00";
@@ -225,6 +228,33 @@ void BM_StartListOfClassAnswer(benchmark::State& bench) {
 }
 BENCHMARK(BM_StartListOfClassAnswer)
     ->ArgsProduct({{70, 700}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same before the start numbers are assigned: the page's list of the
+// riders alone in the drawn order, after the built list by name.
+const show::ShowState& unnumbered_show_of_classes_of(std::size_t starters) {
+  static std::map<std::size_t, show::ShowState> states;
+  auto found = states.find(starters);
+  if (found == states.end()) {
+    show::ShowState state = show_of_classes_of(starters);
+    if (state.event) state.event->start_numbers_assigned = false;
+    for (auto& [id, cls] : state.classes) cls.start_numbers_assigned = false;
+    found = states.emplace(starters, std::move(state)).first;
+  }
+  return found->second;
+}
+
+void BM_StartListOfUnnumberedClassAnswer(benchmark::State& bench) {
+  const show::ShowState& state =
+      unnumbered_show_of_classes_of(static_cast<std::size_t>(bench.range(0)));
+  against_copy(bench, [&] {
+    return base::json::to_value_text(views::build_start_list_view(state, "class-1", false));
+  });
+}
+BENCHMARK(BM_StartListOfUnnumberedClassAnswer)
+    ->Arg(70)
+    ->Arg(700)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -25,7 +25,7 @@ std::string joined_name(const std::string& first, const std::string& last) {
   return joined;
 }
 
-const std::string* string_member(const nlohmann::json& value, const char* key) {
+const std::string* string_member(const nlohmann::json& value, std::string_view key) {
   if (!value.is_object()) return nullptr;
   const auto found = value.find(key);
   if (found == value.end() || !found->is_string()) return nullptr;

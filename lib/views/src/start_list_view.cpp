@@ -35,8 +35,10 @@ std::string upper_case(std::string_view text) {
 
 using Key = StartLineDetails::Key;
 
+// The members are looked up by views, which compare with the keys without
+// measuring the member's name again and again.
 void put_member(StartLineDetails& more, Key key, const nlohmann::json& record,
-                const char* member) {
+                std::string_view member) {
   if (!record.is_object()) return;
   const auto found = record.find(member);
   if (found != record.end() && found->is_string()) {
@@ -54,7 +56,7 @@ void put_count(StartLineDetails& more, Key key, Number value) {
 
 // A text as it stands, an unsigned integer in decimal, else nothing.
 void put_text_or_count(StartLineDetails& more, Key key, const nlohmann::json& record,
-                       const char* member) {
+                       std::string_view member) {
   if (!record.is_object()) return;
   const auto found = record.find(member);
   if (found == record.end()) return;
@@ -70,11 +72,10 @@ void put_decimal(StartLineDetails& more, Key key, const std::optional<base::Deci
 }
 
 constexpr std::array<std::string_view, StartLineDetails::kKeys> kDetailNames = {
-    "breeder",      "dam",         "dam_sire",     "fee",      "horse_id",    "level",
-    "licence",      "nationality", "note",         "owner",    "points_horse", "points_pair",
-    "points_rider", "pony",        "pony_permit",  "remark",   "rider_id",    "rider_sort",
-    "signalement",  "sire",        "status",       "team",     "turnout",     "width",
-    "youth"};
+    "breeder",     "dam",     "dam_sire", "fee",          "horse_id",    "level",        "licence",
+    "nationality", "note",    "owner",    "points_horse", "points_pair", "points_rider", "pony",
+    "pony_permit", "remark",  "rider_id", "rider_sort",   "signalement", "sire",         "status",
+    "team",        "turnout", "width",    "youth"};
 static_assert(std::ranges::is_sorted(kDetailNames));
 
 // Of each team with an entry off the waiting list: whether every such entry
@@ -90,11 +91,35 @@ std::map<std::string_view, bool> teams_not_starting(const ShowState& state) {
   return teams;
 }
 
+// What a line takes from its entry's start in the class.
+struct StartOfEntry {
+  std::uint64_t entry = 0;
+  std::uint32_t order = 0;
+  std::optional<std::uint32_t> start_number;
+};
+
+// The class's starts by entry, ascending; of two starts of one entry the
+// first.
+std::vector<StartOfEntry> starts_by_entry(const std::vector<show::Start>& starts) {
+  std::vector<StartOfEntry> by_entry;
+  by_entry.reserve(starts.size());
+  for (const show::Start& start : starts) {
+    by_entry.push_back(StartOfEntry{start.entry, start.order, start.start_number});
+  }
+  std::ranges::stable_sort(by_entry, std::less<>(), &StartOfEntry::entry);
+  return by_entry;
+}
+
+// The start of the entry in those; none when it has none.
+const StartOfEntry* start_of(const std::vector<StartOfEntry>& by_entry, std::uint64_t entry) {
+  const auto found = std::ranges::lower_bound(by_entry, entry, std::less<>(), &StartOfEntry::entry);
+  return found != by_entry.end() && found->entry == entry ? &*found : nullptr;
+}
+
 struct LineContext {
   const ShowState& state;
-  // The start numbers of the class's starts by entry, ascending; of two
-  // starts of one entry the first.
-  const std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>>& numbers;
+  // The class's starts by entry (`start_of`).
+  const std::vector<StartOfEntry>& starts_by_entry;
   const std::map<std::uint64_t, CarriedValue>& carried;
   // Filled when the list has team lines.
   const std::map<std::string_view, bool>& teams_not_starting;
@@ -105,22 +130,23 @@ std::optional<std::string> time_text(const std::optional<show::TimeOfDay>& time)
   return show::fmt_time_of_day(*time);
 }
 
-std::optional<StartLine> convert_line(const show::StartListRow& row, const LineContext& context) {
+// Appends the line of a built line (none for a rider line whose entry the
+// show no longer holds), made in its place at the end of the lines.
+void add_line(const show::StartListRow& row, const LineContext& context,
+              std::vector<StartLine>& lines) {
   struct Convert {
     const LineContext& context;
-    std::optional<StartLine> operator()(const show::StartListRow::Starter& line) const {
+    std::vector<StartLine>& lines;
+    void operator()(const show::StartListRow::Starter& line) const {
       const auto found = context.state.entries.find(line.entry);
-      if (found == context.state.entries.end()) return std::nullopt;
+      if (found == context.state.entries.end()) return;
       const show::Entry& entry = found->second;
-      StartLine::Starter starter;
+      StartLine::Starter& starter = lines.emplace_back().value.emplace<StartLine::Starter>();
       starter.entry = line.entry;
       starter.person = entry.rider;
       starter.position = line.position;
-      const auto number =
-          std::ranges::lower_bound(context.numbers, line.entry, std::less<>(),
-                                   &std::pair<std::uint64_t, std::optional<std::uint32_t>>::first);
-      if (number != context.numbers.end() && number->first == line.entry) {
-        starter.start_number = number->second;
+      if (const StartOfEntry* start = start_of(context.starts_by_entry, line.entry)) {
+        starter.start_number = start->start_number;
       }
       starter.time = time_text(line.time);
       RiderDisplay rider = rider_display(context.state, entry);
@@ -136,37 +162,35 @@ std::optional<StartLine> convert_line(const show::StartListRow& row, const LineC
         starter.carried_out = !carried->second.counts;
       }
       starter.more = start_line_details(context.state, entry);
-      return StartLine{std::move(starter)};
     }
-    std::optional<StartLine> operator()(const show::StartListRow::TeamHeading& line) const {
-      StartLine::Team team;
+    void operator()(const show::StartListRow::TeamHeading& line) const {
+      StartLine::Team& team = lines.emplace_back().value.emplace<StartLine::Team>();
       team.team = line.team;
       const auto found = context.state.teams.find(line.team);
       if (found != context.state.teams.end()) team.name = found->second.name;
       team.time = time_text(line.time);
       const auto not_starting = context.teams_not_starting.find(line.team);
-      team.not_starting =
-          not_starting != context.teams_not_starting.end() && not_starting->second;
-      return StartLine{std::move(team)};
+      team.not_starting = not_starting != context.teams_not_starting.end() && not_starting->second;
     }
-    std::optional<StartLine> operator()(const show::StartListRow::BlockHeading& line) const {
-      return StartLine{StartLine::Text{line.text, std::nullopt, std::nullopt}};
+    void operator()(const show::StartListRow::BlockHeading& line) const {
+      lines.push_back(StartLine{StartLine::Text{line.text, std::nullopt, std::nullopt}});
     }
-    std::optional<StartLine> operator()(const show::StartListRow::FreeLine& line) const {
-      return StartLine{StartLine::Text{line.text, std::nullopt, std::nullopt}};
+    void operator()(const show::StartListRow::FreeLine& line) const {
+      lines.push_back(StartLine{StartLine::Text{line.text, std::nullopt, std::nullopt}});
     }
-    std::optional<StartLine> operator()(const show::StartListRow::StageHeading& line) const {
+    void operator()(const show::StartListRow::StageHeading& line) const {
       const std::string level = std::to_string(line.stage);
-      return StartLine{StartLine::Text{base::fill("Level {}", level), level, std::nullopt}};
+      lines.push_back(
+          StartLine{StartLine::Text{base::fill("Level {}", level), level, std::nullopt}});
     }
-    std::optional<StartLine> operator()(const show::StartListRow::Pause& line) const {
+    void operator()(const show::StartListRow::Pause& line) const {
       const std::string from = show::fmt_time_of_day(line.from);
       const std::string to = show::fmt_time_of_day(line.to);
-      return StartLine{StartLine::Text{base::fill("Break {} \u2013 {}", from, to), std::nullopt,
-                                       std::vector<std::string>{from, to}}};
+      lines.push_back(StartLine{StartLine::Text{base::fill("Break {} \u2013 {}", from, to),
+                                                std::nullopt, std::vector<std::string>{from, to}}});
     }
   };
-  return std::visit(Convert{context}, row.value);
+  std::visit(Convert{context, lines}, row.value);
 }
 
 bool is_blank_char(std::string_view text, std::size_t pos, std::size_t& next) {
@@ -278,8 +302,9 @@ void StartLineDetails::put_joined(Key key, std::string_view first, std::string_v
     span = Span{};
     return;
   }
-  span = Span{static_cast<std::uint32_t>(begin + static_cast<std::size_t>(trimmed.data() - joined.data())),
-              static_cast<std::uint32_t>(trimmed.size())};
+  span = Span{
+      static_cast<std::uint32_t>(begin + static_cast<std::size_t>(trimmed.data() - joined.data())),
+      static_cast<std::uint32_t>(trimmed.size())};
 }
 
 bool StartLineDetails::empty() const {
@@ -332,11 +357,12 @@ StartLineDetails start_line_details(const ShowState& state, const show::Entry& e
   if (!entry.horses_on_entry.empty()) {
     const nlohmann::json& horse = entry.horses_on_entry.front();
     if (horse.is_object()) {
-      const auto pony = horse.find("pony_groessenkategorie");
+      const auto pony = horse.find(std::string_view("pony_groessenkategorie"));
       if (pony != horse.end() && pony->is_string()) {
-        more.put(Key::Pony, upper_case(base::trim_white_space(pony->get_ref<const std::string&>())));
+        more.put(Key::Pony,
+                 upper_case(base::trim_white_space(pony->get_ref<const std::string&>())));
       }
-      const auto permit = horse.find("hat_pony_startbewilligung");
+      const auto permit = horse.find(std::string_view("hat_pony_startbewilligung"));
       if (permit != horse.end() && permit->is_boolean() && permit->get<bool>()) {
         more.put(Key::PonyPermit, "\u2713");
       }
@@ -443,38 +469,35 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
   const auto list = state.start_lists.find(cls.id);
   const std::vector<show::Start>& starts =
       list == state.start_lists.end() ? kNoStarts : list->second;
+  const std::vector<StartOfEntry> by_entry = starts_by_entry(starts);
   if (!built.numbered && cls.teams.empty() && !as_built) {
-    std::vector<show::StartListRow::Starter> riders;
+    // Each rider line with the order of its entry's start (none: last).
+    std::vector<std::pair<std::uint32_t, show::StartListRow::Starter>> riders;
     for (const show::StartListRow& row : built.rows) {
       if (const auto* starter = std::get_if<show::StartListRow::Starter>(&row.value)) {
-        riders.push_back(*starter);
+        const StartOfEntry* start = start_of(by_entry, starter->entry);
+        riders.emplace_back(start != nullptr ? start->order : show::kNoNumber32, *starter);
       }
     }
-    std::ranges::stable_sort(riders, [&starts](const auto& a, const auto& b) {
-      return show::compare_starter_rows(a, b, starts);
-    });
+    std::ranges::stable_sort(riders, std::less<>(),
+                             &std::pair<std::uint32_t, show::StartListRow::Starter>::first);
     built.rows.clear();
     std::uint32_t position = 0;
-    for (show::StartListRow::Starter& rider : riders) {
+    for (auto& [order, rider] : riders) {
       rider.position = ++position;
       built.rows.push_back(show::StartListRow{std::move(rider)});
     }
   }
   const std::map<std::uint64_t, CarriedValue> carried = collect_class_start_rows(state, cls.id);
-  std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>> numbers;
-  numbers.reserve(starts.size());
-  for (const show::Start& start : starts) numbers.emplace_back(start.entry, start.start_number);
-  std::ranges::stable_sort(numbers, std::less<>(),
-                           &std::pair<std::uint64_t, std::optional<std::uint32_t>>::first);
   const bool team_lines = std::ranges::any_of(built.rows, [](const show::StartListRow& row) {
     return std::holds_alternative<show::StartListRow::TeamHeading>(row.value);
   });
   const std::map<std::string_view, bool> not_starting =
       team_lines ? teams_not_starting(state) : std::map<std::string_view, bool>();
-  const LineContext context{state, numbers, carried, not_starting};
+  const LineContext context{state, by_entry, carried, not_starting};
   view.lines.reserve(built.rows.size());
   for (const show::StartListRow& row : built.rows) {
-    if (auto line = convert_line(row, context)) view.lines.push_back(std::move(*line));
+    add_line(row, context, view.lines);
   }
 
   if (cls.options.qualifier) {

@@ -86,13 +86,12 @@ class StartLineDetails {
   std::size_t size() const;
   std::optional<std::string_view> find(Key key) const;
   std::optional<std::string_view> find(std::string_view name) const;
-  // Calls visit(name, text) for each key held, in key order.
+  // Calls visit(key, text) for each key held, in key order.
   template <class Visit>
   void for_each(Visit&& visit) const {
     for (std::size_t i = 0; i < kKeys; ++i) {
       if (spans_[i].size != 0) {
-        visit(name(static_cast<Key>(i)),
-              std::string_view(text_).substr(spans_[i].begin, spans_[i].size));
+        visit(static_cast<Key>(i), std::string_view(text_).substr(spans_[i].begin, spans_[i].size));
       }
     }
   }
