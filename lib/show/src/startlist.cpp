@@ -241,12 +241,13 @@ StartListRows build_start_list(const ShowState& state, std::string_view class_id
   std::uint32_t p = 0;
   for (const Start& start : starts) {
     ++p;
-    const Entry& entry = entry_of(state, start);
-    if (with_teams && entry.team && std::ranges::find(cls.teams, *entry.team) != cls.teams.end() &&
-        headed.insert(*entry.team).second) {
-      const auto time = by_team.find(*entry.team);
+    const Entry* entry = with_teams ? &entry_of(state, start) : nullptr;
+    if (entry != nullptr && entry->team &&
+        std::ranges::find(cls.teams, *entry->team) != cls.teams.end() &&
+        headed.insert(*entry->team).second) {
+      const auto time = by_team.find(*entry->team);
       rows.push_back(Row{Row::TeamHeading{
-          *entry.team, time == by_team.end() ? std::nullopt : std::optional(time->second)}});
+          *entry->team, time == by_team.end() ? std::nullopt : std::optional(time->second)}});
     }
     const auto time = by_entry.find(start.entry);
     rows.push_back(
