@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <regex>
 #include <set>
@@ -170,6 +172,44 @@ TEST_F(PrintContents, TheStartListWithPedigreeNamesSireDamAndDamsSire) {
               std::string::npos)
         << language;
     keep(pedigree, std::string("pedigree-") + language);
+  }
+}
+
+// The footer's stamp, title and page count come from the print itself: a
+// list printed again later, as after an edit, shows the later stamp on every
+// page, however much of its layout the engine kept from the first print.
+TEST_F(PrintContents, EveryPageOfAReprintShowsItsOwnStampTitleAndPageCount) {
+  // The published class with the most entries, set up with its start list.
+  std::map<std::uint64_t, std::size_t> entries;
+  for (const auto& [id, entry] : state().entries) ++entries[entry.published];
+  const auto longest =
+      std::ranges::max_element(entries, {}, [](const auto& e) { return e.second; });
+  ok("set_up_class", args({{"published", longest->first}}));
+  const json values = {{"what", "start_list"}, {"class", std::to_string(longest->first)}};
+  for (const std::uint64_t later : {std::uint64_t{0}, std::uint64_t{61 * 60'000}}) {
+    now_ = kPracticeNow + later;
+    const json answer = print(values);
+    const auto seconds = static_cast<std::time_t>(now_.load() / 1000);
+    std::tm local{};
+    ASSERT_NE(localtime_r(&seconds, &local), nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M", &local);
+    const std::string title = pdf_title(answer.at("path"));
+    const int pages = answer.at("pages");
+    ASSERT_GT(pages, 1);
+    const fs::path path(answer.at("path").get<std::string>());
+    for (int page = 1; page <= pages; ++page) {
+      const auto [text, status] = shell("pdftotext -f " + std::to_string(page) + " -l " +
+                                        std::to_string(page) + " " + quoted(path) + " -");
+      ASSERT_EQ(status, 0);
+      const std::string flat = std::regex_replace(text, std::regex("\\s+"), " ");
+      EXPECT_NE(flat.find(std::string("Imprimé le ") + stamp + " · " + title + " · Corvano"),
+                std::string::npos)
+          << page << ": " << flat;
+      EXPECT_NE(flat.find("Page " + std::to_string(page) + " / " + std::to_string(pages)),
+                std::string::npos)
+          << page << ": " << flat;
+    }
   }
 }
 

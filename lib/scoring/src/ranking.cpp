@@ -69,12 +69,13 @@ std::vector<RankedId> apply_hand_ranks(const std::vector<RankedId>& computed,
   // checked against the reserved ones.
   Place counter = 1;
   std::size_t i = 0;
+  std::vector<std::size_t> run;
   while (i < computed.size()) {
     if (kept.contains(computed[i].id)) {
       ++i;
       continue;
     }
-    std::vector<std::size_t> run{i};
+    run.assign(1, i);
     std::size_t j = i + 1;
     for (; j < computed.size(); ++j) {
       if (kept.contains(computed[j].id)) continue;

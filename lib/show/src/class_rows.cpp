@@ -24,15 +24,25 @@ bool is_team_class(const PublishedClass& published) {
   return published.team_size && *published.team_size != 0;
 }
 
+// The class entries not ridden hors concours, those that do not start
+// included: the starters of dressage, jumping, cross and failed rows.
+std::uint64_t entries_not_hors_concours(const std::vector<ClassEntry>& entries) {
+  return static_cast<std::uint64_t>(std::ranges::count_if(
+      entries, [](const ClassEntry& entry) { return !entry.entry->hors_concours; }));
+}
+
 // The rows of a class the show holds, by its code; throws for rows that
-// cannot be built.
-RankingInput dispatch_rows(const ShowState& state, const Class& cls) {
+// cannot be built. Gives `entry_starters` the class's entries not ridden
+// hors concours once it has read them.
+RankingInput dispatch_rows(const ShowState& state, const Class& cls,
+                           std::optional<std::uint64_t>& entry_starters) {
   const PublishedClass* published = class_published(state, cls);
   if (published == nullptr) return failed("no published class");
   if (!cls.options.not_covered.empty()) {
     return failed(base::fill("class option {}", cls.options.not_covered.front()));
   }
   std::vector<ClassEntry> kept = class_result_entries(state, cls.id);
+  entry_starters = entries_not_hors_concours(kept);
   std::erase_if(kept, [](const ClassEntry& entry) {
     return entry.entry->status != EntryStatus::Entered || entry.entry->hors_concours;
   });
@@ -88,32 +98,58 @@ struct StarterCount {
         input.teams, [](const scoring::JumpingTeam& team) { return !team.members.empty(); }));
   }
   // Dressage, jumping, cross and failed rows: the class entries not ridden
-  // hors concours, those that do not start included.
+  // hors concours, those that do not start included, as the dispatch
+  // counted them when it read them.
   template <typename Rows>
   std::uint64_t operator()(const Rows&) const {
-    const auto entries = class_result_entries(state, class_id);
-    return static_cast<std::uint64_t>(std::ranges::count_if(
-        entries, [](const ClassEntry& entry) { return !entry.entry->hors_concours; }));
+    if (entry_starters) return *entry_starters;
+    return entries_not_hors_concours(class_result_entries(state, class_id));
   }
+  std::optional<std::uint64_t> entry_starters;
 };
 
 std::uint64_t starter_count_of(const ShowState& state, const std::string& class_id,
-                               const RankingInput& rows) {
-  return std::visit(StarterCount{state, class_id}, rows.value);
+                               const RankingInput& rows,
+                               std::optional<std::uint64_t> entry_starters = std::nullopt) {
+  return std::visit(StarterCount{state, class_id, entry_starters}, rows.value);
+}
+
+RankingInput class_result_rows(const ShowState& state, const std::string& class_id,
+                               std::optional<std::uint64_t>& entry_starters) {
+  const auto cls = state.classes.find(class_id);
+  if (cls == state.classes.end()) return failed(base::fill("unknown class {}", class_id));
+  try {
+    return dispatch_rows(state, cls->second, entry_starters);
+  } catch (const base::Failure& failure) {
+    return failed(failure.message());
+  }
 }
 
 }  // namespace
 
 std::vector<ClassEntry> class_result_entries(const ShowState& state, const std::string& class_id) {
-  std::map<std::uint64_t, const ResultRecord*> found;
-  for (const auto& [entry, result] : class_result_entries(state.results, class_id)) {
-    found.emplace(entry, result);
-  }
+  // Both maps hold the class's keys together, by entry id: the two runs are
+  // merged, an entry with a result and sheets taking its result.
+  std::vector<std::pair<std::uint64_t, const ResultRecord*>> found =
+      class_result_entries(state.results, class_id);
+  const std::size_t with_results = found.size();
   for (auto it = state.sheets.lower_bound(SheetKey{class_id, 0, ""});
        it != state.sheets.end() && std::get<0>(it->first) == class_id; ++it) {
-    found.emplace(std::get<1>(it->first), &kEmptyResult);
+    const std::uint64_t id = std::get<1>(it->first);
+    if (found.size() > with_results && found.back().first == id) continue;
+    found.emplace_back(id, &kEmptyResult);
+  }
+  if (found.size() > with_results) {
+    const auto by_id = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(with_results),
+                       found.end(), by_id);
+    // Equal ids keep the result, merged before the sheets' entry.
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                found.end());
   }
   std::vector<ClassEntry> entries;
+  entries.reserve(found.size());
   for (const auto& [id, result] : found) {
     if (const auto entry = state.entries.find(id); entry != state.entries.end()) {
       entries.push_back({&entry->second, result});
@@ -178,20 +214,22 @@ std::optional<std::string> team_ranking_phase(const ShowState& state, const Clas
 }
 
 RankingInput class_result_rows(const ShowState& state, const std::string& class_id) {
-  const auto cls = state.classes.find(class_id);
-  if (cls == state.classes.end()) return failed(base::fill("unknown class {}", class_id));
-  try {
-    return dispatch_rows(state, cls->second);
-  } catch (const base::Failure& failure) {
-    return failed(failure.message());
-  }
+  std::optional<std::uint64_t> entry_starters;
+  return class_result_rows(state, class_id, entry_starters);
 }
 
 std::uint64_t class_starter_count(const ShowState& state, const std::string& class_id) {
-  return starter_count_of(state, class_id, class_result_rows(state, class_id));
+  std::optional<std::uint64_t> entry_starters;
+  const RankingInput rows = class_result_rows(state, class_id, entry_starters);
+  return starter_count_of(state, class_id, rows, entry_starters);
 }
 
 RankedClass rank_class_results(const ShowState& state, const std::string& class_id) {
+  return rank_class_results_with_rows(state, class_id).ranked;
+}
+
+RankedClassWithRows rank_class_results_with_rows(const ShowState& state,
+                                                 const std::string& class_id) {
   auto cls = state.classes.find(class_id);
   if (cls == state.classes.end()) base::fail("unknown class {}", class_id);
   if (const auto phase = team_ranking_phase(state, cls->second)) {
@@ -206,9 +244,12 @@ RankedClass rank_class_results(const ShowState& state, const std::string& class_
   options.ideal_time = ranked.options.ideal_time;
   options.medal_jump_offs = ranked.options.medal_jump_offs;
   options.youth_final = ranked.options.youth_final;
-  const RankingInput rows = class_result_rows(state, ranked.id);
-  options.starter_count = starter_count_of(state, ranked.id, rows);
-  return rank_class(rows, options);
+  RankedClassWithRows out;
+  std::optional<std::uint64_t> entry_starters;
+  out.rows = class_result_rows(state, ranked.id, entry_starters);
+  options.starter_count = starter_count_of(state, ranked.id, out.rows, entry_starters);
+  out.ranked = rank_class(out.rows, options);
+  return out;
 }
 
 }  // namespace corvano::show

@@ -156,6 +156,26 @@ bool entry_is_out_by_values(const ShowState& state, const Class& cls, const Entr
   }
 }
 
+namespace {
+
+// The reason for results that the values put out, none when they do not.
+std::optional<std::uint32_t> out_by_values(const ShowState& state, const Class& cls,
+                                           const Entry& entry, const ResultRecord& result) {
+  if (!entry_is_out_by_values(state, cls, entry, result.values)) return std::nullopt;
+  constexpr std::uint32_t kEliminated = 27;
+  const auto& phase = cls.phase;
+  if (!phase || phase->kind != PhaseKind::Cross) return kEliminated;
+  for (const auto& [id, reason] : state.reasons) {
+    if (reason.discipline == "CC" && reason.name == "ausgeschieden") return id;
+  }
+  for (const auto& [id, reason] : state.reasons) {
+    if (!reason.discipline && reason.name == "ausgeschieden") return id;
+  }
+  return kEliminated;
+}
+
+}  // namespace
+
 std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state,
                                                     const std::string& class_id,
                                                     std::uint64_t entry_id) {
@@ -165,19 +185,15 @@ std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state,
   const auto cls = state.classes.find(class_id);
   const auto entry = state.entries.find(entry_id);
   if (cls == state.classes.end() || entry == state.entries.end()) return std::nullopt;
-  if (!entry_is_out_by_values(state, cls->second, entry->second, result->second.values)) {
-    return std::nullopt;
-  }
-  constexpr std::uint32_t kEliminated = 27;
-  const auto& phase = cls->second.phase;
-  if (!phase || phase->kind != PhaseKind::Cross) return kEliminated;
-  for (const auto& [id, reason] : state.reasons) {
-    if (reason.discipline == "CC" && reason.name == "ausgeschieden") return id;
-  }
-  for (const auto& [id, reason] : state.reasons) {
-    if (!reason.discipline && reason.name == "ausgeschieden") return id;
-  }
-  return kEliminated;
+  return out_by_values(state, cls->second, entry->second, result->second);
+}
+
+std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, const Class& cls,
+                                                    const Entry& entry) {
+  const auto result = state.results.find(ResultKey{cls.id, entry.id});
+  if (result == state.results.end()) return std::nullopt;
+  if (result->second.out) return result->second.out;
+  return out_by_values(state, cls, entry, result->second);
 }
 
 bool class_is_driving(const ShowState& state, const Class& cls) {

@@ -268,8 +268,21 @@ RankedClass rank_class(const RankingInput& input, const RankOptions& options) {
     first_row.try_emplace(ranked.rows[i].id, i);
   }
   std::vector<RankedRow>& rows = result.rows;
-  for (const RankedId& merged : scoring::apply_hand_ranks(computed, options.hand_ranks)) {
-    RankedRow row = ranked.rows[first_row.at(merged.id)];
+  const std::vector<RankedId> merged_ids = scoring::apply_hand_ranks(computed, options.hand_ranks);
+  // Each merged id takes the first row of that id: moved on its last use,
+  // copied before.
+  std::vector<std::size_t> row_of;
+  row_of.reserve(merged_ids.size());
+  std::vector<std::uint32_t> uses(ranked.rows.size(), 0);
+  for (const RankedId& merged : merged_ids) {
+    row_of.push_back(first_row.at(merged.id));
+    ++uses[row_of.back()];
+  }
+  rows.reserve(merged_ids.size() + ranked.members.size());
+  for (std::size_t m = 0; m < merged_ids.size(); ++m) {
+    const RankedId& merged = merged_ids[m];
+    const std::size_t source = row_of[m];
+    RankedRow row = --uses[source] == 0 ? std::move(ranked.rows[source]) : ranked.rows[source];
     row.rank = merged.place;
     row.manual = options.hand_ranks.contains(row.id);
     row.placed = row.placeable && row.rank && *row.rank <= result.placed_count;

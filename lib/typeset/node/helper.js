@@ -3,55 +3,22 @@
 // it over its standard input and output; it ends when its input closes.
 //
 // Request: one line of JSON {"main", "common", "data", "images": [{"path",
-// "bytes" (base64)}]}; every file is an in-memory shadow file of the print's
-// world, so nothing of a print touches the disk.
+// "size"}]} giving the sizes in bytes of the template, the common page
+// layout, the print's data.json and its images, followed by exactly those
+// bytes in that order. Every file is an in-memory shadow file of the print's
+// world, so nothing of a print touches the disk, and no file's bytes are
+// quoted or encoded on the way.
 // Answer: one line of JSON, {"ok": true, "pages", "size", "seconds"}
 // followed by exactly `size` bytes of PDF, or {"ok": false, "error"};
 // "seconds" is the engine's own time for the compile and the export.
 //
-// The fonts are read once, when the helper starts: the faces of the system's
-// font folders whose file names begin with "segoeui", "arial" or
-// "liberationsans", beside the engine's own embedded faces.
+// The fonts are read once, when the helper starts (fonts.js).
 'use strict';
 
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { NodeCompiler } = require('@myriaddreamin/typst-ts-node-compiler');
-
-const FONT_PREFIXES = ['segoeui', 'arial', 'liberationsans'];
-const FONT_FOLDERS = [
-  '/usr/share/fonts',
-  '/usr/local/share/fonts',
-  path.join(process.env.XDG_DATA_HOME || path.join(os.homedir(), '.local', 'share'), 'fonts'),
-  path.join(os.homedir(), '.fonts'),
-];
-
-function fontFiles() {
-  const found = [];
-  const walk = (folder, depth) => {
-    let entries;
-    try {
-      entries = fs.readdirSync(folder, { withFileTypes: true });
-    } catch {
-      return;
-    }
-    for (const entry of entries) {
-      const full = path.join(folder, entry.name);
-      if (entry.isDirectory() && depth < 6) {
-        walk(full, depth + 1);
-      } else if (FONT_PREFIXES.some((prefix) => entry.name.toLowerCase().startsWith(prefix))) {
-        try {
-          found.push(fs.readFileSync(full));
-        } catch {
-          // An unreadable font file is skipped.
-        }
-      }
-    }
-  };
-  for (const folder of FONT_FOLDERS) walk(folder, 0);
-  return found;
-}
+const { fontFiles } = require('./fonts.js');
 
 const compiler = NodeCompiler.create({ workspace: '/', fontArgs: [{ fontBlobs: fontFiles() }] });
 const SOURCES = new Set(['/main.typ', '/common.typ']);
@@ -84,15 +51,18 @@ function diagnosticText(error) {
   return texts.length ? texts.join('; ') : 'the print could not be typeset';
 }
 
-function typeset(request) {
-  compiler.resetShadow();
-  compiler.mapShadow('/main.typ', Buffer.from(request.main, 'utf8'));
-  compiler.mapShadow('/common.typ', Buffer.from(request.common, 'utf8'));
-  compiler.mapShadow('/data.json', Buffer.from(request.data, 'utf8'));
-  for (const asset of ASSETS) compiler.mapShadow(asset.path, asset.bytes);
-  for (const image of request.images || []) {
-    compiler.mapShadow(image.path, Buffer.from(image.bytes, 'base64'));
-  }
+// The fixed assets stay mapped; a print's own images are dropped before the
+// next print maps its own.
+for (const asset of ASSETS) compiler.mapShadow(asset.path, asset.bytes);
+let mappedImages = [];
+
+function typeset(files) {
+  for (const path of mappedImages) compiler.unmapShadow(path);
+  mappedImages = files.images.map((image) => image.path);
+  compiler.mapShadow('/main.typ', files.main);
+  compiler.mapShadow('/common.typ', files.common);
+  compiler.mapShadow('/data.json', files.data);
+  for (const image of files.images) compiler.mapShadow(image.path, image.bytes);
   const started = process.hrtime.bigint();
   const result = compiler.compile({ mainFilePath: '/main.typ' });
   const error = result.takeError();
@@ -109,20 +79,11 @@ function typeset(request) {
 }
 
 const output = process.stdout;
-let pending = '';
-const queue = [];
 
-function answer(line) {
-  let request;
-  try {
-    request = JSON.parse(line);
-  } catch {
-    output.write(JSON.stringify({ ok: false, error: 'the print helper got an unreadable request' }) + '\n');
-    return;
-  }
+function answer(files) {
   let outcome;
   try {
-    outcome = typeset(request);
+    outcome = typeset(files);
   } catch (failure) {
     outcome = { error: String(failure && failure.message ? failure.message : failure) };
   }
@@ -139,15 +100,68 @@ function answer(line) {
   output.write(outcome.pdf, () => compiler.evictCache(10));
 }
 
-process.stdin.setEncoding('utf8');
-process.stdin.on('data', (chunk) => {
-  pending += chunk;
-  let newline;
-  while ((newline = pending.indexOf('\n')) >= 0) {
-    queue.push(pending.slice(0, newline));
-    pending = pending.slice(newline + 1);
+// The sizes of a request's files from its head line, or none when the line
+// is not a head; the files follow the line in this order.
+function sizesOf(line) {
+  let head;
+  try {
+    head = JSON.parse(line);
+  } catch {
+    return null;
   }
-  while (queue.length) answer(queue.shift());
+  const size = (value) => (Number.isSafeInteger(value) && value >= 0 ? value : -1);
+  if (!head || typeof head !== 'object' || !Array.isArray(head.images)) return null;
+  const sizes = [size(head.main), size(head.common), size(head.data)];
+  const images = head.images.map((image) => ({ path: String(image && image.path), size: size(image && image.size) }));
+  if (sizes.includes(-1) || images.some((image) => image.size < 0)) return null;
+  return { sizes, images, total: sizes.concat(images.map((image) => image.size)).reduce((a, b) => a + b, 0) };
+}
+
+// The bytes read and not yet used, as a list of chunks.
+let chunks = [];
+let buffered = 0;
+let head = null;
+
+function take(count) {
+  const all = chunks.length === 1 ? chunks[0] : Buffer.concat(chunks, buffered);
+  chunks = count < all.length ? [all.subarray(count)] : [];
+  buffered = all.length - count;
+  return all.subarray(0, count);
+}
+
+function serve() {
+  for (;;) {
+    if (head === null) {
+      const newline = chunks.length ? Buffer.concat(chunks, buffered).indexOf(10) : -1;
+      if (newline < 0) return;
+      const line = take(newline + 1).toString('utf8', 0, newline);
+      head = sizesOf(line);
+      if (head === null) {
+        // The bytes after a head that cannot be read cannot be told apart
+        // from the next request: the helper answers and ends, and the
+        // office starts another for the next print.
+        output.write(JSON.stringify({ ok: false, error: 'the print helper got an unreadable request' }) + '\n', () =>
+          process.exit(1),
+        );
+        process.stdin.pause();
+        return;
+      }
+    }
+    if (buffered < head.total) return;
+    const bytes = take(head.total);
+    let at = 0;
+    const next = (size) => bytes.subarray(at, (at += size));
+    const [main, common, data] = head.sizes.map(next);
+    const images = head.images.map((image) => ({ path: image.path, bytes: next(image.size) }));
+    head = null;
+    answer({ main, common, data, images });
+  }
+}
+
+process.stdin.on('data', (chunk) => {
+  chunks.push(chunk);
+  buffered += chunk.length;
+  serve();
 });
 process.stdin.on('end', () => output.end(() => process.exit(0)));
 // Tell the office the fonts are loaded and requests may come.

@@ -9,10 +9,11 @@
 //     one end of a socket pair as its standard input and output; standard
 //     error stays the office's. The helper loads its fonts once and then
 //     writes a ready line; `start_helper` waits for it (`kStartSeconds`).
-//  2. A print is one exchange (`exchange`) under the mutex, so prints take
-//     turns: one request line out, one answer line back, then the PDF's
-//     bytes. The mutex is held only around the exchange; the show's lock is
-//     not held at all (the print command released it before rendering).
+//  2. A print is one exchange (`exchange_print`) under the mutex, so prints
+//     take turns: one request out (a head line with the sizes of the files,
+//     then their bytes), one answer line back, then the PDF's bytes. The
+//     mutex is held only around the exchange; the show's lock is not held
+//     at all (the print command released it before rendering).
 //  3. An answer with "ok" false is the engine's failure (diagnostics or the
 //     export's messages): the helper is still sound and stays.
 //  4. Any failure of the exchange itself (the helper gone, a broken pipe, an
@@ -185,7 +186,7 @@ void start_helper(Helper& h) {
   }
 }
 
-RenderedPdf exchange(Helper& h, const std::string& request) {
+RenderedPdf exchange_print(Helper& h, std::string_view request) {
   const auto deadline = Clock::now() + std::chrono::seconds(kPrintSeconds);
   send_all(h, request, deadline);
   const json answer = read_answer_line(h, deadline);
@@ -255,20 +256,50 @@ std::optional<int> print_helper_process_id() {
   return h.pid;
 }
 
+namespace {
+
+// Whether any text of the data may be an image for `extract_data_images`.
+bool may_hold_images(const json& data) {
+  if (data.is_array() || data.is_object()) {
+    for (const json& element : data) {
+      if (may_hold_images(element)) return true;
+    }
+    return false;
+  }
+  return data.is_string() && data.get_ref<const std::string&>().starts_with("data:image");
+}
+
+}  // namespace
+
+std::string print_data_text(const json& data, std::vector<PrintImage>& images) {
+  constexpr auto kReplace = json::error_handler_t::replace;
+  // Most prints show no image: their data is written as it is, uncopied.
+  if (!may_hold_images(data)) return data.dump(-1, ' ', false, kReplace);
+  json copy = data;
+  extract_data_images(copy, images);
+  return copy.dump(-1, ' ', false, kReplace);
+}
+
 RenderedPdf render_pdf(std::uint8_t template_number, const json& data) {
   const std::optional<std::string_view> main = print_template_text(template_number);
   if (!main) base::fail("no print template {}", template_number);
-  json copy = data;
   std::vector<PrintImage> images;
-  extract_data_images(copy, images);
-  json request{{"main", *main},
-               {"common", common_template_text()},
-               {"data", copy.dump(-1, ' ', false, json::error_handler_t::replace)},
-               {"images", json::array()}};
+  const std::string text = print_data_text(data, images);
+  const std::string_view common = common_template_text();
+  // The head line with the files' sizes, then their bytes (helper.js).
+  json head{{"main", main->size()},
+            {"common", common.size()},
+            {"data", text.size()},
+            {"images", json::array()}};
+  std::size_t size = main->size() + common.size() + text.size();
   for (const PrintImage& image : images) {
-    request["images"].push_back({{"path", image.path}, {"bytes", base64_encode(image.bytes)}});
+    head["images"].push_back({{"path", image.path}, {"size", image.bytes.size()}});
+    size += image.bytes.size();
   }
-  const std::string line = request.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+  std::string request = head.dump() + "\n";
+  request.reserve(request.size() + size);
+  request.append(*main).append(common).append(text);
+  for (const PrintImage& image : images) request.append(image.bytes);
 
   Helper& h = helper();
   std::lock_guard lock(h.mutex);
@@ -276,7 +307,7 @@ RenderedPdf render_pdf(std::uint8_t template_number, const json& data) {
     if (h.pid < 0) start_helper(h);
     const bool retry = h.served && attempt == 0;
     try {
-      return exchange(h, line);
+      return exchange_print(h, request);
     } catch (const HelperLost& lost) {
       stop_helper(h);
       if (!retry) base::fail("the print helper stopped: {}", lost.message());

@@ -258,17 +258,21 @@ BENCHMARK(BM_StartListOfUnnumberedClassAnswer)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// range(1) 0 and 1 as for the start list, 2 the answer the office gives:
+// each line written as the ranking is walked, no view held.
 void BM_RankingOfClassAnswer(benchmark::State& bench) {
   const show::ShowState& state = show_of_classes_of(static_cast<std::size_t>(bench.range(0)));
-  const bool straight = bench.range(1) == 0;
-  bench.SetLabel(straight ? "text written straight" : "value dumped");
+  const std::int64_t road = bench.range(1);
+  bench.SetLabel(road == 0 ? "text written straight"
+                           : (road == 1 ? "value dumped" : "written line by line"));
   against_copy(bench, [&] {
+    if (road == 2) return views::ranking_view_text(state, "class-1");
     const views::RankingView view = views::build_ranking_view(state, "class-1");
-    return straight ? base::json::to_value_text(view) : base::json::to_value(view).dump();
+    return road == 0 ? base::json::to_value_text(view) : base::json::to_value(view).dump();
   });
 }
 BENCHMARK(BM_RankingOfClassAnswer)
-    ->ArgsProduct({{70, 700}, {0, 1}})
+    ->ArgsProduct({{70, 700}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -16,13 +16,16 @@ using show::ShowState;
 
 namespace {
 
+// Made once and trimmed in place: views ask it for every line they show.
 std::string joined_name(const std::string& first, const std::string& last) {
   std::string joined;
   joined.reserve(first.size() + 1 + last.size());
-  joined.append(first).append(" ").append(last);
+  joined += first;
+  joined += ' ';
+  joined += last;
   const std::string_view trimmed = base::trim_white_space(joined);
-  if (trimmed.size() != joined.size()) joined = std::string(trimmed);
-  return joined;
+  if (trimmed.size() == joined.size()) return joined;
+  return std::string(trimmed);
 }
 
 const std::string* string_member(const nlohmann::json& value, std::string_view key) {

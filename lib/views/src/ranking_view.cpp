@@ -1,12 +1,18 @@
 #include "corvano/views/ranking_view.hpp"
 
+#include <charconv>
+
 #include "corvano/base/failure.hpp"
+#include "corvano/base/json_record.hpp"
+#include "corvano/base/json_text.hpp"
+#include "corvano/base/utf8.hpp"
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/views/entry_rows.hpp"
 
 namespace corvano::views {
 
+using namespace std::string_view_literals;
 using show::ShowState;
 
 namespace {
@@ -69,11 +75,16 @@ std::optional<std::string> reason_name(const ShowState& state, std::optional<std
   return reason->second.name;
 }
 
-RankingLine ranking_line(const show::RankedRow& row, const ShowState& state,
-                         const std::string& class_id, bool ranks_hidden) {
-  RankingLine line;
+namespace {
+
+// A line of the class `class_id`, which is `cls` when the show holds it.
+void fill_line(RankingLine& line, const show::RankedRow& row, const ShowState& state,
+               const std::string& class_id, const show::Class* cls, bool ranks_hidden) {
   line.id = row.id;
   line.team = row.team;
+  line.horse.clear();
+  line.club.clear();
+  line.out.reset();
   if (row.team) {
     const auto team = state.teams.find(row.id);
     line.rider = team == state.teams.end() ? row.id : team->second.name;
@@ -84,15 +95,15 @@ RankingLine ranking_line(const show::RankedRow& row, const ShowState& state,
     line.rider = std::move(rider.name);
     line.club = std::move(rider.club);
     line.horse = horse_name(state, *entry);
-    line.out = reason_name(state, show::entry_is_done_in_class(state, class_id, entry->id));
+    line.out = reason_name(state, cls != nullptr
+                                      ? show::entry_is_done_in_class(state, *cls, *entry)
+                                      : show::entry_is_done_in_class(state, class_id, entry->id));
   } else {
     line.rider = row.id;
   }
   const bool hidden = ranks_hidden && !row.team;
-  if (!hidden) {
-    line.rank = row.rank;
-    line.placed = row.placed;
-  }
+  line.rank = hidden ? std::nullopt : row.rank;
+  line.placed = !hidden && row.placed;
   line.manual = row.manual;
   line.draw = row.draw;
   line.faults = row.faults;
@@ -103,6 +114,16 @@ RankingLine ranking_line(const show::RankedRow& row, const ShowState& state,
   line.part_a = row.part_a;
   line.part_b = row.part_b;
   line.rank_points = row.rank_points;
+}
+
+}  // namespace
+
+RankingLine ranking_line(const show::RankedRow& row, const ShowState& state,
+                         const std::string& class_id, bool ranks_hidden) {
+  RankingLine line;
+  const auto cls = state.classes.find(class_id);
+  fill_line(line, row, state, class_id, cls == state.classes.end() ? nullptr : &cls->second,
+            ranks_hidden);
   return line;
 }
 
@@ -114,59 +135,215 @@ std::vector<std::string> collect_judge_order(const std::vector<const show::Assig
   return order;
 }
 
-RankingView build_ranking_view(const ShowState& state, std::string_view class_id) {
-  const std::string id(class_id);
-  const auto found = state.classes.find(id);
-  if (found == state.classes.end()) base::fail("unknown class {}", class_id);
-  const show::RankedClass ranked = show::rank_class_results(state, id);
+namespace {
 
-  RankingView view;
-  view.class_row = build_class_row(state, found->second);
-  view.placed_count = ranked.placed_count;
+// A class's ranking as the view reads it: the ranked rows and the rows they
+// were ranked from.
+struct ClassRanking {
+  const show::Class* cls = nullptr;
+  show::RankedClassWithRows ranking;
+};
+
+ClassRanking rank_for_view(const ShowState& state, const std::string& id) {
+  const auto found = state.classes.find(id);
+  if (found == state.classes.end()) base::fail("unknown class {}", id);
+  ClassRanking out{&found->second, show::rank_class_results_with_rows(state, id)};
+  // The rows the class was ranked from are the view's own, but for a team
+  // driving class ranked in its cones phase.
+  if (show::team_ranking_phase(state, found->second)) {
+    out.ranking.rows = show::class_result_rows(state, id);
+  }
+  return out;
+}
+
+// The view's lines in order, each filled into `line` and handed to `take`,
+// which may take its values: the next line fills every field anew.
+template <class Take>
+void walk_ranking_lines(const ShowState& state, const std::string& id, const show::Class& cls,
+                        const show::RankedClassWithRows& ranking, RankingLine& line, Take&& take) {
+  const show::RankedClass& ranked = ranking.ranked;
+  const show::RankingInput& input = ranking.rows;
   const bool teams = std::ranges::any_of(ranked.rows, &show::RankedRow::team);
-  const show::RankingInput input = show::class_result_rows(state, id);
   const bool ranks_hidden = is_team_kind(input);
   if (!teams) {
     for (const show::RankedRow& row : ranked.rows) {
-      view.lines.push_back(ranking_line(row, state, id, ranks_hidden));
+      fill_line(line, row, state, id, &cls, ranks_hidden);
+      take(line);
     }
-  } else {
-    // A dressage team's member lines follow the team's own member order;
-    // the other team kinds rank their members as rows that name the team.
-    const auto* dressage_teams = std::get_if<show::RankingInput::DressageTeams>(&input.value);
-    const OwnResults own = jumping_members_own_results(input);
-    for (const show::RankedRow& team : ranked.rows) {
-      if (!team.team) continue;
-      view.lines.push_back(ranking_line(team, state, id, ranks_hidden));
-      if (dressage_teams != nullptr) {
-        const auto members =
-            std::ranges::find(dressage_teams->teams, team.id, &show::RankingTeam::id);
-        const show::RankingTeam* known =
-            members == dressage_teams->teams.end() ? nullptr : &*members;
-        for (const show::TeamMemberEntry& member :
-             show::team_member_entries(known, state.entries)) {
-          const auto row = std::ranges::find_if(ranked.rows, [&](const show::RankedRow& r) {
-            return !r.team && r.id == member.member;
-          });
-          if (row != ranked.rows.end())
-            view.lines.push_back(ranking_line(*row, state, id, ranks_hidden));
+    return;
+  }
+  // A dressage team's member lines follow the team's own member order;
+  // the other team kinds rank their members as rows that name the team.
+  const auto* dressage_teams = std::get_if<show::RankingInput::DressageTeams>(&input.value);
+  const OwnResults own = jumping_members_own_results(input);
+  for (const show::RankedRow& team : ranked.rows) {
+    if (!team.team) continue;
+    fill_line(line, team, state, id, &cls, ranks_hidden);
+    take(line);
+    if (dressage_teams != nullptr) {
+      const auto members =
+          std::ranges::find(dressage_teams->teams, team.id, &show::RankingTeam::id);
+      const show::RankingTeam* known = members == dressage_teams->teams.end() ? nullptr : &*members;
+      for (const show::TeamMemberEntry& member : show::team_member_entries(known, state.entries)) {
+        const auto row = std::ranges::find_if(ranked.rows, [&](const show::RankedRow& r) {
+          return !r.team && r.id == member.member;
+        });
+        if (row != ranked.rows.end()) {
+          fill_line(line, *row, state, id, &cls, ranks_hidden);
+          take(line);
         }
-        continue;
       }
-      for (const show::RankedRow& row : ranked.rows) {
-        const show::Entry* entry = entry_of_row(state, row);
-        if (entry == nullptr || entry->team != team.id) continue;
-        RankingLine line = ranking_line(row, state, id, ranks_hidden);
-        if (const auto found = own.find(row.id); found != own.end()) {
-          line.faults = found->second.first;
-          line.time = found->second.second;
-        }
-        view.lines.push_back(std::move(line));
+      continue;
+    }
+    for (const show::RankedRow& row : ranked.rows) {
+      const show::Entry* entry = entry_of_row(state, row);
+      if (entry == nullptr || entry->team != team.id) continue;
+      fill_line(line, row, state, id, &cls, ranks_hidden);
+      if (const auto found = own.find(row.id); found != own.end()) {
+        line.faults = found->second.first;
+        line.time = found->second.second;
       }
+      take(line);
     }
   }
+}
+
+// Text pieces of the answer, as the value's dump writes them.
+void append_text(std::string& out, const std::string& text) {
+  if (base::is_valid_utf8(text)) {
+    base::json::append_json_string(out, text);
+  } else {
+    base::json::TextWriter writer(out);
+    base::json::form_of<std::string>().write_value_text(&text, writer);
+  }
+}
+
+void append_decimal(std::string& out, const std::optional<base::Decimal>& value) {
+  if (!value) {
+    out += "null"sv;
+    return;
+  }
+  out.push_back('"');
+  out += value->to_string();
+  out.push_back('"');
+}
+
+void append_number(std::string& out, const std::optional<std::uint32_t>& value) {
+  if (!value) {
+    out += "null"sv;
+    return;
+  }
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, *value).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void append_bool(std::string& out, bool value) {
+  out += value ? "true"sv : "false"sv;
+}
+
+void append_values(std::string& out, const std::map<std::string, base::Decimal>& values) {
+  if (values.empty()) {
+    out += "{}"sv;
+    return;
+  }
+  base::json::TextWriter writer(out);
+  base::json::form_of<std::map<std::string, base::Decimal>>().write_value_text(&values, writer);
+}
+
+// One line as its value's dump writes it: the keys in byte order.
+void append_line(std::string& out, const RankingLine& line) {
+  out += "{\"club\":"sv;
+  append_text(out, line.club);
+  out += ",\"draw\":"sv;
+  append_bool(out, line.draw);
+  out += ",\"faults\":"sv;
+  append_decimal(out, line.faults);
+  out += ",\"horse\":"sv;
+  append_text(out, line.horse);
+  out += ",\"id\":"sv;
+  append_text(out, line.id);
+  out += ",\"judge_percentages\":"sv;
+  append_values(out, line.judge_percentages);
+  out += ",\"judges\":"sv;
+  append_values(out, line.judges);
+  out += ",\"manual\":"sv;
+  append_bool(out, line.manual);
+  out += ",\"out\":"sv;
+  if (line.out) {
+    append_text(out, *line.out);
+  } else {
+    out += "null"sv;
+  }
+  out += ",\"part_a\":"sv;
+  append_decimal(out, line.part_a);
+  out += ",\"part_b\":"sv;
+  append_decimal(out, line.part_b);
+  out += ",\"percentage\":"sv;
+  append_decimal(out, line.percentage);
+  out += ",\"placed\":"sv;
+  append_bool(out, line.placed);
+  out += ",\"rank\":"sv;
+  append_number(out, line.rank);
+  out += ",\"rank_points\":"sv;
+  append_number(out, line.rank_points);
+  out += ",\"rider\":"sv;
+  append_text(out, line.rider);
+  out += ",\"team\":"sv;
+  append_bool(out, line.team);
+  out += ",\"time\":"sv;
+  append_decimal(out, line.time);
+  out.push_back('}');
+}
+
+}  // namespace
+
+RankingView build_ranking_view(const ShowState& state, std::string_view class_id) {
+  const std::string id(class_id);
+  const ClassRanking ranked = rank_for_view(state, id);
+  RankingView view;
+  view.class_row = build_class_row(state, *ranked.cls);
+  view.placed_count = ranked.ranking.ranked.placed_count;
+  RankingLine line;
+  walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line,
+                     [&](RankingLine& filled) { view.lines.push_back(std::move(filled)); });
   view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
   return view;
+}
+
+std::string ranking_view_text(const ShowState& state, std::string_view class_id) {
+  namespace json = base::json;
+  const std::string id(class_id);
+  const ClassRanking ranked = rank_for_view(state, id);
+  const ClassRow class_row = build_class_row(state, *ranked.cls);
+  const std::vector<std::string> judge_order =
+      collect_judge_order(show::class_judge_positions(state, id));
+  std::string text;
+  // About what a rider's line takes, so that the text grows once or twice.
+  text.reserve(1024 + 320 * ranked.ranking.ranked.rows.size());
+  // The keys in byte order, as in every answer.
+  text += "{\"class\":"sv;
+  {
+    json::TextWriter out(text);
+    json::form_of<ClassRow>().write_value_text(&class_row, out);
+  }
+  text += ",\"judge_order\":"sv;
+  {
+    json::TextWriter out(text);
+    json::form_of<std::vector<std::string>>().write_value_text(&judge_order, out);
+  }
+  text += ",\"lines\":["sv;
+  bool first = true;
+  RankingLine line;
+  walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line, [&](const RankingLine& filled) {
+    if (!first) text.push_back(',');
+    first = false;
+    append_line(text, filled);
+  });
+  text += "],\"placed_count\":"sv;
+  text += std::to_string(ranked.ranking.ranked.placed_count);
+  text.push_back('}');
+  return text;
 }
 
 }  // namespace corvano::views

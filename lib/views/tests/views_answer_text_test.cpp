@@ -1,7 +1,8 @@
 // The start-list and ranking answers go out as text written straight from
-// their views: byte for byte the dump of the views' JSON values, the road
-// they took before, on synthetic shows of several sizes and on small shows
-// with teams, breaks, rider details and texts that are not UTF-8.
+// their views (the ranking's line by line, no view held): byte for byte the
+// dump of the views' JSON values, the road they took before, on synthetic
+// shows of several sizes and on small shows with teams, breaks, rider
+// details and texts that are not UTF-8.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,14 @@ void expect_answers_as_their_values(const show::ShowState& state, const std::str
     }
     const auto [text, value] = both_roads([&] { return build_ranking_view(state, class_id); });
     EXPECT_EQ(text, value) << what << ", ranking of " << class_id;
+    // The office's road: each line written as the ranking is walked.
+    std::string walked;
+    try {
+      walked = ranking_view_text(state, class_id);
+    } catch (const base::Failure& failure) {
+      walked = "failure: " + failure.message();
+    }
+    EXPECT_EQ(walked, value) << what << ", ranking text of " << class_id;
   }
 }
 

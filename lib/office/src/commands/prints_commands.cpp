@@ -3,7 +3,9 @@
 // under the show's lock only while the print data is built; typesetting
 // and writing run without it. The file is written through a temporary file
 // and renamed, so a failed print never leaves a broken PDF and two prints of
-// one title never interleave (the last one wins whole).
+// one title never interleave (the last one wins whole). It is not flushed
+// to disk before the answer: a print can always be made again, and the
+// flush would cost the secretary more than typesetting a reprint.
 
 #include <ctime>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "corvano/office/command.hpp"
 #include "corvano/office/file_write.hpp"
 #include "corvano/office/office.hpp"
+#include "corvano/office/print.hpp"
 #include "corvano/office/settings.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/label_sheets.hpp"
@@ -59,23 +62,30 @@ PrintTime local_print_time(std::uint64_t millis) {
   return {printed, today};
 }
 
-json print_command(Office& office, const json& args) {
+}  // namespace
+
+typeset::PrintDocument print_document(Office& office, const json& args) {
   const typeset::Language language =
       typeset::parse_language_code(optional_text_argument(args, "language").value_or(""));
   const PrintTime time = local_print_time(office.now_millis());
   const std::string& printed = time.printed;
+  return with_show(office, string_argument(args, "show"), [&](const show::ShowStore& store) {
+    const typeset::PrintKind& kind = typeset::find_print_kind(string_argument(args, "what"));
+    typeset::PrintArguments arguments;
+    kind.read(args, arguments);
+    arguments.today = time.today;
+    if (kind.what == "labels") {
+      arguments.label_sheet = find_label_sheet(office, arguments.sheet);
+    }
+    return typeset::build_print(kind, store.state, arguments, language, printed);
+  });
+}
+
+namespace {
+
+json print_command(Office& office, const json& args) {
+  const typeset::PrintDocument document = print_document(office, args);
   const std::string show = string_argument(args, "show");
-  const typeset::PrintDocument document =
-      with_show(office, show, [&](const show::ShowStore& store) {
-        const typeset::PrintKind& kind = typeset::find_print_kind(string_argument(args, "what"));
-        typeset::PrintArguments arguments;
-        kind.read(args, arguments);
-        arguments.today = time.today;
-        if (kind.what == "labels") {
-          arguments.label_sheet = find_label_sheet(office, arguments.sheet);
-        }
-        return typeset::build_print(kind, store.state, arguments, language, printed);
-      });
   const typeset::RenderedPdf pdf = typeset::render_pdf(document.template_number, document.data);
   const fs::path folder = office.library_dir() / "prints" / show;
   std::error_code error;
@@ -83,7 +93,7 @@ json print_command(Office& office, const json& args) {
   if (error) throw base::Failure(path_error_text(folder, error));
   const std::string name = typeset::sanitize_file_name(document.title);
   const fs::path path = folder / name;
-  write_file_atomically(path, pdf.bytes);
+  write_file_atomically(path, pdf.bytes, Flush::no);
   json answer{{"path", path.string()}, {"name", name}, {"pages", pdf.pages}};
   if (flag_argument(args, "inline")) answer["pdf"] = typeset::base64_encode(pdf.bytes);
   return answer;

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "corvano/base/failure.hpp"
@@ -159,13 +160,17 @@ json definition_command(Office& office, const json& args) {
 }
 
 // A view of one class as its answer's text, written straight from the view
-// (the window's road): `class`, then `show`.
+// or given as text by `build` (the window's road): `class`, then `show`.
 template <class Build>
 std::string class_view_text(Office& office, const json& args, Build&& build) {
   const std::string class_id = string_argument(args, "class");
   const std::string name = string_argument(args, "show");
   return with_show(office, name, [&](const show::ShowStore& store) -> std::string {
-    return base::json::to_value_text(build(store.state, class_id));
+    if constexpr (std::is_same_v<decltype(build(store.state, class_id)), std::string>) {
+      return build(store.state, class_id);
+    } else {
+      return base::json::to_value_text(build(store.state, class_id));
+    }
   });
 }
 
@@ -189,10 +194,9 @@ json ranking_command(Office& office, const json& args) {
   });
 }
 
+// Written line by line as the ranking is walked, never held as a view.
 std::string ranking_text(Office& office, const json& args) {
-  return class_view_text(office, args, [](const ShowState& state, const std::string& class_id) {
-    return views::build_ranking_view(state, class_id);
-  });
+  return class_view_text(office, args, views::ranking_view_text);
 }
 
 json class_details_command(Office& office, const json& args) {

@@ -64,6 +64,16 @@ std::uint64_t class_starter_count(const ShowState& state, const std::string& cla
 // `Failure` "unknown class {}" or with the text of a failed input.
 RankedClass rank_class_results(const ShowState& state, const std::string& class_id);
 
+// The class's ranking with the rows it was ranked from (those of the cones
+// phase for a team driving class ranked there), for a caller that reads
+// both: the rows are built once.
+struct RankedClassWithRows {
+  RankingInput rows;
+  RankedClass ranked;
+};
+RankedClassWithRows rank_class_results_with_rows(const ShowState& state,
+                                                 const std::string& class_id);
+
 // In a full driving event (dressage, marathon and cones without a derby) a
 // competitor out of a phase counts 1.25 times the largest value of those
 // ranked in it (`ranking`, the phase's own ranking), 0 when none is; none in

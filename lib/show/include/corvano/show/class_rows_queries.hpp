@@ -54,6 +54,10 @@ bool entry_is_out_by_values(const ShowState& state, const Class& cls, const Entr
 std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state,
                                                     const std::string& class_id,
                                                     std::uint64_t entry_id);
+// The same for a class and an entry the show holds, as a caller that has
+// them in hand asks it for each of many entries.
+std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, const Class& cls,
+                                                    const Entry& entry);
 
 // The rider's name as the start list shows it ("first last"; the person's
 // id when the show holds no name).

@@ -37,6 +37,10 @@ struct PrintImage {
 // key order. Other texts stay as they are.
 void extract_data_images(nlohmann::json& data, std::vector<PrintImage>& images);
 
+// The text of "data.json" that the helper gets for print data: the data with
+// its images taken out (`extract_data_images`, appended to `images`).
+std::string print_data_text(const nlohmann::json& data, std::vector<PrintImage>& images);
+
 // The Typst text of a page template, none for a number without one, and the
 // common page layout every template imports.
 std::optional<std::string_view> print_template_text(std::uint8_t template_number);

@@ -50,6 +50,11 @@ struct RankingView {
 // Throws "unknown class {}" or the ranking's own failure.
 RankingView build_ranking_view(const show::ShowState& state, std::string_view class_id);
 
+// The answer's text of that view, byte for byte `to_value_text` of
+// `build_ranking_view`, each line written as it is made (the `ranking`
+// command's road). Throws as the view does.
+std::string ranking_view_text(const show::ShowState& state, std::string_view class_id);
+
 // One line of a ranked row. With `ranks_hidden` a rider line gets no rank
 // and is not placed (the riders of a team class); team lines keep theirs.
 RankingLine ranking_line(const show::RankedRow& row, const show::ShowState& state,
