@@ -1,10 +1,9 @@
 #include "corvano/base/utf8.hpp"
 
+#include <fmt/format.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
-
-#include <fmt/format.h>
 
 namespace corvano::base {
 
@@ -80,20 +79,52 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+namespace {
+
+bool is_white_space(char32_t cp) {
+  return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_WHITE_SPACE) != 0;
+}
+
+// The ASCII characters of the White_Space property: tab to carriage return
+// and the space.
+bool is_ascii_white_space(unsigned char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+}  // namespace
+
 std::string_view trim_white_space(std::string_view text) {
-  const auto is_white_space = [](char32_t cp) {
-    return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_WHITE_SPACE) != 0;
-  };
-  std::size_t begin = text.size();
-  std::size_t end = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t start = pos;
-    if (!is_white_space(decode_utf8(text, pos))) {
-      begin = std::min(begin, start);
-      end = pos;
+  // From the front code point by code point (an ASCII byte is always one
+  // code point of its own, malformed bytes are one each), up to the first
+  // that is no white space.
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const auto c = static_cast<unsigned char>(text[begin]);
+    if (c < 0x80) {
+      if (!is_ascii_white_space(c)) break;
+      ++begin;
+      continue;
     }
+    std::size_t next = begin;
+    if (!is_white_space(decode_utf8(text, next))) break;
+    begin = next;
   }
-  return begin < end ? text.substr(begin, end - begin) : std::string_view();
+  if (begin == text.size()) return {};
+  // From the back while the last byte is ASCII; a text that ends beyond
+  // ASCII is walked forward from its first character to find the end of
+  // its last one that is no white space.
+  std::size_t end = text.size();
+  while (static_cast<unsigned char>(text[end - 1]) < 0x80) {
+    if (!is_ascii_white_space(static_cast<unsigned char>(text[end - 1]))) {
+      return text.substr(begin, end - begin);
+    }
+    --end;
+  }
+  std::size_t last = begin;
+  for (std::size_t pos = begin; pos < end;) {
+    if (!is_white_space(decode_utf8(text, pos))) last = pos;
+  }
+  return text.substr(begin, last - begin);
 }
 
 namespace {
@@ -125,12 +156,24 @@ std::string debug_quote(std::string_view text) {
   while (pos < text.size()) {
     const char32_t cp = decode_utf8(text, pos);
     switch (cp) {
-      case U'"': out += "\\\""; break;
-      case U'\\': out += "\\\\"; break;
-      case U'\0': out += "\\0"; break;
-      case U'\t': out += "\\t"; break;
-      case U'\n': out += "\\n"; break;
-      case U'\r': out += "\\r"; break;
+      case U'"':
+        out += "\\\"";
+        break;
+      case U'\\':
+        out += "\\\\";
+        break;
+      case U'\0':
+        out += "\\0";
+        break;
+      case U'\t':
+        out += "\\t";
+        break;
+      case U'\n':
+        out += "\\n";
+        break;
+      case U'\r':
+        out += "\\r";
+        break;
       default:
         if (shown_as_escape(cp)) {
           out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(cp));

@@ -226,8 +226,14 @@ StartListRows build_start_list(const ShowState& state, std::string_view class_id
     std::ranges::stable_sort(
         starts, [&](const Start& a, const Start& b) { return compare_by_team(a, b, state, cls); });
   } else if (!result.numbered) {
-    std::ranges::stable_sort(
-        starts, [&](const Start& a, const Start& b) { return compare_by_name(a, b, state); });
+    // By `compare_by_name`, each start's name key made once.
+    std::vector<std::pair<StartNameKey, Start>> named;
+    named.reserve(starts.size());
+    for (const Start& start : starts) named.emplace_back(start_name_key(start.entry, state), start);
+    std::ranges::stable_sort(named, [](const auto& a, const auto& b) {
+      return compare_start_name_keys(a.first, b.first) < 0;
+    });
+    for (std::size_t i = 0; i < named.size(); ++i) starts[i] = std::move(named[i].second);
   }
 
   std::vector<Row>& rows = result.rows;
@@ -235,12 +241,13 @@ StartListRows build_start_list(const ShowState& state, std::string_view class_id
   std::uint32_t p = 0;
   for (const Start& start : starts) {
     ++p;
-    const Entry& entry = entry_of(state, start);
-    if (with_teams && entry.team && std::ranges::find(cls.teams, *entry.team) != cls.teams.end() &&
-        headed.insert(*entry.team).second) {
-      const auto time = by_team.find(*entry.team);
+    const Entry* entry = with_teams ? &entry_of(state, start) : nullptr;
+    if (entry != nullptr && entry->team &&
+        std::ranges::find(cls.teams, *entry->team) != cls.teams.end() &&
+        headed.insert(*entry->team).second) {
+      const auto time = by_team.find(*entry->team);
       rows.push_back(Row{Row::TeamHeading{
-          *entry.team, time == by_team.end() ? std::nullopt : std::optional(time->second)}});
+          *entry->team, time == by_team.end() ? std::nullopt : std::optional(time->second)}});
     }
     const auto time = by_entry.find(start.entry);
     rows.push_back(

@@ -247,6 +247,33 @@ BENCHMARK(BM_StartListOfClassAnswer)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same before the start numbers are assigned: the page's list of the
+// riders alone in the drawn order, after the built list by name.
+const show::ShowState& unnumbered_show_of_classes_of(std::size_t starters) {
+  static std::map<std::size_t, show::ShowState> states;
+  auto found = states.find(starters);
+  if (found == states.end()) {
+    show::ShowState state = show_of_classes_of(starters);
+    if (state.event) state.event->start_numbers_assigned = false;
+    for (auto& [id, cls] : state.classes) cls.start_numbers_assigned = false;
+    found = states.emplace(starters, std::move(state)).first;
+  }
+  return found->second;
+}
+
+void BM_StartListOfUnnumberedClassAnswer(benchmark::State& bench) {
+  const show::ShowState& state =
+      unnumbered_show_of_classes_of(static_cast<std::size_t>(bench.range(0)));
+  against_copy(bench, [&] {
+    return base::json::to_value_text(views::build_start_list_view(state, "class-1", false));
+  });
+}
+BENCHMARK(BM_StartListOfUnnumberedClassAnswer)
+    ->Arg(70)
+    ->Arg(700)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // range(1) 0 and 1 as for the start list, 2 the answer the office gives:
 // each line written as the ranking is walked, no view held.
 void BM_RankingOfClassAnswer(benchmark::State& bench) {

@@ -28,7 +28,7 @@ std::string joined_name(const std::string& first, const std::string& last) {
   return std::string(trimmed);
 }
 
-const std::string* string_member(const nlohmann::json& value, const char* key) {
+const std::string* string_member(const nlohmann::json& value, std::string_view key) {
   if (!value.is_object()) return nullptr;
   const auto found = value.find(key);
   if (found == value.end() || !found->is_string()) return nullptr;
@@ -104,7 +104,7 @@ std::string horse_name(const ShowState& state, const show::Entry& entry) {
   return {};
 }
 
-std::string clear_removed_placeholder(std::string_view text) {
+std::string_view without_removed_placeholder(std::string_view text) {
   constexpr std::string_view kEnding = " Zeichen entfernt]";
   const std::string_view trimmed = base::trim_white_space(text);
   if (trimmed.size() >= 20 && trimmed.front() == '[' && trimmed.ends_with(kEnding)) {
@@ -114,7 +114,11 @@ std::string clear_removed_placeholder(std::string_view text) {
       return {};
     }
   }
-  return std::string(text);
+  return text;
+}
+
+std::string clear_removed_placeholder(std::string_view text) {
+  return std::string(without_removed_placeholder(text));
 }
 
 std::vector<EntryRow> build_entry_rows(const ShowState& state) {

@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "class_row_parts.hpp"
 #include "corvano/base/collate.hpp"
@@ -31,58 +33,96 @@ std::string upper_case(std::string_view text) {
   return out;
 }
 
-// The details of a rider line as they are found, each key once; made into
-// the line's map in key order at the end, so that each goes in at the map's
-// end without a search.
-using Details = std::vector<std::pair<std::string_view, std::string>>;
+using Key = StartLineDetails::Key;
 
-void put_detail(Details& more, std::string_view key, std::string_view value) {
-  const std::string_view trimmed = base::trim_white_space(value);
-  if (!trimmed.empty()) more.emplace_back(key, trimmed);
-}
-
-void put_member(Details& more, std::string_view key, const nlohmann::json& record,
-                const char* member) {
+// The members are looked up by views, which compare with the keys without
+// measuring the member's name again and again.
+void put_member(StartLineDetails& more, Key key, const nlohmann::json& record,
+                std::string_view member) {
   if (!record.is_object()) return;
   const auto found = record.find(member);
   if (found != record.end() && found->is_string()) {
-    put_detail(more, key, found->get_ref<const std::string&>());
+    more.put(key, found->get_ref<const std::string&>());
   }
+}
+
+// A whole number in decimal.
+template <class Number>
+void put_count(StartLineDetails& more, Key key, Number value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  more.put(key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 // A text as it stands, an unsigned integer in decimal, else nothing.
-void put_text_or_count(Details& more, std::string_view key, const nlohmann::json& record,
-                       const char* member) {
+void put_text_or_count(StartLineDetails& more, Key key, const nlohmann::json& record,
+                       std::string_view member) {
   if (!record.is_object()) return;
   const auto found = record.find(member);
   if (found == record.end()) return;
-  if (found->is_string()) put_detail(more, key, found->get_ref<const std::string&>());
+  if (found->is_string()) more.put(key, found->get_ref<const std::string&>());
   if (found->is_number_unsigned() ||
       (found->is_number_integer() && found->get<std::int64_t>() >= 0)) {
-    put_detail(more, key, std::to_string(found->get<std::uint64_t>()));
+    put_count(more, key, found->get<std::uint64_t>());
   }
 }
 
-void put_decimal(Details& more, std::string_view key, const std::optional<base::Decimal>& value) {
-  if (value) put_detail(more, key, base::trim_trailing_zeros(*value).to_string());
+void put_decimal(StartLineDetails& more, Key key, const std::optional<base::Decimal>& value) {
+  if (value) more.put(key, base::trim_trailing_zeros(*value).to_string());
 }
 
-bool team_not_starting(const ShowState& state, const std::string& team) {
-  bool any = false;
+constexpr std::array<std::string_view, StartLineDetails::kKeys> kDetailNames = {
+    "breeder",     "dam",     "dam_sire", "fee",          "horse_id",    "level",        "licence",
+    "nationality", "note",    "owner",    "points_horse", "points_pair", "points_rider", "pony",
+    "pony_permit", "remark",  "rider_id", "rider_sort",   "signalement", "sire",         "status",
+    "team",        "turnout", "width",    "youth"};
+static_assert(std::ranges::is_sorted(kDetailNames));
+
+// Of each team with an entry off the waiting list: whether every such entry
+// of it does not start. One walk over the entries for all the team lines.
+std::map<std::string_view, bool> teams_not_starting(const ShowState& state) {
+  std::map<std::string_view, bool> teams;
   for (const auto& [id, entry] : state.entries) {
-    if (entry.team != team || entry.waiting_list) continue;
-    if (entry.status != show::EntryStatus::NotStarting) return false;
-    any = true;
+    if (!entry.team || entry.waiting_list) continue;
+    const bool not_starting = entry.status == show::EntryStatus::NotStarting;
+    const auto [team, first] = teams.try_emplace(*entry.team, not_starting);
+    if (!first) team->second = team->second && not_starting;
   }
-  return any;
+  return teams;
+}
+
+// What a line takes from its entry's start in the class.
+struct StartOfEntry {
+  std::uint64_t entry = 0;
+  std::uint32_t order = 0;
+  std::optional<std::uint32_t> start_number;
+};
+
+// The class's starts by entry, ascending; of two starts of one entry the
+// first.
+std::vector<StartOfEntry> starts_by_entry(const std::vector<show::Start>& starts) {
+  std::vector<StartOfEntry> by_entry;
+  by_entry.reserve(starts.size());
+  for (const show::Start& start : starts) {
+    by_entry.push_back(StartOfEntry{start.entry, start.order, start.start_number});
+  }
+  std::ranges::stable_sort(by_entry, std::less<>(), &StartOfEntry::entry);
+  return by_entry;
+}
+
+// The start of the entry in those; none when it has none.
+const StartOfEntry* start_of(const std::vector<StartOfEntry>& by_entry, std::uint64_t entry) {
+  const auto found = std::ranges::lower_bound(by_entry, entry, std::less<>(), &StartOfEntry::entry);
+  return found != by_entry.end() && found->entry == entry ? &*found : nullptr;
 }
 
 struct LineContext {
   const ShowState& state;
-  // The start numbers of the class's starts by entry, ascending; of two
-  // starts of one entry the first.
-  const std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>>& numbers;
+  // The class's starts by entry (`start_of`).
+  const std::vector<StartOfEntry>& starts_by_entry;
   const std::map<std::uint64_t, CarriedValue>& carried;
+  // Filled when the list has team lines.
+  const std::map<std::string_view, bool>& teams_not_starting;
 };
 
 std::optional<std::string> time_text(const std::optional<show::TimeOfDay>& time) {
@@ -90,22 +130,23 @@ std::optional<std::string> time_text(const std::optional<show::TimeOfDay>& time)
   return show::fmt_time_of_day(*time);
 }
 
-std::optional<StartLine> convert_line(const show::StartListRow& row, const LineContext& context) {
+// Appends the line of a built line (none for a rider line whose entry the
+// show no longer holds), made in its place at the end of the lines.
+void add_line(const show::StartListRow& row, const LineContext& context,
+              std::vector<StartLine>& lines) {
   struct Convert {
     const LineContext& context;
-    std::optional<StartLine> operator()(const show::StartListRow::Starter& line) const {
+    std::vector<StartLine>& lines;
+    void operator()(const show::StartListRow::Starter& line) const {
       const auto found = context.state.entries.find(line.entry);
-      if (found == context.state.entries.end()) return std::nullopt;
+      if (found == context.state.entries.end()) return;
       const show::Entry& entry = found->second;
-      StartLine::Starter starter;
+      StartLine::Starter& starter = lines.emplace_back().value.emplace<StartLine::Starter>();
       starter.entry = line.entry;
       starter.person = entry.rider;
       starter.position = line.position;
-      const auto number =
-          std::ranges::lower_bound(context.numbers, line.entry, std::less<>(),
-                                   &std::pair<std::uint64_t, std::optional<std::uint32_t>>::first);
-      if (number != context.numbers.end() && number->first == line.entry) {
-        starter.start_number = number->second;
+      if (const StartOfEntry* start = start_of(context.starts_by_entry, line.entry)) {
+        starter.start_number = start->start_number;
       }
       starter.time = time_text(line.time);
       RiderDisplay rider = rider_display(context.state, entry);
@@ -121,35 +162,35 @@ std::optional<StartLine> convert_line(const show::StartListRow& row, const LineC
         starter.carried_out = !carried->second.counts;
       }
       starter.more = start_line_details(context.state, entry);
-      return StartLine{std::move(starter)};
     }
-    std::optional<StartLine> operator()(const show::StartListRow::TeamHeading& line) const {
-      StartLine::Team team;
+    void operator()(const show::StartListRow::TeamHeading& line) const {
+      StartLine::Team& team = lines.emplace_back().value.emplace<StartLine::Team>();
       team.team = line.team;
       const auto found = context.state.teams.find(line.team);
       if (found != context.state.teams.end()) team.name = found->second.name;
       team.time = time_text(line.time);
-      team.not_starting = team_not_starting(context.state, line.team);
-      return StartLine{std::move(team)};
+      const auto not_starting = context.teams_not_starting.find(line.team);
+      team.not_starting = not_starting != context.teams_not_starting.end() && not_starting->second;
     }
-    std::optional<StartLine> operator()(const show::StartListRow::BlockHeading& line) const {
-      return StartLine{StartLine::Text{line.text, std::nullopt, std::nullopt}};
+    void operator()(const show::StartListRow::BlockHeading& line) const {
+      lines.push_back(StartLine{StartLine::Text{line.text, std::nullopt, std::nullopt}});
     }
-    std::optional<StartLine> operator()(const show::StartListRow::FreeLine& line) const {
-      return StartLine{StartLine::Text{line.text, std::nullopt, std::nullopt}};
+    void operator()(const show::StartListRow::FreeLine& line) const {
+      lines.push_back(StartLine{StartLine::Text{line.text, std::nullopt, std::nullopt}});
     }
-    std::optional<StartLine> operator()(const show::StartListRow::StageHeading& line) const {
+    void operator()(const show::StartListRow::StageHeading& line) const {
       const std::string level = std::to_string(line.stage);
-      return StartLine{StartLine::Text{base::fill("Level {}", level), level, std::nullopt}};
+      lines.push_back(
+          StartLine{StartLine::Text{base::fill("Level {}", level), level, std::nullopt}});
     }
-    std::optional<StartLine> operator()(const show::StartListRow::Pause& line) const {
+    void operator()(const show::StartListRow::Pause& line) const {
       const std::string from = show::fmt_time_of_day(line.from);
       const std::string to = show::fmt_time_of_day(line.to);
-      return StartLine{StartLine::Text{base::fill("Break {} \u2013 {}", from, to), std::nullopt,
-                                       std::vector<std::string>{from, to}}};
+      lines.push_back(StartLine{StartLine::Text{base::fill("Break {} \u2013 {}", from, to),
+                                                std::nullopt, std::vector<std::string>{from, to}}});
     }
   };
-  return std::visit(Convert{context}, row.value);
+  std::visit(Convert{context, lines}, row.value);
 }
 
 bool is_blank_char(std::string_view text, std::size_t pos, std::size_t& next) {
@@ -229,68 +270,128 @@ std::map<std::uint64_t, CarriedValue> collect_class_start_rows(const ShowState& 
   return out;
 }
 
-std::map<std::string, std::string> start_line_details(const ShowState& state,
-                                                      const show::Entry& entry) {
-  Details more;
-  more.reserve(16);
+std::string_view StartLineDetails::name(Key key) {
+  return kDetailNames[static_cast<std::size_t>(key)];
+}
+
+std::optional<StartLineDetails::Key> StartLineDetails::key_of(std::string_view name) {
+  const auto found = std::ranges::lower_bound(kDetailNames, name);
+  if (found == kDetailNames.end() || *found != name) return std::nullopt;
+  return static_cast<Key>(found - kDetailNames.begin());
+}
+
+void StartLineDetails::put(Key key, std::string_view text) {
+  Span& span = spans_[static_cast<std::size_t>(key)];
+  const std::string_view trimmed = base::trim_white_space(text);
+  if (trimmed.empty()) {
+    span = Span{};
+    return;
+  }
+  span = Span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(trimmed.size())};
+  text_.append(trimmed);
+}
+
+void StartLineDetails::put_joined(Key key, std::string_view first, std::string_view second) {
+  const std::size_t begin = text_.size();
+  text_.append(first).append(" ").append(second);
+  const std::string_view joined = std::string_view(text_).substr(begin);
+  const std::string_view trimmed = base::trim_white_space(joined);
+  Span& span = spans_[static_cast<std::size_t>(key)];
+  if (trimmed.empty()) {
+    text_.resize(begin);
+    span = Span{};
+    return;
+  }
+  span = Span{
+      static_cast<std::uint32_t>(begin + static_cast<std::size_t>(trimmed.data() - joined.data())),
+      static_cast<std::uint32_t>(trimmed.size())};
+}
+
+bool StartLineDetails::empty() const {
+  return std::ranges::all_of(spans_, [](const Span& span) { return span.size == 0; });
+}
+
+std::size_t StartLineDetails::size() const {
+  return static_cast<std::size_t>(
+      std::ranges::count_if(spans_, [](const Span& span) { return span.size != 0; }));
+}
+
+std::optional<std::string_view> StartLineDetails::find(Key key) const {
+  const Span& span = spans_[static_cast<std::size_t>(key)];
+  if (span.size == 0) return std::nullopt;
+  return std::string_view(text_).substr(span.begin, span.size);
+}
+
+std::optional<std::string_view> StartLineDetails::find(std::string_view name) const {
+  const auto key = key_of(name);
+  return key ? find(*key) : std::nullopt;
+}
+
+bool StartLineDetails::operator==(const StartLineDetails& other) const {
+  for (std::size_t i = 0; i < kKeys; ++i) {
+    if (find(static_cast<Key>(i)) != other.find(static_cast<Key>(i))) return false;
+  }
+  return true;
+}
+
+StartLineDetails start_line_details(const ShowState& state, const show::Entry& entry) {
+  StartLineDetails more;
+  more.reserve(128);
   const auto person = state.persons.find(entry.rider);
   const show::Person* registered = person == state.persons.end() ? nullptr : &person->second;
   if (registered != nullptr) {
-    put_detail(more, "licence", registered->licences);
-    put_detail(more, "nationality", registered->nationality);
-    put_detail(more, "youth", registered->youth);
+    more.put(Key::Licence, registered->licences);
+    more.put(Key::Nationality, registered->nationality);
+    more.put(Key::Youth, registered->youth);
   }
   if (entry.rider_on_entry) {
-    put_detail(more, "rider_sort",
-               entry.rider_on_entry->last_name + " " + entry.rider_on_entry->first_name);
+    more.put_joined(Key::RiderSort, entry.rider_on_entry->last_name,
+                    entry.rider_on_entry->first_name);
   } else if (registered != nullptr) {
-    put_detail(more, "rider_sort", registered->last_name + " " + registered->first_name);
+    more.put_joined(Key::RiderSort, registered->last_name, registered->first_name);
   }
-  put_detail(more, "rider_id", std::to_string(entry.rider));
+  put_count(more, Key::RiderId, entry.rider);
   if (!entry.guest_horse && entry.horse && *entry.horse != show::kPlaceholderHorse) {
-    put_detail(more, "horse_id", std::to_string(*entry.horse));
+    put_count(more, Key::HorseId, *entry.horse);
   }
   if (!entry.horses_on_entry.empty()) {
     const nlohmann::json& horse = entry.horses_on_entry.front();
     if (horse.is_object()) {
-      const auto pony = horse.find("pony_groessenkategorie");
+      const auto pony = horse.find(std::string_view("pony_groessenkategorie"));
       if (pony != horse.end() && pony->is_string()) {
-        put_detail(more, "pony",
-                   upper_case(base::trim_white_space(pony->get_ref<const std::string&>())));
+        more.put(Key::Pony,
+                 upper_case(base::trim_white_space(pony->get_ref<const std::string&>())));
       }
-      const auto permit = horse.find("hat_pony_startbewilligung");
+      const auto permit = horse.find(std::string_view("hat_pony_startbewilligung"));
       if (permit != horse.end() && permit->is_boolean() && permit->get<bool>()) {
-        more.emplace_back("pony_permit", "\u2713");
+        more.put(Key::PonyPermit, "\u2713");
       }
     }
-    put_member(more, "signalement", horse, "pferd_signalement");
-    put_member(more, "owner", horse, "pferd_besitzer");
-    put_member(more, "breeder", horse, "pferd_zuechter");
-    put_member(more, "sire", horse, "vater_name");
-    put_member(more, "dam", horse, "mutter_name");
-    put_member(more, "dam_sire", horse, "vater_der_mutter_name");
+    put_member(more, Key::Signalement, horse, "pferd_signalement");
+    put_member(more, Key::Owner, horse, "pferd_besitzer");
+    put_member(more, Key::Breeder, horse, "pferd_zuechter");
+    put_member(more, Key::Sire, horse, "vater_name");
+    put_member(more, Key::Dam, horse, "mutter_name");
+    put_member(more, Key::DamSire, horse, "vater_der_mutter_name");
   }
-  put_text_or_count(more, "turnout", entry.record, "fahren_gespann");
-  put_text_or_count(more, "width", entry.record, "wagenbreite");
-  if (entry.stage) put_detail(more, "level", std::to_string(*entry.stage));
-  put_decimal(more, "points_pair", entry.winning_points.pair);
-  put_decimal(more, "points_horse", entry.winning_points.horse);
-  put_decimal(more, "points_rider", entry.winning_points.rider);
-  put_decimal(more, "fee", entry.fee_paid);
-  put_detail(more, "status", entry.fed_status);
+  put_text_or_count(more, Key::Turnout, entry.record, "fahren_gespann");
+  put_text_or_count(more, Key::Width, entry.record, "wagenbreite");
+  if (entry.stage) put_count(more, Key::Level, *entry.stage);
+  put_decimal(more, Key::PointsPair, entry.winning_points.pair);
+  put_decimal(more, Key::PointsHorse, entry.winning_points.horse);
+  put_decimal(more, Key::PointsRider, entry.winning_points.rider);
+  put_decimal(more, Key::Fee, entry.fee_paid);
+  more.put(Key::Status, entry.fed_status);
   if (entry.team) {
     const auto team = state.teams.find(*entry.team);
-    if (team != state.teams.end()) put_detail(more, "team", team->second.name);
+    if (team != state.teams.end()) more.put(Key::Team, team->second.name);
   }
   const auto note = state.notes.find(entry.id);
   if (note != state.notes.end()) {
-    put_detail(more, "remark", clear_removed_placeholder(note->second.remarks));
+    more.put(Key::Remark, without_removed_placeholder(note->second.remarks));
   }
-  put_detail(more, "note", clear_removed_placeholder(entry.comment));
-  std::ranges::sort(more, std::less<>(), &std::pair<std::string_view, std::string>::first);
-  std::map<std::string, std::string> details;
-  for (auto& [key, value] : more) details.emplace_hint(details.end(), key, std::move(value));
-  return details;
+  more.put(Key::Note, without_removed_placeholder(entry.comment));
+  return more;
 }
 
 std::optional<std::uint64_t> parse_programme_minutes(std::string_view text) {
@@ -368,33 +469,35 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
   const auto list = state.start_lists.find(cls.id);
   const std::vector<show::Start>& starts =
       list == state.start_lists.end() ? kNoStarts : list->second;
+  const std::vector<StartOfEntry> by_entry = starts_by_entry(starts);
   if (!built.numbered && cls.teams.empty() && !as_built) {
-    std::vector<show::StartListRow::Starter> riders;
+    // Each rider line with the order of its entry's start (none: last).
+    std::vector<std::pair<std::uint32_t, show::StartListRow::Starter>> riders;
     for (const show::StartListRow& row : built.rows) {
       if (const auto* starter = std::get_if<show::StartListRow::Starter>(&row.value)) {
-        riders.push_back(*starter);
+        const StartOfEntry* start = start_of(by_entry, starter->entry);
+        riders.emplace_back(start != nullptr ? start->order : show::kNoNumber32, *starter);
       }
     }
-    std::ranges::stable_sort(riders, [&starts](const auto& a, const auto& b) {
-      return show::compare_starter_rows(a, b, starts);
-    });
+    std::ranges::stable_sort(riders, std::less<>(),
+                             &std::pair<std::uint32_t, show::StartListRow::Starter>::first);
     built.rows.clear();
     std::uint32_t position = 0;
-    for (show::StartListRow::Starter& rider : riders) {
+    for (auto& [order, rider] : riders) {
       rider.position = ++position;
       built.rows.push_back(show::StartListRow{std::move(rider)});
     }
   }
   const std::map<std::uint64_t, CarriedValue> carried = collect_class_start_rows(state, cls.id);
-  std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>> numbers;
-  numbers.reserve(starts.size());
-  for (const show::Start& start : starts) numbers.emplace_back(start.entry, start.start_number);
-  std::ranges::stable_sort(numbers, std::less<>(),
-                           &std::pair<std::uint64_t, std::optional<std::uint32_t>>::first);
-  const LineContext context{state, numbers, carried};
+  const bool team_lines = std::ranges::any_of(built.rows, [](const show::StartListRow& row) {
+    return std::holds_alternative<show::StartListRow::TeamHeading>(row.value);
+  });
+  const std::map<std::string_view, bool> not_starting =
+      team_lines ? teams_not_starting(state) : std::map<std::string_view, bool>();
+  const LineContext context{state, by_entry, carried, not_starting};
   view.lines.reserve(built.rows.size());
   for (const show::StartListRow& row : built.rows) {
-    if (auto line = convert_line(row, context)) view.lines.push_back(std::move(*line));
+    add_line(row, context, view.lines);
   }
 
   if (cls.options.qualifier) {

@@ -1,7 +1,15 @@
 // The JSON forms of the view records: every key always written (an absent
 // value as null) unless a field says when it is left out.
 
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "corvano/base/failure.hpp"
 #include "corvano/base/json_record.hpp"
+#include "corvano/base/json_text.hpp"
+#include "corvano/base/utf8.hpp"
 #include "corvano/views/class_row.hpp"
 #include "corvano/views/entry_rows.hpp"
 #include "corvano/views/ranking_view.hpp"
@@ -165,10 +173,285 @@ CORVANO_JSON_DEFINE(corvano::views::EntryRow) {
   return form;
 }
 
+namespace {
+
+// A text as the value's dump writes it: its malformed bytes, when it is not
+// UTF-8, as U+FFFD.
+void append_value_text(std::string& out, std::string_view text) {
+  if (corvano::base::is_valid_utf8(text)) {
+    append_json_string(out, text);
+  } else {
+    out += nlohmann::json(std::string(text))
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+}
+
+// Appends the value text of a line through a pointer into room made
+// beforehand: `room` bytes at most, for the fixed texts of the line and,
+// for each text, six bytes a byte (the longest escape) and its quotation
+// marks.
+class LineText {
+ public:
+  LineText(std::string& out, std::size_t room) : out_(out), begin_(out.size()) {
+    out_.resize(begin_ + room);
+    at_ = out_.data() + begin_;
+  }
+  ~LineText() { out_.resize(static_cast<std::size_t>(at_ - out_.data())); }
+  LineText(const LineText&) = delete;
+  LineText& operator=(const LineText&) = delete;
+
+  // Room for a text in the line.
+  static constexpr std::size_t room(std::string_view text) { return 6 * text.size() + 2; }
+
+  template <std::size_t N>
+  void fixed(const char (&text)[N]) {
+    std::memcpy(at_, text, N - 1);
+    at_ += N - 1;
+  }
+  void boolean(bool value) {
+    if (value) {
+      fixed("true");
+    } else {
+      fixed("false");
+    }
+  }
+  void count(std::uint64_t value) { at_ = std::to_chars(at_, at_ + 20, value).ptr; }
+  // Plain ASCII without escapes (nearly every text) is copied whole.
+  void text(std::string_view text) {
+    if (plain_ascii_end(text, 0) == text.size()) {
+      *at_++ = '"';
+      std::memcpy(at_, text.data(), text.size());
+      at_ += text.size();
+      *at_++ = '"';
+      return;
+    }
+    std::string escaped;
+    append_value_text(escaped, text);
+    std::memcpy(at_, escaped.data(), escaped.size());
+    at_ += escaped.size();
+  }
+  // A text given as it stands in the line (a key with its separators).
+  void fixed_text(std::string_view text) {
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  void text_or_null(const std::optional<std::string>& value) {
+    if (value) {
+      text(*value);
+    } else {
+      fixed("null");
+    }
+  }
+
+  // An entry: its key as it stands in the text with the separators before
+  // and after it, then its value.
+  template <std::size_t N>
+  void flag(const char (&key)[N], bool value) {
+    fixed(key);
+    boolean(value);
+  }
+  template <std::size_t N>
+  void number(const char (&key)[N], std::uint64_t value) {
+    fixed(key);
+    count(value);
+  }
+  template <std::size_t N>
+  void number_or_null(const char (&key)[N], const std::optional<std::uint32_t>& value) {
+    fixed(key);
+    if (value) {
+      count(*value);
+    } else {
+      fixed("null");
+    }
+  }
+  template <std::size_t N>
+  void text(const char (&key)[N], std::string_view value) {
+    fixed(key);
+    text(value);
+  }
+  template <std::size_t N>
+  void text_or_null(const char (&key)[N], const std::optional<std::string>& value) {
+    fixed(key);
+    text_or_null(value);
+  }
+
+ private:
+  std::string& out_;
+  std::size_t begin_;
+  char* at_;
+};
+
+// Each key of the details as it stands in the text, with its separators.
+const std::array<std::string, StartLineDetails::kKeys>& quoted_detail_keys() {
+  static const std::array<std::string, StartLineDetails::kKeys> keys = [] {
+    std::array<std::string, StartLineDetails::kKeys> quoted;
+    for (std::size_t i = 0; i < quoted.size(); ++i) {
+      append_json_string(quoted[i], StartLineDetails::name(static_cast<StartLineDetails::Key>(i)));
+      quoted[i] += ':';
+    }
+    return quoted;
+  }();
+  return keys;
+}
+
+std::size_t details_room(const StartLineDetails& details) {
+  std::size_t room = 2;
+  details.for_each(
+      [&](StartLineDetails::Key, std::string_view text) { room += 16 + LineText::room(text); });
+  return room;
+}
+
+void append_details(LineText& out, const StartLineDetails& details) {
+  const auto& keys = quoted_detail_keys();
+  bool first = true;
+  out.fixed("{");
+  details.for_each([&](StartLineDetails::Key key, std::string_view text) {
+    if (!first) out.fixed(",");
+    first = false;
+    const std::string& quoted = keys[static_cast<std::size_t>(key)];
+    out.fixed_text(quoted);
+    out.text(text);
+  });
+  out.fixed("}");
+}
+
+class StartLineDetailsForm final : public Form {
+ public:
+  void write(const void* value, TextWriter& out) const override {
+    out.begin_object();
+    details(value).for_each([&](StartLineDetails::Key key, std::string_view text) {
+      out.key(StartLineDetails::name(key));
+      out.string(text);
+    });
+    out.end_object();
+  }
+  nlohmann::json to_value(const void* value) const override {
+    nlohmann::json::object_t object;
+    details(value).for_each([&](StartLineDetails::Key key, std::string_view text) {
+      object.emplace(std::string(StartLineDetails::name(key)), std::string(text));
+    });
+    return object;
+  }
+  void write_value_text(const void* value, TextWriter& out) const override {
+    std::string text;
+    {
+      LineText line(text, details_room(details(value)));
+      append_details(line, details(value));
+    }
+    out.raw(text);
+  }
+  // An object of texts under the keys of the details.
+  void read(Content&& in, const Rules& rules, void* value) const override {
+    std::map<std::string, std::string> texts;
+    form_of<std::map<std::string, std::string>>().read(std::move(in), rules, &texts);
+    StartLineDetails& out = *static_cast<StartLineDetails*>(value);
+    out = StartLineDetails();
+    for (const auto& [key, text] : texts) {
+      const auto known = StartLineDetails::key_of(key);
+      if (!known) corvano::base::fail("unknown detail {}", key);
+      out.put(*known, text);
+    }
+  }
+  bool equal(const void* a, const void* b) const override { return details(a) == details(b); }
+  bool is_empty(const void* value) const override { return details(value).empty(); }
+
+ private:
+  static const StartLineDetails& details(const void* value) {
+    return *static_cast<const StartLineDetails*>(value);
+  }
+};
+
+// The lines of a start list are most of its answer: their value's text is
+// written here key by key (the keys in byte order) instead of field by field
+// through the generic record writer.
+class StartLineForm final : public TaggedEnumForm {
+ public:
+  explicit StartLineForm(std::vector<VariantSpec> variants)
+      : TaggedEnumForm("StartLine", "kind", std::move(variants),
+                       std::make_unique<corvano::base::json::detail::VariantAccessOf<StartLine>>(),
+                       EnumOptions{}) {}
+
+  void write_value_text(const void* value, TextWriter& out) const override {
+    thread_local std::string text;
+    text.clear();
+    std::visit([](const auto& line) { append_line(text, line); },
+               static_cast<const StartLine*>(value)->value);
+    out.raw(text);
+  }
+
+ private:
+  static std::size_t room(const std::optional<std::string>& text) {
+    return text ? LineText::room(*text) : 4;
+  }
+
+  static void append_line(std::string& text, const StartLine::Starter& line) {
+    std::optional<std::string> carried;
+    if (line.carried) carried = line.carried->to_string();
+    LineText out(text, 320 + room(carried) + room(line.time) + LineText::room(line.rider) +
+                           LineText::room(line.town) + LineText::room(line.club) +
+                           LineText::room(line.horse) + details_room(line.more));
+    out.text_or_null(R"({"carried":)", carried);
+    out.flag(R"(,"carried_out":)", line.carried_out);
+    out.text(R"(,"club":)", line.club);
+    out.number(R"(,"entry":)", line.entry);
+    out.flag(R"(,"hors_concours":)", line.hors_concours);
+    out.text(R"(,"horse":)", line.horse);
+    out.fixed(R"(,"kind":"starter")");
+    if (!line.more.empty()) {
+      out.fixed(R"(,"more":)");
+      append_details(out, line.more);
+    }
+    out.flag(R"(,"not_starting":)", line.not_starting);
+    out.number(R"(,"person":)", line.person);
+    out.number(R"(,"position":)", line.position);
+    out.text(R"(,"rider":)", line.rider);
+    out.number_or_null(R"(,"start_number":)", line.start_number);
+    out.text_or_null(R"(,"time":)", line.time);
+    out.text(R"(,"town":)", line.town);
+    out.fixed("}");
+  }
+
+  static void append_line(std::string& text, const StartLine::Team& line) {
+    LineText out(text,
+                 80 + LineText::room(line.name) + LineText::room(line.team) + room(line.time));
+    out.text(R"({"kind":"team","name":)", line.name);
+    out.flag(R"(,"not_starting":)", line.not_starting);
+    out.text(R"(,"team":)", line.team);
+    out.text_or_null(R"(,"time":)", line.time);
+    out.fixed("}");
+  }
+
+  static void append_line(std::string& text, const StartLine::Text& line) {
+    std::size_t pause = 0;
+    if (line.pause) {
+      for (const std::string& time : *line.pause) pause += 1 + LineText::room(time);
+    }
+    LineText out(text, 48 + room(line.level) + pause + LineText::room(line.text));
+    out.fixed(R"({"kind":"text")");
+    if (line.level) out.text(R"(,"level":)", *line.level);
+    if (line.pause) {
+      out.fixed(R"(,"pause":[)");
+      for (std::size_t i = 0; i < line.pause->size(); ++i) {
+        if (i > 0) out.fixed(",");
+        out.text((*line.pause)[i]);
+      }
+      out.fixed("]");
+    }
+    out.text(R"(,"text":)", line.text);
+    out.fixed("}");
+  }
+};
+
+}  // namespace
+
+CORVANO_JSON_DEFINE(corvano::views::StartLineDetails) {
+  static const StartLineDetailsForm form;
+  return form;
+}
+
 CORVANO_JSON_DEFINE(corvano::views::StartLine) {
   using L = StartLine;
-  static const TaggedEnum<StartLine> form(
-      "StartLine", "kind",
+  static const StartLineForm form(
       {fields("team",
               {field("team", &L::Team::team), field("name", &L::Team::name),
                field("time", &L::Team::time), field("not_starting", &L::Team::not_starting)}),

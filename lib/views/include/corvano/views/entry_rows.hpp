@@ -84,6 +84,8 @@ std::string horse_name(const show::ShowState& state, const show::Entry& entry);
 // Empty for the federation's placeholder of a withheld text ("[12 Zeichen
 // entfernt]"), else the text as it came.
 std::string clear_removed_placeholder(std::string_view text);
+// The same as a view into the text.
+std::string_view without_removed_placeholder(std::string_view text);
 
 // The rows of every entry, by lower-cased rider name, class number and id.
 std::vector<EntryRow> build_entry_rows(const show::ShowState& state);

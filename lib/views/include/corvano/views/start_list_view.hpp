@@ -5,6 +5,8 @@
 // optional per-rider details, the entries on no start list yet, and the
 // duration of the class's test.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -34,6 +36,77 @@ struct StartLineText {
   std::optional<std::vector<std::string>> pause;
 };
 
+// The optional details of a rider line ("more"): at most one text under
+// each of a fixed set of keys, all texts in one buffer, so that a line's
+// details cost one allocation; written as an object of strings in key order.
+class StartLineDetails {
+ public:
+  // The keys, in the byte order of their names.
+  enum class Key : std::uint8_t {
+    Breeder,
+    Dam,
+    DamSire,
+    Fee,
+    HorseId,
+    Level,
+    Licence,
+    Nationality,
+    Note,
+    Owner,
+    PointsHorse,
+    PointsPair,
+    PointsRider,
+    Pony,
+    PonyPermit,
+    Remark,
+    RiderId,
+    RiderSort,
+    Signalement,
+    Sire,
+    Status,
+    Team,
+    Turnout,
+    Width,
+    Youth,
+  };
+  static constexpr std::size_t kKeys = 25;
+  static std::string_view name(Key key);
+  // The key of a name; none for a name that is no key.
+  static std::optional<Key> key_of(std::string_view name);
+
+  // Puts the text, trimmed, under the key (in place of what it held); an
+  // empty text leaves the key out.
+  void put(Key key, std::string_view text);
+  // The same with the two texts joined by one blank.
+  void put_joined(Key key, std::string_view first, std::string_view second);
+  // The same with room for the texts to come, for the first text of a line.
+  void reserve(std::size_t bytes) { text_.reserve(bytes); }
+
+  bool empty() const;
+  std::size_t size() const;
+  std::optional<std::string_view> find(Key key) const;
+  std::optional<std::string_view> find(std::string_view name) const;
+  // Calls visit(key, text) for each key held, in key order.
+  template <class Visit>
+  void for_each(Visit&& visit) const {
+    for (std::size_t i = 0; i < kKeys; ++i) {
+      if (spans_[i].size != 0) {
+        visit(static_cast<Key>(i), std::string_view(text_).substr(spans_[i].begin, spans_[i].size));
+      }
+    }
+  }
+  // The same keys with the same texts.
+  bool operator==(const StartLineDetails& other) const;
+
+ private:
+  struct Span {
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;  // 0: the key is left out
+  };
+  std::string text_;
+  std::array<Span, kKeys> spans_{};
+};
+
 struct StartLineStarter {
   std::uint64_t entry = 0;
   std::uint64_t person = 0;
@@ -48,7 +121,7 @@ struct StartLineStarter {
   bool hors_concours = false;
   std::optional<base::Decimal> carried;
   bool carried_out = false;
-  std::map<std::string, std::string> more;  // left out when empty
+  StartLineDetails more;  // left out when empty
 };
 
 // Written with "kind" "team", "text" or "starter".
@@ -86,8 +159,7 @@ StartListView build_start_list_view(const show::ShowState& state, std::string_vi
                                     bool as_built);
 
 // The optional details of a rider line, trimmed; empty values left out.
-std::map<std::string, std::string> start_line_details(const show::ShowState& state,
-                                                      const show::Entry& entry);
+StartLineDetails start_line_details(const show::ShowState& state, const show::Entry& entry);
 
 // The whole minutes a programme's time text gives ("ca. 5'30''" gives 6,
 // "4 Min. 30 s" gives 5), rounded up; none without a candidate above zero.
@@ -116,6 +188,7 @@ std::optional<std::vector<SheetCell>> start_list_sheet_row(const StartLine& line
 
 }  // namespace corvano::views
 
+CORVANO_JSON_TYPE(corvano::views::StartLineDetails);
 CORVANO_JSON_TYPE(corvano::views::StartLine);
 CORVANO_JSON_TYPE(corvano::views::Unplaced);
 CORVANO_JSON_TYPE(corvano::views::StartListView);
