@@ -268,7 +268,10 @@ RankedClass rank_class(const RankingInput& input, const RankOptions& options) {
     first_row.try_emplace(ranked.rows[i].id, i);
   }
   std::vector<RankedRow>& rows = result.rows;
-  const std::vector<RankedId> merged_ids = scoring::apply_hand_ranks(computed, options.hand_ranks);
+  // Without hand ranks the merge keeps the computed ranks as they are.
+  const std::vector<RankedId> merged_ids =
+      options.hand_ranks.empty() ? std::move(computed)
+                                 : scoring::apply_hand_ranks(computed, options.hand_ranks);
   // Each merged id takes the first row of that id: moved on its last use,
   // copied before.
   std::vector<std::size_t> row_of;

@@ -42,18 +42,23 @@ struct JumpingRow {
   scoring::JumpingEntry entry;
 };
 
+scoring::JumpingEntry build_jumping_entry(const ShowState& state, const Class& cls,
+                                          const ClassEntry& entry) {
+  scoring::JumpingEntry row;
+  row.id = std::to_string(entry.entry->id);
+  row.name = horse_name(state, *entry.entry).value_or("");
+  set_reason(state, entry.result->out, row);
+  row.values = scoring::jumping_initial_round_values(entry.result->values, cls.options.max_time,
+                                                     cls.options.max_time_penalties);
+  return row;
+}
+
 std::vector<JumpingRow> build_jumping_rows(const ShowState& state, const Class& cls,
                                            const std::vector<ClassEntry>& entries) {
   std::vector<JumpingRow> rows;
   rows.reserve(entries.size());
   for (const ClassEntry& entry : entries) {
-    JumpingRow row{entry.entry->team, {}};
-    row.entry.id = std::to_string(entry.entry->id);
-    row.entry.name = horse_name(state, *entry.entry).value_or("");
-    set_reason(state, entry.result->out, row.entry);
-    row.entry.values = scoring::jumping_initial_round_values(
-        entry.result->values, cls.options.max_time, cls.options.max_time_penalties);
-    rows.push_back(std::move(row));
+    rows.push_back({entry.entry->team, build_jumping_entry(state, cls, entry)});
   }
   return rows;
 }
@@ -98,28 +103,32 @@ RankingInput collect_jumping_rows(const ShowState& state, const Class& cls,
       std::ranges::any_of(table.blocks, &scoring::JumpingBlock::idealzeit)) {
     base::fail(kIdealTimeMissing);
   }
+  if (!cls.options.team_only && !team_members) {
+    // Single riders: each entry's row is built where the ranking reads it.
+    RankingInput::Jumping input{std::move(table), {}};
+    input.rows.reserve(entries.size());
+    for (const ClassEntry& entry : entries) {
+      input.rows.push_back(build_jumping_entry(state, cls, entry));
+    }
+    return RankingInput{std::move(input)};
+  }
   std::vector<JumpingRow> rows = build_jumping_rows(state, cls, entries);
   if (cls.options.team_only) {
     return RankingInput{RankingInput::JumpingTeams{
         std::move(table), team_result_groups(state, cls), {}, cls.options.team_count_all}};
   }
-  if (team_members) {
-    RankingInput::JumpingTeams input{std::move(table), {}, {}, cls.options.team_count_all};
-    for (JumpingRow& row : rows) {
-      if (!row.team) continue;
-      auto group = std::ranges::find(input.teams, *row.team, &scoring::JumpingTeam::id);
-      if (group == input.teams.end()) {
-        group = input.teams.insert(
-            input.teams.end(), scoring::JumpingTeam{*row.team, team_name(state, *row.team), {}});
-      }
-      input.member_teams.insert_or_assign(row.entry.id, *row.team);
-      group->members.push_back(std::move(row.entry));
+  // The members of the teams, grouped by team.
+  RankingInput::JumpingTeams input{std::move(table), {}, {}, cls.options.team_count_all};
+  for (JumpingRow& row : rows) {
+    if (!row.team) continue;
+    auto group = std::ranges::find(input.teams, *row.team, &scoring::JumpingTeam::id);
+    if (group == input.teams.end()) {
+      group = input.teams.insert(input.teams.end(),
+                                 scoring::JumpingTeam{*row.team, team_name(state, *row.team), {}});
     }
-    return RankingInput{std::move(input)};
+    input.member_teams.insert_or_assign(row.entry.id, *row.team);
+    group->members.push_back(std::move(row.entry));
   }
-  RankingInput::Jumping input{std::move(table), {}};
-  input.rows.reserve(rows.size());
-  for (JumpingRow& row : rows) input.rows.push_back(std::move(row.entry));
   return RankingInput{std::move(input)};
 }
 

@@ -104,11 +104,19 @@ std::optional<JumpingRow> build_row(const JumpingTable& table, std::size_t jump_
   row.phase_penalties = sum_penalty_fields(phase->strafpunkte, entry.values);
   row.phase_time = sum_time_fields(phase->zeit, entry.values);
 
+  // No block before the phase is reached: a phase among the rounds is the
+  // base round itself, whose value and time are those of the phase.
   const auto rounds = blocks.begin() + static_cast<std::ptrdiff_t>(jump_offs);
-  const auto base = std::find_if(rounds, blocks.end(), reached);
-  row.base = base == blocks.end() ? jump_offs : static_cast<std::size_t>(base - blocks.begin());
-  row.base_value = block_value(blocks[row.base], entry.values);
-  row.base_time = sum_time_fields(blocks[row.base].zeit, entry.values);
+  if (phase >= rounds) {
+    row.base = row.phase;
+    row.base_value = phase->strafpunkte.empty() ? row.phase_time : row.phase_penalties;
+    row.base_time = row.phase_time;
+  } else {
+    const auto base = std::find_if(rounds, blocks.end(), reached);
+    row.base = base == blocks.end() ? jump_offs : static_cast<std::size_t>(base - blocks.begin());
+    row.base_value = block_value(blocks[row.base], entry.values);
+    row.base_time = sum_time_fields(blocks[row.base].zeit, entry.values);
+  }
   row.jump_offs = collect_jump_off_results(table, jump_offs, entry.values);
   return row;
 }

@@ -135,11 +135,14 @@ struct PlacedRow {
 // jump-off moves to the last position of the run when nobody before them
 // stands level with them up to that jump-off.
 void push_stopped_runs_back(const RowContext& context, std::vector<PlacedRow>& placed) {
-  std::vector<jumping::TieKey> keys;
-  keys.reserve(placed.size());
-  for (const auto& p : placed) keys.push_back(row_tie_key(context, *p.row));
   for (std::size_t i = 0; i < placed.size();) {
-    const auto& key = keys[i];
+    // Only a starter who stopped has a stopped jump-off in its key: the keys
+    // of the others are not built.
+    if (!placed[i].row->stopped) {
+      ++i;
+      continue;
+    }
+    const jumping::TieKey key = row_tie_key(context, *placed[i].row);
     const auto stop = std::find_if(key.begin(), key.end(), [](const jumping::TieItem& item) {
       return item.kind == jumping::TieItem::Kind::JumpOff && !item.value && item.stopped;
     });
@@ -150,11 +153,13 @@ void push_stopped_runs_back(const RowContext& context, std::vector<PlacedRow>& p
     std::size_t end = i + 1;
     while (end < placed.size() && placed[end].place == placed[i].place) ++end;
     const auto prefix = static_cast<std::size_t>(stop - key.begin());
-    const bool level_with_before =
-        i > 0 && keys[i - 1].size() >= prefix &&
-        std::equal(key.begin(), stop, keys[i - 1].begin(), [](const auto& a, const auto& b) {
-          return jumping::compare_tie_items(a, b) == 0;
-        });
+    const bool level_with_before = i > 0 && [&] {
+      const jumping::TieKey before = row_tie_key(context, *placed[i - 1].row);
+      return before.size() >= prefix &&
+             std::equal(key.begin(), stop, before.begin(), [](const auto& a, const auto& b) {
+               return jumping::compare_tie_items(a, b) == 0;
+             });
+    }();
     if (!level_with_before) {
       const Place last = placed[i].place + static_cast<Place>(end - i) - 1;
       for (std::size_t r = i; r < end; ++r) placed[r].place = last;
