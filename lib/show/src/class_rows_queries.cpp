@@ -191,9 +191,16 @@ std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state,
 std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, const Class& cls,
                                                     const Entry& entry) {
   const auto result = state.results.find(ResultKey{cls.id, entry.id});
-  if (result == state.results.end()) return std::nullopt;
-  if (result->second.out) return result->second.out;
-  return out_by_values(state, cls, entry, result->second);
+  return entry_is_done_in_class(state, cls, entry,
+                                result == state.results.end() ? nullptr : &result->second);
+}
+
+std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, const Class& cls,
+                                                    const Entry& entry,
+                                                    const ResultRecord* result) {
+  if (result == nullptr) return std::nullopt;
+  if (result->out) return result->out;
+  return out_by_values(state, cls, entry, *result);
 }
 
 bool class_is_driving(const ShowState& state, const Class& cls) {

@@ -58,18 +58,41 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls) {
   return count_class_row(state, cls, unplaced_entries(state, cls.published).size());
 }
 
+ClassResultLookup::ClassResultLookup(const ShowState& state, const std::string& class_id)
+    : result_(state.results.lower_bound(show::ResultKey{class_id, 0})),
+      results_end_(state.results.upper_bound(
+          show::ResultKey{class_id, std::numeric_limits<std::uint64_t>::max()})),
+      sheet_(state.sheets.lower_bound(show::SheetKey{class_id, 0, std::string()})),
+      sheets_end_(state.sheets.lower_bound(show::SheetKey{class_id + '\0', 0, std::string()})) {}
+
+const show::ResultRecord* ClassResultLookup::result(std::uint64_t entry) {
+  while (result_ != results_end_ && result_->first.second < entry) ++result_;
+  return result_ != results_end_ && result_->first.second == entry ? &result_->second : nullptr;
+}
+
+bool ClassResultLookup::has_result(std::uint64_t entry) {
+  if (result(entry) != nullptr) return true;
+  while (sheet_ != sheets_end_ && std::get<1>(sheet_->first) < entry) ++sheet_;
+  return sheet_ != sheets_end_ && std::get<1>(sheet_->first) == entry;
+}
+
+// The starts' entries in ascending order, so that the entries and the
+// class's results are each walked once.
 RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::uint64_t unplaced) {
   RowCounts counts;
   counts.unplaced = unplaced;
   const auto list = state.start_lists.find(cls.id);
   if (list == state.start_lists.end()) return counts;
-  const std::vector<std::uint64_t> with_results = entries_with_results(state, cls.id);
-  for (const show::Start& start : list->second) {
-    const auto entry = state.entries.find(start.entry);
-    if (entry != state.entries.end() && entry->second.status == show::EntryStatus::NotStarting) {
-      ++counts.not_starting;
-    }
-    if (sorted_contains(with_results, start.entry)) ++counts.results;
+  std::vector<std::uint64_t> listed;
+  listed.reserve(list->second.size());
+  for (const show::Start& start : list->second) listed.push_back(start.entry);
+  std::ranges::sort(listed);
+  AscendingLookup entries(state.entries);
+  ClassResultLookup results(state, cls.id);
+  for (const std::uint64_t id : listed) {
+    const show::Entry* entry = entries.find(id);
+    if (entry != nullptr && entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
+    if (results.has_result(id)) ++counts.results;
   }
   return counts;
 }
@@ -191,9 +214,8 @@ ClassRow build_class_row(const ShowState& state, const show::Class& cls, const R
       list == state.start_lists.end() ? nullptr : &list->second;
   if (starts != nullptr) {
     row.starters = starts->size();
-    row.numbered = std::ranges::any_of(*starts, [](const show::Start& start) {
-      return start.start_number.has_value();
-    });
+    row.numbered = std::ranges::any_of(
+        *starts, [](const show::Start& start) { return start.start_number.has_value(); });
   }
   row.not_starting = counts.not_starting;
   row.results = counts.results;

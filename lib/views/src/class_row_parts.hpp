@@ -5,6 +5,8 @@
 // lookups of results and sheets by class.
 
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,45 @@
 #include "corvano/views/show_view.hpp"
 
 namespace corvano::views::detail {
+
+// Looks up ascending keys in a map keyed by them: from one key to the next it
+// steps along the map while they stand close (the entries of a class mostly
+// do), else it searches. Keys asked must not descend.
+template <class Map>
+class AscendingLookup {
+ public:
+  explicit AscendingLookup(const Map& map) : map_(map), at_(map.begin()) {}
+  const typename Map::mapped_type* find(const typename Map::key_type& key) {
+    for (int step = 0; at_ != map_.end() && at_->first < key; ++step) {
+      if (step == kSteps) {
+        at_ = map_.lower_bound(key);
+        break;
+      }
+      ++at_;
+    }
+    return at_ != map_.end() && at_->first == key ? &at_->second : nullptr;
+  }
+
+ private:
+  static constexpr int kSteps = 8;
+  const Map& map_;
+  typename Map::const_iterator at_;
+};
+
+// The result records and judges' sheets of one class, asked by ascending
+// entry: one walk along the class's keys of each map.
+class ClassResultLookup {
+ public:
+  ClassResultLookup(const show::ShowState& state, const std::string& class_id);
+  // The entry's result record in the class, null when none.
+  const show::ResultRecord* result(std::uint64_t entry);
+  // The class holds a result record or a judge's sheet of the entry.
+  bool has_result(std::uint64_t entry);
+
+ private:
+  std::map<show::ResultKey, show::ResultRecord>::const_iterator result_, results_end_;
+  std::map<show::SheetKey, show::JudgeSheet>::const_iterator sheet_, sheets_end_;
+};
 
 // What a class row counts: the entries on no start list of its published
 // class, and of its starts those that do not start and those with a result

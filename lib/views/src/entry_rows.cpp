@@ -16,16 +16,19 @@ using show::ShowState;
 
 namespace {
 
-// Made once and trimmed in place: views ask it for every line they show.
-std::string joined_name(const std::string& first, const std::string& last) {
-  std::string joined;
+// Made in the string given and trimmed in place: views ask it for every line
+// they show, and a view that writes its lines one by one reuses the room.
+void join_name_into(std::string& joined, const std::string& first, const std::string& last) {
+  joined.clear();
   joined.reserve(first.size() + 1 + last.size());
   joined += first;
   joined += ' ';
   joined += last;
   const std::string_view trimmed = base::trim_white_space(joined);
-  if (trimmed.size() == joined.size()) return joined;
-  return std::string(trimmed);
+  if (trimmed.size() == joined.size()) return;
+  const auto start = static_cast<std::size_t>(trimmed.data() - joined.data());
+  joined.erase(start + trimmed.size());
+  joined.erase(0, start);
 }
 
 const std::string* string_member(const nlohmann::json& value, std::string_view key) {
@@ -77,20 +80,43 @@ std::vector<DrivingHorse> driving_horses(const show::Entry& entry) {
 
 }  // namespace
 
-RiderDisplay rider_display(const ShowState& state, const show::Entry& entry) {
+void fill_rider_display(const ShowState& state, const show::Entry& entry, std::string& name,
+                        std::string& club, std::string* town) {
+  const std::string* first = nullptr;
+  const std::string* last = nullptr;
+  const std::string* own_town = nullptr;
+  const std::string* own_club = nullptr;
   if (entry.rider_on_entry) {
     const show::RiderOnEntry& rider = *entry.rider_on_entry;
-    return {joined_name(rider.first_name, rider.last_name), rider.town, rider.club};
+    first = &rider.first_name;
+    last = &rider.last_name;
+    own_town = &rider.town;
+    own_club = &rider.club;
+  } else if (const auto person = state.persons.find(entry.rider); person != state.persons.end()) {
+    first = &person->second.first_name;
+    last = &person->second.last_name;
+    own_town = &person->second.town;
+    own_club = &person->second.club;
   }
-  const auto person = state.persons.find(entry.rider);
-  if (person != state.persons.end()) {
-    return {joined_name(person->second.first_name, person->second.last_name), person->second.town,
-            person->second.club};
+  if (first == nullptr) {
+    name.assign(1, '#');
+    name += std::to_string(entry.rider);
+    club.clear();
+    if (town != nullptr) town->clear();
+    return;
   }
-  return {"#" + std::to_string(entry.rider), "", ""};
+  join_name_into(name, *first, *last);
+  club = *own_club;
+  if (town != nullptr) *town = *own_town;
 }
 
-std::string horse_name(const ShowState& state, const show::Entry& entry) {
+RiderDisplay rider_display(const ShowState& state, const show::Entry& entry) {
+  RiderDisplay rider;
+  fill_rider_display(state, entry, rider.name, rider.club, &rider.town);
+  return rider;
+}
+
+std::string_view horse_name_text(const ShowState& state, const show::Entry& entry) {
   if (entry.guest_horse) return *entry.guest_horse;
   if (!entry.horses_on_entry.empty()) {
     // A first horse record without a name text leaves the registered horse's.
@@ -102,6 +128,10 @@ std::string horse_name(const ShowState& state, const show::Entry& entry) {
     if (horse != state.horses.end()) return horse->second.name;
   }
   return {};
+}
+
+std::string horse_name(const ShowState& state, const show::Entry& entry) {
+  return std::string(horse_name_text(state, entry));
 }
 
 std::string_view without_removed_placeholder(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "class_row_parts.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_record.hpp"
 #include "corvano/base/json_text.hpp"
@@ -77,9 +78,19 @@ std::optional<std::string> reason_name(const ShowState& state, std::optional<std
 
 namespace {
 
-// A line of the class `class_id`, which is `cls` when the show holds it.
-void fill_line(RankingLine& line, const show::RankedRow& row, const ShowState& state,
-               const std::string& class_id, const show::Class* cls, bool ranks_hidden) {
+// The show's records of a rider row: its entry, and its result record in the
+// class when the caller looked it up (else `entry_is_done_in_class` looks).
+struct RowRecords {
+  const show::Entry* entry = nullptr;
+  const show::ResultRecord* result = nullptr;
+  bool result_known = false;
+};
+
+// A line of the class `class_id`, which is `cls` when the show holds it. The
+// line's texts are assigned in place, so a line filled again reuses their room.
+void fill_line(RankingLine& line, const show::RankedRow& row, const RowRecords& records,
+               const ShowState& state, const std::string& class_id, const show::Class* cls,
+               bool ranks_hidden) {
   line.id = row.id;
   line.team = row.team;
   line.horse.clear();
@@ -90,14 +101,18 @@ void fill_line(RankingLine& line, const show::RankedRow& row, const ShowState& s
     line.rider = team == state.teams.end() ? row.id : team->second.name;
     const auto result = state.team_results.find(show::TeamResultKey{class_id, row.id});
     if (result != state.team_results.end()) line.out = reason_name(state, result->second.out);
-  } else if (const show::Entry* entry = entry_of_row(state, row)) {
-    RiderDisplay rider = rider_display(state, *entry);
-    line.rider = std::move(rider.name);
-    line.club = std::move(rider.club);
-    line.horse = horse_name(state, *entry);
-    line.out = reason_name(state, cls != nullptr
-                                      ? show::entry_is_done_in_class(state, *cls, *entry)
-                                      : show::entry_is_done_in_class(state, class_id, entry->id));
+  } else if (const show::Entry* entry = records.entry) {
+    fill_rider_display(state, *entry, line.rider, line.club);
+    line.horse = horse_name_text(state, *entry);
+    std::optional<std::uint32_t> done;
+    if (cls == nullptr) {
+      done = show::entry_is_done_in_class(state, class_id, entry->id);
+    } else if (records.result_known) {
+      done = show::entry_is_done_in_class(state, *cls, *entry, records.result);
+    } else {
+      done = show::entry_is_done_in_class(state, *cls, *entry);
+    }
+    line.out = reason_name(state, done);
   } else {
     line.rider = row.id;
   }
@@ -122,8 +137,8 @@ RankingLine ranking_line(const show::RankedRow& row, const ShowState& state,
                          const std::string& class_id, bool ranks_hidden) {
   RankingLine line;
   const auto cls = state.classes.find(class_id);
-  fill_line(line, row, state, class_id, cls == state.classes.end() ? nullptr : &cls->second,
-            ranks_hidden);
+  fill_line(line, row, RowRecords{entry_of_row(state, row)}, state, class_id,
+            cls == state.classes.end() ? nullptr : &cls->second, ranks_hidden);
   return line;
 }
 
@@ -156,6 +171,30 @@ ClassRanking rank_for_view(const ShowState& state, const std::string& id) {
   return out;
 }
 
+// The records of each ranked row, by the row's place: the rows' entry ids
+// in ascending order walk the entries and the class's results once.
+std::vector<RowRecords> records_of_rows(const ShowState& state, const std::string& class_id,
+                                        const std::vector<show::RankedRow>& rows) {
+  std::vector<RowRecords> records(rows.size());
+  std::vector<std::pair<std::uint64_t, std::size_t>> ids;
+  ids.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].team) continue;
+    if (const auto id = show::entry_id_of_text(rows[i].id)) ids.emplace_back(*id, i);
+  }
+  std::ranges::sort(ids);
+  detail::AscendingLookup entries(state.entries);
+  detail::ClassResultLookup results(state, class_id);
+  for (const auto& [id, i] : ids) {
+    RowRecords& row = records[i];
+    row.entry = entries.find(id);
+    if (row.entry == nullptr) continue;
+    row.result = results.result(id);
+    row.result_known = true;
+  }
+  return records;
+}
+
 // The view's lines in order, each filled into `line` and handed to `take`,
 // which may take its values: the next line fills every field anew.
 template <class Take>
@@ -165,9 +204,14 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
   const show::RankingInput& input = ranking.rows;
   const bool teams = std::ranges::any_of(ranked.rows, &show::RankedRow::team);
   const bool ranks_hidden = is_team_kind(input);
+  const std::vector<RowRecords> records = records_of_rows(state, id, ranked.rows);
+  const auto fill = [&](const show::RankedRow& row) {
+    fill_line(line, row, records[static_cast<std::size_t>(&row - ranked.rows.data())], state, id,
+              &cls, ranks_hidden);
+  };
   if (!teams) {
     for (const show::RankedRow& row : ranked.rows) {
-      fill_line(line, row, state, id, &cls, ranks_hidden);
+      fill(row);
       take(line);
     }
     return;
@@ -178,7 +222,7 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
   const OwnResults own = jumping_members_own_results(input);
   for (const show::RankedRow& team : ranked.rows) {
     if (!team.team) continue;
-    fill_line(line, team, state, id, &cls, ranks_hidden);
+    fill(team);
     take(line);
     if (dressage_teams != nullptr) {
       const auto members =
@@ -189,16 +233,16 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
           return !r.team && r.id == member.member;
         });
         if (row != ranked.rows.end()) {
-          fill_line(line, *row, state, id, &cls, ranks_hidden);
+          fill(*row);
           take(line);
         }
       }
       continue;
     }
     for (const show::RankedRow& row : ranked.rows) {
-      const show::Entry* entry = entry_of_row(state, row);
+      const show::Entry* entry = records[static_cast<std::size_t>(&row - ranked.rows.data())].entry;
       if (entry == nullptr || entry->team != team.id) continue;
-      fill_line(line, row, state, id, &cls, ranks_hidden);
+      fill(row);
       if (const auto found = own.find(row.id); found != own.end()) {
         line.faults = found->second.first;
         line.time = found->second.second;

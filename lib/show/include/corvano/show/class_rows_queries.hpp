@@ -58,6 +58,10 @@ std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state,
 // them in hand asks it for each of many entries.
 std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, const Class& cls,
                                                     const Entry& entry);
+// The same with the entry's result record in the class in hand (null when it
+// has none), as a caller that walked the class's results gives it.
+std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, const Class& cls,
+                                                    const Entry& entry, const ResultRecord* result);
 
 // The rider's name as the start list shows it ("first last"; the person's
 // id when the show holds no name).

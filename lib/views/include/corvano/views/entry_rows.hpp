@@ -77,9 +77,16 @@ struct RiderDisplay {
 // person, else "#" and the rider id.
 RiderDisplay rider_display(const show::ShowState& state, const show::Entry& entry);
 
+// The same written into the strings given, whose room is reused; the town
+// only when `town` is given.
+void fill_rider_display(const show::ShowState& state, const show::Entry& entry, std::string& name,
+                        std::string& club, std::string* town = nullptr);
+
 // The guest horse, else the first horse object's "pferdename" when it is a
 // text (even an empty one), else the show's horse, else empty.
 std::string horse_name(const show::ShowState& state, const show::Entry& entry);
+// The same as a view into the state.
+std::string_view horse_name_text(const show::ShowState& state, const show::Entry& entry);
 
 // Empty for the federation's placeholder of a withheld text ("[12 Zeichen
 // entfernt]"), else the text as it came.
