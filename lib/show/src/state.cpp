@@ -290,7 +290,8 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     }
     if (!refusal) {
       refusal = detail::state_apply_change(state, operation, places);
-      if (!refusal) result_operations_of(state, replay, *class_id, operation.id).insert(operation.id);
+      if (!refusal)
+        result_operations_of(state, replay, *class_id, operation.id).insert(operation.id);
     }
   } else {
     refusal = apply_with(state, operation, replay);
@@ -319,6 +320,42 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
 }
 
 }  // namespace
+
+void move_entry_index(ShowState& state, std::uint64_t id, std::uint64_t from, std::uint64_t to) {
+  if (from == to) return;
+  state.entries_by_published.erase(std::pair{from, id});
+  state.entries_by_published.emplace(to, id);
+}
+
+void store_entry(ShowState& state, std::uint64_t id, Entry entry) {
+  auto held = state.entries.find(id);
+  if (held == state.entries.end()) {
+    held = state.entries.emplace(id, std::move(entry)).first;
+    state.entries_by_published.emplace(held->second.published, id);
+    return;
+  }
+  const std::uint64_t from = held->second.published;
+  held->second = std::move(entry);
+  move_entry_index(state, id, from, held->second.published);
+}
+
+void erase_entry(ShowState& state, std::uint64_t id) {
+  const auto held = state.entries.find(id);
+  if (held == state.entries.end()) return;
+  state.entries_by_published.erase(std::pair{held->second.published, id});
+  state.entries.erase(held);
+}
+
+std::optional<std::vector<std::uint64_t>> entries_of_published(const ShowState& state,
+                                                               std::uint64_t published) {
+  if (state.entries_by_published.size() != state.entries.size()) return std::nullopt;
+  std::vector<std::uint64_t> ids;
+  for (auto it = state.entries_by_published.lower_bound(std::pair{published, std::uint64_t{0}});
+       it != state.entries_by_published.end() && it->first == published; ++it) {
+    ids.push_back(it->second);
+  }
+  return ids;
+}
 
 void set_finalisations(ShowState& state, std::vector<Finalisation> finalisations) {
   state.finalisations = std::move(finalisations);
@@ -613,8 +650,7 @@ void RiderIndex::note(std::uint64_t person, std::uint64_t entry) {
   if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
 }
 
-const std::vector<const std::string*>& StartListIndex::classes_listing(
-    std::uint64_t entry) const {
+const std::vector<const std::string*>& StartListIndex::classes_listing(std::uint64_t entry) const {
   static const std::vector<const std::string*> kNone;
   auto held = classes_.find(entry);
   return held == classes_.end() ? kNone : held->second;

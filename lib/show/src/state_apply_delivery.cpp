@@ -50,7 +50,7 @@ Refusal apply_change(ShowState& state, const Operation&, EventImported& change) 
     state.persons.insert_or_assign(person.id, std::move(person));
   }
   upsert_all(state.horses, change.horses, by_id);
-  upsert_all(state.entries, std::as_const(change.entries), by_id);
+  for (const Entry& entry : change.entries) store_entry(state, entry.id, entry);
   upsert_all(state.delivered_entries, change.entries, by_id);
   upsert_all(state.teams, change.teams, by_id);
   upsert_all(state.scoring_tables, change.scoring_tables, by_id);
@@ -94,7 +94,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryDelivere
       merged.rider_on_entry->town = *town;
     }
   }
-  state.entries.insert_or_assign(id, std::move(merged));
+  store_entry(state, id, std::move(merged));
   state.delivered_entries.insert_or_assign(id, std::move(delivered));
   return std::nullopt;
 }

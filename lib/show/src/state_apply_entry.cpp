@@ -30,21 +30,24 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryAdded& c
     }
     return base::fill("entry {} exists", incoming.id);
   }
-  state.entries.emplace(change.entry.id, std::move(change.entry));
+  const std::uint64_t id = incoming.id;
+  store_entry(state, id, std::move(change.entry));
   return std::nullopt;
 }
 
 Refusal apply_change(ShowState& state, const Operation&, EntryEdited& change) {
   auto held = state.entries.find(change.entry);
   if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
+  const std::uint64_t published = held->second.published;
   apply_entry_edit(held->second, change.edit);
+  move_entry_index(state, held->first, published, held->second.published);
   return std::nullopt;
 }
 
 Refusal apply_change(ShowState& state, const Operation&, EntryRemoved& change) {
   auto held = state.entries.find(change.entry);
   if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
-  state.entries.erase(held);
+  erase_entry(state, change.entry);
   for (auto& [class_id, starts] : state.start_lists) {
     std::erase_if(starts, [&change](const Start& start) { return start.entry == change.entry; });
   }

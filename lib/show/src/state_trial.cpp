@@ -8,6 +8,8 @@
 // same code as every append, so a trial that is kept leaves the state an
 // append would have left.
 
+#include "corvano/show/state_trial.hpp"
+
 #include <algorithm>
 #include <functional>
 #include <type_traits>
@@ -15,7 +17,6 @@
 #include <variant>
 #include <vector>
 
-#include "corvano/show/state_trial.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show {
@@ -46,6 +47,18 @@ struct StateTrial::Kept {
   template <class List>
   void length(List& list) {
     restorers.push_back([&list, size = list.size()] { list.resize(size); });
+  }
+
+  // An entry or its absence, with its pair of the index by published class.
+  void entry(ShowState& state, std::uint64_t id) {
+    auto held = state.entries.find(id);
+    if (held == state.entries.end()) {
+      restorers.push_back([&state, id] { erase_entry(state, id); });
+    } else {
+      restorers.push_back([&state, id, value = held->second]() mutable {
+        store_entry(state, id, std::move(value));
+      });
+    }
   }
 
   void member(std::set<std::uint64_t>& set, std::uint64_t value) {
@@ -88,6 +101,7 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
           kept.whole(state.persons);
           kept.whole(state.horses);
           kept.whole(state.entries);
+          kept.whole(state.entries_by_published);
           kept.whole(state.delivered_entries);
           kept.whole(state.teams);
           kept.whole(state.scoring_tables);
@@ -96,7 +110,7 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
           for (const Contact& contact : c.contacts) kept.key(state.contacts, contact.person);
           for (const EntryNote& note : c.notes) kept.key(state.notes, note.entry);
         } else if constexpr (std::is_same_v<T, EntryDelivered>) {
-          kept.key(state.entries, c.entry.id);
+          kept.entry(state, c.entry.id);
           kept.key(state.delivered_entries, c.entry.id);
         } else if constexpr (std::is_same_v<T, RolesDelivered>) {
           kept.whole(state.roles);
@@ -128,11 +142,11 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
         } else if constexpr (std::is_same_v<T, ScoringTableSet>) {
           kept.key(state.scoring_tables, c.table.id);
         } else if constexpr (std::is_same_v<T, EntryAdded>) {
-          kept.key(state.entries, c.entry.id);
+          kept.entry(state, c.entry.id);
         } else if constexpr (std::is_same_v<T, EntryEdited>) {
-          kept.key(state.entries, c.entry);
+          kept.entry(state, c.entry);
         } else if constexpr (std::is_same_v<T, EntryRemoved>) {
-          kept.key(state.entries, c.entry);
+          kept.entry(state, c.entry);
           for (const auto& [class_id, starts] : state.start_lists) {
             const bool listed = std::any_of(starts.begin(), starts.end(), [&c](const Start& start) {
               return start.entry == c.entry;
@@ -148,7 +162,7 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
           kept.key(state.persons, c.person);
           kept.member(state.local_address_persons, c.person);
           for (const auto& [id, entry] : state.entries) {
-            if (entry.rider == c.person && entry.rider_on_entry) kept.key(state.entries, id);
+            if (entry.rider == c.person && entry.rider_on_entry) kept.entry(state, id);
           }
         } else if constexpr (std::is_same_v<T, TeamSet>) {
           kept.key(state.teams, c.team.id);

@@ -52,6 +52,57 @@ TEST(StateEntries, RemovalTakesTheEntryOutOfEveryStartListAndKeepsItsResults) {
   EXPECT_TRUE(state.results.contains(ResultKey{"c1", 10}));
 }
 
+// The index of the entries by published class, built afresh from the entries.
+std::set<std::pair<std::uint64_t, std::uint64_t>> fresh_index(const ShowState& state) {
+  std::set<std::pair<std::uint64_t, std::uint64_t>> index;
+  for (const auto& [id, entry] : state.entries) index.emplace(entry.published, id);
+  return index;
+}
+
+TEST(StateEntries, IndexByPublishedClassFollowsEveryKindOfChange) {
+  Log log;
+  EventImported import;
+  import.entries = {make_entry(10, 100), make_entry(11, 100), make_entry(12, 200)};
+  EventImported again;  // moves 11, adds 13
+  again.entries = {make_entry(11, 200), make_entry(13, 100)};
+  EntryEdit moved;
+  moved.published = 300;
+  EntryEdit comment;
+  comment.comment = "kept where it is";
+  AddressSet address;
+  address.person = 1;
+  address.town = "Thun";
+  const std::vector<Operation> changes = {
+      log.next(import),
+      log.next(again),
+      log.next(EntryAdded{make_entry(14, 200)}),
+      log.next(EntryAdded{make_entry(14, 300)}),  // refused: the id is taken
+      log.next(EntryEdited{10, moved}),
+      log.next(EntryEdited{12, comment}),
+      log.next(EntryDelivered{make_entry(12, 100)}),  // the office's entry, delivered again
+      log.next(EntryDelivered{make_entry(15, 300)}),  // new
+      log.next(address),
+      log.next(EntryRemoved{11}),
+      log.next(EntryRemoved{11}),  // refused: gone
+  };
+  ShowState state;
+  for (const Operation& change : changes) {
+    state_apply_operation(state, change);
+    EXPECT_EQ(state.entries_by_published, fresh_index(state)) << change.id;
+    for (const std::uint64_t published : {100u, 200u, 300u, 400u}) {
+      std::vector<std::uint64_t> walked;
+      for (const auto& [id, entry] : state.entries) {
+        if (entry.published == published) walked.push_back(id);
+      }
+      EXPECT_EQ(entries_of_published(state, published), walked) << change.id << " " << published;
+    }
+  }
+  EXPECT_EQ(entries_of_published(state, 300), (std::vector<std::uint64_t>{10, 15}));
+  // Entries put in by hand are not in the index: the callers walk them.
+  state.entries.emplace(16, make_entry(16, 300));
+  EXPECT_FALSE(entries_of_published(state, 300));
+}
+
 TEST(StateEntries, PersonsAndHorsesAreNeverReplaced) {
   Log log;
   Person first;

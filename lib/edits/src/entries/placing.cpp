@@ -121,17 +121,27 @@ std::vector<std::uint64_t> unplaced_entries_of_published(const ShowState& state,
   const std::vector<const Class*> classes = collect_matching_classes(state, published);
   std::vector<std::uint64_t> unplaced;
   if (classes.empty()) return unplaced;
-  for (const auto& [id, entry] : state.entries) {
+  const auto take = [&](std::uint64_t id, const show::Entry& entry) {
     if (entry.published != published || entry.waiting_list ||
         entry.status != show::EntryStatus::Entered) {
-      continue;
+      return;
     }
     const bool placed = std::ranges::any_of(classes, [&](const Class* cls) {
       const auto rows = state.start_lists.find(cls->id);
       return rows != state.start_lists.end() && holds_entry(rows->second, id);
     });
     if (!placed) unplaced.push_back(id);
+  };
+  // The published class's own entries when the state keeps them by class.
+  if (const auto ids = show::entries_of_published(state, published)) {
+    for (const std::uint64_t id : *ids) {
+      if (const auto entry = state.entries.find(id); entry != state.entries.end()) {
+        take(id, entry->second);
+      }
+    }
+    return unplaced;
   }
+  for (const auto& [id, entry] : state.entries) take(id, entry);
   return unplaced;
 }
 

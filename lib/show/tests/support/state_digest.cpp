@@ -163,6 +163,9 @@ void write_state_digest(const ShowState& s, std::string& out) {
   add_map(out, "notes", s.notes);
   add_map(out, "horses", s.horses);
   add_map(out, "entries", s.entries);
+  for (const auto& [published, entry] : s.entries_by_published) {
+    out += "by_published " + std::to_string(published) + " " + std::to_string(entry) + "\n";
+  }
   add_map(out, "delivered_entries", s.delivered_entries);
   for (const DeliveryNotice& n : s.delivery_notices) {
     out += "notice " + n.operation + " " + n.text + " " + std::to_string(n.entry) + "\n";

@@ -190,6 +190,13 @@ struct ShowState {
   std::map<std::uint64_t, EntryNote> notes;
   std::map<std::uint64_t, Horse> horses;
   std::map<std::uint64_t, Entry> entries;
+  // The entries by published class, as (published class, entry) pairs: kept
+  // by every change that adds, edits or removes an entry (and by a trial's
+  // taking back), through `store_entry` and `erase_entry`, so that a view
+  // finds the entries of one published class without walking all. A state
+  // whose entries were put in by hand holds fewer pairs than entries; see
+  // `entries_of_published`.
+  std::set<std::pair<std::uint64_t, std::uint64_t>> entries_by_published;
   std::map<std::uint64_t, Entry> delivered_entries;
   std::vector<DeliveryNotice> delivery_notices;
   std::map<std::string, Team> teams;
@@ -233,6 +240,21 @@ struct ShowState {
   // How many conflict records each operation has (the next record's number).
   std::map<std::string, std::uint32_t> conflict_record_counts;
 };
+
+// Stores the entry under its id in place of the one held, keeping
+// `entries_by_published`.
+void store_entry(ShowState& state, std::uint64_t id, Entry entry);
+// Takes the entry out, keeping `entries_by_published`; nothing when none.
+void erase_entry(ShowState& state, std::uint64_t id);
+// Moves the entry's pair in `entries_by_published` after its published class
+// changed in place from `from` to `to`.
+void move_entry_index(ShowState& state, std::uint64_t id, std::uint64_t from, std::uint64_t to);
+
+// The ids of the entries of the published class, ascending, from
+// `entries_by_published`; none when it does not hold a pair for each entry
+// (a state whose entries were put in by hand), and the caller walks them.
+std::optional<std::vector<std::uint64_t>> entries_of_published(const ShowState& state,
+                                                               std::uint64_t published);
 
 // Replays a log: sorts it stably by stamp, gathers its finalisations, and
 // offers each operation in turn to `state_apply_operation`. Never fails.
