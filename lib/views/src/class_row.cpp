@@ -289,21 +289,25 @@ std::vector<std::uint64_t> unplaced_entries(const ShowState& state, std::uint64_
   std::vector<std::uint64_t> out;
   if (!set_up) return out;
   std::ranges::sort(placed);
-  const auto unplaced = [&](std::uint64_t id, const show::Entry& entry) {
-    return !entry.waiting_list && entry.status != show::EntryStatus::NotStarting &&
-           !std::ranges::binary_search(placed, id);
+  // The list first: an entry that stands in one is not read.
+  const auto unplaced = [](const show::Entry& entry) {
+    return !entry.waiting_list && entry.status != show::EntryStatus::NotStarting;
   };
   // The published class's own entries when the state keeps them by class.
   if (const auto ids = show::entries_of_published(state, published)) {
     detail::AscendingLookup entries(state.entries);
     for (const std::uint64_t id : *ids) {
+      if (std::ranges::binary_search(placed, id)) continue;
       const show::Entry* entry = entries.find(id);
-      if (entry != nullptr && unplaced(id, *entry)) out.push_back(id);
+      if (entry != nullptr && unplaced(*entry)) out.push_back(id);
     }
     return out;
   }
   for (const auto& [id, entry] : state.entries) {
-    if (entry.published == published && unplaced(id, entry)) out.push_back(id);
+    if (entry.published == published && !std::ranges::binary_search(placed, id) &&
+        unplaced(entry)) {
+      out.push_back(id);
+    }
   }
   return out;
 }
