@@ -290,8 +290,7 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     }
     if (!refusal) {
       refusal = detail::state_apply_change(state, operation, places);
-      if (!refusal)
-        result_operations_of(state, replay, *class_id, operation.id).insert(operation.id);
+      if (!refusal) result_operations_of(state, replay, *class_id, operation.id).insert(operation.id);
     }
   } else {
     refusal = apply_with(state, operation, replay);
@@ -650,7 +649,8 @@ void RiderIndex::note(std::uint64_t person, std::uint64_t entry) {
   if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
 }
 
-const std::vector<const std::string*>& StartListIndex::classes_listing(std::uint64_t entry) const {
+const std::vector<const std::string*>& StartListIndex::classes_listing(
+    std::uint64_t entry) const {
   static const std::vector<const std::string*> kNone;
   auto held = classes_.find(entry);
   return held == classes_.end() ? kNone : held->second;

@@ -8,8 +8,6 @@
 // same code as every append, so a trial that is kept leaves the state an
 // append would have left.
 
-#include "corvano/show/state_trial.hpp"
-
 #include <algorithm>
 #include <functional>
 #include <type_traits>
@@ -17,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "corvano/show/state_trial.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show {
