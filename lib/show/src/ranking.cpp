@@ -1,7 +1,9 @@
 #include "corvano/show/ranking.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <ranges>
+#include <string_view>
 #include <unordered_map>
 
 #include "corvano/base/failure.hpp"
@@ -239,6 +241,36 @@ std::map<std::string, Decimal> member_judge_value(const std::map<std::string, De
   return {*found};
 }
 
+// The first row of each row's id: the row itself unless an earlier row has
+// the same id. Distinct ids, as nearly always, are told apart by their
+// hashes alone; only rows of equal hashes have their ids compared.
+std::vector<std::size_t> first_rows_of_ids(const std::vector<RankedRow>& rows) {
+  std::vector<std::size_t> first(rows.size());
+  std::vector<std::pair<std::size_t, std::size_t>> hashes;
+  hashes.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    first[i] = i;
+    hashes.emplace_back(std::hash<std::string_view>{}(rows[i].id), i);
+  }
+  std::sort(hashes.begin(), hashes.end());
+  for (std::size_t start = 0; start < hashes.size();) {
+    std::size_t end = start + 1;
+    while (end < hashes.size() && hashes[end].first == hashes[start].first) ++end;
+    // In a run of equal hashes the rows come in row order.
+    for (std::size_t j = start + 1; j < end; ++j) {
+      const std::size_t row = hashes[j].second;
+      for (std::size_t k = start; k < j; ++k) {
+        if (rows[hashes[k].second].id == rows[row].id) {
+          first[row] = first[hashes[k].second];
+          break;
+        }
+      }
+    }
+    start = end;
+  }
+  return first;
+}
+
 }  // namespace
 
 std::uint64_t default_placed_count(std::uint64_t starter_count) {
@@ -259,35 +291,33 @@ RankedClass rank_class(const RankingInput& input, const RankOptions& options) {
   PipelineRows ranked =
       std::visit([&](const auto& kind) { return rank_input(kind, options); }, input.value);
 
-  // Ranks set by hand, merged into the computed ranks.
-  std::vector<RankedId> computed;
-  computed.reserve(ranked.rows.size());
-  std::unordered_map<std::string_view, std::size_t> first_row;
-  for (std::size_t i = 0; i < ranked.rows.size(); ++i) {
-    computed.push_back({ranked.rows[i].id, ranked.rows[i].computed_rank});
-    first_row.try_emplace(ranked.rows[i].id, i);
+  // Ranks set by hand, merged into the computed ranks; without any of a
+  // competitor in the list the computed ranks stay as they are.
+  std::vector<scoring::MergedPlace> merged;
+  if (!options.hand_ranks.empty()) {
+    std::vector<scoring::RankedIdRef> computed;
+    computed.reserve(ranked.rows.size());
+    for (const RankedRow& row : ranked.rows) computed.push_back({row.id, row.computed_rank});
+    merged = scoring::merge_hand_ranks(computed, options.hand_ranks);
   }
-  std::vector<RankedRow>& rows = result.rows;
-  // Without hand ranks the merge keeps the computed ranks as they are.
-  const std::vector<RankedId> merged_ids =
-      options.hand_ranks.empty() ? std::move(computed)
-                                 : scoring::apply_hand_ranks(computed, options.hand_ranks);
-  // Each merged id takes the first row of that id: moved on its last use,
-  // copied before.
-  std::vector<std::size_t> row_of;
-  row_of.reserve(merged_ids.size());
+  if (merged.empty()) {
+    merged.reserve(ranked.rows.size());
+    for (std::size_t i = 0; i < ranked.rows.size(); ++i) {
+      merged.push_back({i, ranked.rows[i].computed_rank, false});
+    }
+  }
+  // Each merged competitor takes the first row of its id: moved on its last
+  // use, copied before.
+  const std::vector<std::size_t> first_row = first_rows_of_ids(ranked.rows);
   std::vector<std::uint32_t> uses(ranked.rows.size(), 0);
-  for (const RankedId& merged : merged_ids) {
-    row_of.push_back(first_row.at(merged.id));
-    ++uses[row_of.back()];
-  }
-  rows.reserve(merged_ids.size() + ranked.members.size());
-  for (std::size_t m = 0; m < merged_ids.size(); ++m) {
-    const RankedId& merged = merged_ids[m];
-    const std::size_t source = row_of[m];
+  for (const scoring::MergedPlace& place : merged) ++uses[first_row[place.position]];
+  std::vector<RankedRow>& rows = result.rows;
+  rows.reserve(merged.size() + ranked.members.size());
+  for (const scoring::MergedPlace& place : merged) {
+    const std::size_t source = first_row[place.position];
     RankedRow row = --uses[source] == 0 ? std::move(ranked.rows[source]) : ranked.rows[source];
-    row.rank = merged.place;
-    row.manual = options.hand_ranks.contains(row.id);
+    row.rank = place.place;
+    row.manual = place.by_hand;
     row.placed = row.placeable && row.rank && *row.rank <= result.placed_count;
     rows.push_back(std::move(row));
   }

@@ -48,8 +48,16 @@ scoring::JumpingEntry build_jumping_entry(const ShowState& state, const Class& c
   row.id = std::to_string(entry.entry->id);
   row.name = horse_name(state, *entry.entry).value_or("");
   set_reason(state, entry.result->out, row);
-  row.values = scoring::jumping_initial_round_values(entry.result->values, cls.options.max_time,
-                                                     cls.options.max_time_penalties);
+  // The result's values are read where the state holds them; only a time
+  // penalty to add makes a copy.
+  const auto& values = entry.result->values;
+  const auto& max_time = cls.options.max_time;
+  const bool penalties = cls.options.max_time_penalties;
+  if (scoring::jumping_initial_time_penalty(values, max_time, penalties)) {
+    row.values = scoring::jumping_initial_round_values(values, max_time, penalties);
+  } else {
+    row.held_values = &values;
+  }
   return row;
 }
 
@@ -87,7 +95,7 @@ std::vector<scoring::JumpingTeam> team_result_groups(const ShowState& state, con
     row.id = "team:" + team;
     row.name = group.name;
     set_reason(state, it->second.out, row);
-    row.values = it->second.values;
+    row.held_values = &it->second.values;
     group.members.push_back(std::move(row));
     teams.push_back(std::move(group));
   }
