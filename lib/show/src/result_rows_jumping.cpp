@@ -42,9 +42,9 @@ struct JumpingRow {
   scoring::JumpingEntry entry;
 };
 
-scoring::JumpingEntry build_jumping_entry(const ShowState& state, const Class& cls,
-                                          const ClassEntry& entry) {
-  scoring::JumpingEntry row;
+// Fills a new row in place.
+void fill_jumping_entry(const ShowState& state, const Class& cls, const ClassEntry& entry,
+                        scoring::JumpingEntry& row) {
   row.id = std::to_string(entry.entry->id);
   row.name = horse_name(state, *entry.entry).value_or("");
   set_reason(state, entry.result->out, row);
@@ -58,7 +58,6 @@ scoring::JumpingEntry build_jumping_entry(const ShowState& state, const Class& c
   } else {
     row.held_values = &values;
   }
-  return row;
 }
 
 std::vector<JumpingRow> build_jumping_rows(const ShowState& state, const Class& cls,
@@ -66,7 +65,9 @@ std::vector<JumpingRow> build_jumping_rows(const ShowState& state, const Class& 
   std::vector<JumpingRow> rows;
   rows.reserve(entries.size());
   for (const ClassEntry& entry : entries) {
-    rows.push_back({entry.entry->team, build_jumping_entry(state, cls, entry)});
+    JumpingRow& row = rows.emplace_back();
+    row.team = entry.entry->team;
+    fill_jumping_entry(state, cls, entry, row.entry);
   }
   return rows;
 }
@@ -116,7 +117,7 @@ RankingInput collect_jumping_rows(const ShowState& state, const Class& cls,
     RankingInput::Jumping input{std::move(table), {}};
     input.rows.reserve(entries.size());
     for (const ClassEntry& entry : entries) {
-      input.rows.push_back(build_jumping_entry(state, cls, entry));
+      fill_jumping_entry(state, cls, entry, input.rows.emplace_back());
     }
     return RankingInput{std::move(input)};
   }
