@@ -223,12 +223,11 @@ std::vector<JumpingResultRow> round_results(const JumpingTable& table,
   std::vector<const JumpingRow*> sorted;
   sorted.reserve(rows.size());
   for (const auto& row : rows) sorted.push_back(&row);
-  std::stable_sort(sorted.begin(), sorted.end(), [&](const JumpingRow* a, const JumpingRow* b) {
-    return jumping::order_jumping_rows(context, *a, *b) < 0;
-  });
-  const auto places = assign_shared_ranks(sorted, [&](const JumpingRow* a, const JumpingRow* b) {
-    return jumping::order_jumping_rows(context, *a, *b) == 0;
-  });
+  const jumping::RowOrder order(context, rows);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](const JumpingRow* a, const JumpingRow* b) { return order(*a, *b) < 0; });
+  const auto places = assign_shared_ranks(
+      sorted, [&](const JumpingRow* a, const JumpingRow* b) { return order(*a, *b) == 0; });
   std::vector<PlacedRow> placed;
   placed.reserve(sorted.size());
   for (std::size_t i = 0; i < sorted.size(); ++i) placed.push_back({sorted[i], places[i]});

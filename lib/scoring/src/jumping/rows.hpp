@@ -122,6 +122,29 @@ std::strong_ordering compare_jump_offs(const RowContext& context, const JumpingR
 std::strong_ordering order_jumping_rows(const RowContext& context, const JumpingRow& a,
                                         const JumpingRow& b);
 
+// `order_jumping_rows` over the rows of one ranking, faster: for rows ranked
+// at a level that is not ranked on its jump-offs, the value and time it
+// compares are made once per row into whole numbers at one scale, compared
+// as they are; other rows (and rows whose numbers would not fit) are
+// compared in full.
+class RowOrder {
+ public:
+  RowOrder(const RowContext& context, const std::vector<JumpingRow>& rows);
+  std::strong_ordering operator()(const JumpingRow& a, const JumpingRow& b) const;
+
+ private:
+  struct Key {
+    std::size_t level = 0;
+    bool simple = false;
+    bool no_time = false;  // a time of 0 (no time) ranks after every other
+    __int128 value = 0;    // higher-first values negated
+    __int128 time = 0;     // or the distance to the ideal time
+  };
+  const RowContext& context_;
+  const JumpingRow* first_ = nullptr;
+  std::vector<Key> keys_;
+};
+
 // The level at which a row is ranked.
 std::size_t row_level(const JumpingTable& table, const JumpingRow& row);
 
