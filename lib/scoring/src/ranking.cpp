@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 
 namespace corvano::scoring {
 
@@ -31,23 +30,36 @@ std::strong_ordering compare_decimal_lists(const std::vector<Decimal>& a,
   return a.size() <=> b.size();
 }
 
-std::vector<RankedId> apply_hand_ranks(const std::vector<RankedId>& computed,
-                                       const HandRanks& hand_ranks) {
-  // Position of each id in the input: its first occurrence.
-  std::unordered_map<std::string_view, std::size_t> position;
-  for (std::size_t i = 0; i < computed.size(); ++i) position.emplace(computed[i].id, i);
-
-  // The hand ranks of competitors in the list, in id order.
-  HandRanks kept;
-  for (const auto& [id, place] : hand_ranks) {
-    if (position.contains(id)) kept.emplace(id, place);
+std::vector<MergedPlace> merge_hand_ranks(const std::vector<RankedIdRef>& computed,
+                                          const HandRanks& hand_ranks) {
+  // Which competitors have a hand rank, and each hand rank of a competitor
+  // in the list with its first position, in id order.
+  struct Kept {
+    const std::string* id;
+    Place place;
+    std::size_t position;
+  };
+  std::vector<Kept> kept;
+  std::vector<bool> by_hand(computed.size(), false);
+  if (!hand_ranks.empty()) {
+    for (std::size_t i = 0; i < computed.size(); ++i) {
+      const auto found = hand_ranks.find(std::string(computed[i].id));
+      if (found == hand_ranks.end()) continue;
+      by_hand[i] = true;
+      kept.push_back({&found->first, found->second, i});
+    }
   }
-  if (kept.empty()) return computed;
+  if (kept.empty()) return {};
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Kept& a, const Kept& b) { return *a.id < *b.id; });
+  kept.erase(std::unique(kept.begin(), kept.end(),
+                         [](const Kept& a, const Kept& b) { return a.id == b.id; }),
+             kept.end());
 
   // Each hand rank reserves its number, or the next free one above it.
   std::set<Place> taken;
-  for (const auto& [id, place] : kept) {
-    Place number = place;
+  for (const Kept& hand : kept) {
+    Place number = hand.place;
     while (taken.contains(number)) ++number;
     taken.insert(number);
   }
@@ -56,12 +68,7 @@ std::vector<RankedId> apply_hand_ranks(const std::vector<RankedId>& computed,
     return number;
   };
 
-  struct Merged {
-    RankedId row;
-    bool by_hand;
-    std::size_t position;
-  };
-  std::vector<Merged> merged;
+  std::vector<MergedPlace> merged;
   merged.reserve(computed.size() + kept.size());
 
   // Computed competitors: each run of neighbours sharing a place moves to the
@@ -71,14 +78,14 @@ std::vector<RankedId> apply_hand_ranks(const std::vector<RankedId>& computed,
   std::size_t i = 0;
   std::vector<std::size_t> run;
   while (i < computed.size()) {
-    if (kept.contains(computed[i].id)) {
+    if (by_hand[i]) {
       ++i;
       continue;
     }
     run.assign(1, i);
     std::size_t j = i + 1;
     for (; j < computed.size(); ++j) {
-      if (kept.contains(computed[j].id)) continue;
+      if (by_hand[j]) continue;
       if (computed[j].place != computed[i].place) break;
       run.push_back(j);
     }
@@ -87,25 +94,30 @@ std::vector<RankedId> apply_hand_ranks(const std::vector<RankedId>& computed,
       place = first_free_from(counter);
       counter = *place + static_cast<Place>(run.size());
     }
-    for (std::size_t member : run) {
-      merged.push_back({{computed[member].id, place}, false, member});
-    }
+    for (std::size_t member : run) merged.push_back({member, place, false});
     i = j;
   }
-  for (const auto& [id, place] : kept) {
-    merged.push_back({{id, place}, true, position.at(id)});
-  }
+  for (const Kept& hand : kept) merged.push_back({hand.position, hand.place, true});
 
-  std::stable_sort(merged.begin(), merged.end(), [](const Merged& a, const Merged& b) {
-    if (a.row.place.has_value() != b.row.place.has_value()) return a.row.place.has_value();
-    if (a.row.place != b.row.place) return *a.row.place < *b.row.place;
+  std::stable_sort(merged.begin(), merged.end(), [](const MergedPlace& a, const MergedPlace& b) {
+    if (a.place.has_value() != b.place.has_value()) return a.place.has_value();
+    if (a.place != b.place) return *a.place < *b.place;
     if (a.by_hand != b.by_hand) return a.by_hand;
     return a.position < b.position;
   });
+  return merged;
+}
 
+std::vector<RankedId> apply_hand_ranks(const std::vector<RankedId>& computed,
+                                       const HandRanks& hand_ranks) {
+  std::vector<RankedIdRef> refs;
+  refs.reserve(computed.size());
+  for (const RankedId& row : computed) refs.push_back({row.id, row.place});
+  const std::vector<MergedPlace> merged = merge_hand_ranks(refs, hand_ranks);
+  if (merged.empty()) return computed;
   std::vector<RankedId> result;
   result.reserve(merged.size());
-  for (auto& entry : merged) result.push_back(std::move(entry.row));
+  for (const MergedPlace& row : merged) result.push_back({computed[row.position].id, row.place});
   return result;
 }
 

@@ -22,7 +22,8 @@ const std::string kOneRound = definition({round_block("initial_1")});
 // One round and one jump-off.
 const std::string kOneJumpOff = definition({round_block("stechen_1"), round_block("initial_1")});
 // Two phases or rounds, the second first.
-const std::string kTwoRoundsDefinition = definition({round_block("initial_2"), round_block("initial_1")});
+const std::string kTwoRoundsDefinition =
+    definition({round_block("initial_2"), round_block("initial_1")});
 
 struct Scenario {
   const char* title;
@@ -328,6 +329,44 @@ TEST(JumpingResults, IdealTimeOrdersByDistance) {
           rider("D", "8", "75"), rider("E", "6", "60")},
          options,
          {"D 1 @0 8 t75", "C 2 @0 7 t60.50", "A 3 @0 7 t62", "B 3 @0 7 t58", "E 5 @0 6 t60"}});
+}
+
+TEST(JumpingResults, ValuesOfAnyScaleRankAsNumbers) {
+  const auto rider = [](const char* id, const char* penalties, const char* time) {
+    return entry(id, {{"strafpunkte_initial_1", penalties}, {"zeit_initial_1", time}});
+  };
+  const std::vector<JumpingEntry> riders{rider("A", "4", "70"),      rider("B", "4.000", "70.00"),
+                                         rider("C", "0.25", "71"),   rider("D", "-1.5", "80"),
+                                         rider("E", "4.0", "69.99"), rider("F", "12.5", "0"),
+                                         rider("G", "12.50", "65")};
+  testing::BlockSpec higher_first = round_block("initial_1");
+  higher_first.prog = true;
+  // The largest value beside one of 28 places: too large for one scale.
+  std::vector<JumpingEntry> large = riders;
+  large.push_back(rider("H", "79228162514264337593543950335", "60"));
+  large.push_back(rider("I", "0.0000000000000000000000000001", "60"));
+  const Scenario scenarios[] = {
+      {"lower first",
+       testing::table("A", kOneRound),
+       riders,
+       {},
+       {"D 1 @0 -1.5 t80", "C 2 @0 0.25 t71", "E 3 @0 4.0 t69.99", "A 4 @0 4 t70",
+        "B 4 @0 4.000 t70.00", "G 6 @0 12.50 t65", "F 7 @0 12.5 t0"}},
+      {"higher first",
+       testing::table("A", definition({higher_first})),
+       riders,
+       {},
+       {"G 1 @0 12.50 t65", "F 2 @0 12.5 t0", "E 3 @0 4.0 t69.99", "A 4 @0 4 t70",
+        "B 4 @0 4.000 t70.00", "C 6 @0 0.25 t71", "D 7 @0 -1.5 t80"}},
+      {"numbers too large for one scale",
+       testing::table("A", kOneRound),
+       large,
+       {},
+       {"D 1 @0 -1.5 t80", "I 2 @0 0.0000000000000000000000000001 t60", "C 3 @0 0.25 t71",
+        "E 4 @0 4.0 t69.99", "A 5 @0 4 t70", "B 5 @0 4.000 t70.00", "G 7 @0 12.50 t65",
+        "F 8 @0 12.5 t0", "H 9 @0 79228162514264337593543950335 t60"}},
+  };
+  for (const Scenario& scenario : scenarios) check(scenario);
 }
 
 TEST(JumpingResults, KnockOut) {

@@ -1,7 +1,10 @@
 #include "corvano/show/ranking.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 #include <ranges>
+#include <string_view>
 #include <unordered_map>
 
 #include "corvano/base/failure.hpp"
@@ -23,13 +26,18 @@ struct PipelineRows {
   std::map<std::string, std::string> member_judges;
 };
 
-RankedRow ranked_row(std::string id, OptionalPlace place, bool team, bool placeable) {
-  RankedRow row;
+void set_ranked_row(RankedRow& row, std::string id, OptionalPlace place, bool team,
+                    bool placeable) {
   row.id = std::move(id);
   row.rank = place;
   row.computed_rank = place;
   row.team = team;
   row.placeable = placeable;
+}
+
+RankedRow ranked_row(std::string id, OptionalPlace place, bool team, bool placeable) {
+  RankedRow row;
+  set_ranked_row(row, std::move(id), place, team, placeable);
   return row;
 }
 
@@ -127,11 +135,11 @@ std::vector<RankedRow> jumping_rows(std::vector<scoring::JumpingResultRow> resul
   std::vector<RankedRow> rows;
   rows.reserve(results.size());
   for (auto& source : results) {
-    RankedRow row = ranked_row(std::move(source.id), source.rank, team, team || source.placeable);
+    RankedRow& row = rows.emplace_back();
+    set_ranked_row(row, std::move(source.id), source.rank, team, team || source.placeable);
     row.faults = source.penalties;
     row.time = source.time;
     if (source.time && ideal_time) row.ideal_time_gap = (*source.time - *ideal_time).abs();
-    rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -239,6 +247,40 @@ std::map<std::string, Decimal> member_judge_value(const std::map<std::string, De
   return {*found};
 }
 
+// The first row of each row's id (the row itself unless an earlier row has
+// the same id); none when the ids are distinct. Distinct ids, as nearly
+// always, are told apart by their hashes alone; only rows of equal hashes
+// have their ids compared.
+std::vector<std::size_t> first_rows_of_repeated_ids(const std::vector<RankedRow>& rows) {
+  std::vector<std::pair<std::size_t, std::size_t>> hashes;
+  hashes.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    hashes.emplace_back(std::hash<std::string_view>{}(rows[i].id), i);
+  }
+  std::sort(hashes.begin(), hashes.end());
+  std::vector<std::size_t> first;
+  for (std::size_t start = 0; start < hashes.size();) {
+    std::size_t end = start + 1;
+    while (end < hashes.size() && hashes[end].first == hashes[start].first) ++end;
+    // In a run of equal hashes the rows come in row order.
+    for (std::size_t j = start + 1; j < end; ++j) {
+      const std::size_t row = hashes[j].second;
+      for (std::size_t k = start; k < j; ++k) {
+        const std::size_t earlier = hashes[k].second;
+        if (rows[earlier].id != rows[row].id) continue;
+        if (first.empty()) {
+          first.resize(rows.size());
+          std::iota(first.begin(), first.end(), std::size_t{0});
+        }
+        first[row] = first[earlier];
+        break;
+      }
+    }
+    start = end;
+  }
+  return first;
+}
+
 }  // namespace
 
 std::uint64_t default_placed_count(std::uint64_t starter_count) {
@@ -259,38 +301,50 @@ RankedClass rank_class(const RankingInput& input, const RankOptions& options) {
   PipelineRows ranked =
       std::visit([&](const auto& kind) { return rank_input(kind, options); }, input.value);
 
-  // Ranks set by hand, merged into the computed ranks.
-  std::vector<RankedId> computed;
-  computed.reserve(ranked.rows.size());
-  std::unordered_map<std::string_view, std::size_t> first_row;
-  for (std::size_t i = 0; i < ranked.rows.size(); ++i) {
-    computed.push_back({ranked.rows[i].id, ranked.rows[i].computed_rank});
-    first_row.try_emplace(ranked.rows[i].id, i);
+  // Ranks set by hand, merged into the computed ranks; without any of a
+  // competitor in the list the computed ranks stay as they are.
+  std::vector<scoring::MergedPlace> merged;
+  if (!options.hand_ranks.empty()) {
+    std::vector<scoring::RankedIdRef> computed;
+    computed.reserve(ranked.rows.size());
+    for (const RankedRow& row : ranked.rows) computed.push_back({row.id, row.computed_rank});
+    merged = scoring::merge_hand_ranks(computed, options.hand_ranks);
   }
   std::vector<RankedRow>& rows = result.rows;
-  // Without hand ranks the merge keeps the computed ranks as they are.
-  const std::vector<RankedId> merged_ids =
-      options.hand_ranks.empty() ? std::move(computed)
-                                 : scoring::apply_hand_ranks(computed, options.hand_ranks);
-  // Each merged id takes the first row of that id: moved on its last use,
-  // copied before.
-  std::vector<std::size_t> row_of;
-  row_of.reserve(merged_ids.size());
-  std::vector<std::uint32_t> uses(ranked.rows.size(), 0);
-  for (const RankedId& merged : merged_ids) {
-    row_of.push_back(first_row.at(merged.id));
-    ++uses[row_of.back()];
-  }
-  rows.reserve(merged_ids.size() + ranked.members.size());
-  for (std::size_t m = 0; m < merged_ids.size(); ++m) {
-    const RankedId& merged = merged_ids[m];
-    const std::size_t source = row_of[m];
-    RankedRow row = --uses[source] == 0 ? std::move(ranked.rows[source]) : ranked.rows[source];
-    row.rank = merged.place;
-    row.manual = options.hand_ranks.contains(row.id);
+  const auto set_place = [&](RankedRow& row, OptionalPlace place, bool by_hand) {
+    row.rank = place;
+    row.manual = by_hand;
     row.placed = row.placeable && row.rank && *row.rank <= result.placed_count;
-    rows.push_back(std::move(row));
+  };
+  // Each merged competitor takes the first row of its id: moved on its last
+  // use, copied before. Rows of distinct ids in their computed order stay
+  // where they are.
+  std::vector<std::size_t> first_row = first_rows_of_repeated_ids(ranked.rows);
+  if (merged.empty() && first_row.empty()) {
+    rows = std::move(ranked.rows);
+    for (RankedRow& row : rows) set_place(row, row.computed_rank, false);
+  } else {
+    if (merged.empty()) {
+      merged.reserve(ranked.rows.size());
+      for (std::size_t i = 0; i < ranked.rows.size(); ++i) {
+        merged.push_back({i, ranked.rows[i].computed_rank, false});
+      }
+    }
+    if (first_row.empty()) {
+      first_row.resize(ranked.rows.size());
+      std::iota(first_row.begin(), first_row.end(), std::size_t{0});
+    }
+    std::vector<std::uint32_t> uses(ranked.rows.size(), 0);
+    for (const scoring::MergedPlace& place : merged) ++uses[first_row[place.position]];
+    rows.reserve(merged.size());
+    for (const scoring::MergedPlace& place : merged) {
+      const std::size_t source = first_row[place.position];
+      RankedRow row = --uses[source] == 0 ? std::move(ranked.rows[source]) : ranked.rows[source];
+      set_place(row, place.place, place.by_hand);
+      rows.push_back(std::move(row));
+    }
   }
+  rows.reserve(rows.size() + ranked.members.size());
 
   if (options.youth_final && std::holds_alternative<RankingInput::Dressage>(input.value)) {
     for (RankedRow& row : rows) {

@@ -42,15 +42,22 @@ struct JumpingRow {
   scoring::JumpingEntry entry;
 };
 
-scoring::JumpingEntry build_jumping_entry(const ShowState& state, const Class& cls,
-                                          const ClassEntry& entry) {
-  scoring::JumpingEntry row;
+// Fills a new row in place.
+void fill_jumping_entry(const ShowState& state, const Class& cls, const ClassEntry& entry,
+                        scoring::JumpingEntry& row) {
   row.id = std::to_string(entry.entry->id);
   row.name = horse_name(state, *entry.entry).value_or("");
   set_reason(state, entry.result->out, row);
-  row.values = scoring::jumping_initial_round_values(entry.result->values, cls.options.max_time,
-                                                     cls.options.max_time_penalties);
-  return row;
+  // The result's values are read where the state holds them; only a time
+  // penalty to add makes a copy.
+  const auto& values = entry.result->values;
+  const auto& max_time = cls.options.max_time;
+  const bool penalties = cls.options.max_time_penalties;
+  if (scoring::jumping_initial_time_penalty(values, max_time, penalties)) {
+    row.values = scoring::jumping_initial_round_values(values, max_time, penalties);
+  } else {
+    row.held_values = &values;
+  }
 }
 
 std::vector<JumpingRow> build_jumping_rows(const ShowState& state, const Class& cls,
@@ -58,7 +65,9 @@ std::vector<JumpingRow> build_jumping_rows(const ShowState& state, const Class& 
   std::vector<JumpingRow> rows;
   rows.reserve(entries.size());
   for (const ClassEntry& entry : entries) {
-    rows.push_back({entry.entry->team, build_jumping_entry(state, cls, entry)});
+    JumpingRow& row = rows.emplace_back();
+    row.team = entry.entry->team;
+    fill_jumping_entry(state, cls, entry, row.entry);
   }
   return rows;
 }
@@ -87,7 +96,7 @@ std::vector<scoring::JumpingTeam> team_result_groups(const ShowState& state, con
     row.id = "team:" + team;
     row.name = group.name;
     set_reason(state, it->second.out, row);
-    row.values = it->second.values;
+    row.held_values = &it->second.values;
     group.members.push_back(std::move(row));
     teams.push_back(std::move(group));
   }
@@ -108,7 +117,7 @@ RankingInput collect_jumping_rows(const ShowState& state, const Class& cls,
     RankingInput::Jumping input{std::move(table), {}};
     input.rows.reserve(entries.size());
     for (const ClassEntry& entry : entries) {
-      input.rows.push_back(build_jumping_entry(state, cls, entry));
+      fill_jumping_entry(state, cls, entry, input.rows.emplace_back());
     }
     return RankingInput{std::move(input)};
   }

@@ -71,53 +71,120 @@ std::size_t JumpingRow::leading_complete_jump_offs() const {
   return done;
 }
 
-std::vector<JumpOffResult> collect_jump_off_results(const JumpingTable& table,
-                                                    std::size_t jump_offs,
-                                                    const JumpingValues& values) {
-  std::vector<JumpOffResult> results;
-  results.reserve(jump_offs);
-  for (std::size_t k = 0; k < jump_offs; ++k) {
-    const JumpingBlock& block = table.blocks[jump_offs - 1 - k];
-    JumpOffResult result;
-    if (block_reached(block, values)) {
-      result.complete = true;
-      result.penalties = sum_penalty_fields(block.strafpunkte, values);
-      result.time = sum_time_fields(block.zeit, values);
+TableFields::TableFields(const JumpingTable& table) {
+  for (const JumpingBlock& block : table.blocks) {
+    for (const auto* fields : {&block.definierte_felder, &block.zeit, &block.strafpunkte}) {
+      names_.insert(names_.end(), fields->begin(), fields->end());
     }
-    results.push_back(result);
   }
-  return results;
+  std::sort(names_.begin(), names_.end());
+  names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
+  const auto positions = [&](const std::vector<std::string>& fields) {
+    std::vector<std::uint32_t> out;
+    out.reserve(fields.size());
+    for (const std::string& field : fields) {
+      out.push_back(static_cast<std::uint32_t>(
+          std::lower_bound(names_.begin(), names_.end(), field) - names_.begin()));
+    }
+    return out;
+  };
+  blocks_.reserve(table.blocks.size());
+  for (const JumpingBlock& block : table.blocks) {
+    std::vector<std::string> required;
+    for (const std::string& field : block.definierte_felder) {
+      if (!block.prog || !lists(block.zeit, field)) required.push_back(field);
+    }
+    blocks_.push_back({positions(required), positions(block.zeit), positions(block.strafpunkte)});
+  }
 }
 
-std::optional<JumpingRow> build_row(const JumpingTable& table, std::size_t jump_offs,
-                                    const JumpingEntry& entry) {
-  const auto& blocks = table.blocks;
-  const auto reached = [&](const JumpingBlock& block) {
-    return block_reached(block, entry.values);
-  };
-  const auto phase = std::find_if(blocks.begin(), blocks.end(), reached);
-  if (phase == blocks.end()) return std::nullopt;
+void TableFields::read(const JumpingValues& values, Found& found) const {
+  // Both are in byte order: one walk, which stops at the last name.
+  found.assign(names_.size(), nullptr);
+  auto value = values.begin();
+  for (std::size_t i = 0; i < names_.size() && value != values.end();) {
+    const int order = std::string_view(value->first).compare(names_[i]);
+    if (order < 0) {
+      ++value;
+    } else if (order > 0) {
+      ++i;
+    } else {
+      found[i++] = &value->second;
+      ++value;
+    }
+  }
+}
+
+bool TableFields::reached(std::size_t block, const Found& found) const {
+  const auto& required = blocks_[block].required;
+  return std::all_of(required.begin(), required.end(),
+                     [&](std::uint32_t field) { return found[field] != nullptr; });
+}
+
+Decimal TableFields::penalties(std::size_t block, const Found& found) const {
+  Decimal sum;
+  for (const std::uint32_t field : blocks_[block].penalties) {
+    if (found[field] != nullptr) sum += *found[field];
+  }
+  return sum;
+}
+
+Decimal TableFields::time(std::size_t block, const Found& found) const {
+  Decimal sum;
+  for (const std::uint32_t field : blocks_[block].time) {
+    if (found[field] != nullptr) sum += base::truncate_places(*found[field], 2);
+  }
+  return sum;
+}
+
+bool TableFields::has_penalties(std::size_t block) const {
+  return !blocks_[block].penalties.empty();
+}
+
+Decimal TableFields::value(std::size_t block, const Found& found) const {
+  return has_penalties(block) ? penalties(block, found) : time(block, found);
+}
+
+std::optional<JumpingRow> build_row(const TableFields& fields, std::size_t block_count,
+                                    std::size_t jump_offs, const JumpingEntry& entry,
+                                    const TableFields::Found& found,
+                                    std::vector<JumpOffResult>& jump_off_results) {
+  std::size_t phase = 0;
+  while (phase < block_count && !fields.reached(phase, found)) ++phase;
+  if (phase == block_count) return std::nullopt;
 
   JumpingRow row;
   row.entry = &entry;
-  row.phase = static_cast<std::size_t>(phase - blocks.begin());
-  row.phase_penalties = sum_penalty_fields(phase->strafpunkte, entry.values);
-  row.phase_time = sum_time_fields(phase->zeit, entry.values);
+  row.phase = phase;
+  row.phase_penalties = fields.penalties(phase, found);
+  row.phase_time = fields.time(phase, found);
 
   // No block before the phase is reached: a phase among the rounds is the
   // base round itself, whose value and time are those of the phase.
-  const auto rounds = blocks.begin() + static_cast<std::ptrdiff_t>(jump_offs);
-  if (phase >= rounds) {
+  if (phase >= jump_offs) {
     row.base = row.phase;
-    row.base_value = phase->strafpunkte.empty() ? row.phase_time : row.phase_penalties;
+    row.base_value = fields.has_penalties(phase) ? row.phase_penalties : row.phase_time;
     row.base_time = row.phase_time;
   } else {
-    const auto base = std::find_if(rounds, blocks.end(), reached);
-    row.base = base == blocks.end() ? jump_offs : static_cast<std::size_t>(base - blocks.begin());
-    row.base_value = block_value(blocks[row.base], entry.values);
-    row.base_time = sum_time_fields(blocks[row.base].zeit, entry.values);
+    std::size_t base = jump_offs;
+    while (base < block_count && !fields.reached(base, found)) ++base;
+    row.base = base == block_count ? jump_offs : base;
+    row.base_value = fields.value(row.base, found);
+    row.base_time = fields.time(row.base, found);
   }
-  row.jump_offs = collect_jump_off_results(table, jump_offs, entry.values);
+  // One jump-off result per jump-off block, first jump-off first.
+  const std::size_t first = jump_off_results.size();
+  for (std::size_t k = 0; k < jump_offs; ++k) {
+    const std::size_t block = jump_offs - 1 - k;
+    JumpOffResult result;
+    if (fields.reached(block, found)) {
+      result.complete = true;
+      result.penalties = fields.penalties(block, found);
+      result.time = fields.time(block, found);
+    }
+    jump_off_results.push_back(result);
+  }
+  row.jump_offs = std::span<const JumpOffResult>(jump_off_results.data() + first, jump_offs);
   return row;
 }
 

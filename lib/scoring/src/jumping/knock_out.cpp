@@ -27,7 +27,8 @@ bool has_value_in(const JumpingBlock& block, const JumpingValues& values) {
 std::size_t knock_out_rounds(const JumpingTable& table, const JumpingEntry& entry) {
   const auto& blocks = table.blocks;
   std::size_t rounds = 0;
-  while (rounds < blocks.size() && has_value_in(blocks[blocks.size() - 1 - rounds], entry.values)) {
+  while (rounds < blocks.size() &&
+         has_value_in(blocks[blocks.size() - 1 - rounds], entry.result_values())) {
     ++rounds;
   }
   if (entry.has_reason()) ++rounds;
@@ -61,7 +62,7 @@ std::vector<JumpingResultRow> knock_out_results(const JumpingTable& table,
     const std::size_t reached = block_count - starter.rounds;
     starter.key.push_back({.kind = TieItem::Kind::Count, .number = reached});
     if (starter.rounds == most) {
-      const auto value = first_value_in(table.blocks[reached], starter.entry->values);
+      const auto value = first_value_in(table.blocks[reached], starter.entry->result_values());
       starter.key.push_back({.kind = TieItem::Kind::Time,
                              .value = value ? base::truncate_places(*value, 2) : Decimal(),
                              .block = reached});
@@ -86,7 +87,7 @@ std::vector<JumpingResultRow> knock_out_results(const JumpingTable& table,
     result.phase = static_cast<std::uint32_t>(reached);
     result.id = starters[i].entry->id;
     result.rank = places[i];
-    result.time = first_value_in(table.blocks[reached], starters[i].entry->values);
+    result.time = first_value_in(table.blocks[reached], starters[i].entry->result_values());
     result.placeable = true;
     results.push_back(std::move(result));
   }

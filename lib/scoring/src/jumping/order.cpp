@@ -127,6 +127,83 @@ strong_ordering order_jumping_rows(const RowContext& context, const JumpingRow& 
   return strong_ordering::equal;
 }
 
+namespace {
+
+// The largest whole number a key holds.
+constexpr __int128 kKeyLimit = static_cast<__int128>((~static_cast<unsigned __int128>(0)) >> 1);
+
+// The power of ten, up to 10^28.
+unsigned __int128 power_of_ten(std::uint32_t exponent) {
+  unsigned __int128 power = 1;
+  for (std::uint32_t i = 0; i < exponent; ++i) power *= 10;
+  return power;
+}
+
+// The value as a whole number of units 10^-scale, when it fits.
+std::optional<__int128> at_scale(const Decimal& value, std::uint32_t scale) {
+  if (value.scale() > scale || scale > Decimal::kMaxScale) return std::nullopt;
+  const unsigned __int128 factor = power_of_ten(scale - value.scale());
+  const unsigned __int128 coefficient = value.coefficient();
+  if (coefficient > static_cast<unsigned __int128>(kKeyLimit) / factor) return std::nullopt;
+  const auto whole = static_cast<__int128>(coefficient * factor);
+  return value.is_negative() ? -whole : whole;
+}
+
+}  // namespace
+
+RowOrder::RowOrder(const RowContext& context, const std::vector<JumpingRow>& rows)
+    : context_(context), first_(rows.data()), keys_(rows.size()) {
+  const JumpingTable& table = context.table;
+  // What each simple row compares: the value at its level, then its time
+  // or distance to the ideal time.
+  std::vector<Decimal> values(rows.size());
+  std::vector<Decimal> times(rows.size());
+  std::uint32_t value_scale = 0;
+  std::uint32_t time_scale = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const JumpingRow& row = rows[i];
+    Key& key = keys_[i];
+    key.level = row_level(table, row);
+    key.simple = row.status != RowStatus::Behind && !ranks_on_jump_offs(context, key.level);
+    if (!key.simple) continue;
+    const JumpingBlock& block = table.blocks[key.level];
+    values[i] = level_value(table, row, key.level);
+    if (block.prog) values[i] = -values[i];
+    const Decimal time = level_time(row, key.level);
+    if (context.ideal_time && block.idealzeit) {
+      times[i] = (time - *context.ideal_time).abs();
+    } else if (has_zeit(block)) {
+      key.no_time = time.is_zero();
+      times[i] = time;
+    }
+    value_scale = std::max(value_scale, values[i].scale());
+    time_scale = std::max(time_scale, times[i].scale());
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Key& key = keys_[i];
+    if (!key.simple) continue;
+    const auto value = at_scale(values[i], value_scale);
+    const auto time = at_scale(times[i], time_scale);
+    if (!value || !time) {
+      // Numbers too large for a key: every row is compared in full.
+      for (Key& each : keys_) each.simple = false;
+      return;
+    }
+    key.value = *value;
+    key.time = *time;
+  }
+}
+
+strong_ordering RowOrder::operator()(const JumpingRow& a, const JumpingRow& b) const {
+  const Key& ka = keys_[static_cast<std::size_t>(&a - first_)];
+  const Key& kb = keys_[static_cast<std::size_t>(&b - first_)];
+  if (ka.level != kb.level) return ka.level <=> kb.level;
+  if (!ka.simple || !kb.simple) return order_jumping_rows(context_, a, b);
+  if (ka.value != kb.value) return ka.value <=> kb.value;
+  if (ka.no_time != kb.no_time) return ka.no_time <=> kb.no_time;
+  return ka.time <=> kb.time;
+}
+
 strong_ordering compare_tie_items(const TieItem& a, const TieItem& b) {
   if (a.kind != b.kind) return a.kind <=> b.kind;
   switch (a.kind) {

@@ -114,16 +114,15 @@ void set_reason_statuses(const JumpingTable& table, std::size_t jump_offs,
 template <typename Leave>
 void take_out_rows(std::vector<JumpingRow>& rows, std::vector<const JumpingEntry*>& unranked,
                    Leave&& leave) {
-  std::vector<JumpingRow> kept;
-  kept.reserve(rows.size());
-  for (auto& row : rows) {
-    if (leave(row)) {
-      unranked.push_back(row.entry);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (leave(rows[i])) {
+      unranked.push_back(rows[i].entry);
     } else {
-      kept.push_back(std::move(row));
+      rows[kept++] = rows[i];
     }
   }
-  rows = std::move(kept);
+  rows.resize(kept);
 }
 
 struct PlacedRow {
@@ -190,11 +189,20 @@ std::vector<JumpingResultRow> round_results(const JumpingTable& table,
   const std::size_t jump_offs = jump_off_count(table);
   const RowContext context{table, jump_offs, options.ideal_time};
 
+  // Each starter's values are read once, by the table's fields resolved
+  // once for the class.
+  const jumping::TableFields fields(table);
+  jumping::TableFields::Found found;
+  std::vector<jumping::JumpOffResult> jump_off_results;
+  jump_off_results.reserve(entries.size() * jump_offs);
   std::vector<JumpingRow> rows;
+  rows.reserve(entries.size());
   std::vector<const JumpingEntry*> unranked;
   for (const auto& entry : entries) {
-    if (auto row = jumping::build_row(table, jump_offs, entry)) {
-      rows.push_back(std::move(*row));
+    fields.read(entry.result_values(), found);
+    if (auto row = jumping::build_row(fields, table.blocks.size(), jump_offs, entry, found,
+                                      jump_off_results)) {
+      rows.push_back(*row);
     } else if (entry.has_reason()) {
       unranked.push_back(&entry);
     }
@@ -215,12 +223,11 @@ std::vector<JumpingResultRow> round_results(const JumpingTable& table,
   std::vector<const JumpingRow*> sorted;
   sorted.reserve(rows.size());
   for (const auto& row : rows) sorted.push_back(&row);
-  std::stable_sort(sorted.begin(), sorted.end(), [&](const JumpingRow* a, const JumpingRow* b) {
-    return jumping::order_jumping_rows(context, *a, *b) < 0;
-  });
-  const auto places = assign_shared_ranks(sorted, [&](const JumpingRow* a, const JumpingRow* b) {
-    return jumping::order_jumping_rows(context, *a, *b) == 0;
-  });
+  const jumping::RowOrder order(context, rows);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](const JumpingRow* a, const JumpingRow* b) { return order(*a, *b) < 0; });
+  const auto places = assign_shared_ranks(
+      sorted, [&](const JumpingRow* a, const JumpingRow* b) { return order(*a, *b) == 0; });
   std::vector<PlacedRow> placed;
   placed.reserve(sorted.size());
   for (std::size_t i = 0; i < sorted.size(); ++i) placed.push_back({sorted[i], places[i]});

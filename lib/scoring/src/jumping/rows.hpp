@@ -4,7 +4,10 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "corvano/scoring/jumping.hpp"
@@ -29,8 +32,8 @@ enum class RowStatus : std::uint8_t {
 // The working row of a starter with at least one finished block.
 struct JumpingRow {
   const JumpingEntry* entry = nullptr;
-  // First jump-off first.
-  std::vector<JumpOffResult> jump_offs;
+  // First jump-off first; held by the ranking for all its rows.
+  std::span<const JumpOffResult> jump_offs;
   // Set only in the jump-off group: the starter has a reason and did not
   // finish every jump-off; and how many leading jump-offs it finished.
   bool stopped = false;
@@ -58,14 +61,47 @@ struct RowContext {
   std::optional<Decimal> ideal_time;
 };
 
-// One jump-off result per jump-off block, first jump-off first.
-std::vector<JumpOffResult> collect_jump_off_results(const JumpingTable& table,
-                                                    std::size_t jump_offs,
-                                                    const JumpingValues& values);
+// The fields of a table resolved once for a ranking: each block's fields as
+// positions in the table's sorted list of field names, so that a starter's
+// values are read by one walk over its map instead of a search by name for
+// every field of every block.
+class TableFields {
+ public:
+  explicit TableFields(const JumpingTable& table);
 
-// The row of an entry; none when it finished no block.
-std::optional<JumpingRow> build_row(const JumpingTable& table, std::size_t jump_offs,
-                                    const JumpingEntry& entry);
+  // A starter's value of each field name, none where it has no value.
+  using Found = std::vector<const Decimal*>;
+  void read(const JumpingValues& values, Found& found) const;
+
+  // As `block_reached`, `sum_penalty_fields`, `sum_time_fields` and
+  // `block_value` of block `block`.
+  bool reached(std::size_t block, const Found& found) const;
+  Decimal penalties(std::size_t block, const Found& found) const;
+  Decimal time(std::size_t block, const Found& found) const;
+  Decimal value(std::size_t block, const Found& found) const;
+  // The block has penalty fields (its value is their sum, else its time).
+  bool has_penalties(std::size_t block) const;
+
+ private:
+  struct Block {
+    // The defined fields that must have a value (in a `prog` block its time
+    // fields may be missing).
+    std::vector<std::uint32_t> required;
+    std::vector<std::uint32_t> time;
+    std::vector<std::uint32_t> penalties;
+  };
+  std::vector<std::string_view> names_;
+  std::vector<Block> blocks_;
+};
+
+// The row of an entry whose values are `found`; none when it finished no
+// block. Its jump-off results, one per jump-off block (first jump-off first),
+// are added to `jump_off_results`, which must have room for them without
+// growing.
+std::optional<JumpingRow> build_row(const TableFields& fields, std::size_t block_count,
+                                    std::size_t jump_offs, const JumpingEntry& entry,
+                                    const TableFields::Found& found,
+                                    std::vector<JumpOffResult>& jump_off_results);
 
 // Lower value first, or higher first in a `prog` block.
 std::strong_ordering compare_in_direction(const JumpingBlock& block, const Decimal& a,
@@ -85,6 +121,29 @@ std::strong_ordering compare_jump_offs(const RowContext& context, const JumpingR
 // The full order of the ranked rows.
 std::strong_ordering order_jumping_rows(const RowContext& context, const JumpingRow& a,
                                         const JumpingRow& b);
+
+// `order_jumping_rows` over the rows of one ranking, faster: for rows ranked
+// at a level that is not ranked on its jump-offs, the value and time it
+// compares are made once per row into whole numbers at one scale, compared
+// as they are; other rows (and rows whose numbers would not fit) are
+// compared in full.
+class RowOrder {
+ public:
+  RowOrder(const RowContext& context, const std::vector<JumpingRow>& rows);
+  std::strong_ordering operator()(const JumpingRow& a, const JumpingRow& b) const;
+
+ private:
+  struct Key {
+    std::size_t level = 0;
+    bool simple = false;
+    bool no_time = false;  // a time of 0 (no time) ranks after every other
+    __int128 value = 0;    // higher-first values negated
+    __int128 time = 0;     // or the distance to the ideal time
+  };
+  const RowContext& context_;
+  const JumpingRow* first_ = nullptr;
+  std::vector<Key> keys_;
+};
 
 // The level at which a row is ranked.
 std::size_t row_level(const JumpingTable& table, const JumpingRow& row);

@@ -12,12 +12,14 @@ constexpr std::string_view kTimePrefix = "zeit_";
 
 // The member's value of a field, 0 when missing.
 Decimal value_or_zero(const JumpingEntry& member, const std::string& field) {
-  const auto it = member.values.find(field);
-  return it == member.values.end() ? Decimal() : it->second;
+  const JumpingValues& values = member.result_values();
+  const auto it = values.find(field);
+  return it == values.end() ? Decimal() : it->second;
 }
 
 bool has_pair_value(const JumpingEntry& member, const TeamFieldPair& pair) {
-  return member.values.contains(pair.penalty_field) || member.values.contains(pair.time_field);
+  const JumpingValues& values = member.result_values();
+  return values.contains(pair.penalty_field) || values.contains(pair.time_field);
 }
 
 // Counts every member's result: a team of fewer than four, or the class says so.
@@ -73,7 +75,8 @@ JumpingValues jumping_team_values(const JumpingTable& table, const JumpingTeam& 
     }
     for (const JumpingEntry* rider : riders) {
       for (const auto* field : {&pair.penalty_field, &pair.time_field}) {
-        if (const auto it = rider->values.find(*field); it != rider->values.end()) {
+        const JumpingValues& held = rider->result_values();
+        if (const auto it = held.find(*field); it != held.end()) {
           values[*field] += it->second;
         }
       }
@@ -91,7 +94,7 @@ JumpingEntry jumping_team_entry(const JumpingTable& table, const JumpingTeam& te
   std::size_t reasons = 0;
   bool any_values = false;
   for (const auto& member : team.members) {
-    any_values = any_values || !member.values.empty();
+    any_values = any_values || !member.result_values().empty();
     if (!member.has_reason()) continue;
     ++reasons;
     if (!first_reason || member.reason_order < first_reason->reason_order ||

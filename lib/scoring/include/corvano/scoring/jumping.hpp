@@ -37,11 +37,21 @@ struct JumpingEntry {
   // The order of the withdrawal reason among the reasons (with a reason only).
   std::uint32_t reason_order = 0;
   std::uint8_t reason_kind = kNoReason;
+  // The starter's values when the entry holds them itself.
   JumpingValues values;
+  // Values held elsewhere (a result of the show) that the ranking reads in
+  // place of `values`, so that they need not be copied; they must stay
+  // unchanged while the entry is ranked.
+  const JumpingValues* held_values = nullptr;
 
   bool has_reason() const { return reason_kind != kNoReason; }
+  // The values the ranking reads.
+  const JumpingValues& result_values() const { return held_values ? *held_values : values; }
 
-  friend bool operator==(const JumpingEntry&, const JumpingEntry&) = default;
+  friend bool operator==(const JumpingEntry& a, const JumpingEntry& b) {
+    return a.id == b.id && a.name == b.name && a.reason_order == b.reason_order &&
+           a.reason_kind == b.reason_kind && a.result_values() == b.result_values();
+  }
 };
 
 // The jumping options of a class ranking.
@@ -105,9 +115,15 @@ std::vector<JumpingResultRow> jumping_rider_results(const JumpingTable& table,
                                                     const std::vector<JumpingEntry>& entries,
                                                     const JumpingOptions& options);
 
+// The first-round time penalty of a starter: when `max_time_penalties` is
+// set, `max_time` is given and the time `zeit_initial_1` is over it; none
+// when it is 0.
+std::optional<Decimal> jumping_initial_time_penalty(const JumpingValues& values,
+                                                    const std::optional<Decimal>& max_time,
+                                                    bool max_time_penalties);
+
 // A starter's values with the first-round time penalty added to
-// `strafpunkte_initial_1` (created when missing) when `max_time_penalties` is
-// set, `max_time` is given and the time is over it.
+// `strafpunkte_initial_1` (created when missing).
 JumpingValues jumping_initial_round_values(const JumpingValues& values,
                                            const std::optional<Decimal>& max_time,
                                            bool max_time_penalties);

@@ -130,4 +130,24 @@ void sort_ties_by_name(Iterator first, Iterator last, PlaceOf&& place_of, NameOf
 std::vector<RankedId> apply_hand_ranks(const std::vector<RankedId>& computed,
                                        const HandRanks& hand_ranks);
 
+// A competitor of a computed ranking by its id, held elsewhere.
+struct RankedIdRef {
+  std::string_view id;
+  OptionalPlace place;
+};
+
+// A competitor of a merged ranking: its position in the computed ranking (a
+// hand-ranked competitor's first one), its place, and whether the place was
+// set by hand.
+struct MergedPlace {
+  std::size_t position = 0;
+  OptionalPlace place;
+  bool by_hand = false;
+};
+
+// `apply_hand_ranks` by positions in the computed ranking; empty when no
+// hand rank is of a competitor in the list (the computed ranking stands).
+std::vector<MergedPlace> merge_hand_ranks(const std::vector<RankedIdRef>& computed,
+                                          const HandRanks& hand_ranks);
+
 }  // namespace corvano::scoring
