@@ -112,14 +112,19 @@ void put_horse_member(StartLineDetails& more, std::string_view name, const nlohm
   }
 }
 
-// Puts the details of `start_line_details` into `more`; with `record_name`
+// The show's person of the entry's rider; none when it holds none.
+const show::Person* registered_person(const ShowState& state, const show::Entry& entry) {
+  const auto person = state.persons.find(entry.rider);
+  return person == state.persons.end() ? nullptr : &person->second;
+}
+
+// Puts the details of `start_line_details` into `more`, `registered` the
+// rider's person (`registered_person`); with `record_name`
 // also gives the name text of the entry's first horse record
 // ("pferdename"), found in the same walk over that record (none: it has no
 // such text).
-void fill_details(const ShowState& state, const show::Entry& entry, StartLineDetails& more,
-                  const std::string** record_name) {
-  const auto person = state.persons.find(entry.rider);
-  const show::Person* registered = person == state.persons.end() ? nullptr : &person->second;
+void fill_details(const ShowState& state, const show::Entry& entry, const show::Person* registered,
+                  StartLineDetails& more, const std::string** record_name) {
   if (registered != nullptr) {
     more.put(Key::Licence, registered->licences);
     more.put(Key::Nationality, registered->nationality);
@@ -222,7 +227,8 @@ const show::Entry* line_entry(const show::StartListRow::Starter& line, const Sho
 // Makes the rider line of the entry in `starter`, every field set anew, so
 // that one line can be made again and again in the same room.
 void fill_starter(const show::StartListRow::Starter& line, const show::Entry& entry,
-                  const LineContext& context, StartLine::Starter& starter) {
+                  const show::Person* registered, const LineContext& context,
+                  StartLine::Starter& starter) {
   starter.entry = line.entry;
   starter.person = entry.rider;
   starter.position = line.position;
@@ -246,7 +252,7 @@ void fill_starter(const show::StartListRow::Starter& line, const show::Entry& en
   }
   const std::string* record_name = nullptr;
   starter.more.clear();
-  fill_details(context.state, entry, starter.more, &record_name);
+  fill_details(context.state, entry, registered, starter.more, &record_name);
   // As `horse_name`: the guest horse, the first horse record's name text,
   // the registered horse.
   starter.horse.clear();
@@ -272,7 +278,7 @@ void add_line(const show::StartListRow& row, const LineContext& context,
       if (entry == nullptr) return;
       StartLine::Starter& starter = lines.emplace_back().value.emplace<StartLine::Starter>();
       starter.more.reserve(128);
-      fill_starter(line, *entry, context, starter);
+      fill_starter(line, *entry, registered_person(context.state, *entry), context, starter);
     }
     void operator()(const show::StartListRow::TeamHeading& line) const {
       StartLine::Team& team = lines.emplace_back().value.emplace<StartLine::Team>();
@@ -448,7 +454,7 @@ bool StartLineDetails::operator==(const StartLineDetails& other) const {
 StartLineDetails start_line_details(const ShowState& state, const show::Entry& entry) {
   StartLineDetails more;
   more.reserve(128);
-  fill_details(state, entry, more, nullptr);
+  fill_details(state, entry, registered_person(state, entry), more, nullptr);
   return more;
 }
 
@@ -520,6 +526,31 @@ const show::Entry* held_entry(const std::vector<show::StartListRow>& rows, std::
   if (i >= rows.size()) return nullptr;
   const auto* line = std::get_if<show::StartListRow::Starter>(&rows[i].value);
   return line != nullptr ? line->held : nullptr;
+}
+
+// The show's person of each rider line's rider (none for other lines and
+// riders it does not hold), found along the riders' ids: a few steps from
+// one to the next instead of a search each, a search after a longer gap.
+std::vector<const show::Person*> registered_persons(const ShowState& state,
+                                                    const std::vector<show::StartListRow>& rows) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> riders;
+  riders.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto* line = std::get_if<show::StartListRow::Starter>(&rows[i].value);
+    if (line == nullptr) continue;
+    if (const show::Entry* entry = line_entry(*line, state)) riders.emplace_back(entry->rider, i);
+  }
+  std::ranges::sort(riders);
+  std::vector<const show::Person*> persons(rows.size(), nullptr);
+  constexpr int kSteps = 8;
+  auto at = state.persons.begin();
+  for (const auto& [rider, i] : riders) {
+    int steps = 0;
+    while (at != state.persons.end() && at->first < rider && steps++ < kSteps) ++at;
+    if (at != state.persons.end() && at->first < rider) at = state.persons.lower_bound(rider);
+    if (at != state.persons.end() && at->first == rider) persons[i] = &at->second;
+  }
+  return persons;
 }
 
 // The lines are made in start order while their entries lie scattered in
@@ -653,13 +684,14 @@ std::string start_list_view_text(const ShowState& state, std::string_view class_
     first = false;
   };
   const std::vector<show::StartListRow>& rows = prepared.built.rows;
+  const std::vector<const show::Person*> persons = registered_persons(state, rows);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     fetch_ahead(rows, i);
     const show::StartListRow& row = rows[i];
     if (const auto* line = std::get_if<show::StartListRow::Starter>(&row.value)) {
       const show::Entry* entry = line_entry(*line, state);
       if (entry == nullptr) continue;
-      fill_starter(*line, *entry, context, starter);
+      fill_starter(*line, *entry, persons[i], context, starter);
       separate();
       append_start_line_text(out, starter);
       continue;
