@@ -40,7 +40,7 @@ template <class Number>
 void put_count(StartLineDetails& more, Key key, Number value) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  more.put(key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  more.put_plain(key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 // A text as it stands, an unsigned integer in decimal, else nothing.
@@ -56,8 +56,34 @@ void put_text_or_count(StartLineDetails& more, Key key, const nlohmann::json& re
   }
 }
 
-void put_decimal(StartLineDetails& more, Key key, const std::optional<base::Decimal>& value) {
-  if (value) more.put(key, base::trim_trailing_zeros(*value).to_string());
+// The texts of the decimals a list's lines show without trailing zeros, each
+// made once for the many lines that show the same fee or points.
+class DecimalTexts {
+ public:
+  // Valid until the next call.
+  std::string_view of(const base::Decimal& value) {
+    for (const auto& [held, text] : texts_) {
+      if (held.identical(value)) return text;
+    }
+    std::pair<base::Decimal, std::string> made{value, base::trim_trailing_zeros(value).to_string()};
+    if (texts_.size() < kHeld) {
+      texts_.push_back(std::move(made));
+      return texts_.back().second;
+    }
+    std::pair<base::Decimal, std::string>& replaced = texts_[next_++ % kHeld];
+    replaced = std::move(made);
+    return replaced.second;
+  }
+
+ private:
+  static constexpr std::size_t kHeld = 8;
+  std::vector<std::pair<base::Decimal, std::string>> texts_;
+  std::size_t next_ = 0;
+};
+
+void put_decimal(StartLineDetails& more, Key key, const std::optional<base::Decimal>& value,
+                 DecimalTexts& texts) {
+  if (value) more.put_plain(key, texts.of(*value));
 }
 
 constexpr std::array<std::string_view, StartLineDetails::kKeys> kDetailNames = {
@@ -124,7 +150,7 @@ const show::Person* registered_person(const ShowState& state, const show::Entry&
 // ("pferdename"), found in the same walk over that record (none: it has no
 // such text).
 void fill_details(const ShowState& state, const show::Entry& entry, const show::Person* registered,
-                  StartLineDetails& more, const std::string** record_name) {
+                  DecimalTexts& decimals, StartLineDetails& more, const std::string** record_name) {
   if (registered != nullptr) {
     more.put(Key::Licence, registered->licences);
     more.put(Key::Nationality, registered->nationality);
@@ -149,10 +175,10 @@ void fill_details(const ShowState& state, const show::Entry& entry, const show::
   put_text_or_count(more, Key::Turnout, entry.record, "fahren_gespann");
   put_text_or_count(more, Key::Width, entry.record, "wagenbreite");
   if (entry.stage) put_count(more, Key::Level, *entry.stage);
-  put_decimal(more, Key::PointsPair, entry.winning_points.pair);
-  put_decimal(more, Key::PointsHorse, entry.winning_points.horse);
-  put_decimal(more, Key::PointsRider, entry.winning_points.rider);
-  put_decimal(more, Key::Fee, entry.fee_paid);
+  put_decimal(more, Key::PointsPair, entry.winning_points.pair, decimals);
+  put_decimal(more, Key::PointsHorse, entry.winning_points.horse, decimals);
+  put_decimal(more, Key::PointsRider, entry.winning_points.rider, decimals);
+  put_decimal(more, Key::Fee, entry.fee_paid, decimals);
   more.put(Key::Status, entry.fed_status);
   if (entry.team) {
     const auto team = state.teams.find(*entry.team);
@@ -210,6 +236,7 @@ struct LineContext {
   const std::map<std::uint64_t, CarriedValue>& carried;
   // Filled when the list has team lines.
   const std::map<std::string_view, bool>& teams_not_starting;
+  DecimalTexts& decimals;
 };
 
 std::optional<std::string> time_text(const std::optional<show::TimeOfDay>& time) {
@@ -252,7 +279,7 @@ void fill_starter(const show::StartListRow::Starter& line, const show::Entry& en
   }
   const std::string* record_name = nullptr;
   starter.more.clear();
-  fill_details(context.state, entry, registered, starter.more, &record_name);
+  fill_details(context.state, entry, registered, context.decimals, starter.more, &record_name);
   // As `horse_name`: the guest horse, the first horse record's name text,
   // the registered horse.
   starter.horse.clear();
@@ -408,6 +435,12 @@ void StartLineDetails::put(Key key, std::string_view text) {
   text_.append(trimmed);
 }
 
+void StartLineDetails::put_plain(Key key, std::string_view text) {
+  spans_[static_cast<std::size_t>(key)] =
+      Span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size())};
+  text_.append(text);
+}
+
 void StartLineDetails::put_joined(Key key, std::string_view first, std::string_view second) {
   const std::size_t begin = text_.size();
   text_.append(first).append(" ").append(second);
@@ -454,7 +487,8 @@ bool StartLineDetails::operator==(const StartLineDetails& other) const {
 StartLineDetails start_line_details(const ShowState& state, const show::Entry& entry) {
   StartLineDetails more;
   more.reserve(128);
-  fill_details(state, entry, registered_person(state, entry), more, nullptr);
+  DecimalTexts decimals;
+  fill_details(state, entry, registered_person(state, entry), decimals, more, nullptr);
   return more;
 }
 
@@ -654,7 +688,9 @@ PreparedView prepare_view(const ShowState& state, std::string_view class_id, boo
 StartListView build_start_list_view(const ShowState& state, std::string_view class_id,
                                     bool as_built) {
   PreparedView prepared = prepare_view(state, class_id, as_built);
-  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting};
+  DecimalTexts decimals;
+  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting,
+                            decimals};
   StartListView& view = prepared.view;
   view.lines.reserve(prepared.built.rows.size());
   for (const show::StartListRow& row : prepared.built.rows) add_line(row, context, view.lines);
@@ -663,7 +699,9 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
 
 std::string start_list_view_text(const ShowState& state, std::string_view class_id) {
   const PreparedView prepared = prepare_view(state, class_id, false);
-  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting};
+  DecimalTexts decimals;
+  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting,
+                            decimals};
   // The view's text with no lines, the lines' text written in their place:
   // keys never hold that text and string values hold it only escaped.
   const std::string bare = base::json::to_value_text(prepared.view);

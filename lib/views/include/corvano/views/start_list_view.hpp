@@ -77,6 +77,8 @@ class StartLineDetails {
   // Puts the text, trimmed, under the key (in place of what it held); an
   // empty text leaves the key out.
   void put(Key key, std::string_view text);
+  // The same with a text that is neither empty nor needs trimming.
+  void put_plain(Key key, std::string_view text);
   // The same with the two texts joined by one blank.
   void put_joined(Key key, std::string_view first, std::string_view second);
   // The same with room for the texts to come, for the first text of a line.
