@@ -216,13 +216,17 @@ class LineText {
     }
   }
   void count(std::uint64_t value) { at_ = std::to_chars(at_, at_ + 20, value).ptr; }
+  // A text known to be plain ASCII without escapes, copied whole.
+  void plain_text(std::string_view text) {
+    *at_++ = '"';
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+    *at_++ = '"';
+  }
   // Plain ASCII without escapes (nearly every text) is copied whole.
   void text(std::string_view text) {
     if (plain_ascii_end(text, 0) == text.size()) {
-      *at_++ = '"';
-      std::memcpy(at_, text.data(), text.size());
-      at_ += text.size();
-      *at_++ = '"';
+      plain_text(text);
       return;
     }
     std::string escaped;
@@ -303,6 +307,9 @@ std::size_t details_room(const StartLineDetails& details) {
 
 void append_details(LineText& out, const StartLineDetails& details) {
   const auto& keys = quoted_detail_keys();
+  // Nearly always every text is plain ASCII: one look at all of them.
+  const std::string_view texts = details.texts();
+  const bool plain = plain_ascii_end(texts, 0) == texts.size();
   bool first = true;
   out.fixed("{");
   details.for_each([&](StartLineDetails::Key key, std::string_view text) {
@@ -310,7 +317,11 @@ void append_details(LineText& out, const StartLineDetails& details) {
     first = false;
     const std::string& quoted = keys[static_cast<std::size_t>(key)];
     out.fixed_text(quoted);
-    out.text(text);
+    if (plain) {
+      out.plain_text(text);
+    } else {
+      out.text(text);
+    }
   });
   out.fixed("}");
 }

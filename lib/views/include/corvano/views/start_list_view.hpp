@@ -99,6 +99,9 @@ class StartLineDetails {
       }
     }
   }
+  // Every text put, one after the other (with those put in place of
+  // others): when it is plain, so is each text held.
+  std::string_view texts() const { return text_; }
   // The same keys with the same texts.
   bool operator==(const StartLineDetails& other) const;
 
