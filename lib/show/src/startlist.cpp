@@ -16,9 +16,11 @@ using Row = StartListRow;
 using TimeTable = std::map<std::string, TimeOfDay, std::less<>>;
 using EntryTimes = std::map<std::uint64_t, TimeOfDay>;
 
-const Entry& entry_of(const ShowState& state, const Start& start) {
-  return state.entries.at(start.entry);
-}
+// A start of the class with its entry, looked up once.
+struct HeldStart {
+  Start start;
+  const Entry* entry = nullptr;
+};
 
 bool not_starting(const Entry& entry) {
   return entry.status == EntryStatus::NotStarting;
@@ -48,13 +50,13 @@ class StartClock {
   bool set_ = false;
 };
 
-EntryTimes entry_times(const StartListLayout::StartTimes& layout, const std::vector<Start>& starts,
-                       const ShowState& state) {
+EntryTimes entry_times(const StartListLayout::StartTimes& layout,
+                       const std::vector<HeldStart>& starts) {
   EntryTimes times;
   StartClock clock(layout);
-  for (const Start& start : starts) {
-    if (const auto time = clock.next(!not_starting(entry_of(state, start)))) {
-      times.insert_or_assign(start.entry, *time);
+  for (const HeldStart& held : starts) {
+    if (const auto time = clock.next(!not_starting(*held.entry))) {
+      times.insert_or_assign(held.start.entry, *time);
     }
   }
   return times;
@@ -75,11 +77,10 @@ TimeOfDay following_start_time(const StartListLayoutStartTimes& layout,
 namespace {
 
 // A team does not start when it has starts and none of them starts.
-bool team_starts(const std::string& team, const std::vector<Start>& starts,
-                 const ShowState& state) {
+bool team_starts(const std::string& team, const std::vector<HeldStart>& starts) {
   bool any = false;
-  for (const Start& start : starts) {
-    const Entry& entry = entry_of(state, start);
+  for (const HeldStart& held : starts) {
+    const Entry& entry = *held.entry;
     if (entry.team != team) continue;
     any = true;
     if (!not_starting(entry)) return true;
@@ -88,11 +89,11 @@ bool team_starts(const std::string& team, const std::vector<Start>& starts,
 }
 
 TimeTable team_times(const StartListLayout::StartTimes& layout, const Class& cls,
-                     const std::vector<Start>& starts, const ShowState& state) {
+                     const std::vector<HeldStart>& starts) {
   TimeTable times;
   StartClock clock(layout);
   for (const std::string& team : cls.teams) {
-    if (const auto time = clock.next(team_starts(team, starts, state))) {
+    if (const auto time = clock.next(team_starts(team, starts))) {
       times.insert_or_assign(team, *time);
     }
   }
@@ -105,14 +106,14 @@ bool is(const Row& row) {
 }
 
 void insert_block_headings(std::vector<Row>& rows, const StartListLayout::Blocks& blocks,
-                           bool with_teams, const ShowState& state) {
+                           bool with_teams) {
   const std::size_t size = blocks.size == 0 ? 1 : blocks.size;
   std::vector<std::size_t> anchors;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (with_teams) {
       if (is<Row::TeamHeading>(rows[i])) anchors.push_back(i);
     } else if (const auto* starter = std::get_if<Row::Starter>(&rows[i].value)) {
-      if (blocks.move_up && not_starting(state.entries.at(starter->entry))) continue;
+      if (blocks.move_up && not_starting(*starter->held)) continue;
       anchors.push_back(i);
     }
   }
@@ -153,13 +154,13 @@ void insert_free_line(std::vector<Row>& rows, std::uint32_t count, const std::st
   rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), Row{Row::FreeLine{text}});
 }
 
-void insert_stage_headings(std::vector<Row>& rows, const ShowState& state) {
+void insert_stage_headings(std::vector<Row>& rows) {
   std::vector<Row> out;
   out.reserve(rows.size());
   std::optional<std::int64_t> last;
   for (Row& row : rows) {
     if (const auto* starter = std::get_if<Row::Starter>(&row.value)) {
-      const auto& stage = state.entries.at(starter->entry).stage;
+      const auto& stage = starter->held->stage;
       if (stage && (!last || *last != *stage)) out.push_back(Row{Row::StageHeading{*stage}});
       last = stage;
     }
@@ -207,29 +208,46 @@ StartListRows build_start_list(const ShowState& state, std::string_view class_id
   const auto* times_layout = std::get_if<StartListLayout::StartTimes>(&cls.start_list.layout.value);
   result.timed = times_layout != nullptr;
 
-  std::vector<Start> starts;
+  std::vector<HeldStart> starts;
   if (const auto held = state.start_lists.find(cls.id); held != state.start_lists.end()) {
+    starts.reserve(held->second.size());
     for (const Start& start : held->second) {
-      if (state.entries.contains(start.entry)) starts.push_back(start);
+      const auto entry = state.entries.find(start.entry);
+      if (entry != state.entries.end()) starts.push_back(HeldStart{start, &entry->second});
     }
   }
-  std::ranges::stable_sort(starts, compare_by_order);
+  std::ranges::stable_sort(starts, compare_by_order, &HeldStart::start);
 
   EntryTimes by_entry;
   TimeTable by_team;
   if (times_layout != nullptr) {
-    by_entry = entry_times(*times_layout, starts, state);
-    by_team = team_times(*times_layout, cls, starts, state);
+    by_entry = entry_times(*times_layout, starts);
+    by_team = team_times(*times_layout, cls, starts);
   }
 
   if (with_teams) {
-    std::ranges::stable_sort(
-        starts, [&](const Start& a, const Start& b) { return compare_by_team(a, b, state, cls); });
+    // By `compare_by_team`, each start's team place found once.
+    std::vector<std::pair<std::size_t, HeldStart>> placed;
+    placed.reserve(starts.size());
+    for (const HeldStart& held : starts) {
+      const auto& team = held.entry->team;
+      placed.emplace_back(
+          team ? static_cast<std::size_t>(std::ranges::find(cls.teams, *team) - cls.teams.begin())
+               : cls.teams.size(),
+          held);
+    }
+    std::ranges::stable_sort(placed, [](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return a.second.start.order < b.second.start.order;
+    });
+    for (std::size_t i = 0; i < placed.size(); ++i) starts[i] = std::move(placed[i].second);
   } else if (!result.numbered) {
     // By `compare_by_name`, each start's name key made once.
-    std::vector<std::pair<StartNameKey, Start>> named;
+    std::vector<std::pair<StartNameKey, HeldStart>> named;
     named.reserve(starts.size());
-    for (const Start& start : starts) named.emplace_back(start_name_key(start.entry, state), start);
+    for (const HeldStart& held : starts) {
+      named.emplace_back(start_name_key(*held.entry, state), held);
+    }
     std::ranges::stable_sort(named, [](const auto& a, const auto& b) {
       return compare_start_name_keys(a.first, b.first) < 0;
     });
@@ -237,11 +255,13 @@ StartListRows build_start_list(const ShowState& state, std::string_view class_id
   }
 
   std::vector<Row>& rows = result.rows;
+  rows.reserve(starts.size());
   std::set<std::string, std::less<>> headed;
   std::uint32_t p = 0;
-  for (const Start& start : starts) {
+  for (const HeldStart& held : starts) {
+    const Start& start = held.start;
     ++p;
-    const Entry* entry = with_teams ? &entry_of(state, start) : nullptr;
+    const Entry* entry = with_teams ? held.entry : nullptr;
     if (entry != nullptr && entry->team &&
         std::ranges::find(cls.teams, *entry->team) != cls.teams.end() &&
         headed.insert(*entry->team).second) {
@@ -250,21 +270,21 @@ StartListRows build_start_list(const ShowState& state, std::string_view class_id
           *entry->team, time == by_team.end() ? std::nullopt : std::optional(time->second)}});
     }
     const auto time = by_entry.find(start.entry);
-    rows.push_back(
-        Row{Row::Starter{start.entry, with_teams ? start.order : p,
-                         time == by_entry.end() ? std::nullopt : std::optional(time->second)}});
+    rows.push_back(Row{Row::Starter{
+        start.entry, with_teams ? start.order : p,
+        time == by_entry.end() ? std::nullopt : std::optional(time->second), held.entry}});
   }
 
   if (result.numbered) {
     if (const auto* blocks = std::get_if<StartListLayout::Blocks>(&cls.start_list.layout.value)) {
-      insert_block_headings(rows, *blocks, with_teams, state);
+      insert_block_headings(rows, *blocks, with_teams);
     }
     if (const auto& line = cls.start_list.line_after) {
       insert_free_line(rows, line->first, line->second, with_teams);
     }
   }
   if (published != state.published_classes.end() && published->second.levels >= 2 && !with_teams) {
-    insert_stage_headings(rows, state);
+    insert_stage_headings(rows);
   }
   if (result.numbered && times_layout != nullptr) insert_pauses(rows, *times_layout, with_teams);
   return result;

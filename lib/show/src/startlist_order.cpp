@@ -66,9 +66,14 @@ bool compare_by_team(const Start& a, const Start& b, const ShowState& state, con
 }
 
 StartNameKey start_name_key(std::uint64_t entry_id, const ShowState& state) {
-  StartNameKey key;
   const Entry* entry = find_entry(state, entry_id);
-  if (entry == nullptr) return key;
+  if (entry == nullptr) return StartNameKey{};
+  return start_name_key(*entry, state);
+}
+
+StartNameKey start_name_key(const Entry& held, const ShowState& state) {
+  StartNameKey key;
+  const Entry* entry = &held;
   key.stage = entry->stage.value_or(0);
   if (entry->rider_on_entry) {
     key.last_name = entry->rider_on_entry->last_name;

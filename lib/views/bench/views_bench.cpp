@@ -232,18 +232,21 @@ void against_copy(benchmark::State& bench, const std::function<std::string()>& a
 
 // range(0) starters per class; range(1) 0 the answer's text written from the
 // view, 1 the view's JSON value and its dump (the road the answers took
-// before they were written straight).
+// before they were written straight), 2 the answer the office gives: the
+// lines written one after the other, never held.
 void BM_StartListOfClassAnswer(benchmark::State& bench) {
   const show::ShowState& state = show_of_classes_of(static_cast<std::size_t>(bench.range(0)));
-  const bool straight = bench.range(1) == 0;
-  bench.SetLabel(straight ? "text written straight" : "value dumped");
+  const std::int64_t road = bench.range(1);
+  bench.SetLabel(road == 0 ? "text written straight"
+                           : (road == 1 ? "value dumped" : "written line by line"));
   against_copy(bench, [&] {
+    if (road == 2) return views::start_list_view_text(state, "class-1");
     const views::StartListView view = views::build_start_list_view(state, "class-1", false);
-    return straight ? base::json::to_value_text(view) : base::json::to_value(view).dump();
+    return road == 0 ? base::json::to_value_text(view) : base::json::to_value(view).dump();
   });
 }
 BENCHMARK(BM_StartListOfClassAnswer)
-    ->ArgsProduct({{70, 700}, {0, 1}})
+    ->ArgsProduct({{70, 700}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -35,23 +35,12 @@ std::string upper_case(std::string_view text) {
 
 using Key = StartLineDetails::Key;
 
-// The members are looked up by views, which compare with the keys without
-// measuring the member's name again and again.
-void put_member(StartLineDetails& more, Key key, const nlohmann::json& record,
-                std::string_view member) {
-  if (!record.is_object()) return;
-  const auto found = record.find(member);
-  if (found != record.end() && found->is_string()) {
-    more.put(key, found->get_ref<const std::string&>());
-  }
-}
-
 // A whole number in decimal.
 template <class Number>
 void put_count(StartLineDetails& more, Key key, Number value) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  more.put(key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  more.put_plain(key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 // A text as it stands, an unsigned integer in decimal, else nothing.
@@ -67,8 +56,34 @@ void put_text_or_count(StartLineDetails& more, Key key, const nlohmann::json& re
   }
 }
 
-void put_decimal(StartLineDetails& more, Key key, const std::optional<base::Decimal>& value) {
-  if (value) more.put(key, base::trim_trailing_zeros(*value).to_string());
+// The texts of the decimals a list's lines show without trailing zeros, each
+// made once for the many lines that show the same fee or points.
+class DecimalTexts {
+ public:
+  // Valid until the next call.
+  std::string_view of(const base::Decimal& value) {
+    for (const auto& [held, text] : texts_) {
+      if (held.identical(value)) return text;
+    }
+    std::pair<base::Decimal, std::string> made{value, base::trim_trailing_zeros(value).to_string()};
+    if (texts_.size() < kHeld) {
+      texts_.push_back(std::move(made));
+      return texts_.back().second;
+    }
+    std::pair<base::Decimal, std::string>& replaced = texts_[next_++ % kHeld];
+    replaced = std::move(made);
+    return replaced.second;
+  }
+
+ private:
+  static constexpr std::size_t kHeld = 8;
+  std::vector<std::pair<base::Decimal, std::string>> texts_;
+  std::size_t next_ = 0;
+};
+
+void put_decimal(StartLineDetails& more, Key key, const std::optional<base::Decimal>& value,
+                 DecimalTexts& texts) {
+  if (value) more.put_plain(key, texts.of(*value));
 }
 
 constexpr std::array<std::string_view, StartLineDetails::kKeys> kDetailNames = {
@@ -77,6 +92,104 @@ constexpr std::array<std::string_view, StartLineDetails::kKeys> kDetailNames = {
     "pony_permit", "remark",  "rider_id", "rider_sort",   "signalement", "sire",         "status",
     "team",        "turnout", "width",    "youth"};
 static_assert(std::ranges::is_sorted(kDetailNames));
+
+// What a start line takes from a member of the entry's first horse record.
+enum class HorseMember : std::uint8_t { Detail, Pony, PonyPermit, Name };
+struct HorseMemberUse {
+  std::string_view member;
+  HorseMember use;
+  Key key;
+};
+constexpr std::array<HorseMemberUse, 9> kHorseMembers = {{
+    {"pony_groessenkategorie", HorseMember::Pony, Key::Pony},
+    {"hat_pony_startbewilligung", HorseMember::PonyPermit, Key::PonyPermit},
+    {"pferd_signalement", HorseMember::Detail, Key::Signalement},
+    {"pferd_besitzer", HorseMember::Detail, Key::Owner},
+    {"pferd_zuechter", HorseMember::Detail, Key::Breeder},
+    {"vater_name", HorseMember::Detail, Key::Sire},
+    {"mutter_name", HorseMember::Detail, Key::Dam},
+    {"vater_der_mutter_name", HorseMember::Detail, Key::DamSire},
+    {"pferdename", HorseMember::Name, Key::Breeder},
+}};
+
+// Puts what the member gives: a text detail, the pony size in capitals, the
+// pony permit as a tick; with `record_name`, the name text there.
+void put_horse_member(StartLineDetails& more, std::string_view name, const nlohmann::json& value,
+                      const std::string** record_name) {
+  const auto use = std::ranges::find(kHorseMembers, name, &HorseMemberUse::member);
+  if (use == kHorseMembers.end()) return;
+  switch (use->use) {
+    case HorseMember::Detail:
+      if (value.is_string()) more.put(use->key, value.get_ref<const std::string&>());
+      break;
+    case HorseMember::Pony:
+      if (value.is_string()) {
+        more.put(use->key, upper_case(base::trim_white_space(value.get_ref<const std::string&>())));
+      }
+      break;
+    case HorseMember::PonyPermit:
+      if (value.is_boolean() && value.get<bool>()) more.put(use->key, "\u2713");
+      break;
+    case HorseMember::Name:
+      if (record_name != nullptr && value.is_string()) {
+        *record_name = &value.get_ref<const std::string&>();
+      }
+      break;
+  }
+}
+
+// The show's person of the entry's rider; none when it holds none.
+const show::Person* registered_person(const ShowState& state, const show::Entry& entry) {
+  const auto person = state.persons.find(entry.rider);
+  return person == state.persons.end() ? nullptr : &person->second;
+}
+
+// Puts the details of `start_line_details` into `more`, `registered` the
+// rider's person (`registered_person`); with `record_name`
+// also gives the name text of the entry's first horse record
+// ("pferdename"), found in the same walk over that record (none: it has no
+// such text).
+void fill_details(const ShowState& state, const show::Entry& entry, const show::Person* registered,
+                  DecimalTexts& decimals, StartLineDetails& more, const std::string** record_name) {
+  if (registered != nullptr) {
+    more.put(Key::Licence, registered->licences);
+    more.put(Key::Nationality, registered->nationality);
+    more.put(Key::Youth, registered->youth);
+  }
+  if (entry.rider_on_entry) {
+    more.put_joined(Key::RiderSort, entry.rider_on_entry->last_name,
+                    entry.rider_on_entry->first_name);
+  } else if (registered != nullptr) {
+    more.put_joined(Key::RiderSort, registered->last_name, registered->first_name);
+  }
+  put_count(more, Key::RiderId, entry.rider);
+  if (!entry.guest_horse && entry.horse && *entry.horse != show::kPlaceholderHorse) {
+    put_count(more, Key::HorseId, *entry.horse);
+  }
+  if (!entry.horses_on_entry.empty() && entry.horses_on_entry.front().is_object()) {
+    for (const auto& [name, value] :
+         entry.horses_on_entry.front().get_ref<const nlohmann::json::object_t&>()) {
+      put_horse_member(more, name, value, record_name);
+    }
+  }
+  put_text_or_count(more, Key::Turnout, entry.record, "fahren_gespann");
+  put_text_or_count(more, Key::Width, entry.record, "wagenbreite");
+  if (entry.stage) put_count(more, Key::Level, *entry.stage);
+  put_decimal(more, Key::PointsPair, entry.winning_points.pair, decimals);
+  put_decimal(more, Key::PointsHorse, entry.winning_points.horse, decimals);
+  put_decimal(more, Key::PointsRider, entry.winning_points.rider, decimals);
+  put_decimal(more, Key::Fee, entry.fee_paid, decimals);
+  more.put(Key::Status, entry.fed_status);
+  if (entry.team) {
+    const auto team = state.teams.find(*entry.team);
+    if (team != state.teams.end()) more.put(Key::Team, team->second.name);
+  }
+  const auto note = state.notes.find(entry.id);
+  if (note != state.notes.end()) {
+    more.put(Key::Remark, without_removed_placeholder(note->second.remarks));
+  }
+  more.put(Key::Note, without_removed_placeholder(entry.comment));
+}
 
 // Of each team with an entry off the waiting list: whether every such entry
 // of it does not start. One walk over the entries for all the team lines.
@@ -123,11 +236,61 @@ struct LineContext {
   const std::map<std::uint64_t, CarriedValue>& carried;
   // Filled when the list has team lines.
   const std::map<std::string_view, bool>& teams_not_starting;
+  DecimalTexts& decimals;
 };
 
 std::optional<std::string> time_text(const std::optional<show::TimeOfDay>& time) {
   if (!time) return std::nullopt;
   return show::fmt_time_of_day(*time);
+}
+
+// The entry of a rider line; none when the show no longer holds it.
+const show::Entry* line_entry(const show::StartListRow::Starter& line, const ShowState& state) {
+  if (line.held != nullptr) return line.held;
+  const auto found = state.entries.find(line.entry);
+  return found == state.entries.end() ? nullptr : &found->second;
+}
+
+// Makes the rider line of the entry in `starter`, every field set anew, so
+// that one line can be made again and again in the same room.
+void fill_starter(const show::StartListRow::Starter& line, const show::Entry& entry,
+                  const show::Person* registered, const LineContext& context,
+                  StartLine::Starter& starter) {
+  starter.entry = line.entry;
+  starter.person = entry.rider;
+  starter.position = line.position;
+  starter.start_number.reset();
+  if (const StartOfEntry* start = start_of(context.starts_by_entry, line.entry)) {
+    starter.start_number = start->start_number;
+  }
+  starter.time = time_text(line.time);
+  RiderDisplay rider = rider_display(context.state, entry);
+  starter.rider = std::move(rider.name);
+  starter.town = std::move(rider.town);
+  starter.club = std::move(rider.club);
+  starter.not_starting = entry.status == show::EntryStatus::NotStarting;
+  starter.hors_concours = entry.hors_concours;
+  starter.carried.reset();
+  starter.carried_out = false;
+  const auto carried = context.carried.find(line.entry);
+  if (carried != context.carried.end()) {
+    starter.carried = carried->second.carried;
+    starter.carried_out = !carried->second.counts;
+  }
+  const std::string* record_name = nullptr;
+  starter.more.clear();
+  fill_details(context.state, entry, registered, context.decimals, starter.more, &record_name);
+  // As `horse_name`: the guest horse, the first horse record's name text,
+  // the registered horse.
+  starter.horse.clear();
+  if (entry.guest_horse) {
+    starter.horse = *entry.guest_horse;
+  } else if (record_name != nullptr) {
+    starter.horse = *record_name;
+  } else if (entry.horse) {
+    const auto horse = context.state.horses.find(*entry.horse);
+    if (horse != context.state.horses.end()) starter.horse = horse->second.name;
+  }
 }
 
 // Appends the line of a built line (none for a rider line whose entry the
@@ -138,30 +301,11 @@ void add_line(const show::StartListRow& row, const LineContext& context,
     const LineContext& context;
     std::vector<StartLine>& lines;
     void operator()(const show::StartListRow::Starter& line) const {
-      const auto found = context.state.entries.find(line.entry);
-      if (found == context.state.entries.end()) return;
-      const show::Entry& entry = found->second;
+      const show::Entry* entry = line_entry(line, context.state);
+      if (entry == nullptr) return;
       StartLine::Starter& starter = lines.emplace_back().value.emplace<StartLine::Starter>();
-      starter.entry = line.entry;
-      starter.person = entry.rider;
-      starter.position = line.position;
-      if (const StartOfEntry* start = start_of(context.starts_by_entry, line.entry)) {
-        starter.start_number = start->start_number;
-      }
-      starter.time = time_text(line.time);
-      RiderDisplay rider = rider_display(context.state, entry);
-      starter.rider = std::move(rider.name);
-      starter.town = std::move(rider.town);
-      starter.club = std::move(rider.club);
-      starter.horse = horse_name(context.state, entry);
-      starter.not_starting = entry.status == show::EntryStatus::NotStarting;
-      starter.hors_concours = entry.hors_concours;
-      const auto carried = context.carried.find(line.entry);
-      if (carried != context.carried.end()) {
-        starter.carried = carried->second.carried;
-        starter.carried_out = !carried->second.counts;
-      }
-      starter.more = start_line_details(context.state, entry);
+      starter.more.reserve(128);
+      fill_starter(line, *entry, registered_person(context.state, *entry), context, starter);
     }
     void operator()(const show::StartListRow::TeamHeading& line) const {
       StartLine::Team& team = lines.emplace_back().value.emplace<StartLine::Team>();
@@ -291,6 +435,12 @@ void StartLineDetails::put(Key key, std::string_view text) {
   text_.append(trimmed);
 }
 
+void StartLineDetails::put_plain(Key key, std::string_view text) {
+  spans_[static_cast<std::size_t>(key)] =
+      Span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size())};
+  text_.append(text);
+}
+
 void StartLineDetails::put_joined(Key key, std::string_view first, std::string_view second) {
   const std::size_t begin = text_.size();
   text_.append(first).append(" ").append(second);
@@ -337,61 +487,14 @@ bool StartLineDetails::operator==(const StartLineDetails& other) const {
 StartLineDetails start_line_details(const ShowState& state, const show::Entry& entry) {
   StartLineDetails more;
   more.reserve(128);
-  const auto person = state.persons.find(entry.rider);
-  const show::Person* registered = person == state.persons.end() ? nullptr : &person->second;
-  if (registered != nullptr) {
-    more.put(Key::Licence, registered->licences);
-    more.put(Key::Nationality, registered->nationality);
-    more.put(Key::Youth, registered->youth);
-  }
-  if (entry.rider_on_entry) {
-    more.put_joined(Key::RiderSort, entry.rider_on_entry->last_name,
-                    entry.rider_on_entry->first_name);
-  } else if (registered != nullptr) {
-    more.put_joined(Key::RiderSort, registered->last_name, registered->first_name);
-  }
-  put_count(more, Key::RiderId, entry.rider);
-  if (!entry.guest_horse && entry.horse && *entry.horse != show::kPlaceholderHorse) {
-    put_count(more, Key::HorseId, *entry.horse);
-  }
-  if (!entry.horses_on_entry.empty()) {
-    const nlohmann::json& horse = entry.horses_on_entry.front();
-    if (horse.is_object()) {
-      const auto pony = horse.find(std::string_view("pony_groessenkategorie"));
-      if (pony != horse.end() && pony->is_string()) {
-        more.put(Key::Pony,
-                 upper_case(base::trim_white_space(pony->get_ref<const std::string&>())));
-      }
-      const auto permit = horse.find(std::string_view("hat_pony_startbewilligung"));
-      if (permit != horse.end() && permit->is_boolean() && permit->get<bool>()) {
-        more.put(Key::PonyPermit, "\u2713");
-      }
-    }
-    put_member(more, Key::Signalement, horse, "pferd_signalement");
-    put_member(more, Key::Owner, horse, "pferd_besitzer");
-    put_member(more, Key::Breeder, horse, "pferd_zuechter");
-    put_member(more, Key::Sire, horse, "vater_name");
-    put_member(more, Key::Dam, horse, "mutter_name");
-    put_member(more, Key::DamSire, horse, "vater_der_mutter_name");
-  }
-  put_text_or_count(more, Key::Turnout, entry.record, "fahren_gespann");
-  put_text_or_count(more, Key::Width, entry.record, "wagenbreite");
-  if (entry.stage) put_count(more, Key::Level, *entry.stage);
-  put_decimal(more, Key::PointsPair, entry.winning_points.pair);
-  put_decimal(more, Key::PointsHorse, entry.winning_points.horse);
-  put_decimal(more, Key::PointsRider, entry.winning_points.rider);
-  put_decimal(more, Key::Fee, entry.fee_paid);
-  more.put(Key::Status, entry.fed_status);
-  if (entry.team) {
-    const auto team = state.teams.find(*entry.team);
-    if (team != state.teams.end()) more.put(Key::Team, team->second.name);
-  }
-  const auto note = state.notes.find(entry.id);
-  if (note != state.notes.end()) {
-    more.put(Key::Remark, without_removed_placeholder(note->second.remarks));
-  }
-  more.put(Key::Note, without_removed_placeholder(entry.comment));
+  DecimalTexts decimals;
+  fill_details(state, entry, registered_person(state, entry), decimals, more, nullptr);
   return more;
+}
+
+void StartLineDetails::clear() {
+  text_.clear();
+  spans_.fill(Span{});
 }
 
 std::optional<std::uint64_t> parse_programme_minutes(std::string_view text) {
@@ -450,14 +553,75 @@ Unplaced build_unplaced_row(const show::Entry& entry, const ShowState& state) {
   return row;
 }
 
-StartListView build_start_list_view(const ShowState& state, std::string_view class_id,
-                                    bool as_built) {
+namespace {
+
+// The entry of a rider line, when the list holds it; else none.
+const show::Entry* held_entry(const std::vector<show::StartListRow>& rows, std::size_t i) {
+  if (i >= rows.size()) return nullptr;
+  const auto* line = std::get_if<show::StartListRow::Starter>(&rows[i].value);
+  return line != nullptr ? line->held : nullptr;
+}
+
+// The show's person of each rider line's rider (none for other lines and
+// riders it does not hold), found along the riders' ids: a few steps from
+// one to the next instead of a search each, a search after a longer gap.
+std::vector<const show::Person*> registered_persons(const ShowState& state,
+                                                    const std::vector<show::StartListRow>& rows) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> riders;
+  riders.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto* line = std::get_if<show::StartListRow::Starter>(&rows[i].value);
+    if (line == nullptr) continue;
+    if (const show::Entry* entry = line_entry(*line, state)) riders.emplace_back(entry->rider, i);
+  }
+  std::ranges::sort(riders);
+  std::vector<const show::Person*> persons(rows.size(), nullptr);
+  constexpr int kSteps = 8;
+  auto at = state.persons.begin();
+  for (const auto& [rider, i] : riders) {
+    int steps = 0;
+    while (at != state.persons.end() && at->first < rider && steps++ < kSteps) ++at;
+    if (at != state.persons.end() && at->first < rider) at = state.persons.lower_bound(rider);
+    if (at != state.persons.end() && at->first == rider) persons[i] = &at->second;
+  }
+  return persons;
+}
+
+// The lines are made in start order while their entries lie scattered in
+// memory, and waiting for each entry and its first horse record in turn is
+// much of a line's time: before line `i` is made, the processor is asked to
+// fetch the entry of a line further on, and the horse record of a nearer one
+// (whose entry it fetched before).
+void fetch_ahead(const std::vector<show::StartListRow>& rows, std::size_t i) {
+  constexpr std::size_t kEntryAhead = 4;
+  constexpr std::size_t kHorseAhead = 2;
+  if (const show::Entry* entry = held_entry(rows, i + kEntryAhead)) {
+    const char* bytes = reinterpret_cast<const char*>(entry);
+    for (std::size_t at = 0; at < sizeof(show::Entry); at += 64) __builtin_prefetch(bytes + at);
+  }
+  if (const show::Entry* entry = held_entry(rows, i + kHorseAhead)) {
+    if (!entry->horses_on_entry.empty()) __builtin_prefetch(entry->horses_on_entry.data());
+  }
+}
+
+// A start list's view with its lines still to be made, and what they are
+// made from.
+struct PreparedView {
+  StartListView view;
+  show::StartListRows built;
+  std::vector<StartOfEntry> by_entry;
+  std::map<std::uint64_t, CarriedValue> carried;
+  std::map<std::string_view, bool> not_starting;
+};
+
+PreparedView prepare_view(const ShowState& state, std::string_view class_id, bool as_built) {
+  PreparedView prepared;
   const auto found = state.classes.find(std::string(class_id));
   if (found == state.classes.end()) base::fail("unknown class {}", class_id);
   const show::Class& cls = found->second;
-  show::StartListRows built = show::build_start_list(state, class_id);
-
-  StartListView view;
+  prepared.built = show::build_start_list(state, class_id);
+  show::StartListRows& built = prepared.built;
+  StartListView& view = prepared.view;
   const std::vector<std::uint64_t> unplaced = unplaced_entries(state, cls.published);
   view.class_row =
       detail::build_class_row(state, cls, detail::count_class_row(state, cls, unplaced.size()));
@@ -469,7 +633,8 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
   const auto list = state.start_lists.find(cls.id);
   const std::vector<show::Start>& starts =
       list == state.start_lists.end() ? kNoStarts : list->second;
-  const std::vector<StartOfEntry> by_entry = starts_by_entry(starts);
+  prepared.by_entry = starts_by_entry(starts);
+  const std::vector<StartOfEntry>& by_entry = prepared.by_entry;
   if (!built.numbered && cls.teams.empty() && !as_built) {
     // Each rider line with the order of its entry's start (none: last).
     std::vector<std::pair<std::uint32_t, show::StartListRow::Starter>> riders;
@@ -488,17 +653,11 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
       built.rows.push_back(show::StartListRow{std::move(rider)});
     }
   }
-  const std::map<std::uint64_t, CarriedValue> carried = collect_class_start_rows(state, cls.id);
+  prepared.carried = collect_class_start_rows(state, cls.id);
   const bool team_lines = std::ranges::any_of(built.rows, [](const show::StartListRow& row) {
     return std::holds_alternative<show::StartListRow::TeamHeading>(row.value);
   });
-  const std::map<std::string_view, bool> not_starting =
-      team_lines ? teams_not_starting(state) : std::map<std::string_view, bool>();
-  const LineContext context{state, by_entry, carried, not_starting};
-  view.lines.reserve(built.rows.size());
-  for (const show::StartListRow& row : built.rows) {
-    add_line(row, context, view.lines);
-  }
+  if (team_lines) prepared.not_starting = teams_not_starting(state);
 
   if (cls.options.qualifier) {
     const auto qualifier = state.classes.find(*cls.options.qualifier);
@@ -521,7 +680,69 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
     }
     view.programme_minutes = parse_programme_minutes(*text);
   }
-  return view;
+  return prepared;
+}
+
+}  // namespace
+
+StartListView build_start_list_view(const ShowState& state, std::string_view class_id,
+                                    bool as_built) {
+  PreparedView prepared = prepare_view(state, class_id, as_built);
+  DecimalTexts decimals;
+  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting,
+                            decimals};
+  StartListView& view = prepared.view;
+  view.lines.reserve(prepared.built.rows.size());
+  for (const show::StartListRow& row : prepared.built.rows) add_line(row, context, view.lines);
+  return std::move(view);
+}
+
+std::string start_list_view_text(const ShowState& state, std::string_view class_id) {
+  const PreparedView prepared = prepare_view(state, class_id, false);
+  DecimalTexts decimals;
+  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting,
+                            decimals};
+  // The view's text with no lines, the lines' text written in their place:
+  // keys never hold that text and string values hold it only escaped.
+  const std::string bare = base::json::to_value_text(prepared.view);
+  constexpr std::string_view kNoLines = R"("lines":[])";
+  const std::size_t at = bare.find(kNoLines);
+  if (at == std::string::npos) base::fail("start list text without lines");
+  const std::size_t lines_at = at + kNoLines.size() - 1;
+  std::string out;
+  out.reserve(bare.size() + 400 * prepared.built.rows.size());
+  out.append(bare, 0, lines_at);
+  // One rider line made again and again in the same room; other lines are
+  // rare and made one by one.
+  StartLine::Starter starter;
+  std::vector<StartLine> other;
+  bool first = true;
+  const auto separate = [&] {
+    if (!first) out += ',';
+    first = false;
+  };
+  const std::vector<show::StartListRow>& rows = prepared.built.rows;
+  const std::vector<const show::Person*> persons = registered_persons(state, rows);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    fetch_ahead(rows, i);
+    const show::StartListRow& row = rows[i];
+    if (const auto* line = std::get_if<show::StartListRow::Starter>(&row.value)) {
+      const show::Entry* entry = line_entry(*line, state);
+      if (entry == nullptr) continue;
+      fill_starter(*line, *entry, persons[i], context, starter);
+      separate();
+      append_start_line_text(out, starter);
+      continue;
+    }
+    other.clear();
+    add_line(row, context, other);
+    for (const StartLine& made : other) {
+      separate();
+      append_start_line_text(out, made);
+    }
+  }
+  out.append(bare, lines_at, std::string::npos);
+  return out;
 }
 
 std::optional<std::vector<SheetCell>> start_list_sheet_row(const StartLine& line) {

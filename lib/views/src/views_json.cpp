@@ -216,13 +216,17 @@ class LineText {
     }
   }
   void count(std::uint64_t value) { at_ = std::to_chars(at_, at_ + 20, value).ptr; }
+  // A text known to be plain ASCII without escapes, copied whole.
+  void plain_text(std::string_view text) {
+    *at_++ = '"';
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+    *at_++ = '"';
+  }
   // Plain ASCII without escapes (nearly every text) is copied whole.
   void text(std::string_view text) {
     if (plain_ascii_end(text, 0) == text.size()) {
-      *at_++ = '"';
-      std::memcpy(at_, text.data(), text.size());
-      at_ += text.size();
-      *at_++ = '"';
+      plain_text(text);
       return;
     }
     std::string escaped;
@@ -303,6 +307,9 @@ std::size_t details_room(const StartLineDetails& details) {
 
 void append_details(LineText& out, const StartLineDetails& details) {
   const auto& keys = quoted_detail_keys();
+  // Nearly always every text is plain ASCII: one look at all of them.
+  const std::string_view texts = details.texts();
+  const bool plain = plain_ascii_end(texts, 0) == texts.size();
   bool first = true;
   out.fixed("{");
   details.for_each([&](StartLineDetails::Key key, std::string_view text) {
@@ -310,7 +317,11 @@ void append_details(LineText& out, const StartLineDetails& details) {
     first = false;
     const std::string& quoted = keys[static_cast<std::size_t>(key)];
     out.fixed_text(quoted);
-    out.text(text);
+    if (plain) {
+      out.plain_text(text);
+    } else {
+      out.text(text);
+    }
   });
   out.fixed("}");
 }
@@ -361,9 +372,69 @@ class StartLineDetailsForm final : public Form {
   }
 };
 
+std::size_t room(const std::optional<std::string>& text) {
+  return text ? LineText::room(*text) : 4;
+}
+
 // The lines of a start list are most of its answer: their value's text is
-// written here key by key (the keys in byte order) instead of field by field
+// written key by key (the keys in byte order) instead of field by field
 // through the generic record writer.
+void append_line(std::string& text, const StartLine::Starter& line) {
+  std::optional<std::string> carried;
+  if (line.carried) carried = line.carried->to_string();
+  LineText out(text, 320 + room(carried) + room(line.time) + LineText::room(line.rider) +
+                         LineText::room(line.town) + LineText::room(line.club) +
+                         LineText::room(line.horse) + details_room(line.more));
+  out.text_or_null(R"({"carried":)", carried);
+  out.flag(R"(,"carried_out":)", line.carried_out);
+  out.text(R"(,"club":)", line.club);
+  out.number(R"(,"entry":)", line.entry);
+  out.flag(R"(,"hors_concours":)", line.hors_concours);
+  out.text(R"(,"horse":)", line.horse);
+  out.fixed(R"(,"kind":"starter")");
+  if (!line.more.empty()) {
+    out.fixed(R"(,"more":)");
+    append_details(out, line.more);
+  }
+  out.flag(R"(,"not_starting":)", line.not_starting);
+  out.number(R"(,"person":)", line.person);
+  out.number(R"(,"position":)", line.position);
+  out.text(R"(,"rider":)", line.rider);
+  out.number_or_null(R"(,"start_number":)", line.start_number);
+  out.text_or_null(R"(,"time":)", line.time);
+  out.text(R"(,"town":)", line.town);
+  out.fixed("}");
+}
+
+void append_line(std::string& text, const StartLine::Team& line) {
+  LineText out(text, 80 + LineText::room(line.name) + LineText::room(line.team) + room(line.time));
+  out.text(R"({"kind":"team","name":)", line.name);
+  out.flag(R"(,"not_starting":)", line.not_starting);
+  out.text(R"(,"team":)", line.team);
+  out.text_or_null(R"(,"time":)", line.time);
+  out.fixed("}");
+}
+
+void append_line(std::string& text, const StartLine::Text& line) {
+  std::size_t pause = 0;
+  if (line.pause) {
+    for (const std::string& time : *line.pause) pause += 1 + LineText::room(time);
+  }
+  LineText out(text, 48 + room(line.level) + pause + LineText::room(line.text));
+  out.fixed(R"({"kind":"text")");
+  if (line.level) out.text(R"(,"level":)", *line.level);
+  if (line.pause) {
+    out.fixed(R"(,"pause":[)");
+    for (std::size_t i = 0; i < line.pause->size(); ++i) {
+      if (i > 0) out.fixed(",");
+      out.text((*line.pause)[i]);
+    }
+    out.fixed("]");
+  }
+  out.text(R"(,"text":)", line.text);
+  out.fixed("}");
+}
+
 class StartLineForm final : public TaggedEnumForm {
  public:
   explicit StartLineForm(std::vector<VariantSpec> variants)
@@ -374,75 +445,20 @@ class StartLineForm final : public TaggedEnumForm {
   void write_value_text(const void* value, TextWriter& out) const override {
     thread_local std::string text;
     text.clear();
-    std::visit([](const auto& line) { append_line(text, line); },
-               static_cast<const StartLine*>(value)->value);
+    append_start_line_text(text, *static_cast<const StartLine*>(value));
     out.raw(text);
-  }
-
- private:
-  static std::size_t room(const std::optional<std::string>& text) {
-    return text ? LineText::room(*text) : 4;
-  }
-
-  static void append_line(std::string& text, const StartLine::Starter& line) {
-    std::optional<std::string> carried;
-    if (line.carried) carried = line.carried->to_string();
-    LineText out(text, 320 + room(carried) + room(line.time) + LineText::room(line.rider) +
-                           LineText::room(line.town) + LineText::room(line.club) +
-                           LineText::room(line.horse) + details_room(line.more));
-    out.text_or_null(R"({"carried":)", carried);
-    out.flag(R"(,"carried_out":)", line.carried_out);
-    out.text(R"(,"club":)", line.club);
-    out.number(R"(,"entry":)", line.entry);
-    out.flag(R"(,"hors_concours":)", line.hors_concours);
-    out.text(R"(,"horse":)", line.horse);
-    out.fixed(R"(,"kind":"starter")");
-    if (!line.more.empty()) {
-      out.fixed(R"(,"more":)");
-      append_details(out, line.more);
-    }
-    out.flag(R"(,"not_starting":)", line.not_starting);
-    out.number(R"(,"person":)", line.person);
-    out.number(R"(,"position":)", line.position);
-    out.text(R"(,"rider":)", line.rider);
-    out.number_or_null(R"(,"start_number":)", line.start_number);
-    out.text_or_null(R"(,"time":)", line.time);
-    out.text(R"(,"town":)", line.town);
-    out.fixed("}");
-  }
-
-  static void append_line(std::string& text, const StartLine::Team& line) {
-    LineText out(text,
-                 80 + LineText::room(line.name) + LineText::room(line.team) + room(line.time));
-    out.text(R"({"kind":"team","name":)", line.name);
-    out.flag(R"(,"not_starting":)", line.not_starting);
-    out.text(R"(,"team":)", line.team);
-    out.text_or_null(R"(,"time":)", line.time);
-    out.fixed("}");
-  }
-
-  static void append_line(std::string& text, const StartLine::Text& line) {
-    std::size_t pause = 0;
-    if (line.pause) {
-      for (const std::string& time : *line.pause) pause += 1 + LineText::room(time);
-    }
-    LineText out(text, 48 + room(line.level) + pause + LineText::room(line.text));
-    out.fixed(R"({"kind":"text")");
-    if (line.level) out.text(R"(,"level":)", *line.level);
-    if (line.pause) {
-      out.fixed(R"(,"pause":[)");
-      for (std::size_t i = 0; i < line.pause->size(); ++i) {
-        if (i > 0) out.fixed(",");
-        out.text((*line.pause)[i]);
-      }
-      out.fixed("]");
-    }
-    out.text(R"(,"text":)", line.text);
-    out.fixed("}");
   }
 };
 
 }  // namespace
+
+void corvano::views::append_start_line_text(std::string& out, const StartLine& line) {
+  std::visit([&](const auto& kind) { append_line(out, kind); }, line.value);
+}
+
+void corvano::views::append_start_line_text(std::string& out, const StartLine::Starter& line) {
+  append_line(out, line);
+}
 
 CORVANO_JSON_DEFINE(corvano::views::StartLineDetails) {
   static const StartLineDetailsForm form;

@@ -1,5 +1,5 @@
 // The start-list and ranking answers go out as text written straight from
-// their views (the ranking's line by line, no view held): byte for byte the
+// their views or line by line (no view held): byte for byte the
 // dump of the views' JSON values, the road they took before, on synthetic
 // shows of several sizes and on small shows with teams, breaks, rider
 // details and texts that are not UTF-8.
@@ -36,12 +36,26 @@ std::pair<std::string, std::string> both_roads(Build&& build) {
   return {text, value};
 }
 
+// The text `write` gives, or its failure's message.
+template <class Write>
+std::string text_or_failure(Write&& write) {
+  try {
+    return write();
+  } catch (const base::Failure& failure) {
+    return "failure: " + failure.message();
+  }
+}
+
 void expect_answers_as_their_values(const show::ShowState& state, const std::string& what) {
   for (const auto& [class_id, cls] : state.classes) {
     for (const bool as_built : {false, true}) {
       const auto [text, value] =
           both_roads([&] { return build_start_list_view(state, class_id, as_built); });
       EXPECT_EQ(text, value) << what << ", start list of " << class_id;
+      if (as_built) continue;
+      // The office's road: the lines made one after the other, not held.
+      EXPECT_EQ(text_or_failure([&] { return start_list_view_text(state, class_id); }), value)
+          << what << ", start list text of " << class_id;
     }
     const auto [text, value] = both_roads([&] { return build_ranking_view(state, class_id); });
     EXPECT_EQ(text, value) << what << ", ranking of " << class_id;

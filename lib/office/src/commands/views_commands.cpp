@@ -184,8 +184,9 @@ json start_list_command(Office& office, const json& args) {
   });
 }
 
+// Written line by line, the lines never held.
 std::string start_list_text(Office& office, const json& args) {
-  return class_view_text(office, args, page_start_list);
+  return class_view_text(office, args, views::start_list_view_text);
 }
 
 json ranking_command(Office& office, const json& args) {

@@ -20,7 +20,12 @@ struct StartListRowStarter {
   std::uint64_t entry = 0;
   std::uint32_t position = 0;
   std::optional<TimeOfDay> time;
-  friend bool operator==(const StartListRowStarter&, const StartListRowStarter&) = default;
+  // The entry as the state the list was built from holds it, so that those
+  // who show the line need not look it up again; not compared.
+  const Entry* held = nullptr;
+  friend bool operator==(const StartListRowStarter& a, const StartListRowStarter& b) {
+    return a.entry == b.entry && a.position == b.position && a.time == b.time;
+  }
 };
 
 struct StartListRowTeamHeading {

@@ -43,6 +43,8 @@ struct StartNameKey {
 };
 
 StartNameKey start_name_key(std::uint64_t entry, const ShowState& state);
+// The same of an entry the show holds.
+StartNameKey start_name_key(const Entry& entry, const ShowState& state);
 
 // Stage ascending, then the names collated.
 std::strong_ordering compare_start_name_keys(const StartNameKey& a, const StartNameKey& b);

@@ -77,10 +77,14 @@ class StartLineDetails {
   // Puts the text, trimmed, under the key (in place of what it held); an
   // empty text leaves the key out.
   void put(Key key, std::string_view text);
+  // The same with a text that is neither empty nor needs trimming.
+  void put_plain(Key key, std::string_view text);
   // The same with the two texts joined by one blank.
   void put_joined(Key key, std::string_view first, std::string_view second);
   // The same with room for the texts to come, for the first text of a line.
   void reserve(std::size_t bytes) { text_.reserve(bytes); }
+  // Leaves every key out, keeping the room.
+  void clear();
 
   bool empty() const;
   std::size_t size() const;
@@ -95,6 +99,9 @@ class StartLineDetails {
       }
     }
   }
+  // Every text put, one after the other (with those put in place of
+  // others): when it is plain, so is each text held.
+  std::string_view texts() const { return text_; }
   // The same keys with the same texts.
   bool operator==(const StartLineDetails& other) const;
 
@@ -157,6 +164,15 @@ struct StartListView {
 // lines. Throws "unknown class {}" or the start list's own failure.
 StartListView build_start_list_view(const show::ShowState& state, std::string_view class_id,
                                     bool as_built);
+
+// The answer's text of the page's start list (`as_built` false), byte for
+// byte the text of that view, written with its lines made one after the
+// other instead of held.
+std::string start_list_view_text(const show::ShowState& state, std::string_view class_id);
+
+// Appends the line's text as the view's text writes it.
+void append_start_line_text(std::string& out, const StartLine& line);
+void append_start_line_text(std::string& out, const StartLine::Starter& line);
 
 // The optional details of a rider line, trimmed; empty values left out.
 StartLineDetails start_line_details(const show::ShowState& state, const show::Entry& entry);
