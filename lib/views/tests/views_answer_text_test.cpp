@@ -116,6 +116,9 @@ TEST(ViewsAnswerText, TeamsBreaksDetailsAndBrokenTexts) {
   auto& plain = show.add_class("d", 1);
   plain.start_numbers_assigned = true;
   show.starts("d", {4, 2});
+  // Without numbers and teams the page lists the riders alone in drawn order.
+  show.add_class("e", 1);
+  show.starts("e", {5, 3, 1});
   expect_answers_as_their_values(show.state(), "small show");
 }
 
