@@ -59,9 +59,9 @@ TEST(SharedSelections, RidersAndFinalStarts) {
   final_class.id = "b";
   final_class.status = show::ClassStatus::Final;
   state.classes = {{"a", open}, {"b", final_class}};
-  state.start_lists["a"] = {show::Start{10, 1}};
-  state.start_lists["b"] = {show::Start{11, 1}, show::Start{10, 2}};
-  state.start_lists["gone"] = {show::Start{12, 1}};
+  state.start_lists["a"] = {show::Start{.entry = 10, .order = 1}};
+  state.start_lists["b"] = {show::Start{.entry = 11, .order = 1}, show::Start{.entry = 10, .order = 2}};
+  state.start_lists["gone"] = {show::Start{.entry = 12, .order = 1}};
   auto starts = final_class_starts(state);
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_EQ(starts[0]->entry, 11u);
