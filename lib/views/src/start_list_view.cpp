@@ -264,10 +264,7 @@ void fill_starter(const show::StartListRow::Starter& line, const show::Entry& en
     starter.start_number = start->start_number;
   }
   starter.time = time_text(line.time);
-  RiderDisplay rider = rider_display(context.state, entry);
-  starter.rider = std::move(rider.name);
-  starter.town = std::move(rider.town);
-  starter.club = std::move(rider.club);
+  fill_rider_display(context.state, entry, starter.rider, starter.club, &starter.town);
   starter.not_starting = entry.status == show::EntryStatus::NotStarting;
   starter.hors_concours = entry.hors_concours;
   starter.carried.reset();
