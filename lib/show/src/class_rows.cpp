@@ -34,8 +34,10 @@ std::uint64_t entries_not_hors_concours(const std::vector<ClassEntry>& entries) 
 // The rows of a class the show holds, by its code; throws for rows that
 // cannot be built. Gives `entry_starters` the class's entries not ridden
 // hors concours once it has read them.
+// Gives `read` the entries it read, when asked.
 RankingInput dispatch_rows(const ShowState& state, const Class& cls,
-                           std::optional<std::uint64_t>& entry_starters) {
+                           std::optional<std::uint64_t>& entry_starters,
+                           std::optional<std::vector<ClassRowRecords>>* read) {
   const PublishedClass* published = class_published(state, cls);
   if (published == nullptr) return failed("no published class");
   if (!cls.options.not_covered.empty()) {
@@ -43,6 +45,14 @@ RankingInput dispatch_rows(const ShowState& state, const Class& cls,
   }
   std::vector<ClassEntry> kept = class_result_entries(state, cls.id);
   entry_starters = entries_not_hors_concours(kept);
+  if (read != nullptr) {
+    std::vector<ClassRowRecords>& records = read->emplace();
+    records.reserve(kept.size());
+    for (const ClassEntry& entry : kept) {
+      const ResultRecord* result = entry.result == &kEmptyResult ? nullptr : entry.result;
+      records.push_back({entry.entry->id, entry.entry, result});
+    }
+  }
   std::erase_if(kept, [](const ClassEntry& entry) {
     return entry.entry->status != EntryStatus::Entered || entry.entry->hors_concours;
   });
@@ -115,11 +125,12 @@ std::uint64_t starter_count_of(const ShowState& state, const std::string& class_
 }
 
 RankingInput class_result_rows(const ShowState& state, const std::string& class_id,
-                               std::optional<std::uint64_t>& entry_starters) {
+                               std::optional<std::uint64_t>& entry_starters,
+                               std::optional<std::vector<ClassRowRecords>>* read = nullptr) {
   const auto cls = state.classes.find(class_id);
   if (cls == state.classes.end()) return failed(base::fill("unknown class {}", class_id));
   try {
-    return dispatch_rows(state, cls->second, entry_starters);
+    return dispatch_rows(state, cls->second, entry_starters, read);
   } catch (const base::Failure& failure) {
     return failed(failure.message());
   }
@@ -246,7 +257,7 @@ RankedClassWithRows rank_class_results_with_rows(const ShowState& state,
   options.youth_final = ranked.options.youth_final;
   RankedClassWithRows out;
   std::optional<std::uint64_t> entry_starters;
-  out.rows = class_result_rows(state, ranked.id, entry_starters);
+  out.rows = class_result_rows(state, ranked.id, entry_starters, &out.entries);
   options.starter_count = starter_count_of(state, ranked.id, out.rows, entry_starters);
   out.ranked = rank_class(out.rows, options);
   return out;

@@ -167,12 +167,38 @@ ClassRanking rank_for_view(const ShowState& state, const std::string& id) {
   // driving class ranked in its cones phase.
   if (show::team_ranking_phase(state, found->second)) {
     out.ranking.rows = show::class_result_rows(state, id);
+    out.ranking.entries.reset();
   }
   return out;
 }
 
-// The records of each ranked row, by the row's place: the rows' entry ids
-// in ascending order walk the entries and the class's results once.
+// The records of each ranked row, by the row's place, from the class's
+// entries the rows were read from: an entry not among them has no result.
+std::vector<RowRecords> records_of_rows(const ShowState& state,
+                                        const std::vector<show::ClassRowRecords>& entries,
+                                        const std::vector<show::RankedRow>& rows) {
+  std::vector<RowRecords> records(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].team) continue;
+    const auto id = show::entry_id_of_text(rows[i].id);
+    if (!id) continue;
+    RowRecords& row = records[i];
+    row.result_known = true;
+    const auto read = std::ranges::lower_bound(entries, *id, {}, &show::ClassRowRecords::id);
+    if (read != entries.end() && read->id == *id) {
+      row.entry = read->entry;
+      row.result = read->result;
+    } else if (const auto entry = state.entries.find(*id); entry != state.entries.end()) {
+      row.entry = &entry->second;
+    } else {
+      row.result_known = false;
+    }
+  }
+  return records;
+}
+
+// The same found in the state: the rows' entry ids in ascending order walk
+// the entries and the class's results once.
 std::vector<RowRecords> records_of_rows(const ShowState& state, const std::string& class_id,
                                         const std::vector<show::RankedRow>& rows) {
   std::vector<RowRecords> records(rows.size());
@@ -204,7 +230,9 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
   const show::RankingInput& input = ranking.rows;
   const bool teams = std::ranges::any_of(ranked.rows, &show::RankedRow::team);
   const bool ranks_hidden = is_team_kind(input);
-  const std::vector<RowRecords> records = records_of_rows(state, id, ranked.rows);
+  const std::vector<RowRecords> records =
+      ranking.entries ? records_of_rows(state, *ranking.entries, ranked.rows)
+                      : records_of_rows(state, id, ranked.rows);
   const auto fill = [&](const show::RankedRow& row) {
     fill_line(line, row, records[static_cast<std::size_t>(&row - ranked.rows.data())], state, id,
               &cls, ranks_hidden);

@@ -23,6 +23,14 @@ struct ClassEntry {
   const ResultRecord* result = nullptr;
 };
 
+// A class entry as a reader of its ranked rows finds it by entry id: the
+// entry and its result record, null for an entry with sheets only.
+struct ClassRowRecords {
+  std::uint64_t id = 0;
+  const Entry* entry = nullptr;
+  const ResultRecord* result = nullptr;
+};
+
 // A team of a class with its members in team order.
 struct TeamMembers {
   std::string team;
@@ -70,6 +78,9 @@ RankedClass rank_class_results(const ShowState& state, const std::string& class_
 struct RankedClassWithRows {
   RankingInput rows;
   RankedClass ranked;
+  // The entries with a result or a sheet in the ranked class, by entry id, as
+  // the rows were read from them; none when the rows failed before that.
+  std::optional<std::vector<ClassRowRecords>> entries;
 };
 RankedClassWithRows rank_class_results_with_rows(const ShowState& state,
                                                  const std::string& class_id);
