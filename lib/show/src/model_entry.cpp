@@ -1,8 +1,86 @@
 #include "corvano/show/model_entry.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 namespace corvano::show {
+
+namespace {
+
+using Item = EntryTexts::Item;
+
+struct HorseMember {
+  std::string_view name;
+  Item item;
+};
+constexpr std::array<HorseMember, 9> kHorseMembers = {{
+    {"pony_groessenkategorie", Item::Pony},
+    {"hat_pony_startbewilligung", Item::PonyPermit},
+    {"pferd_signalement", Item::Signalement},
+    {"pferd_besitzer", Item::Owner},
+    {"pferd_zuechter", Item::Breeder},
+    {"vater_name", Item::Sire},
+    {"mutter_name", Item::Dam},
+    {"vater_der_mutter_name", Item::DamSire},
+    {"pferdename", Item::HorseName},
+}};
+
+// The record's member as a text as it stands, or an unsigned integer in
+// decimal (written into `digits`); none otherwise.
+std::optional<std::string_view> text_or_count(const nlohmann::json& record, std::string_view member,
+                                              char (&digits)[24]) {
+  if (!record.is_object()) return std::nullopt;
+  const auto found = record.find(member);
+  if (found == record.end()) return std::nullopt;
+  if (found->is_string()) return std::string_view(found->get_ref<const std::string&>());
+  if (found->is_number_unsigned() ||
+      (found->is_number_integer() && found->get<std::int64_t>() >= 0)) {
+    const auto end = std::to_chars(digits, digits + sizeof digits, found->get<std::uint64_t>()).ptr;
+    return std::string_view(digits, static_cast<std::size_t>(end - digits));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+EntryTexts EntryTexts::of(const Entry& entry) {
+  std::array<std::optional<std::string_view>, kItems> items;
+  if (!entry.horses_on_entry.empty() && entry.horses_on_entry.front().is_object()) {
+    const nlohmann::json& horse = entry.horses_on_entry.front();
+    for (const HorseMember& member : kHorseMembers) {
+      const auto found = horse.find(member.name);
+      if (found == horse.end()) continue;
+      std::optional<std::string_view>& item = items[static_cast<std::size_t>(member.item)];
+      if (member.item == Item::PonyPermit) {
+        if (found->is_boolean() && found->get<bool>()) item = "\u2713";
+      } else if (found->is_string()) {
+        item = found->get_ref<const std::string&>();
+      }
+    }
+  }
+  char turnout[24];
+  char width[24];
+  items[static_cast<std::size_t>(Item::Turnout)] =
+      text_or_count(entry.record, "fahren_gespann", turnout);
+  items[static_cast<std::size_t>(Item::Width)] = text_or_count(entry.record, "wagenbreite", width);
+  EntryTexts texts;
+  std::size_t size = 0;
+  for (const auto& item : items) size += item ? item->size() : 0;
+  texts.text_.reserve(size);
+  for (std::size_t i = 0; i < kItems; ++i) {
+    texts.begins_[i] = static_cast<std::uint32_t>(texts.text_.size());
+    if (!items[i]) continue;
+    texts.present_ = static_cast<std::uint16_t>(texts.present_ | (1u << i));
+    texts.text_.append(*items[i]);
+  }
+  texts.begins_[kItems] = static_cast<std::uint32_t>(texts.text_.size());
+  texts.derived_ = true;
+  return texts;
+}
+
+void derive_entry_texts(Entry& entry) {
+  entry.texts = EntryTexts::of(entry);
+}
 
 void apply_entry_edit(Entry& entry, const EntryEdit& edit) {
   if (edit.status) entry.status = *edit.status;

@@ -290,7 +290,8 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     }
     if (!refusal) {
       refusal = detail::state_apply_change(state, operation, places);
-      if (!refusal) result_operations_of(state, replay, *class_id, operation.id).insert(operation.id);
+      if (!refusal)
+        result_operations_of(state, replay, *class_id, operation.id).insert(operation.id);
     }
   } else {
     refusal = apply_with(state, operation, replay);
@@ -327,6 +328,7 @@ void move_entry_index(ShowState& state, std::uint64_t id, std::uint64_t from, st
 }
 
 void store_entry(ShowState& state, std::uint64_t id, Entry entry) {
+  derive_entry_texts(entry);
   auto held = state.entries.find(id);
   if (held == state.entries.end()) {
     held = state.entries.emplace(id, std::move(entry)).first;
@@ -649,8 +651,7 @@ void RiderIndex::note(std::uint64_t person, std::uint64_t entry) {
   if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
 }
 
-const std::vector<const std::string*>& StartListIndex::classes_listing(
-    std::uint64_t entry) const {
+const std::vector<const std::string*>& StartListIndex::classes_listing(std::uint64_t entry) const {
   static const std::vector<const std::string*> kNone;
   auto held = classes_.find(entry);
   return held == classes_.end() ? kNone : held->second;

@@ -40,6 +40,8 @@ Refusal apply_change(ShowState& state, const Operation&, EntryEdited& change) {
   if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
   const std::uint64_t published = held->second.published;
   apply_entry_edit(held->second, change.edit);
+  // Only the horse part and its phases change the records the texts come from.
+  if (change.edit.horse || change.edit.horse_phases) derive_entry_texts(held->second);
   move_entry_index(state, held->first, published, held->second.published);
   return std::nullopt;
 }

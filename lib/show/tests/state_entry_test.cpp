@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "corvano/show/state.hpp"
+#include "corvano/show/state_trial.hpp"
 #include "support/state_builders.hpp"
+#include "support/state_digest.hpp"
 
 namespace corvano::show {
 namespace {
@@ -101,6 +103,87 @@ TEST(StateEntries, IndexByPublishedClassFollowsEveryKindOfChange) {
   // Entries put in by hand are not in the index: the callers walk them.
   state.entries.emplace(16, make_entry(16, 300));
   EXPECT_FALSE(entries_of_published(state, 300));
+}
+
+// An entry whose first horse record and record hold texts a start line shows.
+Entry entry_with_records(std::uint64_t id, std::uint64_t published, std::string horse) {
+  Entry entry = make_entry(id, published);
+  entry.horses_on_entry = {nlohmann::json{{"pferdename", std::move(horse)},
+                                          {"pferd_besitzer", "Owner " + std::to_string(id)},
+                                          {"pony_groessenkategorie", "b"},
+                                          {"hat_pony_startbewilligung", true}},
+                           nlohmann::json{{"pferdename", "Second"}}};
+  entry.record = nlohmann::json{{"fahren_gespann", "Single"}, {"wagenbreite", id}};
+  return entry;
+}
+
+// Every entry of the state holds its texts, and they are what its records
+// give now.
+void expect_texts_follow_records(const ShowState& state, const std::string& after) {
+  for (const auto& [id, entry] : state.entries) {
+    EXPECT_TRUE(entry.texts.derived()) << after << ", entry " << id;
+    EXPECT_EQ(entry.texts, EntryTexts::of(entry)) << after << ", entry " << id;
+  }
+}
+
+TEST(StateEntries, EntryTextsFollowEveryKindOfChange) {
+  Log log;
+  EventImported import;
+  import.entries = {entry_with_records(10, 100, "Alba"), make_entry(11, 100),
+                    entry_with_records(12, 200, "Bijou")};
+  EventImported again;  // changes 11's records, adds 13
+  again.entries = {entry_with_records(11, 100, "Cara"), entry_with_records(13, 100, "Dino")};
+  EntryEdit horse;
+  horse.horse = HorseOnEntry{std::nullopt, std::nullopt, {nlohmann::json{{"pferdename", "Ella"}}}};
+  EntryEdit phases;
+  phases.horse_phases = std::vector<std::vector<std::string>>{{"springen"}};
+  EntryEdit no_horse;
+  no_horse.horse = HorseOnEntry{7, std::nullopt, {}};
+  EntryEdit comment;
+  comment.comment = "no record changed";
+  const std::vector<Operation> changes = {
+      log.next(import),
+      log.next(again),
+      log.next(EntryAdded{entry_with_records(14, 200, "Fino")}),
+      log.next(EntryAdded{entry_with_records(14, 200, "Gala")}),  // refused: the id is taken
+      log.next(EntryEdited{10, horse}),
+      log.next(EntryEdited{10, phases}),
+      log.next(EntryEdited{12, no_horse}),
+      log.next(EntryEdited{13, comment}),
+      log.next(EntryEdited{99, horse}),  // refused: no such entry
+      log.next(EntryDelivered{entry_with_records(12, 200, "Hera")}),
+      log.next(EntryDelivered{entry_with_records(15, 300, "Iris")}),  // new
+      log.next(EntryRemoved{11}),
+      log.next(EntryRemoved{11}),  // refused: gone
+  };
+  ShowState state;
+  for (const Operation& change : changes) {
+    // Taken back first: the texts are as before (the state's test digest
+    // holds them).
+    const std::string before = testing_support::state_digest(state);
+    {
+      StateTrial trial(state);
+      trial.offer(Operation(change));
+      trial.roll_back();
+    }
+    EXPECT_EQ(testing_support::state_digest(state), before) << change.id;
+    expect_texts_follow_records(state, change.id + " taken back");
+    state_apply_operation(state, change);
+    expect_texts_follow_records(state, change.id);
+  }
+  const auto name = [&state](std::uint64_t id) {
+    return state.entries.at(id).texts.find(EntryTexts::Item::HorseName);
+  };
+  EXPECT_EQ(name(10), "Ella");
+  EXPECT_EQ(name(15), "Iris");
+  EXPECT_EQ(name(13), "Dino");
+  EXPECT_EQ(state.entries.at(13).texts.find(EntryTexts::Item::Width), "13");
+  EXPECT_EQ(state.entries.at(15).texts.find(EntryTexts::Item::PonyPermit), "\u2713");
+  // An entry put in by hand holds none: readers derive them.
+  state.entries.emplace(16, entry_with_records(16, 300, "Jade"));
+  EXPECT_FALSE(state.entries.at(16).texts.derived());
+  EntryTexts fresh;
+  EXPECT_EQ(entry_texts(state.entries.at(16), fresh).find(EntryTexts::Item::HorseName), "Jade");
 }
 
 TEST(StateEntries, PersonsAndHorsesAreNeverReplaced) {

@@ -118,8 +118,10 @@ RiderDisplay rider_display(const ShowState& state, const show::Entry& entry) {
 
 std::string_view horse_name_text(const ShowState& state, const show::Entry& entry) {
   if (entry.guest_horse) return *entry.guest_horse;
-  if (!entry.horses_on_entry.empty()) {
-    // A first horse record without a name text leaves the registered horse's.
+  // A first horse record without a name text leaves the registered horse's.
+  if (entry.texts.derived()) {
+    if (const auto name = entry.texts.find(show::EntryTexts::Item::HorseName)) return *name;
+  } else if (!entry.horses_on_entry.empty()) {
     const std::string* name = string_member(entry.horses_on_entry.front(), "pferdename");
     if (name != nullptr) return *name;
   }

@@ -43,19 +43,6 @@ void put_count(StartLineDetails& more, Key key, Number value) {
   more.put_plain(key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-// A text as it stands, an unsigned integer in decimal, else nothing.
-void put_text_or_count(StartLineDetails& more, Key key, const nlohmann::json& record,
-                       std::string_view member) {
-  if (!record.is_object()) return;
-  const auto found = record.find(member);
-  if (found == record.end()) return;
-  if (found->is_string()) more.put(key, found->get_ref<const std::string&>());
-  if (found->is_number_unsigned() ||
-      (found->is_number_integer() && found->get<std::int64_t>() >= 0)) {
-    put_count(more, key, found->get<std::uint64_t>());
-  }
-}
-
 // The texts of the decimals a list's lines show without trailing zeros, each
 // made once for the many lines that show the same fee or points.
 class DecimalTexts {
@@ -93,50 +80,20 @@ constexpr std::array<std::string_view, StartLineDetails::kKeys> kDetailNames = {
     "team",        "turnout", "width",    "youth"};
 static_assert(std::ranges::is_sorted(kDetailNames));
 
-// What a start line takes from a member of the entry's first horse record.
-enum class HorseMember : std::uint8_t { Detail, Pony, PonyPermit, Name };
-struct HorseMemberUse {
-  std::string_view member;
-  HorseMember use;
-  Key key;
-};
-constexpr std::array<HorseMemberUse, 9> kHorseMembers = {{
-    {"pony_groessenkategorie", HorseMember::Pony, Key::Pony},
-    {"hat_pony_startbewilligung", HorseMember::PonyPermit, Key::PonyPermit},
-    {"pferd_signalement", HorseMember::Detail, Key::Signalement},
-    {"pferd_besitzer", HorseMember::Detail, Key::Owner},
-    {"pferd_zuechter", HorseMember::Detail, Key::Breeder},
-    {"vater_name", HorseMember::Detail, Key::Sire},
-    {"mutter_name", HorseMember::Detail, Key::Dam},
-    {"vater_der_mutter_name", HorseMember::Detail, Key::DamSire},
-    {"pferdename", HorseMember::Name, Key::Breeder},
-}};
+using TextItem = show::EntryTexts::Item;
 
-// Puts what the member gives: a text detail, the pony size in capitals, the
-// pony permit as a tick; with `record_name`, the name text there.
-void put_horse_member(StartLineDetails& more, std::string_view name, const nlohmann::json& value,
-                      const std::string** record_name) {
-  const auto use = std::ranges::find(kHorseMembers, name, &HorseMemberUse::member);
-  if (use == kHorseMembers.end()) return;
-  switch (use->use) {
-    case HorseMember::Detail:
-      if (value.is_string()) more.put(use->key, value.get_ref<const std::string&>());
-      break;
-    case HorseMember::Pony:
-      if (value.is_string()) {
-        more.put(use->key, upper_case(base::trim_white_space(value.get_ref<const std::string&>())));
-      }
-      break;
-    case HorseMember::PonyPermit:
-      if (value.is_boolean() && value.get<bool>()) more.put(use->key, "\u2713");
-      break;
-    case HorseMember::Name:
-      if (record_name != nullptr && value.is_string()) {
-        *record_name = &value.get_ref<const std::string&>();
-      }
-      break;
-  }
-}
+// The detail each of the entry's record texts gives, as it stands.
+constexpr std::array<std::pair<TextItem, Key>, 9> kRecordDetails = {{
+    {TextItem::PonyPermit, Key::PonyPermit},
+    {TextItem::Signalement, Key::Signalement},
+    {TextItem::Owner, Key::Owner},
+    {TextItem::Breeder, Key::Breeder},
+    {TextItem::Sire, Key::Sire},
+    {TextItem::Dam, Key::Dam},
+    {TextItem::DamSire, Key::DamSire},
+    {TextItem::Turnout, Key::Turnout},
+    {TextItem::Width, Key::Width},
+}};
 
 // The show's person of the entry's rider; none when it holds none.
 const show::Person* registered_person(const ShowState& state, const show::Entry& entry) {
@@ -145,12 +102,10 @@ const show::Person* registered_person(const ShowState& state, const show::Entry&
 }
 
 // Puts the details of `start_line_details` into `more`, `registered` the
-// rider's person (`registered_person`); with `record_name`
-// also gives the name text of the entry's first horse record
-// ("pferdename"), found in the same walk over that record (none: it has no
-// such text).
+// rider's person (`registered_person`), `texts` the entry's texts
+// (`show::entry_texts`).
 void fill_details(const ShowState& state, const show::Entry& entry, const show::Person* registered,
-                  DecimalTexts& decimals, StartLineDetails& more, const std::string** record_name) {
+                  const show::EntryTexts& texts, DecimalTexts& decimals, StartLineDetails& more) {
   if (registered != nullptr) {
     more.put(Key::Licence, registered->licences);
     more.put(Key::Nationality, registered->nationality);
@@ -166,14 +121,12 @@ void fill_details(const ShowState& state, const show::Entry& entry, const show::
   if (!entry.guest_horse && entry.horse && *entry.horse != show::kPlaceholderHorse) {
     put_count(more, Key::HorseId, *entry.horse);
   }
-  if (!entry.horses_on_entry.empty() && entry.horses_on_entry.front().is_object()) {
-    for (const auto& [name, value] :
-         entry.horses_on_entry.front().get_ref<const nlohmann::json::object_t&>()) {
-      put_horse_member(more, name, value, record_name);
-    }
+  if (const auto pony = texts.find(TextItem::Pony)) {
+    more.put(Key::Pony, upper_case(base::trim_white_space(*pony)));
   }
-  put_text_or_count(more, Key::Turnout, entry.record, "fahren_gespann");
-  put_text_or_count(more, Key::Width, entry.record, "wagenbreite");
+  for (const auto& [item, key] : kRecordDetails) {
+    if (const auto text = texts.find(item)) more.put(key, *text);
+  }
   if (entry.stage) put_count(more, Key::Level, *entry.stage);
   put_decimal(more, Key::PointsPair, entry.winning_points.pair, decimals);
   put_decimal(more, Key::PointsHorse, entry.winning_points.horse, decimals);
@@ -274,15 +227,16 @@ void fill_starter(const show::StartListRow::Starter& line, const show::Entry& en
     starter.carried = carried->second.carried;
     starter.carried_out = !carried->second.counts;
   }
-  const std::string* record_name = nullptr;
+  show::EntryTexts fresh;
+  const show::EntryTexts& texts = show::entry_texts(entry, fresh);
   starter.more.clear();
-  fill_details(context.state, entry, registered, context.decimals, starter.more, &record_name);
+  fill_details(context.state, entry, registered, texts, context.decimals, starter.more);
   // As `horse_name`: the guest horse, the first horse record's name text,
   // the registered horse.
   starter.horse.clear();
   if (entry.guest_horse) {
     starter.horse = *entry.guest_horse;
-  } else if (record_name != nullptr) {
+  } else if (const auto record_name = texts.find(show::EntryTexts::Item::HorseName)) {
     starter.horse = *record_name;
   } else if (entry.horse) {
     const auto horse = context.state.horses.find(*entry.horse);
@@ -485,7 +439,9 @@ StartLineDetails start_line_details(const ShowState& state, const show::Entry& e
   StartLineDetails more;
   more.reserve(128);
   DecimalTexts decimals;
-  fill_details(state, entry, registered_person(state, entry), decimals, more, nullptr);
+  show::EntryTexts fresh;
+  fill_details(state, entry, registered_person(state, entry), show::entry_texts(entry, fresh),
+               decimals, more);
   return more;
 }
 
@@ -585,19 +541,19 @@ std::vector<const show::Person*> registered_persons(const ShowState& state,
 }
 
 // The lines are made in start order while their entries lie scattered in
-// memory, and waiting for each entry and its first horse record in turn is
+// memory, and waiting for each entry and its texts in turn is
 // much of a line's time: before line `i` is made, the processor is asked to
-// fetch the entry of a line further on, and the horse record of a nearer one
-// (whose entry it fetched before).
+// fetch the entry of a line further on, and the texts of a nearer one (whose
+// entry it fetched before).
 void fetch_ahead(const std::vector<show::StartListRow>& rows, std::size_t i) {
   constexpr std::size_t kEntryAhead = 4;
-  constexpr std::size_t kHorseAhead = 2;
+  constexpr std::size_t kTextsAhead = 2;
   if (const show::Entry* entry = held_entry(rows, i + kEntryAhead)) {
     const char* bytes = reinterpret_cast<const char*>(entry);
     for (std::size_t at = 0; at < sizeof(show::Entry); at += 64) __builtin_prefetch(bytes + at);
   }
-  if (const show::Entry* entry = held_entry(rows, i + kHorseAhead)) {
-    if (!entry->horses_on_entry.empty()) __builtin_prefetch(entry->horses_on_entry.data());
+  if (const show::Entry* entry = held_entry(rows, i + kTextsAhead)) {
+    __builtin_prefetch(entry->texts.storage());
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "corvano/show/synthetic_show.hpp"
+#include "corvano/views/entry_rows.hpp"
 #include "corvano/views/ranking_view.hpp"
 #include "corvano/views/start_list_view.hpp"
 #include "views_fixture.hpp"
@@ -120,6 +121,59 @@ TEST(ViewsAnswerText, TeamsBreaksDetailsAndBrokenTexts) {
   show.add_class("e", 1);
   show.starts("e", {5, 3, 1});
   expect_answers_as_their_values(show.state(), "small show");
+}
+
+// The texts the state derives from each entry's records, and the same texts
+// read from the records themselves (entries put in by hand hold none).
+TEST(ViewsAnswerText, DerivedEntryTextsAnswerAsTheRecords) {
+  RowsShow show;
+  show.published(1, "1", "CS", 2);
+  show.entry(1, 1).horses_on_entry = {nlohmann::json{{"pferdename", " Alba "},
+                                                     {"pony_groessenkategorie", " b "},
+                                                     {"hat_pony_startbewilligung", true},
+                                                     {"pferd_signalement", "Fuchs"},
+                                                     {"pferd_besitzer", "Owner "},
+                                                     {"pferd_zuechter", "Breeder"},
+                                                     {"vater_name", "Sire"},
+                                                     {"mutter_name", "Dam"},
+                                                     {"vater_der_mutter_name", "  "}},
+                                      nlohmann::json{{"pferdename", "Second"}}};
+  show.entry(1, 1).record =
+      nlohmann::json{{"fahren_gespann", "Zweisp\xc3\xa4nner"}, {"wagenbreite", 140}};
+  show.entry(2, 1).horses_on_entry = {
+      nlohmann::json{{"pferdename", ""}, {"hat_pony_startbewilligung", false}, {"vater_name", 7}}};
+  show.entry(2, 1).record = nlohmann::json{{"fahren_gespann", -1}, {"wagenbreite", "1,40 m"}};
+  show.entry(3, 1).horses_on_entry = {nlohmann::json("not an object")};
+  show.entry(3, 1).record = nlohmann::json::array();
+  show.entry(4, 1).guest_horse = "Guest";
+  show.entry(4, 1).horses_on_entry = {nlohmann::json{{"pferdename", "Record"}}};
+  show.add_class("c", 1);
+  show.starts("c", {1, 2, 3, 4});
+  const show::ShowState derived = show.state();
+  show::ShowState by_hand = derived;
+  for (auto& [id, entry] : by_hand.entries) {
+    EXPECT_TRUE(entry.texts.derived()) << id;
+    entry.texts = show::EntryTexts{};
+  }
+  expect_answers_as_their_values(derived, "derived texts");
+  expect_answers_as_their_values(by_hand, "texts of the records");
+  EXPECT_EQ(start_list_view_text(derived, "c"), start_list_view_text(by_hand, "c"));
+  EXPECT_EQ(text_or_failure([&] { return ranking_view_text(derived, "c"); }),
+            text_or_failure([&] { return ranking_view_text(by_hand, "c"); }));
+  for (const auto& [id, entry] : derived.entries) {
+    EXPECT_EQ(horse_name_text(derived, entry), horse_name_text(by_hand, by_hand.entries.at(id)))
+        << id;
+    EXPECT_EQ(start_line_details(derived, entry),
+              start_line_details(by_hand, by_hand.entries.at(id)))
+        << id;
+  }
+  const StartLineDetails first = start_line_details(derived, derived.entries.at(1));
+  EXPECT_EQ(first.find(StartLineDetails::Key::Pony), "B");
+  EXPECT_EQ(first.find(StartLineDetails::Key::Width), "140");
+  EXPECT_EQ(first.find(StartLineDetails::Key::DamSire), std::nullopt);
+  EXPECT_EQ(horse_name_text(derived, derived.entries.at(1)), " Alba ");
+  EXPECT_EQ(horse_name_text(derived, derived.entries.at(2)), "");
+  EXPECT_EQ(horse_name_text(derived, derived.entries.at(3)), "H3");
 }
 
 }  // namespace

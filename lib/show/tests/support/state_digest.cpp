@@ -163,6 +163,15 @@ void write_state_digest(const ShowState& s, std::string& out) {
   add_map(out, "notes", s.notes);
   add_map(out, "horses", s.horses);
   add_map(out, "entries", s.entries);
+  for (const auto& [id, entry] : s.entries) {
+    if (!entry.texts.derived()) continue;
+    out += "texts " + std::to_string(id);
+    for (std::size_t i = 0; i < EntryTexts::kItems; ++i) {
+      const auto text = entry.texts.find(static_cast<EntryTexts::Item>(i));
+      out += text ? " [" + std::string(*text) + "]" : std::string(" -");
+    }
+    out += '\n';
+  }
   for (const auto& [published, entry] : s.entries_by_published) {
     out += "by_published " + std::to_string(published) + " " + std::to_string(entry) + "\n";
   }

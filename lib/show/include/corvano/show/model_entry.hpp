@@ -2,10 +2,12 @@
 // Entries, the persons and horses they name, teams, the rows of a start list,
 // the private data delivered apart, and the small records of an entry edit.
 
+#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -30,6 +32,51 @@ struct RiderOnEntry {
   std::string last_name;
   std::string town;
   std::string club;
+};
+
+struct Entry;
+
+// Texts that lists show of an entry and take from its own federation
+// records: members of its first horse record and of `record`. Read through
+// `entry_texts`, which derives them afresh when the entry holds none; the
+// show's state keeps them with each entry it stores or edits, so that a line
+// reads one block of text instead of searching the records' JSON objects.
+class EntryTexts {
+ public:
+  enum class Item : std::uint8_t {
+    Pony,         // "pony_groessenkategorie" as it stands
+    PonyPermit,   // "hat_pony_startbewilligung" when true: "\u2713"
+    Signalement,  // "pferd_signalement"
+    Owner,        // "pferd_besitzer"
+    Breeder,      // "pferd_zuechter"
+    Sire,         // "vater_name"
+    Dam,          // "mutter_name"
+    DamSire,      // "vater_der_mutter_name"
+    HorseName,    // "pferdename", even an empty text
+    Turnout,      // the record's "fahren_gespann": a text, or a whole number >= 0
+    Width,        // the record's "wagenbreite", the same
+  };
+  static constexpr std::size_t kItems = 11;
+
+  // Derives the texts of the entry's records.
+  static EntryTexts of(const Entry& entry);
+  // Whether these were derived (an entry made by hand holds none).
+  bool derived() const { return derived_; }
+  // The item; none when the record holds no such text.
+  std::optional<std::string_view> find(Item item) const {
+    const auto i = static_cast<std::size_t>(item);
+    if ((present_ & (1u << i)) == 0) return std::nullopt;
+    return std::string_view(text_).substr(begins_[i], begins_[i + 1] - begins_[i]);
+  }
+  // Where the texts lie, for a reader that asks for them ahead.
+  const char* storage() const { return text_.data(); }
+  friend bool operator==(const EntryTexts&, const EntryTexts&) = default;
+
+ private:
+  std::string text_;
+  std::array<std::uint32_t, kItems + 1> begins_{};
+  std::uint16_t present_ = 0;
+  bool derived_ = false;
 };
 
 struct Entry {
@@ -57,7 +104,20 @@ struct Entry {
   bool rider_changed = false;
   std::string comment;
   nlohmann::json record;
+  // Derived from `horses_on_entry` and `record` by the state that holds the
+  // entry (`derive_entry_texts`); not part of the entry's JSON form.
+  EntryTexts texts;
 };
+
+// Derives the entry's `texts` from its records anew.
+void derive_entry_texts(Entry& entry);
+
+// The entry's texts: those it holds when derived, else derived into `fresh`.
+inline const EntryTexts& entry_texts(const Entry& entry, EntryTexts& fresh) {
+  if (entry.texts.derived()) return entry.texts;
+  fresh = EntryTexts::of(entry);
+  return fresh;
+}
 
 // The horse part of an entry, moved as one piece by an edit.
 struct HorseOnEntry {

@@ -242,7 +242,7 @@ struct ShowState {
 };
 
 // Stores the entry under its id in place of the one held, keeping
-// `entries_by_published`.
+// `entries_by_published`, with its texts derived (`derive_entry_texts`).
 void store_entry(ShowState& state, std::uint64_t id, Entry entry);
 // Takes the entry out, keeping `entries_by_published`; nothing when none.
 void erase_entry(ShowState& state, std::uint64_t id);
