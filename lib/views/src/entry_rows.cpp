@@ -26,6 +26,11 @@ void join_name_into(std::string& joined, const std::string& first, const std::st
   joined += last;
   const std::string_view trimmed = base::trim_white_space(joined);
   if (trimmed.size() == joined.size()) return;
+  // Blank names trim to an empty text that lies nowhere in `joined`.
+  if (trimmed.empty()) {
+    joined.clear();
+    return;
+  }
   const auto start = static_cast<std::size_t>(trimmed.data() - joined.data());
   joined.erase(start + trimmed.size());
   joined.erase(0, start);

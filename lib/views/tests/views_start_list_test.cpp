@@ -82,6 +82,22 @@ TEST(ViewsStartList, StarterLineWithDetails) {
   EXPECT_EQ(lines[1].at("more").at("note"), "bring papers");
 }
 
+TEST(ViewsStartList, BlankRiderNamesShowAnEmptyRider) {
+  RowsShow show;
+  show.published(1, "1", "CS");
+  show.entry(1, 1);
+  show.person(1001).last_name = " ";
+  show.entry(2, 1).rider_on_entry = show::RiderOnEntry{"", "\t", "Thun", "RC"};
+  show.entry(3, 1).rider_on_entry = show::RiderOnEntry{" Eva", "Frei ", "", ""};
+  show.add_class("c", 1);
+  show.starts("c", {1, 2, 3});
+  const show::ShowState state = show.state();
+  const nlohmann::json view = view_of(state, "c", true);
+  EXPECT_EQ(column(view.at("lines"), "rider"), (std::vector<nlohmann::json>{"", "", "Eva Frei"}));
+  EXPECT_EQ(start_list_view_text(state, "c"),
+            base::json::to_value_text(build_start_list_view(state, "c", false)));
+}
+
 TEST(ViewsStartList, TeamsBreaksAndUnplaced) {
   RowsShow show;
   show.published(1, "1", "CS", 2);
