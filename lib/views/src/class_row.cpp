@@ -76,6 +76,19 @@ bool ClassResultLookup::has_result(std::uint64_t entry) {
   return sheet_ != sheets_end_ && std::get<1>(sheet_->first) == entry;
 }
 
+namespace {
+
+// The entries of the class's starts, ascending (an entry listed twice twice).
+std::vector<std::uint64_t> listed_entries(const std::vector<show::Start>& starts) {
+  std::vector<std::uint64_t> listed;
+  listed.reserve(starts.size());
+  for (const show::Start& start : starts) listed.push_back(start.entry);
+  std::ranges::sort(listed);
+  return listed;
+}
+
+}  // namespace
+
 // The starts' entries in ascending order, so that the entries and the
 // class's results are each walked once.
 RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::uint64_t unplaced) {
@@ -83,16 +96,52 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::u
   counts.unplaced = unplaced;
   const auto list = state.start_lists.find(cls.id);
   if (list == state.start_lists.end()) return counts;
-  std::vector<std::uint64_t> listed;
-  listed.reserve(list->second.size());
-  for (const show::Start& start : list->second) listed.push_back(start.entry);
-  std::ranges::sort(listed);
+  const std::vector<std::uint64_t> listed = listed_entries(list->second);
   AscendingLookup entries(state.entries);
   ClassResultLookup results(state, cls.id);
   for (const std::uint64_t id : listed) {
     const show::Entry* entry = entries.find(id);
     if (entry != nullptr && entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
     if (results.has_result(id)) ++counts.results;
+  }
+  return counts;
+}
+
+// Along the starts' entries and the records read, both ascending: a start
+// among the records has a result, its entry at hand; any other start's
+// entry the show holds has none, and only a start whose entry it does not
+// hold is looked up among the class's results and sheets.
+RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::uint64_t unplaced,
+                          const std::vector<show::ClassRowRecords>& with_results) {
+  RowCounts counts;
+  counts.unplaced = unplaced;
+  const auto list = state.start_lists.find(cls.id);
+  if (list == state.start_lists.end()) return counts;
+  // The records' entries are read some records ahead of their turn, so that
+  // their fetches overlap.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < kAhead && i < with_results.size(); ++i) {
+    __builtin_prefetch(&with_results[i].entry->status);
+  }
+  AscendingLookup entries(state.entries);
+  std::size_t read = 0;
+  for (const std::uint64_t id : listed_entries(list->second)) {
+    while (read < with_results.size() && with_results[read].id < id) {
+      if (read + kAhead < with_results.size()) {
+        __builtin_prefetch(&with_results[read + kAhead].entry->status);
+      }
+      ++read;
+    }
+    if (read < with_results.size() && with_results[read].id == id) {
+      ++counts.results;
+      if (with_results[read].entry->status == show::EntryStatus::NotStarting) {
+        ++counts.not_starting;
+      }
+    } else if (const show::Entry* entry = entries.find(id)) {
+      if (entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
+    } else if (has_entry_result(state, cls.id, id)) {
+      ++counts.results;
+    }
   }
   return counts;
 }

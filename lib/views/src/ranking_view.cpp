@@ -1,6 +1,7 @@
 #include "corvano/views/ranking_view.hpp"
 
 #include <charconv>
+#include <limits>
 
 #include "class_row_parts.hpp"
 #include "corvano/base/failure.hpp"
@@ -172,6 +173,16 @@ ClassRanking rank_for_view(const ShowState& state, const std::string& id) {
   return out;
 }
 
+// The class's row, counted from the entries its ranking read when it holds
+// them.
+ClassRow class_row_of_ranking(const ShowState& state, const ClassRanking& ranked) {
+  const show::Class& cls = *ranked.cls;
+  if (!ranked.ranking.entries) return build_class_row(state, cls);
+  const std::uint64_t unplaced = unplaced_entries(state, cls.published).size();
+  return detail::build_class_row(
+      state, cls, detail::count_class_row(state, cls, unplaced, *ranked.ranking.entries));
+}
+
 // The records of each ranked row, by the row's place, from the class's
 // entries the rows were read from: an entry not among them has no result.
 std::vector<RowRecords> records_of_rows(const ShowState& state,
@@ -290,13 +301,36 @@ void append_text(std::string& out, const std::string& text) {
   }
 }
 
+// As `Decimal::to_string` writes it, a coefficient of one word from its
+// digits in place.
 void append_decimal(std::string& out, const std::optional<base::Decimal>& value) {
   if (!value) {
     out += "null"sv;
     return;
   }
   out.push_back('"');
-  out += value->to_string();
+  const base::uint128 coefficient = value->coefficient();
+  if (coefficient > std::numeric_limits<std::uint64_t>::max()) {
+    out += value->to_string();
+  } else {
+    char digits[24];
+    const char* end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(coefficient)).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    const std::size_t scale = value->scale();
+    if (value->is_negative()) out.push_back('-');
+    if (count <= scale) {
+      out += "0."sv;
+      out.append(scale - count, '0');
+      out.append(digits, count);
+    } else {
+      out.append(digits, count - scale);
+      if (scale != 0) {
+        out.push_back('.');
+        out.append(end - scale, scale);
+      }
+    }
+  }
   out.push_back('"');
 }
 
@@ -387,7 +421,7 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   namespace json = base::json;
   const std::string id(class_id);
   const ClassRanking ranked = rank_for_view(state, id);
-  const ClassRow class_row = build_class_row(state, *ranked.cls);
+  const ClassRow class_row = class_row_of_ranking(state, ranked);
   const std::vector<std::string> judge_order =
       collect_judge_order(show::class_judge_positions(state, id));
   std::string text;
