@@ -332,8 +332,17 @@ class LinesText {
     room_[used_++] = c;
   }
 
+  // A text that needs no escape (bytes beyond ASCII need none when the text
+  // is valid UTF-8) is copied as it stands.
   void text(const std::string& text) {
-    if (base::json::plain_ascii_end(text, 0) == text.size()) {
+    bool beyond_ascii = false;
+    std::size_t pos = 0;
+    while ((pos = base::json::plain_ascii_end(text, pos)) < text.size() &&
+           static_cast<unsigned char>(text[pos]) >= 0x80) {
+      beyond_ascii = true;
+      ++pos;
+    }
+    if (pos == text.size() && (!beyond_ascii || base::is_valid_utf8(text))) {
       put('"');
       put(text);
       put('"');

@@ -126,7 +126,8 @@ TEST(ViewsAnswerText, TeamsBreaksDetailsAndBrokenTexts) {
 // read: an entry listed twice, one that does not start with a result, one
 // with a judge's sheet only, one without a result, and one the show no
 // longer holds with a result; values written with and without places,
-// below one and beyond one word.
+// below one and beyond one word; names beyond ASCII, not UTF-8 and with
+// escapes.
 TEST(ViewsAnswerText, RankedClassRowAndValues) {
   RowsShow show;
   show.published(1, "1", "CS");
@@ -134,6 +135,9 @@ TEST(ViewsAnswerText, RankedClassRowAndValues) {
   for (std::uint64_t id = 1; id <= 7; ++id) show.entry(id, 1);
   show.entry(3, 1).status = show::EntryStatus::NotStarting;
   show.entry(8, 1).waiting_list = true;
+  show.person(1001).first_name = "Zo\xc3\xab";
+  show.person(1002).first_name = "Bijou \xc3(";
+  show.person(1006).club = "Thun \"Nord\"\t";
   show.add_class("c", 1).scoring_table = 3;
   show.starts("c", {5, 2, 1, 3, 2, 4, 7, 6});
   const std::tuple<std::uint64_t, const char*, const char*> results[] = {
