@@ -72,12 +72,11 @@ RowCounts count_class_row(const show::ShowState& state, const show::Class& cls);
 // The same with the number of unplaced entries of its published class given.
 RowCounts count_class_row(const show::ShowState& state, const show::Class& cls,
                           std::uint64_t unplaced);
-// The same from the class's entries with a result or a judge's sheet, as
-// `show::class_result_entries` finds them, by entry id (the records a ranking
-// of the class was read from): the entries and results are not looked up
-// again.
+// The same, unplaced entries counted too, from the class's entries with a
+// result or a judge's sheet as `show::class_result_entries` finds them, by
+// entry id (the records a ranking of the class was read from): the entries
+// and results are not looked up again, the starts sorted once.
 RowCounts count_class_row(const show::ShowState& state, const show::Class& cls,
-                          std::uint64_t unplaced,
                           const std::vector<show::ClassRowRecords>& with_results);
 
 ClassRow build_class_row(const show::ShowState& state, const show::Class& cls,

@@ -180,9 +180,8 @@ ClassRanking rank_for_view(const ShowState& state, const std::string& id) {
 ClassRow class_row_of_ranking(const ShowState& state, const ClassRanking& ranked) {
   const show::Class& cls = *ranked.cls;
   if (!ranked.ranking.entries) return build_class_row(state, cls);
-  const std::uint64_t unplaced = unplaced_entries(state, cls.published).size();
-  return detail::build_class_row(
-      state, cls, detail::count_class_row(state, cls, unplaced, *ranked.ranking.entries));
+  return detail::build_class_row(state, cls,
+                                 detail::count_class_row(state, cls, *ranked.ranking.entries));
 }
 
 // The records of each ranked row, by the row's place, from the class's
@@ -234,6 +233,19 @@ std::vector<RowRecords> records_of_rows(const ShowState& state, const std::strin
   return records;
 }
 
+// A line's records are fetched some lines ahead of their turn, so that the
+// fetches of several lines overlap.
+constexpr std::size_t kRecordsAhead = 6;
+void prefetch_records(const RowRecords& records) {
+  if (const show::Entry* entry = records.entry) {
+    __builtin_prefetch(entry);
+    __builtin_prefetch(&entry->status);
+    __builtin_prefetch(&entry->horses_on_entry);
+    __builtin_prefetch(&entry->rider_on_entry);
+  }
+  if (records.result != nullptr) __builtin_prefetch(&records.result->out);
+}
+
 // The view's lines in order, each filled into `line` and handed to `take`,
 // which may take its values: the next line fills every field anew.
 template <class Take>
@@ -251,8 +263,9 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
               &cls, ranks_hidden);
   };
   if (!teams) {
-    for (const show::RankedRow& row : ranked.rows) {
-      fill(row);
+    for (std::size_t i = 0; i < ranked.rows.size(); ++i) {
+      if (i + kRecordsAhead < records.size()) prefetch_records(records[i + kRecordsAhead]);
+      fill(ranked.rows[i]);
       take(line);
     }
     return;
@@ -316,15 +329,12 @@ class LinesText {
   ~LinesText() { flush(); }
 
   void put(std::string_view piece) {
-    if (piece.size() > kRoom - used_) {
-      flush();
-      if (piece.size() > kRoom) {
-        out_ += piece;
-        return;
-      }
+    if (piece.size() <= kRoom - used_) [[likely]] {
+      std::memcpy(room_ + used_, piece.data(), piece.size());
+      used_ += piece.size();
+      return;
     }
-    std::memcpy(room_ + used_, piece.data(), piece.size());
-    used_ += piece.size();
+    put_past_room(piece);
   }
 
   void put(char c) {
@@ -422,6 +432,16 @@ class LinesText {
   void flush() {
     out_.append(room_, used_);
     used_ = 0;
+  }
+
+  [[gnu::noinline]] void put_past_room(std::string_view piece) {
+    flush();
+    if (piece.size() > kRoom) {
+      out_ += piece;
+      return;
+    }
+    std::memcpy(room_, piece.data(), piece.size());
+    used_ = piece.size();
   }
 
   static constexpr std::size_t kRoom = 2048;
