@@ -127,7 +127,8 @@ TEST(ViewsAnswerText, TeamsBreaksDetailsAndBrokenTexts) {
 // with a judge's sheet only, one without a result, and one the show no
 // longer holds with a result; values written with and without places,
 // below one and beyond one word; names beyond ASCII, not UTF-8 and with
-// escapes.
+// escapes; entries of the published class placed in its other class or
+// in none.
 TEST(ViewsAnswerText, RankedClassRowAndValues) {
   RowsShow show;
   show.published(1, "1", "CS");
@@ -140,6 +141,12 @@ TEST(ViewsAnswerText, RankedClassRowAndValues) {
   show.person(1006).club = "Thun \"Nord\"\t";
   show.add_class("c", 1).scoring_table = 3;
   show.starts("c", {5, 2, 1, 3, 2, 4, 7, 6});
+  // Entry 9 stands in the list of another class of the published class,
+  // entry 10 in none.
+  show.entry(9, 1);
+  show.entry(10, 1);
+  show.add_class("c2", 1).scoring_table = 3;
+  show.starts("c2", {9, 1});
   const std::tuple<std::uint64_t, const char*, const char*> results[] = {
       {1, "4", "0.05"},
       {2, "0", "65.00"},
