@@ -76,6 +76,72 @@ bool ClassResultLookup::has_result(std::uint64_t entry) {
   return sheet_ != sheets_end_ && std::get<1>(sheet_->first) == entry;
 }
 
+namespace {
+
+// The entries of the class's starts, ascending (an entry listed twice twice).
+std::vector<std::uint64_t> listed_entries(const std::vector<show::Start>& starts) {
+  std::vector<std::uint64_t> listed;
+  listed.reserve(starts.size());
+  for (const show::Start& start : starts) listed.push_back(start.entry);
+  std::ranges::sort(listed);
+  return listed;
+}
+
+// The entries of the published class on no start list of its classes, as
+// `unplaced_entries` gives them; with the ascending entries of class
+// `listed_class`'s starts given when the caller has them.
+std::vector<std::uint64_t> unplaced_of(const ShowState& state, std::uint64_t published,
+                                       const std::string& listed_class,
+                                       const std::vector<std::uint64_t>* listed) {
+  std::vector<std::uint64_t> others;
+  bool set_up = false;
+  for (const auto& [id, cls] : state.classes) {
+    if (cls.published != published) continue;
+    set_up = true;
+    if (listed != nullptr && id == listed_class) continue;
+    const auto list = state.start_lists.find(id);
+    if (list == state.start_lists.end()) continue;
+    for (const show::Start& start : list->second) others.push_back(start.entry);
+  }
+  std::vector<std::uint64_t> out;
+  if (!set_up) return out;
+  std::vector<std::uint64_t> merged;
+  const std::vector<std::uint64_t>* placed = listed;
+  if (listed == nullptr || !others.empty()) {
+    std::ranges::sort(others);
+    if (listed != nullptr) {
+      merged.reserve(listed->size() + others.size());
+      std::ranges::merge(*listed, others, std::back_inserter(merged));
+    } else {
+      merged = std::move(others);
+    }
+    placed = &merged;
+  }
+  // The list first: an entry that stands in one is not read.
+  const auto unplaced = [](const show::Entry& entry) {
+    return !entry.waiting_list && entry.status != show::EntryStatus::NotStarting;
+  };
+  // The published class's own entries when the state keeps them by class.
+  if (const auto ids = show::entries_of_published(state, published)) {
+    AscendingLookup entries(state.entries);
+    for (const std::uint64_t id : *ids) {
+      if (std::ranges::binary_search(*placed, id)) continue;
+      const show::Entry* entry = entries.find(id);
+      if (entry != nullptr && unplaced(*entry)) out.push_back(id);
+    }
+    return out;
+  }
+  for (const auto& [id, entry] : state.entries) {
+    if (entry.published == published && !std::ranges::binary_search(*placed, id) &&
+        unplaced(entry)) {
+      out.push_back(id);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 // The starts' entries in ascending order, so that the entries and the
 // class's results are each walked once.
 RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::uint64_t unplaced) {
@@ -83,16 +149,56 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::u
   counts.unplaced = unplaced;
   const auto list = state.start_lists.find(cls.id);
   if (list == state.start_lists.end()) return counts;
-  std::vector<std::uint64_t> listed;
-  listed.reserve(list->second.size());
-  for (const show::Start& start : list->second) listed.push_back(start.entry);
-  std::ranges::sort(listed);
+  const std::vector<std::uint64_t> listed = listed_entries(list->second);
   AscendingLookup entries(state.entries);
   ClassResultLookup results(state, cls.id);
   for (const std::uint64_t id : listed) {
     const show::Entry* entry = entries.find(id);
     if (entry != nullptr && entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
     if (results.has_result(id)) ++counts.results;
+  }
+  return counts;
+}
+
+// Along the starts' entries and the records read, both ascending: a start
+// among the records has a result, its entry at hand; any other start's
+// entry the show holds has none, and only a start whose entry it does not
+// hold is looked up among the class's results and sheets.
+RowCounts count_class_row(const ShowState& state, const show::Class& cls,
+                          const std::vector<show::ClassRowRecords>& with_results) {
+  RowCounts counts;
+  const auto list = state.start_lists.find(cls.id);
+  if (list == state.start_lists.end()) {
+    counts.unplaced = unplaced_entries(state, cls.published).size();
+    return counts;
+  }
+  const std::vector<std::uint64_t> listed = listed_entries(list->second);
+  counts.unplaced = unplaced_of(state, cls.published, cls.id, &listed).size();
+  // The records' entries are read some records ahead of their turn, so that
+  // their fetches overlap.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < kAhead && i < with_results.size(); ++i) {
+    __builtin_prefetch(&with_results[i].entry->status);
+  }
+  AscendingLookup entries(state.entries);
+  std::size_t read = 0;
+  for (const std::uint64_t id : listed) {
+    while (read < with_results.size() && with_results[read].id < id) {
+      if (read + kAhead < with_results.size()) {
+        __builtin_prefetch(&with_results[read + kAhead].entry->status);
+      }
+      ++read;
+    }
+    if (read < with_results.size() && with_results[read].id == id) {
+      ++counts.results;
+      if (with_results[read].entry->status == show::EntryStatus::NotStarting) {
+        ++counts.not_starting;
+      }
+    } else if (const show::Entry* entry = entries.find(id)) {
+      if (entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
+    } else if (has_entry_result(state, cls.id, id)) {
+      ++counts.results;
+    }
   }
   return counts;
 }
@@ -277,39 +383,7 @@ std::string class_title(const ShowState& state, const show::Class& cls) {
 }
 
 std::vector<std::uint64_t> unplaced_entries(const ShowState& state, std::uint64_t published) {
-  std::vector<std::uint64_t> placed;
-  bool set_up = false;
-  for (const auto& [id, cls] : state.classes) {
-    if (cls.published != published) continue;
-    set_up = true;
-    const auto list = state.start_lists.find(id);
-    if (list == state.start_lists.end()) continue;
-    for (const show::Start& start : list->second) placed.push_back(start.entry);
-  }
-  std::vector<std::uint64_t> out;
-  if (!set_up) return out;
-  std::ranges::sort(placed);
-  // The list first: an entry that stands in one is not read.
-  const auto unplaced = [](const show::Entry& entry) {
-    return !entry.waiting_list && entry.status != show::EntryStatus::NotStarting;
-  };
-  // The published class's own entries when the state keeps them by class.
-  if (const auto ids = show::entries_of_published(state, published)) {
-    detail::AscendingLookup entries(state.entries);
-    for (const std::uint64_t id : *ids) {
-      if (std::ranges::binary_search(placed, id)) continue;
-      const show::Entry* entry = entries.find(id);
-      if (entry != nullptr && unplaced(*entry)) out.push_back(id);
-    }
-    return out;
-  }
-  for (const auto& [id, entry] : state.entries) {
-    if (entry.published == published && !std::ranges::binary_search(placed, id) &&
-        unplaced(entry)) {
-      out.push_back(id);
-    }
-  }
-  return out;
+  return detail::unplaced_of(state, published, std::string(), nullptr);
 }
 
 ClassRow build_class_row(const ShowState& state, const show::Class& cls) {

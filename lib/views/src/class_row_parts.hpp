@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "corvano/show/class_rows.hpp"
 #include "corvano/show/state.hpp"
 #include "corvano/views/class_row.hpp"
 #include "corvano/views/show_view.hpp"
@@ -71,6 +72,12 @@ RowCounts count_class_row(const show::ShowState& state, const show::Class& cls);
 // The same with the number of unplaced entries of its published class given.
 RowCounts count_class_row(const show::ShowState& state, const show::Class& cls,
                           std::uint64_t unplaced);
+// The same, unplaced entries counted too, from the class's entries with a
+// result or a judge's sheet as `show::class_result_entries` finds them, by
+// entry id (the records a ranking of the class was read from): the entries
+// and results are not looked up again, the starts sorted once.
+RowCounts count_class_row(const show::ShowState& state, const show::Class& cls,
+                          const std::vector<show::ClassRowRecords>& with_results);
 
 ClassRow build_class_row(const show::ShowState& state, const show::Class& cls,
                          const RowCounts& counts);

@@ -1,6 +1,9 @@
 #include "corvano/views/ranking_view.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <limits>
 
 #include "class_row_parts.hpp"
 #include "corvano/base/failure.hpp"
@@ -172,6 +175,15 @@ ClassRanking rank_for_view(const ShowState& state, const std::string& id) {
   return out;
 }
 
+// The class's row, counted from the entries its ranking read when it holds
+// them.
+ClassRow class_row_of_ranking(const ShowState& state, const ClassRanking& ranked) {
+  const show::Class& cls = *ranked.cls;
+  if (!ranked.ranking.entries) return build_class_row(state, cls);
+  return detail::build_class_row(state, cls,
+                                 detail::count_class_row(state, cls, *ranked.ranking.entries));
+}
+
 // The records of each ranked row, by the row's place, from the class's
 // entries the rows were read from: an entry not among them has no result.
 std::vector<RowRecords> records_of_rows(const ShowState& state,
@@ -221,6 +233,19 @@ std::vector<RowRecords> records_of_rows(const ShowState& state, const std::strin
   return records;
 }
 
+// A line's records are fetched some lines ahead of their turn, so that the
+// fetches of several lines overlap.
+constexpr std::size_t kRecordsAhead = 6;
+void prefetch_records(const RowRecords& records) {
+  if (const show::Entry* entry = records.entry) {
+    __builtin_prefetch(entry);
+    __builtin_prefetch(&entry->status);
+    __builtin_prefetch(&entry->horses_on_entry);
+    __builtin_prefetch(&entry->rider_on_entry);
+  }
+  if (records.result != nullptr) __builtin_prefetch(&records.result->out);
+}
+
 // The view's lines in order, each filled into `line` and handed to `take`,
 // which may take its values: the next line fills every field anew.
 template <class Take>
@@ -238,8 +263,9 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
               &cls, ranks_hidden);
   };
   if (!teams) {
-    for (const show::RankedRow& row : ranked.rows) {
-      fill(row);
+    for (std::size_t i = 0; i < ranked.rows.size(); ++i) {
+      if (i + kRecordsAhead < records.size()) prefetch_records(records[i + kRecordsAhead]);
+      fill(ranked.rows[i]);
       take(line);
     }
     return;
@@ -290,82 +316,185 @@ void append_text(std::string& out, const std::string& text) {
   }
 }
 
-void append_decimal(std::string& out, const std::optional<base::Decimal>& value) {
-  if (!value) {
-    out += "null"sv;
-    return;
-  }
-  out.push_back('"');
-  out += value->to_string();
-  out.push_back('"');
-}
+// The answer's lines as their values' dumps write them, gathered in a room
+// of its own and added to the text a room at a time, so that the many short
+// pieces of a line cost no call each. A piece that needs the text's writers
+// (a text with escapes or beyond ASCII, marks per judge) is written to the
+// text after what the room holds.
+class LinesText {
+ public:
+  explicit LinesText(std::string& out) : out_(out) {}
+  LinesText(const LinesText&) = delete;
+  LinesText& operator=(const LinesText&) = delete;
+  ~LinesText() { flush(); }
 
-void append_number(std::string& out, const std::optional<std::uint32_t>& value) {
-  if (!value) {
-    out += "null"sv;
-    return;
+  void put(std::string_view piece) {
+    if (piece.size() <= kRoom - used_) [[likely]] {
+      std::memcpy(room_ + used_, piece.data(), piece.size());
+      used_ += piece.size();
+      return;
+    }
+    put_past_room(piece);
   }
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, *value).ptr;
-  out.append(digits, static_cast<std::size_t>(end - digits));
-}
 
-void append_bool(std::string& out, bool value) {
-  out += value ? "true"sv : "false"sv;
-}
-
-void append_values(std::string& out, const std::map<std::string, base::Decimal>& values) {
-  if (values.empty()) {
-    out += "{}"sv;
-    return;
+  void put(char c) {
+    if (used_ == kRoom) flush();
+    room_[used_++] = c;
   }
-  base::json::TextWriter writer(out);
-  base::json::form_of<std::map<std::string, base::Decimal>>().write_value_text(&values, writer);
-}
+
+  // A text that needs no escape (bytes beyond ASCII need none when the text
+  // is valid UTF-8) is copied as it stands.
+  void text(const std::string& text) {
+    bool beyond_ascii = false;
+    std::size_t pos = 0;
+    while ((pos = base::json::plain_ascii_end(text, pos)) < text.size() &&
+           static_cast<unsigned char>(text[pos]) >= 0x80) {
+      beyond_ascii = true;
+      ++pos;
+    }
+    if (pos == text.size() && (!beyond_ascii || base::is_valid_utf8(text))) {
+      put('"');
+      put(text);
+      put('"');
+      return;
+    }
+    append_text(flushed(), text);
+  }
+
+  // As `Decimal::to_string` writes it; a coefficient of one word from its
+  // digits in place.
+  void decimal(const std::optional<base::Decimal>& value) {
+    if (!value) {
+      put("null"sv);
+      return;
+    }
+    const base::uint128 coefficient = value->coefficient();
+    if (coefficient > std::numeric_limits<std::uint64_t>::max()) {
+      put('"');
+      put(value->to_string());
+      put('"');
+      return;
+    }
+    if (kRoom - used_ < kLongestDecimal) flush();
+    char* at = room_ + used_;
+    char digits[24];
+    const char* end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(coefficient)).ptr;
+    const char* const begin = digits;
+    const auto count = static_cast<std::size_t>(end - begin);
+    const std::size_t scale = value->scale();
+    *at++ = '"';
+    if (value->is_negative()) *at++ = '-';
+    if (count <= scale) {
+      *at++ = '0';
+      *at++ = '.';
+      at = std::fill_n(at, scale - count, '0');
+      at = std::copy(begin, end, at);
+    } else {
+      at = std::copy(begin, end - scale, at);
+      if (scale != 0) {
+        *at++ = '.';
+        at = std::copy(end - scale, end, at);
+      }
+    }
+    *at++ = '"';
+    used_ = static_cast<std::size_t>(at - room_);
+  }
+
+  void number(const std::optional<std::uint32_t>& value) {
+    if (!value) {
+      put("null"sv);
+      return;
+    }
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, *value).ptr;
+    put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  }
+
+  void boolean(bool value) { put(value ? "true"sv : "false"sv); }
+
+  void values(const std::map<std::string, base::Decimal>& values) {
+    if (values.empty()) {
+      put("{}"sv);
+      return;
+    }
+    base::json::TextWriter writer(flushed());
+    base::json::form_of<std::map<std::string, base::Decimal>>().write_value_text(&values, writer);
+  }
+
+  // The text with all the room held, to be written to directly.
+  std::string& flushed() {
+    flush();
+    return out_;
+  }
+
+ private:
+  void flush() {
+    out_.append(room_, used_);
+    used_ = 0;
+  }
+
+  [[gnu::noinline]] void put_past_room(std::string_view piece) {
+    flush();
+    if (piece.size() > kRoom) {
+      out_ += piece;
+      return;
+    }
+    std::memcpy(room_, piece.data(), piece.size());
+    used_ = piece.size();
+  }
+
+  static constexpr std::size_t kRoom = 2048;
+  // Quotation marks, sign, 20 digits, "0." and 28 places.
+  static constexpr std::size_t kLongestDecimal = 56;
+  std::string& out_;
+  std::size_t used_ = 0;
+  char room_[kRoom];
+};
 
 // One line as its value's dump writes it: the keys in byte order.
-void append_line(std::string& out, const RankingLine& line) {
-  out += "{\"club\":"sv;
-  append_text(out, line.club);
-  out += ",\"draw\":"sv;
-  append_bool(out, line.draw);
-  out += ",\"faults\":"sv;
-  append_decimal(out, line.faults);
-  out += ",\"horse\":"sv;
-  append_text(out, line.horse);
-  out += ",\"id\":"sv;
-  append_text(out, line.id);
-  out += ",\"judge_percentages\":"sv;
-  append_values(out, line.judge_percentages);
-  out += ",\"judges\":"sv;
-  append_values(out, line.judges);
-  out += ",\"manual\":"sv;
-  append_bool(out, line.manual);
-  out += ",\"out\":"sv;
+void append_line(LinesText& out, const RankingLine& line) {
+  out.put("{\"club\":"sv);
+  out.text(line.club);
+  out.put(",\"draw\":"sv);
+  out.boolean(line.draw);
+  out.put(",\"faults\":"sv);
+  out.decimal(line.faults);
+  out.put(",\"horse\":"sv);
+  out.text(line.horse);
+  out.put(",\"id\":"sv);
+  out.text(line.id);
+  out.put(",\"judge_percentages\":"sv);
+  out.values(line.judge_percentages);
+  out.put(",\"judges\":"sv);
+  out.values(line.judges);
+  out.put(",\"manual\":"sv);
+  out.boolean(line.manual);
+  out.put(",\"out\":"sv);
   if (line.out) {
-    append_text(out, *line.out);
+    out.text(*line.out);
   } else {
-    out += "null"sv;
+    out.put("null"sv);
   }
-  out += ",\"part_a\":"sv;
-  append_decimal(out, line.part_a);
-  out += ",\"part_b\":"sv;
-  append_decimal(out, line.part_b);
-  out += ",\"percentage\":"sv;
-  append_decimal(out, line.percentage);
-  out += ",\"placed\":"sv;
-  append_bool(out, line.placed);
-  out += ",\"rank\":"sv;
-  append_number(out, line.rank);
-  out += ",\"rank_points\":"sv;
-  append_number(out, line.rank_points);
-  out += ",\"rider\":"sv;
-  append_text(out, line.rider);
-  out += ",\"team\":"sv;
-  append_bool(out, line.team);
-  out += ",\"time\":"sv;
-  append_decimal(out, line.time);
-  out.push_back('}');
+  out.put(",\"part_a\":"sv);
+  out.decimal(line.part_a);
+  out.put(",\"part_b\":"sv);
+  out.decimal(line.part_b);
+  out.put(",\"percentage\":"sv);
+  out.decimal(line.percentage);
+  out.put(",\"placed\":"sv);
+  out.boolean(line.placed);
+  out.put(",\"rank\":"sv);
+  out.number(line.rank);
+  out.put(",\"rank_points\":"sv);
+  out.number(line.rank_points);
+  out.put(",\"rider\":"sv);
+  out.text(line.rider);
+  out.put(",\"team\":"sv);
+  out.boolean(line.team);
+  out.put(",\"time\":"sv);
+  out.decimal(line.time);
+  out.put('}');
 }
 
 }  // namespace
@@ -387,7 +516,7 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   namespace json = base::json;
   const std::string id(class_id);
   const ClassRanking ranked = rank_for_view(state, id);
-  const ClassRow class_row = build_class_row(state, *ranked.cls);
+  const ClassRow class_row = class_row_of_ranking(state, ranked);
   const std::vector<std::string> judge_order =
       collect_judge_order(show::class_judge_positions(state, id));
   std::string text;
@@ -405,13 +534,17 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
     json::form_of<std::vector<std::string>>().write_value_text(&judge_order, out);
   }
   text += ",\"lines\":["sv;
-  bool first = true;
-  RankingLine line;
-  walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line, [&](const RankingLine& filled) {
-    if (!first) text.push_back(',');
-    first = false;
-    append_line(text, filled);
-  });
+  {
+    bool first = true;
+    RankingLine line;
+    LinesText lines(text);
+    walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line,
+                       [&](const RankingLine& filled) {
+                         if (!first) lines.put(',');
+                         first = false;
+                         append_line(lines, filled);
+                       });
+  }
   text += "],\"placed_count\":"sv;
   text += std::to_string(ranked.ranking.ranked.placed_count);
   text.push_back('}');

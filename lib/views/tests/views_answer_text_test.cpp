@@ -176,5 +176,46 @@ TEST(ViewsAnswerText, DerivedEntryTextsAnswerAsTheRecords) {
   EXPECT_EQ(horse_name_text(derived, derived.entries.at(3)), "H3");
 }
 
+// A ranked class whose row counts its starts from the records the ranking
+// read: an entry listed twice, one that does not start with a result, one
+// with a judge's sheet only, one without a result, and one the show no
+// longer holds with a result; values written with and without places,
+// below one and beyond one word; names beyond ASCII, not UTF-8 and with
+// escapes; entries of the published class placed in its other class or
+// in none.
+TEST(ViewsAnswerText, RankedClassRowAndValues) {
+  RowsShow show;
+  show.published(1, "1", "CS");
+  show.table(3, "A", show::testing_support::kOneRoundTable);
+  for (std::uint64_t id = 1; id <= 7; ++id) show.entry(id, 1);
+  show.entry(3, 1).status = show::EntryStatus::NotStarting;
+  show.entry(8, 1).waiting_list = true;
+  show.person(1001).first_name = "Zo\xc3\xab";
+  show.person(1002).first_name = "Bijou \xc3(";
+  show.person(1006).club = "Thun \"Nord\"\t";
+  show.add_class("c", 1).scoring_table = 3;
+  show.starts("c", {5, 2, 1, 3, 2, 4, 7, 6});
+  // Entry 9 stands in the list of another class of the published class,
+  // entry 10 in none.
+  show.entry(9, 1);
+  show.entry(10, 1);
+  show.add_class("c2", 1).scoring_table = 3;
+  show.starts("c2", {9, 1});
+  const std::tuple<std::uint64_t, const char*, const char*> results[] = {
+      {1, "4", "0.05"},
+      {2, "0", "65.00"},
+      {3, "12.25", "61"},
+      {6, "0", "123456789012345678901.5"},
+      {7, "0.5", "70.125"}};
+  for (const auto& [id, faults, time] : results) {
+    show.result("c", id, {{"strafpunkte_initial_1", faults}, {"zeit_initial_1", time}});
+  }
+  show.sheet("c", 4, "j1", {{"1", "7"}});
+  show::ShowState state = show.state();
+  expect_answers_as_their_values(state, "ranked class");
+  state.entries.erase(7);
+  expect_answers_as_their_values(state, "ranked class without entry 7");
+}
+
 }  // namespace
 }  // namespace corvano::views
