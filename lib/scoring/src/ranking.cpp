@@ -97,14 +97,25 @@ std::vector<MergedPlace> merge_hand_ranks(const std::vector<RankedIdRef>& comput
     for (std::size_t member : run) merged.push_back({member, place, false});
     i = j;
   }
+  const auto computed_end = static_cast<std::ptrdiff_t>(merged.size());
   for (const Kept& hand : kept) merged.push_back({hand.position, hand.place, true});
 
-  std::stable_sort(merged.begin(), merged.end(), [](const MergedPlace& a, const MergedPlace& b) {
+  const auto before = [](const MergedPlace& a, const MergedPlace& b) {
     if (a.place.has_value() != b.place.has_value()) return a.place.has_value();
     if (a.place != b.place) return *a.place < *b.place;
     if (a.by_hand != b.by_hand) return a.by_hand;
     return a.position < b.position;
-  });
+  };
+  // The computed competitors nearly always come in this order already (not
+  // when a run without a place stands before placed ones): then the sorted
+  // hand ranks are merged in, which orders them as one stable sort of all.
+  const auto hand_begin = merged.begin() + computed_end;
+  if (std::is_sorted(merged.begin(), hand_begin, before)) {
+    std::stable_sort(hand_begin, merged.end(), before);
+    std::inplace_merge(merged.begin(), hand_begin, merged.end(), before);
+  } else {
+    std::stable_sort(merged.begin(), merged.end(), before);
+  }
   return merged;
 }
 

@@ -247,11 +247,33 @@ std::map<std::string, Decimal> member_judge_value(const std::map<std::string, De
   return {*found};
 }
 
+// No two rows' ids have the same hash (so no two rows the same id), found
+// by one pass over an open-addressed table of the hashes; a hash of 0, the
+// table's mark of a free slot, counts as a repeat.
+bool hashes_are_distinct(const std::vector<RankedRow>& rows) {
+  std::size_t size = 16;
+  while (size < 2 * rows.size()) size *= 2;
+  std::vector<std::size_t> slots(size, 0);
+  for (const RankedRow& row : rows) {
+    const std::size_t hash = std::hash<std::string_view>{}(row.id);
+    if (hash == 0) return false;
+    for (std::size_t slot = hash & (size - 1);; slot = (slot + 1) & (size - 1)) {
+      if (slots[slot] == hash) return false;
+      if (slots[slot] == 0) {
+        slots[slot] = hash;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 // The first row of each row's id (the row itself unless an earlier row has
 // the same id); none when the ids are distinct. Distinct ids, as nearly
 // always, are told apart by their hashes alone; only rows of equal hashes
 // have their ids compared.
 std::vector<std::size_t> first_rows_of_repeated_ids(const std::vector<RankedRow>& rows) {
+  if (hashes_are_distinct(rows)) return {};
   std::vector<std::pair<std::size_t, std::size_t>> hashes;
   hashes.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -279,6 +301,27 @@ std::vector<std::size_t> first_rows_of_repeated_ids(const std::vector<RankedRow>
     start = end;
   }
   return first;
+}
+
+// Puts `rows[merged[i].position]` at `i` for every `i`, following each
+// cycle of the permutation with one row held aside; `merged` names each
+// position exactly once.
+void permute_in_place(std::vector<RankedRow>& rows,
+                      const std::vector<scoring::MergedPlace>& merged) {
+  std::vector<bool> done(rows.size(), false);
+  for (std::size_t start = 0; start < rows.size(); ++start) {
+    if (done[start]) continue;
+    done[start] = true;
+    if (merged[start].position == start) continue;
+    RankedRow held = std::move(rows[start]);
+    std::size_t at = start;
+    for (std::size_t from = merged[at].position; from != start; from = merged[at].position) {
+      rows[at] = std::move(rows[from]);
+      done[from] = true;
+      at = from;
+    }
+    rows[at] = std::move(held);
+  }
 }
 
 }  // namespace
@@ -336,12 +379,24 @@ RankedClass rank_class(const RankingInput& input, const RankOptions& options) {
     }
     std::vector<std::uint32_t> uses(ranked.rows.size(), 0);
     for (const scoring::MergedPlace& place : merged) ++uses[first_row[place.position]];
-    rows.reserve(merged.size());
-    for (const scoring::MergedPlace& place : merged) {
-      const std::size_t source = first_row[place.position];
-      RankedRow row = --uses[source] == 0 ? std::move(ranked.rows[source]) : ranked.rows[source];
-      set_place(row, place.place, place.by_hand);
-      rows.push_back(std::move(row));
+    if (merged.size() == ranked.rows.size() &&
+        std::ranges::all_of(uses, [](std::uint32_t use) { return use == 1; })) {
+      // Each row taken once (distinct ids, as nearly always): the rows are
+      // put in their merged order where they stand, so that no second set
+      // of rows is written.
+      rows = std::move(ranked.rows);
+      permute_in_place(rows, merged);
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        set_place(rows[i], merged[i].place, merged[i].by_hand);
+      }
+    } else {
+      rows.reserve(merged.size());
+      for (const scoring::MergedPlace& place : merged) {
+        const std::size_t source = first_row[place.position];
+        RankedRow row = --uses[source] == 0 ? std::move(ranked.rows[source]) : ranked.rows[source];
+        set_place(row, place.place, place.by_hand);
+        rows.push_back(std::move(row));
+      }
     }
   }
   rows.reserve(rows.size() + ranked.members.size());

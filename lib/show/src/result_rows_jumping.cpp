@@ -46,7 +46,8 @@ struct JumpingRow {
 void fill_jumping_entry(const ShowState& state, const Class& cls, const ClassEntry& entry,
                         scoring::JumpingEntry& row) {
   row.id = std::to_string(entry.entry->id);
-  row.name = horse_name(state, *entry.entry).value_or("");
+  // The horse's name is read only if the ranking orders by it.
+  row.read_name = [&state, held = entry.entry] { return horse_name(state, *held).value_or(""); };
   set_reason(state, entry.result->out, row);
   // The result's values are read where the state holds them; only a time
   // penalty to add makes a copy.

@@ -60,7 +60,7 @@ TEST(JumpingRows, ReplayedClassIsRankedEndToEnd) {
   ASSERT_EQ(jumping->rows.size(), 4u);
   const scoring::JumpingEntry& over_time = jumping->rows[2];
   EXPECT_EQ(over_time.id, "3");
-  EXPECT_EQ(over_time.name, "H3");
+  EXPECT_EQ(over_time.name_text(), "H3");
   // Two seconds over the maximum time add 0.8 to the first round.
   EXPECT_EQ(over_time.values.at("strafpunkte_initial_1"), dec("0.8"));
   EXPECT_EQ(jumping->rows[3].reason_order, 5u);
@@ -94,8 +94,10 @@ TEST(JumpingRows, ReasonsTheShowDoesNotKnowAreOther) {
 TEST(JumpingRows, GuestHorseNamesTheRow) {
   RowsShow show = jumping_show();
   show.entry(1, 10).guest_horse = "Guest";
-  const RankingInput rows = class_result_rows(show.state(), "c");
-  EXPECT_EQ(std::get<RankingInput::Jumping>(rows.value).rows[0].name, "Guest");
+  // The rows read the name from the state: it must outlive them.
+  const ShowState state = show.state();
+  const RankingInput rows = class_result_rows(state, "c");
+  EXPECT_EQ(std::get<RankingInput::Jumping>(rows.value).rows[0].name_text(), "Guest");
 }
 
 TEST(JumpingRows, RefusalsOfTheDispatch) {

@@ -13,6 +13,7 @@ struct KnockOutEntry {
   const JumpingEntry* entry;
   std::size_t rounds;
   TieKey key;
+  std::string name;
 };
 
 bool has_value_in(const JumpingBlock& block, const JumpingValues& values) {
@@ -53,7 +54,7 @@ std::vector<JumpingResultRow> knock_out_results(const JumpingTable& table,
   std::vector<KnockOutEntry> starters;
   for (const auto& entry : entries) {
     const std::size_t rounds = knock_out_rounds(table, entry);
-    if (rounds > 0) starters.push_back({&entry, rounds, {}});
+    if (rounds > 0) starters.push_back({&entry, rounds, {}, entry.name_text()});
   }
   std::size_t most = 0;
   for (const auto& starter : starters) most = std::max(most, starter.rounds);
@@ -71,7 +72,7 @@ std::vector<JumpingResultRow> knock_out_results(const JumpingTable& table,
   std::stable_sort(starters.begin(), starters.end(),
                    [](const KnockOutEntry& a, const KnockOutEntry& b) {
                      if (const auto c = compare_tie_keys(a.key, b.key); c != 0) return c < 0;
-                     return base::collate_compare(a.entry->name, b.entry->name) < 0;
+                     return base::collate_compare(a.name, b.name) < 0;
                    });
   const auto places =
       assign_shared_ranks(starters, [](const KnockOutEntry& a, const KnockOutEntry& b) {

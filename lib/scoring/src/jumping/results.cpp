@@ -128,6 +128,8 @@ void take_out_rows(std::vector<JumpingRow>& rows, std::vector<const JumpingEntry
 struct PlacedRow {
   const JumpingRow* row;
   Place place;
+  // The starter's name, read only for a row that shares its place.
+  const std::string* name;
 };
 
 // A run of rows that share a place because their starters stopped in a
@@ -230,11 +232,23 @@ std::vector<JumpingResultRow> round_results(const JumpingTable& table,
       sorted, [&](const JumpingRow* a, const JumpingRow* b) { return order(*a, *b) == 0; });
   std::vector<PlacedRow> placed;
   placed.reserve(sorted.size());
-  for (std::size_t i = 0; i < sorted.size(); ++i) placed.push_back({sorted[i], places[i]});
+  for (std::size_t i = 0; i < sorted.size(); ++i) placed.push_back({sorted[i], places[i], nullptr});
   push_stopped_runs_back(context, placed);
+  const auto shares_place = [&](std::size_t i) {
+    return (i > 0 && placed[i - 1].place == placed[i].place) ||
+           (i + 1 < placed.size() && placed[i + 1].place == placed[i].place);
+  };
+  std::vector<std::string> tie_names;
+  std::size_t ties = 0;
+  for (std::size_t i = 0; i < placed.size(); ++i) ties += shares_place(i) ? 1 : 0;
+  tie_names.reserve(ties);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (shares_place(i))
+      placed[i].name = &tie_names.emplace_back(placed[i].row->entry->name_text());
+  }
   sort_ties_by_name(
       placed.begin(), placed.end(), [](const PlacedRow& p) { return p.place; },
-      [](const PlacedRow& p) -> const std::string& { return p.row->entry->name; });
+      [](const PlacedRow& p) -> const std::string& { return *p.name; });
 
   std::vector<JumpingResultRow> results;
   results.reserve(placed.size() + unranked.size());
@@ -254,14 +268,16 @@ std::vector<JumpingResultRow> round_results(const JumpingTable& table,
     results.push_back(std::move(result));
   }
 
-  std::stable_sort(unranked.begin(), unranked.end(),
-                   [](const JumpingEntry* a, const JumpingEntry* b) {
-                     if (a->reason_order != b->reason_order) {
-                       return a->reason_order < b->reason_order;
-                     }
-                     return base::collate_compare(a->name, b->name) < 0;
-                   });
-  for (const JumpingEntry* entry : unranked) {
+  std::vector<std::pair<const JumpingEntry*, std::string>> named;
+  named.reserve(unranked.size());
+  for (const JumpingEntry* entry : unranked) named.emplace_back(entry, entry->name_text());
+  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+    if (a.first->reason_order != b.first->reason_order) {
+      return a.first->reason_order < b.first->reason_order;
+    }
+    return base::collate_compare(a.second, b.second) < 0;
+  });
+  for (const auto& [entry, name] : named) {
     JumpingResultRow result;
     result.id = entry->id;
     results.push_back(std::move(result));

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ struct JumpingEntry {
   std::string id;
   // Orders starters of equal standing.
   std::string name;
+  // Gives the name in place of `name` when the entry is given one: the
+  // ranking reads it only for starters of equal standing and those without
+  // a place.
+  std::function<std::string()> read_name;
   // The order of the withdrawal reason among the reasons (with a reason only).
   std::uint32_t reason_order = 0;
   std::uint8_t reason_kind = kNoReason;
@@ -45,11 +50,13 @@ struct JumpingEntry {
   const JumpingValues* held_values = nullptr;
 
   bool has_reason() const { return reason_kind != kNoReason; }
+  // The name the ranking orders by.
+  std::string name_text() const { return read_name ? read_name() : name; }
   // The values the ranking reads.
   const JumpingValues& result_values() const { return held_values ? *held_values : values; }
 
   friend bool operator==(const JumpingEntry& a, const JumpingEntry& b) {
-    return a.id == b.id && a.name == b.name && a.reason_order == b.reason_order &&
+    return a.id == b.id && a.name_text() == b.name_text() && a.reason_order == b.reason_order &&
            a.reason_kind == b.reason_kind && a.result_values() == b.result_values();
   }
 };
