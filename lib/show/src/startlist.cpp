@@ -211,10 +211,14 @@ StartListRows build_start_list(const ShowState& state, std::string_view class_id
   std::vector<HeldStart> starts;
   if (const auto held = state.start_lists.find(cls.id); held != state.start_lists.end()) {
     starts.reserve(held->second.size());
+    result.starts_by_entry.reserve(held->second.size());
     for (const Start& start : held->second) {
       const auto entry = state.entries.find(start.entry);
-      if (entry != state.entries.end()) starts.push_back(HeldStart{start, &entry->second});
+      const Entry* found = entry != state.entries.end() ? &entry->second : nullptr;
+      result.starts_by_entry.emplace_back(start.entry, found);
+      if (found != nullptr) starts.push_back(HeldStart{start, found});
     }
+    std::ranges::sort(result.starts_by_entry);
   }
   std::ranges::stable_sort(starts, compare_by_order, &HeldStart::start);
 

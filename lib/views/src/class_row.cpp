@@ -203,6 +203,29 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls,
   return counts;
 }
 
+std::vector<std::uint64_t> unplaced_of_starts(
+    const ShowState& state, const show::Class& cls,
+    const std::vector<std::pair<std::uint64_t, const show::Entry*>>& starts_by_entry) {
+  std::vector<std::uint64_t> listed;
+  listed.reserve(starts_by_entry.size());
+  for (const auto& [id, entry] : starts_by_entry) listed.push_back(id);
+  return unplaced_of(state, cls.published, cls.id, &listed);
+}
+
+RowCounts count_class_row(
+    const ShowState& state, const show::Class& cls,
+    const std::vector<std::pair<std::uint64_t, const show::Entry*>>& starts_by_entry,
+    std::uint64_t unplaced) {
+  RowCounts counts;
+  counts.unplaced = unplaced;
+  ClassResultLookup results(state, cls.id);
+  for (const auto& [id, entry] : starts_by_entry) {
+    if (entry != nullptr && entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
+    if (results.has_result(id)) ++counts.results;
+  }
+  return counts;
+}
+
 ShowRowCounts::ShowRowCounts(const ShowState& state) : state_(state) {
   // The entries on a start list of each published class a class is set up
   // from, as (published, entry) pairs.

@@ -78,6 +78,18 @@ RowCounts count_class_row(const show::ShowState& state, const show::Class& cls,
 // and results are not looked up again, the starts sorted once.
 RowCounts count_class_row(const show::ShowState& state, const show::Class& cls,
                           const std::vector<show::ClassRowRecords>& with_results);
+// The entries of the published class on no start list of its classes, as
+// `unplaced_entries` gives them, with the class's starts by entry given
+// (`show::StartListRows::starts_by_entry`); and the class's counts from
+// those starts and that number of unplaced entries: the entries are not
+// looked up again.
+std::vector<std::uint64_t> unplaced_of_starts(
+    const show::ShowState& state, const show::Class& cls,
+    const std::vector<std::pair<std::uint64_t, const show::Entry*>>& starts_by_entry);
+RowCounts count_class_row(
+    const show::ShowState& state, const show::Class& cls,
+    const std::vector<std::pair<std::uint64_t, const show::Entry*>>& starts_by_entry,
+    std::uint64_t unplaced);
 
 ClassRow build_class_row(const show::ShowState& state, const show::Class& cls,
                          const RowCounts& counts);

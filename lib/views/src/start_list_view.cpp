@@ -575,9 +575,10 @@ PreparedView prepare_view(const ShowState& state, std::string_view class_id, boo
   prepared.built = show::build_start_list(state, class_id);
   show::StartListRows& built = prepared.built;
   StartListView& view = prepared.view;
-  const std::vector<std::uint64_t> unplaced = unplaced_entries(state, cls.published);
-  view.class_row =
-      detail::build_class_row(state, cls, detail::count_class_row(state, cls, unplaced.size()));
+  const std::vector<std::uint64_t> unplaced =
+      detail::unplaced_of_starts(state, cls, built.starts_by_entry);
+  view.class_row = detail::build_class_row(
+      state, cls, detail::count_class_row(state, cls, built.starts_by_entry, unplaced.size()));
   view.published_by_name = !built.numbered && cls.teams.empty();
   view.start_numbers = built.numbered;
   view.start_times = built.timed;

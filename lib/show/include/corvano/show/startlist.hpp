@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct StartListRows {
   bool numbered = false;
   // The layout gives start times.
   bool timed = false;
+  // Every start of the class by its entry's id, ascending, with the entry
+  // (none: the show does not hold it); an entry listed twice comes twice.
+  std::vector<std::pair<std::uint64_t, const Entry*>> starts_by_entry;
 };
 
 // The start list of a class. Starts of entries the show does not hold are
