@@ -85,7 +85,7 @@ std::vector<DrivingHorse> driving_horses(const show::Entry& entry) {
 
 }  // namespace
 
-void fill_rider_display(const ShowState& state, const show::Entry& entry, std::string& name,
+void fill_rider_display(const show::Entry& entry, const show::Person* person, std::string& name,
                         std::string& club, std::string* town) {
   const std::string* first = nullptr;
   const std::string* last = nullptr;
@@ -97,11 +97,11 @@ void fill_rider_display(const ShowState& state, const show::Entry& entry, std::s
     last = &rider.last_name;
     own_town = &rider.town;
     own_club = &rider.club;
-  } else if (const auto person = state.persons.find(entry.rider); person != state.persons.end()) {
-    first = &person->second.first_name;
-    last = &person->second.last_name;
-    own_town = &person->second.town;
-    own_club = &person->second.club;
+  } else if (person != nullptr) {
+    first = &person->first_name;
+    last = &person->last_name;
+    own_town = &person->town;
+    own_club = &person->club;
   }
   if (first == nullptr) {
     name.assign(1, '#');
@@ -113,6 +113,13 @@ void fill_rider_display(const ShowState& state, const show::Entry& entry, std::s
   join_name_into(name, *first, *last);
   club = *own_club;
   if (town != nullptr) *town = *own_town;
+}
+
+void fill_rider_display(const ShowState& state, const show::Entry& entry, std::string& name,
+                        std::string& club, std::string* town) {
+  const show::Person* person =
+      entry.rider_on_entry ? nullptr : show::state_person(state, entry.rider);
+  fill_rider_display(entry, person, name, club, town);
 }
 
 RiderDisplay rider_display(const ShowState& state, const show::Entry& entry) {

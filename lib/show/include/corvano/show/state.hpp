@@ -256,6 +256,19 @@ void move_entry_index(ShowState& state, std::uint64_t id, std::uint64_t from, st
 std::optional<std::vector<std::uint64_t>> entries_of_published(const ShowState& state,
                                                                std::uint64_t published);
 
+// The entry of that id the show holds; none when it holds none. Readers of
+// many entries (lists, rankings) find them through this.
+inline const Entry* state_entry(const ShowState& state, std::uint64_t id) {
+  const auto found = state.entries.find(id);
+  return found == state.entries.end() ? nullptr : &found->second;
+}
+
+// The person of that id the show holds; none when it holds none.
+inline const Person* state_person(const ShowState& state, std::uint64_t id) {
+  const auto found = state.persons.find(id);
+  return found == state.persons.end() ? nullptr : &found->second;
+}
+
 // Replays a log: sorts it stably by stamp, gathers its finalisations, and
 // offers each operation in turn to `state_apply_operation`. Never fails.
 ShowState rebuild_show_state(std::vector<Operation> operations);

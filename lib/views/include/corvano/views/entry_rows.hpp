@@ -81,6 +81,10 @@ RiderDisplay rider_display(const show::ShowState& state, const show::Entry& entr
 // only when `town` is given.
 void fill_rider_display(const show::ShowState& state, const show::Entry& entry, std::string& name,
                         std::string& club, std::string* town = nullptr);
+// The same with the rider's person already found (`show::state_person` of
+// the entry's rider, none when the show holds none).
+void fill_rider_display(const show::Entry& entry, const show::Person* person, std::string& name,
+                        std::string& club, std::string* town = nullptr);
 
 // The guest horse, else the first horse object's "pferdename" when it is a
 // text (even an empty one), else the show's horse, else empty.
