@@ -333,6 +333,7 @@ void store_entry(ShowState& state, std::uint64_t id, Entry entry) {
   if (held == state.entries.end()) {
     held = state.entries.emplace(id, std::move(entry)).first;
     state.entries_by_published.emplace(held->second.published, id);
+    state.entry_index.put(id, &held->second);
     return;
   }
   const std::uint64_t from = held->second.published;
@@ -344,7 +345,30 @@ void erase_entry(ShowState& state, std::uint64_t id) {
   const auto held = state.entries.find(id);
   if (held == state.entries.end()) return;
   state.entries_by_published.erase(std::pair{held->second.published, id});
+  state.entry_index.erase(id);
   state.entries.erase(held);
+}
+
+void store_person(ShowState& state, std::uint64_t id, Person person) {
+  const auto [held, added] = state.persons.insert_or_assign(id, std::move(person));
+  if (added) state.person_index.put(id, &held->second);
+}
+
+void add_person(ShowState& state, std::uint64_t id, Person person) {
+  const auto [held, added] = state.persons.try_emplace(id, std::move(person));
+  if (added) state.person_index.put(id, &held->second);
+}
+
+void erase_person(ShowState& state, std::uint64_t id) {
+  state.person_index.erase(id);
+  state.persons.erase(id);
+}
+
+void rebuild_id_indexes(ShowState& state) {
+  state.entry_index.clear();
+  for (const auto& [id, entry] : state.entries) state.entry_index.put(id, &entry);
+  state.person_index.clear();
+  for (const auto& [id, person] : state.persons) state.person_index.put(id, &person);
 }
 
 std::optional<std::vector<std::uint64_t>> entries_of_published(const ShowState& state,

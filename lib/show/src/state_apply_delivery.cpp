@@ -47,7 +47,8 @@ Refusal apply_change(ShowState& state, const Operation&, EventImported& change) 
   upsert_all(state.published_classes, change.published_classes, by_id);
   for (Person& person : change.persons) {
     if (const std::string* town = office_town(state, person.id)) person.town = *town;
-    state.persons.insert_or_assign(person.id, std::move(person));
+    const std::uint64_t id = person.id;
+    store_person(state, id, std::move(person));
   }
   upsert_all(state.horses, change.horses, by_id);
   for (const Entry& entry : change.entries) store_entry(state, entry.id, entry);

@@ -57,7 +57,8 @@ Refusal apply_change(ShowState& state, const Operation&, EntryRemoved& change) {
 }
 
 Refusal apply_change(ShowState& state, const Operation&, PersonAdded& change) {
-  state.persons.try_emplace(change.person.id, std::move(change.person));
+  const std::uint64_t id = change.person.id;
+  add_person(state, id, std::move(change.person));
   return std::nullopt;
 }
 

@@ -8,6 +8,8 @@
 // same code as every append, so a trial that is kept leaves the state an
 // append would have left.
 
+#include "corvano/show/state_trial.hpp"
+
 #include <algorithm>
 #include <functional>
 #include <type_traits>
@@ -15,7 +17,6 @@
 #include <variant>
 #include <vector>
 
-#include "corvano/show/state_trial.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show {
@@ -60,6 +61,24 @@ struct StateTrial::Kept {
     }
   }
 
+  // A person or its absence, with its slot in the index by id.
+  void person(ShowState& state, std::uint64_t id) {
+    auto held = state.persons.find(id);
+    if (held == state.persons.end()) {
+      restorers.push_back([&state, id] { erase_person(state, id); });
+    } else {
+      restorers.push_back([&state, id, value = held->second]() mutable {
+        store_person(state, id, std::move(value));
+      });
+    }
+  }
+
+  // The indexes by id built anew once the maps they point into are back
+  // whole: kept before those maps, so taken back after them.
+  void id_indexes(ShowState& state) {
+    restorers.push_back([&state] { rebuild_id_indexes(state); });
+  }
+
   void member(std::set<std::uint64_t>& set, std::uint64_t value) {
     if (!set.contains(value)) restorers.push_back([&set, value] { set.erase(value); });
   }
@@ -92,6 +111,7 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
       [&](const auto& c) {
         using T = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<T, EventImported>) {
+          kept.id_indexes(state);
           kept.whole(state.master);
           kept.whole(state.reasons);
           kept.whole(state.categories);
@@ -153,12 +173,12 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
             if (listed) kept.key(state.start_lists, class_id);
           }
         } else if constexpr (std::is_same_v<T, PersonAdded>) {
-          kept.key(state.persons, c.person.id);
+          kept.person(state, c.person.id);
         } else if constexpr (std::is_same_v<T, HorseAdded>) {
           kept.key(state.horses, c.horse.id);
         } else if constexpr (std::is_same_v<T, AddressSet>) {
           kept.key(state.contacts, c.person);
-          kept.key(state.persons, c.person);
+          kept.person(state, c.person);
           kept.member(state.local_address_persons, c.person);
           for (const auto& [id, entry] : state.entries) {
             if (entry.rider == c.person && entry.rider_on_entry) kept.entry(state, id);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "corvano/show/state.hpp"
 #include "corvano/show/state_trial.hpp"
 #include "support/state_builders.hpp"
@@ -105,6 +110,156 @@ TEST(StateEntries, IndexByPublishedClassFollowsEveryKindOfChange) {
   EXPECT_FALSE(entries_of_published(state, 300));
 }
 
+// Offers each change through a trial taken back first (the state's test
+// digest must read as before), then applies it; `check` looks at the state
+// after both.
+void taken_back_then_applied(ShowState& state, const std::vector<Operation>& changes,
+                             void (*check)(const ShowState&, const std::string&)) {
+  for (const Operation& change : changes) {
+    const std::string before = testing_support::state_digest(state);
+    {
+      StateTrial trial(state);
+      trial.offer(Operation(change));
+      trial.roll_back();
+    }
+    EXPECT_EQ(testing_support::state_digest(state), before) << change.id;
+    check(state, change.id + " taken back");
+    state_apply_operation(state, change);
+    check(state, change.id);
+  }
+}
+
+Person person_named(std::uint64_t id, std::string last_name) {
+  Person person;
+  person.id = id;
+  person.last_name = std::move(last_name);
+  return person;
+}
+
+// The indexes by id hold every entry and person at its place in the map and
+// nothing more, as indexes built afresh from the maps; the finds through them
+// give what the maps give.
+void expect_indexes_follow_maps(const ShowState& state, const std::string& after) {
+  EXPECT_EQ(state.entry_index.size(), state.entries.size()) << after;
+  for (const auto& [id, entry] : state.entries) {
+    EXPECT_EQ(state.entry_index.find(id), &entry) << after << ", entry " << id;
+  }
+  EXPECT_EQ(state.person_index.size(), state.persons.size()) << after;
+  for (const auto& [id, person] : state.persons) {
+    EXPECT_EQ(state.person_index.find(id), &person) << after << ", person " << id;
+  }
+  for (const std::uint64_t id : {0u, 11u, 77u, 1000u}) {
+    const auto entry = state.entries.find(id);
+    EXPECT_EQ(state_entry(state, id), entry == state.entries.end() ? nullptr : &entry->second)
+        << after << ", entry " << id;
+    const auto person = state.persons.find(id);
+    EXPECT_EQ(state_person(state, id), person == state.persons.end() ? nullptr : &person->second)
+        << after << ", person " << id;
+  }
+}
+
+TEST(StateEntries, IndexByIdFollowsEveryKindOfChange) {
+  Log log;
+  EventImported import;
+  import.entries = {make_entry(10, 100), make_entry(11, 100), make_entry(12, 200)};
+  import.persons = {person_named(1, "Anna"), person_named(2, "Beat")};
+  EventImported again;  // replaces 11 and 2, adds 13 and 3
+  again.entries = {make_entry(11, 200), make_entry(13, 100)};
+  again.persons = {person_named(2, "Bea"), person_named(3, "Carl")};
+  EntryEdit moved;
+  moved.published = 300;
+  AddressSet address;
+  address.person = 1;
+  address.town = "Thun";
+  AddressSet nobody = address;  // of a person the show does not hold
+  nobody.person = 77;
+  std::vector<Operation> changes = {
+      log.next(import),
+      log.next(again),
+      log.next(PersonAdded{person_named(4, "Dora")}),
+      log.next(PersonAdded{person_named(1, "Not kept")}),  // the show holds 1
+      log.next(EntryAdded{make_entry(14, 200)}),
+      log.next(EntryAdded{make_entry(14, 300)}),  // refused: the id is taken
+      log.next(EntryEdited{10, moved}),
+      log.next(EntryEdited{99, moved}),  // refused: no such entry
+      log.next(EntryDelivered{make_entry(12, 100)}),
+      log.next(EntryDelivered{make_entry(15, 300)}),  // new
+      log.next(address),
+      log.next(nobody),
+      log.next(EntryRemoved{11}),
+      log.next(EntryRemoved{11}),  // refused: gone
+  };
+  // Enough entries and persons for the tables to grow and for ids to share
+  // first slots, taken out again in an order of their own.
+  for (std::uint64_t id = 20; id < 60; ++id) {
+    changes.push_back(log.next(EntryAdded{make_entry(id * 37, 100)}));
+    changes.push_back(log.next(PersonAdded{person_named(id * 1000, "P")}));
+  }
+  for (std::uint64_t id = 20; id < 60; id += 3) {
+    changes.push_back(log.next(EntryRemoved{id * 37}));
+  }
+  ShowState state;
+  taken_back_then_applied(state, changes, expect_indexes_follow_maps);
+  EXPECT_EQ(state_person(state, 2)->last_name, "Bea");
+  EXPECT_EQ(state_person(state, 1)->town, "Thun");
+  EXPECT_EQ(state_entry(state, 10)->published, 300u);
+
+  // A copy holds no index into the state it was copied from: its finds
+  // give its own records, and the state's stay its own.
+  ShowState copy = state;
+  EXPECT_EQ(copy.entry_index.size(), 0u);
+  EXPECT_EQ(state_entry(copy, 12), &copy.entries.at(12));
+  EXPECT_EQ(state_person(copy, 3), &copy.persons.at(3));
+  state_apply_operation(copy, log.next(EntryRemoved{12}));
+  EXPECT_EQ(state_entry(copy, 12), nullptr);
+  EXPECT_EQ(state_entry(copy, 13), &copy.entries.at(13));
+  copy = state;
+  EXPECT_EQ(state_entry(copy, 12), &copy.entries.at(12));
+  expect_indexes_follow_maps(state, "copied");
+  // A move keeps the map's records where they are, and the index with them.
+  const Entry* held = state_entry(state, 12);
+  const ShowState taken = std::move(state);
+  EXPECT_EQ(state_entry(taken, 12), held);
+  expect_indexes_follow_maps(taken, "moved");
+
+  // Entries and persons put in by hand are not in the indexes: the finds
+  // look in the maps.
+  ShowState by_hand = std::move(copy);
+  rebuild_id_indexes(by_hand);
+  by_hand.entries.emplace(16, make_entry(16, 300));
+  by_hand.persons.emplace(5, person_named(5, "Eva"));
+  EXPECT_EQ(state_entry(by_hand, 16), &by_hand.entries.at(16));
+  EXPECT_EQ(state_person(by_hand, 5), &by_hand.persons.at(5));
+  EXPECT_EQ(state_entry(by_hand, 12), &by_hand.entries.at(12));
+}
+
+// The index by id finds what a map of the same ids finds, through ids that
+// share first slots, tables that grow and ids taken out from the middle of a
+// run of slots.
+TEST(StateEntries, IndexByIdFindsWhatAMapFinds) {
+  std::map<std::uint64_t, int> map;
+  IdIndex<int> index;
+  std::uint64_t x = 12345;
+  for (int step = 0; step < 20000; ++step) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    const std::uint64_t id = (x >> 33) % 300;
+    if ((x >> 20) % 3 == 0) {
+      map.erase(id);
+      index.erase(id);
+    } else {
+      const auto [held, added] = map.try_emplace(id, step);
+      if (added) index.put(id, &held->second);
+    }
+    ASSERT_EQ(index.size(), map.size()) << step;
+    if (step % 97 != 0) continue;
+    for (std::uint64_t probe = 0; probe < 300; ++probe) {
+      const auto held = map.find(probe);
+      ASSERT_EQ(index.find(probe), held == map.end() ? nullptr : &held->second)
+          << step << " " << probe;
+    }
+  }
+}
+
 // An entry whose first horse record and record hold texts a start line shows.
 Entry entry_with_records(std::uint64_t id, std::uint64_t published, std::string horse) {
   Entry entry = make_entry(id, published);
@@ -157,20 +312,7 @@ TEST(StateEntries, EntryTextsFollowEveryKindOfChange) {
       log.next(EntryRemoved{11}),  // refused: gone
   };
   ShowState state;
-  for (const Operation& change : changes) {
-    // Taken back first: the texts are as before (the state's test digest
-    // holds them).
-    const std::string before = testing_support::state_digest(state);
-    {
-      StateTrial trial(state);
-      trial.offer(Operation(change));
-      trial.roll_back();
-    }
-    EXPECT_EQ(testing_support::state_digest(state), before) << change.id;
-    expect_texts_follow_records(state, change.id + " taken back");
-    state_apply_operation(state, change);
-    expect_texts_follow_records(state, change.id);
-  }
+  taken_back_then_applied(state, changes, expect_texts_follow_records);
   const auto name = [&state](std::uint64_t id) {
     return state.entries.at(id).texts.find(EntryTexts::Item::HorseName);
   };

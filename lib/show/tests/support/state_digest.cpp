@@ -130,6 +130,32 @@ void add_map(std::string& out, const char* name, const Map& map) {
   for (const auto& [key, value] : map) add_entry(out, key, value);
 }
 
+// An index by id against the map it points into: whole (it finds every
+// record where the map holds it, and holds no other id), partial (the
+// records it finds are where the map holds them, and it holds no other id;
+// the finds then look in the map, as in a copy of a state) or broken, with
+// each id it finds elsewhere.
+template <class Record>
+void add_id_index(std::string& out, const char* name, const IdIndex<Record>& index,
+                  const std::map<std::uint64_t, Record>& map) {
+  out += name;
+  std::size_t found = 0;
+  for (const auto& [id, record] : map) {
+    const Record* indexed = index.find(id);
+    if (indexed == &record) {
+      ++found;
+    } else if (indexed != nullptr) {
+      out += " elsewhere ";
+      put(out, id);
+    }
+  }
+  if (index.size() != found) {
+    out += " broken\n";
+  } else {
+    out += found == map.size() ? " whole\n" : " partial\n";
+  }
+}
+
 // A hashed map, in key order.
 template <class Value>
 void add_hashed_map(std::string& out, const char* name,
@@ -159,6 +185,7 @@ void write_state_digest(const ShowState& s, std::string& out) {
   out += '\n';
   add_map(out, "published_classes", s.published_classes);
   add_map(out, "persons", s.persons);
+  add_id_index(out, "person_index", s.person_index, s.persons);
   add_map(out, "contacts", s.contacts);
   add_map(out, "notes", s.notes);
   add_map(out, "horses", s.horses);
@@ -175,6 +202,7 @@ void write_state_digest(const ShowState& s, std::string& out) {
   for (const auto& [published, entry] : s.entries_by_published) {
     out += "by_published " + std::to_string(published) + " " + std::to_string(entry) + "\n";
   }
+  add_id_index(out, "entry_index", s.entry_index, s.entries);
   add_map(out, "delivered_entries", s.delivered_entries);
   for (const DeliveryNotice& n : s.delivery_notices) {
     out += "notice " + n.operation + " " + n.text + " " + std::to_string(n.entry) + "\n";

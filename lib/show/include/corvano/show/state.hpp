@@ -4,6 +4,7 @@
 // longer fits is refused and kept as a conflict, and the replay goes on.
 
 #include <algorithm>
+#include <bit>
 #include <compare>
 #include <cstdint>
 #include <initializer_list>
@@ -182,14 +183,145 @@ using AsideKey = std::pair<std::string, std::uint32_t>;                  // clas
 using TeamResultKey = std::pair<std::string, std::string>;               // class, team
 using TeamSheetKey = std::tuple<std::string, std::string, std::string>;  // class, team, judge
 
+// Where the records of one of the state's maps are, by id: an open
+// addressing table of (id, record) slots, at least twice as many slots as
+// records, probed linearly from the id's hash. A find reads one slot (one
+// cache line) and then the record, where a find in the map walks a dozen
+// nodes. The index points into the map of the state that keeps it: a copy
+// holds none (its records are elsewhere), a move keeps it with the map's
+// nodes.
+template <typename Record>
+class IdIndex {
+ public:
+  IdIndex() = default;
+  IdIndex(const IdIndex&) noexcept {}
+  IdIndex& operator=(const IdIndex& other) noexcept {
+    if (this != &other) clear();
+    return *this;
+  }
+  IdIndex(IdIndex&& other) noexcept
+      : slots_(std::move(other.slots_)),
+        size_(std::exchange(other.size_, 0)),
+        shift_(std::exchange(other.shift_, kEmptyShift)) {
+    other.slots_.clear();
+  }
+  IdIndex& operator=(IdIndex&& other) noexcept {
+    if (this != &other) {
+      slots_ = std::move(other.slots_);
+      other.slots_.clear();
+      size_ = std::exchange(other.size_, 0);
+      shift_ = std::exchange(other.shift_, kEmptyShift);
+    }
+    return *this;
+  }
+  ~IdIndex() = default;
+
+  std::size_t size() const { return size_; }
+
+  // The record of the id; none when the index holds none.
+  const Record* find(std::uint64_t id) const {
+    if (size_ == 0) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = slot_of(id);; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.record == nullptr) return nullptr;
+      if (slot.id == id) return slot.record;
+    }
+  }
+
+  // The slot a find of the id reads first, to be fetched ahead; none when
+  // the index is empty.
+  const void* first_slot(std::uint64_t id) const {
+    return size_ == 0 ? nullptr : &slots_[slot_of(id)];
+  }
+
+  // Puts the record of the id, in place of the one the index holds.
+  void put(std::uint64_t id, const Record* record) {
+    if ((size_ + 1) * 2 > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = slot_of(id);
+    for (; slots_[i].record != nullptr; i = (i + 1) & mask) {
+      if (slots_[i].id == id) {
+        slots_[i].record = record;
+        return;
+      }
+    }
+    slots_[i] = Slot{id, record};
+    ++size_;
+  }
+
+  // Takes the id out; nothing when the index does not hold it. The slots
+  // after it that were probed past it move back, so no slot is left marked.
+  void erase(std::uint64_t id) {
+    if (size_ == 0) return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = slot_of(id);
+    for (;; hole = (hole + 1) & mask) {
+      if (slots_[hole].record == nullptr) return;
+      if (slots_[hole].id == id) break;
+    }
+    for (std::size_t next = (hole + 1) & mask; slots_[next].record != nullptr;
+         next = (next + 1) & mask) {
+      // The slot stays when its own first slot lies after the hole, up to it.
+      const std::size_t home = slot_of(slots_[next].id);
+      if (((next - home) & mask) < ((next - hole) & mask)) continue;
+      slots_[hole] = slots_[next];
+      hole = next;
+    }
+    slots_[hole] = Slot{};
+    --size_;
+  }
+
+  void clear() {
+    slots_.clear();
+    size_ = 0;
+    shift_ = kEmptyShift;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t id = 0;
+    const Record* record = nullptr;  // none: the slot is free
+  };
+  static constexpr unsigned kEmptyShift = 64;
+
+  // Fibonacci hashing: ids that follow each other spread over the table.
+  std::size_t slot_of(std::uint64_t id) const {
+    return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    const std::size_t count = old.empty() ? 16 : old.size() * 2;
+    slots_.assign(count, Slot{});
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(count));
+    size_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.record != nullptr) put(slot.id, slot.record);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t size_ = 0;
+  unsigned shift_ = kEmptyShift;
+};
+
 struct ShowState {
   std::optional<Event> event;
   std::map<std::uint64_t, PublishedClass> published_classes;
   std::map<std::uint64_t, Person> persons;
+  // Where each person of `persons` is, kept by every change that adds one
+  // (`store_person`, `add_person`) and by a trial's taking back; see
+  // `state_person`.
+  IdIndex<Person> person_index;
   std::map<std::uint64_t, Contact> contacts;
   std::map<std::uint64_t, EntryNote> notes;
   std::map<std::uint64_t, Horse> horses;
   std::map<std::uint64_t, Entry> entries;
+  // Where each entry of `entries` is, kept with `entries_by_published` by
+  // `store_entry` and `erase_entry` (and by a trial's taking back); see
+  // `state_entry`.
+  IdIndex<Entry> entry_index;
   // The entries by published class, as (published class, entry) pairs: kept
   // by every change that adds, edits or removes an entry (and by a trial's
   // taking back), through `store_entry` and `erase_entry`, so that a view
@@ -242,9 +374,11 @@ struct ShowState {
 };
 
 // Stores the entry under its id in place of the one held, keeping
-// `entries_by_published`, with its texts derived (`derive_entry_texts`).
+// `entries_by_published` and `entry_index`, with its texts derived
+// (`derive_entry_texts`).
 void store_entry(ShowState& state, std::uint64_t id, Entry entry);
-// Takes the entry out, keeping `entries_by_published`; nothing when none.
+// Takes the entry out, keeping `entries_by_published` and `entry_index`;
+// nothing when none.
 void erase_entry(ShowState& state, std::uint64_t id);
 // Moves the entry's pair in `entries_by_published` after its published class
 // changed in place from `from` to `to`.
@@ -256,15 +390,32 @@ void move_entry_index(ShowState& state, std::uint64_t id, std::uint64_t from, st
 std::optional<std::vector<std::uint64_t>> entries_of_published(const ShowState& state,
                                                                std::uint64_t published);
 
+// Stores the person under its id in place of the one held, keeping
+// `person_index`.
+void store_person(ShowState& state, std::uint64_t id, Person person);
+// Adds the person unless the show holds one under its id, keeping
+// `person_index`.
+void add_person(ShowState& state, std::uint64_t id, Person person);
+// Takes the person out, keeping `person_index`; nothing when none.
+void erase_person(ShowState& state, std::uint64_t id);
+// Builds `entry_index` and `person_index` anew from the maps, after a map
+// was put back whole.
+void rebuild_id_indexes(ShowState& state);
+
 // The entry of that id the show holds; none when it holds none. Readers of
-// many entries (lists, rankings) find them through this.
+// many entries (lists, rankings) find them through this: by `entry_index`
+// when it holds every entry, else (a copy of a state, entries put in by
+// hand) in the map.
 inline const Entry* state_entry(const ShowState& state, std::uint64_t id) {
+  if (state.entry_index.size() == state.entries.size()) return state.entry_index.find(id);
   const auto found = state.entries.find(id);
   return found == state.entries.end() ? nullptr : &found->second;
 }
 
-// The person of that id the show holds; none when it holds none.
+// The person of that id the show holds; none when it holds none. By
+// `person_index` when it holds every person, else in the map.
 inline const Person* state_person(const ShowState& state, std::uint64_t id) {
+  if (state.person_index.size() == state.persons.size()) return state.person_index.find(id);
   const auto found = state.persons.find(id);
   return found == state.persons.end() ? nullptr : &found->second;
 }
