@@ -30,8 +30,7 @@ const Entry* row_entry(const ShowState& state, const RankedRow& row) {
   if (row.team) return nullptr;
   const auto id = entry_id_of_text(row.id);
   if (!id) return nullptr;
-  const auto entry = state.entries.find(*id);
-  return entry == state.entries.end() ? nullptr : &entry->second;
+  return state_entry(state, *id);
 }
 
 // Every class is a team class: its published class has a team size above 0.

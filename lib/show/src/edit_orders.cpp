@@ -10,11 +10,6 @@ namespace corvano::show {
 
 namespace {
 
-const show::Entry* find_entry(const show::ShowState& state, std::uint64_t id) {
-  const auto it = state.entries.find(id);
-  return it == state.entries.end() ? nullptr : &it->second;
-}
-
 // Two names, each collated; the first decides.
 std::strong_ordering compare_collated(const std::string& first_a, const std::string& second_a,
                                       const std::string& first_b, const std::string& second_b) {
@@ -96,7 +91,7 @@ std::vector<show::PhaseKind> order_phase_kinds(std::vector<show::PhaseKind> kind
 }
 
 CreationKey creation_key(const show::Start& start, const show::ShowState& state) {
-  const show::Entry* entry = find_entry(state, start.entry);
+  const show::Entry* entry = state_entry(state, start.entry);
   if (entry == nullptr) return {.dangling = true, .created = {}, .id = 0};
   CreationKey key{.dangling = false, .created = "~", .id = entry->id};
   if (entry->record.is_object()) {
@@ -135,7 +130,7 @@ base::Decimal points_key(const show::Entry& entry) {
 }
 
 base::Decimal points_key(const show::ShowState& state, std::uint64_t entry_id) {
-  const show::Entry* entry = find_entry(state, entry_id);
+  const show::Entry* entry = state_entry(state, entry_id);
   return entry == nullptr ? base::Decimal() : points_key(*entry);
 }
 
@@ -157,10 +152,10 @@ bool compare_starts_following(const FollowingPlace& a, const FollowingPlace& b) 
 
 std::uint64_t ranking_place_key(const show::Start& start, const show::ShowState& state,
                                 const std::vector<std::uint64_t>& ranking) {
-  const show::Entry* entry = find_entry(state, start.entry);
+  const show::Entry* entry = state_entry(state, start.entry);
   if (entry == nullptr) return kNoNumber64;
   for (std::size_t j = 0; j < ranking.size(); ++j) {
-    const show::Entry* ranked = find_entry(state, ranking[j]);
+    const show::Entry* ranked = state_entry(state, ranking[j]);
     if (ranked != nullptr && same_pair(*entry, *ranked)) return ranking.size() - j;
   }
   return kNoNumber64;

@@ -35,9 +35,9 @@ std::map<CombinedKey, std::size_t> qualifier_positions(const ShowState& state,
     const std::size_t position = counter++;
     const auto id = entry_id_of_text(row.id);
     if (!id) continue;
-    const auto entry = state.entries.find(*id);
-    if (entry == state.entries.end()) continue;
-    positions.try_emplace(entry_pair_key(entry->second), position);
+    const Entry* entry = state_entry(state, *id);
+    if (entry == nullptr) continue;
+    positions.try_emplace(entry_pair_key(*entry), position);
   }
   return positions;
 }
@@ -51,9 +51,9 @@ std::map<std::uint64_t, CombinedClassResult> qualifier_results_by_entry(
   if (qualifier == nullptr) return out;
   const ClassPairResults pairs = class_pair_results(state, *qualifier);
   for (const Start& start : starts_of(state, class_id)) {
-    const auto entry = state.entries.find(start.entry);
-    if (entry == state.entries.end()) continue;
-    const auto result = pairs.results.find(entry_pair_key(entry->second));
+    const Entry* entry = state_entry(state, start.entry);
+    if (entry == nullptr) continue;
+    const auto result = pairs.results.find(entry_pair_key(*entry));
     if (result != pairs.results.end()) out.insert_or_assign(start.entry, result->second);
   }
   return out;
@@ -71,9 +71,8 @@ std::vector<std::uint64_t> reversed_start_order(const ShowState& state,
   placed.reserve(starts.size());
   for (const Start& start : starts) {
     std::optional<std::size_t> position;
-    if (const auto entry = state.entries.find(start.entry); entry != state.entries.end()) {
-      if (const auto found = positions.find(entry_pair_key(entry->second));
-          found != positions.end()) {
+    if (const Entry* entry = state_entry(state, start.entry)) {
+      if (const auto found = positions.find(entry_pair_key(*entry)); found != positions.end()) {
         position = found->second;
       }
     }

@@ -149,9 +149,8 @@ RankingInput collect_phase_rows(const ShowState& state, const Class& cls) {
     scoring::PhaseClassCompetitor competitor;
     competitor.id = id;
     const auto entry_id = entry_id_of_text(id);
-    const auto entry = entry_id ? state.entries.find(*entry_id) : state.entries.end();
-    if (entry != state.entries.end()) {
-      competitor.horse = horse_name(state, entry->second).value_or("");
+    if (const Entry* entry = entry_id ? state_entry(state, *entry_id) : nullptr) {
+      competitor.horse = horse_name(state, *entry).value_or("");
     }
     for (const auto& place : places) competitor.phase_results.push_back(phase_result(place));
     if (const auto found = summaries.find(id); found != summaries.end()) {

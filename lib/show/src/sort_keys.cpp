@@ -11,11 +11,6 @@ namespace corvano::show {
 
 namespace {
 
-const show::Entry* find_entry(const show::ShowState& state, std::uint64_t id) {
-  const auto it = state.entries.find(id);
-  return it == state.entries.end() ? nullptr : &it->second;
-}
-
 bool is_ascii_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -23,13 +18,13 @@ bool is_ascii_digit(char c) {
 }  // namespace
 
 std::string rider_name_key(const show::ShowState& state, const show::Entry& entry) {
-  const auto person = state.persons.find(entry.rider);
-  if (person == state.persons.end()) return {};
-  return person->second.last_name + " " + person->second.first_name;
+  const Person* person = state_person(state, entry.rider);
+  if (person == nullptr) return {};
+  return person->last_name + " " + person->first_name;
 }
 
 std::string rider_name_key(const show::ShowState& state, std::uint64_t entry_id) {
-  const show::Entry* entry = find_entry(state, entry_id);
+  const show::Entry* entry = state_entry(state, entry_id);
   return entry == nullptr ? std::string() : rider_name_key(state, *entry);
 }
 
@@ -43,7 +38,7 @@ std::string horse_name_key(const show::ShowState& state, const show::Entry& entr
 }
 
 std::string horse_name_key(const show::ShowState& state, std::uint64_t entry_id) {
-  const show::Entry* entry = find_entry(state, entry_id);
+  const show::Entry* entry = state_entry(state, entry_id);
   return entry == nullptr ? std::string() : horse_name_key(state, *entry);
 }
 

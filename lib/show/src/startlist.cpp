@@ -68,8 +68,7 @@ TimeOfDay following_start_time(const StartListLayoutStartTimes& layout,
                                const std::vector<Start>& starts, const ShowState& state) {
   StartClock clock(layout);
   for (const Start& start : starts) {
-    const auto entry = state.entries.find(start.entry);
-    if (entry != state.entries.end()) clock.next(!not_starting(entry->second));
+    if (const Entry* entry = state_entry(state, start.entry)) clock.next(!not_starting(*entry));
   }
   return *clock.next(true);
 }
@@ -213,8 +212,7 @@ StartListRows build_start_list(const ShowState& state, std::string_view class_id
     starts.reserve(held->second.size());
     result.starts_by_entry.reserve(held->second.size());
     for (const Start& start : held->second) {
-      const auto entry = state.entries.find(start.entry);
-      const Entry* found = entry != state.entries.end() ? &entry->second : nullptr;
+      const Entry* found = state_entry(state, start.entry);
       result.starts_by_entry.emplace_back(start.entry, found);
       if (found != nullptr) starts.push_back(HeldStart{start, found});
     }

@@ -8,15 +8,10 @@ namespace corvano::show {
 
 namespace {
 
-const Entry* find_entry(const ShowState& state, std::uint64_t id) {
-  const auto it = state.entries.find(id);
-  return it == state.entries.end() ? nullptr : &it->second;
-}
-
 // The place of the entry's team in the class's team list; the list's length
 // for an entry without a listed team.
 std::size_t team_place(const ShowState& state, const Class& cls, std::uint64_t entry_id) {
-  const Entry* entry = find_entry(state, entry_id);
+  const Entry* entry = state_entry(state, entry_id);
   if (entry == nullptr || !entry->team) return cls.teams.size();
   const auto it = std::ranges::find(cls.teams, *entry->team);
   return static_cast<std::size_t>(it - cls.teams.begin());
@@ -66,7 +61,7 @@ bool compare_by_team(const Start& a, const Start& b, const ShowState& state, con
 }
 
 StartNameKey start_name_key(std::uint64_t entry_id, const ShowState& state) {
-  const Entry* entry = find_entry(state, entry_id);
+  const Entry* entry = state_entry(state, entry_id);
   if (entry == nullptr) return StartNameKey{};
   return start_name_key(*entry, state);
 }
@@ -78,9 +73,9 @@ StartNameKey start_name_key(const Entry& held, const ShowState& state) {
   if (entry->rider_on_entry) {
     key.last_name = entry->rider_on_entry->last_name;
     key.first_name = entry->rider_on_entry->first_name;
-  } else if (const auto person = state.persons.find(entry->rider); person != state.persons.end()) {
-    key.last_name = person->second.last_name;
-    key.first_name = person->second.first_name;
+  } else if (const Person* person = state_person(state, entry->rider)) {
+    key.last_name = person->last_name;
+    key.first_name = person->first_name;
   }
   key.horse = start_horse_name(*entry, state);
   return key;
