@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "corvano/base/utf8.hpp"
+
 namespace corvano::show {
 
 namespace {
@@ -63,6 +65,36 @@ EntryTexts EntryTexts::of(const Entry& entry) {
   items[static_cast<std::size_t>(Item::Turnout)] =
       text_or_count(entry.record, "fahren_gespann", turnout);
   items[static_cast<std::size_t>(Item::Width)] = text_or_count(entry.record, "wagenbreite", width);
+  const auto set = [&items](Item item, std::string_view text) {
+    items[static_cast<std::size_t>(item)] = text;
+  };
+  std::string name;
+  std::string sort;
+  if (entry.rider_on_entry) {
+    const RiderOnEntry& rider = *entry.rider_on_entry;
+    name.append(rider.first_name).append(" ").append(rider.last_name);
+    sort.append(rider.last_name).append(" ").append(rider.first_name);
+    set(Item::RiderName, base::trim_white_space(name));
+    set(Item::RiderClub, rider.club);
+    set(Item::RiderTown, rider.town);
+    set(Item::RiderSort, sort);
+  }
+  set(Item::Status, entry.fed_status);
+  set(Item::Comment, entry.comment);
+  // Each decimal as lists show it, without trailing zeros.
+  std::array<std::string, 4> decimals;
+  const std::array<std::pair<Item, const std::optional<Decimal>*>, 4> decimal_items = {{
+      {Item::Fee, &entry.fee_paid},
+      {Item::PointsPair, &entry.winning_points.pair},
+      {Item::PointsHorse, &entry.winning_points.horse},
+      {Item::PointsRider, &entry.winning_points.rider},
+  }};
+  for (std::size_t i = 0; i < decimal_items.size(); ++i) {
+    const auto& [item, value] = decimal_items[i];
+    if (!*value) continue;
+    decimals[i] = base::trim_trailing_zeros(**value).to_string();
+    set(item, decimals[i]);
+  }
   EntryTexts texts;
   std::size_t size = 0;
   for (const auto& item : items) size += item ? item->size() : 0;
@@ -70,7 +102,7 @@ EntryTexts EntryTexts::of(const Entry& entry) {
   for (std::size_t i = 0; i < kItems; ++i) {
     texts.begins_[i] = static_cast<std::uint32_t>(texts.text_.size());
     if (!items[i]) continue;
-    texts.present_ = static_cast<std::uint16_t>(texts.present_ | (1u << i));
+    texts.present_ |= 1u << i;
     texts.text_.append(*items[i]);
   }
   texts.begins_[kItems] = static_cast<std::uint32_t>(texts.text_.size());

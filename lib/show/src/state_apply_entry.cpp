@@ -40,8 +40,7 @@ Refusal apply_change(ShowState& state, const Operation&, EntryEdited& change) {
   if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
   const std::uint64_t published = held->second.published;
   apply_entry_edit(held->second, change.edit);
-  // Only the horse part and its phases change the records the texts come from.
-  if (change.edit.horse || change.edit.horse_phases) derive_entry_texts(held->second);
+  derive_entry_texts(held->second);
   move_entry_index(state, held->first, published, held->second.published);
   return std::nullopt;
 }
@@ -80,6 +79,7 @@ Refusal apply_address(ShowState& state, AddressSet& change,
   const auto set_town = [&change](Entry& entry) {
     if (entry.rider == change.person && entry.rider_on_entry) {
       entry.rider_on_entry->town = change.town;
+      derive_entry_texts(entry);
     }
   };
   if (candidates) {

@@ -43,36 +43,6 @@ void put_count(StartLineDetails& more, Key key, Number value) {
   more.put_plain(key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-// The texts of the decimals a list's lines show without trailing zeros, each
-// made once for the many lines that show the same fee or points.
-class DecimalTexts {
- public:
-  // Valid until the next call.
-  std::string_view of(const base::Decimal& value) {
-    for (const auto& [held, text] : texts_) {
-      if (held.identical(value)) return text;
-    }
-    std::pair<base::Decimal, std::string> made{value, base::trim_trailing_zeros(value).to_string()};
-    if (texts_.size() < kHeld) {
-      texts_.push_back(std::move(made));
-      return texts_.back().second;
-    }
-    std::pair<base::Decimal, std::string>& replaced = texts_[next_++ % kHeld];
-    replaced = std::move(made);
-    return replaced.second;
-  }
-
- private:
-  static constexpr std::size_t kHeld = 8;
-  std::vector<std::pair<base::Decimal, std::string>> texts_;
-  std::size_t next_ = 0;
-};
-
-void put_decimal(StartLineDetails& more, Key key, const std::optional<base::Decimal>& value,
-                 DecimalTexts& texts) {
-  if (value) more.put_plain(key, texts.of(*value));
-}
-
 constexpr std::array<std::string_view, StartLineDetails::kKeys> kDetailNames = {
     "breeder",     "dam",     "dam_sire", "fee",          "horse_id",    "level",        "licence",
     "nationality", "note",    "owner",    "points_horse", "points_pair", "points_rider", "pony",
@@ -95,25 +65,27 @@ constexpr std::array<std::pair<TextItem, Key>, 9> kRecordDetails = {{
     {TextItem::Width, Key::Width},
 }};
 
-// The show's person of the entry's rider; none when it holds none.
-const show::Person* registered_person(const ShowState& state, const show::Entry& entry) {
-  const auto person = state.persons.find(entry.rider);
-  return person == state.persons.end() ? nullptr : &person->second;
-}
+// The texts the entry's own fields give as they stand, and their details.
+constexpr std::array<std::pair<TextItem, Key>, 4> kDecimalDetails = {{
+    {TextItem::PointsPair, Key::PointsPair},
+    {TextItem::PointsHorse, Key::PointsHorse},
+    {TextItem::PointsRider, Key::PointsRider},
+    {TextItem::Fee, Key::Fee},
+}};
 
 // Puts the details of `start_line_details` into `more`, `registered` the
-// rider's person (`registered_person`), `texts` the entry's texts
+// rider's person (`show::state_person`), `texts` the entry's texts
 // (`show::entry_texts`).
 void fill_details(const ShowState& state, const show::Entry& entry, const show::Person* registered,
-                  const show::EntryTexts& texts, DecimalTexts& decimals, StartLineDetails& more) {
+                  const show::EntryTexts& texts, StartLineDetails& more) {
   if (registered != nullptr) {
     more.put(Key::Licence, registered->licences);
     more.put(Key::Nationality, registered->nationality);
     more.put(Key::Youth, registered->youth);
   }
-  if (entry.rider_on_entry) {
-    more.put_joined(Key::RiderSort, entry.rider_on_entry->last_name,
-                    entry.rider_on_entry->first_name);
+  // The rider named on the entry, else the person.
+  if (const auto sort = texts.find(TextItem::RiderSort)) {
+    more.put(Key::RiderSort, *sort);
   } else if (registered != nullptr) {
     more.put_joined(Key::RiderSort, registered->last_name, registered->first_name);
   }
@@ -128,11 +100,10 @@ void fill_details(const ShowState& state, const show::Entry& entry, const show::
     if (const auto text = texts.find(item)) more.put(key, *text);
   }
   if (entry.stage) put_count(more, Key::Level, *entry.stage);
-  put_decimal(more, Key::PointsPair, entry.winning_points.pair, decimals);
-  put_decimal(more, Key::PointsHorse, entry.winning_points.horse, decimals);
-  put_decimal(more, Key::PointsRider, entry.winning_points.rider, decimals);
-  put_decimal(more, Key::Fee, entry.fee_paid, decimals);
-  more.put(Key::Status, entry.fed_status);
+  for (const auto& [item, key] : kDecimalDetails) {
+    if (const auto text = texts.find(item)) more.put_plain(key, *text);
+  }
+  if (const auto status = texts.find(TextItem::Status)) more.put(Key::Status, *status);
   if (entry.team) {
     const auto team = state.teams.find(*entry.team);
     if (team != state.teams.end()) more.put(Key::Team, team->second.name);
@@ -141,7 +112,9 @@ void fill_details(const ShowState& state, const show::Entry& entry, const show::
   if (note != state.notes.end()) {
     more.put(Key::Remark, without_removed_placeholder(note->second.remarks));
   }
-  more.put(Key::Note, without_removed_placeholder(entry.comment));
+  if (const auto comment = texts.find(TextItem::Comment)) {
+    more.put(Key::Note, without_removed_placeholder(*comment));
+  }
 }
 
 // Of each team with an entry off the waiting list: whether every such entry
@@ -189,7 +162,6 @@ struct LineContext {
   const std::map<std::uint64_t, CarriedValue>& carried;
   // Filled when the list has team lines.
   const std::map<std::string_view, bool>& teams_not_starting;
-  DecimalTexts& decimals;
 };
 
 std::optional<std::string> time_text(const std::optional<show::TimeOfDay>& time) {
@@ -217,7 +189,16 @@ void fill_starter(const show::StartListRow::Starter& line, const show::Entry& en
     starter.start_number = start->start_number;
   }
   starter.time = time_text(line.time);
-  fill_rider_display(context.state, entry, starter.rider, starter.club, &starter.town);
+  show::EntryTexts fresh;
+  const show::EntryTexts& texts = show::entry_texts(entry, fresh);
+  if (const auto name = texts.find(show::EntryTexts::Item::RiderName)) {
+    // The rider named on the entry, as `fill_rider_display` shows it.
+    starter.rider = *name;
+    starter.club = texts.find(show::EntryTexts::Item::RiderClub).value_or("");
+    starter.town = texts.find(show::EntryTexts::Item::RiderTown).value_or("");
+  } else {
+    fill_rider_display(entry, registered, starter.rider, starter.club, &starter.town);
+  }
   starter.not_starting = entry.status == show::EntryStatus::NotStarting;
   starter.hors_concours = entry.hors_concours;
   starter.carried.reset();
@@ -227,10 +208,8 @@ void fill_starter(const show::StartListRow::Starter& line, const show::Entry& en
     starter.carried = carried->second.carried;
     starter.carried_out = !carried->second.counts;
   }
-  show::EntryTexts fresh;
-  const show::EntryTexts& texts = show::entry_texts(entry, fresh);
   starter.more.clear();
-  fill_details(context.state, entry, registered, texts, context.decimals, starter.more);
+  fill_details(context.state, entry, registered, texts, starter.more);
   // As `horse_name`: the guest horse, the first horse record's name text,
   // the registered horse.
   starter.horse.clear();
@@ -256,7 +235,7 @@ void add_line(const show::StartListRow& row, const LineContext& context,
       if (entry == nullptr) return;
       StartLine::Starter& starter = lines.emplace_back().value.emplace<StartLine::Starter>();
       starter.more.reserve(128);
-      fill_starter(line, *entry, registered_person(context.state, *entry), context, starter);
+      fill_starter(line, *entry, show::state_person(context.state, entry->rider), context, starter);
     }
     void operator()(const show::StartListRow::TeamHeading& line) const {
       StartLine::Team& team = lines.emplace_back().value.emplace<StartLine::Team>();
@@ -438,10 +417,9 @@ bool StartLineDetails::operator==(const StartLineDetails& other) const {
 StartLineDetails start_line_details(const ShowState& state, const show::Entry& entry) {
   StartLineDetails more;
   more.reserve(128);
-  DecimalTexts decimals;
   show::EntryTexts fresh;
-  fill_details(state, entry, registered_person(state, entry), show::entry_texts(entry, fresh),
-               decimals, more);
+  fill_details(state, entry, show::state_person(state, entry.rider),
+               show::entry_texts(entry, fresh), more);
   return more;
 }
 
@@ -515,47 +493,65 @@ const show::Entry* held_entry(const std::vector<show::StartListRow>& rows, std::
   return line != nullptr ? line->held : nullptr;
 }
 
-// The show's person of each rider line's rider (none for other lines and
-// riders it does not hold), found along the riders' ids: a few steps from
-// one to the next instead of a search each, a search after a longer gap.
-std::vector<const show::Person*> registered_persons(const ShowState& state,
-                                                    const std::vector<show::StartListRow>& rows) {
-  std::vector<std::pair<std::uint64_t, std::size_t>> riders;
-  riders.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const auto* line = std::get_if<show::StartListRow::Starter>(&rows[i].value);
-    if (line == nullptr) continue;
-    if (const show::Entry* entry = line_entry(*line, state)) riders.emplace_back(entry->rider, i);
+// The lines are made in start order while their entries, texts and persons
+// lie scattered in memory, and waiting for each in turn is much of a line's
+// time. Before line `i` is made, the processor is asked to fetch the fields a
+// line reads of the entry of a line further on, and, for a nearer line
+// (whose entry it fetched before), the entry's texts and its rider's person,
+// found then and kept until its line is made.
+class LinesAhead {
+ public:
+  LinesAhead(const ShowState& state, const std::vector<show::StartListRow>& rows)
+      : state_(state), rows_(rows) {
+    for (std::size_t i = 0; i < kPersonAhead; ++i) look_up(i);
   }
-  std::ranges::sort(riders);
-  std::vector<const show::Person*> persons(rows.size(), nullptr);
-  constexpr int kSteps = 8;
-  auto at = state.persons.begin();
-  for (const auto& [rider, i] : riders) {
-    int steps = 0;
-    while (at != state.persons.end() && at->first < rider && steps++ < kSteps) ++at;
-    if (at != state.persons.end() && at->first < rider) at = state.persons.lower_bound(rider);
-    if (at != state.persons.end() && at->first == rider) persons[i] = &at->second;
-  }
-  return persons;
-}
 
-// The lines are made in start order while their entries lie scattered in
-// memory, and waiting for each entry and its texts in turn is
-// much of a line's time: before line `i` is made, the processor is asked to
-// fetch the entry of a line further on, and the texts of a nearer one (whose
-// entry it fetched before).
-void fetch_ahead(const std::vector<show::StartListRow>& rows, std::size_t i) {
-  constexpr std::size_t kEntryAhead = 4;
-  constexpr std::size_t kTextsAhead = 2;
-  if (const show::Entry* entry = held_entry(rows, i + kEntryAhead)) {
-    const char* bytes = reinterpret_cast<const char*>(entry);
-    for (std::size_t at = 0; at < sizeof(show::Entry); at += 64) __builtin_prefetch(bytes + at);
+  // Asks for the lines ahead of line `i`, before it is made.
+  void advance(std::size_t i) {
+    if (const show::Entry* ahead = held_entry(rows_, i + kEntryAhead)) {
+      const char* begin = reinterpret_cast<const char*>(ahead);
+      const char* end = reinterpret_cast<const char*>(&ahead->published);
+      for (const char* at = begin; at < end; at += 64) __builtin_prefetch(at);
+      __builtin_prefetch(end - 1);
+    }
+    look_up(i + kPersonAhead);
   }
-  if (const show::Entry* entry = held_entry(rows, i + kTextsAhead)) {
-    __builtin_prefetch(entry->texts.storage());
+
+  // The person of line `i`'s entry (`show::state_person` of its rider).
+  const show::Person* person(std::size_t i, const show::Entry& entry) const {
+    const Found& found = found_[i % kSlots];
+    if (found.entry == &entry) return found.person;
+    return show::state_person(state_, entry.rider);
   }
-}
+
+ private:
+  static constexpr std::size_t kEntryAhead = 4;
+  static constexpr std::size_t kPersonAhead = 2;
+  static constexpr std::size_t kSlots = 4;
+  struct Found {
+    const show::Entry* entry = nullptr;
+    const show::Person* person = nullptr;
+  };
+
+  void look_up(std::size_t i) {
+    Found& found = found_[i % kSlots];
+    found = Found{};
+    const show::Entry* entry = held_entry(rows_, i);
+    if (entry == nullptr) return;
+    const char* texts = entry->texts.storage();
+    __builtin_prefetch(texts);
+    __builtin_prefetch(texts + 64);
+    found = Found{entry, show::state_person(state_, entry->rider)};
+    if (found.person != nullptr) {
+      const char* bytes = reinterpret_cast<const char*>(found.person);
+      for (std::size_t at = 0; at < sizeof(show::Person); at += 64) __builtin_prefetch(bytes + at);
+    }
+  }
+
+  const ShowState& state_;
+  const std::vector<show::StartListRow>& rows_;
+  std::array<Found, kSlots> found_{};
+};
 
 // A start list's view with its lines still to be made, and what they are
 // made from.
@@ -642,9 +638,7 @@ PreparedView prepare_view(const ShowState& state, std::string_view class_id, boo
 StartListView build_start_list_view(const ShowState& state, std::string_view class_id,
                                     bool as_built) {
   PreparedView prepared = prepare_view(state, class_id, as_built);
-  DecimalTexts decimals;
-  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting,
-                            decimals};
+  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting};
   StartListView& view = prepared.view;
   view.lines.reserve(prepared.built.rows.size());
   for (const show::StartListRow& row : prepared.built.rows) add_line(row, context, view.lines);
@@ -653,9 +647,7 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
 
 std::string start_list_view_text(const ShowState& state, std::string_view class_id) {
   const PreparedView prepared = prepare_view(state, class_id, false);
-  DecimalTexts decimals;
-  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting,
-                            decimals};
+  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting};
   // The view's text with no lines, the lines' text written in their place:
   // keys never hold that text and string values hold it only escaped.
   const std::string bare = base::json::to_value_text(prepared.view);
@@ -676,14 +668,14 @@ std::string start_list_view_text(const ShowState& state, std::string_view class_
     first = false;
   };
   const std::vector<show::StartListRow>& rows = prepared.built.rows;
-  const std::vector<const show::Person*> persons = registered_persons(state, rows);
+  LinesAhead ahead(state, rows);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    fetch_ahead(rows, i);
+    ahead.advance(i);
     const show::StartListRow& row = rows[i];
     if (const auto* line = std::get_if<show::StartListRow::Starter>(&row.value)) {
       const show::Entry* entry = line_entry(*line, state);
       if (entry == nullptr) continue;
-      fill_starter(*line, *entry, persons[i], context, starter);
+      fill_starter(*line, *entry, ahead.person(i, *entry), context, starter);
       separate();
       append_start_line_text(out, starter);
       continue;

@@ -36,11 +36,13 @@ struct RiderOnEntry {
 
 struct Entry;
 
-// Texts that lists show of an entry and take from its own federation
-// records: members of its first horse record and of `record`. Read through
+// Texts that lists show of an entry and take from the entry alone: members
+// of its first horse record and of `record`, the rider named on it, its
+// status and comment, and its fee and points as texts. Read through
 // `entry_texts`, which derives them afresh when the entry holds none; the
-// show's state keeps them with each entry it stores or edits, so that a line
-// reads one block of text instead of searching the records' JSON objects.
+// show's state keeps them with each entry it stores or changes, so that a
+// line reads one block of text instead of the entry's scattered fields and
+// the records' JSON objects.
 class EntryTexts {
  public:
   enum class Item : std::uint8_t {
@@ -55,8 +57,22 @@ class EntryTexts {
     HorseName,    // "pferdename", even an empty text
     Turnout,      // the record's "fahren_gespann": a text, or a whole number >= 0
     Width,        // the record's "wagenbreite", the same
+    // Of the rider named on the entry (none when it names none): first and
+    // last name joined by a blank and trimmed, club, town, and last and
+    // first name joined by a blank.
+    RiderName,
+    RiderClub,
+    RiderTown,
+    RiderSort,
+    Status,      // `fed_status`
+    Comment,     // `comment`
+    Fee,         // `fee_paid` without trailing zeros
+    PointsPair,  // the winning points, the same
+    PointsHorse,
+    PointsRider,
   };
-  static constexpr std::size_t kItems = 11;
+  static constexpr std::size_t kItems = 21;
+  static_assert(static_cast<std::size_t>(Item::PointsRider) + 1 == kItems);
 
   // Derives the texts of the entry's records.
   static EntryTexts of(const Entry& entry);
@@ -68,6 +84,8 @@ class EntryTexts {
     if ((present_ & (1u << i)) == 0) return std::nullopt;
     return std::string_view(text_).substr(begins_[i], begins_[i + 1] - begins_[i]);
   }
+  // Whether the item is there.
+  bool has(Item item) const { return (present_ & (1u << static_cast<std::size_t>(item))) != 0; }
   // Where the texts lie, for a reader that asks for them ahead.
   const char* storage() const { return text_.data(); }
   friend bool operator==(const EntryTexts&, const EntryTexts&) = default;
@@ -75,41 +93,43 @@ class EntryTexts {
  private:
   std::string text_;
   std::array<std::uint32_t, kItems + 1> begins_{};
-  std::uint16_t present_ = 0;
+  std::uint32_t present_ = 0;
   bool derived_ = false;
 };
 
+// The fields a list's line reads come first, beside the derived texts, so
+// that a line finds them in few cache lines of the entry.
 struct Entry {
   std::uint64_t id = 0;
-  std::uint64_t published = 0;
   std::uint64_t rider = 0;
-  std::optional<std::uint64_t> horse;
-  std::optional<std::string> guest_horse;
   EntryStatus status = EntryStatus::Entered;
   bool hors_concours = false;
+  bool waiting_list = false;
+  bool organiser_place = false;
+  bool rider_changed = false;
+  std::optional<std::uint64_t> horse;
+  std::optional<std::int64_t> stage;
+  std::optional<std::string> guest_horse;
   std::optional<std::string> team;
+  // Derived from the entry's other fields by the state that holds the entry
+  // (`derive_entry_texts`); not part of the entry's JSON form.
+  EntryTexts texts;
+  std::uint64_t published = 0;
   std::optional<std::uint32_t> programme;
+  std::optional<RiderOnEntry> rider_on_entry;
+  std::string fed_status;
+  std::string comment;
+  std::optional<Decimal> fee_paid;
+  WinningPoints winning_points;
   // One raw federation object per horse named on the entry.
   std::vector<nlohmann::json> horses_on_entry;
-  std::optional<std::int64_t> stage;
-  std::optional<RiderOnEntry> rider_on_entry;
-  bool waiting_list = false;
-  std::optional<Decimal> fee_paid;
-  bool organiser_place = false;
-  std::string fed_status;
   std::optional<std::uint64_t> entered_by;
   std::vector<std::uint64_t> other_horses;
-  WinningPoints winning_points;
   std::optional<std::string> fed_changed_at;
-  bool rider_changed = false;
-  std::string comment;
   nlohmann::json record;
-  // Derived from `horses_on_entry` and `record` by the state that holds the
-  // entry (`derive_entry_texts`); not part of the entry's JSON form.
-  EntryTexts texts;
 };
 
-// Derives the entry's `texts` from its records anew.
+// Derives the entry's `texts` from its fields anew.
 void derive_entry_texts(Entry& entry);
 
 // The entry's texts: those it holds when derived, else derived into `fresh`.
