@@ -162,8 +162,13 @@ std::vector<ClassEntry> class_result_entries(const ShowState& state, const std::
   std::vector<ClassEntry> entries;
   entries.reserve(found.size());
   for (const auto& [id, result] : found) {
-    if (const auto entry = state.entries.find(id); entry != state.entries.end()) {
-      entries.push_back({&entry->second, result});
+    if (const Entry* entry = state_entry(state, id)) {
+      // What the rows read of the entry and of its result is fetched while
+      // the next entries are found.
+      __builtin_prefetch(&entry->status);
+      __builtin_prefetch(&entry->team);
+      __builtin_prefetch(result->block.items().data());
+      entries.push_back({entry, result});
     }
   }
   return entries;
@@ -260,6 +265,11 @@ RankedClassWithRows rank_class_results_with_rows(const ShowState& state,
   out.rows = class_result_rows(state, ranked.id, entry_starters, &out.entries);
   options.starter_count = starter_count_of(state, ranked.id, out.rows, entry_starters);
   out.ranked = rank_class(out.rows, options);
+  // The rows of single jumping riders are let go while the ranking has just
+  // read them: nothing reads them after their ranking.
+  if (auto* jumping = std::get_if<RankingInput::Jumping>(&out.rows.value)) {
+    std::vector<scoring::JumpingEntry>().swap(jumping->rows);
+  }
   return out;
 }
 

@@ -36,6 +36,11 @@ void set_reason(const ShowState& state, const std::optional<std::uint32_t>& out,
   row.reason_kind = static_cast<std::uint8_t>(kind);
 }
 
+std::string read_horse_name(const void* state, const void* entry) {
+  return horse_name(*static_cast<const ShowState*>(state), *static_cast<const Entry*>(entry))
+      .value_or("");
+}
+
 // One jumping row per class entry, with the entry's team beside it.
 struct JumpingRow {
   std::optional<std::string> team;
@@ -47,7 +52,7 @@ void fill_jumping_entry(const ShowState& state, const Class& cls, const ClassEnt
                         scoring::JumpingEntry& row) {
   row.id = std::to_string(entry.entry->id);
   // The horse's name is read only if the ranking orders by it.
-  row.read_name = [&state, held = entry.entry] { return horse_name(state, *held).value_or(""); };
+  row.read_name = {read_horse_name, &state, entry.entry};
   set_reason(state, entry.result->out, row);
   // The result's values are read where the state holds them; only a time
   // penalty to add makes a copy.
@@ -58,6 +63,7 @@ void fill_jumping_entry(const ShowState& state, const Class& cls, const ClassEnt
     row.values = scoring::jumping_initial_round_values(values, max_time, penalties);
   } else {
     row.held_values = &values;
+    row.held_block = entry.result->values_block();
   }
 }
 
@@ -98,6 +104,7 @@ std::vector<scoring::JumpingTeam> team_result_groups(const ShowState& state, con
     row.name = group.name;
     set_reason(state, it->second.out, row);
     row.held_values = &it->second.values;
+    row.held_block = it->second.values_block();
     group.members.push_back(std::move(row));
     teams.push_back(std::move(group));
   }

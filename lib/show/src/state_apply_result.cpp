@@ -149,6 +149,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, ResultEdited&
       record.values.erase(value);
     }
   }
+  record.derive_block();
   return std::nullopt;
 }
 

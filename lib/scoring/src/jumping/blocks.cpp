@@ -98,20 +98,42 @@ TableFields::TableFields(const JumpingTable& table) {
   }
 }
 
-void TableFields::read(const JumpingValues& values, Found& found) const {
+template <typename Values, typename Field>
+void TableFields::read_sorted(const Values& values, Found& found, Field&& field) const {
   // Both are in byte order: one walk, which stops at the last name.
   found.assign(names_.size(), nullptr);
   auto value = values.begin();
   for (std::size_t i = 0; i < names_.size() && value != values.end();) {
-    const int order = std::string_view(value->first).compare(names_[i]);
+    const auto [name, held] = field(*value);
+    const int order = name.compare(names_[i]);
     if (order < 0) {
       ++value;
     } else if (order > 0) {
       ++i;
     } else {
-      found[i++] = &value->second;
+      found[i++] = held;
       ++value;
     }
+  }
+}
+
+void TableFields::read(const JumpingValues& values, Found& found) const {
+  read_sorted(values, found, [](const auto& value) {
+    return std::pair{std::string_view(value.first), &value.second};
+  });
+}
+
+void TableFields::read(const ValuesBlock& values, Found& found) const {
+  read_sorted(values.items(), found, [](const ValuesBlock::Item& item) {
+    return std::pair{item.field(), &item.value};
+  });
+}
+
+void TableFields::read(const JumpingEntry& entry, Found& found) const {
+  if (entry.held_block != nullptr) {
+    read(*entry.held_block, found);
+  } else {
+    read(entry.result_values(), found);
   }
 }
 

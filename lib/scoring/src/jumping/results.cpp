@@ -201,7 +201,7 @@ std::vector<JumpingResultRow> round_results(const JumpingTable& table,
   rows.reserve(entries.size());
   std::vector<const JumpingEntry*> unranked;
   for (const auto& entry : entries) {
-    fields.read(entry.result_values(), found);
+    fields.read(entry, found);
     if (auto row = jumping::build_row(fields, table.blocks.size(), jump_offs, entry, found,
                                       jump_off_results)) {
       rows.push_back(*row);

@@ -72,6 +72,9 @@ class TableFields {
   // A starter's value of each field name, none where it has no value.
   using Found = std::vector<const Decimal*>;
   void read(const JumpingValues& values, Found& found) const;
+  void read(const ValuesBlock& values, Found& found) const;
+  // From the entry's block when it has one, else from its values.
+  void read(const JumpingEntry& entry, Found& found) const;
 
   // As `block_reached`, `sum_penalty_fields`, `sum_time_fields` and
   // `block_value` of block `block`.
@@ -83,6 +86,11 @@ class TableFields {
   bool has_penalties(std::size_t block) const;
 
  private:
+  // Reads values in byte order of their names; `field` gives a value's name
+  // and the value.
+  template <typename Values, typename Field>
+  void read_sorted(const Values& values, Found& found, Field&& field) const;
+
   struct Block {
     // The defined fields that must have a value (in a `prog` block its time
     // fields may be missing).

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "corvano/base/decimal.hpp"
 #include "corvano/scoring/jumping_table.hpp"
 #include "corvano/scoring/ranking.hpp"
+#include "corvano/scoring/values_block.hpp"
 
 namespace corvano::scoring {
 
@@ -30,24 +30,41 @@ enum : std::uint8_t {
   kNoReason = 4,
 };
 
+// Reads a starter's name from what its holder keeps (two pointers handed
+// back to `read`); nothing to free, so that rows holding one are cheap to
+// destroy.
+struct NameReader {
+  std::string (*read)(const void* first, const void* second) = nullptr;
+  const void* first = nullptr;
+  const void* second = nullptr;
+
+  explicit operator bool() const { return read != nullptr; }
+  std::string operator()() const { return read(first, second); }
+};
+
 // One starter: a rider with a horse, or a team.
 struct JumpingEntry {
+  // The members that are freed come first, side by side, so that
+  // destroying many rows reads few lines of each.
   std::string id;
   // Orders starters of equal standing.
   std::string name;
+  // The starter's values when the entry holds them itself.
+  JumpingValues values;
   // Gives the name in place of `name` when the entry is given one: the
   // ranking reads it only for starters of equal standing and those without
   // a place.
-  std::function<std::string()> read_name;
+  NameReader read_name;
   // The order of the withdrawal reason among the reasons (with a reason only).
   std::uint32_t reason_order = 0;
   std::uint8_t reason_kind = kNoReason;
-  // The starter's values when the entry holds them itself.
-  JumpingValues values;
   // Values held elsewhere (a result of the show) that the ranking reads in
   // place of `values`, so that they need not be copied; they must stay
   // unchanged while the entry is ranked.
   const JumpingValues* held_values = nullptr;
+  // The same values laid out in one block, when the holder keeps one: the
+  // round ranking reads it in place of the map.
+  const ValuesBlock* held_block = nullptr;
 
   bool has_reason() const { return reason_kind != kNoReason; }
   // The name the ranking orders by.

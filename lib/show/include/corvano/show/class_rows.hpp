@@ -74,7 +74,9 @@ RankedClass rank_class_results(const ShowState& state, const std::string& class_
 
 // The class's ranking with the rows it was ranked from (those of the cones
 // phase for a team driving class ranked there), for a caller that reads
-// both: the rows are built once.
+// both: the rows are built once. The rows of a class of single jumping
+// riders come back empty, their table kept: nothing is read of them once
+// ranked.
 struct RankedClassWithRows {
   RankingInput rows;
   RankedClass ranked;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <compare>
 #include <cstdint>
 #include <initializer_list>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "corvano/base/decimal.hpp"
+#include "corvano/scoring/values_block.hpp"
 #include "corvano/show/change.hpp"
 #include "corvano/show/model.hpp"
 
@@ -116,8 +118,27 @@ struct LastWriter {
 
 // An entered result of a rider or of a team.
 struct ResultRecord {
+  ResultRecord() = default;
+  ResultRecord(std::optional<std::uint32_t> out, std::map<std::string, Decimal> values)
+      : out(out), block(values), values(std::move(values)) {}
+
   std::optional<std::uint32_t> out;
+  // `values` laid out in one block for the rankings: made with the record
+  // and made anew by every change of the state that changes `values`
+  // (`derive_block`). Kept before `values`, beside `out`, so that a ranking
+  // reads the record's first lines only.
+  scoring::ValuesBlock block;
   std::map<std::string, Decimal> values;
+
+  void derive_block() { block.assign(values); }
+  // The block, when it holds the values: a record made empty whose values
+  // were put in by hand, or whose names are too long for a block, has
+  // none.
+  const scoring::ValuesBlock* values_block() const {
+    if (block.size() == 0 && !values.empty()) return nullptr;
+    assert(block.holds(values));
+    return &block;
+  }
 };
 
 // Who last sent one kind of data to the federation.
