@@ -204,36 +204,29 @@ ClassRow class_row_of_ranking(const ShowState& state, const ClassRanking& ranked
                                  detail::count_class_row(state, cls, *ranked.ranking.entries));
 }
 
-// The records of each ranked row, by the row's place, from the class's
-// entries the rows were read from: an entry not among them has no result.
-std::vector<RowRecords> records_of_rows(const ShowState& state,
-                                        const std::vector<show::ClassRowRecords>& entries,
-                                        const std::vector<show::RankedRow>& rows) {
-  std::vector<RowRecords> records(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].team) continue;
-    const auto id = show::entry_id_of_text(rows[i].id);
-    if (!id) continue;
-    RowRecords& row = records[i];
-    row.result_known = true;
-    const auto read = std::ranges::lower_bound(entries, *id, {}, &show::ClassRowRecords::id);
-    if (read != entries.end() && read->id == *id) {
-      row.entry = read->entry;
-      row.result = read->result;
-    } else if (const show::Entry* entry = show::state_entry(state, *id)) {
-      row.entry = entry;
-    } else {
-      row.result_known = false;
-    }
+// The records of a ranked row from the class's entries the rows were read
+// from: an entry not among them has no result.
+void locate_records(const ShowState& state, const std::vector<show::ClassRowRecords>& entries,
+                    const show::RankedRow& row, RowRecords& records) {
+  if (row.team) return;
+  const auto id = show::entry_id_of_text(row.id);
+  if (!id) return;
+  records.result_known = true;
+  const auto read = std::ranges::lower_bound(entries, *id, {}, &show::ClassRowRecords::id);
+  if (read != entries.end() && read->id == *id) {
+    records.entry = read->entry;
+    records.result = read->result;
+  } else if (const show::Entry* entry = show::state_entry(state, *id)) {
+    records.entry = entry;
+  } else {
+    records.result_known = false;
   }
-  return records;
 }
 
 // The same found in the state: the rows' entry ids in ascending order walk
 // the entries and the class's results once.
-std::vector<RowRecords> records_of_rows(const ShowState& state, const std::string& class_id,
-                                        const std::vector<show::RankedRow>& rows) {
-  std::vector<RowRecords> records(rows.size());
+void records_of_rows(const ShowState& state, const std::string& class_id,
+                     const std::vector<show::RankedRow>& rows, std::vector<RowRecords>& records) {
   std::vector<std::pair<std::uint64_t, std::size_t>> ids;
   ids.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -250,7 +243,6 @@ std::vector<RowRecords> records_of_rows(const ShowState& state, const std::strin
     row.result = results.result(id);
     row.result_known = true;
   }
-  return records;
 }
 
 // A line's records are fetched some lines ahead of their turn, so that the
@@ -305,23 +297,40 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
   const show::RankingInput& input = ranking.rows;
   const bool teams = std::ranges::any_of(ranked.rows, &show::RankedRow::team);
   const bool ranks_hidden = is_team_kind(input);
-  std::vector<RowRecords> records = ranking.entries
-                                        ? records_of_rows(state, *ranking.entries, ranked.rows)
-                                        : records_of_rows(state, id, ranked.rows);
+  const std::size_t count = ranked.rows.size();
+  std::vector<RowRecords> records(count);
   const auto fill = [&](const show::RankedRow& row) {
     fill_line(line, row, records[static_cast<std::size_t>(&row - ranked.rows.data())], state, id,
               &cls, ranks_hidden);
   };
-  if (!teams) {
-    const std::size_t count = records.size();
-    for (std::size_t i = 0; i < kEntryAhead && i < count; ++i) prefetch_entry(records[i]);
+  if (!teams && ranking.entries) {
+    // Each row's records are found when they are first fetched.
+    const auto locate = [&](std::size_t i) {
+      locate_records(state, *ranking.entries, ranked.rows[i], records[i]);
+      prefetch_entry(records[i]);
+    };
+    for (std::size_t i = 0; i < kEntryAhead && i < count; ++i) locate(i);
     for (std::size_t i = 0; i < kRiderAhead && i < count; ++i) {
       read_rider_ahead(state, id, cls, records[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {
-      if (i + kEntryAhead < count) prefetch_entry(records[i + kEntryAhead]);
+      if (i + kEntryAhead < count) locate(i + kEntryAhead);
       if (i + kRiderAhead < count) read_rider_ahead(state, id, cls, records[i + kRiderAhead]);
       if (i + kNamesAhead < count) prefetch_names(records[i + kNamesAhead]);
+      fill(ranked.rows[i]);
+      take(line);
+    }
+    return;
+  }
+  if (ranking.entries) {
+    for (std::size_t i = 0; i < count; ++i) {
+      locate_records(state, *ranking.entries, ranked.rows[i], records[i]);
+    }
+  } else {
+    records_of_rows(state, id, ranked.rows, records);
+  }
+  if (!teams) {
+    for (std::size_t i = 0; i < count; ++i) {
       fill(ranked.rows[i]);
       take(line);
     }
@@ -433,26 +442,31 @@ class LinesText {
       put('"');
       return;
     }
-    if (kRoom - used_ < kLongestDecimal) flush();
+    if (kRoom - used_ < kDecimalRoom) flush();
     char* at = room_ + used_;
-    char digits[24];
+    // The digits are copied in pieces of a fixed size, beyond their end into
+    // room written over next, so that no copy needs a call.
+    char digits[2 * kDigitsPiece];
     const char* end =
-        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(coefficient)).ptr;
-    const char* const begin = digits;
-    const auto count = static_cast<std::size_t>(end - begin);
+        std::to_chars(digits, digits + kDigitsPiece, static_cast<std::uint64_t>(coefficient)).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
     const std::size_t scale = value->scale();
     *at++ = '"';
     if (value->is_negative()) *at++ = '-';
     if (count <= scale) {
       *at++ = '0';
       *at++ = '.';
-      at = std::fill_n(at, scale - count, '0');
-      at = std::copy(begin, end, at);
+      std::memset(at, '0', kZerosPiece);
+      at += scale - count;
+      std::memcpy(at, digits, kDigitsPiece);
+      at += count;
     } else {
-      at = std::copy(begin, end - scale, at);
+      std::memcpy(at, digits, kDigitsPiece);
+      at += count - scale;
       if (scale != 0) {
         *at++ = '.';
-        at = std::copy(end - scale, end, at);
+        std::memcpy(at, digits + (count - scale), kDigitsPiece);
+        at += scale;
       }
     }
     *at++ = '"';
@@ -509,8 +523,12 @@ class LinesText {
   }
 
   static constexpr std::size_t kRoom = 2048;
-  // Quotation marks, sign, 20 digits, "0." and 28 places.
-  static constexpr std::size_t kLongestDecimal = 56;
+  // The pieces a decimal is copied in: its digits (at most 20) and the
+  // zeros before them (at most 28 places); the room it needs for them, with
+  // quotation marks, sign, "0." and the pieces written beyond its end.
+  static constexpr std::size_t kDigitsPiece = 24;
+  static constexpr std::size_t kZerosPiece = base::Decimal::kMaxScale;
+  static constexpr std::size_t kDecimalRoom = 4 + kZerosPiece + 2 * kDigitsPiece;
   std::string& out_;
   std::size_t used_ = 0;
   char room_[kRoom];
