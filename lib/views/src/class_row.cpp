@@ -121,21 +121,24 @@ std::vector<std::uint64_t> unplaced_of(const ShowState& state, std::uint64_t pub
   const auto unplaced = [](const show::Entry& entry) {
     return !entry.waiting_list && entry.status != show::EntryStatus::NotStarting;
   };
+  // The entries are asked by ascending id: the placed ones are walked along.
+  auto next_placed = placed->begin();
+  const auto is_placed = [&](std::uint64_t id) {
+    while (next_placed != placed->end() && *next_placed < id) ++next_placed;
+    return next_placed != placed->end() && *next_placed == id;
+  };
   // The published class's own entries when the state keeps them by class.
   if (const auto ids = show::entries_of_published(state, published)) {
     AscendingLookup entries(state.entries);
     for (const std::uint64_t id : *ids) {
-      if (std::ranges::binary_search(*placed, id)) continue;
+      if (is_placed(id)) continue;
       const show::Entry* entry = entries.find(id);
       if (entry != nullptr && unplaced(*entry)) out.push_back(id);
     }
     return out;
   }
   for (const auto& [id, entry] : state.entries) {
-    if (entry.published == published && !std::ranges::binary_search(*placed, id) &&
-        unplaced(entry)) {
-      out.push_back(id);
-    }
+    if (entry.published == published && !is_placed(id) && unplaced(entry)) out.push_back(id);
   }
   return out;
 }

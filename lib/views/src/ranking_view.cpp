@@ -82,12 +82,36 @@ std::optional<std::string> reason_name(const ShowState& state, std::optional<std
 namespace {
 
 // The show's records of a rider row: its entry, and its result record in the
-// class when the caller looked it up (else `entry_is_done_in_class` looks).
+// class when the caller looked it up (else `entry_is_done_in_class` looks);
+// and, once `read_rider` read them, what its line shows of them.
 struct RowRecords {
   const show::Entry* entry = nullptr;
   const show::ResultRecord* result = nullptr;
   bool result_known = false;
+  bool read = false;
+  // The rider's person when the entry names none of its own.
+  const show::Person* person = nullptr;
+  std::string_view horse;
+  std::optional<std::uint32_t> done;
 };
+
+// Reads what a rider line of the class `class_id` (`cls` when the show holds
+// it) shows of its entry: the person, the horse's name and the reason it is
+// out.
+void read_rider(const ShowState& state, const std::string& class_id, const show::Class* cls,
+                RowRecords& records) {
+  const show::Entry& entry = *records.entry;
+  records.read = true;
+  records.person = entry.rider_on_entry ? nullptr : show::state_person(state, entry.rider);
+  records.horse = horse_name_text(state, entry);
+  if (cls == nullptr) {
+    records.done = show::entry_is_done_in_class(state, class_id, entry.id);
+  } else if (records.result_known) {
+    records.done = show::entry_is_done_in_class(state, *cls, entry, records.result);
+  } else {
+    records.done = show::entry_is_done_in_class(state, *cls, entry);
+  }
+}
 
 // A line of the class `class_id`, which is `cls` when the show holds it. The
 // line's texts are assigned in place, so a line filled again reuses their room.
@@ -104,18 +128,12 @@ void fill_line(RankingLine& line, const show::RankedRow& row, const RowRecords& 
     line.rider = team == state.teams.end() ? row.id : team->second.name;
     const auto result = state.team_results.find(show::TeamResultKey{class_id, row.id});
     if (result != state.team_results.end()) line.out = reason_name(state, result->second.out);
-  } else if (const show::Entry* entry = records.entry) {
-    fill_rider_display(state, *entry, line.rider, line.club);
-    line.horse = horse_name_text(state, *entry);
-    std::optional<std::uint32_t> done;
-    if (cls == nullptr) {
-      done = show::entry_is_done_in_class(state, class_id, entry->id);
-    } else if (records.result_known) {
-      done = show::entry_is_done_in_class(state, *cls, *entry, records.result);
-    } else {
-      done = show::entry_is_done_in_class(state, *cls, *entry);
-    }
-    line.out = reason_name(state, done);
+  } else if (records.entry != nullptr) {
+    RowRecords read = records;
+    if (!read.read) read_rider(state, class_id, cls, read);
+    fill_rider_display(*read.entry, read.person, line.rider, line.club);
+    line.horse = read.horse;
+    line.out = reason_name(state, read.done);
   } else {
     line.rider = row.id;
   }
@@ -140,7 +158,9 @@ RankingLine ranking_line(const show::RankedRow& row, const ShowState& state,
                          const std::string& class_id, bool ranks_hidden) {
   RankingLine line;
   const auto cls = state.classes.find(class_id);
-  fill_line(line, row, RowRecords{entry_of_row(state, row)}, state, class_id,
+  RowRecords records;
+  records.entry = entry_of_row(state, row);
+  fill_line(line, row, records, state, class_id,
             cls == state.classes.end() ? nullptr : &cls->second, ranks_hidden);
   return line;
 }
@@ -184,36 +204,29 @@ ClassRow class_row_of_ranking(const ShowState& state, const ClassRanking& ranked
                                  detail::count_class_row(state, cls, *ranked.ranking.entries));
 }
 
-// The records of each ranked row, by the row's place, from the class's
-// entries the rows were read from: an entry not among them has no result.
-std::vector<RowRecords> records_of_rows(const ShowState& state,
-                                        const std::vector<show::ClassRowRecords>& entries,
-                                        const std::vector<show::RankedRow>& rows) {
-  std::vector<RowRecords> records(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].team) continue;
-    const auto id = show::entry_id_of_text(rows[i].id);
-    if (!id) continue;
-    RowRecords& row = records[i];
-    row.result_known = true;
-    const auto read = std::ranges::lower_bound(entries, *id, {}, &show::ClassRowRecords::id);
-    if (read != entries.end() && read->id == *id) {
-      row.entry = read->entry;
-      row.result = read->result;
-    } else if (const auto entry = state.entries.find(*id); entry != state.entries.end()) {
-      row.entry = &entry->second;
-    } else {
-      row.result_known = false;
-    }
+// The records of a ranked row from the class's entries the rows were read
+// from: an entry not among them has no result.
+void locate_records(const ShowState& state, const std::vector<show::ClassRowRecords>& entries,
+                    const show::RankedRow& row, RowRecords& records) {
+  if (row.team) return;
+  const auto id = show::entry_id_of_text(row.id);
+  if (!id) return;
+  records.result_known = true;
+  const auto read = std::ranges::lower_bound(entries, *id, {}, &show::ClassRowRecords::id);
+  if (read != entries.end() && read->id == *id) {
+    records.entry = read->entry;
+    records.result = read->result;
+  } else if (const show::Entry* entry = show::state_entry(state, *id)) {
+    records.entry = entry;
+  } else {
+    records.result_known = false;
   }
-  return records;
 }
 
 // The same found in the state: the rows' entry ids in ascending order walk
 // the entries and the class's results once.
-std::vector<RowRecords> records_of_rows(const ShowState& state, const std::string& class_id,
-                                        const std::vector<show::RankedRow>& rows) {
-  std::vector<RowRecords> records(rows.size());
+void records_of_rows(const ShowState& state, const std::string& class_id,
+                     const std::vector<show::RankedRow>& rows, std::vector<RowRecords>& records) {
   std::vector<std::pair<std::uint64_t, std::size_t>> ids;
   ids.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -230,20 +243,49 @@ std::vector<RowRecords> records_of_rows(const ShowState& state, const std::strin
     row.result = results.result(id);
     row.result_known = true;
   }
-  return records;
 }
 
 // A line's records are fetched some lines ahead of their turn, so that the
-// fetches of several lines overlap.
-constexpr std::size_t kRecordsAhead = 6;
-void prefetch_records(const RowRecords& records) {
-  if (const show::Entry* entry = records.entry) {
-    __builtin_prefetch(entry);
-    __builtin_prefetch(&entry->status);
-    __builtin_prefetch(&entry->horses_on_entry);
-    __builtin_prefetch(&entry->rider_on_entry);
-  }
+// fetches of several lines overlap, in three steps, each on what the one
+// before fetched: the entry and the result; the rider's person and the
+// horse's name; the texts of the person's names.
+constexpr std::size_t kNamesAhead = 2;
+constexpr std::size_t kRiderAhead = 4;
+constexpr std::size_t kEntryAhead = 8;
+
+void prefetch_entry(const RowRecords& records) {
+  const show::Entry* entry = records.entry;
+  if (entry == nullptr) return;
+  const auto last_byte = [](const auto& member) {
+    return reinterpret_cast<const char*>(&member) + sizeof member - 1;
+  };
+  __builtin_prefetch(&entry->rider);
+  __builtin_prefetch(&entry->status);
+  __builtin_prefetch(last_byte(entry->rider_on_entry));
+  __builtin_prefetch(&entry->texts);
+  __builtin_prefetch(last_byte(entry->texts));
   if (records.result != nullptr) __builtin_prefetch(&records.result->out);
+}
+
+// Reads the rider's records of a line to come and fetches what they lead to.
+void read_rider_ahead(const ShowState& state, const std::string& class_id, const show::Class& cls,
+                      RowRecords& records) {
+  if (records.entry == nullptr || records.read) return;
+  read_rider(state, class_id, &cls, records);
+  if (const show::Person* person = records.person) {
+    __builtin_prefetch(&person->first_name);
+    __builtin_prefetch(&person->last_name);
+    __builtin_prefetch(&person->club);
+  }
+  if (!records.horse.empty()) __builtin_prefetch(records.horse.data());
+}
+
+void prefetch_names(const RowRecords& records) {
+  if (const show::Person* person = records.person) {
+    __builtin_prefetch(person->first_name.data());
+    __builtin_prefetch(person->last_name.data());
+    __builtin_prefetch(person->club.data());
+  }
 }
 
 // The view's lines in order, each filled into `line` and handed to `take`,
@@ -255,16 +297,40 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
   const show::RankingInput& input = ranking.rows;
   const bool teams = std::ranges::any_of(ranked.rows, &show::RankedRow::team);
   const bool ranks_hidden = is_team_kind(input);
-  const std::vector<RowRecords> records =
-      ranking.entries ? records_of_rows(state, *ranking.entries, ranked.rows)
-                      : records_of_rows(state, id, ranked.rows);
+  const std::size_t count = ranked.rows.size();
+  std::vector<RowRecords> records(count);
   const auto fill = [&](const show::RankedRow& row) {
     fill_line(line, row, records[static_cast<std::size_t>(&row - ranked.rows.data())], state, id,
               &cls, ranks_hidden);
   };
+  if (!teams && ranking.entries) {
+    // Each row's records are found when they are first fetched.
+    const auto locate = [&](std::size_t i) {
+      locate_records(state, *ranking.entries, ranked.rows[i], records[i]);
+      prefetch_entry(records[i]);
+    };
+    for (std::size_t i = 0; i < kEntryAhead && i < count; ++i) locate(i);
+    for (std::size_t i = 0; i < kRiderAhead && i < count; ++i) {
+      read_rider_ahead(state, id, cls, records[i]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kEntryAhead < count) locate(i + kEntryAhead);
+      if (i + kRiderAhead < count) read_rider_ahead(state, id, cls, records[i + kRiderAhead]);
+      if (i + kNamesAhead < count) prefetch_names(records[i + kNamesAhead]);
+      fill(ranked.rows[i]);
+      take(line);
+    }
+    return;
+  }
+  if (ranking.entries) {
+    for (std::size_t i = 0; i < count; ++i) {
+      locate_records(state, *ranking.entries, ranked.rows[i], records[i]);
+    }
+  } else {
+    records_of_rows(state, id, ranked.rows, records);
+  }
   if (!teams) {
-    for (std::size_t i = 0; i < ranked.rows.size(); ++i) {
-      if (i + kRecordsAhead < records.size()) prefetch_records(records[i + kRecordsAhead]);
+    for (std::size_t i = 0; i < count; ++i) {
       fill(ranked.rows[i]);
       take(line);
     }
@@ -328,7 +394,8 @@ class LinesText {
   LinesText& operator=(const LinesText&) = delete;
   ~LinesText() { flush(); }
 
-  void put(std::string_view piece) {
+  // Inlined, so that a piece of known size is copied without a call.
+  [[gnu::always_inline]] void put(std::string_view piece) {
     if (piece.size() <= kRoom - used_) [[likely]] {
       std::memcpy(room_ + used_, piece.data(), piece.size());
       used_ += piece.size();
@@ -337,7 +404,7 @@ class LinesText {
     put_past_room(piece);
   }
 
-  void put(char c) {
+  [[gnu::always_inline]] void put(char c) {
     if (used_ == kRoom) flush();
     room_[used_++] = c;
   }
@@ -375,26 +442,31 @@ class LinesText {
       put('"');
       return;
     }
-    if (kRoom - used_ < kLongestDecimal) flush();
+    if (kRoom - used_ < kDecimalRoom) flush();
     char* at = room_ + used_;
-    char digits[24];
+    // The digits are copied in pieces of a fixed size, beyond their end into
+    // room written over next, so that no copy needs a call.
+    char digits[2 * kDigitsPiece];
     const char* end =
-        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(coefficient)).ptr;
-    const char* const begin = digits;
-    const auto count = static_cast<std::size_t>(end - begin);
+        std::to_chars(digits, digits + kDigitsPiece, static_cast<std::uint64_t>(coefficient)).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
     const std::size_t scale = value->scale();
     *at++ = '"';
     if (value->is_negative()) *at++ = '-';
     if (count <= scale) {
       *at++ = '0';
       *at++ = '.';
-      at = std::fill_n(at, scale - count, '0');
-      at = std::copy(begin, end, at);
+      std::memset(at, '0', kZerosPiece);
+      at += scale - count;
+      std::memcpy(at, digits, kDigitsPiece);
+      at += count;
     } else {
-      at = std::copy(begin, end - scale, at);
+      std::memcpy(at, digits, kDigitsPiece);
+      at += count - scale;
       if (scale != 0) {
         *at++ = '.';
-        at = std::copy(end - scale, end, at);
+        std::memcpy(at, digits + (count - scale), kDigitsPiece);
+        at += scale;
       }
     }
     *at++ = '"';
@@ -411,7 +483,13 @@ class LinesText {
     put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
 
-  void boolean(bool value) { put(value ? "true"sv : "false"sv); }
+  [[gnu::always_inline]] void boolean(bool value) {
+    if (value) {
+      put("true"sv);
+    } else {
+      put("false"sv);
+    }
+  }
 
   void values(const std::map<std::string, base::Decimal>& values) {
     if (values.empty()) {
@@ -445,8 +523,12 @@ class LinesText {
   }
 
   static constexpr std::size_t kRoom = 2048;
-  // Quotation marks, sign, 20 digits, "0." and 28 places.
-  static constexpr std::size_t kLongestDecimal = 56;
+  // The pieces a decimal is copied in: its digits (at most 20) and the
+  // zeros before them (at most 28 places); the room it needs for them, with
+  // quotation marks, sign, "0." and the pieces written beyond its end.
+  static constexpr std::size_t kDigitsPiece = 24;
+  static constexpr std::size_t kZerosPiece = base::Decimal::kMaxScale;
+  static constexpr std::size_t kDecimalRoom = 4 + kZerosPiece + 2 * kDigitsPiece;
   std::string& out_;
   std::size_t used_ = 0;
   char room_[kRoom];

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/synthetic_show.hpp"
 #include "corvano/views/entry_rows.hpp"
 #include "corvano/views/ranking_view.hpp"
@@ -215,6 +216,59 @@ TEST(ViewsAnswerText, RankedClassRowAndValues) {
   expect_answers_as_their_values(state, "ranked class");
   state.entries.erase(7);
   expect_answers_as_their_values(state, "ranked class without entry 7");
+}
+
+// A ranking's lines read each rider's records some lines ahead of their
+// turn: each line shows what the show holds of its entry, as the one-entry
+// readers give it, whether the rider is named on the entry, is a person the
+// show no longer holds or rides a guest horse, and whatever puts it out.
+TEST(ViewsAnswerText, RankedLinesShowEachEntrysRecords) {
+  RowsShow show;
+  show.published(1, "1", "CS");
+  show.table(3, "A", show::testing_support::kOneRoundTable);
+  show.reason(5, "retired");
+  show.reason(6, "");
+  std::vector<std::uint64_t> ids;
+  for (std::uint64_t id = 1; id <= 14; ++id) {
+    show.entry(id, 1);
+    ids.push_back(id);
+  }
+  show.entry(2, 1).rider_on_entry = show::RiderOnEntry{" Eva", "Frei ", "Thun", "RC Thun"};
+  show.entry(3, 1).guest_horse = "Gast";
+  show.entry(4, 1).rider = 999;  // a person the show does not hold
+  show.person(1005).club = "Reitverein Oberland und Umgebung";
+  show.add_class("c", 1).scoring_table = 3;
+  show.starts("c", ids);
+  for (const std::uint64_t id : ids) {
+    const std::string faults = std::to_string(id % 3 * 4);
+    const std::optional<std::uint32_t> out =
+        id == 7 ? std::optional<std::uint32_t>(5)
+                : (id == 8 ? std::optional<std::uint32_t>(6) : std::nullopt);
+    show.result("c", id, {{"strafpunkte_initial_1", faults.c_str()}, {"zeit_initial_1", "61.5"}},
+                out);
+  }
+  const show::ShowState state = show.state();
+  expect_answers_as_their_values(state, "ranked lines");
+  const RankingView view = build_ranking_view(state, "c");
+  ASSERT_EQ(view.lines.size(), ids.size());
+  for (const RankingLine& line : view.lines) {
+    const show::Entry& entry = state.entries.at(std::stoull(line.id));
+    const RiderDisplay rider = rider_display(state, entry);
+    EXPECT_EQ(line.rider, rider.name) << line.id;
+    EXPECT_EQ(line.club, rider.club) << line.id;
+    EXPECT_EQ(line.horse, horse_name(state, entry)) << line.id;
+    EXPECT_EQ(line.out, reason_name(state, show::entry_is_done_in_class(state, "c", entry.id)))
+        << line.id;
+  }
+  const auto line_of = [&](std::string_view id) {
+    return *std::ranges::find(view.lines, id, &RankingLine::id);
+  };
+  EXPECT_EQ(line_of("2").rider, "Eva Frei");
+  EXPECT_EQ(line_of("3").horse, "Gast");
+  EXPECT_EQ(line_of("4").rider, "#999");
+  EXPECT_EQ(line_of("5").club, "Reitverein Oberland und Umgebung");
+  EXPECT_EQ(line_of("7").out, "retired");
+  EXPECT_EQ(line_of("8").out, std::nullopt);
 }
 
 }  // namespace
