@@ -50,7 +50,7 @@ RankingInput dispatch_rows(const ShowState& state, const Class& cls,
     records.reserve(kept.size());
     for (const ClassEntry& entry : kept) {
       const ResultRecord* result = entry.result == &kEmptyResult ? nullptr : entry.result;
-      records.push_back({entry.entry->id, entry.entry, result});
+      records.push_back({entry.entry->id, entry.entry, result, entry.result->out});
     }
   }
   std::erase_if(kept, [](const ClassEntry& entry) {

@@ -118,7 +118,9 @@ constexpr std::string_view kJumpOffTable =
     R"({"definierte_felder":["strafpunkte_initial_1","zeit_initial_1"],)"
     R"("zeit":["zeit_initial_1"],"strafpunkte":["strafpunkte_initial_1"]}]})";
 
-TEST(ResultValuesBlock, RanksAsTheValues) {
+// 24 riders of a class with a jump-off: ties, jump-offs ridden and not,
+// and three with a reason and no finished round.
+ShowState jump_off_show() {
   testing_support::RowsShow show;
   show.published(10, "7", "CS");
   show.table(3, "A", kJumpOffTable);
@@ -144,7 +146,11 @@ TEST(ResultValuesBlock, RanksAsTheValues) {
                   {{"strafpunkte_initial_1", penalties.c_str()}, {"zeit_initial_1", time.c_str()}});
     }
   }
-  const ShowState state = show.state();
+  return show.state();
+}
+
+TEST(ResultValuesBlock, RanksAsTheValues) {
+  const ShowState state = jump_off_show();
   ShowState without_blocks = state;
   for (auto& [key, record] : without_blocks.results) {
     ASSERT_NE(record.values_block(), nullptr);
@@ -155,6 +161,19 @@ TEST(ResultValuesBlock, RanksAsTheValues) {
       testing_support::ranked_texts(rank_class_results(state, "c"));
   ASSERT_EQ(ranked.size(), 24u);
   EXPECT_EQ(ranked, testing_support::ranked_texts(rank_class_results(without_blocks, "c")));
+}
+
+// The entries a ranking read carry each result's reason.
+TEST(ResultValuesBlock, RankedEntriesCarryTheirReasons) {
+  const ShowState state = jump_off_show();
+  const RankedClassWithRows ranked = rank_class_results_with_rows(state, "c");
+  ASSERT_TRUE(ranked.entries);
+  ASSERT_EQ(ranked.entries->size(), 24u);
+  for (const ClassRowRecords& read : *ranked.entries) {
+    ASSERT_NE(read.result, nullptr);
+    EXPECT_EQ(read.out, read.result->out) << read.id;
+    EXPECT_EQ(read.out, read.id % 7 == 0 ? std::optional<std::uint32_t>(5) : std::nullopt);
+  }
 }
 
 }  // namespace

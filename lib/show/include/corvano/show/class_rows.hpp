@@ -24,11 +24,14 @@ struct ClassEntry {
 };
 
 // A class entry as a reader of its ranked rows finds it by entry id: the
-// entry and its result record, null for an entry with sheets only.
+// entry and its result record, null for an entry with sheets only, and the
+// result's reason (`ResultRecord::out`), copied while the record was read
+// so that a reader of many need not read the records again.
 struct ClassRowRecords {
   std::uint64_t id = 0;
   const Entry* entry = nullptr;
   const ResultRecord* result = nullptr;
+  std::optional<std::uint32_t> out;
 };
 
 // A team of a class with its members in team order.
