@@ -44,8 +44,7 @@ const show::Entry* entry_of_row(const ShowState& state, const show::RankedRow& r
   if (row.team) return nullptr;
   const auto id = show::entry_id_of_text(row.id);
   if (!id) return nullptr;
-  const auto found = state.entries.find(*id);
-  return found == state.entries.end() ? nullptr : &found->second;
+  return show::state_entry(state, *id);
 }
 
 // Each member's own penalties and time in a jumping team class, as the
