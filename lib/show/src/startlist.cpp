@@ -16,6 +16,9 @@ using Row = StartListRow;
 using TimeTable = std::map<std::string, TimeOfDay, std::less<>>;
 using EntryTimes = std::map<std::uint64_t, TimeOfDay>;
 
+// How many starts ahead the entries' slots are fetched.
+constexpr std::size_t kFetchAhead = 8;
+
 // A start of the class with its entry, looked up once.
 struct HeldStart {
   Start start;
@@ -211,10 +214,18 @@ StartListRows build_start_list(const ShowState& state, std::string_view class_id
   if (const auto held = state.start_lists.find(cls.id); held != state.start_lists.end()) {
     starts.reserve(held->second.size());
     result.starts_by_entry.reserve(held->second.size());
-    for (const Start& start : held->second) {
+    const std::vector<Start>& listed = held->second;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      // The index's slots a few starts ahead and the entry found are
+      // fetched while this start is taken in.
+      if (i + kFetchAhead < listed.size()) fetch_entry_ahead(state, listed[i + kFetchAhead].entry);
+      const Start& start = listed[i];
       const Entry* found = state_entry(state, start.entry);
       result.starts_by_entry.emplace_back(start.entry, found);
-      if (found != nullptr) starts.push_back(HeldStart{start, found});
+      if (found != nullptr) {
+        __builtin_prefetch(found);
+        starts.push_back(HeldStart{start, found});
+      }
     }
     std::ranges::sort(result.starts_by_entry);
   }

@@ -441,6 +441,16 @@ inline const Person* state_person(const ShowState& state, std::uint64_t id) {
   return found == state.persons.end() ? nullptr : &found->second;
 }
 
+// Asks for the index's slot that a find of the entry or the person reads
+// first to be fetched ahead: readers that go through many ids call it some
+// ids before they find them, so that the loads of the finds overlap.
+inline void fetch_entry_ahead(const ShowState& state, std::uint64_t id) {
+  if (const void* slot = state.entry_index.first_slot(id)) __builtin_prefetch(slot);
+}
+inline void fetch_person_ahead(const ShowState& state, std::uint64_t id) {
+  if (const void* slot = state.person_index.first_slot(id)) __builtin_prefetch(slot);
+}
+
 // Replays a log: sorts it stably by stamp, gathers its finalisations, and
 // offers each operation in turn to `state_apply_operation`. Never fails.
 ShowState rebuild_show_state(std::vector<Operation> operations);
