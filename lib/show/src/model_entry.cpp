@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <limits>
 
 #include "corvano/base/utf8.hpp"
 
@@ -79,6 +81,7 @@ EntryTexts EntryTexts::of(const Entry& entry) {
     set(Item::RiderTown, rider.town);
     set(Item::RiderSort, sort);
   }
+  if (entry.guest_horse) set(Item::GuestHorse, *entry.guest_horse);
   set(Item::Status, entry.fed_status);
   set(Item::Comment, entry.comment);
   // Each decimal as lists show it, without trailing zeros.
@@ -98,14 +101,26 @@ EntryTexts EntryTexts::of(const Entry& entry) {
   EntryTexts texts;
   std::size_t size = 0;
   for (const auto& item : items) size += item ? item->size() : 0;
-  texts.text_.reserve(size);
+  // Offsets of 32 bits ahead of texts too long for 16.
+  constexpr std::size_t kWideHeader = (kItems + 1) * sizeof(std::uint32_t);
+  texts.wide_ = size > std::numeric_limits<std::uint16_t>::max();
+  std::array<std::uint32_t, kItems + 1> begins{};
+  texts.text_.reserve(size + (texts.wide_ ? kWideHeader : 0));
+  if (texts.wide_) texts.text_.resize(kWideHeader);
   for (std::size_t i = 0; i < kItems; ++i) {
-    texts.begins_[i] = static_cast<std::uint32_t>(texts.text_.size());
+    begins[i] = static_cast<std::uint32_t>(texts.text_.size());
     if (!items[i]) continue;
     texts.present_ |= 1u << i;
     texts.text_.append(*items[i]);
   }
-  texts.begins_[kItems] = static_cast<std::uint32_t>(texts.text_.size());
+  begins[kItems] = static_cast<std::uint32_t>(texts.text_.size());
+  if (texts.wide_) {
+    std::memcpy(texts.text_.data(), begins.data(), kWideHeader);
+  } else {
+    for (std::size_t i = 0; i <= kItems; ++i) {
+      texts.begins_[i] = static_cast<std::uint16_t>(begins[i]);
+    }
+  }
   texts.derived_ = true;
   return texts;
 }

@@ -85,5 +85,21 @@ TEST(EntryTexts, FollowEveryChangeOfTheFieldsTheyComeFrom) {
   EXPECT_EQ(text(10, Item::PointsHorse), "7");
 }
 
+// Texts beyond what 16-bit offsets reach keep every item.
+TEST(EntryTexts, LongTextsKeepEveryItem) {
+  Entry entry = named_entry(10, 1, "Keller");
+  entry.guest_horse = "Guest";
+  for (const std::string& comment : {std::string("short"), std::string(70000, 'x') + "end"}) {
+    entry.comment = comment;
+    const EntryTexts texts = EntryTexts::of(entry);
+    EXPECT_EQ(texts.find(Item::RiderName), "Eva Keller") << comment.size();
+    EXPECT_EQ(texts.find(Item::Comment), comment) << comment.size();
+    EXPECT_EQ(texts.find(Item::Fee), "45") << comment.size();
+    EXPECT_EQ(texts.find(Item::PointsHorse), std::nullopt) << comment.size();
+    EXPECT_EQ(texts.find(Item::PointsRider), "3") << comment.size();
+    EXPECT_EQ(texts.find(Item::GuestHorse), "Guest") << comment.size();
+  }
+}
+
 }  // namespace
 }  // namespace corvano::show

@@ -90,7 +90,7 @@ void fill_details(const ShowState& state, const show::Entry& entry, const show::
     more.put_joined(Key::RiderSort, registered->last_name, registered->first_name);
   }
   put_count(more, Key::RiderId, entry.rider);
-  if (!entry.guest_horse && entry.horse && *entry.horse != show::kPlaceholderHorse) {
+  if (!texts.has(TextItem::GuestHorse) && entry.horse && *entry.horse != show::kPlaceholderHorse) {
     put_count(more, Key::HorseId, *entry.horse);
   }
   if (const auto pony = texts.find(TextItem::Pony)) {
@@ -213,8 +213,8 @@ void fill_starter(const show::StartListRow::Starter& line, const show::Entry& en
   // As `horse_name`: the guest horse, the first horse record's name text,
   // the registered horse.
   starter.horse.clear();
-  if (entry.guest_horse) {
-    starter.horse = *entry.guest_horse;
+  if (const auto guest = texts.find(show::EntryTexts::Item::GuestHorse)) {
+    starter.horse = *guest;
   } else if (const auto record_name = texts.find(show::EntryTexts::Item::HorseName)) {
     starter.horse = *record_name;
   } else if (entry.horse) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -70,9 +71,10 @@ class EntryTexts {
     PointsPair,  // the winning points, the same
     PointsHorse,
     PointsRider,
+    GuestHorse,  // `guest_horse`
   };
-  static constexpr std::size_t kItems = 21;
-  static_assert(static_cast<std::size_t>(Item::PointsRider) + 1 == kItems);
+  static constexpr std::size_t kItems = 22;
+  static_assert(static_cast<std::size_t>(Item::GuestHorse) + 1 == kItems);
 
   // Derives the texts of the entry's records.
   static EntryTexts of(const Entry& entry);
@@ -82,7 +84,8 @@ class EntryTexts {
   std::optional<std::string_view> find(Item item) const {
     const auto i = static_cast<std::size_t>(item);
     if ((present_ & (1u << i)) == 0) return std::nullopt;
-    return std::string_view(text_).substr(begins_[i], begins_[i + 1] - begins_[i]);
+    const std::size_t begin = begin_of(i);
+    return std::string_view(text_).substr(begin, begin_of(i + 1) - begin);
   }
   // Whether the item is there.
   bool has(Item item) const { return (present_ & (1u << static_cast<std::size_t>(item))) != 0; }
@@ -91,10 +94,23 @@ class EntryTexts {
   friend bool operator==(const EntryTexts&, const EntryTexts&) = default;
 
  private:
-  std::string text_;
-  std::array<std::uint32_t, kItems + 1> begins_{};
+  // Where the item `i` begins in `text_`; its end is where the next begins.
+  std::size_t begin_of(std::size_t i) const {
+    if (!wide_) return begins_[i];
+    std::uint32_t begin = 0;
+    std::memcpy(&begin, text_.data() + i * sizeof begin, sizeof begin);
+    return begin;
+  }
+
+  // The flags first, then the short offsets and the text, so that a line
+  // reads them from the few cache lines it reads of the entry.
   std::uint32_t present_ = 0;
   bool derived_ = false;
+  // Texts too long for 16-bit offsets hold their offsets, 32 bits each, at
+  // the start of `text_`.
+  bool wide_ = false;
+  std::array<std::uint16_t, kItems + 1> begins_{};
+  std::string text_;
 };
 
 // The fields a list's line reads come first, beside the derived texts, so
@@ -109,11 +125,11 @@ struct Entry {
   bool rider_changed = false;
   std::optional<std::uint64_t> horse;
   std::optional<std::int64_t> stage;
-  std::optional<std::string> guest_horse;
-  std::optional<std::string> team;
   // Derived from the entry's other fields by the state that holds the entry
   // (`derive_entry_texts`); not part of the entry's JSON form.
   EntryTexts texts;
+  std::optional<std::string> team;
+  std::optional<std::string> guest_horse;
   std::uint64_t published = 0;
   std::optional<std::uint32_t> programme;
   std::optional<RiderOnEntry> rider_on_entry;
