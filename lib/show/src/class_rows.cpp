@@ -161,7 +161,10 @@ std::vector<ClassEntry> class_result_entries(const ShowState& state, const std::
   }
   std::vector<ClassEntry> entries;
   entries.reserve(found.size());
-  for (const auto& [id, result] : found) {
+  constexpr std::size_t kSlotsAhead = 8;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (i + kSlotsAhead < found.size()) fetch_entry_ahead(state, found[i + kSlotsAhead].first);
+    const auto& [id, result] = found[i];
     if (const Entry* entry = state_entry(state, id)) {
       // What the rows read of the entry and of its result is fetched while
       // the next entries are found.

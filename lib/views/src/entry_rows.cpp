@@ -91,6 +91,17 @@ void fill_rider_display(const show::Entry& entry, const show::Person* person, st
   const std::string* last = nullptr;
   const std::string* own_town = nullptr;
   const std::string* own_club = nullptr;
+  // The rider named on the entry, from the entry's texts when it holds
+  // them: the same texts, without reading the entry's rider record.
+  if (entry.texts.derived()) {
+    using Item = show::EntryTexts::Item;
+    if (const auto named = entry.texts.find(Item::RiderName)) {
+      name = *named;
+      club = entry.texts.find(Item::RiderClub).value_or("");
+      if (town != nullptr) *town = entry.texts.find(Item::RiderTown).value_or("");
+      return;
+    }
+  }
   if (entry.rider_on_entry) {
     const show::RiderOnEntry& rider = *entry.rider_on_entry;
     first = &rider.first_name;
@@ -129,10 +140,12 @@ RiderDisplay rider_display(const ShowState& state, const show::Entry& entry) {
 }
 
 std::string_view horse_name_text(const ShowState& state, const show::Entry& entry) {
-  if (entry.guest_horse) return *entry.guest_horse;
   // A first horse record without a name text leaves the registered horse's.
   if (entry.texts.derived()) {
+    if (const auto guest = entry.texts.find(show::EntryTexts::Item::GuestHorse)) return *guest;
     if (const auto name = entry.texts.find(show::EntryTexts::Item::HorseName)) return *name;
+  } else if (entry.guest_horse) {
+    return *entry.guest_horse;
   } else if (!entry.horses_on_entry.empty()) {
     const std::string* name = string_member(entry.horses_on_entry.front(), "pferdename");
     if (name != nullptr) return *name;
