@@ -199,7 +199,16 @@ std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, cons
                                                     const Entry& entry,
                                                     const ResultRecord* result) {
   if (result == nullptr) return std::nullopt;
-  if (result->out) return result->out;
+  return entry_is_done_in_class(state, cls, entry, result, result->out);
+}
+
+std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, const Class& cls,
+                                                    const Entry& entry, const ResultRecord* result,
+                                                    std::optional<std::uint32_t> out) {
+  if (result == nullptr) return std::nullopt;
+  if (out) return out;
+  // Only a phase's values put an entry out (`entry_is_out_by_values`).
+  if (!cls.phase) return std::nullopt;
   return out_by_values(state, cls, entry, *result);
 }
 

@@ -87,6 +87,9 @@ struct RowRecords {
   const show::Entry* entry = nullptr;
   const show::ResultRecord* result = nullptr;
   bool result_known = false;
+  // The result's reason, when the records the rows were read from hold it.
+  bool out_known = false;
+  std::optional<std::uint32_t> out;
   bool read = false;
   // The rider's person when the entry names none of its own.
   const show::Person* person = nullptr;
@@ -105,6 +108,8 @@ void read_rider(const ShowState& state, const std::string& class_id, const show:
   records.horse = horse_name_text(state, entry);
   if (cls == nullptr) {
     records.done = show::entry_is_done_in_class(state, class_id, entry.id);
+  } else if (records.out_known) {
+    records.done = show::entry_is_done_in_class(state, *cls, entry, records.result, records.out);
   } else if (records.result_known) {
     records.done = show::entry_is_done_in_class(state, *cls, entry, records.result);
   } else {
@@ -215,6 +220,8 @@ void locate_records(const ShowState& state, const std::vector<show::ClassRowReco
   if (read != entries.end() && read->id == *id) {
     records.entry = read->entry;
     records.result = read->result;
+    records.out_known = true;
+    records.out = read->out;
   } else if (const show::Entry* entry = show::state_entry(state, *id)) {
     records.entry = entry;
   } else {
@@ -263,7 +270,7 @@ void prefetch_entry(const RowRecords& records) {
   __builtin_prefetch(last_byte(entry->rider_on_entry));
   __builtin_prefetch(&entry->texts);
   __builtin_prefetch(last_byte(entry->texts));
-  if (records.result != nullptr) __builtin_prefetch(&records.result->out);
+  if (records.result != nullptr && !records.out_known) __builtin_prefetch(&records.result->out);
 }
 
 // Reads the rider's records of a line to come and fetches what they lead to.

@@ -62,6 +62,12 @@ std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, cons
 // has none), as a caller that walked the class's results gives it.
 std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, const Class& cls,
                                                     const Entry& entry, const ResultRecord* result);
+// The same with the result's reason (`ResultRecord::out`) in hand too: the
+// result's values are read only when the class's phase may put the entry
+// out by them.
+std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, const Class& cls,
+                                                    const Entry& entry, const ResultRecord* result,
+                                                    std::optional<std::uint32_t> out);
 
 // The rider's name as the start list shows it ("first last"; the person's
 // id when the show holds no name).
