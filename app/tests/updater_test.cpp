@@ -1,12 +1,7 @@
 // The update check and install against a loopback HTTPS server with a
 // certificate made by openssl, and releases signed by the real minisign tool.
 
-#include "test_support.hpp"
-#include "updater/minisign.hpp"
-#include "updater/semver.hpp"
 #include "updater/updater.hpp"
-
-#include <corvano/base/failure.hpp>
 
 #include <glib.h>
 #include <gmock/gmock.h>
@@ -15,19 +10,24 @@
 
 #include <atomic>
 #include <chrono>
+#include <corvano/base/failure.hpp>
 #include <thread>
+
+#include "test_support.hpp"
+#include "updater/minisign.hpp"
+#include "updater/semver.hpp"
 
 namespace corvano::app {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using ::testing::HasSubstr;
 using testing::quoted;
 using testing::read_file;
 using testing::run;
 using testing::TempDir;
 using testing::write_file;
-using ::testing::HasSubstr;
 
 std::string base64(const std::string& bytes) {
   gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
@@ -50,9 +50,10 @@ class UpdaterTest : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new TempDir;
     const fs::path d = dir_->path();
-    Ran cert = run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
-                   "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                   quoted((d / "key.pem").string()) + " -out " + quoted((d / "cert.pem").string()));
+    Ran cert = run(
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
+        "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        quoted((d / "key.pem").string()) + " -out " + quoted((d / "cert.pem").string()));
     ASSERT_EQ(cert.status, 0) << cert.output;
     Ran keys = run("minisign -G -W -f -p " + quoted((d / "update.pub").string()) + " -s " +
                    quoted((d / "update.key").string()));
@@ -65,20 +66,23 @@ class UpdaterTest : public ::testing::Test {
   void SetUp() override {
     server_ = std::make_unique<httplib::SSLServer>((dir_->path() / "cert.pem").c_str(),
                                                    (dir_->path() / "key.pem").c_str());
-    server_->Get("/api/updates/linux/x86_64/0.1.0", [this](const httplib::Request&, httplib::Response& response) {
-      ++release_requests_;
-      response.status = release_status_;
-      if (release_status_ == 200) response.set_content(release_.dump(), "application/json");
-    });
+    server_->Get("/api/updates/linux/x86_64/0.1.0",
+                 [this](const httplib::Request&, httplib::Response& response) {
+                   ++release_requests_;
+                   response.status = release_status_;
+                   if (release_status_ == 200)
+                     response.set_content(release_.dump(), "application/json");
+                 });
     server_->Get("/download/corvano", [this](const httplib::Request&, httplib::Response& response) {
       response.set_content(payload_, "application/octet-stream");
     });
     server_->Get("/download/unsized", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
-        sink.write(payload_.data(), payload_.size());
-        sink.done();
-        return true;
-      });
+      response.set_chunked_content_provider("application/octet-stream",
+                                            [this](std::size_t, httplib::DataSink& sink) {
+                                              sink.write(payload_.data(), payload_.size());
+                                              sink.done();
+                                              return true;
+                                            });
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
@@ -107,15 +111,15 @@ class UpdaterTest : public ::testing::Test {
   std::string sign(const std::string& bytes, const std::string& trusted_comment) {
     const fs::path file = dir_->path() / "release.bin";
     write_file(file, bytes);
-    Ran signed_file = run("minisign -S -s " + quoted((dir_->path() / "update.key").string()) + " -m " +
-                          quoted(file.string()) + " -t " + quoted(trusted_comment) + " -x " +
-                          quoted((dir_->path() / "release.minisig").string()));
+    Ran signed_file = run("minisign -S -s " + quoted((dir_->path() / "update.key").string()) +
+                          " -m " + quoted(file.string()) + " -t " + quoted(trusted_comment) +
+                          " -x " + quoted((dir_->path() / "release.minisig").string()));
     EXPECT_EQ(signed_file.status, 0) << signed_file.output;
     return base64(read_file(dir_->path() / "release.minisig"));
   }
 
   UpdaterSettings settings(std::string key) const {
-    return {"0.1.0", std::move(key), "linux", "x86_64", (dir_->path() / "cert.pem").string()};
+    return {"0.1.0", std::move(key), "linux", "x86_64", (dir_->path() / "cert.pem").string(), {}};
   }
 
   json release(const std::string& version, const std::string& path = "/download/corvano") {
@@ -162,8 +166,10 @@ TEST_F(UpdaterTest, NewerReleaseIsOfferedDownloadedWithProgressVerifiedAndInstal
   release_ = release("0.2.0");
   // The key given as the whole .pub file in base64, as the setting holds it.
   Updater updater(settings(base64(public_key_file())), installer_);
-  EXPECT_EQ(updater.check(base()),
-            (json{{"current", "0.1.0"}, {"on", true}, {"version", "0.2.0"}, {"date", "2026-12-01T10:00:00Z"}}));
+  EXPECT_EQ(updater.check(base()), (json{{"current", "0.1.0"},
+                                         {"on", true},
+                                         {"version", "0.2.0"},
+                                         {"date", "2026-12-01T10:00:00Z"}}));
 
   std::vector<json> events;
   updater.install([&](const json& payload) { events.push_back(payload); });
@@ -188,7 +194,8 @@ TEST_F(UpdaterTest, PlatformsObjectNamesTheReleaseOfThisMachine) {
                {{"windows-x86_64", {{"url", "https://elsewhere/x"}, {"signature", "x"}}},
                 {"linux-x86_64", {{"url", inner["url"]}, {"signature", inner["signature"]}}}}}};
   Updater updater(settings(public_key_line()), installer_);
-  EXPECT_EQ(updater.check(base()), (json{{"current", "0.1.0"}, {"on", true}, {"version", "0.2.0"}, {"date", nullptr}}));
+  EXPECT_EQ(updater.check(base()),
+            (json{{"current", "0.1.0"}, {"on", true}, {"version", "0.2.0"}, {"date", nullptr}}));
   std::vector<json> events;
   updater.install([&](const json& payload) { events.push_back(payload); });
   ASSERT_GE(events.size(), 2u);
@@ -218,12 +225,14 @@ TEST_F(UpdaterTest, ReleasesThatCannotBeUsedFailTheCheck) {
       {200, without("url"), "the `url` field was not set on the updater response"},
       {200, without("signature"), "the `signature` field was not set on the updater response"},
       {200, without("version"), "Could not fetch a valid release JSON from the remote"},
-      {200, {{"version", "0.2.0"}, {"platforms", {{"linux-aarch64", good}}}},
+      {200,
+       {{"version", "0.2.0"}, {"platforms", {{"linux-aarch64", good}}}},
        "the platform `linux-x86_64` was not found in the response `platforms` object"},
       {200, with("pub_date", "yesterday"), "invalid value for `pub_date`: "},
       {500, good, "Could not fetch a valid release JSON from the remote"},
       {200, with("signature", sign(payload_, "timestamp:1 version:0.3.0")),
-       "The update was signed for version 0.3.0 but the update endpoint announced version 0.2.0. The endpoint "
+       "The update was signed for version 0.3.0 but the update endpoint announced version 0.2.0. "
+       "The endpoint "
        "response may have been tampered with to force installing a different release."},
       {200, with("signature", sign(payload_, "timestamp:1")),
        "The update signature does not specify the version it was signed for"},
@@ -283,26 +292,32 @@ TEST_F(UpdaterTest, TamperedDownloadIsRefusedAndTheUpdateIsGone) {
 
 TEST(Minisign, ForeignKeyIsRefused) {
   TempDir dir;
-  ASSERT_EQ(run("cd " + quoted(dir.path().string()) + " && minisign -G -W -f -p a.pub -s a.key && minisign -G -W -f "
-                "-p b.pub -s b.key && printf data > f && minisign -S -s a.key -m f -t version:1.0.0")
-                .status,
-            0);
+  ASSERT_EQ(
+      run("cd " + quoted(dir.path().string()) +
+          " && minisign -G -W -f -p a.pub -s a.key && minisign -G -W -f "
+          "-p b.pub -s b.key && printf data > f && minisign -S -s a.key -m f -t version:1.0.0")
+          .status,
+      0);
   auto line = [&](const char* file) {
     std::string text = read_file(dir.path() / file);
     auto start = text.find('\n') + 1;
     return text.substr(start, text.find('\n', start) - start);
   };
-  MinisignSignature signature = parse_minisign_signature(base64(read_file(dir.path() / "f.minisig")));
+  MinisignSignature signature =
+      parse_minisign_signature(base64(read_file(dir.path() / "f.minisig")));
   EXPECT_EQ(signed_version(signature.trusted_comment), "1.0.0");
   EXPECT_NO_THROW(verify_minisign(parse_minisign_key(line("a.pub")), signature, "data"));
-  EXPECT_THROW(verify_minisign(parse_minisign_key(line("b.pub")), signature, "data"), base::Failure);
-  EXPECT_THROW(verify_minisign(parse_minisign_key(line("a.pub")), signature, "date"), base::Failure);
+  EXPECT_THROW(verify_minisign(parse_minisign_key(line("b.pub")), signature, "data"),
+               base::Failure);
+  EXPECT_THROW(verify_minisign(parse_minisign_key(line("a.pub")), signature, "date"),
+               base::Failure);
   EXPECT_THROW(parse_minisign_key("not a key"), base::Failure);
 }
 
 TEST(SemVer, OrderOfPrecedence) {
-  const char* ascending[] = {"0.1.0", "0.1.1-alpha", "0.1.1-alpha.1", "0.1.1-alpha.beta", "0.1.1-beta.2",
-                             "0.1.1-beta.11", "0.1.1-rc.1", "0.1.1", "0.2.0", "0.10.0", "1.0.0+build.5"};
+  const char* ascending[] = {"0.1.0",        "0.1.1-alpha",   "0.1.1-alpha.1", "0.1.1-alpha.beta",
+                             "0.1.1-beta.2", "0.1.1-beta.11", "0.1.1-rc.1",    "0.1.1",
+                             "0.2.0",        "0.10.0",        "1.0.0+build.5"};
   for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
     auto a = parse_semver(ascending[i]), b = parse_semver(ascending[i + 1]);
     ASSERT_TRUE(a && b) << ascending[i];
