@@ -141,8 +141,7 @@ RankingInput class_result_rows(const ShowState& state, const std::string& class_
 std::vector<ClassEntry> class_result_entries(const ShowState& state, const std::string& class_id) {
   // Both maps hold the class's keys together, by entry id: the two runs are
   // merged, an entry with a result and sheets taking its result.
-  std::vector<std::pair<std::uint64_t, const ResultRecord*>> found =
-      class_result_entries(state.results, class_id);
+  std::vector<std::pair<std::uint64_t, const ResultRecord*>> found = class_results(state, class_id);
   const std::size_t with_results = found.size();
   for (auto it = state.sheets.lower_bound(SheetKey{class_id, 0, ""});
        it != state.sheets.end() && std::get<0>(it->first) == class_id; ++it) {

@@ -8,9 +8,7 @@ namespace corvano::show::rows {
 std::optional<std::string> horse_name(const ShowState& state, const Entry& entry) {
   if (entry.guest_horse) return entry.guest_horse;
   if (entry.horse) {
-    if (const auto horse = state.horses.find(*entry.horse); horse != state.horses.end()) {
-      return horse->second.name;
-    }
+    if (const Horse* horse = state_horse(state, *entry.horse)) return horse->name;
   }
   return std::nullopt;
 }

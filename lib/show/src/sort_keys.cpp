@@ -31,8 +31,7 @@ std::string rider_name_key(const show::ShowState& state, std::uint64_t entry_id)
 std::string horse_name_key(const show::ShowState& state, const show::Entry& entry) {
   if (entry.guest_horse) return *entry.guest_horse;
   if (entry.horse) {
-    const auto horse = state.horses.find(*entry.horse);
-    if (horse != state.horses.end()) return horse->second.name;
+    if (const Horse* horse = state_horse(state, *entry.horse)) return horse->name;
   }
   return {};
 }

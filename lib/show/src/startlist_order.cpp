@@ -28,8 +28,7 @@ std::string start_horse_name(const Entry& entry, const ShowState& state) {
     }
   }
   if (entry.horse) {
-    const auto horse = state.horses.find(*entry.horse);
-    if (horse != state.horses.end()) return horse->second.name;
+    if (const Horse* horse = state_horse(state, *entry.horse)) return horse->name;
   }
   return {};
 }

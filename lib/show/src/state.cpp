@@ -323,8 +323,8 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
 
 void move_entry_index(ShowState& state, std::uint64_t id, std::uint64_t from, std::uint64_t to) {
   if (from == to) return;
-  state.entries_by_published.erase(std::pair{from, id});
-  state.entries_by_published.emplace(to, id);
+  state.entries_by_published.erase(from, id);
+  state.entries_by_published.insert(to, id);
 }
 
 void store_entry(ShowState& state, std::uint64_t id, Entry entry) {
@@ -332,7 +332,7 @@ void store_entry(ShowState& state, std::uint64_t id, Entry entry) {
   auto held = state.entries.find(id);
   if (held == state.entries.end()) {
     held = state.entries.emplace(id, std::move(entry)).first;
-    state.entries_by_published.emplace(held->second.published, id);
+    state.entries_by_published.insert(held->second.published, id);
     state.entry_index.put(id, &held->second);
     return;
   }
@@ -344,24 +344,53 @@ void store_entry(ShowState& state, std::uint64_t id, Entry entry) {
 void erase_entry(ShowState& state, std::uint64_t id) {
   const auto held = state.entries.find(id);
   if (held == state.entries.end()) return;
-  state.entries_by_published.erase(std::pair{held->second.published, id});
+  state.entries_by_published.erase(held->second.published, id);
   state.entry_index.erase(id);
   state.entries.erase(held);
 }
 
+namespace {
+
+// A record of a map kept with its index by id: stored in place of the one
+// held, added unless one is held, or taken out.
+template <typename Record>
+void store_indexed(std::map<std::uint64_t, Record>& map, IdIndex<Record>& index, std::uint64_t id,
+                   Record record, bool replace) {
+  const auto [held, added] = replace ? map.insert_or_assign(id, std::move(record))
+                                     : map.try_emplace(id, std::move(record));
+  if (added) index.put(id, &held->second);
+}
+
+template <typename Record>
+void erase_indexed(std::map<std::uint64_t, Record>& map, IdIndex<Record>& index, std::uint64_t id) {
+  index.erase(id);
+  map.erase(id);
+}
+
+}  // namespace
+
 void store_person(ShowState& state, std::uint64_t id, Person person) {
-  const auto [held, added] = state.persons.insert_or_assign(id, std::move(person));
-  if (added) state.person_index.put(id, &held->second);
+  store_indexed(state.persons, state.person_index, id, std::move(person), true);
 }
 
 void add_person(ShowState& state, std::uint64_t id, Person person) {
-  const auto [held, added] = state.persons.try_emplace(id, std::move(person));
-  if (added) state.person_index.put(id, &held->second);
+  store_indexed(state.persons, state.person_index, id, std::move(person), false);
 }
 
 void erase_person(ShowState& state, std::uint64_t id) {
-  state.person_index.erase(id);
-  state.persons.erase(id);
+  erase_indexed(state.persons, state.person_index, id);
+}
+
+void store_horse(ShowState& state, std::uint64_t id, Horse horse) {
+  store_indexed(state.horses, state.horse_index, id, std::move(horse), true);
+}
+
+void add_horse(ShowState& state, std::uint64_t id, Horse horse) {
+  store_indexed(state.horses, state.horse_index, id, std::move(horse), false);
+}
+
+void erase_horse(ShowState& state, std::uint64_t id) {
+  erase_indexed(state.horses, state.horse_index, id);
 }
 
 void rebuild_id_indexes(ShowState& state) {
@@ -369,17 +398,56 @@ void rebuild_id_indexes(ShowState& state) {
   for (const auto& [id, entry] : state.entries) state.entry_index.put(id, &entry);
   state.person_index.clear();
   for (const auto& [id, person] : state.persons) state.person_index.put(id, &person);
+  state.horse_index.clear();
+  for (const auto& [id, horse] : state.horses) state.horse_index.put(id, &horse);
+  state.result_index.clear();
+  for (const auto& [key, result] : state.results) {
+    state.result_index.put(key.first, key.second, &result);
+  }
+}
+
+std::map<ResultKey, ResultRecord>::iterator result_slot(ShowState& state,
+                                                        const std::string& class_id,
+                                                        std::uint64_t entry) {
+  const auto [held, added] = state.results.try_emplace(ResultKey{class_id, entry});
+  if (added) state.result_index.put(class_id, entry, &held->second);
+  return held;
+}
+
+void store_result(ShowState& state, const std::string& class_id, std::uint64_t entry,
+                  ResultRecord record) {
+  result_slot(state, class_id, entry)->second = std::move(record);
+}
+
+void erase_result(ShowState& state, const std::string& class_id, std::uint64_t entry) {
+  const auto held = state.results.find(ResultKey{class_id, entry});
+  if (held != state.results.end()) erase_result(state, held);
+}
+
+void erase_result(ShowState& state, std::map<ResultKey, ResultRecord>::iterator result) {
+  state.result_index.erase(result->first.first, result->first.second);
+  state.results.erase(result);
+}
+
+std::vector<ClassResultIndex::Pair> class_results(const ShowState& state,
+                                                  const std::string& class_id) {
+  if (state.result_index.size() == state.results.size()) {
+    const auto* pairs = state.result_index.of_class(class_id);
+    return pairs == nullptr ? std::vector<ClassResultIndex::Pair>{} : *pairs;
+  }
+  std::vector<ClassResultIndex::Pair> out;
+  for (auto it = state.results.lower_bound(ResultKey{class_id, 0});
+       it != state.results.end() && it->first.first == class_id; ++it) {
+    out.emplace_back(it->first.second, &it->second);
+  }
+  return out;
 }
 
 std::optional<std::vector<std::uint64_t>> entries_of_published(const ShowState& state,
                                                                std::uint64_t published) {
   if (state.entries_by_published.size() != state.entries.size()) return std::nullopt;
-  std::vector<std::uint64_t> ids;
-  for (auto it = state.entries_by_published.lower_bound(std::pair{published, std::uint64_t{0}});
-       it != state.entries_by_published.end() && it->first == published; ++it) {
-    ids.push_back(it->second);
-  }
-  return ids;
+  const std::vector<std::uint64_t>* ids = state.entries_by_published.of_published(published);
+  return ids == nullptr ? std::vector<std::uint64_t>{} : *ids;
 }
 
 void set_finalisations(ShowState& state, std::vector<Finalisation> finalisations) {

@@ -50,7 +50,10 @@ Refusal apply_change(ShowState& state, const Operation&, EventImported& change) 
     const std::uint64_t id = person.id;
     store_person(state, id, std::move(person));
   }
-  upsert_all(state.horses, change.horses, by_id);
+  for (Horse& horse : change.horses) {
+    const std::uint64_t id = horse.id;
+    store_horse(state, id, std::move(horse));
+  }
   for (const Entry& entry : change.entries) store_entry(state, entry.id, entry);
   upsert_all(state.delivered_entries, change.entries, by_id);
   upsert_all(state.teams, change.teams, by_id);

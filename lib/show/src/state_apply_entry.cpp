@@ -62,7 +62,8 @@ Refusal apply_change(ShowState& state, const Operation&, PersonAdded& change) {
 }
 
 Refusal apply_change(ShowState& state, const Operation&, HorseAdded& change) {
-  state.horses.try_emplace(change.horse.id, std::move(change.horse));
+  const std::uint64_t id = change.horse.id;
+  add_horse(state, id, std::move(change.horse));
   return std::nullopt;
 }
 

@@ -108,7 +108,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, ResultEdited&
                      ClassPlaces* places) {
   if (change.changes.empty()) return std::nullopt;
   ResultRecord& record = places ? places->result(state, change.class_id, change.entry)
-                                : state.results[ResultKey{change.class_id, change.entry}];
+                                : result_slot(state, change.class_id, change.entry)->second;
   for (FieldChange& field : change.changes) {
     const bool is_out = field.field == "out";
     std::optional<Decimal> stored;
@@ -168,8 +168,8 @@ Refusal apply_change(ShowState& state, const Operation& operation, ResultEntered
     places->result(state, change.class_id, change.entry) =
         ResultRecord{change.out, std::move(change.values)};
   } else {
-    state.results.insert_or_assign(ResultKey{change.class_id, change.entry},
-                                   ResultRecord{change.out, std::move(change.values)});
+    store_result(state, change.class_id, change.entry,
+                 ResultRecord{change.out, std::move(change.values)});
   }
   return std::nullopt;
 }
@@ -179,7 +179,7 @@ Refusal apply_change(ShowState& state, const Operation&, ResultRemoved& change,
   if (places) {
     places->forget_result(state, change.class_id, change.entry);
   } else {
-    state.results.erase(ResultKey{change.class_id, change.entry});
+    erase_result(state, change.class_id, change.entry);
   }
   return std::nullopt;
 }
@@ -190,8 +190,7 @@ Refusal apply_change(ShowState& state, const Operation&, JudgeSheetEntered& chan
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, SheetEdited& change,
-                     ClassPlaces* places) {
+Refusal apply_change(ShowState& state, const Operation&, SheetEdited& change, ClassPlaces* places) {
   const SheetKey key{change.class_id, change.entry, change.judge};
   if (!places) {
     edit_sheet(state.sheets, key, change);
@@ -210,8 +209,7 @@ Refusal apply_change(ShowState& state, const Operation&, SheetEdited& change,
 
 // A move whose source another computer emptied meanwhile is refused: it
 // would otherwise bring the destination's sheet to the source.
-Refusal apply_change(ShowState& state, const Operation&, SheetMoved& change,
-                     ClassPlaces* places) {
+Refusal apply_change(ShowState& state, const Operation&, SheetMoved& change, ClassPlaces* places) {
   if (places) places->forget_sheets();
   std::optional<JudgeSheet> from = take_sheet_at(state, change.class_id, change.from);
   if (!from) return std::string("the sheet to move is no longer there");
@@ -292,7 +290,7 @@ ResultRecord& ClassPlaces::result(ShowState& state, const std::string& class_id,
                                   std::uint64_t entry) {
   OfEntry& of = of_entry(entry);
   if (!of.held) {
-    of.result = state.results.try_emplace(ResultKey{class_id, entry}).first;
+    of.result = result_slot(state, class_id, entry);
     of.held = true;
   }
   return of.result->second;
@@ -302,10 +300,10 @@ void ClassPlaces::forget_result(ShowState& state, const std::string& class_id,
                                 std::uint64_t entry) {
   auto of = entries_.find(entry);
   if (of != entries_.end() && of->second.held) {
-    state.results.erase(of->second.result);
+    erase_result(state, of->second.result);
     of->second.held = false;
   } else {
-    state.results.erase(ResultKey{class_id, entry});
+    erase_result(state, class_id, entry);
   }
 }
 

@@ -49,28 +49,52 @@ struct StateTrial::Kept {
     restorers.push_back([&list, size = list.size()] { list.resize(size); });
   }
 
-  // An entry or its absence, with its pair of the index by published class.
-  void entry(ShowState& state, std::uint64_t id) {
-    auto held = state.entries.find(id);
-    if (held == state.entries.end()) {
-      restorers.push_back([&state, id] { erase_entry(state, id); });
+  // A record or its absence, put back through `store` or taken out through
+  // `erase`, the functions that keep the record's indexes.
+  template <class Map, class Store, class Erase>
+  void indexed(Map& map, const typename Map::key_type& key, Store store, Erase erase) {
+    auto held = map.find(key);
+    if (held == map.end()) {
+      restorers.push_back([key, erase] { erase(key); });
     } else {
-      restorers.push_back([&state, id, value = held->second]() mutable {
-        store_entry(state, id, std::move(value));
-      });
+      restorers.push_back(
+          [key, store, value = held->second]() mutable { store(key, std::move(value)); });
     }
   }
 
-  // A person or its absence, with its slot in the index by id.
+  // An entry, with its pair of the index by published class and its slot in
+  // the index by id.
+  void entry(ShowState& state, std::uint64_t id) {
+    indexed(
+        state.entries, id,
+        [&state](std::uint64_t key, Entry value) { store_entry(state, key, std::move(value)); },
+        [&state](std::uint64_t key) { erase_entry(state, key); });
+  }
+
+  // A person, with its slot in the index by id.
   void person(ShowState& state, std::uint64_t id) {
-    auto held = state.persons.find(id);
-    if (held == state.persons.end()) {
-      restorers.push_back([&state, id] { erase_person(state, id); });
-    } else {
-      restorers.push_back([&state, id, value = held->second]() mutable {
-        store_person(state, id, std::move(value));
-      });
-    }
+    indexed(
+        state.persons, id,
+        [&state](std::uint64_t key, Person value) { store_person(state, key, std::move(value)); },
+        [&state](std::uint64_t key) { erase_person(state, key); });
+  }
+
+  // A horse, with its slot in the index by id.
+  void horse(ShowState& state, std::uint64_t id) {
+    indexed(
+        state.horses, id,
+        [&state](std::uint64_t key, Horse value) { store_horse(state, key, std::move(value)); },
+        [&state](std::uint64_t key) { erase_horse(state, key); });
+  }
+
+  // A result, with its pair in the index by class.
+  void result(ShowState& state, const std::string& class_id, std::uint64_t entry) {
+    indexed(
+        state.results, ResultKey{class_id, entry},
+        [&state](const ResultKey& key, ResultRecord value) {
+          store_result(state, key.first, key.second, std::move(value));
+        },
+        [&state](const ResultKey& key) { erase_result(state, key.first, key.second); });
   }
 
   // The indexes by id built anew once the maps they point into are back
@@ -175,7 +199,7 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
         } else if constexpr (std::is_same_v<T, PersonAdded>) {
           kept.person(state, c.person.id);
         } else if constexpr (std::is_same_v<T, HorseAdded>) {
-          kept.key(state.horses, c.horse.id);
+          kept.horse(state, c.horse.id);
         } else if constexpr (std::is_same_v<T, AddressSet>) {
           kept.key(state.contacts, c.person);
           kept.person(state, c.person);
@@ -194,7 +218,7 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
           }
         } else if constexpr (std::is_same_v<T, ResultEdited> || std::is_same_v<T, ResultEntered> ||
                              std::is_same_v<T, ResultRemoved>) {
-          kept.key(state.results, ResultKey{c.class_id, c.entry});
+          kept.result(state, c.class_id, c.entry);
         } else if constexpr (std::is_same_v<T, JudgeSheetEntered> ||
                              std::is_same_v<T, SheetEdited>) {
           kept.key(state.sheets, SheetKey{c.class_id, c.entry, c.judge});

@@ -60,10 +60,10 @@ TEST(StateEntries, RemovalTakesTheEntryOutOfEveryStartListAndKeepsItsResults) {
 }
 
 // The index of the entries by published class, built afresh from the entries.
-std::set<std::pair<std::uint64_t, std::uint64_t>> fresh_index(const ShowState& state) {
+std::vector<std::pair<std::uint64_t, std::uint64_t>> fresh_index(const ShowState& state) {
   std::set<std::pair<std::uint64_t, std::uint64_t>> index;
   for (const auto& [id, entry] : state.entries) index.emplace(entry.published, id);
-  return index;
+  return {index.begin(), index.end()};
 }
 
 TEST(StateEntries, IndexByPublishedClassFollowsEveryKindOfChange) {
@@ -95,7 +95,7 @@ TEST(StateEntries, IndexByPublishedClassFollowsEveryKindOfChange) {
   ShowState state;
   for (const Operation& change : changes) {
     state_apply_operation(state, change);
-    EXPECT_EQ(state.entries_by_published, fresh_index(state)) << change.id;
+    EXPECT_EQ(state.entries_by_published.pairs(), fresh_index(state)) << change.id;
     for (const std::uint64_t published : {100u, 200u, 300u, 400u}) {
       std::vector<std::uint64_t> walked;
       for (const auto& [id, entry] : state.entries) {
@@ -136,9 +136,16 @@ Person person_named(std::uint64_t id, std::string last_name) {
   return person;
 }
 
-// The indexes by id hold every entry and person at its place in the map and
-// nothing more, as indexes built afresh from the maps; the finds through them
-// give what the maps give.
+Horse horse_named(std::uint64_t id, std::string name) {
+  Horse horse;
+  horse.id = id;
+  horse.name = std::move(name);
+  return horse;
+}
+
+// The indexes by id hold every entry, person and horse at its place in the
+// map and nothing more, as indexes built afresh from the maps; the finds
+// through them give what the maps give.
 void expect_indexes_follow_maps(const ShowState& state, const std::string& after) {
   EXPECT_EQ(state.entry_index.size(), state.entries.size()) << after;
   for (const auto& [id, entry] : state.entries) {
@@ -148,7 +155,14 @@ void expect_indexes_follow_maps(const ShowState& state, const std::string& after
   for (const auto& [id, person] : state.persons) {
     EXPECT_EQ(state.person_index.find(id), &person) << after << ", person " << id;
   }
+  EXPECT_EQ(state.horse_index.size(), state.horses.size()) << after;
+  for (const auto& [id, horse] : state.horses) {
+    EXPECT_EQ(state.horse_index.find(id), &horse) << after << ", horse " << id;
+  }
   for (const std::uint64_t id : {0u, 11u, 77u, 1000u}) {
+    const auto horse = state.horses.find(id);
+    EXPECT_EQ(state_horse(state, id), horse == state.horses.end() ? nullptr : &horse->second)
+        << after << ", horse " << id;
     const auto entry = state.entries.find(id);
     EXPECT_EQ(state_entry(state, id), entry == state.entries.end() ? nullptr : &entry->second)
         << after << ", entry " << id;
@@ -163,9 +177,11 @@ TEST(StateEntries, IndexByIdFollowsEveryKindOfChange) {
   EventImported import;
   import.entries = {make_entry(10, 100), make_entry(11, 100), make_entry(12, 200)};
   import.persons = {person_named(1, "Anna"), person_named(2, "Beat")};
+  import.horses = {horse_named(11, "Alto")};
   EventImported again;  // replaces 11 and 2, adds 13 and 3
   again.entries = {make_entry(11, 200), make_entry(13, 100)};
   again.persons = {person_named(2, "Bea"), person_named(3, "Carl")};
+  again.horses = {horse_named(11, "Alto II"), horse_named(12, "Bravo")};
   EntryEdit moved;
   moved.published = 300;
   AddressSet address;
@@ -178,6 +194,8 @@ TEST(StateEntries, IndexByIdFollowsEveryKindOfChange) {
       log.next(again),
       log.next(PersonAdded{person_named(4, "Dora")}),
       log.next(PersonAdded{person_named(1, "Not kept")}),  // the show holds 1
+      log.next(HorseAdded{horse_named(77, "Cirrus")}),
+      log.next(HorseAdded{horse_named(11, "Not kept")}),  // the show holds 11
       log.next(EntryAdded{make_entry(14, 200)}),
       log.next(EntryAdded{make_entry(14, 300)}),  // refused: the id is taken
       log.next(EntryEdited{10, moved}),
@@ -194,6 +212,7 @@ TEST(StateEntries, IndexByIdFollowsEveryKindOfChange) {
   for (std::uint64_t id = 20; id < 60; ++id) {
     changes.push_back(log.next(EntryAdded{make_entry(id * 37, 100)}));
     changes.push_back(log.next(PersonAdded{person_named(id * 1000, "P")}));
+    changes.push_back(log.next(HorseAdded{horse_named(id * 1001, "H")}));
   }
   for (std::uint64_t id = 20; id < 60; id += 3) {
     changes.push_back(log.next(EntryRemoved{id * 37}));
@@ -203,6 +222,7 @@ TEST(StateEntries, IndexByIdFollowsEveryKindOfChange) {
   EXPECT_EQ(state_person(state, 2)->last_name, "Bea");
   EXPECT_EQ(state_person(state, 1)->town, "Thun");
   EXPECT_EQ(state_entry(state, 10)->published, 300u);
+  EXPECT_EQ(state_horse(state, 11)->name, "Alto II");
 
   // A copy holds no index into the state it was copied from: its finds
   // give its own records, and the state's stay its own.
@@ -210,6 +230,7 @@ TEST(StateEntries, IndexByIdFollowsEveryKindOfChange) {
   EXPECT_EQ(copy.entry_index.size(), 0u);
   EXPECT_EQ(state_entry(copy, 12), &copy.entries.at(12));
   EXPECT_EQ(state_person(copy, 3), &copy.persons.at(3));
+  EXPECT_EQ(state_horse(copy, 12), &copy.horses.at(12));
   state_apply_operation(copy, log.next(EntryRemoved{12}));
   EXPECT_EQ(state_entry(copy, 12), nullptr);
   EXPECT_EQ(state_entry(copy, 13), &copy.entries.at(13));
@@ -228,6 +249,8 @@ TEST(StateEntries, IndexByIdFollowsEveryKindOfChange) {
   rebuild_id_indexes(by_hand);
   by_hand.entries.emplace(16, make_entry(16, 300));
   by_hand.persons.emplace(5, person_named(5, "Eva"));
+  by_hand.horses.emplace(5, horse_named(5, "Dune"));
+  EXPECT_EQ(state_horse(by_hand, 5), &by_hand.horses.at(5));
   EXPECT_EQ(state_entry(by_hand, 16), &by_hand.entries.at(16));
   EXPECT_EQ(state_person(by_hand, 5), &by_hand.persons.at(5));
   EXPECT_EQ(state_entry(by_hand, 12), &by_hand.entries.at(12));

@@ -28,9 +28,8 @@ bool has_entry_result(const ShowState& state, const std::string& class_id, std::
 std::vector<std::uint64_t> entries_with_results(const ShowState& state,
                                                 const std::string& class_id) {
   std::vector<std::uint64_t> results;
-  for (auto it = state.results.lower_bound(show::ResultKey{class_id, 0});
-       it != state.results.end() && it->first.first == class_id; ++it) {
-    results.push_back(it->first.second);
+  for (const auto& [entry, record] : show::class_results(state, class_id)) {
+    results.push_back(entry);
   }
   std::vector<std::uint64_t> sheets;
   for (auto it = state.sheets.lower_bound(show::SheetKey{class_id, 0, std::string()});
@@ -59,15 +58,14 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls) {
 }
 
 ClassResultLookup::ClassResultLookup(const ShowState& state, const std::string& class_id)
-    : result_(state.results.lower_bound(show::ResultKey{class_id, 0})),
-      results_end_(state.results.upper_bound(
-          show::ResultKey{class_id, std::numeric_limits<std::uint64_t>::max()})),
+    : results_(show::class_results(state, class_id)),
       sheet_(state.sheets.lower_bound(show::SheetKey{class_id, 0, std::string()})),
       sheets_end_(state.sheets.lower_bound(show::SheetKey{class_id + '\0', 0, std::string()})) {}
 
 const show::ResultRecord* ClassResultLookup::result(std::uint64_t entry) {
-  while (result_ != results_end_ && result_->first.second < entry) ++result_;
-  return result_ != results_end_ && result_->first.second == entry ? &result_->second : nullptr;
+  while (result_ < results_.size() && results_[result_].first < entry) ++result_;
+  return result_ < results_.size() && results_[result_].first == entry ? results_[result_].second
+                                                                       : nullptr;
 }
 
 bool ClassResultLookup::has_result(std::uint64_t entry) {

@@ -53,7 +53,8 @@ class ClassResultLookup {
   bool has_result(std::uint64_t entry);
 
  private:
-  std::map<show::ResultKey, show::ResultRecord>::const_iterator result_, results_end_;
+  std::vector<show::ClassResultIndex::Pair> results_;
+  std::size_t result_ = 0;
   std::map<show::SheetKey, show::JudgeSheet>::const_iterator sheet_, sheets_end_;
 };
 

@@ -151,8 +151,7 @@ std::string_view horse_name_text(const ShowState& state, const show::Entry& entr
     if (name != nullptr) return *name;
   }
   if (entry.horse) {
-    const auto horse = state.horses.find(*entry.horse);
-    if (horse != state.horses.end()) return horse->second.name;
+    if (const show::Horse* horse = show::state_horse(state, *entry.horse)) return horse->name;
   }
   return {};
 }

@@ -218,8 +218,9 @@ void fill_starter(const show::StartListRow::Starter& line, const show::Entry& en
   } else if (const auto record_name = texts.find(show::EntryTexts::Item::HorseName)) {
     starter.horse = *record_name;
   } else if (entry.horse) {
-    const auto horse = context.state.horses.find(*entry.horse);
-    if (horse != context.state.horses.end()) starter.horse = horse->second.name;
+    if (const show::Horse* horse = show::state_horse(context.state, *entry.horse)) {
+      starter.horse = horse->name;
+    }
   }
 }
 
@@ -478,8 +479,7 @@ Unplaced build_unplaced_row(const show::Entry& entry, const ShowState& state) {
   if (entry.guest_horse) {
     row.horse = *entry.guest_horse;
   } else if (entry.horse) {
-    const auto horse = state.horses.find(*entry.horse);
-    if (horse != state.horses.end()) row.horse = horse->second.name;
+    if (const show::Horse* horse = show::state_horse(state, *entry.horse)) row.horse = horse->name;
   }
   return row;
 }

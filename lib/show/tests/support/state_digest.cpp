@@ -156,6 +156,35 @@ void add_id_index(std::string& out, const char* name, const IdIndex<Record>& ind
   }
 }
 
+// The index of results by class against the results map, as `add_id_index`
+// tells it.
+void add_result_index(std::string& out, const ClassResultIndex& index,
+                      const std::map<ResultKey, ResultRecord>& results) {
+  out += "result_index";
+  std::size_t found = 0;
+  for (const auto& [key, record] : results) {
+    const auto* pairs = index.of_class(key.first);
+    if (pairs == nullptr) continue;
+    const auto held = std::lower_bound(
+        pairs->begin(), pairs->end(), key.second,
+        [](const ClassResultIndex::Pair& pair, std::uint64_t id) { return pair.first < id; });
+    if (held == pairs->end() || held->first != key.second) continue;
+    if (held->second == &record) {
+      ++found;
+    } else {
+      out += " elsewhere ";
+      put(out, key.first);
+      out += ' ';
+      put(out, key.second);
+    }
+  }
+  if (index.size() != found) {
+    out += " broken\n";
+  } else {
+    out += found == results.size() ? " whole\n" : " partial\n";
+  }
+}
+
 // A hashed map, in key order.
 template <class Value>
 void add_hashed_map(std::string& out, const char* name,
@@ -189,6 +218,7 @@ void write_state_digest(const ShowState& s, std::string& out) {
   add_map(out, "contacts", s.contacts);
   add_map(out, "notes", s.notes);
   add_map(out, "horses", s.horses);
+  add_id_index(out, "horse_index", s.horse_index, s.horses);
   add_map(out, "entries", s.entries);
   for (const auto& [id, entry] : s.entries) {
     if (!entry.texts.derived()) continue;
@@ -199,7 +229,7 @@ void write_state_digest(const ShowState& s, std::string& out) {
     }
     out += '\n';
   }
-  for (const auto& [published, entry] : s.entries_by_published) {
+  for (const auto& [published, entry] : s.entries_by_published.pairs()) {
     out += "by_published " + std::to_string(published) + " " + std::to_string(entry) + "\n";
   }
   add_id_index(out, "entry_index", s.entry_index, s.entries);
@@ -220,6 +250,7 @@ void write_state_digest(const ShowState& s, std::string& out) {
   out += "roles: " + to_text(s.roles) + "\n";
   add_map(out, "officials", s.officials);
   add_map(out, "results", s.results);
+  add_result_index(out, s.result_index, s.results);
   add_map(out, "sheets", s.sheets);
   add_map(out, "aside_sheets", s.aside_sheets);
   add_map(out, "team_results", s.team_results);

@@ -327,6 +327,139 @@ class IdIndex {
   unsigned shift_ = kEmptyShift;
 };
 
+// The results of each class as (entry, record) pairs in entry order, where
+// the results map keeps them under keys whose class part is a text compared
+// at every node: a ranking reads a class's pairs from one vector. It points
+// into the results map of the state that keeps it: a copy holds none, a move
+// keeps it with the map's nodes. Kept by every change that adds or removes
+// a result (`result_slot`, `store_result`, `erase_result`) and by a trial's
+// taking back; see `class_results`.
+class ClassResultIndex {
+ public:
+  using Pair = std::pair<std::uint64_t, const ResultRecord*>;
+
+  ClassResultIndex() = default;
+  ClassResultIndex(const ClassResultIndex&) noexcept {}
+  ClassResultIndex& operator=(const ClassResultIndex& other) noexcept {
+    if (this != &other) clear();
+    return *this;
+  }
+  ClassResultIndex(ClassResultIndex&& other) noexcept
+      : by_class_(std::move(other.by_class_)), size_(std::exchange(other.size_, 0)) {
+    other.by_class_.clear();
+  }
+  ClassResultIndex& operator=(ClassResultIndex&& other) noexcept {
+    if (this != &other) {
+      by_class_ = std::move(other.by_class_);
+      other.by_class_.clear();
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
+  ~ClassResultIndex() = default;
+
+  // The pairs held, over all classes.
+  std::size_t size() const { return size_; }
+
+  // The class's pairs; none when the index holds none of the class.
+  const std::vector<Pair>* of_class(const std::string& class_id) const {
+    const auto held = by_class_.find(class_id);
+    return held == by_class_.end() ? nullptr : &held->second;
+  }
+
+  // Puts the entry's record in the class, in place of the one held.
+  void put(const std::string& class_id, std::uint64_t entry, const ResultRecord* record) {
+    std::vector<Pair>& pairs = by_class_[class_id];
+    // Results mostly come in entry order: the end is tried first.
+    auto at = pairs.end();
+    if (!pairs.empty() && pairs.back().first >= entry) {
+      at = std::lower_bound(pairs.begin(), pairs.end(), entry,
+                            [](const Pair& pair, std::uint64_t id) { return pair.first < id; });
+    }
+    if (at != pairs.end() && at->first == entry) {
+      at->second = record;
+      return;
+    }
+    pairs.insert(at, Pair{entry, record});
+    ++size_;
+  }
+
+  // Takes the entry out of the class; nothing when the index does not hold it.
+  void erase(const std::string& class_id, std::uint64_t entry) {
+    const auto held = by_class_.find(class_id);
+    if (held == by_class_.end()) return;
+    std::vector<Pair>& pairs = held->second;
+    const auto at =
+        std::lower_bound(pairs.begin(), pairs.end(), entry,
+                         [](const Pair& pair, std::uint64_t id) { return pair.first < id; });
+    if (at == pairs.end() || at->first != entry) return;
+    pairs.erase(at);
+    --size_;
+    if (pairs.empty()) by_class_.erase(held);
+  }
+
+  void clear() {
+    by_class_.clear();
+    size_ = 0;
+  }
+
+ private:
+  std::unordered_map<std::string, std::vector<Pair>> by_class_;
+  std::size_t size_ = 0;
+};
+
+// The entries of each published class, ascending, as one vector per class
+// where a set of (published class, entry) pairs keeps a node per entry: a
+// view reads a class's entries from one vector. Holds ids only, so a copy
+// holds the same.
+class PublishedEntries {
+ public:
+  // The pairs held, over all published classes.
+  std::size_t size() const { return size_; }
+
+  // The published class's entries; none when it holds none of the class.
+  const std::vector<std::uint64_t>* of_published(std::uint64_t published) const {
+    const auto held = by_published_.find(published);
+    return held == by_published_.end() ? nullptr : &held->second;
+  }
+
+  void insert(std::uint64_t published, std::uint64_t entry) {
+    std::vector<std::uint64_t>& ids = by_published_[published];
+    auto at = ids.end();
+    if (!ids.empty() && ids.back() >= entry) at = std::lower_bound(ids.begin(), ids.end(), entry);
+    if (at != ids.end() && *at == entry) return;
+    ids.insert(at, entry);
+    ++size_;
+  }
+
+  void erase(std::uint64_t published, std::uint64_t entry) {
+    const auto held = by_published_.find(published);
+    if (held == by_published_.end()) return;
+    std::vector<std::uint64_t>& ids = held->second;
+    const auto at = std::lower_bound(ids.begin(), ids.end(), entry);
+    if (at == ids.end() || *at != entry) return;
+    ids.erase(at);
+    --size_;
+    if (ids.empty()) by_published_.erase(held);
+  }
+
+  // Every (published class, entry) pair, in that order.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs() const {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> out;
+    out.reserve(size_);
+    for (const auto& [published, ids] : by_published_) {
+      for (const std::uint64_t id : ids) out.emplace_back(published, id);
+    }
+    return out;
+  }
+
+  friend bool operator==(const PublishedEntries&, const PublishedEntries&) = default;
+
+ private:
+  std::map<std::uint64_t, std::vector<std::uint64_t>> by_published_;
+  std::size_t size_ = 0;
+};
+
 struct ShowState {
   std::optional<Event> event;
   std::map<std::uint64_t, PublishedClass> published_classes;
@@ -338,18 +471,21 @@ struct ShowState {
   std::map<std::uint64_t, Contact> contacts;
   std::map<std::uint64_t, EntryNote> notes;
   std::map<std::uint64_t, Horse> horses;
+  // Where each horse of `horses` is, kept by every change that adds one
+  // (`store_horse`, `add_horse`) and by a trial's taking back; see
+  // `state_horse`.
+  IdIndex<Horse> horse_index;
   std::map<std::uint64_t, Entry> entries;
   // Where each entry of `entries` is, kept with `entries_by_published` by
   // `store_entry` and `erase_entry` (and by a trial's taking back); see
   // `state_entry`.
   IdIndex<Entry> entry_index;
-  // The entries by published class, as (published class, entry) pairs: kept
-  // by every change that adds, edits or removes an entry (and by a trial's
-  // taking back), through `store_entry` and `erase_entry`, so that a view
-  // finds the entries of one published class without walking all. A state
-  // whose entries were put in by hand holds fewer pairs than entries; see
-  // `entries_of_published`.
-  std::set<std::pair<std::uint64_t, std::uint64_t>> entries_by_published;
+  // The entries by published class: kept by every change that adds, edits or
+  // removes an entry (and by a trial's taking back), through `store_entry`
+  // and `erase_entry`, so that a view finds the entries of one published
+  // class without walking all. A state whose entries were put in by hand
+  // holds fewer pairs than entries; see `entries_of_published`.
+  PublishedEntries entries_by_published;
   std::map<std::uint64_t, Entry> delivered_entries;
   std::vector<DeliveryNotice> delivery_notices;
   std::map<std::string, Team> teams;
@@ -365,6 +501,8 @@ struct ShowState {
   std::vector<RoleDef> roles;
   std::map<std::uint64_t, Official> officials;
   std::map<ResultKey, ResultRecord> results;
+  // The results by class, kept with `results`; see `class_results`.
+  ClassResultIndex result_index;
   std::map<SheetKey, JudgeSheet> sheets;
   std::map<AsideKey, JudgeSheet> aside_sheets;
   std::map<TeamResultKey, ResultRecord> team_results;
@@ -419,9 +557,35 @@ void store_person(ShowState& state, std::uint64_t id, Person person);
 void add_person(ShowState& state, std::uint64_t id, Person person);
 // Takes the person out, keeping `person_index`; nothing when none.
 void erase_person(ShowState& state, std::uint64_t id);
-// Builds `entry_index` and `person_index` anew from the maps, after a map
-// was put back whole.
+// Stores the horse under its id in place of the one held, keeping
+// `horse_index`.
+void store_horse(ShowState& state, std::uint64_t id, Horse horse);
+// Adds the horse unless the show holds one under its id, keeping
+// `horse_index`.
+void add_horse(ShowState& state, std::uint64_t id, Horse horse);
+// Takes the horse out, keeping `horse_index`; nothing when none.
+void erase_horse(ShowState& state, std::uint64_t id);
+// Builds `entry_index`, `person_index`, `horse_index` and `result_index` anew
+// from the maps, after a map was put back whole.
 void rebuild_id_indexes(ShowState& state);
+
+// The result of the entry in the class, added empty when the show holds
+// none, keeping `result_index`.
+std::map<ResultKey, ResultRecord>::iterator result_slot(ShowState& state,
+                                                        const std::string& class_id,
+                                                        std::uint64_t entry);
+// Stores the result in place of the one held, keeping `result_index`.
+void store_result(ShowState& state, const std::string& class_id, std::uint64_t entry,
+                  ResultRecord record);
+// Takes the result out, keeping `result_index`; nothing when none.
+void erase_result(ShowState& state, const std::string& class_id, std::uint64_t entry);
+void erase_result(ShowState& state, std::map<ResultKey, ResultRecord>::iterator result);
+
+// The class's results as (entry, record) pairs in entry order: from
+// `result_index` when it holds every result, else (a copy of a state,
+// results put in by hand) from a walk of the map.
+std::vector<ClassResultIndex::Pair> class_results(const ShowState& state,
+                                                  const std::string& class_id);
 
 // The entry of that id the show holds; none when it holds none. Readers of
 // many entries (lists, rankings) find them through this: by `entry_index`
@@ -439,6 +603,14 @@ inline const Person* state_person(const ShowState& state, std::uint64_t id) {
   if (state.person_index.size() == state.persons.size()) return state.person_index.find(id);
   const auto found = state.persons.find(id);
   return found == state.persons.end() ? nullptr : &found->second;
+}
+
+// The horse of that id the show holds; none when it holds none. By
+// `horse_index` when it holds every horse, else in the map.
+inline const Horse* state_horse(const ShowState& state, std::uint64_t id) {
+  if (state.horse_index.size() == state.horses.size()) return state.horse_index.find(id);
+  const auto found = state.horses.find(id);
+  return found == state.horses.end() ? nullptr : &found->second;
 }
 
 // Asks for the index's slot that a find of the entry or the person reads
