@@ -41,7 +41,22 @@ std::vector<MergedPlace> merge_hand_ranks(const std::vector<RankedIdRef>& comput
   };
   std::vector<Kept> kept;
   std::vector<bool> by_hand(computed.size(), false);
-  if (!hand_ranks.empty()) {
+  // A few hand ranks (as a class nearly always has) are each looked for
+  // along the competitors, whose ids mostly differ from them at the first
+  // byte; many are looked up in their map by each competitor.
+  constexpr std::size_t kFewHandRanks = 8;
+  if (!hand_ranks.empty() && hand_ranks.size() <= kFewHandRanks) {
+    for (const auto& [id, place] : hand_ranks) {
+      bool first = true;
+      for (std::size_t i = 0; i < computed.size(); ++i) {
+        if (computed[i].id != id) continue;
+        by_hand[i] = true;
+        if (first) kept.push_back({&id, place, i});
+        first = false;
+      }
+    }
+    // In id order, the map's, as the sort below needs them.
+  } else if (!hand_ranks.empty()) {
     for (std::size_t i = 0; i < computed.size(); ++i) {
       const auto found = hand_ranks.find(std::string(computed[i].id));
       if (found == hand_ranks.end()) continue;

@@ -369,6 +369,47 @@ TEST(JumpingResults, ValuesOfAnyScaleRankAsNumbers) {
   for (const Scenario& scenario : scenarios) check(scenario);
 }
 
+// Many riders, with ties of penalties and time and riders without a time,
+// rank alike whether their keys are sorted packed (small numbers) or rows
+// are compared one by one (a rider with a number too large for a packed
+// key, ranked last and left out of the comparison).
+TEST(JumpingResults, PackedAndFullOrdersRankAlike) {
+  const char* penalties[] = {"0", "4", "4.00", "8", "1.25", "12"};
+  const char* times[] = {"0", "61.2", "61.20", "59.99", "70", "61.21", "75"};
+  std::vector<JumpingEntry> riders;
+  std::uint64_t x = 99;
+  for (int i = 0; i < 400; ++i) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    riders.push_back(entry("r" + std::to_string(i),
+                           {{"strafpunkte_initial_1", penalties[(x >> 33) % 6]},
+                            {"zeit_initial_1", times[(x >> 40) % 7]}},
+                           kNoReason, 0, "n" + std::to_string((x >> 50) % 30)));
+  }
+  testing::BlockSpec higher_first = round_block("initial_1");
+  higher_first.prog = true;
+  const struct {
+    const char* title;
+    JumpingTable table;
+    const char* last_penalties;
+  } cases[] = {
+      {"lower first", testing::table("A", kOneRound), "100000000000000000000"},
+      {"higher first", testing::table("A", definition({higher_first})), "-100000000000000000000"},
+  };
+  JumpingOptions options;
+  options.placed_count = 120;
+  for (const auto& c : cases) {
+    const auto packed = render(jumping_results(c.table, riders, options));
+    std::vector<JumpingEntry> with_last = riders;
+    with_last.push_back(
+        entry("last", {{"strafpunkte_initial_1", c.last_penalties}, {"zeit_initial_1", "1"}}));
+    auto full = render(jumping_results(c.table, with_last, options));
+    ASSERT_EQ(full.size(), riders.size() + 1) << c.title;
+    EXPECT_EQ(full.back().substr(0, 7), "last 40") << c.title;
+    full.pop_back();
+    EXPECT_EQ(packed, full) << c.title;
+  }
+}
+
 TEST(JumpingResults, KnockOut) {
   const JumpingTable table = testing::table(
       "KNOCK", definition({round_block("r3"), round_block("r2"), round_block("r1")}));

@@ -113,6 +113,12 @@ TEST(ApplyHandRanks, MergesHandRanksIntoComputedRanking) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(apply_hand_ranks(c.computed, c.hand), c.expected) << c.what;
+    // The same among many hand ranks, those of ids not ranked changing
+    // nothing: a few hand ranks are looked for along the ranking, many are
+    // looked up by each competitor.
+    HandRanks many = c.hand;
+    for (Place place = 1; place <= 9; ++place) many.emplace("X" + std::to_string(place), place);
+    EXPECT_EQ(apply_hand_ranks(c.computed, many), c.expected) << c.what << ", among many";
   }
 }
 

@@ -257,8 +257,8 @@ TEST(StateEntries, IndexByIdFollowsEveryKindOfChange) {
 }
 
 // The index by id finds what a map of the same ids finds, through ids that
-// share first slots, tables that grow and ids taken out from the middle of a
-// run of slots.
+// share first slots, tables that grow (or are given room ahead) and ids taken
+// out from the middle of a run of slots.
 TEST(StateEntries, IndexByIdFindsWhatAMapFinds) {
   std::map<std::uint64_t, int> map;
   IdIndex<int> index;
@@ -274,6 +274,8 @@ TEST(StateEntries, IndexByIdFindsWhatAMapFinds) {
       if (added) index.put(id, &held->second);
     }
     ASSERT_EQ(index.size(), map.size()) << step;
+    // Room made ahead keeps what the index holds.
+    if (step % 5000 == 2500) index.reserve(map.size() + 1000);
     if (step % 97 != 0) continue;
     for (std::uint64_t probe = 0; probe < 300; ++probe) {
       const auto held = map.find(probe);

@@ -127,10 +127,9 @@ std::vector<std::uint64_t> unplaced_of(const ShowState& state, std::uint64_t pub
   };
   // The published class's own entries when the state keeps them by class.
   if (const auto ids = show::entries_of_published(state, published)) {
-    AscendingLookup entries(state.entries);
     for (const std::uint64_t id : *ids) {
       if (is_placed(id)) continue;
-      const show::Entry* entry = entries.find(id);
+      const show::Entry* entry = show::state_entry(state, id);
       if (entry != nullptr && unplaced(*entry)) out.push_back(id);
     }
     return out;
@@ -151,10 +150,9 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::u
   const auto list = state.start_lists.find(cls.id);
   if (list == state.start_lists.end()) return counts;
   const std::vector<std::uint64_t> listed = listed_entries(list->second);
-  AscendingLookup entries(state.entries);
   ClassResultLookup results(state, cls.id);
   for (const std::uint64_t id : listed) {
-    const show::Entry* entry = entries.find(id);
+    const show::Entry* entry = show::state_entry(state, id);
     if (entry != nullptr && entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
     if (results.has_result(id)) ++counts.results;
   }
@@ -181,7 +179,6 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls,
   for (std::size_t i = 0; i < kAhead && i < with_results.size(); ++i) {
     __builtin_prefetch(&with_results[i].entry->status);
   }
-  AscendingLookup entries(state.entries);
   std::size_t read = 0;
   for (const std::uint64_t id : listed) {
     while (read < with_results.size() && with_results[read].id < id) {
@@ -195,7 +192,7 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls,
       if (with_results[read].entry->status == show::EntryStatus::NotStarting) {
         ++counts.not_starting;
       }
-    } else if (const show::Entry* entry = entries.find(id)) {
+    } else if (const show::Entry* entry = show::state_entry(state, id)) {
       if (entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
     } else if (has_entry_result(state, cls.id, id)) {
       ++counts.results;

@@ -18,30 +18,6 @@
 
 namespace corvano::views::detail {
 
-// Looks up ascending keys in a map keyed by them: from one key to the next it
-// steps along the map while they stand close (the entries of a class mostly
-// do), else it searches. Keys asked must not descend.
-template <class Map>
-class AscendingLookup {
- public:
-  explicit AscendingLookup(const Map& map) : map_(map), at_(map.begin()) {}
-  const typename Map::mapped_type* find(const typename Map::key_type& key) {
-    for (int step = 0; at_ != map_.end() && at_->first < key; ++step) {
-      if (step == kSteps) {
-        at_ = map_.lower_bound(key);
-        break;
-      }
-      ++at_;
-    }
-    return at_ != map_.end() && at_->first == key ? &at_->second : nullptr;
-  }
-
- private:
-  static constexpr int kSteps = 8;
-  const Map& map_;
-  typename Map::const_iterator at_;
-};
-
 // The result records and judges' sheets of one class, asked by ascending
 // entry: one walk along the class's keys of each map.
 class ClassResultLookup {

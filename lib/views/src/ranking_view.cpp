@@ -208,16 +208,25 @@ ClassRow class_row_of_ranking(const ShowState& state, const ClassRanking& ranked
                                  detail::count_class_row(state, cls, *ranked.ranking.entries));
 }
 
+// The class's entries the rows were read from, by entry id: the rows come
+// in ranked order, each found in one probe.
+show::IdIndex<show::ClassRowRecords> records_by_id(
+    const std::vector<show::ClassRowRecords>& entries) {
+  show::IdIndex<show::ClassRowRecords> by_id;
+  by_id.reserve(entries.size());
+  for (const show::ClassRowRecords& entry : entries) by_id.put(entry.id, &entry);
+  return by_id;
+}
+
 // The records of a ranked row from the class's entries the rows were read
 // from: an entry not among them has no result.
-void locate_records(const ShowState& state, const std::vector<show::ClassRowRecords>& entries,
+void locate_records(const ShowState& state, const show::IdIndex<show::ClassRowRecords>& entries,
                     const show::RankedRow& row, RowRecords& records) {
   if (row.team) return;
   const auto id = show::entry_id_of_text(row.id);
   if (!id) return;
   records.result_known = true;
-  const auto read = std::ranges::lower_bound(entries, *id, {}, &show::ClassRowRecords::id);
-  if (read != entries.end() && read->id == *id) {
+  if (const show::ClassRowRecords* read = entries.find(*id)) {
     records.entry = read->entry;
     records.result = read->result;
     records.out_known = true;
@@ -240,11 +249,10 @@ void records_of_rows(const ShowState& state, const std::string& class_id,
     if (const auto id = show::entry_id_of_text(rows[i].id)) ids.emplace_back(*id, i);
   }
   std::ranges::sort(ids);
-  detail::AscendingLookup entries(state.entries);
   detail::ClassResultLookup results(state, class_id);
   for (const auto& [id, i] : ids) {
     RowRecords& row = records[i];
-    row.entry = entries.find(id);
+    row.entry = show::state_entry(state, id);
     if (row.entry == nullptr) continue;
     row.result = results.result(id);
     row.result_known = true;
@@ -309,10 +317,12 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
     fill_line(line, row, records[static_cast<std::size_t>(&row - ranked.rows.data())], state, id,
               &cls, ranks_hidden);
   };
+  const show::IdIndex<show::ClassRowRecords> entries =
+      ranking.entries ? records_by_id(*ranking.entries) : show::IdIndex<show::ClassRowRecords>();
   if (!teams && ranking.entries) {
     // Each row's records are found when they are first fetched.
     const auto locate = [&](std::size_t i) {
-      locate_records(state, *ranking.entries, ranked.rows[i], records[i]);
+      locate_records(state, entries, ranked.rows[i], records[i]);
       prefetch_entry(records[i]);
     };
     for (std::size_t i = 0; i < kEntryAhead && i < count; ++i) locate(i);
@@ -330,7 +340,7 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
   }
   if (ranking.entries) {
     for (std::size_t i = 0; i < count; ++i) {
-      locate_records(state, *ranking.entries, ranked.rows[i], records[i]);
+      locate_records(state, entries, ranked.rows[i], records[i]);
     }
   } else {
     records_of_rows(state, id, ranked.rows, records);

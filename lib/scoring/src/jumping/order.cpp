@@ -204,6 +204,62 @@ strong_ordering RowOrder::operator()(const JumpingRow& a, const JumpingRow& b) c
   return ka.time <=> kb.time;
 }
 
+namespace {
+
+// A simple row's key packed into two unsigned words that compare as the key:
+// the level in the top byte of `high` above the value, the no-time mark in
+// the top bit of `low` above the time, each number offset to be unsigned;
+// then the row's place in the given order, which keeps rows of equal
+// standing in that order.
+struct PackedKey {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  std::uint32_t index = 0;
+};
+
+// The number offset by 2^(bits - 1) when it fits in `bits` bits.
+std::optional<std::uint64_t> offset_in(__int128 number, unsigned bits) {
+  const __int128 half = static_cast<__int128>(1) << (bits - 1);
+  if (number < -half || number >= half) return std::nullopt;
+  return static_cast<std::uint64_t>(number + half);
+}
+
+}  // namespace
+
+std::vector<const JumpingRow*> RowOrder::sorted(const std::vector<JumpingRow>& rows) const {
+  std::vector<const JumpingRow*> out;
+  out.reserve(rows.size());
+  // Every row simple and its numbers small enough (as in any ranking without
+  // jump-offs): the packed keys are sorted on their own, with no look-up of
+  // each row's key per comparison.
+  std::vector<PackedKey> packed;
+  packed.reserve(rows.size());
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    const Key& key = keys_[i];
+    if (!key.simple || key.level > 0xFF) break;
+    const auto value = offset_in(key.value, 56);
+    const auto time = offset_in(key.time, 63);
+    if (!value || !time) break;
+    packed.push_back({(static_cast<std::uint64_t>(key.level) << 56) | *value,
+                      (static_cast<std::uint64_t>(key.no_time) << 63) | *time,
+                      static_cast<std::uint32_t>(i)});
+  }
+  if (packed.size() == rows.size() && rows.size() <= UINT32_MAX) {
+    std::sort(packed.begin(), packed.end(), [](const PackedKey& a, const PackedKey& b) {
+      if (a.high != b.high) return a.high < b.high;
+      if (a.low != b.low) return a.low < b.low;
+      return a.index < b.index;
+    });
+    for (const PackedKey& key : packed) out.push_back(&rows[key.index]);
+    return out;
+  }
+  for (const JumpingRow& row : rows) out.push_back(&row);
+  std::stable_sort(out.begin(), out.end(), [this](const JumpingRow* a, const JumpingRow* b) {
+    return (*this)(*a, *b) < 0;
+  });
+  return out;
+}
+
 strong_ordering compare_tie_items(const TieItem& a, const TieItem& b) {
   if (a.kind != b.kind) return a.kind <=> b.kind;
   switch (a.kind) {

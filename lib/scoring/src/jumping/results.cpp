@@ -222,12 +222,8 @@ std::vector<JumpingResultRow> round_results(const JumpingTable& table,
   take_out_rows(rows, unranked,
                 [](const JumpingRow& row) { return row.status == RowStatus::Unranked; });
 
-  std::vector<const JumpingRow*> sorted;
-  sorted.reserve(rows.size());
-  for (const auto& row : rows) sorted.push_back(&row);
   const jumping::RowOrder order(context, rows);
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [&](const JumpingRow* a, const JumpingRow* b) { return order(*a, *b) < 0; });
+  const std::vector<const JumpingRow*> sorted = order.sorted(rows);
   const auto places = assign_shared_ranks(
       sorted, [&](const JumpingRow* a, const JumpingRow* b) { return order(*a, *b) == 0; });
   std::vector<PlacedRow> placed;

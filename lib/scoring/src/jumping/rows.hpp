@@ -139,6 +139,9 @@ class RowOrder {
  public:
   RowOrder(const RowContext& context, const std::vector<JumpingRow>& rows);
   std::strong_ordering operator()(const JumpingRow& a, const JumpingRow& b) const;
+  // The rows (those the order was made of) in this order, rows of equal
+  // standing in their given order.
+  std::vector<const JumpingRow*> sorted(const std::vector<JumpingRow>& rows) const;
 
  private:
   struct Key {

@@ -256,6 +256,15 @@ class IdIndex {
     return size_ == 0 ? nullptr : &slots_[slot_of(id)];
   }
 
+  // Makes room for `count` records, so that putting them grows the table
+  // no more.
+  void reserve(std::size_t count) {
+    if (count * 2 <= slots_.size()) return;
+    std::size_t slots = 16;
+    while (slots < count * 2) slots *= 2;
+    rehash(slots);
+  }
+
   // Puts the record of the id, in place of the one the index holds.
   void put(std::uint64_t id, const Record* record) {
     if ((size_ + 1) * 2 > slots_.size()) grow();
@@ -311,9 +320,10 @@ class IdIndex {
     return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> shift_);
   }
 
-  void grow() {
+  void grow() { rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+
+  void rehash(std::size_t count) {
     std::vector<Slot> old = std::move(slots_);
-    const std::size_t count = old.empty() ? 16 : old.size() * 2;
     slots_.assign(count, Slot{});
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(count));
     size_ = 0;
