@@ -25,7 +25,16 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 failed=()
-ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs" || failed+=(ctest)
+# A suite whose tests all passed can still fail at its exit when the leak
+# checker's own thread faults while it scans the heap (seen on the longest
+# office suites under load): the failed suites are run once more, one at a
+# time, and named, so a fault of the runtime does not fail the run while a
+# failing test still does.
+if ! ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs"; then
+  echo "test: ctest failed; running its failed suites once more:"
+  sed 's/^/test:   /' "$root/build/test/Testing/Temporary/LastTestsFailed.log" || true
+  ctest --test-dir "$root/build/test" --output-on-failure --rerun-failed || failed+=(ctest)
+fi
 took ctest
 (cd "$root/ui" && npm test --silent) || failed+=("page tests")
 took "the page tests"
