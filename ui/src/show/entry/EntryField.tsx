@@ -39,11 +39,6 @@ export interface TypedField {
   setText(text: string): void;
   /** Saves the given text when it is valid and differs from what is stored or was sent. */
   commit(text: string): void;
-  /**
-   * Shows the given text in the field, with its message when it is invalid, and gives the field
-   * the focus back (its whole text selected); false when the field is no longer on screen.
-   */
-  reopen(text: string): boolean;
 }
 
 export function EntryField({ stored, problem, disabled, label, width, inputMode, register, save, onKeyDown, onType }: EntryFieldProps) {
@@ -63,7 +58,6 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
   const sent = useRef<string | null>(null);
   const wholeText = useWholeText();
   const messageId = useId();
-  const element = useRef<HTMLInputElement | null>(null);
 
   useEffect(() => {
     sent.current = null;
@@ -95,16 +89,6 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
   const typedField: TypedField = {
     setText,
     commit: commitText,
-    reopen: (typed) => {
-      const field = element.current;
-      if (!field?.isConnected) return false;
-      setText(typed);
-      setTried(problem(typed.trim()) !== null);
-      // The field shows the text before it takes the focus, which selects it whole.
-      field.value = typed;
-      field.focus();
-      return true;
-    },
   };
 
   const bad = problem(text);
@@ -112,10 +96,7 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
   return (
     <span className="inline-flex flex-col items-end align-top">
       <input
-        ref={(field) => {
-          element.current = field;
-          register?.(field);
-        }}
+        ref={register}
         value={text}
         disabled={disabled}
         aria-label={label}
