@@ -416,6 +416,21 @@ test("an open test ranked by points, then by time", async () => {
     },
     [3, 1, 2],
   );
+  // The computed column counts points: it says so, in every language.
+  for (const [language, heads] of [
+    ["fr", ["Points", "Temps"]],
+    ["de", ["Punkte", "Zeit"]],
+    ["it", ["Punti", "Tempo"]],
+  ]) {
+    await app.session.execute(`localStorage.setItem("language", arguments[0])`, language);
+    await app.reload();
+    await app.waitForText('[data-testid="results-entry"]', heads[0]);
+    const shown = await app.session.execute(`return [...document.querySelectorAll('[data-testid="results-entry"] thead tr:last-child th')].map((th) => th.innerText.trim()).slice(-2)`);
+    assert.deepEqual(shown, heads, `${language}: the points and the time`);
+  }
+  await app.session.execute(`localStorage.setItem("language", "fr")`);
+  await app.reload();
+  await app.waitForText('[data-testid="results-entry"]', "Secondes");
 });
 
 // The multitest's 18 items (B4): items 12, 16, 17 and 18 count twice, the others once (22 in all).
