@@ -200,3 +200,22 @@ test("the entry tab is kept when the class is opened again", async () => {
   await openClass(app, show, jumping.id, jumping.number);
   await app.waitForText('[data-testid="results-entry"]', "Statut");
 });
+
+// A value the page takes but the office does not store (a number too long for it) is never shown
+// as stored: the field stays red and says it is not saved; Escape brings the stored value back.
+test("a value the office refuses stays shown as not saved", async () => {
+  const line = starting[1];
+  const typed = "9".repeat(32);
+  await assert.rejects(app.call("edit_result", { show, class: jumping.id, entry: line.entry, values: { [FIELDS.faults[0]]: typed } }), "the office refuses it");
+  const before = await stored(line, "faults");
+  await clickFirst(app, input(line, "faults"));
+  await press(app, typed, KEY.enter);
+  const message = await app.waitForText(`[data-testid="result-line-${number(line)}"] [data-testid="entry-problem"]`, /non enregistré/i);
+  assert.doesNotMatch(message, /nombre/, "no word on the form: the toast says why");
+  assert.equal(await app.session.execute("return document.querySelector(arguments[0]).getAttribute('aria-invalid')", input(line, "faults")), "true");
+  assert.equal(await stored(line, "faults"), before, "nothing stored");
+  await clickFirst(app, input(line, "faults"));
+  await press(app, KEY.escape);
+  assert.equal(await app.session.execute("return document.querySelector(arguments[0]).value", input(line, "faults")), before ?? "");
+  await waitUntil("the message gone", async () => !(await app.session.execute("return !!document.querySelector(arguments[0])", `[data-testid="result-line-${number(line)}"] [data-testid="entry-problem"]`)));
+});

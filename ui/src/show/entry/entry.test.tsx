@@ -135,6 +135,20 @@ describe("marks", () => {
     expect(save.mock.calls.map(([value]) => value)).toEqual(["6.5"]);
   });
 
+  it("a value the office refuses stays shown as not saved until it is typed again or restored", async () => {
+    const { input } = entryTest.mark({ value: "6", save: () => Promise.resolve(false) });
+    fireEvent.focus(input);
+    fireEvent.change(input, { target: { value: "8" } });
+    fireEvent.keyDown(input, { key: "Enter" });
+    fireEvent.blur(input);
+    expect(await screen.findByText("Non enregistré")).toBeTruthy();
+    expect(input.getAttribute("aria-invalid")).toBe("true");
+    fireEvent.focus(input);
+    fireEvent.keyDown(input, { key: "Escape" });
+    expect(input.value).toBe("6");
+    expect(input.getAttribute("aria-invalid")).toBeNull();
+  });
+
   it("saves on Enter, keeps an invalid mark red and unsaved, and Shift+Tab goes back", () => {
     const { save, move, input } = entryTest.mark();
     fireEvent.focus(input);
