@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { focused, focusedIn, KEY, openClass, press } from "../lib/keyboard.mjs";
+import { focused, focusedIn, KEY, lateTimers, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -218,4 +218,21 @@ test("a value the office refuses stays shown as not saved", async () => {
   await press(app, KEY.escape);
   assert.equal(await app.session.execute("return document.querySelector(arguments[0]).value", input(line, "faults")), before ?? "");
   await waitUntil("the message gone", async () => !(await app.session.execute("return !!document.querySelector(arguments[0])", `[data-testid="result-line-${number(line)}"] [data-testid="entry-problem"]`)));
+});
+
+// Keys typed while the focus goes to a starter found by number (the page's timers late, as on a
+// loaded machine) wait for its first field, Tab among them: each value lands in its own field.
+test("faults, Tab and a time typed right after a jump each land in their own field", async () => {
+  const line = starting[5];
+  const onTime = await lateTimers(app);
+  try {
+    await clickFirst(app, '[data-testid="jump-box"]');
+    await press(app, String(number(line)), KEY.enter, "4", KEY.tab, "70.5", KEY.enter);
+    let now;
+    await waitUntil("both stored", async () => JSON.stringify((now = [await stored(line, "faults"), await stored(line, "time")])) === JSON.stringify(["4", "70.5"]), { timeout: 10_000 }).catch(() => {});
+    assert.deepEqual(now, ["4", "70.5"]);
+    await waitUntil("the focus on the next starter's time", async () => (await focused(app))?.label === `${number(starting[6])} ${FIELDS.time[1]}`);
+  } finally {
+    await onTime();
+  }
 });
