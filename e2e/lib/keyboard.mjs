@@ -27,6 +27,17 @@ export function press(app, ...pieces) {
   return send(app, keys.flatMap((key) => [{ type: "keyDown", value: key }, { type: "keyUp", value: key }]));
 }
 
+// The same keys with a pause before each key after the first, as a person types: `pause` is the
+// milliseconds between two keys, or a function of the key's place (from 1) that answers them.
+export function pressPaced(app, pause, ...pieces) {
+  const keys = pieces.flatMap((piece) => (Object.values(KEY).includes(piece) ? [piece] : [...piece]));
+  const wait = typeof pause === "function" ? pause : () => pause;
+  return send(
+    app,
+    keys.flatMap((key, at) => [...(at > 0 ? [{ type: "pause", duration: wait(at) }] : []), { type: "keyDown", value: key }, { type: "keyUp", value: key }]),
+  );
+}
+
 // Keys held together: the first ones held while the last is pressed.
 export function chord(app, ...keys) {
   return send(app, [...keys.map((key) => ({ type: "keyDown", value: key })), ...keys.reverse().map((key) => ({ type: "keyUp", value: key }))]);

@@ -11,7 +11,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { chord, focused, KEY, press } from "../lib/keyboard.mjs";
+import { chord, focused, focusedIn, KEY, press } from "../lib/keyboard.mjs";
 
 let app;
 before(async () => {
@@ -273,6 +273,42 @@ test("the overall adds the phases up, a jury penalty included", async () => {
   await app.screenshot("eventing-overall");
 });
 
+// The jury-penalty dialog at the keyboard: Enter saves a penalty above 0 and closes; Enter on 0
+// sends nothing and the dialog stays.
+test("Enter saves a jury penalty; a penalty of 0 is not sent", async () => {
+  const juryOf = async () => {
+    const now = await app.call("overall", { show: riding, class: eventing.id });
+    const dressage = now.phases.findIndex((phase) => phase.kind === "dressage");
+    return now.lines.find((line) => line.entry === order[0].entry).cells[dressage].jury;
+  };
+  const openDialog = async () => {
+    await app.session.execute(
+      `const row = [...document.querySelectorAll('[data-testid="overall-panel"] tbody tr')].find((tr) => tr.textContent.includes(arguments[0]));
+       row.querySelector('button[title="Pénalité du jury"]').click();`,
+      order[0].rider,
+    );
+    await waitUntil("the jury penalty field focused", async () => (await focused(app))?.tag === "input" && (await focusedIn(app, '[role="dialog"]')));
+  };
+  const dialogOpen = async () => (await app.session.findAll('[role="dialog"] input')).length > 0;
+  for (const [typed, stored] of [
+    ["0", "2"],
+    ["3,5", "3.5"],
+    ["2", "2"],
+  ]) {
+    if (!(await dialogOpen())) await openDialog();
+    await chord(app, KEY.control, "a");
+    await press(app, typed, KEY.enter);
+    if (typed === "0") {
+      await new Promise((done) => setTimeout(done, 500)); // a penalty sent would be stored by now
+      assert.equal(await dialogOpen(), true, "0: the dialog stays");
+      assert.equal(Number(await juryOf()), Number(stored), "0: nothing sent");
+      continue;
+    }
+    await waitUntil(`${typed} stored`, async () => Number(await juryOf()) === Number(stored));
+    await waitUntil("the dialog closed", async () => !(await dialogOpen()));
+  }
+});
+
 // An eventing class of dressage and jumping only adds its phases' ranks (rank points); equal sums
 // are parted by the dressage penalties.
 test("an eventing class of dressage and jumping is ranked by rank points", async () => {
@@ -416,6 +452,21 @@ test("an open test ranked by points, then by time", async () => {
     },
     [3, 1, 2],
   );
+  // The computed column counts points: it says so, in every language.
+  for (const [language, heads] of [
+    ["fr", ["Points", "Temps"]],
+    ["de", ["Punkte", "Zeit"]],
+    ["it", ["Punti", "Tempo"]],
+  ]) {
+    await app.session.execute(`localStorage.setItem("language", arguments[0])`, language);
+    await app.reload();
+    await app.waitForText('[data-testid="results-entry"]', heads[0]);
+    const shown = await app.session.execute(`return [...document.querySelectorAll('[data-testid="results-entry"] thead tr:last-child th')].map((th) => th.innerText.trim()).slice(-2)`);
+    assert.deepEqual(shown, heads, `${language}: the points and the time`);
+  }
+  await app.session.execute(`localStorage.setItem("language", "fr")`);
+  await app.reload();
+  await app.waitForText('[data-testid="results-entry"]', "Secondes");
 });
 
 // The multitest's 18 items (B4): items 12, 16, 17 and 18 count twice, the others once (22 in all).

@@ -7,6 +7,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { focused, KEY, press } from "../lib/keyboard.mjs";
 
 const CONTROL = "\uE009";
 
@@ -115,4 +116,62 @@ test("the new entry's horse is changed in the participant dialog and the change 
   await app.reload();
   await app.waitForText('[data-testid="participants-screen"]', "Nachnennung");
   await app.screenshot("screen-de");
+});
+
+// A late entry typed at the ring, on the German page: each search is typed with Enter at once (the
+// hit is taken when its answer comes, never one of an older text), ↓ chooses among the hits, and
+// after each pick the focus is on the next field to fill, up to the button that enters.
+test("a late entry by keys alone: Enter and the arrows take the hits, the focus goes on to the next field", async () => {
+  const rows = await app.call("participants", { show });
+  const published = await app.call("published", { show });
+  const pair = rows.find((row) => row.horse_id !== null && !row.guest_horse && row.rider_id !== added.rider_id);
+  const target = published.find((c) => !c.teams && c.discipline === pair.discipline && !rows.some((row) => row.rider_id === pair.rider_id && row.horse_id === pair.horse_id && row.published === c.id));
+  assert.ok(target, "a class the pair is not entered in");
+  const riderQuery = lastWord(pair.rider);
+  const riderHits = (await app.call("find_riders", { show, query: riderQuery })).found.map((rider) => `rider-${rider.person}`);
+  const riderAt = riderHits.indexOf(`rider-${pair.rider_id}`);
+  const horses = (await app.call("find_horses", { show, query: pair.horse })).found;
+  const horseHits = horses.filter((horse) => horse.paid);
+  const horseAt = horseHits.findIndex((horse) => horse.horse === pair.horse_id);
+  assert.ok(riderAt >= 0 && horseAt >= 0, "the rider and the horse are found");
+  const focusedOn = (testid) => waitUntil(`the focus on ${testid}`, async () => (await focused(app))?.testid === testid);
+  // The arrows choose among the hits shown: they are pressed once the whole text's hits show.
+  const hitsShown = (prefix, expected) =>
+    waitUntil(`the hits ${expected}`, async () => {
+      const shown = await app.session.execute(`return [...document.querySelectorAll('[data-testid="late-entry"] button[data-testid^="' + arguments[0] + '-"]')].map((b) => b.dataset.testid)`, prefix);
+      return JSON.stringify(shown) === JSON.stringify(expected);
+    });
+
+  await app.waitForText('[data-testid="participants-screen"]', "Nachnennung");
+  await keys("+");
+  await app.waitForText('[data-testid="late-entry"]', "Prüfungen");
+  await focusedOn("rider-search");
+  await press(app, riderQuery);
+  await hitsShown("rider", riderHits);
+  await press(app, ...Array(riderAt + 1).fill(KEY.down), KEY.enter);
+  await app.waitForText('[data-testid="late-rider"]', pair.rider);
+  await focusedOn("horse-search");
+  await press(app, pair.horse);
+  await hitsShown("horse", horses.map((horse) => `horse-${horse.horse}`));
+  await press(app, ...Array(horseAt + 1).fill(KEY.down), KEY.enter);
+  await app.waitForText('[data-testid="late-horse"]', pair.horse);
+  await focusedOn("class-search");
+  await press(app, target.number, KEY.enter);
+  await app.waitForText(`[data-testid="late-class-${target.number}"]`, target.number);
+
+  // The horse changed again: the search has the focus; Enter at once takes the first hit the
+  // answer to the whole name lists, and then only the button is left.
+  await clickFirst(app, '[data-testid="late-horse"] button');
+  await focusedOn("horse-search");
+  await press(app, pair.horse, KEY.enter);
+  await app.waitForText('[data-testid="late-horse"]', horseHits[0].name);
+  await focusedOn("late-enter");
+  await press(app, KEY.enter);
+  const entered = await waitUntil("the late entry", async () =>
+    (await app.call("participants", { show })).find((row) => row.published === target.id && row.rider_id === pair.rider_id && row.organiser_place && !rows.some((old) => old.id === row.id)),
+  );
+  assert.equal(entered.horse_id, horseHits[0].horse);
+  // The next late entry begins with its rider.
+  await focusedOn("rider-search");
+  await keys("\uE00C");
 });

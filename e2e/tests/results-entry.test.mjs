@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { focused, focusedIn, KEY, openClass, press } from "../lib/keyboard.mjs";
+import { focused, focusedIn, KEY, lateTimers, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -199,4 +199,40 @@ test("the entry tab is kept when the class is opened again", async () => {
   await app.waitForText("body", "Épreuves");
   await openClass(app, show, jumping.id, jumping.number);
   await app.waitForText('[data-testid="results-entry"]', "Statut");
+});
+
+// A value the page takes but the office does not store (a number too long for it) is never shown
+// as stored: the field stays red and says it is not saved; Escape brings the stored value back.
+test("a value the office refuses stays shown as not saved", async () => {
+  const line = starting[1];
+  const typed = "9".repeat(32);
+  await assert.rejects(app.call("edit_result", { show, class: jumping.id, entry: line.entry, values: { [FIELDS.faults[0]]: typed } }), "the office refuses it");
+  const before = await stored(line, "faults");
+  await clickFirst(app, input(line, "faults"));
+  await press(app, typed, KEY.enter);
+  const message = await app.waitForText(`[data-testid="result-line-${number(line)}"] [data-testid="entry-problem"]`, /non enregistré/i);
+  assert.doesNotMatch(message, /nombre/, "no word on the form: the toast says why");
+  assert.equal(await app.session.execute("return document.querySelector(arguments[0]).getAttribute('aria-invalid')", input(line, "faults")), "true");
+  assert.equal(await stored(line, "faults"), before, "nothing stored");
+  await clickFirst(app, input(line, "faults"));
+  await press(app, KEY.escape);
+  assert.equal(await app.session.execute("return document.querySelector(arguments[0]).value", input(line, "faults")), before ?? "");
+  await waitUntil("the message gone", async () => !(await app.session.execute("return !!document.querySelector(arguments[0])", `[data-testid="result-line-${number(line)}"] [data-testid="entry-problem"]`)));
+});
+
+// Keys typed while the focus goes to a starter found by number (the page's timers late, as on a
+// loaded machine) wait for its first field, Tab among them: each value lands in its own field.
+test("faults, Tab and a time typed right after a jump each land in their own field", async () => {
+  const line = starting[5];
+  const onTime = await lateTimers(app);
+  try {
+    await clickFirst(app, '[data-testid="jump-box"]');
+    await press(app, String(number(line)), KEY.enter, "4", KEY.tab, "70.5", KEY.enter);
+    let now;
+    await waitUntil("both stored", async () => JSON.stringify((now = [await stored(line, "faults"), await stored(line, "time")])) === JSON.stringify(["4", "70.5"]), { timeout: 10_000 }).catch(() => {});
+    assert.deepEqual(now, ["4", "70.5"]);
+    await waitUntil("the focus on the next starter's time", async () => (await focused(app))?.label === `${number(starting[6])} ${FIELDS.time[1]}`);
+  } finally {
+    await onTime();
+  }
 });

@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { dressageWithJudges, focused, focusedIn, KEY, lateTimers, openClass, press } from "../lib/keyboard.mjs";
+import { dressageWithJudges, focused, focusedIn, KEY, lateTimers, openClass, press, pressPaced } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -37,6 +37,28 @@ const test = (name, body) => windowTest(name, () => app, body);
 const mark = (letter, movement) => `[data-testid="sheet"] input[aria-label="${letter} ${movement}"]`;
 const riderNow = async (rider) => (await app.call("sheets", { show, class: dressage.id })).riders.find((r) => r.entry === rider.entry);
 const storedMark = async (rider, judge, movement) => (await riderNow(rider)).sheets[judge.assignment]?.marks[movement];
+const shownMarks = (letter, numbers) => app.session.execute("return arguments[0].map((css) => document.querySelector(css)?.value ?? null)", numbers.map((m) => mark(letter, m)));
+const problemShown = () => app.session.execute(`return !!document.querySelector('[data-testid="sheet"] [data-testid="entry-problem"], [data-testid="sheet"] input[aria-invalid="true"]')`);
+
+async function showRider(rider) {
+  await clickReading(app, '[data-testid="sheet-riders"] button', rider.rider);
+  await app.waitForText('[data-testid="sheet"]', rider.rider);
+}
+
+async function setFast(on) {
+  if ((await app.session.execute(`return document.querySelector('[data-testid="fast-marks"]').checked`)) !== on) await clickFirst(app, '[data-testid="fast-marks"]');
+  await waitUntil("fast mode set", async () => (await app.session.execute(`return document.querySelector('[data-testid="fast-marks"]').checked`)) === on);
+}
+
+// Deletes a judge's sheet of the shown rider with its delete button and waits until it is gone and
+// the page shows its marks empty.
+async function clearSheet(rider, judge) {
+  if ((await riderNow(rider)).sheets[judge.assignment]) {
+    await clickFirst(app, `[data-testid="sheet"] [data-testid="delete-sheet-${judge.letter}"]`);
+    await waitUntil("the sheet deleted", async () => !(await riderNow(rider)).sheets[judge.assignment]);
+  }
+  await waitUntil("the sheet shown empty", async () => (await shownMarks(judge.letter, movements)).every((value) => value === ""));
+}
 
 test("a click into a mark and typing replaces it", async () => {
   await clickFirst(app, mark("C", movements[0]));
@@ -65,33 +87,32 @@ test("fast mode: a digit and a point store the half mark once and move on", asyn
   await clickFirst(app, '[data-testid="fast-marks"]');
 });
 
-test("fast mode: a digit typed right after the point belongs to the half mark, never to the next movement", async () => {
+// Fast mode takes a digit and a point as the half mark at once and moves on: every key after the
+// point belongs to the next movement, whatever the pace. A half typed out ("6.5") is the half mark
+// and the next movement's 5, as it shows; nothing is swallowed or sent back into the mark left.
+test("fast mode: the keys after the point belong to the next movement at any pace", async () => {
   const rider = riders[1];
-  await clickReading(app, '[data-testid="sheet-riders"] button', rider.rider);
-  await app.waitForText('[data-testid="sheet"]', rider.rider);
-  await clickFirst(app, '[data-testid="fast-marks"]');
+  await showRider(rider);
+  await setFast(true);
   try {
-    // "6.5" and "7,0" typed out whole: the mark meant, and nothing in the movement after.
-    await clickFirst(app, mark("C", movements[0]));
-    await press(app, "6.5", "7,0");
-    await waitUntil("both marks stored", async () => (await storedMark(rider, judges[0], movements[1])) === "7.0");
-    assert.equal(await storedMark(rider, judges[0], movements[0]), "6.5");
-    assert.equal(await storedMark(rider, judges[0], movements[2]), undefined, "nothing reached the third movement");
-    assert.deepEqual(await focused(app), { tag: "input", label: `C ${movements[2]}`, value: "", testid: null });
-
-    // "9.3" is no mark: the 3 is refused in the mark's own field, which says why; 9.5 stays stored.
-    await press(app, "9.3");
-    const message = await app.waitForText('[data-testid="sheet"] [data-testid="entry-problem"]', "demi-points");
-    assert.match(message, /non enregistré/i);
-    assert.deepEqual(await focused(app), { tag: "input", label: `C ${movements[2]}`, value: "9.3", testid: null });
-    await press(app, "8", KEY.enter);
-    await waitUntil("the mark corrected", async () => (await storedMark(rider, judges[0], movements[2])) === "8");
-    await new Promise((done) => setTimeout(done, 500));
-    assert.equal(await storedMark(rider, judges[0], movements[3]), undefined, "nothing reached the fourth movement");
+    const cases = [60, 150, 200, 300, 350, 400, 520].map((pause) => [pause, ["7", ".", "8", KEY.enter], ["7.5", "8"]]);
+    cases.push([120, ["6", ".", "5", KEY.enter], ["6.5", "5"]], [120, ["9", ",", "1", "0", KEY.enter], ["9.5", "10"]]);
+    for (const [pause, keys, expected] of cases) {
+      const what = `${keys.join("")} at ${pause} ms`;
+      await clearSheet(rider, judges[0]);
+      await clickFirst(app, mark("C", movements[0]));
+      await pressPaced(app, pause, ...keys);
+      const stored = () => Promise.all(movements.slice(0, 3).map((m) => storedMark(rider, judges[0], m)));
+      let now;
+      await waitUntil("both marks stored", async () => JSON.stringify((now = await stored())) === JSON.stringify([...expected, undefined]), { timeout: 5_000 }).catch(() => {});
+      assert.deepEqual(now, [...expected, undefined], what);
+      assert.deepEqual(await focused(app), { tag: "input", label: `C ${movements[2]}`, value: "", testid: null }, what);
+      assert.deepEqual(await shownMarks("C", movements.slice(0, 2)), expected, `${what}: shown as stored`);
+      assert.equal(await problemShown(), false, `${what}: no field says "not saved"`);
+    }
   } finally {
-    await clickFirst(app, '[data-testid="fast-marks"]');
-    await clickReading(app, '[data-testid="sheet-riders"] button', riders[0].rider);
-    await app.waitForText('[data-testid="sheet"]', riders[0].rider);
+    await setFast(false);
+    await showRider(riders[0]);
   }
 });
 
@@ -149,5 +170,56 @@ test("marks typed in one burst with Enter each land in their own movement, into 
     await waitUntil("the focus on the next rider's fourth movement", async () => (await focused(app))?.label === `${left.letter} ${movements[3]}`);
   } finally {
     await onTime();
+  }
+});
+
+// Opens the sheets entry again in another page language.
+async function inLanguage(language) {
+  await app.session.execute(`localStorage.setItem("language", arguments[0])`, language);
+  await app.reload();
+  await openClass(app, show, dressage.id, dressage.number);
+  await press(app, "e");
+  await app.waitForText('[data-testid="sheets-entry"]', riders[0].rider);
+}
+
+// A whole sheet typed as one burst at 60 to 150 ms a key, the page's timers running late: each mark
+// lands in its own movement, in order, in normal mode (Italian page) and in fast mode (German page).
+test("a whole sheet typed in one burst stores every mark in its own movement, in normal and fast mode", async () => {
+  const rider = riders[1];
+  const order = (await app.call("sheets", { show, class: dressage.id })).judges; // the sheet's columns
+  const columns = order.map((judge) => judges.find((j) => j.assignment === judge.assignment));
+  const place = (at) => [columns[Math.floor(at / movements.length)], movements[at % movements.length]];
+  assert.ok(movements.length * columns.length > 12, "room for a sheet of 12 marks");
+  const pace = (at) => [60, 150, 95, 120, 70, 140, 85, 110][at % 8];
+  const halfKey = (fast, typed) => fast && /^\d[.,]$/.test(typed);
+  const modes = [
+    ["it", false, ["7.5", "8", "6,5", "9", "5", "7", "8.5", "6", "4", "10", "7,5", "5"]],
+    ["de", true, ["7.", "8", "6.", "9", "5.", "7", "8,", "6", "4.", "10", "7.", "5"]],
+  ];
+  try {
+    for (const [language, fast, typed] of modes) {
+      await inLanguage(language);
+      await showRider(rider);
+      await setFast(fast);
+      for (const judge of judges) await clearSheet(rider, judge);
+      const expected = typed.map((t) => (halfKey(fast, t) ? `${t[0]}.5` : t.replace(",", ".")));
+      const onTime = await lateTimers(app);
+      try {
+        await clickFirst(app, mark(place(0)[0].letter, place(0)[1]));
+        await pressPaced(app, pace, ...typed.flatMap((t) => (halfKey(fast, t) ? [t] : [t, KEY.enter])));
+        const marks = () => Promise.all(typed.map((_, at) => storedMark(rider, ...place(at))));
+        let now;
+        await waitUntil("every mark stored", async () => JSON.stringify((now = await marks())) === JSON.stringify(expected), { timeout: 10_000 }).catch(() => {});
+        assert.deepEqual(now, expected, `${language}, fast ${fast}`);
+        const [judge, movement] = place(typed.length);
+        await waitUntil("the focus on the movement after the last mark", async () => (await focused(app))?.label === `${judge.letter} ${movement}`);
+        assert.equal(await problemShown(), false, "no field says not saved");
+      } finally {
+        await onTime();
+      }
+    }
+  } finally {
+    await setFast(false);
+    await inLanguage("fr");
   }
 });

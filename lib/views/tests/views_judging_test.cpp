@@ -502,6 +502,27 @@ TEST(ViewsJudging, ResultFieldsByKindOfClass) {
   EXPECT_EQ(fields.back(), "h5_neutralised");
 }
 
+// An open test has no scoring table: its total counts points when it ranks
+// by points, else penalties or seconds.
+TEST(ViewsJudging, OpenTestRankedByPointsCountsPoints) {
+  const std::pair<std::optional<show::OpenKind>, bool> cases[] = {
+      {std::nullopt, false},
+      {show::OpenKind::time, false},
+      {show::OpenKind::points, true},
+      {show::OpenKind::penalty_points, false},
+      {show::OpenKind::points_then_time, true},
+  };
+  for (const auto& [open, points] : cases) {
+    RowsShow show;
+    show.published(1, "1", "CA");
+    show.add_class("P", 1);
+    show::Class& cls = show.add_phase("P", "o", show::PhaseKind::Open);
+    if (open) cls.options.driving.emplace().open = open;
+    EXPECT_EQ(value_of(build_results_view(show.state(), "o")).at("points"), points)
+        << (open ? static_cast<int>(*open) : -1);
+  }
+}
+
 TEST(ViewsJudging, ResultLinesInStartOrder) {
   RowsShow show;
   show.published(1, "1", "CS").scoring_table = 1;

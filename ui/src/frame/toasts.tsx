@@ -72,11 +72,6 @@ export function useToasts(): ToastApi {
   return api;
 }
 
-/** The toast area, or nothing for a piece shown without one. */
-export function useToastsIfAny(): ToastApi | null {
-  return useContext(ToastContext);
-}
-
 const TONE_CLASS: Record<string, string> = {
   success: "border-l-ok",
   info: "border-l-info",

@@ -188,9 +188,17 @@ function JuryPenaltyDialog({ line, phase, cell, phaseName, onClose }: { line: Ov
   const texts = useTexts();
   const { change } = useChange();
   const [text, setText] = useState(cell.jury ?? "25");
+  const [busy, setBusy] = useState(false);
+  const valid = juryPenaltyValid(text);
+  // One penalty sent at a time: a second Enter or click while it is stored sends nothing more.
   const send = async (points: string | null) => {
-    if ((await change("set_jury_penalty", { class: phase.id, entry: line.entry, points })) !== false) onClose();
+    if (busy) return;
+    setBusy(true);
+    const answer = await change("set_jury_penalty", { class: phase.id, entry: line.entry, points });
+    setBusy(false);
+    if (answer !== false) onClose();
   };
+  const save = () => void send(text.trim().replace(",", "."));
   return (
     <Dialog
       open
@@ -201,14 +209,25 @@ function JuryPenaltyDialog({ line, phase, cell, phaseName, onClose }: { line: Ov
       footer={
         <>
           {cell.jury !== null && <Button onClick={() => void send(null)}>{texts.t("jury_penalty_none")}</Button>}
-          <Button look="primary" disabled={!juryPenaltyValid(text)} onClick={() => void send(text.trim().replace(",", "."))}>
+          <Button look="primary" disabled={!valid} busy={busy} onClick={save} data-testid="jury-save">
             {texts.t("save")}
           </Button>
         </>
       }
     >
       <Field label={texts.t("jury_penalty")} hint={texts.t("jury_penalty_hint")}>
-        <TextInput value={text} inputMode="decimal" onChange={(event) => setText(event.target.value)} />
+        <TextInput
+          value={text}
+          inputMode="decimal"
+          invalid={!valid}
+          onChange={(event) => setText(event.target.value)}
+          onKeyDown={(event) => {
+            if (event.key !== "Enter") return;
+            event.preventDefault();
+            if (valid) save();
+          }}
+          data-testid="jury-points"
+        />
       </Field>
     </Dialog>
   );

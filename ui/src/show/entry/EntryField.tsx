@@ -2,7 +2,8 @@
 // however the field was reached (a click too: typing replaces the value, never appends to it); what
 // is typed stays while the field has the focus (a new value from the view waits); a valid changed
 // text is saved once when the field is left or a key moves on, even when both happen for one
-// keystroke; an invalid text stays shown in red with a word on what is accepted, and is not saved.
+// keystroke; an invalid text stays shown in red with a word on what is accepted, and is not saved;
+// a text the office refused to store stays shown in red as not saved (its toast says why).
 
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
 import { useTexts } from "../../i18n/I18n";
@@ -39,11 +40,6 @@ export interface TypedField {
   setText(text: string): void;
   /** Saves the given text when it is valid and differs from what is stored or was sent. */
   commit(text: string): void;
-  /**
-   * Shows the given text in the field, with its message when it is invalid, and gives the field
-   * the focus back (its whole text selected); false when the field is no longer on screen.
-   */
-  reopen(text: string): boolean;
 }
 
 export function EntryField({ stored, problem, disabled, label, width, inputMode, register, save, onKeyDown, onType }: EntryFieldProps) {
@@ -61,9 +57,10 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
   const focused = useRef(false);
   // The trimmed text last sent while the view still shows the value before it.
   const sent = useRef<string | null>(null);
+  // The trimmed text the office refused to store: while the field shows it, it says "not saved".
+  const [refused, setRefused] = useState<string | null>(null);
   const wholeText = useWholeText();
   const messageId = useId();
-  const element = useRef<HTMLInputElement | null>(null);
 
   useEffect(() => {
     sent.current = null;
@@ -79,8 +76,10 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
     if (value === (sent.current ?? stored.trim())) return;
     sent.current = value;
     void Promise.resolve(save(sentValue(value))).then((answer) => {
-      // A failed save may be tried again with the same text.
-      if (answer === false && sent.current === value) sent.current = null;
+      if (answer !== false || sent.current !== value) return;
+      // A failed save may be tried again with the same text; until then the field says it is not stored.
+      sent.current = null;
+      setRefused(value);
     });
   };
   const keys = (current: string): FieldKeys => ({
@@ -95,27 +94,16 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
   const typedField: TypedField = {
     setText,
     commit: commitText,
-    reopen: (typed) => {
-      const field = element.current;
-      if (!field?.isConnected) return false;
-      setText(typed);
-      setTried(problem(typed.trim()) !== null);
-      // The field shows the text before it takes the focus, which selects it whole.
-      field.value = typed;
-      field.focus();
-      return true;
-    },
   };
 
-  const bad = problem(text);
-  const message = tried && bad ? `${texts.t("entry_not_saved")}${texts.t("colon")}${texts.t(bad.key, bad.values)}` : null;
+  const problemNow = problem(text);
+  const notStored = refused !== null && refused === text.trim() && refused !== stored.trim();
+  const bad = problemNow !== null || notStored;
+  const message = tried && problemNow ? `${texts.t("entry_not_saved")}${texts.t("colon")}${texts.t(problemNow.key, problemNow.values)}` : notStored ? texts.t("entry_not_saved") : null;
   return (
     <span className="inline-flex flex-col items-end align-top">
       <input
-        ref={(field) => {
-          element.current = field;
-          register?.(field);
-        }}
+        ref={register}
         value={text}
         disabled={disabled}
         aria-label={label}

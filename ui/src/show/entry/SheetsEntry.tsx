@@ -139,7 +139,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
             </Menu>
           ))}
         {has && (
-          <IconButton label={texts.t("delete_sheet_hint")} onClick={() => void change("delete_sheet", { class: classId, ...riderAddress(current), judge: judge.assignment }, whoOf(current))}>
+          <IconButton label={texts.t("delete_sheet_hint")} data-testid={`delete-sheet-${judge.letter}`} onClick={() => void change("delete_sheet", { class: classId, ...riderAddress(current), judge: judge.assignment }, whoOf(current))}>
             <Trash2 size={14} className="text-red-600" />
           </IconButton>
         )}

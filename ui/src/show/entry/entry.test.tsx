@@ -59,36 +59,32 @@ describe("marks", () => {
     expect(save).toHaveBeenCalledTimes(1);
   });
 
-  it("fast mode: a digit right after the half mark belongs to it, a digit typed later to the next movement", () => {
+  it("fast mode: every key after the point reaches the next field, however soon it comes", () => {
     vi.useFakeTimers();
     try {
-      const typed = (input: HTMLInputElement, key: string) => fireEvent.keyDown(input, { key });
-      for (const [digit, later, taken, saved] of [
-        ["5", 0, false, ["6.5"]],
-        ["0", 0, false, ["6.5", "6.0"]],
-        ["3", 0, false, ["6.5"]],
-        ["7", 1000, true, ["6.5"]],
+      for (const [digit, later] of [
+        ["5", 0],
+        ["0", 0],
+        ["3", 50],
+        ["7", 1000],
       ] as const) {
         cleanup();
         const save = vi.fn();
         render(
           <LanguageProvider language="fr">
-            <MarkInput value={null} fast save={save} move={vi.fn()} label="a" />
+            <MarkInput value={null} fast save={save} move={() => screen.getByLabelText("b").focus()} label="a" />
             <MarkInput value={null} fast save={vi.fn()} move={vi.fn()} label="b" />
           </LanguageProvider>,
         );
         const [a, b] = [screen.getByLabelText("a") as HTMLInputElement, screen.getByLabelText("b") as HTMLInputElement];
-        fireEvent.focus(a);
+        a.focus();
         fireEvent.change(a, { target: { value: "6." } });
-        b.focus();
+        expect(document.activeElement, "the point moves on").toBe(b);
         vi.advanceTimersByTime(later);
-        expect(typed(b, digit), `${digit} after ${later} ms reaches the next field`).toBe(taken);
-        expect(save.mock.calls.map(([value]) => value)).toEqual(saved);
-        if (digit === "3") {
-          expect(a.value).toBe("6.3");
-          expect(a.getAttribute("aria-invalid")).toBe("true");
-          expect(document.activeElement).toBe(a);
-        }
+        expect(fireEvent.keyDown(b, { key: digit }), `${digit} after ${later} ms is typed in the next field`).toBe(true);
+        expect(save.mock.calls.map(([value]) => value)).toEqual(["6.5"]);
+        expect(a.value).toBe("6.5");
+        expect(a.getAttribute("aria-invalid")).toBeNull();
       }
     } finally {
       vi.useRealTimers();
@@ -137,6 +133,20 @@ describe("marks", () => {
     fireEvent.change(a, { target: { value: "6." } });
     expect(document.activeElement).toBe(screen.getByLabelText("b"));
     expect(save.mock.calls.map(([value]) => value)).toEqual(["6.5"]);
+  });
+
+  it("a value the office refuses stays shown as not saved until it is typed again or restored", async () => {
+    const { input } = entryTest.mark({ value: "6", save: () => Promise.resolve(false) });
+    fireEvent.focus(input);
+    fireEvent.change(input, { target: { value: "8" } });
+    fireEvent.keyDown(input, { key: "Enter" });
+    fireEvent.blur(input);
+    expect(await screen.findByText("Non enregistré")).toBeTruthy();
+    expect(input.getAttribute("aria-invalid")).toBe("true");
+    fireEvent.focus(input);
+    fireEvent.keyDown(input, { key: "Escape" });
+    expect(input.value).toBe("6");
+    expect(input.getAttribute("aria-invalid")).toBeNull();
   });
 
   it("saves on Enter, keeps an invalid mark red and unsaved, and Shift+Tab goes back", () => {

@@ -60,11 +60,24 @@ function replay(keys: KeyboardEvent[]) {
   }
 }
 
+const TABBABLE = 'input:not([type="hidden"]), select, textarea, button, a[href], [tabindex]';
+
+/** Moves the focus to the next (or previous) element that Tab reaches, as Tab itself does. */
+function tabFrom(from: HTMLElement, backward: boolean) {
+  const reachable = [...document.querySelectorAll<HTMLElement>(TABBABLE)].filter((el) => el === from || (el.tabIndex >= 0 && !(el as HTMLInputElement).disabled && el.getClientRects().length > 0));
+  const at = reachable.indexOf(from);
+  if (at < 0) return;
+  reachable[at + (backward ? -1 : 1)]?.focus();
+}
+
 function type(key: KeyboardEvent) {
   const target = document.activeElement instanceof HTMLElement ? document.activeElement : document.body;
   const event = new KeyboardEvent("keydown", { key: key.key, code: key.code, shiftKey: key.shiftKey, bubbles: true, cancelable: true });
   handed.add(event);
-  if (!target.dispatchEvent(event) || !(target instanceof HTMLInputElement) || target.readOnly || target.disabled) return;
+  if (!target.dispatchEvent(event)) return;
+  // A key made here has no default action of its own: Tab moves on as the browser's Tab would.
+  if (key.key === "Tab") return tabFrom(target, key.shiftKey);
+  if (!(target instanceof HTMLInputElement) || target.readOnly || target.disabled) return;
   const text = target.value;
   const start = target.selectionStart ?? text.length;
   const end = target.selectionEnd ?? text.length;

@@ -61,11 +61,14 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
   const [team, setTeam] = useState("");
   const [teamName, setTeamName] = useState("");
   const [busy, setBusy] = useState(false);
+  const riderField = useRef<HTMLInputElement>(null);
   const horseField = useRef<HTMLInputElement>(null);
-  // Once the rider is picked, the horse is typed next.
-  useEffect(() => {
-    if (rider) horseField.current?.focus();
-  }, [rider]);
+  const classField = useRef<HTMLInputElement>(null);
+  const teamBox = useRef<HTMLDivElement>(null);
+  const enterButton = useRef<HTMLButtonElement>(null);
+  // Where the focus goes once the fields it names are on screen: the search shown again by
+  // "change", or the next field to fill after a pick (a click or Enter on a hit leaves none).
+  const [focusTo, setFocusTo] = useState<"rider" | "horse" | "next" | null>(null);
 
   const shortDate = (date: string) => texts.shortDate(date);
   const found = searchClasses(classes, chosen, search, shortDate);
@@ -89,11 +92,24 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
     setHorse(null);
     choose([]);
     setSearch("");
+    // The next late entry begins with its rider.
+    setFocusTo("rider");
   };
 
   const horseChosen = horse !== null && ("horse" in horse || horse.guest.trim() !== "");
   const teamReady = !teamClass || (team !== "" && team !== NEW_TEAM) || (team === NEW_TEAM && teamName.trim() !== "");
   const ready = chosen.length > 0 && rider !== null && horseChosen && teamReady;
+
+  useEffect(() => {
+    if (focusTo === null) return;
+    setFocusTo(null);
+    if (focusTo === "rider") return riderField.current?.focus();
+    if (focusTo === "horse") return horseField.current?.focus();
+    // After the horse: the classes, then the team, then the button that enters.
+    if (chosen.length === 0) return classField.current?.focus();
+    if (!teamReady) return teamBox.current?.querySelector<HTMLElement>(team === NEW_TEAM ? "input" : "select")?.focus();
+    enterButton.current?.focus();
+  }, [focusTo, chosen.length, teamReady, team]);
 
   const enter = async () => {
     if (!ready || !rider || !horse) return;
@@ -125,7 +141,7 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
       footer={
         <>
           <Button onClick={() => onOpenChange(false)}>{texts.t("cancel")}</Button>
-          <Button look="primary" disabled={!ready} busy={busy} onClick={() => void enter()} data-testid="late-enter">
+          <Button ref={enterButton} look="primary" disabled={!ready} busy={busy} onClick={() => void enter()} data-testid="late-enter">
             {chosen.length > 1 ? texts.t("enter_in_many", { n: chosen.length }) : texts.t("enter")}
           </Button>
         </>
@@ -143,17 +159,40 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
               onClear={() => {
                 setRider(null);
                 setHorse(null);
+                setFocusTo("rider");
               }}
             />
           ) : (
-            <RiderSearch onPick={setRider} registryLine={false} />
+            <RiderSearch
+              inputRef={riderField}
+              onPick={(pick) => {
+                setRider(pick);
+                setFocusTo("horse");
+              }}
+              registryLine={false}
+            />
           )}
         </Field>
         <Field label={texts.t("horse")} group>
           {horse ? (
-            <Chip label={"horse" in horse ? horse.label : `${texts.t("guest_as")} ${horse.guest}`} clearLabel={texts.t("change")} onClear={() => setHorse(null)} testId="late-horse" />
+            <Chip
+              label={"horse" in horse ? horse.label : `${texts.t("guest_as")} ${horse.guest}`}
+              clearLabel={texts.t("change")}
+              onClear={() => {
+                setHorse(null);
+                setFocusTo("horse");
+              }}
+              testId="late-horse"
+            />
           ) : (
-            <HorseSearch onPick={setHorse} guest={rider?.guest === true} inputRef={horseField} />
+            <HorseSearch
+              onPick={(pick) => {
+                setHorse(pick);
+                setFocusTo("next");
+              }}
+              guest={rider?.guest === true}
+              inputRef={horseField}
+            />
           )}
         </Field>
         <Field label={texts.t("late_entry_classes")} hint={texts.t("late_entry_classes_hint")} group>
@@ -174,6 +213,7 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
               </div>
             )}
             <TextInput
+              ref={classField}
               value={search}
               placeholder={texts.t("search_class")}
               aria-label={texts.t("search_class")}
@@ -205,7 +245,7 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
         </Field>
         {teamClass && (
           <Field label={texts.t("team")} group>
-            <div className="flex flex-col gap-2">
+            <div ref={teamBox} className="flex flex-col gap-2">
               <Select
                 aria-label={texts.t("team")}
                 value={team}

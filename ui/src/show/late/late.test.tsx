@@ -85,6 +85,51 @@ describe("searches", () => {
     expect(screen.queryByText("Mueller")).toBeNull();
     expect(screen.getByText("Muster")).toBeTruthy();
   });
+
+  it("Enter typed before the answer to the whole text takes that answer's hit, never one of an older text", async () => {
+    const answers: ((value: unknown) => void)[] = [];
+    bridge.callCommand.mockImplementation(() => new Promise((resolve) => answers.push(resolve)));
+    const pick = vi.fn();
+    wrap(<RiderSearch onPick={pick} />);
+    const field = screen.getByTestId("rider-search");
+    const rows = (...names: [number, string][]) => ({ found: names.map(([person, name]) => ({ person, name, town: "", club: "", guest: false, in_show: true })), registry: lateTest.registry });
+    fireEvent.change(field, { target: { value: "mu" } });
+    await act(async () => answers[0](rows([1, "Mueller"], [2, "Muster"])));
+    fireEvent.change(field, { target: { value: "must" } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(pick).not.toHaveBeenCalled();
+    await act(async () => answers[1](rows([2, "Muster"])));
+    expect(pick).toHaveBeenCalledWith({ person: 2, label: "Muster", guest: false });
+  });
+
+  it("the arrows choose among the horses that can be picked, the guest horse last, and Enter takes the chosen one", async () => {
+    bridge.callCommand.mockResolvedValue({
+      found: [
+        { horse: 8, name: "Zora", detail: "", paid: true, in_show: true },
+        { horse: 9, name: "Zorba", detail: "", paid: false, in_show: true },
+        { horse: 10, name: "Zorro", detail: "", paid: true, in_show: false },
+      ],
+      guest: true,
+      year: 2026,
+      registry: lateTest.registry,
+    });
+    const pick = vi.fn();
+    wrap(<HorseSearch onPick={pick} />);
+    const field = screen.getByTestId("horse-search");
+    fireEvent.change(field, { target: { value: "zor" } });
+    await screen.findByTestId("horse-8");
+    for (const [keys, picked] of [
+      [["ArrowDown", "ArrowDown"], { horse: 10, label: "Zorro" }],
+      [["ArrowUp"], { guest: "ZOR" }],
+      [[], { horse: 8, label: "Zora" }],
+    ] as const) {
+      fireEvent.change(field, { target: { value: "zor" } });
+      await screen.findByTestId("horse-8");
+      for (const key of keys) fireEvent.keyDown(field, { key });
+      fireEvent.keyDown(field, { key: "Enter" });
+      expect(pick).toHaveBeenLastCalledWith(picked);
+    }
+  });
 });
 
 describe("late entry", () => {
