@@ -74,7 +74,7 @@ function(corvano_library name)
     # share (the show records, the change variant, the JSON value) are parsed
     # once per batch. Names private to a file must therefore differ between
     # the files of one library.
-    set_target_properties(corvano_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(corvano_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANO_UNITY_BATCH_SIZE})
   endif()
   add_library(corvano::${name} ALIAS corvano_${name})
   if(CORVANO_FUZZ)
@@ -102,7 +102,7 @@ function(corvano_library name)
         # The test files of a suite are compiled in batches: the templates
         # they all instantiate (the change variant above all) are compiled
         # once per batch instead of once per file.
-        set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANO_UNITY_BATCH_SIZE})
       endif()
       target_include_directories(${name}_tests PRIVATE
         "${CMAKE_CURRENT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}/tests")
