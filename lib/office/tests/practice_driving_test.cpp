@@ -17,14 +17,51 @@ namespace {
 
 class PracticeDriving : public PracticeShowTest {
  protected:
-  // The phase of class 10 of the kind.
-  std::string phase(const std::string& parent, show::PhaseKind kind) {
-    const show::ShowState now = state();
-    for (const std::string& id : now.classes.at(parent).phases) {
-      if (now.classes.at(id).phase->kind == kind) return id;
+  struct ClassTen {
+    std::string parent;
+    std::string dressage;
+    std::string marathon;
+    std::string cones;
+    std::vector<std::string> judges;  // of the dressage, at C and E
+  };
+
+  // Class 10 set up, its dressage judged at C and E.
+  ClassTen set_up_with_judges() {
+    ClassTen ten;
+    ten.parent = set_up_class_ten();
+    ten.dressage = phase_of(ten.parent, show::PhaseKind::Dressage);
+    ten.marathon = phase_of(ten.parent, show::PhaseKind::Marathon);
+    ten.cones = phase_of(ten.parent, show::PhaseKind::Cones);
+    ten.judges = add_federation_judges(office(), show_, ten.dressage, {"C", "E"});
+    return ten;
+  }
+
+  // The first `marks.size()` drivers of class 10's dressage, each marked
+  // alike at every movement by each of the class's judges: `marks[i][j]`
+  // by judge j.
+  std::vector<std::uint64_t> mark_dressage(const std::string& dressage,
+                                           const std::vector<std::string>& judges,
+                                           const std::vector<std::vector<const char*>>& marks) {
+    const show::ShowState set_up = state();
+    const show::ParsedProgramme test = show::master_programme_from_json(
+        set_up.programmes.at(*set_up.classes.at(dressage).programme));
+    std::vector<std::uint64_t> drivers;
+    for (const show::Start& start : set_up.start_lists.at(dressage)) {
+      if (drivers.size() < marks.size()) drivers.push_back(start.entry);
     }
-    ADD_FAILURE() << "no phase";
-    return {};
+    EXPECT_EQ(drivers.size(), marks.size());
+    for (std::size_t i = 0; i < drivers.size(); ++i) {
+      for (std::size_t j = 0; j < judges.size(); ++j) {
+        json sheet = json::object();
+        for (const show::ProgrammeMovement& movement : test.movements)
+          sheet[movement.number] = marks[i][j];
+        ok("edit_sheet", args({{"class", dressage},
+                               {"entry", drivers[i]},
+                               {"judge", judges[j]},
+                               {"marks", sheet}}));
+      }
+    }
+    return drivers;
   }
 
   // A value of the ranking line of the entry.
@@ -38,40 +75,14 @@ class PracticeDriving : public PracticeShowTest {
 };
 
 TEST_F(PracticeDriving, ClassTenScoredAsTheRulesSay) {
-  std::optional<std::uint64_t> published;
-  for (const auto& [id, row] : state().published_classes) {
-    if (row.discipline == "CA" && row.number == "10") published = id;
-  }
-  ASSERT_TRUE(published);
-  const std::string parent = ok("set_up_class", args({{"published", *published}})).at("class");
-  const std::string dressage = phase(parent, show::PhaseKind::Dressage);
-  const std::string marathon = phase(parent, show::PhaseKind::Marathon);
-  const std::string cones = phase(parent, show::PhaseKind::Cones);
-  const std::vector<std::string> judges =
-      add_federation_judges(office(), show_, dressage, {"C", "E"});
-
-  const show::ShowState set_up = state();
-  const show::ParsedProgramme test = show::master_programme_from_json(
-      set_up.programmes.at(*set_up.classes.at(dressage).programme));
-  std::vector<std::uint64_t> drivers;
-  for (const show::Start& start : set_up.start_lists.at(dressage)) drivers.push_back(start.entry);
-  ASSERT_GE(drivers.size(), 4u);
-  drivers.resize(4);
+  const auto [parent, dressage, marathon, cones, judges] = set_up_with_judges();
 
   // Dressage: every movement marked alike by each judge; a judge's value is
   // 160 less the marks on the 160 scale (all 7: 48, all 8: 32, all 6: 64),
   // the driver's the mean of the judges'.
-  const char* marks[4][2] = {{"7", "8"}, {"7", "7"}, {"8", "8"}, {"6", "6"}};
-  for (std::size_t i = 0; i < drivers.size(); ++i) {
-    for (std::size_t j = 0; j < judges.size(); ++j) {
-      json sheet = json::object();
-      for (const show::ProgrammeMovement& movement : test.movements)
-        sheet[movement.number] = marks[i][j];
-      ok("edit_sheet",
-         args(
-             {{"class", dressage}, {"entry", drivers[i]}, {"judge", judges[j]}, {"marks", sheet}}));
-    }
-  }
+  const std::vector<std::uint64_t> drivers =
+      mark_dressage(dressage, judges, {{"7", "8"}, {"7", "7"}, {"8", "8"}, {"6", "6"}});
+  ASSERT_EQ(drivers.size(), 4u);
   const char* dressage_values[] = {"40", "48", "32", "64"};
   for (std::size_t i = 0; i < drivers.size(); ++i) {
     EXPECT_EQ(ranked(dressage, drivers[i], "faults"), dressage_values[i]) << i;
