@@ -3,7 +3,8 @@
 // from two judges' sheets, the marathon against its allowed times, the cones
 // by the international rule that a full event drives under (also when the
 // show stored the national one), and the overall sums with the substitute
-// value of a driver eliminated in the cones, which her cell carries.
+// value of a driver eliminated in the cones, which her cell carries; two
+// drivers tied first are both counted among the placed.
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,45 @@ TEST_F(PracticeDriving, ClassTenScoredAsTheRulesSay) {
       EXPECT_EQ(line->at("cells")[at_cones].at("value"), "8.25");
     }
   }
+}
+
+TEST_F(PracticeDriving, TwoDriversTiedFirstAreBothCountedPlaced) {
+  const auto [parent, dressage, marathon, cones, judges] = set_up_with_judges();
+  ok("set_class_details", args({{"class", parent}, {"placed_count", 1}}));
+  ok("set_class_details",
+     args({{"class", marathon}, {"driving", {{"a_allowed", "1200"}, {"b_allowed", "1800"}}}}));
+  ok("set_class_details",
+     args({{"class", cones}, {"driving", {{"allowed", {{"1:FA", "150"}, {"1:FB", "150"}}}}}}));
+
+  // The first two drive alike in every phase; the third has more faults.
+  const std::vector<std::uint64_t> drivers =
+      mark_dressage(dressage, judges, {{"7", "7"}, {"7", "7"}, {"6", "6"}});
+  ASSERT_EQ(drivers.size(), 3u);
+  const char* cones_times[] = {"150", "150", "160"};
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    ok("edit_result", args({{"class", marathon},
+                            {"entry", drivers[i]},
+                            {"values",
+                             {{"a_start", "36000"},
+                              {"a_finish", "37200"},
+                              {"b_start", "38000"},
+                              {"b_finish", "39800"}}}}));
+    ok("edit_result",
+       args({{"class", cones}, {"entry", drivers[i]}, {"values", {{"zeit_1", cones_times[i]}}}}));
+  }
+
+  const json overall = ok("overall", args({{"class", parent}}));
+  ASSERT_EQ(overall.at("ranking_error"), nullptr);
+  std::size_t placed = 0;
+  for (const json& line : overall.at("lines")) {
+    if (line.at("entry") == drivers[0] || line.at("entry") == drivers[1]) {
+      EXPECT_EQ(line.at("rank"), 1) << line.dump();
+    }
+    if (line.at("placed") == true) ++placed;
+  }
+  EXPECT_EQ(placed, 2u);
+  // One placed as the class sets it, two lines placed at that rank.
+  EXPECT_EQ(overall.at("placed_count"), 2);
 }
 
 }  // namespace
