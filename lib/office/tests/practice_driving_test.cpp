@@ -4,13 +4,16 @@
 // by the international rule that a full event drives under (also when the
 // show stored the national one), and the overall sums with the substitute
 // value of a driver eliminated in the cones, which her cell carries; two
-// drivers tied first are both counted among the placed.
+// drivers tied first are both counted among the placed; and a show holding
+// more marathon obstacles than a marathon has goes through its own archive.
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "corvano/office/show_road.hpp"
 #include "corvano/show/master_programme.hpp"
+#include "corvano/show/store.hpp"
 #include "practice_fixture.hpp"
 
 namespace corvano::office::testing::practice_driving {
@@ -210,6 +213,38 @@ TEST_F(PracticeDriving, TwoDriversTiedFirstAreBothCountedPlaced) {
   EXPECT_EQ(placed, 2u);
   // One placed as the class sets it, two lines placed at that rank.
   EXPECT_EQ(overall.at("placed_count"), 2);
+}
+
+TEST_F(PracticeDriving, AShowHoldingMoreObstaclesThanAMarathonHasTravelsInItsOwnArchive) {
+  const std::string parent = set_up_class_ten();
+  const std::string marathon = phase_of(parent, show::PhaseKind::Marathon);
+  // A file of an older version (or a page pulled from one) counts 13
+  // obstacles in the marathon; the show holds the most a marathon has.
+  with_open_show(office(), show_, [&](show::ShowStore& store) {
+    show::ClassSet set;
+    *set.class_ = store.state.classes.at(marathon);
+    set.class_->options.driving.emplace().obstacles = 13u;
+    const show::Stamp stamp{store.state.last_stamp->millis + 1, 0, "old-1"};
+    show::store_record(store, {show::Operation{"old-1:1:0", stamp, "old-1", set}});
+  });
+  EXPECT_EQ(state().classes.at(marathon).options.driving->obstacles, 12u);
+  ok("ranking", args({{"class", marathon}}));
+
+  // Its own archive goes back into it, and makes the show anew elsewhere,
+  // holding the same bounded count and ranking as before.
+  const fs::path archive = dir_ / "driving.zip";
+  ok("export_show", args({{"path", archive.string()}}));
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}).at("added"), 0);
+  const json details = ok("class_details", args({{"class", marathon}}));
+  const json overall = ok("overall", args({{"class", parent}}));
+  ok("delete_show", args({}));
+  const json imported = ok("import_show", {{"path", archive.string()}});
+  EXPECT_EQ(imported.at("merged"), false);
+  show_ = imported.at("show");
+  EXPECT_EQ(state().classes.at(marathon).options.driving->obstacles, 12u);
+  EXPECT_EQ(ok("class_details", args({{"class", marathon}})), details);
+  EXPECT_EQ(ok("results", args({{"class", marathon}})).at("ranking_error"), nullptr);
+  EXPECT_EQ(ok("overall", args({{"class", parent}})), overall);
 }
 
 }  // namespace
