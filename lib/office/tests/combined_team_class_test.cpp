@@ -2,10 +2,10 @@
 // class on the practice show, through `Office::call`: in the team class each
 // rider counts with the team's rank and without results of its own, so a
 // ranking by ranks adds the rider's rank and the team's, and a ranking by
-// penalties finds no penalties there and gives no totals. Judged on the
-// combined view, its print (pdftotext) and the upload the simulated
-// federation receives; the team class's own ranking still shows each rider's
-// penalties and time.
+// penalties, which finds no penalties there and could never rank anyone, is
+// refused. Judged on the combined view, its print (pdftotext) and the upload
+// the simulated federation receives; the team class's own ranking still
+// shows each rider's penalties and time.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -169,80 +169,75 @@ class CombinedTeamClass : public PrintTest {
 TEST_F(CombinedTeamClass, RidersCountWithTheirTeamsRankAndNoResultsOfTheirOwn) {
   judge();
   ASSERT_FALSE(HasFatalFailure());
-  struct Case {
-    const char* method;
-    bool by_ranks;
-  };
-  for (const Case c : {Case{"ranks", true}, Case{"penalties", false}}) {
-    SCOPED_TRACE(c.method);
-    json definition{{"classes", {individual_, team_class_}},
-                    {"method", c.method},
-                    {"name", std::string("Finale ") + c.method}};
-    if (c.by_ranks) definition["tie_break"] = team_class_;
-    const std::string id = ok("set_combined", args(definition)).at("id");
-
-    const json view = ok("combined", args({{"id", id}}));
-    for (const Pair& pair : pairs_) {
-      const json& line = line_of(view, pair);
-      ASSERT_EQ(line.at("cells").size(), 2u) << line.dump();
-      const json& team_cell = line.at("cells").at(1);
-      EXPECT_EQ(team_cell.at("rank"), pair.team_rank) << line.dump();
-      EXPECT_TRUE(team_cell.at("faults").is_null()) << line.dump();
-      EXPECT_TRUE(team_cell.at("time").is_null()) << line.dump();
-      EXPECT_EQ(line.at("cells").at(0).at("rank"), pair.rank) << line.dump();
-      if (c.by_ranks) {
-        EXPECT_EQ(base::parse_decimal_plain(line.at("total").get<std::string>()),
-                  base::Decimal(static_cast<std::int64_t>(pair.rank + pair.team_rank)))
-            << line.dump();
-      } else {
-        // Penalties in every class or no total: the team class gives none.
-        EXPECT_TRUE(line.at("total").is_null()) << line.dump();
-        EXPECT_TRUE(line.at("rank").is_null()) << line.dump();
-      }
-    }
-
-    const std::string text =
-        pdf_text(ok("print", args({{"what", "combined"}, {"id", id}, {"language", "fr"}})));
-    for (const Pair& pair : pairs_) {
-      EXPECT_EQ(text.find(pair.team_time), std::string::npos) << pair.team_time << "\n" << text;
-      if (!c.by_ranks)
-        EXPECT_NE(text.find(pair.time), std::string::npos) << pair.time << "\n" << text;
-    }
-
-    ok("send", args({{"what", "combined"}, {"id", id}, {"language", "fr"}}));
-    const json body = uploaded();
-    ASSERT_TRUE(body.is_object());
-    EXPECT_EQ(body.at("pruefungen").at(0).at("bezeichnung"), definition.at("name"));
-    // The rows of riders ranked in both classes, by rider.
-    std::multimap<std::uint64_t, const json*> complete;
-    for (const json& row : body.at("resultate")) {
-      if (row.contains("reiter_id") && row.value("resultat_layout", "-") != "-") {
-        complete.emplace(row.at("reiter_id").get<std::uint64_t>(), &row);
-      }
-    }
-    const show::ShowState now = state();
-    std::size_t found = 0;
-    for (const Pair& pair : pairs_) {
-      const std::string layout =
-          fmt::format("{} + {} = <b>{}</b>", pair.rank, pair.team_rank, pair.rank + pair.team_rank);
-      const auto [first, last] = complete.equal_range(now.entries.at(pair.entry).rider);
-      for (auto at = first; at != last; ++at) {
-        const json& row = *at->second;
-        if (row.at("resultat_layout") != layout) continue;
-        ++found;
-        if (c.by_ranks) {
-          EXPECT_TRUE(row.at("rang").is_number()) << row.dump();
-        } else {
-          // Complete, ranked in both classes, without a total: no rank sent.
-          EXPECT_FALSE(row.contains("rang")) << row.dump();
-          EXPECT_EQ(row.at("klassiert"), false) << row.dump();
-        }
-        break;
-      }
-    }
-    EXPECT_EQ(found, pairs_.size()) << body.dump();
-    if (!c.by_ranks) EXPECT_EQ(body.at("pruefungen").at(0).at("anzahl_klassierte_reiter"), 0);
+  const show::ShowState judged = state();
+  // Penalties added over a team class and a class of single riders: the
+  // team class gives no rider penalties of their own, so no line could ever
+  // have a total.
+  for (const json& tie : {json("none"), json("faults"), json("result")}) {
+    EXPECT_EQ(
+        error("set_combined", args({{"classes", {individual_, team_class_}},
+                                    {"method", "penalties"},
+                                    {"tie", tie},
+                                    {"tie_break", individual_},
+                                    {"name", "Finale"}})),
+        fmt::format("class {} is a team class and class {} is not: add ranks",
+                    judged.classes.at(team_class_).number, judged.classes.at(individual_).number))
+        << tie;
   }
+  EXPECT_TRUE(state().combined.empty());
+
+  const json definition{{"classes", {individual_, team_class_}},
+                        {"method", "ranks"},
+                        {"tie_break", team_class_},
+                        {"name", "Finale ranks"}};
+  const std::string id = ok("set_combined", args(definition)).at("id");
+
+  const json view = ok("combined", args({{"id", id}}));
+  for (const Pair& pair : pairs_) {
+    const json& line = line_of(view, pair);
+    ASSERT_EQ(line.at("cells").size(), 2u) << line.dump();
+    const json& team_cell = line.at("cells").at(1);
+    EXPECT_EQ(team_cell.at("rank"), pair.team_rank) << line.dump();
+    EXPECT_TRUE(team_cell.at("faults").is_null()) << line.dump();
+    EXPECT_TRUE(team_cell.at("time").is_null()) << line.dump();
+    EXPECT_EQ(line.at("cells").at(0).at("rank"), pair.rank) << line.dump();
+    EXPECT_EQ(base::parse_decimal_plain(line.at("total").get<std::string>()),
+              base::Decimal(static_cast<std::int64_t>(pair.rank + pair.team_rank)))
+        << line.dump();
+  }
+
+  const std::string text =
+      pdf_text(ok("print", args({{"what", "combined"}, {"id", id}, {"language", "fr"}})));
+  for (const Pair& pair : pairs_) {
+    EXPECT_EQ(text.find(pair.team_time), std::string::npos) << pair.team_time << "\n" << text;
+  }
+
+  ok("send", args({{"what", "combined"}, {"id", id}, {"language", "fr"}}));
+  const json body = uploaded();
+  ASSERT_TRUE(body.is_object());
+  EXPECT_EQ(body.at("pruefungen").at(0).at("bezeichnung"), definition.at("name"));
+  // The rows of riders ranked in both classes, by rider.
+  std::multimap<std::uint64_t, const json*> complete;
+  for (const json& row : body.at("resultate")) {
+    if (row.contains("reiter_id") && row.value("resultat_layout", "-") != "-") {
+      complete.emplace(row.at("reiter_id").get<std::uint64_t>(), &row);
+    }
+  }
+  const show::ShowState now = state();
+  std::size_t found = 0;
+  for (const Pair& pair : pairs_) {
+    const std::string layout =
+        fmt::format("{} + {} = <b>{}</b>", pair.rank, pair.team_rank, pair.rank + pair.team_rank);
+    const auto [first, last] = complete.equal_range(now.entries.at(pair.entry).rider);
+    for (auto at = first; at != last; ++at) {
+      const json& row = *at->second;
+      if (row.at("resultat_layout") != layout) continue;
+      ++found;
+      EXPECT_TRUE(row.at("rang").is_number()) << row.dump();
+      break;
+    }
+  }
+  EXPECT_EQ(found, pairs_.size()) << body.dump();
 }
 
 }  // namespace combined_team_class_test

@@ -3,13 +3,17 @@
 // from two judges' sheets, the marathon against its allowed times, the cones
 // by the international rule that a full event drives under (also when the
 // show stored the national one), and the overall sums with the substitute
-// value of a driver eliminated in the cones, which her cell carries.
+// value of a driver eliminated in the cones, which her cell carries; two
+// drivers tied first are both counted among the placed; and a show holding
+// more marathon obstacles than a marathon has goes through its own archive.
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "corvano/office/show_road.hpp"
 #include "corvano/show/master_programme.hpp"
+#include "corvano/show/store.hpp"
 #include "practice_fixture.hpp"
 
 namespace corvano::office::testing::practice_driving {
@@ -17,14 +21,51 @@ namespace {
 
 class PracticeDriving : public PracticeShowTest {
  protected:
-  // The phase of class 10 of the kind.
-  std::string phase(const std::string& parent, show::PhaseKind kind) {
-    const show::ShowState now = state();
-    for (const std::string& id : now.classes.at(parent).phases) {
-      if (now.classes.at(id).phase->kind == kind) return id;
+  struct ClassTen {
+    std::string parent;
+    std::string dressage;
+    std::string marathon;
+    std::string cones;
+    std::vector<std::string> judges;  // of the dressage, at C and E
+  };
+
+  // Class 10 set up, its dressage judged at C and E.
+  ClassTen set_up_with_judges() {
+    ClassTen ten;
+    ten.parent = set_up_class_ten();
+    ten.dressage = phase_of(ten.parent, show::PhaseKind::Dressage);
+    ten.marathon = phase_of(ten.parent, show::PhaseKind::Marathon);
+    ten.cones = phase_of(ten.parent, show::PhaseKind::Cones);
+    ten.judges = add_federation_judges(office(), show_, ten.dressage, {"C", "E"});
+    return ten;
+  }
+
+  // The first `marks.size()` drivers of class 10's dressage, each marked
+  // alike at every movement by each of the class's judges: `marks[i][j]`
+  // by judge j.
+  std::vector<std::uint64_t> mark_dressage(const std::string& dressage,
+                                           const std::vector<std::string>& judges,
+                                           const std::vector<std::vector<const char*>>& marks) {
+    const show::ShowState set_up = state();
+    const show::ParsedProgramme test = show::master_programme_from_json(
+        set_up.programmes.at(*set_up.classes.at(dressage).programme));
+    std::vector<std::uint64_t> drivers;
+    for (const show::Start& start : set_up.start_lists.at(dressage)) {
+      if (drivers.size() < marks.size()) drivers.push_back(start.entry);
     }
-    ADD_FAILURE() << "no phase";
-    return {};
+    EXPECT_EQ(drivers.size(), marks.size());
+    for (std::size_t i = 0; i < drivers.size(); ++i) {
+      for (std::size_t j = 0; j < judges.size(); ++j) {
+        json sheet = json::object();
+        for (const show::ProgrammeMovement& movement : test.movements)
+          sheet[movement.number] = marks[i][j];
+        ok("edit_sheet", args({{"class", dressage},
+                               {"entry", drivers[i]},
+                               {"judge", judges[j]},
+                               {"marks", sheet}}));
+      }
+    }
+    return drivers;
   }
 
   // A value of the ranking line of the entry.
@@ -38,40 +79,14 @@ class PracticeDriving : public PracticeShowTest {
 };
 
 TEST_F(PracticeDriving, ClassTenScoredAsTheRulesSay) {
-  std::optional<std::uint64_t> published;
-  for (const auto& [id, row] : state().published_classes) {
-    if (row.discipline == "CA" && row.number == "10") published = id;
-  }
-  ASSERT_TRUE(published);
-  const std::string parent = ok("set_up_class", args({{"published", *published}})).at("class");
-  const std::string dressage = phase(parent, show::PhaseKind::Dressage);
-  const std::string marathon = phase(parent, show::PhaseKind::Marathon);
-  const std::string cones = phase(parent, show::PhaseKind::Cones);
-  const std::vector<std::string> judges =
-      add_federation_judges(office(), show_, dressage, {"C", "E"});
-
-  const show::ShowState set_up = state();
-  const show::ParsedProgramme test = show::master_programme_from_json(
-      set_up.programmes.at(*set_up.classes.at(dressage).programme));
-  std::vector<std::uint64_t> drivers;
-  for (const show::Start& start : set_up.start_lists.at(dressage)) drivers.push_back(start.entry);
-  ASSERT_GE(drivers.size(), 4u);
-  drivers.resize(4);
+  const auto [parent, dressage, marathon, cones, judges] = set_up_with_judges();
 
   // Dressage: every movement marked alike by each judge; a judge's value is
   // 160 less the marks on the 160 scale (all 7: 48, all 8: 32, all 6: 64),
   // the driver's the mean of the judges'.
-  const char* marks[4][2] = {{"7", "8"}, {"7", "7"}, {"8", "8"}, {"6", "6"}};
-  for (std::size_t i = 0; i < drivers.size(); ++i) {
-    for (std::size_t j = 0; j < judges.size(); ++j) {
-      json sheet = json::object();
-      for (const show::ProgrammeMovement& movement : test.movements)
-        sheet[movement.number] = marks[i][j];
-      ok("edit_sheet",
-         args(
-             {{"class", dressage}, {"entry", drivers[i]}, {"judge", judges[j]}, {"marks", sheet}}));
-    }
-  }
+  const std::vector<std::uint64_t> drivers =
+      mark_dressage(dressage, judges, {{"7", "8"}, {"7", "7"}, {"8", "8"}, {"6", "6"}});
+  ASSERT_EQ(drivers.size(), 4u);
   const char* dressage_values[] = {"40", "48", "32", "64"};
   for (std::size_t i = 0; i < drivers.size(); ++i) {
     EXPECT_EQ(ranked(dressage, drivers[i], "faults"), dressage_values[i]) << i;
@@ -159,6 +174,77 @@ TEST_F(PracticeDriving, ClassTenScoredAsTheRulesSay) {
       EXPECT_EQ(line->at("cells")[at_cones].at("value"), "8.25");
     }
   }
+}
+
+TEST_F(PracticeDriving, TwoDriversTiedFirstAreBothCountedPlaced) {
+  const auto [parent, dressage, marathon, cones, judges] = set_up_with_judges();
+  ok("set_class_details", args({{"class", parent}, {"placed_count", 1}}));
+  ok("set_class_details",
+     args({{"class", marathon}, {"driving", {{"a_allowed", "1200"}, {"b_allowed", "1800"}}}}));
+  ok("set_class_details",
+     args({{"class", cones}, {"driving", {{"allowed", {{"1:FA", "150"}, {"1:FB", "150"}}}}}}));
+
+  // The first two drive alike in every phase; the third has more faults.
+  const std::vector<std::uint64_t> drivers =
+      mark_dressage(dressage, judges, {{"7", "7"}, {"7", "7"}, {"6", "6"}});
+  ASSERT_EQ(drivers.size(), 3u);
+  const char* cones_times[] = {"150", "150", "160"};
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    ok("edit_result", args({{"class", marathon},
+                            {"entry", drivers[i]},
+                            {"values",
+                             {{"a_start", "36000"},
+                              {"a_finish", "37200"},
+                              {"b_start", "38000"},
+                              {"b_finish", "39800"}}}}));
+    ok("edit_result",
+       args({{"class", cones}, {"entry", drivers[i]}, {"values", {{"zeit_1", cones_times[i]}}}}));
+  }
+
+  const json overall = ok("overall", args({{"class", parent}}));
+  ASSERT_EQ(overall.at("ranking_error"), nullptr);
+  std::size_t placed = 0;
+  for (const json& line : overall.at("lines")) {
+    if (line.at("entry") == drivers[0] || line.at("entry") == drivers[1]) {
+      EXPECT_EQ(line.at("rank"), 1) << line.dump();
+    }
+    if (line.at("placed") == true) ++placed;
+  }
+  EXPECT_EQ(placed, 2u);
+  // One placed as the class sets it, two lines placed at that rank.
+  EXPECT_EQ(overall.at("placed_count"), 2);
+}
+
+TEST_F(PracticeDriving, AShowHoldingMoreObstaclesThanAMarathonHasTravelsInItsOwnArchive) {
+  const std::string parent = set_up_class_ten();
+  const std::string marathon = phase_of(parent, show::PhaseKind::Marathon);
+  // A file of an older version (or a page pulled from one) counts 13
+  // obstacles in the marathon; the show holds the most a marathon has.
+  with_open_show(office(), show_, [&](show::ShowStore& store) {
+    show::ClassSet set;
+    *set.class_ = store.state.classes.at(marathon);
+    set.class_->options.driving.emplace().obstacles = 13u;
+    const show::Stamp stamp{store.state.last_stamp->millis + 1, 0, "old-1"};
+    show::store_record(store, {show::Operation{"old-1:1:0", stamp, "old-1", set}});
+  });
+  EXPECT_EQ(state().classes.at(marathon).options.driving->obstacles, 12u);
+  ok("ranking", args({{"class", marathon}}));
+
+  // Its own archive goes back into it, and makes the show anew elsewhere,
+  // holding the same bounded count and ranking as before.
+  const fs::path archive = dir_ / "driving.zip";
+  ok("export_show", args({{"path", archive.string()}}));
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}).at("added"), 0);
+  const json details = ok("class_details", args({{"class", marathon}}));
+  const json overall = ok("overall", args({{"class", parent}}));
+  ok("delete_show", args({}));
+  const json imported = ok("import_show", {{"path", archive.string()}});
+  EXPECT_EQ(imported.at("merged"), false);
+  show_ = imported.at("show");
+  EXPECT_EQ(state().classes.at(marathon).options.driving->obstacles, 12u);
+  EXPECT_EQ(ok("class_details", args({{"class", marathon}})), details);
+  EXPECT_EQ(ok("results", args({{"class", marathon}})).at("ranking_error"), nullptr);
+  EXPECT_EQ(ok("overall", args({{"class", parent}})), overall);
 }
 
 }  // namespace

@@ -111,10 +111,9 @@ inline BuiltPracticeShow built_practice_show(const std::string& language) {
   const fs::path program = fs::read_symlink("/proc/self/exe");
   const fs::path folder = program.parent_path() / "practice-shows";
   fs::create_directories(folder);
-  const std::string build =
-      std::to_string(fs::file_size(program)) + "-" +
-      std::to_string(static_cast<std::uint64_t>(
-          fs::last_write_time(program).time_since_epoch().count()));
+  const std::string build = std::to_string(fs::file_size(program)) + "-" +
+                            std::to_string(static_cast<std::uint64_t>(
+                                fs::last_write_time(program).time_since_epoch().count()));
   const std::string stem = program.filename().string() + "-" + build + "-" + language;
   const fs::path file = folder / (stem + ".show");
   const fs::path about = folder / (stem + ".txt");
@@ -154,8 +153,7 @@ inline BuiltPracticeShow built_practice_show(const std::string& language) {
       }
     }
     const fs::path partial = folder / (stem + ".partial");
-    fs::copy_file(made, partial,
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(made, partial, fs::copy_options::overwrite_existing);
     fs::rename(partial, file);
     write_file(partial, name + "\n" + std::to_string(seeds) + "\n");
     fs::rename(partial, about);
@@ -197,6 +195,27 @@ class PracticeShowTest : public OfficeTest {
   json args(json values) {
     values["show"] = show_;
     return values;
+  }
+
+  // Sets up class 10, the full driving event of dressage, marathon and
+  // cones; answers its id.
+  std::string set_up_class_ten() {
+    std::uint64_t published = 0;
+    for (const auto& [id, row] : state().published_classes) {
+      if (row.discipline == "CA" && row.number == "10") published = id;
+    }
+    EXPECT_NE(published, 0u);
+    return ok("set_up_class", args({{"published", published}})).at("class");
+  }
+
+  // The phase of the kind of a class made of phases.
+  std::string phase_of(const std::string& parent, show::PhaseKind kind) {
+    const show::ShowState now = state();
+    for (const std::string& id : now.classes.at(parent).phases) {
+      if (now.classes.at(id).phase->kind == kind) return id;
+    }
+    ADD_FAILURE() << "no phase";
+    return {};
   }
 
   std::string show_;

@@ -1,7 +1,7 @@
 // The ranking prints on the practice show: jumping classes judged through
 // `Office::call` and printed as rankings, a dressage class with its judges'
-// marks printed by judge, and a ranking over two classes; each PDF judged by
-// pdftotext in French, German and Italian.
+// marks printed by judge, and rankings over two classes, each in a file of
+// its own; each PDF judged by pdftotext in French, German and Italian.
 
 #include <gtest/gtest.h>
 
@@ -174,7 +174,8 @@ TEST_F(PrintRankings, CombinedRankingInThreeLanguages) {
     const json answer =
         ok("print", args({{"what", "combined"}, {"id", id}, {"language", c.language}}));
     // The quotation marks are no file-name characters; the title keeps them.
-    EXPECT_EQ(answer.at("name"), "Finale - Jeunes -.pdf");
+    // The file is named after the ranking's name and number.
+    EXPECT_EQ(answer.at("name"), "Finale - Jeunes - " + *state().combined.at(id).number + ".pdf");
     EXPECT_EQ(answer.at("pages"), 1);
     const std::string text = pdf_text(answer);
     EXPECT_NE(text.find("Finale « Jeunes »"), std::string::npos) << text;
@@ -184,6 +185,51 @@ TEST_F(PrintRankings, CombinedRankingInThreeLanguages) {
     EXPECT_NE(text.find("0 / 60.25"), std::string::npos) << text;
     keep(answer, std::string("combined-") + c.language, 60);
   }
+}
+
+TEST_F(PrintRankings, TwoCombinedRankingsOfOneNameEachHaveTheirOwnFile) {
+  const std::vector<std::string> classes = judged_jumping_classes();
+  ASSERT_EQ(classes.size(), 2u);
+  const auto made = [&](const char* method) -> std::string {
+    return ok("set_combined", args({{"classes", {classes[0], classes[1]}},
+                                    {"method", method},
+                                    {"tie_break", classes[1]},
+                                    {"name", "Finale"}}))
+        .at("id");
+  };
+  const std::string by_penalties = made("penalties");
+  const std::string by_ranks = made("ranks");
+  const json first = ok("print", args({{"what", "combined"}, {"id", by_penalties}}));
+  const json second = ok("print", args({{"what", "combined"}, {"id", by_ranks}}));
+  // Each file is named after the ranking's name and number; the second
+  // print no longer replaces the first.
+  const show::ShowState now = state();
+  EXPECT_EQ(first.at("name"), "Finale " + *now.combined.at(by_penalties).number + ".pdf");
+  EXPECT_EQ(second.at("name"), "Finale " + *now.combined.at(by_ranks).number + ".pdf");
+  EXPECT_NE(first.at("path"), second.at("path"));
+  EXPECT_NE(pdf_text(first).find("Pénalités additionnées"), std::string::npos);
+  EXPECT_NE(pdf_text(second).find("Rangs additionnés"), std::string::npos);
+  // A class ranking keeps its name.
+  EXPECT_EQ(ok("print", args({{"what", "ranking"}, {"class", classes[0]}})).at("name"),
+            "Classement " + now.classes.at(classes[0]).number + ".pdf");
+
+  // A ranking taken over with a number of its own may share the name and
+  // the number of another: both files then carry their ranking's id.
+  show::CombinedRanking twin = now.combined.at(by_ranks);
+  twin.id = "twin";
+  twin.number = now.combined.at(by_penalties).number;
+  with_open_show(office(), show_, [&](show::ShowStore& store) {
+    const show::Stamp stamp{store.state.last_stamp->millis + 1, 0, "other-1"};
+    show::store_record(store,
+                       {show::Operation{"other-1:1:0", stamp, "other-1", show::CombinedSet{twin}}});
+  });
+  const std::string shared = "Finale " + *twin.number + " ";
+  EXPECT_EQ(ok("print", args({{"what", "combined"}, {"id", "twin"}})).at("name"),
+            shared + "twin.pdf");
+  EXPECT_EQ(ok("print", args({{"what", "combined"}, {"id", by_penalties}})).at("name"),
+            shared + by_penalties + ".pdf");
+  EXPECT_EQ(ok("print", args({{"what", "combined"}, {"id", by_ranks}})).at("name"),
+            second.at("name"));
 }
 
 }  // namespace print_rankings_test

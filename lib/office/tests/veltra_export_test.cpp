@@ -77,6 +77,25 @@ TEST_F(VeltraExportCommand, PrivateDataAndAccessKeyOnlyWhenAskedFor) {
   EXPECT_EQ(with_key["veranstaltungen"][0]["access_key"], "secret-key-1");
 }
 
+TEST_F(VeltraExportCommand, TheConesOfAFullEventAreWrittenWithTheRuleTheyAreScoredBy) {
+  // Class 10 drives dressage, marathon and cones: a full event, whose cones
+  // run table A under the international rule. The show stored table B over
+  // two rounds and the national rule, as a show of before may hold them.
+  const std::string cones = phase_of(set_up_class_ten(), show::PhaseKind::Cones);
+  ok("set_class_details",
+     args({{"class", cones},
+           {"driving", {{"cones", "b"}, {"rounds", 2}, {"international", false}}}}));
+  const json tables = veltra::read_veltra_export(exported(json::object())).stores;
+  const json* row = nullptr;
+  for (const json& phase : tables["zwischenpruefungen"]) {
+    if (phase["id"] == cones) row = &phase;
+  }
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ((*row)["code"], "hi");
+  EXPECT_EQ((*row)["mitInternationalerWertung"], true);
+  EXPECT_EQ((*row)["wertung_id"], 2);  // table A over two rounds
+}
+
 TEST_F(VeltraExportCommand, FileNameAndErrors) {
   const show::ShowState show = state();
   EXPECT_EQ(ok("veltra_file_name", {{"show", show_}}), show.event->number + "_export_20260310.txt");

@@ -52,8 +52,13 @@ void check_class_counts(const Class& cls) {
   }
 }
 
-void check_change_counts(const Change& change) {
-  if (const auto* set = std::get_if<ClassSet>(&change)) check_class_counts(*set->class_);
+void bound_change_counts(Change& change) {
+  auto* set = std::get_if<ClassSet>(&change);
+  if (set == nullptr) return;
+  if (set->class_->options.driving) bound_driving_counts(*set->class_->options.driving);
+  if (set->seen && (*set->seen)->options.driving) {
+    bound_driving_counts(*(*set->seen)->options.driving);
+  }
 }
 
 Change deserialize_change_from_value(const nlohmann::json& value) {

@@ -301,17 +301,6 @@ TEST(ArchiveRead, Refusals) {
                   operation_to_text(op("m", 9223372036854775808u, 0, "d", refused("x"))) + "\n"),
        "operations.jsonl, line 1: stamp millis 9223372036854775808 is too large for a show file "
        "(at most 9223372036854775807)"},
-      {"more obstacles than a marathon has",
-       archive_of(
-           manifest_json(2),
-           line1 + operation_to_text(op("c", 5, 0, "d", driving_class(4294967295u, {}))) + "\n"),
-       "operations.jsonl, line 2: class 7: 4294967295 obstacles, more than the 12 a marathon may "
-       "have"},
-      {"more rounds than a cones phase has",
-       archive_of(manifest_json(1),
-                  operation_to_text(op("c", 5, 0, "d", driving_class({}, 10000000u))) + "\n"),
-       "operations.jsonl, line 1: class 7: 10000000 cones rounds, more than the 2 a cones phase "
-       "may have"},
       {"not UTF-8", archive_of(manifest_json(0), "\xFF\n"),
        "operations.jsonl: the text is not valid UTF-8"},
   };
@@ -358,6 +347,30 @@ TEST(ArchiveRead, LenientForms) {
     EXPECT_EQ(ids_of(imported.operations), (std::vector<std::string>{"o1", "o2"}));
     EXPECT_FALSE(imported.manifest.event);
   }
+}
+
+TEST(ArchiveRead, CountsPastWhatAClassMayHaveAreReadBounded) {
+  // A show holds such counts from before they were checked where they come
+  // in, bounded; its own archive reads as the show holds them.
+  Change seen_wide = driving_class(20'000'000u, 3u);
+  std::get<ClassSet>(seen_wide).seen = std::get<ClassSet>(driving_class(13u, {})).class_;
+  const std::string operations =
+      operation_to_text(op("c1", 5, 0, "d", driving_class(4294967295u, {}))) + "\n" +
+      operation_to_text(op("c2", 6, 0, "d", driving_class({}, 10000000u))) + "\n" +
+      operation_to_text(op("c3", 7, 0, "d", seen_wide)) + "\n";
+  const ImportedArchive imported = import_show_archive(archive_of(manifest_json(3), operations));
+  ASSERT_EQ(imported.operations.size(), 3u);
+  const auto driving = [&](std::size_t at) {
+    return *std::get<ClassSet>(imported.operations[at].change).class_->options.driving;
+  };
+  EXPECT_EQ(driving(0).obstacles, 12u);
+  EXPECT_EQ(driving(0).rounds, std::nullopt);
+  EXPECT_EQ(driving(1).obstacles, std::nullopt);
+  EXPECT_EQ(driving(1).rounds, 2u);
+  EXPECT_EQ(driving(2).obstacles, 12u);
+  EXPECT_EQ(driving(2).rounds, 2u);
+  const ClassSet& seen = std::get<ClassSet>(imported.operations[2].change);
+  EXPECT_EQ((*seen.seen)->options.driving->obstacles, 12u);
 }
 
 TEST(ArchiveRead, DamagedEntryFailsItsChecksum) {

@@ -273,10 +273,10 @@ OverallView build_overall_view(const ShowState& state, std::string_view class_id
     view.lines.push_back(std::move(line));
   }
   // The count above the lines is of the lines placed: a class whose starters
-  // have no result yet has none placed.
-  const auto placed_lines = static_cast<std::uint64_t>(
+  // have no result yet has none placed, and two lines tied at the last
+  // placed rank are both counted.
+  view.placed_count = static_cast<std::uint64_t>(
       std::ranges::count_if(view.lines, [](const OverallLine& line) { return line.placed; }));
-  view.placed_count = std::min(ranked.placed_count, placed_lines);
   return view;
 }
 

@@ -76,6 +76,7 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["class {} has results: its starters stay", "L’épreuve {1} a des résultats : ses partants restent.", "Prüfung {1} hat Resultate: Ihre Starter bleiben.", "La gara {1} ha dei risultati: i suoi partenti restano."],
   ["class {} has team results: not yet in the app", "L’épreuve {1} a des résultats par équipes : Corvano ne les traite pas encore.", "Prüfung {1} hat Equipenresultate: Corvano kann sie noch nicht bearbeiten.", "La gara {1} ha risultati a squadre: Corvano non li gestisce ancora."],
   ["class {} is a dressage class: add ranks or percentages", "L’épreuve {1} est une épreuve de dressage : additionnez les rangs ou les pourcentages.", "Prüfung {1} ist eine Dressurprüfung: Ränge oder Prozente zusammenzählen.", "La gara {1} è una gara di dressage: sommare i ranghi o le percentuali."],
+  ["class {} is a team class and class {} is not: add ranks", "L’épreuve {1} est une épreuve par équipes, l’épreuve {2} non : additionnez les rangs.", "Prüfung {1} ist eine Equipenprüfung, Prüfung {2} nicht: Ränge zusammenzählen.", "La gara {1} è una gara a squadre, la gara {2} no: sommare i ranghi."],
   ["class {} is already set up", "L’épreuve {1} est déjà préparée.", "Prüfung {1} ist bereits eingerichtet.", "La gara {1} è già preparata."],
   ["class {} is final", "L’épreuve {1} est définitive.", "Prüfung {1} ist definitiv.", "La gara {1} è definitiva."],
   ["class {} was taken away", "L’épreuve {1} a été retirée.", "Prüfung {1} wurde entfernt.", "La gara {1} è stata tolta."],

@@ -38,6 +38,7 @@ describe("message translation", () => {
     ["/home/anna/Concours: 2026.corvano: No such file or directory", "de", "/home/anna/Concours: 2026.corvano: Diese Datei oder dieser Ordner existiert nicht."],
     ["operations.jsonl, line 4: EOF while parsing a value at line 1 column 17", "fr", "operations.jsonl, ligne 4 : Le texte s’arrête avant une valeur (ligne 1, colonne 17)."],
     ["Redaz Ozaruzevez could not be reached: Could not resolve host: api.example", "it", "Non è stato possibile raggiungere Redaz Ozaruzevez: Il server api.example non è stato trovato: verificare la connessione a Internet"],
+    ["class 5 is a team class and class 1 is not: add ranks", "it", "La gara 5 è una gara a squadre, la gara 1 no: sommare i ranghi."],
     ["class 3: frobnicated", "fr", "Épreuve 3 : frobnicated"],
     ["the library is busy", "it", "Corvano è occupato: riprovare tra un istante."],
     ["busy", "de", "Corvano ist beschäftigt: Bitte gleich nochmals versuchen."],

@@ -55,6 +55,25 @@ void check_class(const ShowState& state, const std::string& id, const CombinedMe
   }
 }
 
+// Penalties added over a team class and a class of single riders: the team
+// class gives its riders no penalties of their own, so no line could ever
+// have a total. Names the first of each kind in the list; every listed class
+// is a class of the show with its published class by now.
+void check_penalties_kinds(const ShowState& state, const std::vector<std::string>& classes) {
+  const show::Class* team = nullptr;
+  const show::Class* single = nullptr;
+  for (const std::string& id : classes) {
+    const show::Class& cls = state.classes.at(id);
+    const show::PublishedClass* published = published_of(state, cls);
+    const show::Class*& kind = published != nullptr && published->team_size ? team : single;
+    if (kind == nullptr) kind = &cls;
+  }
+  if (team != nullptr && single != nullptr) {
+    base::fail("class {} is a team class and class {} is not: add ranks", team->number,
+               single->number);
+  }
+}
+
 // The class that breaks ties, when the method names one.
 std::optional<std::string> tie_break_class(const CombinedMethod& method) {
   if (const auto* penalties = std::get_if<CombinedMethod::Penalties>(&method.value)) {
@@ -91,6 +110,9 @@ CombinedChanges check_combined_ranking(const ShowState& state, const CombinedRan
     base::fail("teams are ranked by ranks or penalties added");
   }
   for (const std::string& id : ranking.classes) check_class(state, id, ranking.method);
+  if (std::holds_alternative<CombinedMethod::Penalties>(ranking.method.value)) {
+    check_penalties_kinds(state, ranking.classes);
+  }
   const std::set<std::string> distinct(ranking.classes.begin(), ranking.classes.end());
   if (distinct.size() != ranking.classes.size()) base::fail("a class is in the ranking twice");
   if (const auto tie = tie_break_class(ranking.method)) {

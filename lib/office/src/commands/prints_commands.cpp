@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <span>
 
 #include "corvano/office/arguments.hpp"
@@ -18,6 +19,7 @@
 #include "corvano/office/print.hpp"
 #include "corvano/office/settings.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/combined.hpp"
 #include "corvano/show/label_sheets.hpp"
 #include "corvano/typeset/base64.hpp"
 #include "corvano/typeset/print_kinds.hpp"
@@ -62,6 +64,28 @@ PrintTime local_print_time(std::uint64_t millis) {
   return {printed, today};
 }
 
+// A ranking over several classes prints under its name, which two rankings
+// may share: its file is named after the name and the ranking's number, so
+// that one print never replaces another's, and with the ranking's id too
+// should another ranking of the show still give the same file name.
+std::string combined_file_title(const show::ShowState& state, const std::string& id,
+                                const std::string& title) {
+  const std::map<std::string, std::string> numbers = show::combined_number_index(state);
+  const auto file_title = [&](const std::string& name, const std::string& ranking) {
+    const auto number = numbers.find(ranking);
+    if (number == numbers.end() || number->second.empty()) return name;
+    return name + " " + number->second;
+  };
+  const std::string own = file_title(title, id);
+  const std::string file = typeset::sanitize_file_name(own);
+  for (const auto& [other, ranking] : state.combined) {
+    if (other != id && typeset::sanitize_file_name(file_title(ranking.name, other)) == file) {
+      return own + " " + id;
+    }
+  }
+  return own;
+}
+
 }  // namespace
 
 typeset::PrintDocument print_document(Office& office, const json& args) {
@@ -77,7 +101,12 @@ typeset::PrintDocument print_document(Office& office, const json& args) {
     if (kind.what == "labels") {
       arguments.label_sheet = find_label_sheet(office, arguments.sheet);
     }
-    return typeset::build_print(kind, store.state, arguments, language, printed);
+    typeset::PrintDocument document =
+        typeset::build_print(kind, store.state, arguments, language, printed);
+    if (kind.what == "combined") {
+      document.file_title = combined_file_title(store.state, arguments.id, document.title);
+    }
+    return document;
   });
 }
 
@@ -91,7 +120,8 @@ json print_command(Office& office, const json& args) {
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) throw base::Failure(path_error_text(folder, error));
-  const std::string name = typeset::sanitize_file_name(document.title);
+  const std::string name = typeset::sanitize_file_name(
+      document.file_title.empty() ? document.title : document.file_title);
   const fs::path path = folder / name;
   write_file_atomically(path, pdf.bytes, Flush::no);
   json answer{{"path", path.string()}, {"name", name}, {"pages", pdf.pages}};

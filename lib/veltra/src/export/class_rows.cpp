@@ -191,7 +191,17 @@ json phase_row(const show::ShowState& state, const show::Class& cls, json row) {
   row["nummer"] = cls.number + "_" + code;
   row["idealzeit_berechnen"] = cls.options.ideal_time_penalties;
   row["max_zeit_berechnen"] = cls.options.max_time_penalties;
-  if (cls.options.driving) driving_keys(phase.kind, *cls.options.driving, row);
+  if (cls.options.driving) {
+    // The cones are written with the rule they are scored by: a phase of a
+    // full driving event drives table A under the international rule,
+    // whatever the show stored.
+    show::DrivingSettings scored = *cls.options.driving;
+    if (phase.kind == show::PhaseKind::Cones) {
+      scored.cones = show::class_cones_kind(state, cls);
+      scored.international = show::class_cones_international(state, cls);
+    }
+    driving_keys(phase.kind, scored, row);
+  }
   if (cls.options.max_time) row["max_zeit"] = hundredths_text(*cls.options.max_time);
   return row;
 }

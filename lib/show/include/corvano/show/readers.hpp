@@ -53,13 +53,15 @@ std::size_t change_kind_from_name(std::string_view name);
 // never names a kind).
 std::size_t change_kind_from_value(const nlohmann::json& value);
 
-// Refuses a class from outside the office (an archive line, a pulled
-// operation, a Veltra take-over) that counts more obstacles or cones rounds
-// than the office's own class settings take, naming the count: "class {}: {}
-// obstacles, more than the {} a marathon may have". Throws `Failure`.
+// Refuses a class from outside the office (a Veltra take-over) that counts
+// more obstacles or cones rounds than the office's own class settings take,
+// naming the count: "class {}: {} obstacles, more than the {} a marathon may
+// have". Throws `Failure`.
 void check_class_counts(const Class& cls);
-// The same for the class a change sets; other changes count nothing.
-void check_change_counts(const Change& change);
+// Brings the counts of the class a change sets (and of what its author saw)
+// down to those the class settings take, as the state holds them
+// (`bound_driving_counts`); other changes count nothing.
+void bound_change_counts(Change& change);
 
 // The class that a three-way merge of a class reads back from the merged
 // object. A merged object that does not read as a class gives a copy of the

@@ -11,6 +11,7 @@ struct PrintDocument {
   std::string title;                 // also the PDF's file name
   nlohmann::json data;               // the print head plus the kind's own keys
   std::uint8_t template_number = 0;  // the Typst template, 0 to 13
+  std::string file_title;            // names the file in place of the title when set
 };
 
 }  // namespace corvano::typeset
