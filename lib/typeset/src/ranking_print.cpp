@@ -14,7 +14,6 @@
 #include "corvano/show/result_fields.hpp"
 #include "corvano/typeset/class_facts.hpp"
 #include "corvano/typeset/print_values.hpp"
-#include "corvano/typeset/start_cards_print.hpp"
 
 namespace corvano::typeset {
 
@@ -161,16 +160,12 @@ ClassTable ordinary_table(const show::ShowState& state, const show::Class& cls, 
   } else {
     columns.visible_fields = show::visible_result_fields(state, cls);
     const std::vector<std::string> suffixes = result_field_suffixes(columns.visible_fields);
-    const std::set<std::string> rounds(suffixes.begin(), suffixes.end());
-    RoundNaming naming;
-    naming.two_phase = show::table_is_two_phase(state, cls);
-    naming.language = language;
-    naming.has_round_2 = rounds.contains("initial_2");
-    naming.winning_round = table_has_winners_round(state, cls);
-    naming.jump_offs = static_cast<std::size_t>(std::ranges::count_if(
-        rounds, [](const std::string& round) { return round.starts_with("stechen_"); }));
+    const bool several_rounds = std::set(suffixes.begin(), suffixes.end()).size() > 1;
+    const bool two_phase = show::table_is_two_phase(state, cls);
+    const bool points = show::table_has_prog_block(state, cls);
     for (const std::string& field : columns.visible_fields) {
-      table.columns.push_back(result_field_heading(field, rounds.size() > 1, naming));
+      table.columns.push_back(
+          result_field_heading(field, several_rounds, two_phase, points, language));
     }
   }
   table.lines = class_ranking_lines(state, cls.id, view.lines, columns, language);
