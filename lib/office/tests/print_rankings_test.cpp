@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <sstream>
+
+#include "../../show/tests/support/rows_show.hpp"
 #include "corvano/office/road.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/store.hpp"
+#include "corvano/typeset/ranking_print.hpp"
 #include "print_fixture.hpp"
 
 namespace corvano::office::testing {
@@ -183,6 +189,121 @@ TEST_F(PrintRankings, CombinedRankingInThreeLanguages) {
     // tie-break class's result "0 / 60.25".
     EXPECT_NE(text.find("0 / 60.25"), std::string::npos) << text;
     keep(answer, std::string("combined-") + c.language, 60);
+  }
+}
+
+// The print's line of the rider: the line of the text that holds the name,
+// cut into its words.
+std::vector<std::string> words_of_line(const std::string& text, const std::string& rider) {
+  const std::size_t at = text.find(rider);
+  if (at == std::string::npos) return {};
+  const std::size_t begin = text.rfind('\n', at) + 1;
+  std::istringstream in(text.substr(begin, text.find('\n', at) - begin));
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// An eventing class 1 of cross and jumping on a show of its own: the cross
+// against an ideal time of 5:30 with its time penalties, the jumping phase
+// against a maximum time of 80 seconds with its own.
+class PrintEventing : public OfficeTest {
+ protected:
+  PrintEventing() {
+    show::testing_support::RowsShow show;
+    show.published(70, "1", "CC");
+    constexpr std::string_view kCross =
+        R"({"sichtbare_felder": ["zeit_initial_1", "strafpunkte_initial_1"], "bloecke": [)"
+        R"({"definierte_felder": ["zeit_initial_1", "strafpunkte_initial_1"],)"
+        R"( "zeit": ["zeit_initial_1"], "strafpunkte": ["strafpunkte_initial_1"],)"
+        R"( "prog": false, "idealzeit": true, "resultate": []}]})";
+    show.table(35, "CC_CROSS", kCross);
+    show.table(14, "CC_SPRINGEN",
+               R"({"sichtbare_felder": ["zeit_initial_1", "strafpunkte_initial_1"],)"
+               R"( "bloecke": [{"definierte_felder": ["zeit_initial_1", "strafpunkte_initial_1"],)"
+               R"( "zeit": ["zeit_initial_1"], "strafpunkte": ["strafpunkte_initial_1"]}]})");
+    show.add_class("E", 70, "1");
+    show::Class& cross = show.add_phase("E", "Ex", show::PhaseKind::Cross);
+    cross.number = "1";
+    cross.scoring_table = 35;
+    cross.options.ideal_time = show::testing_support::dec("330");
+    cross.options.ideal_time_penalties = true;
+    show::Class& jumping = show.add_phase("E", "Ej", show::PhaseKind::Jumping);
+    jumping.number = "1";
+    jumping.scoring_table = 14;
+    jumping.options.max_time = show::testing_support::dec("80");
+    jumping.options.max_time_penalties = true;
+    for (std::uint64_t id = 1; id <= kCrossRows.size(); ++id) {
+      show.person(1000 + id).first_name = "Anna";
+      show.entry(id, 70);
+      const CrossRow& row = kCrossRows[id - 1];
+      show.result("Ex", id, {{"strafpunkte_initial_1", row.faults}, {"zeit_initial_1", row.time}});
+    }
+    show.result("Ej", 1, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "85.3"}});
+    show.result("Ej", 2, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "79.5"}});
+    show::ShowStore store = show::store_open(library() / "s.show");
+    show::store_record(store, show.operations());
+  }
+
+  struct CrossRow {
+    const char* faults;
+    const char* time;
+    const char* penalties;  // as the ranking counts them
+    const char* clock;      // the time in minutes and seconds
+  };
+  static constexpr std::array<CrossRow, 9> kCrossRows{{{"0", "320", "0", "5:20"},
+                                                       {"0", "325", "0", "5:25"},
+                                                       {"0", "330", "0", "5:30"},
+                                                       {"0", "331", "0.4", "5:31"},
+                                                       {"0", "334", "1.6", "5:34"},
+                                                       {"0", "334.5", "2", "5:34.5"},
+                                                       {"20", "331", "20.4", "5:31"},
+                                                       {"20", "340", "24", "5:40"},
+                                                       {"40", "360", "52", "6:00"}}};
+
+  json print(const std::string& class_id, const char* language) {
+    return ok("print",
+              {{"show", "s"}, {"what", "ranking"}, {"class", class_id}, {"language", language}});
+  }
+};
+
+// The cross prints the penalties it ranks by (faults and time penalties),
+// as the screen and the federation's upload give them, and its times in
+// minutes and seconds, as its ideal time.
+TEST_F(PrintEventing, TheCrossPrintsThePenaltiesItRanksBy) {
+  struct Case {
+    const char* language;
+    std::string title;
+  };
+  const auto italian = [](std::string_view french, std::string_view german) {
+    return std::string(views::translate_to_italian(french, german));
+  };
+  const Case cases[] = {
+      {"fr", "Classement 1 Cross"},
+      {"de", "Rangliste 1 Gelände"},
+      {"it", italian("Classement", "Rangliste") + " 1 " + italian("Cross", "Gelände")},
+  };
+  for (const Case& c : cases) {
+    const json answer = print("Ex", c.language);
+    EXPECT_EQ(answer.at("name"), c.title + ".pdf");
+    const std::string text = printed_text(answer);
+    for (std::size_t i = 0; i < kCrossRows.size(); ++i) {
+      const std::vector<std::string> words =
+          words_of_line(text, "Rider " + std::to_string(1001 + i) + " ");
+      ASSERT_GE(words.size(), 2u) << c.language << " " << i << "\n" << text;
+      // The last two cells: the penalties, then the time.
+      EXPECT_EQ(words[words.size() - 2], kCrossRows[i].penalties) << c.language << "\n" << text;
+      EXPECT_EQ(words.back(), kCrossRows[i].clock) << c.language << "\n" << text;
+    }
+  }
+  // The jumping phase counts 0.4 a started second over its maximum time.
+  const std::string text = printed_text(print("Ej", "fr"));
+  const std::pair<const char*, std::vector<std::string>> jumping[] = {
+      {"Rider 1001 ", {"6.4", "85.30"}}, {"Rider 1002 ", {"0", "79.50"}}};
+  for (const auto& [rider, cells] : jumping) {
+    const std::vector<std::string> words = words_of_line(text, rider);
+    ASSERT_GE(words.size(), 2u) << text;
+    EXPECT_EQ(std::vector(words.end() - 2, words.end()), cells) << text;
   }
 }
 

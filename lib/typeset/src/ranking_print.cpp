@@ -159,6 +159,7 @@ ClassTable ordinary_table(const show::ShowState& state, const show::Class& cls, 
     table.columns.push_back("%");
   } else {
     columns.visible_fields = show::visible_result_fields(state, cls);
+    columns.cross = cls.phase && cls.phase->kind == show::PhaseKind::Cross;
     const std::vector<std::string> suffixes = result_field_suffixes(columns.visible_fields);
     const bool several_rounds = std::set(suffixes.begin(), suffixes.end()).size() > 1;
     const bool two_phase = show::table_is_two_phase(state, cls);
