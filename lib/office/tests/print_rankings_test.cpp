@@ -1,7 +1,8 @@
 // The ranking prints on the practice show: jumping classes judged through
 // `Office::call` and printed as rankings, a dressage class with its judges'
-// marks printed by judge, and a ranking over two classes; each PDF judged by
-// pdftotext in French, German and Italian.
+// marks printed by judge, a ranking over two classes and the cones of a
+// driving class; and on a show of its own an eventing class's cross and
+// jumping phases. Each PDF judged by pdftotext in French, German and Italian.
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,51 @@ std::vector<std::string> words_of_line(const std::string& text, const std::strin
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);
   return words;
+}
+
+// The cones of class 10 in one round: each driver's time is printed once,
+// as the ranking on screen shows it, beside the penalties.
+TEST_F(PrintRankings, OneConesRoundPrintsItsTimeOnce) {
+  std::optional<std::uint64_t> published;
+  for (const auto& [id, row] : state().published_classes) {
+    if (row.discipline == "CA" && row.number == "10") published = id;
+  }
+  ASSERT_TRUE(published);
+  const std::string parent = ok("set_up_class", args({{"published", *published}})).at("class");
+  std::string cones;
+  const show::ShowState set_up = state();
+  for (const std::string& id : set_up.classes.at(parent).phases) {
+    if (set_up.classes.at(id).phase->kind == show::PhaseKind::Cones) cones = id;
+  }
+  ASSERT_FALSE(cones.empty());
+  ok("set_class_details",
+     args({{"class", cones},
+           {"driving",
+            {{"cones", "a"}, {"rounds", 1}, {"allowed", {{"1:FA", "150"}, {"1:FB", "150"}}}}}}));
+  const std::vector<std::uint64_t> drivers = starters(cones);
+  ASSERT_GE(drivers.size(), 2u);
+  const char* times[] = {"157.20", "148.45"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    ok("edit_result", args({{"class", cones},
+                            {"entry", drivers[i]},
+                            {"values", {{"zeit_1", times[i]}, {"hindernis_1", "3"}}}}));
+  }
+  const json ranking = ok("ranking", args({{"class", cones}}));
+  for (const char* language : {"fr", "de", "it"}) {
+    const json answer =
+        ok("print", args({{"what", "ranking"}, {"class", cones}, {"language", language}}));
+    const std::string text = pdf_text(answer);
+    for (const json& line : ranking.at("lines")) {
+      const std::vector<std::string> words =
+          words_of_line(text, line.at("rider").get<std::string>());
+      for (const char* key : {"time", "faults"}) {
+        const std::string value =
+            typeset::two_places(base::parse_decimal_plain(line.at(key).get<std::string>()));
+        EXPECT_EQ(std::ranges::count(words, value), 1) << language << " " << value << "\n" << text;
+      }
+    }
+    keep(answer, std::string("cones-") + language, 60);
+  }
 }
 
 // An eventing class 1 of cross and jumping on a show of its own: the cross

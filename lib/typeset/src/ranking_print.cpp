@@ -100,7 +100,9 @@ ClassTable driving_phase_table(const show::ShowState& state, const show::Class& 
       for (std::string& head : obstacle_column_heads(1, columns.obstacles, language)) add(head);
       break;
     case show::PhaseKind::Cones:
-      for (std::uint32_t round = 1; round <= columns.rounds; ++round) {
+      // Of a single round the penalties are the total and its time the
+      // time: each is printed once, as the ranking on screen shows them.
+      for (std::uint32_t round = 1; columns.rounds > 1 && round <= columns.rounds; ++round) {
         auto [penalties, time] = short_result_heads(round, language);
         add(std::move(penalties));
         add(std::move(time));

@@ -153,7 +153,7 @@ void push_phase_cells(json& cells, const show::ShowState& state, const show::Cla
           rounds.clear();
         }
       }
-      for (std::uint32_t round = 1; round <= columns.rounds; ++round) {
+      for (std::uint32_t round = 1; columns.rounds > 1 && round <= columns.rounds; ++round) {
         const auto found = std::ranges::find(rounds, round, &show::ConesRoundFigures::round);
         if (found == rounds.end()) {
           cells.push_back("");

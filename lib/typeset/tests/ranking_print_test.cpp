@@ -167,6 +167,8 @@ TEST(RankingPrint, DrivingPhaseCellsByKind) {
       {show::PhaseKind::Multitest, "18", {}, nullptr, 5, 1, {"4.00"}},
       // No entry and no time: two empty cells a round, the time, the faults.
       {show::PhaseKind::Cones, "x", {}, nullptr, 5, 2, {"", "", "", "", "", "4.00"}},
+      // One round: its penalties are the total and its time the time.
+      {show::PhaseKind::Cones, "x", {}, nullptr, 5, 1, {"", "4.00"}},
       // No section time: the marathon's cells stay empty.
       {show::PhaseKind::Marathon,
        "18",
@@ -554,7 +556,8 @@ TEST(RankingPrint, RankingDocuments) {
   EXPECT_EQ(classes[2]["columns"].get<Texts>(), (Texts{"Terrain", "Maniabilité", "Total"}));
   EXPECT_EQ(classes[3]["columns"].get<Texts>(),
             (Texts{"A", "B", "Obst. 1", "Obst. 2", "Obst. 3", "Obst. 4", "Obst. 5", "Total"}));
-  EXPECT_EQ(classes[4]["columns"].get<Texts>(), (Texts{"Pén. 1", "Temps 1", "Temps", "Total"}));
+  // A single cones round prints its time once.
+  EXPECT_EQ(classes[4]["columns"].get<Texts>(), (Texts{"Temps", "Total"}));
   EXPECT_EQ(classes[5]["columns"].get<Texts>(), (Texts{"Dressage", "Cross", "Total"}));
   EXPECT_EQ(classes[2]["summary"], "0 partants · 0 classés");
 

@@ -69,7 +69,8 @@ struct DrivingPhaseColumns {
 };
 
 // One line per line of the view, with the cells of the phase kind's
-// columns and the total (or the out reason) last.
+// columns and the total (or the out reason) last. The cones print a pair of
+// penalties and time per round only when there are several rounds.
 nlohmann::json driving_phase_ranking_lines(const show::ShowState& state, const show::Class& cls,
                                            const views::RankingView& view,
                                            const DrivingPhaseColumns& columns, Language language);
