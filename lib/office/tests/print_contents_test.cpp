@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -22,6 +23,7 @@
 #include "corvano/show/store.hpp"
 #include "corvano/typeset/print_head.hpp"
 #include "corvano/typeset/print_values.hpp"
+#include "corvano/typeset/ranking_print.hpp"
 #include "print_fixture.hpp"
 
 namespace corvano::office::testing {
@@ -377,17 +379,111 @@ TEST_F(PrintContents, RankingHeadsStandOverTheirValuesAndNameTheRounds) {
     EXPECT_NEAR(faults->right, heading->right, 2) << language;
     keep(answer, std::string("ranking-") + language);
   }
-  // A team class's rounds are headed by their names, as on the screen.
+  // A team class's rounds are marked beside the value's kind: "Pén. P1",
+  // "Temps B1", one short line over each column.
   const std::string team_class = ok("set_up_class", args({{"published", 4005}})).at("class");
   for (const char* language : kLanguages) {
     const json answer = print({{"what", "ranking"}, {"class", team_class}, {"language", language}});
     const std::string text = pdf_text(answer);
-    for (const std::string& round :
-         {word_in(language, "Parcours", "Umgang"), word_in(language, "Barrage", "Stechen")}) {
-      EXPECT_NE(text.find(upper_ascii(round)), std::string::npos) << language << "\n" << text;
+    const std::string french = std::string(language) == "fr" ? "PÉN." : "";
+    for (const std::string& head :
+         {upper_ascii(word_in(language, "Temps", "Zeit") + " " + word_in(language, "P", "U") + "1"),
+          upper_ascii(word_in(language, "Temps", "Zeit") + " " + word_in(language, "B", "St") +
+                      "1"),
+          (french.empty() ? upper_ascii(word_in(language, "Pén.", "Strafp.")) : french) + " " +
+              upper_ascii(word_in(language, "B", "St")) + "1"}) {
+      EXPECT_NE(text.find(head), std::string::npos) << language << " " << head << "\n" << text;
     }
-    EXPECT_FALSE(std::regex_search(text, std::regex(" (P|U|B|S|ST)1\\b"))) << language << "\n"
-                                                                           << text;
+    const std::string round = upper_ascii(word_in(language, "Parcours", "Umgang"));
+    EXPECT_EQ(text.find(round + "\n"), std::string::npos) << language << "\n" << text;
+  }
+}
+
+// Class 13 has two jump-offs: six result columns. Each head is one short
+// line, so that the rider's name and the town and club below it keep to a
+// line each.
+TEST_F(PrintContents, TwoJumpOffsLeaveEachRiderOnItsLine) {
+  const std::string class_id = ok("set_up_class", args({{"published", 4013}})).at("class");
+  const json results = ok("results", args({{"class", class_id}}));
+  ASSERT_GE(results.at("lines").size(), 8u);
+  // Eight starters: six clear in the first round, four of them clear in the
+  // first jump-off, two ride the second.
+  for (std::size_t i = 0; i < 8; ++i) {
+    json values{{"strafpunkte_initial_1", i < 6 ? "0" : "4"},
+                {"zeit_initial_1", std::to_string(70 + i) + ".50"}};
+    if (i < 6) {
+      values["strafpunkte_stechen_1"] = i < 4 ? "0" : "8";
+      values["zeit_stechen_1"] = std::to_string(40 + i) + ".25";
+    }
+    if (i < 2) {
+      values["strafpunkte_stechen_2"] = i == 0 ? "0" : "4";
+      values["zeit_stechen_2"] = std::to_string(35 + i) + ".75";
+    }
+    ok("edit_result", args({{"class", class_id},
+                            {"entry", results.at("lines")[i].at("entry")},
+                            {"values", values}}));
+  }
+  const show::ShowState judged = state();
+  for (const char* language : kLanguages) {
+    const json answer = print({{"what", "ranking"}, {"class", class_id}, {"language", language}});
+    EXPECT_EQ(answer.at("pages"), 1) << language;
+    const std::vector<Word> words = first_page_words(answer);
+    const auto split = [](const std::string& text) {
+      std::vector<std::string> out;
+      std::istringstream in(text);
+      for (std::string word; in >> word;) out.push_back(word);
+      return out;
+    };
+    // The first place from `from` on where the words of the text follow
+    // each other at one height and the first of them passes `where`; none
+    // when there is no such place.
+    const auto on_one_line = [&](const std::string& text, std::size_t from,
+                                 const std::function<bool(const Word&)>& where) {
+      const std::vector<std::string> parts = split(text);
+      for (std::size_t i = from; i + parts.size() <= words.size(); ++i) {
+        bool same = where(words[i]);
+        for (std::size_t k = 0; k < parts.size() && same; ++k) {
+          same = words[i + k].text == parts[k] && std::abs(words[i + k].top - words[i].top) < 0.5;
+        }
+        if (same) return std::optional<std::size_t>(i);
+      }
+      return std::optional<std::size_t>();
+    };
+    const auto anywhere = [](const Word&) { return true; };
+    // The head of the second jump-off's time: its kind and round mark on
+    // one line, or (six columns crowd the names) the mark under the kind.
+    const std::string kind = upper_ascii(word_in(language, "Temps", "Zeit"));
+    const std::string mark = upper_ascii(word_in(language, "B", "St")) + "2";
+    EXPECT_TRUE(std::ranges::any_of(words, [&](const Word& under) {
+      return under.text == mark && std::ranges::any_of(words, [&](const Word& over) {
+               const bool beside = std::abs(over.top - under.top) < 0.5 && over.right < under.left;
+               const bool above = std::abs(over.right - under.right) < 0.5 &&
+                                  over.top < under.top && over.top > under.top - 10;
+               return over.text == kind && (beside || above);
+             });
+    })) << language;
+    const json printed = typeset::build_ranking_print(judged, {class_id}, false,
+                                                      typeset::parse_language_code(language), "")
+                             .data.at("classes")
+                             .at(0)
+                             .at("lines");
+    ASSERT_GE(printed.size(), 7u) << language;
+    for (const json& line : printed) {
+      const std::optional<std::size_t> name =
+          on_one_line(line.at("rider").get<std::string>(), 0, anywhere);
+      ASSERT_TRUE(name) << language << " " << line.at("rider");
+      // The town and club stand on the next line of the rider's cell, whole.
+      const Word& first = words[*name];
+      const std::string sub = line.at("rider_sub").get<std::string>();
+      if (sub.empty()) continue;
+      EXPECT_TRUE(on_one_line(sub, *name,
+                              [&](const Word& w) {
+                                return std::abs(w.left - first.left) < 0.5 && w.top > first.top &&
+                                       w.top < first.top + 12;
+                              }))
+          << language << " " << sub;
+    }
+    keep(answer, std::string("jump-offs-") + language);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Prints of the practice show judged by the real tools: the text of a printed
-// PDF as `pdftotext -layout` reads it, the Italian of a print's French and
+// PDF as `pdftotext -layout` (or `-bbox`) reads it, the Italian of a print's French and
 // German text, and page images kept to look at when CORVANO_KEEP_PRINTS names
 // a folder.
 //
@@ -22,15 +22,20 @@
 
 namespace corvano::office::testing {
 
+// The text of the file a `print` answer names, as pdftotext reads it with
+// the option given: "-layout" keeps the layout, "-bbox" gives each word
+// with its box.
+inline std::string printed_text(const json& answer, const std::string& option = "-layout") {
+  const auto [text, status] = shell("pdftotext " + option + " " +
+                                    quoted(fs::path(answer.at("path").get<std::string>())) + " -");
+  EXPECT_EQ(status, 0) << answer.dump();
+  return text;
+}
+
 class PrintTest : public PracticeShowTest {
  protected:
   // The printed file's text, its layout kept.
-  std::string pdf_text(const json& answer) {
-    const auto [text, status] =
-        shell("pdftotext -layout " + quoted(fs::path(answer.at("path").get<std::string>())) + " -");
-    EXPECT_EQ(status, 0) << answer.dump();
-    return text;
-  }
+  std::string pdf_text(const json& answer) { return printed_text(answer); }
 
   // Page images of the printed file, at `dpi`, in CORVANO_KEEP_PRINTS.
   void keep(const json& answer, const std::string& name, int dpi = 50) {

@@ -1,14 +1,22 @@
 // The ranking prints on the practice show: jumping classes judged through
 // `Office::call` and printed as rankings, a dressage class with its judges'
-// marks printed by judge, and rankings over two classes, each in a file of
-// its own; each PDF judged by pdftotext in French, German and Italian.
+// marks printed by judge, rankings over two classes, each in a file of its
+// own, and the cones of a driving class; and on a show of its own an
+// eventing class's cross and jumping phases. Each PDF judged by pdftotext in
+// French, German and Italian.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <sstream>
+
+#include "../../show/tests/support/rows_show.hpp"
 #include "corvano/office/road.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/store.hpp"
+#include "corvano/typeset/ranking_print.hpp"
 #include "print_fixture.hpp"
 
 namespace corvano::office::testing {
@@ -230,6 +238,166 @@ TEST_F(PrintRankings, TwoCombinedRankingsOfOneNameEachHaveTheirOwnFile) {
             shared + by_penalties + ".pdf");
   EXPECT_EQ(ok("print", args({{"what", "combined"}, {"id", by_ranks}})).at("name"),
             second.at("name"));
+}
+
+// The print's line of the rider: the line of the text that holds the name,
+// cut into its words.
+std::vector<std::string> words_of_line(const std::string& text, const std::string& rider) {
+  const std::size_t at = text.find(rider);
+  if (at == std::string::npos) return {};
+  const std::size_t begin = text.rfind('\n', at) + 1;
+  std::istringstream in(text.substr(begin, text.find('\n', at) - begin));
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The cones of class 10 in one round: each driver's time is printed once,
+// as the ranking on screen shows it, beside the penalties.
+TEST_F(PrintRankings, OneConesRoundPrintsItsTimeOnce) {
+  std::optional<std::uint64_t> published;
+  for (const auto& [id, row] : state().published_classes) {
+    if (row.discipline == "CA" && row.number == "10") published = id;
+  }
+  ASSERT_TRUE(published);
+  const std::string parent = ok("set_up_class", args({{"published", *published}})).at("class");
+  std::string cones;
+  const show::ShowState set_up = state();
+  for (const std::string& id : set_up.classes.at(parent).phases) {
+    if (set_up.classes.at(id).phase->kind == show::PhaseKind::Cones) cones = id;
+  }
+  ASSERT_FALSE(cones.empty());
+  ok("set_class_details",
+     args({{"class", cones},
+           {"driving",
+            {{"cones", "a"}, {"rounds", 1}, {"allowed", {{"1:FA", "150"}, {"1:FB", "150"}}}}}}));
+  const std::vector<std::uint64_t> drivers = starters(cones);
+  ASSERT_GE(drivers.size(), 2u);
+  const char* times[] = {"157.20", "148.45"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    ok("edit_result", args({{"class", cones},
+                            {"entry", drivers[i]},
+                            {"values", {{"zeit_1", times[i]}, {"hindernis_1", "3"}}}}));
+  }
+  const json ranking = ok("ranking", args({{"class", cones}}));
+  for (const char* language : {"fr", "de", "it"}) {
+    const json answer =
+        ok("print", args({{"what", "ranking"}, {"class", cones}, {"language", language}}));
+    const std::string text = pdf_text(answer);
+    for (const json& line : ranking.at("lines")) {
+      const std::vector<std::string> words =
+          words_of_line(text, line.at("rider").get<std::string>());
+      for (const char* key : {"time", "faults"}) {
+        const std::string value =
+            typeset::two_places(base::parse_decimal_plain(line.at(key).get<std::string>()));
+        EXPECT_EQ(std::ranges::count(words, value), 1) << language << " " << value << "\n" << text;
+      }
+    }
+    keep(answer, std::string("cones-") + language, 60);
+  }
+}
+
+// An eventing class 1 of cross and jumping on a show of its own: the cross
+// against an ideal time of 5:30 with its time penalties, the jumping phase
+// against a maximum time of 80 seconds with its own.
+class PrintEventing : public OfficeTest {
+ protected:
+  PrintEventing() {
+    show::testing_support::RowsShow show;
+    show.published(70, "1", "CC");
+    constexpr std::string_view kCross =
+        R"({"sichtbare_felder": ["zeit_initial_1", "strafpunkte_initial_1"], "bloecke": [)"
+        R"({"definierte_felder": ["zeit_initial_1", "strafpunkte_initial_1"],)"
+        R"( "zeit": ["zeit_initial_1"], "strafpunkte": ["strafpunkte_initial_1"],)"
+        R"( "prog": false, "idealzeit": true, "resultate": []}]})";
+    show.table(35, "CC_CROSS", kCross);
+    show.table(14, "CC_SPRINGEN",
+               R"({"sichtbare_felder": ["zeit_initial_1", "strafpunkte_initial_1"],)"
+               R"( "bloecke": [{"definierte_felder": ["zeit_initial_1", "strafpunkte_initial_1"],)"
+               R"( "zeit": ["zeit_initial_1"], "strafpunkte": ["strafpunkte_initial_1"]}]})");
+    show.add_class("E", 70, "1");
+    show::Class& cross = show.add_phase("E", "Ex", show::PhaseKind::Cross);
+    cross.number = "1";
+    cross.scoring_table = 35;
+    cross.options.ideal_time = show::testing_support::dec("330");
+    cross.options.ideal_time_penalties = true;
+    show::Class& jumping = show.add_phase("E", "Ej", show::PhaseKind::Jumping);
+    jumping.number = "1";
+    jumping.scoring_table = 14;
+    jumping.options.max_time = show::testing_support::dec("80");
+    jumping.options.max_time_penalties = true;
+    for (std::uint64_t id = 1; id <= kCrossRows.size(); ++id) {
+      show.person(1000 + id).first_name = "Anna";
+      show.entry(id, 70);
+      const CrossRow& row = kCrossRows[id - 1];
+      show.result("Ex", id, {{"strafpunkte_initial_1", row.faults}, {"zeit_initial_1", row.time}});
+    }
+    show.result("Ej", 1, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "85.3"}});
+    show.result("Ej", 2, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "79.5"}});
+    show::ShowStore store = show::store_open(library() / "s.show");
+    show::store_record(store, show.operations());
+  }
+
+  struct CrossRow {
+    const char* faults;
+    const char* time;
+    const char* penalties;  // as the ranking counts them
+    const char* clock;      // the time in minutes and seconds
+  };
+  static constexpr std::array<CrossRow, 9> kCrossRows{{{"0", "320", "0", "5:20"},
+                                                       {"0", "325", "0", "5:25"},
+                                                       {"0", "330", "0", "5:30"},
+                                                       {"0", "331", "0.4", "5:31"},
+                                                       {"0", "334", "1.6", "5:34"},
+                                                       {"0", "334.5", "2", "5:34.5"},
+                                                       {"20", "331", "20.4", "5:31"},
+                                                       {"20", "340", "24", "5:40"},
+                                                       {"40", "360", "52", "6:00"}}};
+
+  json print(const std::string& class_id, const char* language) {
+    return ok("print",
+              {{"show", "s"}, {"what", "ranking"}, {"class", class_id}, {"language", language}});
+  }
+};
+
+// The cross prints the penalties it ranks by (faults and time penalties),
+// as the screen and the federation's upload give them, and its times in
+// minutes and seconds, as its ideal time.
+TEST_F(PrintEventing, TheCrossPrintsThePenaltiesItRanksBy) {
+  struct Case {
+    const char* language;
+    std::string title;
+  };
+  const auto italian = [](std::string_view french, std::string_view german) {
+    return std::string(views::translate_to_italian(french, german));
+  };
+  const Case cases[] = {
+      {"fr", "Classement 1 Cross"},
+      {"de", "Rangliste 1 Gelände"},
+      {"it", italian("Classement", "Rangliste") + " 1 " + italian("Cross", "Gelände")},
+  };
+  for (const Case& c : cases) {
+    const json answer = print("Ex", c.language);
+    EXPECT_EQ(answer.at("name"), c.title + ".pdf");
+    const std::string text = printed_text(answer);
+    for (std::size_t i = 0; i < kCrossRows.size(); ++i) {
+      const std::vector<std::string> words =
+          words_of_line(text, "Rider " + std::to_string(1001 + i) + " ");
+      ASSERT_GE(words.size(), 2u) << c.language << " " << i << "\n" << text;
+      // The last two cells: the penalties, then the time.
+      EXPECT_EQ(words[words.size() - 2], kCrossRows[i].penalties) << c.language << "\n" << text;
+      EXPECT_EQ(words.back(), kCrossRows[i].clock) << c.language << "\n" << text;
+    }
+  }
+  // The jumping phase counts 0.4 a started second over its maximum time.
+  const std::string text = printed_text(print("Ej", "fr"));
+  const std::pair<const char*, std::vector<std::string>> jumping[] = {
+      {"Rider 1001 ", {"6.4", "85.30"}}, {"Rider 1002 ", {"0", "79.50"}}};
+  for (const auto& [rider, cells] : jumping) {
+    const std::vector<std::string> words = words_of_line(text, rider);
+    ASSERT_GE(words.size(), 2u) << text;
+    EXPECT_EQ(std::vector(words.end() - 2, words.end()), cells) << text;
+  }
 }
 
 }  // namespace print_rankings_test

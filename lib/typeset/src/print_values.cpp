@@ -7,7 +7,6 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
-#include "corvano/typeset/start_cards_print.hpp"
 #include "joined.hpp"
 
 namespace corvano::typeset {
@@ -109,20 +108,23 @@ std::string reason_text_by_id(const show::ShowState& state, std::optional<std::u
   return reason_text_for_print(found->second.name, language);
 }
 
-std::string result_field_heading(std::string_view field, bool several_rounds,
-                                 const RoundNaming& rounds) {
-  std::string heading = field.starts_with("zeit") ? print_word("Temps", "Zeit", rounds.language)
-                                                  : print_word("Pén.", "Strafp.", rounds.language);
-  if (!several_rounds) return heading;
-  // The round of the field: "initial_1" the first, "initial_2" the second,
-  // "stechen_1" ... "stechen_4" the jump-offs.
-  static constexpr std::string_view kSuffixes[] = {"initial_1", "initial_2", "stechen_1",
-                                                   "stechen_2", "stechen_3", "stechen_4"};
-  std::uint8_t round = 0;
-  for (std::uint8_t i = 0; i < std::size(kSuffixes); ++i) {
-    if (field.ends_with(kSuffixes[i])) round = i;
+std::string result_field_heading(std::string_view field, bool several_rounds, bool two_phase,
+                                 bool points, Language language) {
+  std::string heading;
+  if (field.starts_with("zeit")) {
+    heading = print_word("Temps", "Zeit", language);
+  } else if (points) {
+    heading = print_word("Points", "Punkte", language);
+  } else {
+    heading = print_word("Pén.", "Strafp.", language);
   }
-  return round_names(rounds, round).long_label + "\n" + heading;
+  if (!several_rounds) return heading;
+  const std::string digit = field.empty() ? "1" : std::string(1, field.back());
+  if (field.find("stechen") != std::string_view::npos) {
+    return heading + " " + print_word("B", "St", language) + digit;
+  }
+  if (two_phase) return heading + " " + digit;
+  return heading + " " + print_word("P", "U", language) + digit;
 }
 
 namespace {

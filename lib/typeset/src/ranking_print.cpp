@@ -14,7 +14,6 @@
 #include "corvano/show/result_fields.hpp"
 #include "corvano/typeset/class_facts.hpp"
 #include "corvano/typeset/print_values.hpp"
-#include "corvano/typeset/start_cards_print.hpp"
 
 namespace corvano::typeset {
 
@@ -101,7 +100,9 @@ ClassTable driving_phase_table(const show::ShowState& state, const show::Class& 
       for (std::string& head : obstacle_column_heads(1, columns.obstacles, language)) add(head);
       break;
     case show::PhaseKind::Cones:
-      for (std::uint32_t round = 1; round <= columns.rounds; ++round) {
+      // Of a single round the penalties are the total and its time the
+      // time: each is printed once, as the ranking on screen shows them.
+      for (std::uint32_t round = 1; columns.rounds > 1 && round <= columns.rounds; ++round) {
         auto [penalties, time] = short_result_heads(round, language);
         add(std::move(penalties));
         add(std::move(time));
@@ -160,17 +161,14 @@ ClassTable ordinary_table(const show::ShowState& state, const show::Class& cls, 
     table.columns.push_back("%");
   } else {
     columns.visible_fields = show::visible_result_fields(state, cls);
+    columns.cross = cls.phase && cls.phase->kind == show::PhaseKind::Cross;
     const std::vector<std::string> suffixes = result_field_suffixes(columns.visible_fields);
-    const std::set<std::string> rounds(suffixes.begin(), suffixes.end());
-    RoundNaming naming;
-    naming.two_phase = show::table_is_two_phase(state, cls);
-    naming.language = language;
-    naming.has_round_2 = rounds.contains("initial_2");
-    naming.winning_round = table_has_winners_round(state, cls);
-    naming.jump_offs = static_cast<std::size_t>(std::ranges::count_if(
-        rounds, [](const std::string& round) { return round.starts_with("stechen_"); }));
+    const bool several_rounds = std::set(suffixes.begin(), suffixes.end()).size() > 1;
+    const bool two_phase = show::table_is_two_phase(state, cls);
+    const bool points = show::table_has_prog_block(state, cls);
     for (const std::string& field : columns.visible_fields) {
-      table.columns.push_back(result_field_heading(field, rounds.size() > 1, naming));
+      table.columns.push_back(
+          result_field_heading(field, several_rounds, two_phase, points, language));
     }
   }
   table.lines = class_ranking_lines(state, cls.id, view.lines, columns, language);

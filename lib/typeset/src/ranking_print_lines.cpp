@@ -6,12 +6,14 @@
 #include <algorithm>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/scoring/jumping.hpp"
 #include "corvano/scoring/marathon.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/model_queries.hpp"
 #include "corvano/show/result_rows_driving.hpp"
 #include "corvano/typeset/print_values.hpp"
 #include "corvano/typeset/ranking_print.hpp"
+#include "corvano/views/small_views.hpp"
 #include "joined.hpp"
 
 namespace corvano::typeset {
@@ -23,6 +25,7 @@ using nlohmann::json;
 using Values = std::map<std::string, Decimal>;
 
 const Values kNoValues;
+constexpr const char* kFirstPenalties = "strafpunkte_initial_1";
 
 // The entry a view line names, with its stored result values.
 struct LineEntry {
@@ -150,7 +153,7 @@ void push_phase_cells(json& cells, const show::ShowState& state, const show::Cla
           rounds.clear();
         }
       }
-      for (std::uint32_t round = 1; round <= columns.rounds; ++round) {
+      for (std::uint32_t round = 1; columns.rounds > 1 && round <= columns.rounds; ++round) {
         const auto found = std::ranges::find(rounds, round, &show::ConesRoundFigures::round);
         if (found == rounds.end()) {
           cells.push_back("");
@@ -236,8 +239,30 @@ void push_dressage_cells(json& cells, const std::vector<views::RankingLine>& lin
   cells.push_back(is_out ? out_text : two_places(line.percentage));
 }
 
-void push_field_cells(json& cells, const views::RankingLine& line, const LineEntry& competitor,
-                      const std::string& out_text, bool is_out,
+// The values of the line's result as the ranking counts them: the cross's
+// penalties are the line's, the first round's carry the time penalty of the
+// class's maximum time. Copied only when they differ from the stored ones.
+const Values& counted_values(const show::Class* cls, const views::RankingLine& line,
+                             const Values& stored, bool cross, Values& copy) {
+  if (cross) {
+    copy = stored;
+    if (line.faults) {
+      copy[kFirstPenalties] = *line.faults;
+    } else {
+      copy.erase(kFirstPenalties);
+    }
+    return copy;
+  }
+  if (cls == nullptr) return stored;
+  const std::optional<Decimal>& max_time = cls->options.max_time;
+  const bool penalties = cls->options.max_time_penalties;
+  if (!scoring::jumping_initial_time_penalty(stored, max_time, penalties)) return stored;
+  copy = scoring::jumping_initial_round_values(stored, max_time, penalties);
+  return copy;
+}
+
+void push_field_cells(json& cells, const show::Class* cls, const views::RankingLine& line,
+                      const LineEntry& competitor, const std::string& out_text, bool is_out,
                       const ClassRankingColumns& columns) {
   const std::size_t n = columns.visible_fields.size();
   if (is_out) {
@@ -251,12 +276,17 @@ void push_field_cells(json& cells, const views::RankingLine& line, const LineEnt
     cells.push_back(two_places(line.time));
     return;
   }
+  Values copy;
+  const Values& values = competitor.entry == nullptr
+                             ? kNoValues
+                             : counted_values(cls, line, *competitor.values, columns.cross, copy);
   for (const std::string& name : columns.visible_fields) {
-    const auto value = value_of(*competitor.values, name);
+    const auto value = value_of(values, name);
     if (!value) {
       cells.push_back("");
     } else if (name.size() > 3 && name.starts_with("zeit")) {
-      cells.push_back(two_places(value));
+      // A cross's time reads in minutes and seconds, as its ideal time.
+      cells.push_back(columns.cross ? views::format_class_number(*value) : two_places(value));
     } else {
       cells.push_back(format_score_value(value));
     }
@@ -288,6 +318,8 @@ json driving_phase_ranking_lines(const show::ShowState& state, const show::Class
 json class_ranking_lines(const show::ShowState& state, const std::string& class_id,
                          const std::vector<views::RankingLine>& lines,
                          const ClassRankingColumns& columns, Language language) {
+  const auto found = state.classes.find(class_id);
+  const show::Class* cls = found == state.classes.end() ? nullptr : &found->second;
   json out = json::array();
   for (const views::RankingLine& line : lines) {
     LineEntry competitor = line_entry(state, class_id, line.id);
@@ -302,7 +334,7 @@ json class_ranking_lines(const show::ShowState& state, const std::string& class_
     if (columns.dressage) {
       push_dressage_cells(cells, lines, line, out_text, reason.has_value(), columns);
     } else {
-      push_field_cells(cells, line, competitor, out_text, reason.has_value(), columns);
+      push_field_cells(cells, cls, line, competitor, out_text, reason.has_value(), columns);
     }
     json printed = named_line(state, line, competitor.entry, std::nullopt, language);
     printed["cells"] = std::move(cells);

@@ -157,11 +157,6 @@ std::string carried_rounds_text(const RoundNaming& context, std::string_view pre
   return out;
 }
 
-bool table_has_winners_round(const show::ShowState& state, const show::Class& cls) {
-  const std::optional<scoring::JumpingTable> table = class_table(state, cls);
-  return table && table->siegerrunde;
-}
-
 json round_box_group(std::vector<std::string> boxes, bool minus, std::string total,
                      std::string team, std::uint32_t slot) {
   return json{{"boxes", std::move(boxes)},

@@ -6,8 +6,8 @@
 #include "corvano/typeset/class_facts.hpp"
 #include "corvano/typeset/print_head.hpp"
 #include "corvano/typeset/print_values.hpp"
-#include "corvano/typeset/start_cards_print.hpp"
 #include "corvano/typeset/start_list_print.hpp"
+#include "corvano/views/italian.hpp"
 
 namespace corvano::typeset {
 namespace print_data_test {
@@ -261,34 +261,35 @@ TEST(PrintValues, ReasonsHeadingsAndDecimals) {
   EXPECT_EQ(reason_text_by_id(state, 3, Language::French), "abandon");
   EXPECT_EQ(reason_text_by_id(state, 4, Language::French), "");
   EXPECT_EQ(reason_text_by_id(state, std::nullopt, Language::French), "");
-  // With several rounds the round's name stands above the value's kind.
+  // One short line per head: the round's mark beside the value's kind.
   struct Case {
     std::string field;
     bool several;
-    RoundNaming rounds;
+    bool two_phase;
+    bool points;
+    Language language;
     std::string expected;
   };
-  const RoundNaming two_rounds{.has_round_2 = true, .jump_offs = 1};
-  const RoundNaming two_jump_offs{.language = Language::German, .jump_offs = 2};
   const Case cases[] = {
-      {"zeit_initial_2", true, two_rounds, "2e manche\nTemps"},
-      {"strafpunkte_initial_1", true, two_rounds, "1re manche\nPén."},
-      {"zeit_initial_1",
-       true,
-       {.language = Language::German, .has_round_2 = true},
-       "1. Umgang\nZeit"},
-      {"strafpunkte_stechen_1", true, two_rounds, "Barrage\nPén."},
-      {"strafpunkte_stechen_2", true, two_jump_offs, "2. Stechen\nStrafp."},
-      {"strafpunkte_stechen_1",
-       true,
-       {.winning_round = true, .jump_offs = 2},
-       "Round des gagnants\nPén."},
-      {"strafpunkte_initial_2", true, {.two_phase = true}, "Phase 2\nPén."},
-      {"strafpunkte_stechen_3", false, two_rounds, "Pén."},
-      {"", true, {}, "Parcours\nPén."},
+      {"zeit_initial_2", true, false, false, Language::French, "Temps P2"},
+      {"zeit_initial_2", true, false, false, Language::German, "Zeit U2"},
+      {"strafpunkte_stechen_1", true, false, false, Language::French, "Pén. B1"},
+      {"strafpunkte_stechen_1", true, false, false, Language::German, "Strafp. St1"},
+      {"strafpunkte_stechen_2", true, false, false, Language::Italian,
+       std::string(views::translate_to_italian("Pén.", "Strafp.")) + " " +
+           std::string(views::translate_to_italian("B", "St")) + "2"},
+      {"strafpunkte_initial_2", true, true, false, Language::French, "Pén. 2"},
+      {"strafpunkte_stechen_3", false, false, false, Language::French, "Pén."},
+      {"", true, false, false, Language::French, "Pén. P1"},
+      // A table scored in points holds points where others hold penalties.
+      {"strafpunkte_initial_1", false, false, true, Language::French, "Points"},
+      {"strafpunkte_initial_1", true, false, true, Language::German, "Punkte U1"},
+      {"zeit_initial_1", false, false, true, Language::German, "Zeit"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(result_field_heading(c.field, c.several, c.rounds), c.expected) << c.field;
+    EXPECT_EQ(result_field_heading(c.field, c.several, c.two_phase, c.points, c.language),
+              c.expected)
+        << c.field;
   }
   EXPECT_EQ(format_score_value(base::parse_decimal_plain("0.500")), "0.5");
   EXPECT_EQ(format_score_value(std::nullopt), "");

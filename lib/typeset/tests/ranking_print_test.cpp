@@ -167,6 +167,8 @@ TEST(RankingPrint, DrivingPhaseCellsByKind) {
       {show::PhaseKind::Multitest, "18", {}, nullptr, 5, 1, {"4.00"}},
       // No entry and no time: two empty cells a round, the time, the faults.
       {show::PhaseKind::Cones, "x", {}, nullptr, 5, 2, {"", "", "", "", "", "4.00"}},
+      // One round: its penalties are the total and its time the time.
+      {show::PhaseKind::Cones, "x", {}, nullptr, 5, 1, {"", "4.00"}},
       // No section time: the marathon's cells stay empty.
       {show::PhaseKind::Marathon,
        "18",
@@ -550,18 +552,19 @@ TEST(RankingPrint, RankingDocuments) {
       classes[0]["summary"],
       base::fill("3 partants · {} classés", views::build_ranking_view(state, "c12").placed_count));
   EXPECT_EQ(classes[1]["columns"].get<Texts>(),
-            (Texts{"Parcours\nPén.", "Parcours\nTemps", "Barrage\nPén.", "Barrage\nTemps"}));
+            (Texts{"Pén. P1", "Temps P1", "Pén. B1", "Temps B1"}));
   EXPECT_EQ(classes[2]["columns"].get<Texts>(), (Texts{"Terrain", "Maniabilité", "Total"}));
   EXPECT_EQ(classes[3]["columns"].get<Texts>(),
             (Texts{"A", "B", "Obst. 1", "Obst. 2", "Obst. 3", "Obst. 4", "Obst. 5", "Total"}));
-  EXPECT_EQ(classes[4]["columns"].get<Texts>(), (Texts{"Pén. 1", "Temps 1", "Temps", "Total"}));
+  // A single cones round prints its time once.
+  EXPECT_EQ(classes[4]["columns"].get<Texts>(), (Texts{"Temps", "Total"}));
   EXPECT_EQ(classes[5]["columns"].get<Texts>(), (Texts{"Dressage", "Cross", "Total"}));
   EXPECT_EQ(classes[2]["summary"], "0 partants · 0 classés");
 
   const PrintDocument german = build_ranking_print(state, {"c14"}, true, Language::German, "");
   EXPECT_EQ(german.title, "Rangliste mit Richterdetails 14");
   EXPECT_EQ(german.data["classes"][0]["columns"].get<Texts>(),
-            (Texts{"Umgang\nStrafp.", "Umgang\nZeit", "Stechen\nStrafp.", "Stechen\nZeit"}));
+            (Texts{"Strafp. U1", "Zeit U1", "Strafp. St1", "Zeit St1"}));
   EXPECT_EQ(german.data["classes"][0]["summary"].get<std::string>().substr(0, 10), "3 Starter ");
   const PrintDocument italian = build_ranking_print(state, {}, false, Language::Italian, "");
   EXPECT_EQ(italian.title,

@@ -52,15 +52,14 @@ std::string reason_text_for_print(std::string_view name, Language language);
 std::string reason_text_by_id(const show::ShowState& state, std::optional<std::uint32_t> reason,
                               Language language);
 
-struct RoundNaming;
-
 // The column heading of a jumping result field: "Temps" / "Zeit" for a
-// "zeit..." field, else "Pén." / "Strafp.", in the rounds' language; with
-// several rounds the long name of the field's round on a line above it
-// ("1re manche", "Barrage", "Phase 2"), as the results screen heads its
-// rounds.
-std::string result_field_heading(std::string_view field, bool several_rounds,
-                                 const RoundNaming& rounds);
+// "zeit..." field, else "Pén." / "Strafp." ("Points" / "Punkte" in a table
+// scored in points, whose field holds points, as the results screen names
+// it); with several rounds followed by a blank and the round mark ("B" /
+// "St" and the digit for a jump-off, the digit alone in a two-phase table,
+// else "P" / "U" and the digit): one short line over its column.
+std::string result_field_heading(std::string_view field, bool several_rounds, bool two_phase,
+                                 bool points, Language language);
 
 // The horse's sub-lines: owner (and co-owner), signalement and pony size on
 // the first line; with pedigree a second line of sire, dam, dam's sire and

@@ -69,7 +69,8 @@ struct DrivingPhaseColumns {
 };
 
 // One line per line of the view, with the cells of the phase kind's
-// columns and the total (or the out reason) last.
+// columns and the total (or the out reason) last. The cones print a pair of
+// penalties and time per round only when there are several rounds.
 nlohmann::json driving_phase_ranking_lines(const show::ShowState& state, const show::Class& cls,
                                            const views::RankingView& view,
                                            const DrivingPhaseColumns& columns, Language language);
@@ -82,8 +83,13 @@ struct ClassRankingColumns {
   bool team_lines = false;                  // a line of the view is a team's
   bool show_parts = false;                  // the "A %" and "B %" columns
   std::vector<std::string> visible_fields;  // not dressage: one column each
+  bool cross = false;                       // a cross: its penalties as ranked, its times as m:ss
 };
 
+// The cells of a field are the values the ranking counts: a first round's
+// penalties with the time penalty of the class's maximum time, and a cross's
+// penalties with those of its ideal time (`cross_row_values`, the line's
+// faults), so that the print and the screen show one figure.
 nlohmann::json class_ranking_lines(const show::ShowState& state, const std::string& class_id,
                                    const std::vector<views::RankingLine>& lines,
                                    const ClassRankingColumns& columns, Language language);

@@ -75,10 +75,6 @@ struct RoundLabel {
 };
 RoundLabel round_names(const RoundNaming& context, std::uint8_t index);
 
-// The class's jumping scoring table has a winners' round ("siegerrunde");
-// false without a readable jumping table.
-bool table_has_winners_round(const show::ShowState& state, const show::Class& cls);
-
 // The prefix, a blank and the carried rounds: "1re + 2e m." for exactly the
 // two initial rounds of a table that is not two-phase, else the rounds'
 // short labels joined by " + ".
