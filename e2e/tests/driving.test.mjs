@@ -154,6 +154,8 @@ test("a driver out of the cones shows the value her total counts, on screen and 
     return text.includes("33.25") ? text : false;
   });
   assert.match(row, /· 8\.25/);
+  // One scale down the table: the marathon's 25 penalties as 25.00 beside the cones' 8.25.
+  assert.match(row, /\b25\.00\b/);
   await app.screenshot("overall-substitute-fr");
 
   const printed = await app.call("print", { show, what: "ranking", class: driving, language: "fr" });
@@ -161,6 +163,7 @@ test("a driver out of the cones shows the value her total counts, on screen and 
   const words = text.replace(/\s+/g, " ");
   assert.ok(words.includes("33.25"), "the total printed");
   assert.match(words, /· 8\.25/, `the cones cell printed with its value: ${words.slice(0, 2000)}`);
+  assert.match(words, /\b25\.00\b/, "the marathon's penalties printed with their two decimals");
 });
 
 test("a phase that cannot be ranked leaves the overall page its phases, its controls and a message that says where to act", async () => {
