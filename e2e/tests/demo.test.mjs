@@ -270,6 +270,25 @@ test("the overall adds the phases up, a jury penalty included", async () => {
   assert.ok(ranks[0] < ranks[1] && ranks[1] < ranks[2], `ranked by their totals: ${ranks}`);
   assert.equal(lineOf(4).out, true, "out in the cross, out of the class");
   assert.equal(cell(4, "cross").out, true);
+  // Each cell shows what its phase counts, every penalty with its two decimals, apart from the
+  // phase's own result (the cross's time in minutes and seconds, as its entry shows it) and rank.
+  await settles(
+    "the second rider's cells",
+    () =>
+      app.session.execute(
+        `const row = [...document.querySelectorAll('[data-testid="overall-panel"] tbody tr')].find((tr) => tr.textContent.includes(arguments[0]));
+         return row ? [...row.querySelectorAll('[data-testid="overall-cell"]')].map((cell) => [...cell.children].slice(0, 2).map((part) => part.textContent)) : null;`,
+        order[1].rider,
+      ),
+    kinds.map(
+      (kind) =>
+        ({
+          dressage: ["37.78", "62.22 % · Rang 3"],
+          cross: ["3.20", "5:07.5 · Rang 3"],
+          jumping: ["0.00", "72 · Rang 1"],
+        })[kind],
+    ),
+  );
   await app.screenshot("eventing-overall");
 });
 
@@ -353,6 +372,23 @@ test("an eventing class of dressage and jumping is ranked by rank points", async
       })];
     },
     [true, [1, 3], [2, 3]],
+  );
+  // Rank points are whole numbers, in the cells and in the total.
+  await go(riding, id);
+  await settles(
+    "the rank points shown whole",
+    () =>
+      app.session.execute(
+        `return arguments[0].map((rider) => {
+           const row = [...document.querySelectorAll('[data-testid="overall-panel"] tbody tr')].find((tr) => tr.textContent.includes(rider));
+           return row ? [...row.querySelectorAll("td")].slice(2).map((td) => (td.querySelector('[data-testid="overall-cell"] > span') ?? td).textContent) : null;
+         });`,
+        riders.map((rider) => rider.rider),
+      ),
+    [
+      ["1", "2", "3"],
+      ["2", "1", "3"],
+    ],
   );
 });
 

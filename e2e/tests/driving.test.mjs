@@ -154,6 +154,8 @@ test("a driver out of the cones shows the value her total counts, on screen and 
     return text.includes("33.25") ? text : false;
   });
   assert.match(row, /· 8\.25/);
+  // One scale down the table: the marathon's 25 penalties as 25.00 beside the cones' 8.25.
+  assert.match(row, /\b25\.00\b/);
   await app.screenshot("overall-substitute-fr");
 
   const printed = await app.call("print", { show, what: "ranking", class: driving, language: "fr" });
@@ -161,6 +163,7 @@ test("a driver out of the cones shows the value her total counts, on screen and 
   const words = text.replace(/\s+/g, " ");
   assert.ok(words.includes("33.25"), "the total printed");
   assert.match(words, /· 8\.25/, `the cones cell printed with its value: ${words.slice(0, 2000)}`);
+  assert.match(words, /\b25\.00\b/, "the marathon's penalties printed with their two decimals");
 });
 
 test("a phase that cannot be ranked leaves the overall page its phases, its controls and a message that says where to act", async () => {
@@ -218,10 +221,30 @@ test("the dressage programme is named once, on the sheet's head and on paper", a
   const dressage = phases.find((row) => row.phase === "dressage");
   const { programme } = await app.call("class_details", { show, class: dressage.id });
   const name = (await app.call("programmes", { show, class: dressage.id })).find((p) => String(p.id) === String(programme)).name;
+  // A driven dressage counts the plain sum of its marks as penalty points out of 160: the sheet
+  // shows no coefficients and no percentage of the test's maximum, but the points that count.
+  const [official] = await app.call("find_officials", { show, query: "" });
+  await app.call("set_role", { show, class: dressage.id, person: official.person, role: "DRI", letter: "C" });
+  const sheets = await app.call("sheets", { show, class: dressage.id });
+  const [rider] = sheets.riders;
+  const marks = Object.fromEntries(sheets.programmes[rider.programme].sections.flatMap((section) => section.movements.map((movement) => [movement.number, "7"])));
+  await app.call("edit_sheet", { show, class: dressage.id, entry: rider.entry, judge: sheets.judges[0].assignment, marks });
   await app.session.execute(`localStorage.setItem("class-tab", "entry")`);
   await open("classes", dressage.id);
   const page = await app.waitForText('[data-testid="class-page"]', name);
   assert.ok(!page.includes(`${name} ${name}`), `${name} once on the page`);
+  const judged = await waitUntil("the sheet's total on the page", async () => {
+    const read = await app.session.execute(`
+      const sheet = document.querySelector('[data-testid="sheet"]');
+      if (!sheet) return null;
+      const rows = [...sheet.querySelectorAll("tbody tr")];
+      return { heads: [...sheet.querySelectorAll("thead th")].map((th) => th.textContent), total: rows[rows.length - 1].innerText };`);
+    return read && /\d/.test(read.total) ? read : false;
+  });
+  assert.ok(!judged.heads.includes("×"), `no coefficient column: ${judged.heads}`);
+  assert.ok(!judged.total.includes("%"), `no percentage: ${judged.total}`);
+  assert.match(judged.total, /\d+(\.\d+)? pts/);
+  await app.screenshot("driven-dressage-sheet-fr");
   await app.session.execute(`localStorage.setItem("class-tab", "list")`);
   const printed = await app.call("print", { show, what: "start_list", class: dressage.id, language: "fr" });
   const text = execFileSync("pdftotext", [printed.path, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");

@@ -92,6 +92,21 @@ TEST_F(JudgingViewsCommands, AnswersTheViewsOfAClassAndLeavesTheFile) {
   EXPECT_EQ(testing::read_file(file()), bytes);
 }
 
+// A multitest's judge totals and its total are written alike: equal values
+// read the same.
+TEST_F(JudgingViewsCommands, MultitestTotalsInOneForm) {
+  json marks = json::object();
+  // Items of 7 (22 counted) and item 12 of 7.5, counting twice: 155.0, which
+  // reads 155 as a sheet of whole marks would give it.
+  for (int item = 1; item <= 18; ++item) marks[std::to_string(item)] = "7";
+  marks["12"] = "7.5";
+  ok("edit_sheet",
+     {{"class", "m"}, {"entry", 3}, {"judge", "k1"}, {"marks", marks}, {"show", "s"}});
+  const json line = ok("multitest", {{"class", "m"}, {"show", "s"}}).at("lines").at(0);
+  EXPECT_EQ(line.at("totals"), json::parse(R"({"k1": "155"})"));
+  EXPECT_EQ(line.at("total"), "155");
+}
+
 TEST_F(JudgingViewsCommands, ArgumentAndClassErrors) {
   for (const char* command : {"sheets", "multitest", "results"}) {
     EXPECT_EQ(error(command, json::object()), "missing argument class") << command;

@@ -10,16 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/store.hpp"
-#include "practice_fixture.hpp"
+#include "print_fixture.hpp"
 
 namespace corvano::office::testing::practice_driving {
 namespace {
 
-class PracticeDriving : public PracticeShowTest {
+class PracticeDriving : public PrintTest {
  protected:
   struct ClassTen {
     std::string parent;
@@ -173,6 +174,17 @@ TEST_F(PracticeDriving, ClassTenScoredAsTheRulesSay) {
       EXPECT_EQ(line->at("cells")[at_cones].at("out"), true);
       EXPECT_EQ(line->at("cells")[at_cones].at("value"), "8.25");
     }
+  }
+
+  // Its print shows one scale down the table: every penalty with its two
+  // decimals (dressage, marathon, cones, total).
+  const json print =
+      ok("print", args({{"what", "ranking"}, {"class", parent}, {"language", "de"}}));
+  keep(print, "overall-driving-de");
+  const std::string printed = pdf_text(print);
+  for (const char* row : {"48.00 +12.50 +0.00 +60.50", "40.00 +32.88 +6.60 +79.48",
+                          "64.00 +50.00 +ausgeschieden · 8.25 +122.25"}) {
+    EXPECT_TRUE(std::regex_search(printed, std::regex(row))) << row << "\n" << printed;
   }
 }
 

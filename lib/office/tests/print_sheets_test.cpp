@@ -9,8 +9,10 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/master_programme.hpp"
 #include "corvano/show/store.hpp"
 #include "print_fixture.hpp"
 
@@ -29,6 +31,15 @@ class PrintSheetsTest : public PrintTest {
     }
     ADD_FAILURE() << "no such published class";
     return "";
+  }
+
+  // The published combined driving class 10.
+  std::uint64_t class_ten() {
+    for (const auto& [id, published] : state().published_classes) {
+      if (published.discipline == "CA" && published.number == "10") return id;
+    }
+    ADD_FAILURE() << "no class 10";
+    return 0;
   }
 
   // The show's first officials made the class's judges in `role` at the
@@ -142,6 +153,58 @@ TEST_F(PrintSheetsTest, StyleSheetsInThreeLanguages) {
       EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     keep(answer, std::string("style-sheets-") + c.language);
+  }
+}
+
+// A driven dressage sheet is totalled as the plain sum of its marks, turned
+// into penalty points out of 160: it prints no coefficients and no
+// percentage, but the number of movements whose marks are summed and the
+// penalty points out of 160 the sheet comes to.
+TEST_F(PrintSheetsTest, DrivenDressageSheetsShowWhatCounts) {
+  const std::string parent = ok("set_up_class", args({{"published", class_ten()}})).at("class");
+  const show::ShowState set_up_state = state();
+  std::string dressage;
+  for (const std::string& phase : set_up_state.classes.at(parent).phases) {
+    if (set_up_state.classes.at(phase).phase->kind == show::PhaseKind::Dressage) dressage = phase;
+  }
+  add_judges(dressage, "DRI", {"C"});
+  const std::size_t movements =
+      show::master_programme_from_json(
+          set_up_state.programmes.at(*set_up_state.classes.at(dressage).programme))
+          .movements.size();
+  const std::string most = std::to_string(movements * 10);
+  struct Case {
+    const char* language;
+    std::string result;
+    std::string total;
+    std::string penalties;
+    std::string max_points;
+    std::string percent;
+  };
+  const Case cases[] = {
+      {"fr", "Résultat en points de pénalité", "Total des points", "Points de pénalité",
+       "Points max.", "Résultat en pourcentage"},
+      {"de", "Resultat in Strafpunkten", "Total Punkte", "Strafpunkte", "Max. Punkte",
+       "Resultat in Prozent"},
+      {"it", italian("Résultat en points de pénalité", "Resultat in Strafpunkten"),
+       italian("Total des points", "Total Punkte"), italian("Points de pénalité", "Strafpunkte"),
+       italian("Points max.", "Max. Punkte"),
+       italian("Résultat en pourcentage", "Resultat in Prozent")},
+  };
+  for (const Case& c : cases) {
+    const json answer = ok(
+        "print", args({{"what", "judge_sheets"}, {"class", dressage}, {"language", c.language}}));
+    std::string text = pdf_text(answer);
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    for (const std::string& expected :
+         {c.result, c.max_points + " " + most,
+          "160 − (" + c.total + " − " + c.penalties + ") × 160 / " + most}) {
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_EQ(text.find(c.percent), std::string::npos) << c.language;
+    EXPECT_EQ(text.find("= 100%"), std::string::npos) << c.language;
+    EXPECT_EQ(text.find("Koeff."), std::string::npos) << c.language;
+    keep(answer, std::string("driven-dressage-sheets-") + c.language);
   }
 }
 

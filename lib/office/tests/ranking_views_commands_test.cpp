@@ -100,6 +100,8 @@ TEST_F(RankingViewsCommands, AnswersTheViewsAndLeavesTheFile) {
   const json overall = ok("overall", {{"class", "E"}, {"show", "s"}});
   EXPECT_EQ(overall.at("phases").size(), 2u);
   EXPECT_EQ(overall.at("lines").at(0).at("entry"), 1);
+  // The cross's time in minutes and seconds, the jumping's in seconds.
+  EXPECT_EQ(overall.at("lines").at(0).at("cells").at(0).at("text"), "5:00");
   EXPECT_EQ(overall.at("lines").at(0).at("cells").at(1).at("text"), "300");
 
   const json combined = ok("combined", {{"id", "k"}, {"show", "s"}});

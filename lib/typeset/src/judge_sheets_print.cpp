@@ -8,11 +8,13 @@
 #include "corvano/typeset/judge_sheets_print.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/master_programme.hpp"
 #include "corvano/show/placeholder_horse.hpp"
 #include "corvano/typeset/class_facts.hpp"
 #include "corvano/typeset/print_values.hpp"
@@ -66,11 +68,34 @@ constexpr Word kSheetWords[] = {
     {"memo", "JUGE", "RICHTER"},
 };
 
-// A driving class names the carriage and the driver.
+// A driving class names the carriage and the driver, and its result in
+// penalty points.
 constexpr Word kDrivingWords[] = {
     {"start_number", "N° de voiture", "Wagen-Nr."},
     {"rider", "Meneur/euse", "Fahrer/in"},
+    {"driving_result", "Résultat en points de pénalité", "Resultat in Strafpunkten"},
 };
+
+// A driven dressage is totalled as the plain sum of its marks, without
+// coefficients, turned into penalty points out of 160: each of its tests
+// states the most that sum can reach, 10 a movement, as the scoring counts
+// the movements.
+void driving_maximum_points(const show::ShowState& state, json& tests) {
+  for (auto& [key, test] : tests.items()) {
+    std::uint32_t id = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), id);
+    if (error != std::errc() || end != key.data() + key.size()) continue;
+    const auto programme = state.programmes.find(id);
+    if (programme == state.programmes.end()) continue;
+    try {
+      const std::size_t movements =
+          show::master_programme_from_json(programme->second).movements.size();
+      test["max_points"] = std::to_string(movements * 10);
+    } catch (const base::Failure&) {
+      test["max_points"] = "";
+    }
+  }
+}
 
 // The class date year-month-day as day.month.year: the pieces between "-"
 // from last to first.
@@ -273,6 +298,7 @@ PrintDocument build_dressage_sheets_print(const show::ShowState& state, const st
   json data = print_event_head(state, language, title, printed);
   data["driving"] = driving;
   data["sheets"] = std::move(sheets);
+  if (driving) driving_maximum_points(state, tests.tests);
   data["tests"] = std::move(tests.tests);
   data["year"] = year_of(cls.date);
   json& labels = data["labels"];

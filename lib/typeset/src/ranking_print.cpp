@@ -65,7 +65,7 @@ ClassTable overall_table(const show::ShowState& state, const show::Class& cls, L
     }
   }
   table.columns.push_back(print_word("Total", "Total", language));
-  table.lines = ranking_print_lines(view.lines, language);
+  table.lines = ranking_print_lines(view.lines, view.rank_points, language);
   table.starters = view.lines.size();
   table.placed = view.placed_count;
   return table;

@@ -343,11 +343,18 @@ json class_ranking_lines(const show::ShowState& state, const std::string& class_
   return out;
 }
 
-json ranking_print_lines(const std::vector<views::OverallLine>& lines, Language language) {
+json ranking_print_lines(const std::vector<views::OverallLine>& lines, bool rank_points,
+                         Language language) {
   const std::string out_word =
       print_word("éliminé / abandon", "ausgeschieden / aufgegeben", language);
+  const std::string rank_word = print_word("Rang", "Rang", language);
   const auto out_text = [&](const std::optional<std::string>& reason) {
     return reason ? reason_text_for_print(*reason, language) : out_word;
+  };
+  // One scale down the table: penalties with two decimals, rank points
+  // whole.
+  const auto counted = [&](const std::optional<Decimal>& value) {
+    return rank_points ? format_score_value(value) : two_places(value);
   };
   json out = json::array();
   for (const views::OverallLine& line : lines) {
@@ -358,16 +365,24 @@ json ranking_print_lines(const std::vector<views::OverallLine>& lines, Language 
         // counts a substitute value there: it is printed so that the
         // columns add up to the total.
         std::string text = out_text(cell.reason);
-        if (cell.value) text += " · " + format_score_value(cell.value);
+        if (cell.value) text += " · " + counted(cell.value);
         cells.push_back(std::move(text));
       } else if (cell.value) {
-        const std::string value = format_score_value(cell.value);
-        cells.push_back(cell.text.empty() ? value : cell.text + " → " + value);
+        // What the phase counts on the first line; the phase's own result
+        // and its rank there below it.
+        std::string detail = cell.text;
+        if (cell.rank) {
+          if (!detail.empty()) detail += " · ";
+          detail += rank_word + " " + std::to_string(*cell.rank);
+        }
+        std::string text = counted(cell.value);
+        if (!detail.empty()) text += "\n" + detail;
+        cells.push_back(std::move(text));
       } else {
         cells.push_back("");
       }
     }
-    cells.push_back(line.out ? out_text(line.reason) : two_places(line.total));
+    cells.push_back(line.out ? out_text(line.reason) : counted(line.total));
     std::string rider = line.rider;
     if (line.start_number) rider = std::to_string(*line.start_number) + " · " + rider;
     out.push_back(json{{"rank", line.rank ? json(*line.rank) : json(nullptr)},

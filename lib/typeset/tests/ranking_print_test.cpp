@@ -351,7 +351,9 @@ TEST(RankingPrint, OverallLines) {
   line.cells.resize(4);
   line.cells[0].value = dec("31.50");
   line.cells[0].text = "68.5 %";
+  line.cells[0].rank = 3;
   line.cells[1].value = dec("4.0");
+  line.cells[1].rank = 1;
   line.cells[2].out = true;
   line.cells[3].out = true;
   line.cells[3].reason = "VERZICHTET";
@@ -363,23 +365,38 @@ TEST(RankingPrint, OverallLines) {
   views::OverallLine plain = out;
   plain.out = false;
   plain.total = dec("40");
-  const json fr = ranking_print_lines({line, out, plain}, Language::French);
-  EXPECT_EQ(fr[0],
-            json({{"rank", 2},
-                  {"placed", true},
-                  {"team", false},
-                  {"rider", "12 · Anna"},
-                  {"rider_sub", "RC"},
-                  {"horse", "Bijou"},
-                  {"horse_sub", ""},
-                  {"cells", {"68.5 % → 31.5", "4", "éliminé / abandon", "retiré", "45.67"}}}));
+  const json fr = ranking_print_lines({line, out, plain}, false, Language::French);
+  EXPECT_EQ(
+      fr[0],
+      json({{"rank", 2},
+            {"placed", true},
+            {"team", false},
+            {"rider", "12 · Anna"},
+            {"rider_sub", "RC"},
+            {"horse", "Bijou"},
+            {"horse_sub", ""},
+            {"cells",
+             {"31.50\n68.5 % · Rang 3", "4.00\nRang 1", "éliminé / abandon", "retiré", "45.67"}}}));
   EXPECT_EQ(fr[1]["rider"], "Anna");
   EXPECT_EQ(fr[1]["rank"], nullptr);
   EXPECT_EQ(cells_of(fr[1]).back(), "éliminé / abandon");
   EXPECT_EQ(cells_of(fr[2]).back(), "40.00");
-  const json de = ranking_print_lines({out}, Language::German);
-  EXPECT_EQ(cells_of(de[0])[2], "ausgeschieden / aufgegeben");
-  EXPECT_EQ(cells_of(de[0])[3], "verzichtet");
+  const json de = ranking_print_lines({line, out}, false, Language::German);
+  EXPECT_EQ(cells_of(de[0])[0], "31.50\n68.5 % · Rang 3");
+  EXPECT_EQ(cells_of(de[1])[2], "ausgeschieden / aufgegeben");
+  EXPECT_EQ(cells_of(de[1])[3], "verzichtet");
+  EXPECT_EQ(cells_of(ranking_print_lines({line}, false, Language::Italian)[0])[0],
+            "31.50\n68.5 % · " + std::string(views::translate_to_italian("Rang", "Rang")) + " 3");
+
+  // Counted in rank points, a phase's value is its rank and the total their
+  // sum: whole numbers.
+  views::OverallLine by_rank = plain;
+  by_rank.cells = {line.cells[0], line.cells[1]};
+  by_rank.cells[0].value = dec("3");
+  by_rank.cells[1].value = dec("2");
+  by_rank.total = dec("5.00");
+  EXPECT_EQ(cells_of(ranking_print_lines({by_rank}, true, Language::French)[0]),
+            (std::vector<std::string>{"3\n68.5 % · Rang 3", "2\nRang 1", "5"}));
 }
 
 views::CombinedCell ranked_cell(std::uint32_t rank, const char* faults, const char* time,

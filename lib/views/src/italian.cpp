@@ -352,6 +352,7 @@ constexpr ItalianRow kRows[] = {
     {"Signature du juge / de la juge :", "Firma del/della giudice:"},
     {" avec notes de style, sans chrono", " con note di stile, senza cronometro"},
     {"Assiette, action des aides, style", "Assetto, azione degli aiuti, stile"},
+    {"Résultat en points de pénalité", "Risultato in punti di penalità"},
     {"Classement sur plusieurs épreuves", "Classifica su più gare"},
     {"Correction dans l'emploi des aides", "Correttezza nell'uso degli aiuti"},
     {"Entrée en piste correcte et salut", "Entrata in campo corretta e saluto"},

@@ -3,6 +3,7 @@
 // the sheet has a mark for every item, and the competitor's place in the
 // class ranking. A class that cannot be ranked never fails the view.
 
+#include "corvano/base/decimal.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/scoring/multitest.hpp"
 #include "corvano/show/class_rows_queries.hpp"
@@ -66,16 +67,18 @@ MultitestView build_multitest_view(const ShowState& state, std::string_view clas
       const auto sheet = state.sheets.find(show::SheetKey{cls.id, starter.entry, judge.assignment});
       if (sheet == state.sheets.end()) continue;
       line.marks.emplace(judge.assignment, sheet->second.marks);
+      // Totals are written without trailing zeros, so that equal points
+      // read alike whatever scale the marks gave them (155.0 and 155).
       if (const auto pairs = build_multitest_line(sheet->second, coefficients)) {
-        line.totals.emplace(
-            judge.assignment,
-            scoring::multitest_total(*pairs, mark_or_zero(sheet->second, "strafpunkte_a"),
-                                     mark_or_zero(sheet->second, "strafpunkte_b"),
-                                     mark_or_zero(sheet->second, "strafpunkte_c")));
+        line.totals.emplace(judge.assignment,
+                            base::trim_trailing_zeros(scoring::multitest_total(
+                                *pairs, mark_or_zero(sheet->second, "strafpunkte_a"),
+                                mark_or_zero(sheet->second, "strafpunkte_b"),
+                                mark_or_zero(sheet->second, "strafpunkte_c"))));
       }
     }
     if (const show::RankedRow* row = ranking.entry_row(starter.entry)) {
-      line.total = row->faults;
+      if (row->faults) line.total = base::trim_trailing_zeros(*row->faults);
       line.rank = row->rank;
       line.placed = row->placed;
     }

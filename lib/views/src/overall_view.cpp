@@ -58,7 +58,11 @@ std::string phase_text(std::optional<show::PhaseKind> kind, const show::RankedRo
     return row.percentage ? fixed_places(*row.percentage, 2) + " %" : "";
   }
   if (!row.time) return "";
-  if (kind == show::PhaseKind::Marathon) return format_class_number(*row.time);
+  // A marathon's and a cross's times are minutes and seconds, as their
+  // entry shows them.
+  if (kind == show::PhaseKind::Marathon || kind == show::PhaseKind::Cross) {
+    return format_class_number(*row.time);
+  }
   return base::trim_trailing_zeros(*row.time).to_string();
 }
 

@@ -71,6 +71,9 @@ struct SheetContext {
   const show::RankedRow* row = nullptr;
   bool totals_per_judge = false;
   bool individual = true;
+  // A driven dressage's judge total is penalty points out of 160, no share
+  // of the test's maximum: it has no percentage.
+  bool driving = false;
 };
 
 SheetView sheet_view(const show::JudgeSheet& sheet, const std::string& judge,
@@ -86,7 +89,8 @@ SheetView sheet_view(const show::JudgeSheet& sheet, const std::string& judge,
     const auto total = context.row->judges.find(judge);
     if (total != context.row->judges.end()) view.total = total->second;
   }
-  if (view.total && context.programme != nullptr && !context.programme->max_points.is_zero()) {
+  if (view.total && !context.driving && context.programme != nullptr &&
+      !context.programme->max_points.is_zero()) {
     view.percent =
         base::round_half_away(*view.total / context.programme->max_points * Decimal(100), 2);
   }
@@ -226,7 +230,7 @@ SheetsView build_team_sheets_view(const ShowState& state, const show::Class& cls
     rider.programme = cls.programme;
     const show::RankedRow* row =
         ranking ? detail::find_ranked_row(*ranking, true, members.team) : nullptr;
-    const SheetContext context{programme, row, false, false};
+    const SheetContext context{programme, row, false, false, false};
     fill_sheets(rider, judges, context, [&](const std::string& judge) {
       return found_or_null(state.team_sheets, show::TeamSheetKey{cls.id, members.team, judge});
     });
@@ -280,7 +284,7 @@ SheetsView build_sheets_view(const ShowState& state, std::string_view class_id) 
     rider.programme = starter_programme(state, cls, rider_entry);
     const show::RankedRow* row = ranking.entry_row(starter.entry);
     const SheetContext context{programmes.of(rider.programme), row, cls.options.totals_per_judge,
-                               true};
+                               true, view.driving};
     fill_sheets(rider, judges, context, [&](const std::string& judge) {
       return found_or_null(state.sheets, show::SheetKey{cls.id, starter.entry, judge});
     });

@@ -323,7 +323,7 @@ TEST(HistoryLines, JsonKeysOfALine) {
 }
 
 TEST(ItalianTable, UniqueKeysEachWithItsText) {
-  ASSERT_EQ(italian_table_size(), 378u);
+  ASSERT_EQ(italian_table_size(), 379u);
   std::set<std::string_view> keys;
   for (std::size_t i = 0; i < italian_table_size(); ++i) {
     const std::string_view key = italian_table_key(i);
@@ -332,7 +332,7 @@ TEST(ItalianTable, UniqueKeysEachWithItsText) {
     ASSERT_TRUE(italian.has_value()) << key;
     EXPECT_FALSE(italian->empty()) << key;
   }
-  EXPECT_EQ(keys.size(), 378u);
+  EXPECT_EQ(keys.size(), 379u);
 }
 
 TEST(ItalianTable, Lookups) {

@@ -83,7 +83,7 @@ TEST(ViewsOverall, LinesAndPhasesOfAnEventingClass) {
   // Dressage counts 100 less its percentage; the jumping text is its time.
   EXPECT_EQ(lines[0].at("cells"), nlohmann::json::parse(R"([
       {"value": "30.0", "rank": 2, "out": false, "reason": null, "text": "70.00 %", "jury": null},
-      {"value": "0", "rank": 1, "out": false, "reason": null, "text": "300", "jury": null},
+      {"value": "0", "rank": 1, "out": false, "reason": null, "text": "5:00", "jury": null},
       {"value": "4", "rank": 2, "out": false, "reason": null, "text": "70.5", "jury": null}])"));
   EXPECT_EQ(lines[1].at("cells")[0].at("value"), "32.50");
   EXPECT_EQ(lines[1].at("cells")[0].at("text"), "67.50 %");

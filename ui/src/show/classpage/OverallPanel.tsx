@@ -57,11 +57,16 @@ export interface OverallView {
   ranking_error?: string | null;
 }
 
-/** A cell as the overall panel shows it: out with the value that still counts (a full driving event's substitute), else the value, the phase's own result and rank. */
-export function overallCellText(cell: OverallCell, outText: string): string {
-  if (cell.out) return cell.value !== null ? `${outText} · ${shortDecimal(cell.value)}` : outText;
-  const ranked = cell.rank !== null && cell.text !== "" ? `${cell.text} · ${cell.rank}.` : cell.text;
-  return [shortDecimal(cell.value), ranked].filter(Boolean).join(" ");
+/** A value of the overall as its table shows it: one scale down the table, penalties with two decimals and rank points as the whole numbers they are. */
+export function overallValue(value: string | null, rankPoints: boolean): string {
+  return rankPoints ? shortDecimal(value) : fixedTwoDecimals(value);
+}
+
+/** A cell's two lines: what the phase counts (out with the value that still counts, a full driving event's substitute), and below it the phase's own result and rank. */
+export function overallCellLines(cell: OverallCell, rankPoints: boolean, outText: string, rankWord: string): { counted: string; detail: string } {
+  if (cell.out) return { counted: cell.value !== null ? `${outText} · ${overallValue(cell.value, rankPoints)}` : outText, detail: "" };
+  const detail = [cell.text, cell.rank !== null ? `${rankWord} ${cell.rank}` : ""].filter(Boolean).join(" · ");
+  return { counted: overallValue(cell.value, rankPoints), detail };
 }
 
 /** A jury penalty is saved when it is a number above 0 ("," accepted for "."). */
@@ -82,7 +87,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
   const eventing = data.class.discipline === "CC";
   const driving = data.class.discipline === "CA";
   const phaseName = (p: OverallPhase) => texts.t(`phase_${p.kind}` as never);
-  const cellText = (cell: OverallCell) => overallCellText(cell, cell.reason !== null ? texts.reason(cell.reason) : texts.t("out"));
+  const cellLines = (cell: OverallCell) => overallCellLines(cell, data.rank_points, cell.reason !== null ? texts.reason(cell.reason) : texts.t("out"), texts.t("rank"));
 
   return (
     <div className="flex flex-col gap-4" data-testid="overall-panel">
@@ -154,11 +159,13 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
                 </td>
                 {l.cells.map((cell, i) => {
                   const phase = data.phases[i];
+                  const { counted, detail } = cellLines(cell);
                   const content = (
-                    <>
-                      {cellText(cell)}
-                      {cell.jury !== null && <span className="ml-1 text-amber-600">{`+${cell.jury} ${texts.t("jury_penalty").toLowerCase()}`}</span>}
-                    </>
+                    <span className="flex flex-col items-start" data-testid="overall-cell">
+                      <span>{counted}</span>
+                      {detail && <span className="text-xs text-ink-3">{detail}</span>}
+                      {cell.jury !== null && <span className="text-xs text-amber-600">{`+${cell.jury} ${texts.t("jury_penalty").toLowerCase()}`}</span>}
+                    </span>
                   );
                   const editable = eventing && !final && !cell.out && phase && (phase.kind === "dressage" || phase.kind === "jumping");
                   return (
@@ -173,7 +180,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
                     </td>
                   );
                 })}
-                <td className="px-2 py-1 text-right font-semibold tabular-nums">{l.out ? (l.reason !== null ? texts.reason(l.reason) : texts.t("out")) : fixedTwoDecimals(l.total)}</td>
+                <td className="px-2 py-1 text-right font-semibold tabular-nums">{l.out ? (l.reason !== null ? texts.reason(l.reason) : texts.t("out")) : overallValue(l.total, data.rank_points)}</td>
               </tr>
             ))}
           </tbody>

@@ -98,25 +98,53 @@ describe("ranking numbers", () => {
 });
 
 describe("overall numbers", () => {
-  it("writes phase values in short form and totals with two decimals, as the print does", async () => {
+  it.each([
+    [false, ["1", "31.50", "12.00", "43.50"], ["2", "40.00", "abandon", "abandon"]],
+    [true, ["1", "2", "1", "3"], ["2", "1", "abandon", "abandon"]],
+  ])("writes one scale down the table, penalties with two decimals or rank points whole (rank points: %j), as the print does", async (rankPoints, first, second) => {
     const cell = (value: string | null, more = {}) => ({ value, rank: null, out: false, reason: null, text: "", jury: null, ...more });
+    const values = rankPoints ? [["2", "1", "3.00"], ["1"]] : [["31.50", "12", "43.5"], ["40.0"]];
     const overall: OverallView = {
       class: { status: "final", discipline: "CA" },
       phases: [{ id: "p1", kind: "dressage", date: "2026-06-14", results: 2 } as never, { id: "p2", kind: "marathon", date: "2026-06-14", results: 2 } as never],
       lines: [
-        { entry: 1, rank: 1, placed: true, start_number: 1, rider: "A", horse: "H", cells: [cell("31.50"), cell("12")], total: "43.5", out: false, reason: null },
-        { entry: 2, rank: 2, placed: false, start_number: 2, rider: "B", horse: "K", cells: [cell("40.0"), cell(null, { out: true, reason: "aufgegeben" })], total: null, out: true, reason: "aufgegeben" },
+        { entry: 1, rank: 1, placed: true, start_number: 1, rider: "A", horse: "H", cells: [cell(values[0][0]), cell(values[0][1])], total: values[0][2], out: false, reason: null },
+        { entry: 2, rank: 2, placed: false, start_number: 2, rider: "B", horse: "K", cells: [cell(values[1][0]), cell(null, { out: true, reason: "aufgegeben" })], total: null, out: true, reason: "aufgegeben" },
+      ],
+      rank_points: rankPoints,
+      placed_count: 1,
+    };
+    bridge.callCommand.mockResolvedValue(overall);
+    renderInShow(<OverallPanel classId="c1" open={vi.fn()} />);
+    const table = await screen.findByText(first[3]);
+    const rows = [...table.closest("tbody")!.querySelectorAll("tr")].map((row) => [...row.querySelectorAll("td.tabular-nums")].map((td) => td.textContent));
+    expect(rows).toEqual([first, second]);
+  });
+
+  it("keeps what a phase counts apart from its own result and rank", async () => {
+    const overall: OverallView = {
+      class: { status: "final", discipline: "CC" },
+      phases: [{ id: "p1", kind: "dressage", date: "2026-06-14", results: 1 } as never, { id: "p2", kind: "cross", date: "2026-06-14", results: 1 } as never],
+      lines: [
+        {
+          entry: 1, rank: 4, placed: true, start_number: 1, rider: "A", horse: "H",
+          cells: [
+            { value: "30.56", rank: 4, out: false, reason: null, text: "69.44 %", jury: null },
+            { value: "0.4", rank: 4, out: false, reason: null, text: "5:31", jury: null },
+          ],
+          total: "30.96", out: false, reason: null,
+        },
       ],
       rank_points: false,
       placed_count: 1,
     };
     bridge.callCommand.mockResolvedValue(overall);
     renderInShow(<OverallPanel classId="c1" open={vi.fn()} />);
-    const table = await screen.findByText("43.50");
-    const rows = [...table.closest("tbody")!.querySelectorAll("tr")].map((row) => [...row.querySelectorAll("td.tabular-nums")].map((td) => td.textContent));
-    expect(rows).toEqual([
-      ["1", "31.5", "12", "43.50"],
-      ["2", "40", "abandon", "abandon"],
+    await screen.findByText("30.96");
+    const cells = screen.getAllByTestId("overall-cell").map((cell) => [...cell.children].map((part) => part.textContent));
+    expect(cells).toEqual([
+      ["30.56", "69.44 % · Rang 4"],
+      ["0.40", "5:31 · Rang 4"],
     ]);
   });
 

@@ -89,6 +89,10 @@ export function SheetsEntry({ classId }: { classId: string }) {
   const chipTone = (r: SheetRider, a: string) => (r.sheets[a] ? (r.sheets[a].complete ? "ok" : "warn") : "neutral");
   const partial = (r: SheetRider) => !judges.every((j) => r.sheets[j.assignment]?.complete);
   const suffix = data.driving ? ` ${texts.t("points_160")}` : "%";
+  // A driven dressage counts the plain sum of its marks: no coefficient column, and a judge's total
+  // is the penalty points it comes to, with no percentage of the test's maximum.
+  const weighted = !data.driving;
+  const lead = weighted ? 3 : 2;
 
   const saveMark = (rider: SheetRider, judge: Judge, movement: string, value: string | null) =>
     change("edit_sheet", { class: classId, ...riderAddress(rider), judge: judge.assignment, marks: { [movement]: value } }, whoOf(rider));
@@ -305,7 +309,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                 <tr className="border-b border-line text-left text-ink-3">
                   <th className="w-10 px-1">#</th>
                   <th className="px-1">{texts.t("movement")}</th>
-                  <th className="w-10 px-1">×</th>
+                  {weighted && <th className="w-10 px-1">×</th>}
                   {shownJudges.map((j) => (
                     <th key={j.assignment} className="px-1 text-right">
                       <div className="font-semibold text-ink">{programme.kind === "children" || programme.kind === "joint" ? data.judges.map((x) => x.letter).join(" ") : j.letter}</div>
@@ -325,7 +329,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
               <tbody>
                 {data.totals_per_judge ? (
                   <tr>
-                    <td colSpan={3} className="px-1 py-1">
+                    <td colSpan={lead} className="px-1 py-1">
                       {texts.t("judge_points")} (max. {programme.max_points})
                     </td>
                     {shownJudges.map((j) => (
@@ -347,7 +351,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                     const before = programme.sections.slice(0, si).reduce((n, s) => n + s.movements.length, 0);
                     return [
                       <tr key={`s${si}`}>
-                        <td colSpan={3 + shownJudges.length} className="bg-surface-2 px-1 py-1 font-medium">
+                        <td colSpan={lead + shownJudges.length} className="bg-surface-2 px-1 py-1 font-medium">
                           {inLanguage(lang, section.title_fr, section.title_de, section.title_it)}
                         </td>
                       </tr>,
@@ -357,7 +361,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                           <tr key={`m${row}`} className="border-b border-line/60">
                             <td className="px-1 tabular-nums text-ink-3">{m.number}</td>
                             <td className={`px-1 ${narrow ? "line-clamp-2" : ""}`}>{inLanguage(lang, m.fr, m.de, m.it)}</td>
-                            <td className="px-1 tabular-nums">{m.coefficient !== "1" ? m.coefficient : ""}</td>
+                            {weighted && <td className="px-1 tabular-nums">{m.coefficient !== "1" ? m.coefficient : ""}</td>}
                             {shownJudges.map((j) => (
                               <td key={j.assignment} className="px-1 py-0.5 text-right">
                                 <MarkInput
@@ -380,7 +384,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                 )}
                 {programme.penalties.length > 0 && (
                   <tr>
-                    <td colSpan={3 + shownJudges.length} className="px-1 py-2">
+                    <td colSpan={lead + shownJudges.length} className="px-1 py-2">
                       <span className="flex flex-wrap gap-3">
                         {programme.penalties.map((p, i) => {
                           const cost = inLanguage(lang, p.cost_fr, p.cost_de, p.cost_it);
@@ -396,15 +400,15 @@ export function SheetsEntry({ classId }: { classId: string }) {
                   </tr>
                 )}
                 <tr className="border-t border-line font-semibold">
-                  <td colSpan={3} className="px-1 py-1">
+                  <td colSpan={lead} className="px-1 py-1">
                     {texts.t("total")}
                   </td>
                   {shownJudges.map((j) => {
                     const sheet = sheetOf(current, j);
                     return (
                       <td key={j.assignment} className="px-1 text-right tabular-nums">
-                        {sheet?.total ?? "–"}
-                        {sheet?.percent != null && <div className="text-xs font-normal">{`${fixedTwoDecimals(sheet.percent)}%`}</div>}
+                        {sheet?.total != null ? `${sheet.total}${data.driving ? suffix : ""}` : "–"}
+                        {sheet?.percent != null && !data.driving && <div className="text-xs font-normal">{`${fixedTwoDecimals(sheet.percent)}%`}</div>}
                       </td>
                     );
                   })}

@@ -95,7 +95,11 @@ nlohmann::json class_ranking_lines(const show::ShowState& state, const std::stri
                                    const ClassRankingColumns& columns, Language language);
 
 // One line per line of an overall view: a cell per phase, then the total.
-nlohmann::json ranking_print_lines(const std::vector<views::OverallLine>& lines, Language language);
+// A phase's cell is what it counts, over the phase's own result and rank;
+// penalties print with two decimals, rank points (`rank_points`) as the
+// whole numbers they are.
+nlohmann::json ranking_print_lines(const std::vector<views::OverallLine>& lines, bool rank_points,
+                                   Language language);
 
 // The method of a combined ranking as its lines print it.
 struct CombinedColumns {
