@@ -61,50 +61,71 @@ export function revealFocused(): void {
   }
 }
 
+/** Whether the focused field shows where it was pointed at: its centre is the field itself. */
+function centreSeen(field: Element): boolean {
+  const r = field.getBoundingClientRect();
+  const seen = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  return seen !== null && field.contains(seen);
+}
+
 /**
- * Keeps the focused field in view while the component is shown (the show's frame). A field that a
- * click focuses is brought clear once the button is released: scrolled under a pressed pointer,
- * the release would land on something else and the click would be lost.
+ * Keeps the focused field in view while the component is shown (the show's frame). A field reached
+ * by the keyboard is brought clear at once, and once more after the browser's own scrolling unless
+ * the pointer was pressed or the focus moved meanwhile. A field that a click focuses was seen where
+ * it was clicked: it is moved only when its centre lies hidden, and then as the button is released
+ * (not while it is pressed, when the release would land on something else and the click be lost),
+ * never later: a page that scrolls a clicked field clear long after the click moves whatever the
+ * next click was aimed at.
  */
 export function useRevealFocused(): void {
   useEffect(() => {
     let frame = 0;
     let pressed = false;
     let waiting = false;
+    let presses = 0;
     const reveal = () => {
       if (pressed) {
         waiting = true;
         return;
       }
       revealFocused();
-      // Once more after the browser's own scrolling and the page's next drawing.
+      // Once more after the browser's own scrolling and the page's next drawing, unless the user
+      // went on meanwhile.
+      const field = document.activeElement;
+      const seenPresses = presses;
       cancelAnimationFrame(frame);
-      frame = requestAnimationFrame(() => revealFocused());
+      frame = requestAnimationFrame(() => {
+        if (document.activeElement === field && presses === seenPresses) revealFocused();
+      });
     };
-    const press = () => (pressed = true);
-    // A release the page never saw (outside the window) ends with the next key.
-    const typed = () => release();
+    const press = () => {
+      pressed = true;
+      presses += 1;
+      cancelAnimationFrame(frame);
+    };
     const release = () => {
       pressed = false;
       if (!waiting) return;
       waiting = false;
-      // After the click that the release completes.
-      window.setTimeout(reveal, 0);
+      const field = document.activeElement;
+      if (field instanceof HTMLElement && !centreSeen(field)) revealFocused();
     };
+    // A release the page never saw (outside the window) ends with the next key.
+    const typed = () => release();
     // Touch focuses on the mouse events that follow the pointer's: both kinds count.
-    const presses = ["pointerdown", "mousedown"];
-    const releases = ["pointerup", "pointercancel", "mouseup"];
+    const pressNames = ["pointerdown", "mousedown"];
+    const releaseNames = ["pointerup", "pointercancel", "mouseup"];
     document.addEventListener("focusin", reveal);
     document.addEventListener("keydown", typed, true);
-    for (const name of presses) document.addEventListener(name, press, true);
-    for (const name of releases) document.addEventListener(name, release, true);
+    for (const name of pressNames) document.addEventListener(name, press, true);
+    for (const name of releaseNames) document.addEventListener(name, release, true);
     window.addEventListener("resize", reveal);
     return () => {
       cancelAnimationFrame(frame);
       document.removeEventListener("focusin", reveal);
       document.removeEventListener("keydown", typed, true);
-      for (const name of presses) document.removeEventListener(name, press, true);
-      for (const name of releases) document.removeEventListener(name, release, true);
+      for (const name of pressNames) document.removeEventListener(name, press, true);
+      for (const name of releaseNames) document.removeEventListener(name, release, true);
       window.removeEventListener("resize", reveal);
     };
   }, []);
