@@ -8,6 +8,7 @@
 import { useEffect } from "react";
 
 const MARGIN = 8;
+const OVERLAY_BAR = 16;
 const REVEALED = "input, select, textarea, button";
 
 /** The boxes that scroll the element vertically, the innermost first, then the page itself. */
@@ -41,7 +42,11 @@ export function revealFocused(): void {
   const covers = [...document.querySelectorAll<HTMLElement>("[data-covers]")].map((cover) => ({ side: cover.dataset.covers, rect: cover.getBoundingClientRect() }));
   for (const box of scrollingBoxes(field)) {
     const page = box === document.scrollingElement;
-    const shown = page ? { top: 0, bottom: window.innerHeight } : box.getBoundingClientRect();
+    // A box's own view: inside its borders and above its sideways scroll bar (one drawn over the
+    // rows, as overlay scroll bars are, takes the rows' room: it is left about 16 px).
+    const outer = box.getBoundingClientRect();
+    const bar = !page && box.scrollWidth > box.clientWidth + 1 && box.offsetHeight - box.clientHeight - 2 * box.clientTop < 1 ? OVERLAY_BAR : 0;
+    const shown = page ? { top: 0, bottom: window.innerHeight } : { top: outer.top + box.clientTop, bottom: outer.top + box.clientTop + box.clientHeight - bar };
     const r = field.getBoundingClientRect();
     let top = shown.top + MARGIN;
     let bottom = shown.bottom - MARGIN;
@@ -61,6 +66,15 @@ export function revealFocused(): void {
   }
 }
 
+/** Whether some of the element lies in the view of the box that scrolls it (and of the window): one
+ * scrolled away on purpose is left where it is. */
+function partlyShown(element: HTMLElement): boolean {
+  const r = element.getBoundingClientRect();
+  const box = scrollingBoxes(element)[0];
+  const view = box && box !== document.scrollingElement ? box.getBoundingClientRect() : { top: 0, bottom: window.innerHeight };
+  return r.bottom > Math.max(0, view.top) && r.top < Math.min(window.innerHeight, view.bottom);
+}
+
 /** Whether the focused field shows where it was pointed at: its centre is the field itself. */
 function centreSeen(field: Element): boolean {
   const r = field.getBoundingClientRect();
@@ -70,8 +84,10 @@ function centreSeen(field: Element): boolean {
 
 /**
  * Keeps the focused field in view while the component is shown (the show's frame). A field reached
- * by the keyboard is brought clear at once, and once more after the browser's own scrolling unless
- * the pointer was pressed or the focus moved meanwhile. A field that a click focuses was seen where
+ * by the keyboard is brought clear at once, once more after the browser's own scrolling unless the
+ * pointer was pressed or the focus moved meanwhile, and again whenever its table changes size while
+ * it is typed into and still (partly) in view (a row above that grows with the note its save
+ * brought moves it down, under the toast or out of its box). A field that a click focuses was seen where
  * it was clicked: it is moved only when its centre lies hidden, and then as the button is released
  * (not while it is pressed, when the release would land on something else and the click be lost),
  * never later: a page that scrolls a clicked field clear long after the click moves whatever the
@@ -83,11 +99,20 @@ export function useRevealFocused(): void {
     let pressed = false;
     let waiting = false;
     let presses = 0;
+    // The field reached by the keyboard, while nothing was pressed since.
+    let typedInto: Element | null = null;
+    const resized = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(() => {
+      if (typedInto instanceof HTMLElement && document.activeElement === typedInto && partlyShown(typedInto)) revealFocused();
+    });
     const reveal = () => {
       if (pressed) {
         waiting = true;
         return;
       }
+      typedInto = document.activeElement;
+      resized?.disconnect();
+      const table = typedInto?.closest("table");
+      if (table) resized?.observe(table);
       revealFocused();
       // Once more after the browser's own scrolling and the page's next drawing, unless the user
       // went on meanwhile.
@@ -101,6 +126,8 @@ export function useRevealFocused(): void {
     const press = () => {
       pressed = true;
       presses += 1;
+      typedInto = null;
+      resized?.disconnect();
       cancelAnimationFrame(frame);
     };
     const release = () => {
@@ -119,14 +146,18 @@ export function useRevealFocused(): void {
     document.addEventListener("keydown", typed, true);
     for (const name of pressNames) document.addEventListener(name, press, true);
     for (const name of releaseNames) document.addEventListener(name, release, true);
-    window.addEventListener("resize", reveal);
+    const onResize = () => {
+      if (!pressed) revealFocused();
+    };
+    window.addEventListener("resize", onResize);
     return () => {
       cancelAnimationFrame(frame);
+      resized?.disconnect();
       document.removeEventListener("focusin", reveal);
       document.removeEventListener("keydown", typed, true);
       for (const name of pressNames) document.removeEventListener(name, press, true);
       for (const name of releaseNames) document.removeEventListener(name, release, true);
-      window.removeEventListener("resize", reveal);
+      window.removeEventListener("resize", onResize);
     };
   }, []);
 }

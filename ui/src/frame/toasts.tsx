@@ -88,9 +88,9 @@ function ToastArea({ toast, onClose }: { toast: ShownToast | null; onClose(): vo
   const texts = useTexts();
   // The field being typed into moves clear of a toast that comes over it.
   useLayoutEffect(() => revealFocused(), [toast]);
-  // Above the narrow frame's bottom bar; low in the window from the wide frame's width (xl, 1,280 px).
+  // Above the narrow frame's bottom bar; low in the window from the wide frame's width (lg, 1,024 px).
   return (
-    <div className="pointer-events-none fixed inset-x-0 bottom-20 z-50 flex justify-center px-3 xl:bottom-6">
+    <div className="pointer-events-none fixed inset-x-0 bottom-20 z-50 flex justify-center px-3 lg:bottom-6">
       {toast && (
         <div
           key={toast.id}
