@@ -87,4 +87,27 @@ describe("classes screen", () => {
     await act(async () => fireEvent.click(screen.getByTestId("save-prizes")));
     expect(bridge.callCommand).toHaveBeenLastCalledWith("set_prizes", { show: "s", published: 7, prizes: { minimum: "0", amounts: ["0", "0"], natural: ["", ""] } });
   });
+
+  it("keeps the prizes typed when the ranking's placed count changes under the open dialog", async () => {
+    bridge.callCommand.mockImplementation(async (command: string) =>
+      command === "prizes" ? { set: false, fee: null, scale: false, prizes: { minimum: "", amounts: [], natural: [] } } : { undo: "set_prizes" },
+    );
+    const dialog = (placed: number) => (
+      <Tooltip.Provider>
+        <LanguageProvider language="fr">
+          <ToastProvider>
+            <ChangeProvider show="s">
+              <PrizesDialog open onOpenChange={vi.fn()} published={7} number="4" placedCount={placed} />
+            </ChangeProvider>
+          </ToastProvider>
+        </LanguageProvider>
+      </Tooltip.Provider>
+    );
+    const { rerender } = render(dialog(2));
+    await screen.findByDisplayValue("3");
+    fireEvent.change(within(screen.getAllByTestId("prize-row")[0]).getAllByRole("textbox")[0], { target: { value: "150" } });
+    rerender(dialog(5));
+    expect(screen.getByTestId("prize-ranks")).toHaveProperty("value", "3");
+    expect(screen.getByDisplayValue("150")).toBeTruthy();
+  });
 });
