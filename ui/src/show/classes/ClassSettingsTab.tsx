@@ -48,8 +48,6 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
   const texts = useTexts();
   const { show, version, change } = useChange();
   const details = useLoader(() => callCommand<ClassDetails>("class_details", { show, class: row.id }), [show, row.id, version]);
-  // The details form's values, loaded once per class: what is typed is never overwritten by a reload.
-  const first = useLoader(() => callCommand<ClassDetails>("class_details", { show, class: row.id }), [show, row.id]);
   const final = row.status === "final";
   const [name, setName] = useFollowing(row.name);
   const [date, setDate] = useFollowing(row.date);
@@ -60,20 +58,23 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
   const [draft, setDraft] = useState<DetailsState | null>(null);
   const [stored, setStored] = useState<DetailsState | null>(null);
   const [asking, setAsking] = useState<(() => void) | null>(null);
+  // The details form starts from the first answer and keeps to it: a reload never overwrites what
+  // is typed (the class is the same for the tab's whole life).
+  const [shape, setShape] = useState<ClassDetails | null>(null);
   useEffect(() => {
-    if (!first.data) return;
-    const state = initialState(first.data);
+    if (!details.data || shape !== null) return;
+    const state = initialState(details.data);
+    setShape(details.data);
     setDraft(state);
     setStored(state);
-  }, [first.data]);
+  }, [details.data, shape]);
 
   const d = details.data;
-  const shape = first.data;
   const tableChanged = table !== null && table !== (d?.scoring_table ?? null);
   const programmeChanged = programme !== null && programme !== (d?.programme ?? null);
   const generalChanged = name.trim() !== row.name || date !== row.date || time.trim() !== row.time || tableChanged || programmeChanged;
   const detailsChanged = draft !== null && stored !== null && !sameDetails(draft, stored);
-  const showsDetails = !final && shape !== null && shape !== undefined && draft !== null;
+  const showsDetails = !final && shape !== null && draft !== null;
   const bad = [...(/^\d{4}-\d{2}-\d{2}$/.test(date) ? [] : ["date"]), ...(showsDetails ? unstorable(shape, draft) : [])];
   const pending = !final && (generalChanged || (showsDetails && detailsChanged));
 
@@ -136,7 +137,7 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
           <span className="font-semibold">{texts.t("status_final")}</span> · {texts.t("final_locked")}
         </Notice>
       )}
-      <ErrorNotice error={details.error ?? first.error} />
+      <ErrorNotice error={details.error} />
       <form onSubmit={save} className="grid gap-4 md:grid-cols-2">
         <Field label={texts.t("class_name")} hint={name.trim() === "" ? texts.t("class_name_empty", { title: emptyTitle }) : texts.t("class_name_hint")}>
           <TextInput value={name} disabled={final} placeholder={texts.t("class_name_placeholder")} onChange={(event) => setName(event.target.value)} data-testid="class-name" />
