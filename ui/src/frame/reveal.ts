@@ -86,12 +86,12 @@ function centreSeen(field: Element): boolean {
  * Keeps the focused field in view while the component is shown (the show's frame). A field reached
  * by the keyboard is brought clear at once, once more after the browser's own scrolling unless the
  * pointer was pressed or the focus moved meanwhile, and again whenever its table changes size while
- * it is typed into and still (partly) in view (a row above that grows with the note its save
- * brought moves it down, under the toast or out of its box). A field that a click focuses was seen where
- * it was clicked: it is moved only when its centre lies hidden, and then as the button is released
- * (not while it is pressed, when the release would land on something else and the click be lost),
- * never later: a page that scrolls a clicked field clear long after the click moves whatever the
- * next click was aimed at.
+ * it is typed into and still (partly) in view, unless the view was scrolled by hand since (a row
+ * above that grows with the note its save brought moves it down, under the toast or out of its
+ * box). A field that a click focuses was seen where it was clicked: it is moved only when its
+ * centre lies hidden, and then as the button is released (not while it is pressed, when the release
+ * would land on something else and the click be lost), never later: a page that scrolls a clicked
+ * field clear long after the click moves whatever the next click was aimed at.
  */
 export function useRevealFocused(): void {
   useEffect(() => {
@@ -123,11 +123,15 @@ export function useRevealFocused(): void {
         if (document.activeElement === field && presses === seenPresses) revealFocused();
       });
     };
+    // The user looks elsewhere: nothing brings the field back on its own.
+    const lookAway = () => {
+      typedInto = null;
+      resized?.disconnect();
+    };
     const press = () => {
       pressed = true;
       presses += 1;
-      typedInto = null;
-      resized?.disconnect();
+      lookAway();
       cancelAnimationFrame(frame);
     };
     const release = () => {
@@ -146,6 +150,8 @@ export function useRevealFocused(): void {
     document.addEventListener("keydown", typed, true);
     for (const name of pressNames) document.addEventListener(name, press, true);
     for (const name of releaseNames) document.addEventListener(name, release, true);
+    const scrolledByHand = ["wheel", "touchmove"];
+    for (const name of scrolledByHand) document.addEventListener(name, lookAway, { capture: true, passive: true });
     const onResize = () => {
       if (!pressed) revealFocused();
     };
@@ -157,6 +163,7 @@ export function useRevealFocused(): void {
       document.removeEventListener("keydown", typed, true);
       for (const name of pressNames) document.removeEventListener(name, press, true);
       for (const name of releaseNames) document.removeEventListener(name, release, true);
+      for (const name of scrolledByHand) document.removeEventListener(name, lookAway, true);
       window.removeEventListener("resize", onResize);
     };
   }, []);
