@@ -4,7 +4,8 @@
 // save before, of the bottom bar and of the table's head, which stays in place once the rows
 // scroll. From 1024 px the frame has its sidebar: at 1024 × 768, open and folded, a jump-off class
 // wider than the pane keeps its reading columns (start number, rider, status, rank, penalties and
-// time) in view while its fields are typed into.
+// time) in view while its fields are typed into. A save's toast that comes once the view was taken
+// away from the field leaves the view where it is.
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
@@ -220,6 +221,40 @@ test("at 1024 × 768, the sidebar open and folded, a jump-off class's results ke
   if ((await folded()) !== false) await chord(app, KEY.control, "b");
   await sized(1440, 900);
   assert.deepEqual(problems, []);
+});
+
+test("a save's toast that comes once the view was scrolled away from the field leaves the view where it is", async () => {
+  await sized(1440, 900);
+  await openClass(app, show, jumping.id, jumping.number);
+  await app.waitForText('[data-testid="results-entry"]', "Statut");
+  const starting = (await app.call("results", { show, class: jumping.id })).lines.filter((line) => !line.not_starting);
+  const last = starting[starting.length - 1];
+  const field = `[data-testid="result-line-${last.start_number ?? last.position}"] input`;
+  await app.session.execute("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", field);
+  await clickFirst(app, field);
+  // The program's answers come 300 ms late, as on a loaded machine.
+  await app.session.execute(`
+    const handler = window.webkit.messageHandlers.corvano;
+    handler.__onTime = handler.postMessage.bind(handler);
+    handler.postMessage = (message) => handler.__onTime(message).then((reply) => new Promise((done) => setTimeout(() => done(reply), 300)));`);
+  try {
+    await press(app, "7", KEY.tab);
+    // Once the field that Tab reached was brought into view, the view moves to the top of the
+    // table, as a person's wheel takes it, before the save's toast comes.
+    const before = await app.session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        const main = document.querySelector("main");
+        main.scrollTop = 0;
+        done({ top: main.scrollTop, toast: document.querySelector('[data-testid="toast"]')?.textContent ?? "" });
+      }));`);
+    assert.ok(!before.toast.includes(last.rider), "the save's toast comes after the view moved");
+    await app.waitForText('[data-testid="toast"]', last.rider);
+    await app.session.executeAsync("const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()))");
+    assert.equal(await app.session.execute(`return document.querySelector("main").scrollTop`), before.top, "the view stays where it was taken");
+  } finally {
+    await app.session.execute("const handler = window.webkit.messageHandlers.corvano; handler.postMessage = handler.__onTime;");
+  }
 });
 
 test("judges' sheets: down a whole programme, each mark is seen whole and the heads stay", async () => {

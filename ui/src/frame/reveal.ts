@@ -75,6 +75,13 @@ function partlyShown(element: HTMLElement): boolean {
   return r.bottom > Math.max(0, view.top) && r.top < Math.min(window.innerHeight, view.bottom);
 }
 
+/** Brings the focused field clear of a toast that came over it; a field the view was scrolled away
+ * from stays where it is (the view is wherever the user, or the next click, took it). */
+export function revealFocusedIfShown(): void {
+  const field = document.activeElement;
+  if (field instanceof HTMLElement && partlyShown(field)) revealFocused();
+}
+
 /** Whether the focused field shows where it was pointed at: its centre is the field itself. */
 function centreSeen(field: Element): boolean {
   const r = field.getBoundingClientRect();
