@@ -10,6 +10,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { chord, KEY, press } from "../lib/keyboard.mjs";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const ALT = "\uE00A";
@@ -232,4 +233,100 @@ test("the settings tab shows the class in French, and every screen switches to G
   await clickText('[role="tab"]', "Programm");
   await app.waitForText('[data-testid="class-row"]', /./);
   await app.screenshot("classes-de");
+});
+
+// --- What is typed in a class's settings is stored -----------------------------------------------
+
+const WORDS = {
+  fr: { apply: "Appliquer", done: "Fait", entry: "Saisie", list: "Liste de départ", back: "Épreuves", cancel: "Annuler" },
+  de: { apply: "Anwenden", done: "Erledigt", entry: "Erfassung", list: "Startliste", back: "Prüfungen", cancel: "Abbrechen" },
+  it: { apply: "Applica", done: "Fatto", entry: "Inserimento", list: "Lista di partenza", back: "Gare", cancel: "Annulla" },
+};
+
+// Opens a class's page on its settings tab in the given language.
+async function openSettings(language, showName, id) {
+  await app.session.execute(`localStorage.setItem("language", arguments[0]); localStorage.setItem("class-tab", "settings")`, language);
+  await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, showName, id);
+  await app.reload();
+  await waitUntil("the class details", () => app.session.find('[data-testid="class-details"]'));
+}
+
+const classRow = async (showName, id) => (await app.call("show", { show: showName })).days.flatMap((day) => day.classes).find((row) => row.id === id);
+
+// Clicks into a field and types into it, as a person does: the page shows what was typed.
+async function typeInto(css, text) {
+  await click(css);
+  await chord(app, KEY.control, "a");
+  await press(app, text);
+  await waitUntil(`${css} showing ${text}`, async () => (await app.session.execute("return document.querySelector(arguments[0]).value", css)) === text);
+}
+
+test("'apply' stores every field typed on the settings tab, name, day and time included, before it says so (fr, de, it)", async () => {
+  for (const [k, language] of ["fr", "de", "it"].entries()) {
+    await openSettings(language, show, classId);
+    const time = `${10 + k}h15`;
+    const name = `Dressage ${language}`;
+    await typeInto('[data-testid="class-name"]', name);
+    await typeInto('[data-testid="class-time"]', time);
+    await typeInto('[data-testid="placed-count"]', String(3 + k));
+    await clickText('[data-testid="apply-details"]', WORDS[language].apply);
+    await app.waitForText('[data-testid="toast"]', WORDS[language].done);
+    // The toast says it is done: what was typed is stored.
+    const row = await classRow(show, classId);
+    assert.deepEqual({ name: row.name, time: row.time }, { name, time }, `${language}: the class row when the toast says done`);
+    await waitUntil(`${language}: the placed count stored`, async () => (await app.call("class_details", { show, class: classId })).placed_count === 3 + k);
+  }
+});
+
+test("typed settings are stored on leaving the tab, the class or the show; values that cannot be stored make the page ask", async () => {
+  // German: the cross's ideal time, typed with its penalty box ticked, then the entry tab.
+  const { show: riding } = await app.call("load_demo", { driving: false });
+  const eventing = (await app.call("show", { show: riding })).not_set_up.find((row) => row.number === "1");
+  const { class: parent } = await app.call("set_up_class", { show: riding, published: eventing.id });
+  const cross = (await app.call("show", { show: riding })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent && row.phase === "cross");
+  await openSettings("de", riding, cross.id);
+  await typeInto('[data-testid="class-details"] input[placeholder="1:15"]', "5:00");
+  await clickText('[data-testid="class-details"] label', "Strafpunkte zur Idealzeit");
+  await clickText('[role="tab"]', WORDS.de.entry);
+  await waitUntil("the cross's entry", () => app.session.find('[data-testid="results-entry"]'));
+  await waitUntil("the ideal time stored on leaving the tab", async () => {
+    const details = await app.call("class_details", { show: riding, class: cross.id });
+    return details.ideal_time === "5:00" && details.ideal_time_penalties;
+  });
+
+  // Italian: the allowed time of the cones typed in its cell, then back to the classes.
+  const driving = (await app.call("show", { show })).not_set_up.find((row) => row.discipline === "CA" && row.entries >= 3);
+  const { class: combined } = await app.call("set_up_class", { show, published: driving.id });
+  const cones = (await app.call("show", { show })).days.flatMap((day) => day.classes).find((row) => row.phase_of === combined && row.phase === "cones");
+  await openSettings("it", show, cones.id);
+  await typeInto('[data-testid="driving-fields"] table input', "2:10");
+  await clickText('[data-testid="class-page"] button', WORDS.it.back);
+  await waitUntil("the classes screen", () => app.session.find('[data-testid="classes-screen"]'));
+  await waitUntil("the allowed time stored on leaving the class", async () => {
+    const allowed = (await app.call("class_details", { show, class: cones.id })).driving?.allowed ?? {};
+    return Object.values(allowed).map(String).includes("130");
+  });
+
+  // French: the time typed, then the library (the show is left).
+  await openSettings("fr", show, classId);
+  await typeInto('[data-testid="class-time"]', "16h45");
+  await click('[data-testid="sidebar"] a[href="#/"]');
+  await waitUntil("the library", () => app.session.find('[data-testid="library"]'));
+  await waitUntil("the time stored on leaving the show", async () => (await classRow(show, classId)).time === "16h45");
+
+  // A placed count that cannot be stored: leaving asks; staying keeps it; leaving stores the rest.
+  await openSettings("fr", show, classId);
+  await typeInto('[data-testid="class-name"]', "Dressage du soir");
+  await typeInto('[data-testid="placed-count"]', "2.5");
+  await clickText('[role="tab"]', WORDS.fr.list);
+  await waitUntil("the question", () => app.session.find('[data-testid="confirm"]'));
+  await clickText('[role="dialog"] button', WORDS.fr.cancel);
+  await waitUntil("the question gone", async () => (await app.session.findAll('[data-testid="confirm"]')).length === 0);
+  assert.equal(await app.session.execute(`return document.querySelector('[data-testid="placed-count"]').value`), "2.5");
+  assert.equal((await classRow(show, classId)).name, "Dressage it", "nothing stored while the page asks");
+  await clickText('[role="tab"]', WORDS.fr.list);
+  await click('[data-testid="confirm"]');
+  await waitUntil("the start list", () => app.session.find('[data-testid="start-list-tab"]'));
+  await waitUntil("the name stored without the placed count", async () => (await classRow(show, classId)).name === "Dressage du soir");
+  assert.equal((await app.call("class_details", { show, class: classId })).placed_count, 5);
 });

@@ -35,6 +35,14 @@ const open = (view, classId) =>
     classId ?? "",
   );
 
+// The box that scrolls the placed-count field (the show's main area, or the page) and the top of its view.
+const SCROLLER = `
+  const field = document.querySelector('[data-testid="placed-count"]');
+  let box = field.parentElement;
+  while (box && !(["auto", "scroll"].includes(getComputedStyle(box).overflowY) && box.scrollHeight > box.clientHeight)) box = box.parentElement;
+  box = box ?? document.scrollingElement;
+  const top = box === document.scrollingElement ? 0 : box.getBoundingClientRect().top;`;
+
 const pageText = () => app.session.execute("return document.body.innerText");
 
 const setLanguage = async (language) => {
@@ -68,23 +76,43 @@ test("the cones phase's settings tab shows its driving settings, also after a re
   assert.equal((await app.session.findAll('[data-testid="screen-fault"]')).length, 0);
   await app.screenshot("cones-settings-fr");
 
-  // The allowed time of round 1 for every licence, typed in the grid and applied.
-  const cells = await app.session.findAll('[data-testid="driving-fields"] table input');
-  assert.ok(cells.length >= 2, "one allowed-time cell per licence, then the maximum times");
-  const allowed = cells.slice(0, cells.length / 2);
-  for (const cell of allowed) {
-    await app.session.click(cell);
-    await app.session.type(cell, "2:00");
+  // The allowed time of round 1 for every licence, typed in the grid and applied, the page's
+  // timers running late as on a loaded machine.
+  const onTime = await lateTimers(app);
+  let settings;
+  try {
+    const cells = await app.session.findAll('[data-testid="driving-fields"] table input');
+    assert.ok(cells.length >= 2, "one allowed-time cell per licence, then the maximum times");
+    const allowed = cells.slice(0, cells.length / 2);
+    for (const cell of allowed) {
+      await app.session.click(cell);
+      await app.session.type(cell, "2:00");
+    }
+    const shown = () => app.session.execute(`return [...document.querySelectorAll('[data-testid="driving-fields"] table input')].slice(0, arguments[0]).map((input) => input.value)`, allowed.length);
+    await waitUntil("the typed times shown", async () => (await shown()).every((value) => value === "2:00"));
+    // A full event's cones are driven by table A under the international rule: the tab shows it,
+    // and Apply stores what it shows.
+    assert.deepEqual(await checkBox("Règlement international"), { checked: true, disabled: true });
+    // A field clicked where it is seen stays where it is: the page does not scroll it back into
+    // view after the view moved on (to the button clicked next), however late its timers run.
+    await app.session.click(await app.session.find('[data-testid="placed-count"]'));
+    // The view moves on, as a person's wheel does, until the field lies above it.
+    const scrolled = await app.session.execute(`${SCROLLER}
+      box.scrollTop += field.getBoundingClientRect().bottom - top + 20;
+      return [box.scrollTop, field.getBoundingClientRect().bottom < top];`);
+    assert.equal(scrolled[1], true, "the clicked field out of view");
+    // Every timer the page set so far has run, and two frames were drawn since.
+    await app.session.executeAsync("const done = arguments[arguments.length - 1]; setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(() => done())), 0)");
+    assert.equal(await app.session.execute(`${SCROLLER} return box.scrollTop`), scrolled[0], "the page scrolled after the click");
+    await clickFirst(app, '[data-testid="apply-details"]');
+    settings = await waitUntil("the allowed times stored", async () => {
+      const driving = (await app.call("class_details", { show, class: cones.id })).driving;
+      return Object.keys(driving?.allowed ?? {}).length === allowed.length ? driving : false;
+    });
+    await app.waitForText('[data-testid="toast"]', "Fait");
+  } finally {
+    await onTime();
   }
-  // A full event's cones are driven by table A under the international rule: the tab shows it,
-  // and Apply stores what it shows.
-  assert.deepEqual(await checkBox("Règlement international"), { checked: true, disabled: true });
-  await app.session.click(await app.session.find('[data-testid="placed-count"]'));
-  await clickFirst(app, '[data-testid="apply-details"]');
-  const settings = await waitUntil("the allowed times stored", async () => {
-    const driving = (await app.call("class_details", { show, class: cones.id })).driving;
-    return Object.keys(driving?.allowed ?? {}).length === allowed.length ? driving : false;
-  });
   assert.equal(String(Object.values(settings.allowed)[0]), "120");
   assert.equal(settings.international, true);
   assert.equal(settings.cones, "a");

@@ -2,12 +2,17 @@
 // show) at the window's minimum size (1000 × 640), at 1024 × 768 and at 1440 × 900: going down a
 // whole class with Enter, each field that takes the focus is seen whole, clear of the toast of the
 // save before, of the bottom bar and of the table's head, which stays in place once the rows
-// scroll. At 1024 px a jump-off class shows its status and rank without a sideways scroll.
+// scroll. From 1024 px the frame has its sidebar: at 1024 × 768, open and folded, a jump-off class
+// wider than the pane keeps its reading columns (start number, rider, status, rank, penalties and
+// time) in view while its fields are typed into. A save's toast that comes once the view was taken
+// away from the field leaves the view where it is.
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { KEY, openClass, press } from "../lib/keyboard.mjs";
+import { chord, KEY, openClass, press } from "../lib/keyboard.mjs";
+
+const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
 const SIZES = [
   [1000, 640],
@@ -80,16 +85,20 @@ const HIDDEN = `
   return null;
 `;
 
-// The head cells of a table scrolled past its top: each is what shows at its own centre.
+// The head cells of a table scrolled past its top: each is what shows at its own centre. A table
+// that scrolls sideways under its fixed columns counts the heads of the columns seen in the
+// focused row.
 const HEADS_UNSEEN = `
   const table = document.querySelector(arguments[0]);
   if (table.getBoundingClientRect().top >= 0) return "not scrolled";
+  const seen = (el) => {
+    const r = el.getBoundingClientRect();
+    const hit = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return !!hit && el.contains(hit);
+  };
+  const row = document.activeElement?.closest("tr");
   const cells = [...table.tHead.rows[table.tHead.rows.length - 1].cells];
-  return cells.filter((cell) => {
-    const r = cell.getBoundingClientRect();
-    const seen = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    return !seen || !cell.contains(seen);
-  }).map((cell) => cell.textContent.trim() || "(empty)");
+  return cells.filter((cell, i) => (!row || !row.cells[i] || seen(row.cells[i])) && !seen(cell)).map((cell) => cell.textContent.trim() || "(empty)");
 `;
 
 // Types `typed` and Enter in each field from the focused one on, `steps` times; after each save
@@ -144,11 +153,108 @@ test("results: down a whole jump-off class, each field is seen whole, the heads 
       const heads = [...document.querySelectorAll('[data-testid="results-entry"] thead th')].filter((th) => /^(Statut|Rang)$/.test(th.textContent.trim()));
       const box = document.querySelector('[data-testid="results-scroll"]');
       const out = heads.filter((th) => { const r = th.getBoundingClientRect(); return r.left < 0 || r.right > Math.min(innerWidth, box.getBoundingClientRect().right) + 1; });
-      return [box.scrollWidth > box.clientWidth + 1 ? "sideways scroll" : "", ...out.map((th) => th.textContent.trim() + " out of view")].filter(Boolean);`);
+      return out.map((th) => th.textContent.trim() + " out of view");`);
     if (cut.length) problems.push(`${size}: ${cut.join(", ")}`);
     await app.screenshot(`results-${width}`);
   }
   assert.deepEqual(problems, []);
+});
+
+// What of the focused field's row is not seen: the field, and the columns read while typing, each
+// seen where it is drawn at its centre.
+const READING_UNSEEN = `
+  const field = document.activeElement;
+  const row = field?.closest("tr");
+  if (!row) return ["no row focused"];
+  const cells = [...row.cells];
+  const seen = (el) => {
+    const r = el.getBoundingClientRect();
+    const x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    if (x < 0 || y < 0 || x > innerWidth || y > innerHeight) return false;
+    const hit = document.elementFromPoint(x, y);
+    return !!hit && el.contains(hit);
+  };
+  const reading = [[1, "start number"], [2, "rider"], [cells.length - 4, "status"], [cells.length - 3, "rank"], [cells.length - 2, "penalties"], [cells.length - 1, "time"]];
+  return [...(seen(field) ? [] : ["the field"]), ...reading.filter(([i]) => !seen(cells[i])).map(([, name]) => name)];
+`;
+
+test("at 1024 × 768, the sidebar open and folded, a jump-off class's results keep start number, rider, status, rank, penalties and time in view while typing", async () => {
+  await sized(1024, 768);
+  await openClass(app, show, jumping.id, jumping.number);
+  await app.waitForText('[data-testid="results-entry"]', "Statut");
+  await waitUntil("the sidebar", () => app.session.find('[data-testid="sidebar"]'));
+  const folded = () => app.session.execute(`return document.querySelector('[data-testid="sidebar"]').hasAttribute("data-folded")`);
+  const starting = (await app.call("results", { show, class: jumping.id })).lines.filter((line) => !line.not_starting);
+  const number = (line) => line.start_number ?? line.position;
+  const problems = [];
+  for (const [round, fold] of [false, true].entries()) {
+    if ((await folded()) !== fold) await chord(app, KEY.control, "b");
+    await waitUntil(`the sidebar ${fold ? "folded" : "open"}`, async () => (await folded()) === fold);
+    // The first round's penalties, at the left of the fields, and the jump-off's time, at their right.
+    for (const field of [jumping.fields[0], jumping.fields[jumping.fields.length - 1]]) {
+      const at = jumping.fields.indexOf(field);
+      const typed = String(50 + 10 * round + at);
+      // The first starter's field brought into view as a person scrolls to it: between the fixed columns.
+      const inputs = await app.session.findAll(`[data-testid="result-line-${number(starting[0])}"] input`);
+      await app.session.execute(`
+        const input = arguments[0];
+        input.scrollIntoView({ block: "center", inline: "nearest" });
+        const free = input.closest("tr").cells[2].getBoundingClientRect().right + 8;
+        document.querySelector('[data-testid="results-scroll"]').scrollLeft += input.getBoundingClientRect().left - free;`, { [ELEMENT]: inputs[at] });
+      await app.session.click(inputs[at]);
+      for (let k = 0; k < 4; k++) {
+        const where = `${fold ? "folded" : "open"}, ${field}, starter ${k + 1}`;
+        try {
+          await waitUntil(`${where}: in view`, async () => (await app.session.execute(READING_UNSEEN)).length === 0, { timeout: 3_000 });
+        } catch {
+          problems.push(`${where}: ${(await app.session.execute(READING_UNSEEN)).join(", ")} not in view`);
+        }
+        await press(app, typed, KEY.enter);
+        await waitUntil(`${where}: saved`, async () => {
+          const line = (await app.call("results", { show, class: jumping.id })).lines.find((l) => l.entry === starting[k].entry);
+          return Number(line.values[field]) === Number(typed);
+        });
+      }
+    }
+    await app.screenshot(`results-1024-${fold ? "folded" : "open"}`);
+  }
+  if ((await folded()) !== false) await chord(app, KEY.control, "b");
+  await sized(1440, 900);
+  assert.deepEqual(problems, []);
+});
+
+test("a save's toast that comes once the view was scrolled away from the field leaves the view where it is", async () => {
+  await sized(1440, 900);
+  await openClass(app, show, jumping.id, jumping.number);
+  await app.waitForText('[data-testid="results-entry"]', "Statut");
+  const starting = (await app.call("results", { show, class: jumping.id })).lines.filter((line) => !line.not_starting);
+  const last = starting[starting.length - 1];
+  const field = `[data-testid="result-line-${last.start_number ?? last.position}"] input`;
+  await app.session.execute("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", field);
+  await clickFirst(app, field);
+  // The program's answers come 300 ms late, as on a loaded machine.
+  await app.session.execute(`
+    const handler = window.webkit.messageHandlers.corvano;
+    handler.__onTime = handler.postMessage.bind(handler);
+    handler.postMessage = (message) => handler.__onTime(message).then((reply) => new Promise((done) => setTimeout(() => done(reply), 300)));`);
+  try {
+    await press(app, "7", KEY.tab);
+    // Once the field that Tab reached was brought into view, the view moves to the top of the
+    // table, as a person's wheel takes it, before the save's toast comes.
+    const before = await app.session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        const main = document.querySelector("main");
+        main.scrollTop = 0;
+        done({ top: main.scrollTop, toast: document.querySelector('[data-testid="toast"]')?.textContent ?? "" });
+      }));`);
+    assert.ok(!before.toast.includes(last.rider), "the save's toast comes after the view moved");
+    await app.waitForText('[data-testid="toast"]', last.rider);
+    await app.session.executeAsync("const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()))");
+    assert.equal(await app.session.execute(`return document.querySelector("main").scrollTop`), before.top, "the view stays where it was taken");
+  } finally {
+    await app.session.execute("const handler = window.webkit.messageHandlers.corvano; handler.postMessage = handler.__onTime;");
+  }
 });
 
 test("judges' sheets: down a whole programme, each mark is seen whole and the heads stay", async () => {

@@ -4,10 +4,11 @@
 // open show.
 
 import { Tooltip } from "radix-ui";
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import type { AccountAnswer } from "./account/AccountButton";
 import { WelcomeScreen } from "./account/WelcomeScreen";
 import { callCommand, setMessageTranslator } from "./bridge";
+import { mayLeave } from "./frame/leaving";
 import { useLoader } from "./frame/loader";
 import { formatPlace, parsePlace, type Place } from "./frame/place";
 import type { RootApi } from "./frame/rootApi";
@@ -30,9 +31,20 @@ function RootScreen() {
   const [place, setPlace] = useState<Place>(() => parsePlace(window.location.hash));
   const [language, setLanguageState] = useState<Language>(readLanguage);
   const account = useLoader(() => callCommand<AccountAnswer>("account"), []);
+  // The address of the place shown: a screen that asks before it is left puts it back meanwhile.
+  const shown = useRef(window.location.hash);
 
   useEffect(() => {
-    const onHash = () => setPlace(parsePlace(window.location.hash));
+    const onHash = () => {
+      const next = window.location.hash;
+      const to = parsePlace(next);
+      if (next !== shown.current && !mayLeave(() => (window.location.hash = next), to)) {
+        window.history.replaceState(window.history.state, "", shown.current || "#/");
+        return;
+      }
+      shown.current = next;
+      setPlace(to);
+    };
     window.addEventListener("hashchange", onHash);
     // The address may have changed between the first render, which read it, and now: its
     // change event came before anyone listened.

@@ -7,7 +7,7 @@
 import { X } from "lucide-react";
 import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
 import { useTexts } from "../i18n/I18n";
-import { revealFocused } from "./reveal";
+import { revealFocusedIfShown } from "./reveal";
 
 export type ToastTone = "info" | "error" | "busy";
 
@@ -82,10 +82,10 @@ const TONE_CLASS: Record<string, string> = {
 function ToastArea({ toast, onClose }: { toast: ShownToast | null; onClose(): void }) {
   const texts = useTexts();
   // The field being typed into moves clear of a toast that comes over it.
-  useLayoutEffect(() => revealFocused(), [toast]);
-  // Above the narrow frame's bottom bar; low in the window from the wide frame's width (xl, 1,280 px).
+  useLayoutEffect(() => revealFocusedIfShown(), [toast]);
+  // Above the narrow frame's bottom bar; low in the window from the wide frame's width (lg, 1,024 px).
   return (
-    <div className="pointer-events-none fixed inset-x-0 bottom-20 z-50 flex justify-center px-3 xl:bottom-6">
+    <div className="pointer-events-none fixed inset-x-0 bottom-20 z-50 flex justify-center px-3 lg:bottom-6">
       {toast && (
         <div
           key={toast.id}

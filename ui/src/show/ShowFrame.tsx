@@ -1,7 +1,7 @@
-// The frame of an open show: on wide screens (1,280 px and more) a dark sidebar, unfolded or
-// folded; on smaller ones a header bar and a bottom bar whose "more" cell opens the rest. (From
-// 1,024 px the sidebar would leave a jump-off class's entry table too little room: its status and
-// rank would go behind a sideways scroll.) In both, the field being typed into is kept in view.
+// The frame of an open show: on wide screens (1,024 px and more) a dark sidebar, unfolded or
+// folded; on smaller ones a header bar and a bottom bar whose "more" cell opens the rest. (A table
+// wider than the pane that the sidebar leaves, a jump-off class's results, keeps its reading
+// columns in view by itself.) In both, the field being typed into is kept in view.
 
 import { BookOpen, ChevronsLeft, ChevronsRight, History, LayoutList, MoreHorizontal, Printer, Send, Settings, ShieldCheck, Users } from "lucide-react";
 import { useState, type ReactNode } from "react";
@@ -79,7 +79,7 @@ export function ShowFrame(props: FrameProps) {
 }
 
 /** The width from which the frame has its sidebar. */
-export const WIDE_FRAME = 1280;
+export const WIDE_FRAME = 1024;
 
 const SIDE_BUTTON = "!text-white/70 hover:!bg-white/10 hover:!text-white";
 

@@ -1,15 +1,13 @@
 // The details of a class: placed count, maximum starters, ideal and maximum times, the driving
 // settings of a driving phase, scoring options, sponsor, extra lines, logo and the parts of the
-// published class that its sections share. Loaded once per class; "apply" sends what applies.
+// published class that its sections share. The settings tab keeps what is typed here (loaded once
+// per class) and stores it with the rest of the tab; this form shows it and reports each change.
 
 import { ImagePlus, Trash2 } from "lucide-react";
 import { useRef, useState } from "react";
-import { callCommand } from "../../bridge";
-import { useChange } from "../../frame/changeContext";
-import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
-import { Button, Card, ErrorNotice, Field } from "../../widgets/basics";
+import { Button, Card, Field } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { DrivingSettingsFields, type DrivingSettings } from "./DrivingSettingsFields";
 import { TextInput } from "./fields";
@@ -98,6 +96,8 @@ export interface DetailsState {
   levels: string;
   flags: Record<Flag, boolean>;
   driving: DrivingSettings;
+  /** The driving fields whose typed text cannot be read (their settings keep the value before). */
+  drivingUnread: string[];
 }
 
 export function initialState(d: ClassDetails): DetailsState {
@@ -121,16 +121,37 @@ export function initialState(d: ClassDetails): DetailsState {
       rank_points: d.rank_points,
     },
     driving: d.driving ?? {},
+    drivingUnread: [],
   };
 }
 
-export function stateValid(d: ClassDetails, s: DetailsState): boolean {
-  const time = (text: string) => text.trim() === "" || isTimeText(text);
-  return isCountText(s.placed) && isCountText(s.max) && time(s.ideal) && time(s.maxTime) && (!d.published?.has_levels || /^[1-9]$/.test(s.levels.trim()));
+/** Whether two states hold the same values (the lines' ids aside). */
+export function sameDetails(a: DetailsState, b: DetailsState): boolean {
+  const values = (s: DetailsState) => JSON.stringify({ ...s, lines: s.lines.map((line) => [line.key, line.value]), drivingUnread: [...s.drivingUnread].sort() });
+  return values(a) === values(b);
 }
 
-/** The arguments of `set_class_details`: only what applies to the class, the options only when changed. */
-export function detailsArgs(classId: string, d: ClassDetails, s: DetailsState): Record<string, unknown> {
+/** The fields that hold a text that cannot be stored: the keys of `set_class_details` they fill
+ * ("driving" for a driving field that cannot be read). */
+export function unstorable(d: ClassDetails, s: DetailsState): string[] {
+  const time = (text: string) => text.trim() === "" || isTimeText(text);
+  const bad: string[] = [];
+  if (!isCountText(s.placed)) bad.push("placed_count");
+  if (!isCountText(s.max)) bad.push("max_starters");
+  if (!time(s.ideal)) bad.push("ideal_time");
+  if (!time(s.maxTime)) bad.push("max_time");
+  if (d.published?.has_levels && !/^[1-9]$/.test(s.levels.trim())) bad.push("levels");
+  if (s.drivingUnread.length > 0) bad.push("driving");
+  return bad;
+}
+
+export function stateValid(d: ClassDetails, s: DetailsState): boolean {
+  return unstorable(d, s).length === 0;
+}
+
+/** The arguments of `set_class_details`: only what applies to the class, the options only when
+ * changed; the keys of `leaveOut` (fields that cannot be stored) are not sent, so they stay as stored. */
+export function detailsArgs(classId: string, d: ClassDetails, s: DetailsState, leaveOut: readonly string[] = []): Record<string, unknown> {
   const args: Record<string, unknown> = {
     class: classId,
     placed_count: countValue(s.placed),
@@ -158,33 +179,24 @@ export function detailsArgs(classId: string, d: ClassDetails, s: DetailsState): 
     args.category_text = s.categoryText;
     if (d.published.has_levels) args.levels = Number(s.levels.trim());
   }
+  for (const key of leaveOut) delete args[key];
   return args;
 }
 
-export function ClassDetailsForm({ classId, onDone }: { classId: string; onDone?(): void }) {
-  const { show } = useChange();
-  const details = useLoader(() => callCommand<ClassDetails>("class_details", { show, class: classId }), [show, classId]);
-  if (details.error) return <ErrorNotice error={details.error} />;
-  if (!details.data) return null;
-  return <DetailsBody classId={classId} details={details.data} onDone={onDone} />;
-}
-
-function DetailsBody({ classId, details: d, onDone }: { classId: string; details: ClassDetails; onDone?(): void }) {
+export function ClassDetailsForm({ details: d, state: s, update, onApply, applicable }: {
+  details: ClassDetails;
+  state: DetailsState;
+  update(change: (now: DetailsState) => DetailsState): void;
+  onApply(): void;
+  applicable: boolean;
+}) {
   const texts = useTexts();
-  const { change } = useChange();
-  const [s, setS] = useState<DetailsState>(() => initialState(d));
   const [badImage, setBadImage] = useState(false);
   const fileRef = useRef<HTMLInputElement>(null);
-  const set = (patch: Partial<DetailsState>) => setS((now) => ({ ...now, ...patch }));
-  const flag = (name: Flag, next: boolean) => setS((now) => ({ ...now, flags: { ...now.flags, [name]: next } }));
-  const valid = stateValid(d, s);
+  const set = (patch: Partial<DetailsState>) => update((now) => ({ ...now, ...patch }));
+  const flag = (name: Flag, next: boolean) => update((now) => ({ ...now, flags: { ...now.flags, [name]: next } }));
   const locked = d.has_results;
 
-  const apply = async () => {
-    if (!valid) return;
-    const answer = await change("set_class_details", detailsArgs(classId, d, s));
-    if (answer !== false) onDone?.();
-  };
   const check = (name: Flag, label: TextKey, hint: TextKey, disabled = false) => (
     <CheckboxRow checked={s.flags[name]} disabled={disabled} label={texts.t(label)} hint={texts.t(hint)} onChange={(next) => flag(name, next)} />
   );
@@ -229,7 +241,17 @@ function DetailsBody({ classId, details: d, onDone }: { classId: string; details
         {d.phase === "cross" && check("ideal_time_penalties", "ideal_time_penalties", "ideal_time_penalties_hint")}
         {d.phase === "jumping" && check("max_time_penalties", "max_time_penalties", "max_time_penalties_hint")}
         {d.driving && d.phase && (
-          <DrivingSettingsFields kind={d.phase} value={s.driving} onChange={(driving) => set({ driving })} licences={d.driving_licences ?? []} turnouts={d.driving_turnouts ?? []} fullEvent={d.driving_full_event} />
+          <DrivingSettingsFields
+            kind={d.phase}
+            value={s.driving}
+            onChange={(change) => update((now) => ({ ...now, driving: change(now.driving) }))}
+            onUnread={(key, unread) =>
+              update((now) => (now.drivingUnread.includes(key) === unread ? now : { ...now, drivingUnread: unread ? [...now.drivingUnread, key] : now.drivingUnread.filter((k) => k !== key) }))
+            }
+            licences={d.driving_licences ?? []}
+            turnouts={d.driving_turnouts ?? []}
+            fullEvent={d.driving_full_event}
+          />
         )}
         {d.phases && !d.eventing && (d.rank_points_fixed ? (
           <CheckboxRow checked={false} disabled label={texts.t("rank_points")} hint={texts.t("rank_points_fixed_hint")} onChange={() => undefined} />
@@ -248,24 +270,26 @@ function DetailsBody({ classId, details: d, onDone }: { classId: string; details
             <SortableList
               ids={s.lines.map((line) => line.id)}
               disabled={s.lines.length < 2}
-              onMove={(id, index) => {
-                const moved = s.lines.find((line) => line.id === id);
-                if (!moved) return;
-                const rest = s.lines.filter((line) => line.id !== id);
-                rest.splice(index, 0, moved);
-                set({ lines: rest });
-              }}
+              onMove={(id, index) =>
+                update((now) => {
+                  const moved = now.lines.find((line) => line.id === id);
+                  if (!moved) return now;
+                  const rest = now.lines.filter((line) => line.id !== id);
+                  rest.splice(index, 0, moved);
+                  return { ...now, lines: rest };
+                })
+              }
             >
               {(id, handle) => {
                 const line = s.lines.find((l) => l.id === id);
                 if (!line) return null;
-                const edit = (patch: Partial<Line>) => set({ lines: s.lines.map((l) => (l.id === id ? { ...l, ...patch } : l)) });
+                const edit = (patch: Partial<Line>) => update((now) => ({ ...now, lines: now.lines.map((l) => (l.id === id ? { ...l, ...patch } : l)) }));
                 return (
                   <li key={id} ref={handle.ref} style={handle.style} className="flex items-center gap-2 bg-surface">
                     {handle.grip}
                     <TextInput value={line.key} placeholder={texts.t("extra_key")} onChange={(event) => edit({ key: event.target.value })} className="w-40" />
                     <TextInput value={line.value} placeholder={texts.t("extra_value")} onChange={(event) => edit({ value: event.target.value })} className="flex-1" />
-                    <Button small look="ghost" aria-label={texts.t("remove")} onClick={() => set({ lines: s.lines.filter((l) => l.id !== id) })}>
+                    <Button small look="ghost" aria-label={texts.t("remove")} onClick={() => update((now) => ({ ...now, lines: now.lines.filter((l) => l.id !== id) }))}>
                       <Trash2 size={14} />
                     </Button>
                   </li>
@@ -273,7 +297,7 @@ function DetailsBody({ classId, details: d, onDone }: { classId: string; details
               }}
             </SortableList>
           </ul>
-          <Button small className="self-start" onClick={() => set({ lines: [...s.lines, newLine()] })}>
+          <Button small className="self-start" onClick={() => update((now) => ({ ...now, lines: [...now.lines, newLine()] }))}>
             {texts.t("add_line")}
           </Button>
         </Field>
@@ -334,7 +358,7 @@ function DetailsBody({ classId, details: d, onDone }: { classId: string; details
           </div>
         )}
         <div>
-          <Button look="primary" disabled={!valid} onClick={() => void apply()} data-testid="apply-details">
+          <Button look="primary" disabled={!applicable} onClick={onApply} data-testid="apply-details">
             {texts.t("apply")}
           </Button>
         </div>

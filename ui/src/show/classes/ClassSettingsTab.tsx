@@ -1,59 +1,133 @@
 // The settings tab of a class: its name, scoring table or programme, day and time, and below them
-// the class's details.
+// the class's details. The tab keeps what is typed in one way: "save" and "apply" both store every
+// field typed on the tab (the general settings first, then the details), and leaving the tab, the
+// class or the show stores what was typed and not yet stored. Values that cannot be stored (a
+// placed count of 2.5, an ideal time of 1:75) are never dropped without a word: leaving asks first,
+// and leaving anyway stores the rest.
 
-import { useEffect, useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
+import { useLeaveGuard } from "../../frame/leaving";
 import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
+import type { TextKey } from "../../i18n/dictionaries";
 import { Button, ErrorNotice, Field, Notice } from "../../widgets/basics";
-import { ClassDetailsForm, type ClassDetails } from "./ClassDetailsForm";
+import { Confirm } from "../../widgets/Dialog";
+import { ClassDetailsForm, detailsArgs, initialState, sameDetails, unstorable, type ClassDetails, type DetailsState } from "./ClassDetailsForm";
 import type { ClassRow } from "./classRows";
 import { TextInput } from "./fields";
 import { DayPicker, ProgrammePicker, ScoringTablePicker } from "./pickers";
+
+/** The label of each field that may hold a text that cannot be stored (driving fields name themselves). */
+const UNSTORABLE_LABELS: Record<string, TextKey> = {
+  date: "class_day",
+  placed_count: "placed_count",
+  max_starters: "max_starters",
+  ideal_time: "ideal_time",
+  max_time: "max_time",
+  levels: "pub_levels",
+};
+
+/**
+ * A field that follows a value of the class row: it takes the row's new value when it still shows
+ * the row's old one, and keeps what was typed otherwise (a row reloaded after one field was stored
+ * must not undo the typing in another).
+ */
+function useFollowing(rowValue: string): [string, (next: string) => void] {
+  const [value, setValue] = useState(rowValue);
+  const [followed, setFollowed] = useState(rowValue);
+  if (followed !== rowValue) {
+    setFollowed(rowValue);
+    if (value.trim() === followed.trim()) setValue(rowValue);
+  }
+  return [value, setValue];
+}
 
 export function ClassSettingsTab({ row }: { row: ClassRow }) {
   const texts = useTexts();
   const { show, version, change } = useChange();
   const details = useLoader(() => callCommand<ClassDetails>("class_details", { show, class: row.id }), [show, row.id, version]);
   const final = row.status === "final";
-  const [name, setName] = useState(row.name);
-  const [date, setDate] = useState(row.date);
-  const [time, setTime] = useState(row.time);
+  const [name, setName] = useFollowing(row.name);
+  const [date, setDate] = useFollowing(row.date);
+  const [time, setTime] = useFollowing(row.time);
   const [table, setTable] = useState<string | null>(null);
   const [programme, setProgramme] = useState<string | null>(null);
+  // What is typed in the details, and what of it was stored last.
+  const [draft, setDraft] = useState<DetailsState | null>(null);
+  const [stored, setStored] = useState<DetailsState | null>(null);
+  const [asking, setAsking] = useState<(() => void) | null>(null);
+  // The details form starts from the first answer and keeps to it: a reload never overwrites what
+  // is typed (the class is the same for the tab's whole life).
+  const [shape, setShape] = useState<ClassDetails | null>(null);
   useEffect(() => {
-    setName(row.name);
-    setDate(row.date);
-    setTime(row.time);
-  }, [row.name, row.date, row.time]);
-  useEffect(() => {
-    setTable(null);
-    setProgramme(null);
-  }, [row.id]);
+    if (!details.data || shape !== null) return;
+    const state = initialState(details.data);
+    setShape(details.data);
+    setDraft(state);
+    setStored(state);
+  }, [details.data, shape]);
 
   const d = details.data;
   const tableChanged = table !== null && table !== (d?.scoring_table ?? null);
   const programmeChanged = programme !== null && programme !== (d?.programme ?? null);
-  const changed = name.trim() !== row.name || date !== row.date || time !== row.time || tableChanged || programmeChanged;
-  const canSave = !final && changed;
+  const generalChanged = name.trim() !== row.name || date !== row.date || time.trim() !== row.time || tableChanged || programmeChanged;
+  const detailsChanged = draft !== null && stored !== null && !sameDetails(draft, stored);
+  const showsDetails = !final && shape !== null && draft !== null;
+  const bad = [...(/^\d{4}-\d{2}-\d{2}$/.test(date) ? [] : ["date"]), ...(showsDetails ? unstorable(shape, draft) : [])];
+  const pending = !final && (generalChanged || (showsDetails && detailsChanged));
 
-  const save = async (event?: FormEvent) => {
-    event?.preventDefault();
-    if (!canSave) return;
-    const answer = await change("edit_class", {
-      class: row.id,
-      name: name.trim(),
-      time,
-      ...(date !== row.date ? { date } : {}),
-      ...(tableChanged ? { scoring_table: table } : {}),
-      ...(programmeChanged ? { programme } : {}),
-    });
-    if (answer !== false) {
+  /**
+   * Stores what was typed: the general settings when they changed, then the details (when they
+   * changed, or always for "apply"). Nothing is stored while a field holds what cannot be, unless
+   * `leaveOut` is set: then the rest is. An edit that fails stops there (its error stays shown).
+   */
+  const store = async ({ details: always = false, leaveOut = false } = {}) => {
+    if (final || (bad.length > 0 && !leaveOut)) return;
+    if (generalChanged) {
+      const answer = await change("edit_class", {
+        class: row.id,
+        name: name.trim(),
+        time: time.trim(),
+        ...(date !== row.date && !bad.includes("date") ? { date } : {}),
+        ...(tableChanged ? { scoring_table: table } : {}),
+        ...(programmeChanged ? { programme } : {}),
+      });
+      if (answer === false) return;
       setTable(null);
       setProgramme(null);
     }
+    if (showsDetails && (always || detailsChanged)) {
+      const sent = draft;
+      const answer = await change("set_class_details", detailsArgs(row.id, shape, sent, bad));
+      if (answer !== false) setStored(sent);
+    }
   };
+
+  // Leaving with values that cannot be stored asks first; leaving otherwise stores what is typed
+  // as the tab closes (below).
+  const leaving = useRef(false);
+  useLeaveGuard((leave, to) => {
+    if (to && to.show === show && to.view === "classes" && to.class === row.id) return true;
+    if (!pending || bad.length === 0 || leaving.current) return true;
+    setAsking(() => leave);
+    return false;
+  });
+  const onClose = useRef<() => void>(() => {});
+  onClose.current = () => {
+    if (pending && (bad.length === 0 || leaving.current)) void store({ leaveOut: true });
+  };
+  useEffect(() => () => onClose.current(), []);
+
+  const save = (event?: FormEvent) => {
+    event?.preventDefault();
+    void store();
+  };
+  const canStore = !final && bad.length === 0;
+  const unstorableNames = [
+    ...new Set(bad.flatMap((key) => (key === "driving" ? (draft?.drivingUnread ?? []).map((k) => texts.t(`drv_${k.split(":")[0]}` as TextKey)) : [texts.t(UNSTORABLE_LABELS[key])]))),
+  ];
   const emptyTitle = row.name === "" ? row.title : [row.category, row.scoring].filter(Boolean).join(" · ");
 
   return (
@@ -64,7 +138,7 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
         </Notice>
       )}
       <ErrorNotice error={details.error} />
-      <form onSubmit={(event) => void save(event)} className="grid gap-4 md:grid-cols-2">
+      <form onSubmit={save} className="grid gap-4 md:grid-cols-2">
         <Field label={texts.t("class_name")} hint={name.trim() === "" ? texts.t("class_name_empty", { title: emptyTitle }) : texts.t("class_name_hint")}>
           <TextInput value={name} disabled={final} placeholder={texts.t("class_name_placeholder")} onChange={(event) => setName(event.target.value)} data-testid="class-name" />
         </Field>
@@ -93,12 +167,34 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
           <TextInput whole value={time} disabled={final} placeholder="08h00" onChange={(event) => setTime(event.target.value)} data-testid="class-time" />
         </Field>
         <div className="flex items-end">
-          <Button type="submit" look="primary" disabled={!canSave} data-testid="save-class">
+          <Button type="submit" look="primary" disabled={!canStore || !pending} data-testid="save-class">
             {texts.t("save")}
           </Button>
         </div>
       </form>
-      {!final && <ClassDetailsForm key={row.id} classId={row.id} />}
+      {showsDetails && (
+        <ClassDetailsForm
+          details={shape}
+          state={draft}
+          update={(next) => setDraft((now) => (now === null ? now : next(now)))}
+          onApply={() => void store({ details: true })}
+          applicable={canStore}
+        />
+      )}
+      <Confirm
+        open={asking !== null}
+        onOpenChange={(open) => !open && setAsking(null)}
+        title={texts.t("unstored_title")}
+        message={texts.t("unstored_ask", { fields: unstorableNames.join(", ") })}
+        confirmLabel={texts.t("unstored_leave")}
+        destructive
+        onConfirm={() => {
+          const leave = asking;
+          setAsking(null);
+          leaving.current = true;
+          leave?.();
+        }}
+      />
     </div>
   );
 }

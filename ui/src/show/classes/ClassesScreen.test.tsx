@@ -7,6 +7,7 @@ import { LanguageProvider } from "../../i18n/I18n";
 import type { ShowView } from "../types";
 import { ClassesScreen } from "./ClassesScreen";
 import type { ClassRow } from "./classRows";
+import { ClassSettingsTab } from "./ClassSettingsTab";
 import { PrizesDialog } from "./PrizesDialog";
 
 const bridge = vi.hoisted(() => ({ callCommand: vi.fn(), printAndOpen: vi.fn() }));
@@ -86,5 +87,58 @@ describe("classes screen", () => {
     fireEvent.change(screen.getByTestId("prize-ranks"), { target: { value: "2" } });
     await act(async () => fireEvent.click(screen.getByTestId("save-prizes")));
     expect(bridge.callCommand).toHaveBeenLastCalledWith("set_prizes", { show: "s", published: 7, prizes: { minimum: "0", amounts: ["0", "0"], natural: ["", ""] } });
+  });
+
+  it("keeps the prizes typed when the ranking's placed count changes under the open dialog", async () => {
+    bridge.callCommand.mockImplementation(async (command: string) =>
+      command === "prizes" ? { set: false, fee: null, scale: false, prizes: { minimum: "", amounts: [], natural: [] } } : { undo: "set_prizes" },
+    );
+    const dialog = (placed: number) => (
+      <Tooltip.Provider>
+        <LanguageProvider language="fr">
+          <ToastProvider>
+            <ChangeProvider show="s">
+              <PrizesDialog open onOpenChange={vi.fn()} published={7} number="4" placedCount={placed} />
+            </ChangeProvider>
+          </ToastProvider>
+        </LanguageProvider>
+      </Tooltip.Provider>
+    );
+    const { rerender } = render(dialog(2));
+    await screen.findByDisplayValue("3");
+    fireEvent.change(within(screen.getAllByTestId("prize-row")[0]).getAllByRole("textbox")[0], { target: { value: "150" } });
+    rerender(dialog(5));
+    expect(screen.getByTestId("prize-ranks")).toHaveProperty("value", "3");
+    expect(screen.getByDisplayValue("150")).toBeTruthy();
+  });
+
+  it("keeps a time typed in the settings when the class row comes back with another field changed", async () => {
+    bridge.callCommand.mockImplementation(async (command: string) =>
+      command === "class_details"
+        ? { scoring_table: null, scoring_tables: [], programme: null, uses_programme: false, programme_locked: false, days: ["2026-04-18"], planned_days: [], has_results: false,
+            placed_count: null, max_starters: null, ideal_table: false, ideal_time: null, phase: null, phases: false, eventing: false, ideal_time_penalties: false,
+            max_time: null, max_time_penalties: false, rank_points: false, dressage: false, team_dressage: false, team_jumping: false, youth_programme: false,
+            totals_per_judge: false, team_3_2: false, team_count_all: false, youth_final: false, driving: null, driving_licences: [], driving_turnouts: [],
+            driving_full_event: false, sponsor: "", extra_fields: [], logo: null, published: null }
+        : { undo: "edit_class" },
+    );
+    const tab = (name: string) => (
+      <Tooltip.Provider>
+        <LanguageProvider language="fr">
+          <ToastProvider>
+            <ChangeProvider show="s">
+              <ClassSettingsTab row={row("4", { name })} />
+            </ChangeProvider>
+          </ToastProvider>
+        </LanguageProvider>
+      </Tooltip.Provider>
+    );
+    const { rerender } = render(tab(""));
+    await screen.findByTestId("class-details");
+    fireEvent.change(screen.getByTestId("class-time"), { target: { value: "10h30" } });
+    // The name stored a moment before comes back with the class row.
+    rerender(tab("Dressage du matin"));
+    expect(screen.getByTestId("class-name")).toHaveProperty("value", "Dressage du matin");
+    expect(screen.getByTestId("class-time")).toHaveProperty("value", "10h30");
   });
 });

@@ -1,22 +1,27 @@
 // The settings of a driving phase, by the phase's kind: marathon times and factors, the cones
 // scale with its allowed and maximum times per round and licence, the derby's time factor, the
-// open competition's scoring and the multitest's table. Time fields show seconds as m:ss and are
-// saved when the field is left.
+// open competition's scoring and the multitest's table. Time fields show seconds as m:ss; what is
+// typed goes into the settings as it is typed (so that it is stored with the rest of the tab even
+// while the field still has the focus), and the field shows it as m:ss once it is left. A text that
+// cannot be read is marked and reported, never taken as blank.
 
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState, type ChangeEvent } from "react";
 import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
 import { CheckboxRow } from "../../widgets/choices";
 import { Field, Notice } from "../../widgets/basics";
 import { Select, TextInput } from "./fields";
-import { minutesText, timeSeconds } from "./settingsRules";
+import { isTimeText, minutesText, timeSeconds } from "./settingsRules";
 
 export type DrivingSettings = Record<string, unknown>;
 
 interface Props {
   kind: string;
   value: DrivingSettings;
-  onChange(value: DrivingSettings): void;
+  /** Changes the settings as they are now (two fields saved in one turn both count). */
+  onChange(change: (now: DrivingSettings) => DrivingSettings): void;
+  /** A field's typed text can (false) or cannot (true) be read. */
+  onUnread(key: string, unread: boolean): void;
   licences: readonly string[];
   turnouts: readonly string[];
   fullEvent: boolean;
@@ -27,33 +32,59 @@ function asText(value: unknown): string {
   return value === null || value === undefined ? "" : String(value);
 }
 
-/** A time field: seconds shown as m:ss, read back on leaving (blank or unreadable is null). */
-function TimeField({ label, seconds, placeholder, onSave, disabled, raw }: { label: string; seconds: unknown; placeholder: string; onSave(value: string | null): void; disabled?: boolean; raw?: boolean }) {
-  const shown = raw ? asText(seconds) : minutesText(seconds as string | number | null);
+/** A text read as it is typed: null for blank, the value to store, or undefined when unreadable. */
+type Reader = (text: string) => string | null | undefined;
+
+const readTime: Reader = (text) => (text.trim() === "" ? null : isTimeText(text) ? timeSeconds(text) : undefined);
+const readDecimal: Reader = (text) => (text.trim() === "" ? null : /^\d+([.,]\d+)?$/.test(text.trim()) ? text.trim().replace(",", ".") : undefined);
+
+/**
+ * The typed text of a field over a stored value: each readable text is saved at once, an
+ * unreadable one is reported; the stored value's form replaces the text once the field is left
+ * (not while it is typed into, where it would turn "2:0" into "2:00" under the cursor).
+ */
+function useTyped(shown: string, read: Reader, save: (value: string | null) => void, unread: (bad: boolean) => void) {
   const [text, setText] = useState(shown);
-  useEffect(() => setText(shown), [shown]);
+  const typing = useRef(false);
+  useEffect(() => {
+    if (!typing.current) setText(shown);
+  }, [shown]);
+  return {
+    value: text,
+    invalid: read(text) === undefined,
+    onFocus: () => {
+      typing.current = true;
+    },
+    onChange: (event: ChangeEvent<HTMLInputElement>) => {
+      const next = event.target.value;
+      setText(next);
+      const value = read(next);
+      unread(value === undefined);
+      if (value !== undefined) save(value);
+    },
+    onBlur: () => {
+      typing.current = false;
+      if (read(text) !== undefined) setText(shown);
+    },
+  };
+}
+
+/** A time field: seconds shown as m:ss (or the stored value as it is, `raw`), typed as m:ss or seconds. */
+function TimeField({ label, seconds, placeholder, onSave, onUnread, disabled, raw }: { label: string; seconds: unknown; placeholder: string; onSave(value: string | null): void; onUnread(bad: boolean): void; disabled?: boolean; raw?: boolean }) {
+  const typed = useTyped(raw ? asText(seconds) : minutesText(seconds as string | number | null), readTime, onSave, onUnread);
   return (
     <Field label={label}>
-      <TextInput whole value={text} placeholder={placeholder} disabled={disabled} onChange={(event) => setText(event.target.value)} onBlur={() => onSave(timeSeconds(text))} className="w-28" />
+      <TextInput whole placeholder={placeholder} disabled={disabled} {...typed} className="w-28" />
     </Field>
   );
 }
 
 /** A decimal field saved trimmed with "," made "." (blank is null). */
-function DecimalField({ label, value, placeholder, onSave, disabled }: { label: string; value: unknown; placeholder: string; onSave(value: string | null): void; disabled?: boolean }) {
-  const [text, setText] = useState(asText(value));
-  useEffect(() => setText(asText(value)), [value]);
+function DecimalField({ label, value, placeholder, onSave, onUnread, disabled }: { label: string; value: unknown; placeholder: string; onSave(value: string | null): void; onUnread(bad: boolean): void; disabled?: boolean }) {
+  const typed = useTyped(asText(value), readDecimal, onSave, onUnread);
   return (
     <Field label={label}>
-      <TextInput
-        whole
-        value={text}
-        placeholder={placeholder}
-        disabled={disabled}
-        onChange={(event) => setText(event.target.value)}
-        onBlur={() => onSave(text.trim() === "" ? null : text.trim().replace(",", "."))}
-        className="w-28"
-      />
+      <TextInput whole placeholder={placeholder} disabled={disabled} {...typed} className="w-28" />
     </Field>
   );
 }
@@ -63,15 +94,21 @@ function scaled(seconds: unknown, factor: number): string {
   return minutesText(Math.round(Number(seconds) * factor));
 }
 
-export function DrivingSettingsFields({ kind, value, onChange, licences, turnouts, fullEvent, disabled }: Props) {
+/** A copy of `object` with `key` set to `next`, or without it for null. */
+function withKey<T extends Record<string, unknown>>(object: T, key: string, next: unknown): T {
+  const copy: Record<string, unknown> = { ...object };
+  if (next === null || next === undefined) delete copy[key];
+  else copy[key] = next;
+  return copy as T;
+}
+
+export function DrivingSettingsFields({ kind, value, onChange, onUnread, licences, turnouts, fullEvent, disabled }: Props) {
   const texts = useTexts();
   const label = (key: string) => texts.t(`drv_${key}` as TextKey);
-  const put = (key: string, next: unknown) => {
-    const copy = { ...value };
-    if (next === null || next === undefined) delete copy[key];
-    else copy[key] = next;
-    onChange(copy);
-  };
+  const put = (key: string, next: unknown) => onChange((now) => withKey(now, key, next));
+  // A value of the object under `key` (the grids and the bonus).
+  const putIn = (key: string, inner: string, next: unknown) => onChange((now) => withKey(now, key, withKey((now[key] ?? {}) as Record<string, unknown>, inner, next)));
+  const unread = (key: string) => (bad: boolean) => onUnread(key, bad);
 
   if (kind === "marathon") {
     const timeKeys: [string, string][] = [
@@ -85,10 +122,10 @@ export function DrivingSettingsFields({ kind, value, onChange, licences, turnout
     return (
       <div className="grid gap-3 sm:grid-cols-3" data-testid="driving-fields">
         {timeKeys.map(([key, placeholder]) => (
-          <TimeField key={key} label={label(key)} seconds={value[key]} placeholder={placeholder} disabled={disabled} onSave={(next) => put(key, next)} />
+          <TimeField key={key} label={label(key)} seconds={value[key]} placeholder={placeholder} disabled={disabled} onSave={(next) => put(key, next)} onUnread={unread(key)} />
         ))}
-        <DecimalField label={label("transfer")} value={value.transfer} placeholder="10" disabled={disabled} onSave={(next) => put("transfer", next)} />
-        <DecimalField label={label("factor")} value={value.factor} placeholder="0.25" disabled={disabled} onSave={(next) => put("factor", next)} />
+        <DecimalField label={label("transfer")} value={value.transfer} placeholder="10" disabled={disabled} onSave={(next) => put("transfer", next)} onUnread={unread("transfer")} />
+        <DecimalField label={label("factor")} value={value.factor} placeholder="0.25" disabled={disabled} onSave={(next) => put("factor", next)} onUnread={unread("factor")} />
         <Field label={label("obstacles")}>
           <Select
             value={asText(value.obstacles ?? 5)}
@@ -106,12 +143,6 @@ export function DrivingSettingsFields({ kind, value, onChange, licences, turnout
     const grid = (which: "allowed" | "maximum") => {
       const cells = (value[which] ?? {}) as Record<string, unknown>;
       const allowed = (value.allowed ?? {}) as Record<string, unknown>;
-      const setCell = (cell: string, next: string | null) => {
-        const copy = { ...cells };
-        if (next === null) delete copy[cell];
-        else copy[cell] = next;
-        put(which, copy);
-      };
       return (
         <Field label={label(which)} group>
           <table className="text-[13px]">
@@ -136,7 +167,7 @@ export function DrivingSettingsFields({ kind, value, onChange, licences, turnout
                     const placeholder = which === "allowed" ? "2:00" : allowed[cell] !== undefined ? scaled(allowed[cell], 2) : "4:00";
                     return (
                       <td key={licence} className="p-0.5">
-                        <CellTime seconds={cells[cell]} placeholder={placeholder} disabled={disabled} onSave={(next) => setCell(cell, next)} />
+                        <CellTime seconds={cells[cell]} placeholder={placeholder} disabled={disabled} onSave={(next) => putIn(which, cell, next)} onUnread={unread(`${which}:${cell}`)} />
                       </td>
                     );
                   })}
@@ -180,12 +211,8 @@ export function DrivingSettingsFields({ kind, value, onChange, licences, turnout
                   seconds={bonus[turnout]}
                   placeholder=""
                   disabled={disabled}
-                  onSave={(next) => {
-                    const copy = { ...bonus };
-                    if (next === null) delete copy[turnout];
-                    else copy[turnout] = next;
-                    put("bonus", copy);
-                  }}
+                  onSave={(next) => putIn("bonus", turnout, next)}
+                  onUnread={unread(`bonus:${turnout}`)}
                 />
               ))}
             </div>
@@ -198,7 +225,7 @@ export function DrivingSettingsFields({ kind, value, onChange, licences, turnout
   }
 
   if (kind === "derby") {
-    return <DecimalField label={label("time_factor")} value={value.time_factor} placeholder="0.25" disabled={disabled} onSave={(next) => put("time_factor", next)} />;
+    return <DecimalField label={label("time_factor")} value={value.time_factor} placeholder="0.25" disabled={disabled} onSave={(next) => put("time_factor", next)} onUnread={unread("time_factor")} />;
   }
 
   if (kind === "open") {
@@ -229,9 +256,7 @@ export function DrivingSettingsFields({ kind, value, onChange, licences, turnout
   return null;
 }
 
-function CellTime({ seconds, placeholder, disabled, onSave }: { seconds: unknown; placeholder: string; disabled?: boolean; onSave(value: string | null): void }) {
-  const shown = minutesText(seconds as string | number | null);
-  const [text, setText] = useState(shown);
-  useEffect(() => setText(shown), [shown]);
-  return <TextInput whole value={text} placeholder={placeholder} disabled={disabled} onChange={(event) => setText(event.target.value)} onBlur={() => onSave(timeSeconds(text))} className="h-8 w-20" />;
+function CellTime({ seconds, placeholder, disabled, onSave, onUnread }: { seconds: unknown; placeholder: string; disabled?: boolean; onSave(value: string | null): void; onUnread(bad: boolean): void }) {
+  const typed = useTyped(minutesText(seconds as string | number | null), readTime, onSave, onUnread);
+  return <TextInput whole placeholder={placeholder} disabled={disabled} {...typed} className="h-8 w-20" />;
 }

@@ -1,7 +1,7 @@
 // The prize money of a published class: one amount and one prize in kind per rank (at most 30
 // ranks), the scale computed from a first prize and a minimum where the rules give one.
 
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { errorText, useLoader } from "../../frame/loader";
@@ -59,15 +59,19 @@ function PrizesBody({ open, onOpenChange, published, number, placedCount }: Priz
   const [amounts, setAmounts] = useState<string[]>([]);
   const [natural, setNatural] = useState<string[]>([]);
   const [error, setError] = useState<string | null>(null);
+  // The fields start from the stored prizes once they arrive; a ranking reloaded meanwhile (its
+  // placed count changing) leaves what is typed alone.
+  const placed = useRef(placedCount);
+  placed.current = placedCount;
   useEffect(() => {
     if (!loaded.data) return;
     const p = loaded.data.prizes ?? { minimum: "", amounts: [], natural: [] };
-    setRanks(String(p.amounts.length ? p.amounts.length : Math.max(placedCount, 3)));
+    setRanks(String(p.amounts.length ? p.amounts.length : Math.max(placed.current, 3)));
     setFirst(p.amounts[0] ?? "");
     setMinimum(p.minimum);
     setAmounts([...p.amounts]);
     setNatural([...p.natural]);
-  }, [loaded.data, placedCount]);
+  }, [loaded.data]);
 
   const rows = prizeRows(ranks);
   const valid = isAmount(minimum) && Array.from({ length: rows }, (_, i) => isAmount(amounts[i] ?? "")).every(Boolean);

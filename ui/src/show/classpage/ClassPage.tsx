@@ -7,6 +7,7 @@ import { ArrowLeft, Coins, Keyboard, MoreHorizontal } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
+import { mayLeave } from "../../frame/leaving";
 import { useLoader } from "../../frame/loader";
 import { dialogOrMenuOpen, inTextField } from "../../frame/shortcuts";
 import { readChoice, writeStored } from "../../frame/storage";
@@ -109,10 +110,17 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
   const exportExcel = useExcelExportAction(show);
   const shownTab = tab === "entry" && mode === null ? "list" : tab;
 
+  // A tab left with typed values not yet stored may ask first (the settings tab).
   const choose = (next: ClassTab) => {
     if (next === "entry" && mode === null) return;
-    setTab(next);
-    writeStored("class-tab", next);
+    const open = () => {
+      setTab(next);
+      writeStored("class-tab", next);
+    };
+    if (next === shownTab || mayLeave(open)) open();
+  };
+  const chooseOverall = (next: "ranking" | "settings") => {
+    if (next === overallTab || mayLeave(() => setOverallTab(next))) setOverallTab(next);
   };
   const back = () => go({ show, view: "classes" });
 
@@ -124,7 +132,7 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
       } else if (event.key === "?") {
         setKeys(true);
       } else if (overall && overallKeyTab(event.key.toLowerCase()) && !event.shiftKey) {
-        setOverallTab(overallKeyTab(event.key.toLowerCase()) ?? "ranking");
+        chooseOverall(overallKeyTab(event.key.toLowerCase()) ?? "ranking");
       } else if (!overall && KEY_TABS[event.key.toLowerCase()] && !event.shiftKey) {
         choose(KEY_TABS[event.key.toLowerCase()]);
       } else return;
@@ -242,7 +250,7 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
       {overall ? (
         <Tabs<"ranking" | "settings">
           value={overallTab}
-          onChange={setOverallTab}
+          onChange={chooseOverall}
           items={[
             { value: "ranking", label: texts.t("overall"), content: <OverallPanel classId={classId} open={(id) => go({ show, view: "classes", class: id })} /> },
             { value: "settings", label: texts.t("class_settings"), content: <ClassSettingsTab row={row} /> },

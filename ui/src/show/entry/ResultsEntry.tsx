@@ -293,7 +293,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
             <thead>
               {rounds.length > 1 && !special && (
                 <tr className="text-ink-3">
-                  <th colSpan={3} className={STICKY_LEFT[2]} />
+                  <th colSpan={3} className={`${STICKY} left-0 border-r border-line`} />
                   {data.qualifier !== null && <th />}
                   {rounds.map((r) => (
                     <th key={r.round} colSpan={r.fields.length} className="border-b border-line px-1 text-center">
@@ -356,6 +356,8 @@ export function ResultsEntry({ classId }: { classId: string }) {
               ))}
             </tbody>
           </table>
+          {/* Room under the last row for a scroll bar drawn over the rows. */}
+          <div className="h-6" />
         </SidewaysScroll>
       )}
     </div>
@@ -368,14 +370,16 @@ export function ResultsEntry({ classId }: { classId: string }) {
 const STICKY = "sticky z-[1] bg-bg";
 // The left columns take fixed widths (which their offsets need) only while the table scrolls
 // sideways: a table that fits keeps the narrower widths of its own and goes on fitting.
+// Together (13rem on the left, 24rem on the right) they leave a field column in view in the pane
+// that the wide frame's open sidebar leaves at 1,024 px; a long rider's name wraps.
 const STICKY_LEFT = [
-  `${STICKY} left-0 group-data-[sideways]:w-10 group-data-[sideways]:min-w-10 group-data-[sideways]:max-w-10`,
-  `${STICKY} group-data-[sideways]:left-10 group-data-[sideways]:w-14 group-data-[sideways]:min-w-14 group-data-[sideways]:max-w-14`,
-  `${STICKY} group-data-[sideways]:left-24 border-r border-line`,
+  `${STICKY} left-0 group-data-[sideways]:w-8 group-data-[sideways]:min-w-8 group-data-[sideways]:max-w-8`,
+  `${STICKY} group-data-[sideways]:left-8 group-data-[sideways]:w-12 group-data-[sideways]:min-w-12 group-data-[sideways]:max-w-12`,
+  `${STICKY} group-data-[sideways]:left-20 group-data-[sideways]:w-32 group-data-[sideways]:min-w-32 group-data-[sideways]:max-w-32 border-r border-line`,
 ];
 const STICKY_RIGHT = [
-  `${STICKY} right-[20rem] w-36 min-w-36 max-w-36 border-l border-line`,
-  `${STICKY} right-36 w-44 min-w-44 max-w-44`,
+  `${STICKY} right-[16rem] w-32 min-w-32 max-w-32 border-l border-line`,
+  `${STICKY} right-36 w-28 min-w-28 max-w-28`,
   `${STICKY} right-20 w-16 min-w-16 max-w-16`,
   `${STICKY} right-0 w-20 min-w-20 max-w-20`,
 ];
@@ -424,7 +428,7 @@ function SidewaysScroll({ children }: { children: ReactNode }) {
       data-sideways={sideways || undefined}
       // A cell brought into view sideways stops clear of the columns that stay in place (the
       // scroll padding); a focused field too (the browser's own scroll does not keep to it).
-      className={sideways ? "group max-h-[calc(100vh-10rem)] scroll-pr-[29rem] scroll-pl-[17rem] overflow-auto [--head-top:0px]" : "group"}
+      className={sideways ? "group max-h-[calc(100vh-10rem)] scroll-pr-[24rem] scroll-pl-[13rem] overflow-auto [--head-top:0px]" : "group"}
       onFocusCapture={(event) => revealBetweenStuck(event.currentTarget, event.target)}
     >
       {children}
