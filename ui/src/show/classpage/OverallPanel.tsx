@@ -157,7 +157,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
                   const content = (
                     <>
                       {cellText(cell)}
-                      {cell.jury !== null && <span className="ml-1 text-amber-600">{`+${cell.jury} ${texts.t("jury_penalty").toLowerCase()}`}</span>}
+                      {cell.jury !== null && <span className="ml-1 text-amber-600">{`+${cell.jury} ${texts.t("jury_penalty_added")}`}</span>}
                     </>
                   );
                   const editable = eventing && !final && !cell.out && phase && (phase.kind === "dressage" || phase.kind === "jumping");

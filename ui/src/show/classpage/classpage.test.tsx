@@ -139,6 +139,27 @@ describe("overall numbers", () => {
   });
 });
 
+describe("overall jury penalty", () => {
+  it.each([
+    ["fr", "+5 pénalité du jury", "Pénalité du jury"],
+    ["de", "+5 Strafpunkte der Jury", "Strafpunkte der Jury"],
+    ["it", "+5 penalità della giuria", "Penalità della giuria"],
+  ] as const)("in %s names the jury penalty by one name, in its own case", async (language, added, title) => {
+    const cell = (value: string | null, more = {}) => ({ value, rank: null, out: false, reason: null, text: "", jury: null, ...more });
+    const overall: OverallView = {
+      class: { status: "running", discipline: "CC" },
+      phases: [{ id: "p1", kind: "dressage", date: "2026-06-14", results: 1 } as never],
+      lines: [{ entry: 1, rank: 1, placed: true, start_number: 1, rider: "A", horse: "H", cells: [cell("33.00", { jury: "5" })], total: "33.00", out: false, reason: null }],
+      rank_points: false,
+      placed_count: 1,
+    };
+    bridge.callCommand.mockResolvedValue(overall);
+    renderInShow(<OverallPanel classId="c1" open={vi.fn()} />, language);
+    const word = await screen.findByText(added);
+    expect(word.closest("button")!.getAttribute("title")).toBe(title);
+  });
+});
+
 describe("class page", () => {
   it("has an entry tab only for dressage, result and multitest disciplines", () => {
     expect(entryModeOf("CD")).toBe("sheets");
