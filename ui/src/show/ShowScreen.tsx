@@ -11,7 +11,7 @@ import { ScreenBoundary } from "../frame/ScreenBoundary";
 import { useShortcutHandlers } from "../frame/shortcuts";
 import { readFlag, writeFlag } from "../frame/storage";
 import { SettingsDialog } from "../frame/SettingsDialog";
-import { useTexts } from "../i18n/I18n";
+import { DrivenProvider, useTexts } from "../i18n/I18n";
 import { useShowSync } from "../online/syncLoop";
 import { ErrorNotice } from "../widgets/basics";
 import { asRows } from "./classes/classRows";
@@ -37,6 +37,12 @@ function Placeholder() {
       ))}
     </div>
   );
+}
+
+/** A driving show holds driving classes only: its screens name its competitors drivers. */
+export function isDrivingShow(view: Pick<ShowView, "event">): boolean {
+  const disciplines = view.event?.disciplines ?? [];
+  return disciplines.length > 0 && disciplines.every((code) => code === "CA");
 }
 
 function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
@@ -92,7 +98,9 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
           ? !view.error && <Placeholder />
           : Main && (
               <ScreenBoundary reset={`${place.view}/${place.class ?? ""}`} onBack={() => go(place.class === undefined ? { show, view: "classes" } : { show, view: place.view })}>
-                <Main place={place} view={view.data} classes={classes} go={go} />
+                <DrivenProvider driven={isDrivingShow(view.data)}>
+                  <Main place={place} view={view.data} classes={classes} go={go} />
+                </DrivenProvider>
               </ScreenBoundary>
             )}
       </ShowFrame>

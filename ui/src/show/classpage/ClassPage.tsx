@@ -10,7 +10,7 @@ import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { dialogOrMenuOpen, inTextField } from "../../frame/shortcuts";
 import { readChoice, writeStored } from "../../frame/storage";
-import { useTexts } from "../../i18n/I18n";
+import { DrivenProvider, useDriven, useTexts } from "../../i18n/I18n";
 import { Button, ErrorNotice, IconButton, KeyHint, PageHead, Pill } from "../../widgets/basics";
 import { Confirm, Dialog } from "../../widgets/Dialog";
 import { Menu, MenuItem } from "../../widgets/Menu";
@@ -87,7 +87,25 @@ export function overallKeyTab(key: string): "ranking" | "settings" | null {
   return key === "r" ? "ranking" : key === "d" ? "settings" : null;
 }
 
-export function ClassPage({ show, classId, rows, go, highlight }: { show: string; classId: string; rows: ClassRow[]; go: MainAreaProps["go"]; highlight?: number }) {
+/** A driven class: a combined driving class, or one of its phases. Its competitors are drivers. */
+export function classIsDriven(row: Pick<ClassRow, "discipline" | "phase_of"> | undefined, rows: readonly Pick<ClassRow, "id" | "discipline">[]): boolean {
+  if (!row) return false;
+  if (row.phase_of) return rows.find((r) => r.id === row.phase_of)?.discipline === "CA";
+  return row.discipline === "CA";
+}
+
+type ClassPageProps = { show: string; classId: string; rows: ClassRow[]; go: MainAreaProps["go"]; highlight?: number };
+
+export function ClassPage(props: ClassPageProps) {
+  const driven = useDriven() || classIsDriven(props.rows.find((r) => r.id === props.classId), props.rows);
+  return (
+    <DrivenProvider driven={driven}>
+      <ClassPageBody {...props} />
+    </DrivenProvider>
+  );
+}
+
+function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
   const texts = useTexts();
   const { version, change } = useChange();
   const list = useLoader(() => callCommand<StartListView>("start_list", { show, class: classId }), [show, classId, version]);
