@@ -17,6 +17,7 @@ import { ErrorNotice } from "../widgets/basics";
 import { asRows } from "./classes/classRows";
 import { useShowTools } from "./history/showTools";
 import { MAIN_AREAS } from "./mainAreas";
+import { ScoringNamesProvider, type ScoringTableName } from "./scoringNames";
 import { NAV_ITEMS, ShowFrame } from "./ShowFrame";
 import type { ShowView } from "./types";
 
@@ -50,6 +51,7 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
   const [folded, setFolded] = useState(() => readFlag("sidebar-folded"));
   const [settingsOpen, setSettingsOpen] = useState(false);
   const view = useLoader(() => callCommand<ShowView>("show", { show }), [show, version]);
+  const reference = useLoader(() => callCommand<{ scoring_tables?: ScoringTableName[] }>("reference_data", { show }), [show, version]);
   const sync = useShowSync(show);
   const tools = useShowTools(show);
   const { place, go } = root;
@@ -99,7 +101,9 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
           : Main && (
               <ScreenBoundary reset={`${place.view}/${place.class ?? ""}`} onBack={() => go(place.class === undefined ? { show, view: "classes" } : { show, view: place.view })}>
                 <DrivenProvider driven={isDrivingShow(view.data)}>
-                  <Main place={place} view={view.data} classes={classes} go={go} />
+                  <ScoringNamesProvider tables={reference.data?.scoring_tables}>
+                    <Main place={place} view={view.data} classes={classes} go={go} />
+                  </ScoringNamesProvider>
                 </DrivenProvider>
               </ScreenBoundary>
             )}

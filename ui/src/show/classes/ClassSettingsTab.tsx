@@ -11,9 +11,11 @@ import { ClassDetailsForm, type ClassDetails } from "./ClassDetailsForm";
 import type { ClassRow } from "./classRows";
 import { TextInput } from "./fields";
 import { DayPicker, ProgrammePicker, ScoringTablePicker } from "./pickers";
+import { useScoringNames } from "../scoringNames";
 
 export function ClassSettingsTab({ row }: { row: ClassRow }) {
   const texts = useTexts();
+  const names = useScoringNames();
   const { show, version, change } = useChange();
   const details = useLoader(() => callCommand<ClassDetails>("class_details", { show, class: row.id }), [show, row.id, version]);
   const final = row.status === "final";
@@ -54,7 +56,7 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
       setProgramme(null);
     }
   };
-  const emptyTitle = row.name === "" ? row.title : [row.category, row.scoring].filter(Boolean).join(" · ");
+  const emptyTitle = row.name === "" ? names.title(row) : [row.category, names.scoring(row.scoring)].filter(Boolean).join(" · ");
 
   return (
     <div className="flex flex-col gap-6" data-testid="class-settings">

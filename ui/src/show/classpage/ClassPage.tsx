@@ -30,6 +30,7 @@ import { LoadedParticipantDialog } from "../participants/ParticipantDialog";
 import { OverallPanel } from "./OverallPanel";
 import { useExcelExportAction } from "../prints/excelAction";
 import { PrintMenu } from "./PrintMenu";
+import { useScoringNames } from "../scoringNames";
 import type { RankingView } from "./rankingRules";
 import { RankingTable } from "./RankingTable";
 import { keys as keyNames } from "../../i18n/keys";
@@ -107,6 +108,7 @@ export function ClassPage(props: ClassPageProps) {
 
 function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
   const texts = useTexts();
+  const names = useScoringNames();
   const { version, change } = useChange();
   const list = useLoader(() => callCommand<StartListView>("start_list", { show, class: classId }), [show, classId, version]);
   const ranking = useLoader(() => callCommand<RankingView>("ranking", { show, class: classId }), [show, classId, version]);
@@ -158,7 +160,7 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
   const results = classResults(row, rows);
   const hasResults = results > 0;
   const parent = row.phase_of ? rows.find((r) => r.id === row.phase_of) : undefined;
-  const subtitle = [texts.longDate(row.date), row.time, row.discipline, row.category, row.scoring && !row.title.includes(row.scoring) ? row.scoring : ""].filter(Boolean).join(" · ");
+  const subtitle = [texts.longDate(row.date), row.time, row.discipline, row.category, row.scoring && !row.title.includes(row.scoring) ? names.scoring(row.scoring) : ""].filter(Boolean).join(" · ");
   const placed = ranking.data?.placed_count ?? 0;
 
   const sendLabel = texts.t(resultsSendLabel(row));
@@ -225,7 +227,7 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
           <span className="flex flex-wrap items-center gap-3">
             <span className="rounded-md bg-surface-3 px-2 text-2xl tabular-nums">{row.number}</span>
             {row.phase && <Pill tone="info">{texts.t(`phase_${row.phase}` as never)}</Pill>}
-            <span className="line-clamp-2">{row.title}</span>
+            <span className="line-clamp-2">{names.title(row)}</span>
             <StatusBadge row={{ status: row.status, results }} />
           </span>
         }
