@@ -67,12 +67,11 @@ json timetable_class_line(const views::ClassRow& row, const show::ShowState& sta
                           Language language) {
   std::vector<std::string> officials;
   std::string time = row.time;
-  std::string name = row.title;
+  std::string name = views::class_row_title_named(state, row, language_code(language));
   std::string scoring = views::scoring_text_name(state, row.scoring, language_code(language));
   std::uint64_t starters = row.starters >= row.not_starting ? row.starters - row.not_starting : 0;
   if (const auto found = state.classes.find(row.id); found != state.classes.end()) {
     const show::Class& cls = found->second;
-    name = views::class_title_named(state, cls, language_code(language));
     for (const auto& [label, names] : class_officials_lines(state, cls, language, false)) {
       officials.push_back(label + std::string(colon_word(language)) + names);
     }

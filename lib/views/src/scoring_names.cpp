@@ -23,10 +23,23 @@ std::string scoring_text_name(const show::ShowState& state, std::string_view tex
   return std::string(text);
 }
 
+namespace {
+
+// The title whose last part is the scoring text, that part named; a class
+// with a name of its own keeps it.
+std::string title_named(const show::ShowState& state, std::string title, std::string_view name,
+                        std::string_view scoring, std::string_view language) {
+  if (!base::trim_white_space(name).empty()) return title;
+  const std::string_view code = base::trim_white_space(scoring);
+  if (code.empty() || !title.ends_with(code)) return title;
+  title.resize(title.size() - code.size());
+  return title + scoring_text_name(state, code, language);
+}
+
+}  // namespace
+
 std::string class_title_named(const show::ShowState& state, const show::Class& cls,
                               std::string_view language) {
-  std::string title = class_title(state, cls);
-  if (!base::trim_white_space(cls.name).empty()) return title;
   const show::PublishedClass* published = show::class_published(state, cls);
   std::string scoring;
   if (cls.scoring_text) {
@@ -34,10 +47,12 @@ std::string class_title_named(const show::ShowState& state, const show::Class& c
   } else if (published != nullptr && published->scoring_text) {
     scoring = *published->scoring_text;
   }
-  const std::string_view code = base::trim_white_space(scoring);
-  if (code.empty() || !title.ends_with(code)) return title;
-  title.resize(title.size() - code.size());
-  return title + scoring_text_name(state, code, language);
+  return title_named(state, class_title(state, cls), cls.name, scoring, language);
+}
+
+std::string class_row_title_named(const show::ShowState& state, const ClassRow& row,
+                                  std::string_view language) {
+  return title_named(state, row.title, row.name, row.scoring, language);
 }
 
 }  // namespace corvano::views

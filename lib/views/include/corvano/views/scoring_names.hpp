@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "corvano/show/state.hpp"
+#include "corvano/views/class_row.hpp"
 
 namespace corvano::views {
 
@@ -22,5 +23,8 @@ std::string scoring_text_name(const show::ShowState& state, std::string_view tex
 // `scoring_text_name` names it.
 std::string class_title_named(const show::ShowState& state, const show::Class& cls,
                               std::string_view language);
+// The same of a class row's title, from the row's name, title and scoring.
+std::string class_row_title_named(const show::ShowState& state, const ClassRow& row,
+                                  std::string_view language);
 
 }  // namespace corvano::views
