@@ -178,9 +178,9 @@ TEST_F(PrintCardsTest, ControlSheetsOfTheDrivingPhases) {
 TEST_F(PrintCardsTest, DrivenClassesNameTheirDrivers) {
   set_up(4010);
   set_up(4001);
-  for (const auto& [language, driver, rider] :
-       {std::tuple{"fr", "MENEUR", "CAVALIER"}, {"de", "FAHRER", "REITER"},
-        {"it", "DRIVER", "CAVALIERE"}}) {
+  for (const auto& [language, driver, rider] : {std::tuple{"fr", "MENEUR", "CAVALIER"},
+                                                {"de", "FAHRER", "REITER"},
+                                                {"it", "DRIVER", "CAVALIERE"}}) {
     const std::string driven =
         pdf_text(print({{"what", "start_list"}, {"class", "4010_hi"}, {"language", language}}));
     EXPECT_NE(driven.find(driver), std::string::npos) << language << driven;

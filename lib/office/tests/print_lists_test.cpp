@@ -128,8 +128,7 @@ TEST_F(PrintListsTest, ScoringCodesPrintTheirTablesNames) {
        {std::tuple{"fr", "Maniabilité fautes/temps", "Barème A au chrono"},
         {"de", "Hindernisfahren Fehler/Zeit", "Zeitspringen Tabelle A"},
         {"it", "Maneggevolezza errori/tempo", "Tabella A a tempo"}}) {
-    const std::string schedule =
-        pdf_text(print({{"what", "schedule"}, {"language", language}}));
+    const std::string schedule = pdf_text(print({{"what", "schedule"}, {"language", language}}));
     EXPECT_NE(schedule.find(std::string("T · ") + driving), std::string::npos) << language;
     EXPECT_NE(schedule.find(std::string("N115 · ") + timed), std::string::npos) << language;
     const std::string list =
