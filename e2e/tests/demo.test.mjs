@@ -419,7 +419,7 @@ test("a derby counts its time, knock-downs and other faults at a quarter each", 
   ].entries()) {
     await typeResult(lines[k], [
       ["Temps", time],
-      ["Barres", knocks],
+      ["Barres (s)", knocks],
       ["Autres", others],
     ]);
   }
@@ -459,7 +459,7 @@ test("a derby counts its time, knock-downs and other faults at a quarter each", 
 test("an open test ranked by points, then by time", async () => {
   const published = (await app.call("show", { show: driving })).not_set_up.find((row) => row.number === "2");
   const open = await phaseOf(driving, published.id, "open");
-  await openPhase(driving, open, "Épreuve libre");
+  await openPhase(driving, open, "Épreuve spéciale");
   const lines = await drawAndNumber(driving, open.id);
   await tab("Réglages");
   await app.waitForText('[data-testid="class-details"]', "Classement");

@@ -2,7 +2,9 @@
 // dressage class and two judges): the role popover offers the whole day, the sheets show a
 // percentage with two decimals as the ranking does and a rider in the class as "in the
 // competition", the history's day cards capitalise only their first letter, and the registry line
-// takes the language's own colon.
+// takes the language's own colon. One name for one thing: a driven class heads its drivers, a
+// class titled by a scoring code shows the table's name, the eventing demonstration's jury penalty
+// has the name of the history, in its own case, and the history names a phase.
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
@@ -103,4 +105,61 @@ test("the registry line takes the German colon (de)", async () => {
   const line = await app.waitForText('[data-testid="late-entry"] [data-testid="registry-line"]', /^Register/);
   assert.match(line, /^Register: /, line);
   await press(app, KEY.escape);
+});
+
+// Every text of the elements of the selector, as the page holds them (no CSS capitals).
+const textsOf = (css) => app.session.execute("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent.trim())", css);
+
+test("a driven class heads its drivers, a ridden one its riders (de, it)", async () => {
+  await app.call("set_up_class", { show, published: 4010 });
+  await app.session.execute("localStorage.setItem('class-tab', 'list')");
+  for (const [code, driver, riderWord] of [["de", "Fahrer", "Reiter"], ["it", "Driver", "Cavaliere"]]) {
+    await language(code);
+    await openClass(app, show, "4010_hi", "10");
+    const heads = await waitUntil("the start list's heads", async () => {
+      const now = await textsOf('[data-testid="class-page"] th');
+      return now.length ? now : false;
+    });
+    assert.ok(heads.includes(driver), heads.join(" | "));
+    assert.ok(!heads.includes(riderWord), heads.join(" | "));
+    await openClass(app, show, dressage.id, dressage.number);
+    await waitUntil("a ridden class's heads", async () => (await textsOf('[data-testid="class-page"] th')).includes(riderWord));
+  }
+});
+
+test("a class titled by its scoring code shows the table's name (it)", async () => {
+  await app.call("set_up_class", { show, published: 4004 });
+  await language("it");
+  await app.session.execute("sessionStorage.setItem('classes-tab', 'programme')");
+  await go("classes");
+  await app.waitForText('[data-testid="classes-screen"]', "N115 · Tabella A a tempo");
+  const titles = await textsOf('[data-testid="class-row"]');
+  assert.ok(!titles.some((title) => / · ZEIT\b/.test(title)), titles.join(" | "));
+  await app.session.execute("sessionStorage.setItem('classes-tab', 'prepare')");
+  await app.reload();
+  await app.waitForText('[data-testid="classes-screen"]', "Salto a squadre");
+  const toSetUp = (await textsOf('[data-testid="not-set-up"]')).join(" | ");
+  assert.doesNotMatch(toSetUp, /MANNSCHAFT|AZ2RUSAZ2|FAHREN_HI/, toSetUp);
+});
+
+test("the jury penalty has one name in its own case, and the history names the phase (de, fr)", async () => {
+  const { show: riding } = await app.call("load_demo", { driving: false });
+  const published = (await app.call("show", { show: riding })).not_set_up.find((row) => row.number === "1");
+  const { class: parent } = await app.call("set_up_class", { show: riding, published: published.id });
+  const rows = (await app.call("show", { show: riding })).days.flatMap((day) => day.classes);
+  const phase = rows.find((row) => row.phase_of === parent && row.phase === "jumping");
+  const starter = (await app.call("start_list", { show: riding, class: phase.id })).lines.find((line) => line.kind === "starter");
+  await app.call("edit_result", { show: riding, class: phase.id, entry: starter.entry, values: { strafpunkte_initial_1: "4", zeit_initial_1: "61.5" } });
+  await app.call("set_jury_penalty", { show: riding, class: phase.id, entry: starter.entry, points: "5" });
+  const toShow = (view) => app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/" + arguments[1]`, riding, view);
+  for (const [code, cell, line] of [
+    ["de", "+5 Strafpunkte der Jury", `Strafpunkte der Jury Prüfung ${phase.number} Springen`],
+    ["fr", "+5 pénalité du jury", `Pénalité du jury épreuve ${phase.number} Saut`],
+  ]) {
+    await language(code);
+    await toShow(`classes/${encodeURIComponent(parent)}`);
+    await app.waitForText('[data-testid="overall-panel"]', cell);
+    await toShow("history");
+    await app.waitForText('[data-testid="history-screen"]', line);
+  }
 });

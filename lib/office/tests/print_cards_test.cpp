@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "corvano/typeset/print_values.hpp"
 #include "corvano/views/italian.hpp"
@@ -169,6 +170,26 @@ TEST_F(PrintCardsTest, ControlSheetsOfTheDrivingPhases) {
     EXPECT_EQ(print_error({{"what", "control_sheets"}, {"class", other}}),
               "Les feuilles de contrôle sont pour la maniabilité, le derby et le terrain.");
   }
+}
+
+// The start list of a driven phase heads its competitors as drivers, as the
+// driving judges' sheets do; a ridden class keeps its riders (column heads
+// are set in capitals).
+TEST_F(PrintCardsTest, DrivenClassesNameTheirDrivers) {
+  set_up(4010);
+  set_up(4001);
+  for (const auto& [language, driver, rider] : {std::tuple{"fr", "MENEUR", "CAVALIER"},
+                                                {"de", "FAHRER", "REITER"},
+                                                {"it", "DRIVER", "CAVALIERE"}}) {
+    const std::string driven =
+        pdf_text(print({{"what", "start_list"}, {"class", "4010_hi"}, {"language", language}}));
+    EXPECT_NE(driven.find(driver), std::string::npos) << language << driven;
+    EXPECT_EQ(driven.find(rider), std::string::npos) << language << driven;
+    const std::string ridden =
+        pdf_text(print({{"what", "start_list"}, {"class", "4001"}, {"language", language}}));
+    EXPECT_NE(ridden.find(rider), std::string::npos) << language;
+  }
+  EXPECT_EQ(italian("Meneur"), "Driver");
 }
 
 }  // namespace print_cards_test

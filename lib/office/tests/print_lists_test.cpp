@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
 #include "corvano/typeset/print_head.hpp"
 #include "corvano/views/italian.hpp"
 #include "practice_fixture.hpp"
@@ -88,8 +91,19 @@ TEST_F(PrintListsTest, ListsShowTheShow) {
   const std::vector<json> rows = set_up_all();
   ASSERT_FALSE(rows.empty());
   const std::string schedule = pdf_text(print({{"what", "schedule"}, {"language", "de"}}));
+  // A class titled by the code of its scoring table shows the table's name.
+  std::map<std::string, std::string> table_names;
+  const json reference = ok("reference_data", {{"show", show_}});
+  for (const json& table : reference["scoring_tables"]) {
+    table_names[table["code"].get<std::string>()] = table["name"].get<std::string>();
+  }
   for (const json& row : rows) {
-    EXPECT_NE(schedule.find(row["title"].get<std::string>()), std::string::npos) << row["title"];
+    std::string title = row["title"].get<std::string>();
+    const std::string scoring = row["scoring"].get<std::string>();
+    if (row["name"] == "" && table_names.contains(scoring) && title.ends_with(scoring)) {
+      title = title.substr(0, title.size() - scoring.size()) + table_names[scoring];
+    }
+    EXPECT_NE(schedule.find(title), std::string::npos) << title;
   }
   EXPECT_NE(schedule.find("Dienstag, 10. März 2026"), std::string::npos) << schedule;
 
@@ -104,6 +118,29 @@ TEST_F(PrintListsTest, ListsShowTheShow) {
   const std::string entries = pdf_text(one);
   EXPECT_NE(entries.find("FINANCE 1"), std::string::npos) << entries.substr(0, 400);
   EXPECT_NE(entries.find("CHF "), std::string::npos);
+}
+
+// The timetable and a class's head name a scoring table in the print's
+// language where the class's scoring text is only the table's code.
+TEST_F(PrintListsTest, ScoringCodesPrintTheirTablesNames) {
+  set_up_all();
+  for (const auto& [language, driving, timed] :
+       {std::tuple{"fr", "Maniabilité fautes/temps", "Barème A au chrono"},
+        {"de", "Hindernisfahren Fehler/Zeit", "Zeitspringen Tabelle A"},
+        {"it", "Maneggevolezza errori/tempo", "Tabella A a tempo"}}) {
+    const std::string schedule = pdf_text(print({{"what", "schedule"}, {"language", language}}));
+    EXPECT_NE(schedule.find(std::string("T · ") + driving), std::string::npos) << language;
+    EXPECT_NE(schedule.find(std::string("N115 · ") + timed), std::string::npos) << language;
+    const std::string list =
+        pdf_text(print({{"what", "start_list"}, {"class", "4004"}, {"language", language}}));
+    EXPECT_NE(list.find(timed), std::string::npos) << language << list.substr(0, 600);
+    for (const std::string& text : {schedule, list}) {
+      // (A German head "ZEIT" is the time column, not a code.)
+      for (const char* code : {"· FAHREN_HI", "· ZEIT", "· MANNSCHAFT", "· AZ2RUSAZ2"}) {
+        EXPECT_EQ(text.find(code), std::string::npos) << language << " " << code;
+      }
+    }
+  }
 }
 
 TEST_F(PrintListsTest, LettersPrintTheirTextAsTyped) {

@@ -11,6 +11,7 @@
 #include "corvano/show/model_queries.hpp"
 #include "corvano/typeset/print_values.hpp"
 #include "corvano/views/class_row.hpp"
+#include "corvano/views/scoring_names.hpp"
 #include "corvano/views/small_views.hpp"
 
 namespace corvano::typeset {
@@ -38,7 +39,10 @@ std::vector<Fact> standard_facts(const show::ShowState& state, const show::Class
   } else if (published != nullptr && published->scoring_text) {
     scoring = *published->scoring_text;
   }
-  if (!scoring.empty()) facts.emplace_back(label("Barème", "Wertung"), scoring);
+  if (!scoring.empty()) {
+    facts.emplace_back(label("Barème", "Wertung"),
+                       views::scoring_text_name(state, scoring, language_code(language)));
+  }
   if (cls.options.ideal_time) {
     facts.emplace_back(label("Temps idéal", "Idealzeit"),
                        views::format_class_number(*cls.options.ideal_time));
@@ -140,7 +144,7 @@ std::vector<Fact> class_officials_lines(const show::ShowState& state, const show
 }
 
 json print_class_facts(const show::ShowState& state, const show::Class& cls, Language language) {
-  std::string name = views::class_title(state, cls);
+  std::string name = views::class_title_named(state, cls, language_code(language));
   if (cls.phase) name = discipline_name(cls.phase->kind, language) + " \u2013 " + name;
   const std::vector<Fact> details = standard_facts(state, cls, language);
   std::vector<Fact> extra;

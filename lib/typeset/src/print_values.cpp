@@ -7,6 +7,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/views/phase_names.hpp"
 #include "joined.hpp"
 
 namespace corvano::typeset {
@@ -48,22 +49,7 @@ std::string format_decimal_or_zero(const std::optional<base::Decimal>& value) {
 }
 
 std::string discipline_name(show::PhaseKind kind, Language language) {
-  struct Name {
-    std::string_view french;
-    std::string_view german;
-  };
-  static constexpr Name kNames[] = {
-      {"Dressage", "Dressur"},
-      {"Saut", "Springen"},
-      {"Cross", "Gelände"},
-      {"Terrain", "Gelände"},
-      {"Maniabilité", "Kegelfahren"},
-      {"Derby", "Derby"},
-      {"Épreuve spéciale", "Spezialprüfung"},
-      {"Multi-test", "Multitest"},
-      {"Présentation", "Präsentation"},
-  };
-  const Name& name = kNames[static_cast<std::size_t>(kind)];
+  const views::PhaseWords name = views::phase_kind_words(kind);
   return print_word(name.french, name.german, language);
 }
 

@@ -14,6 +14,7 @@
 #include "corvano/show/result_fields.hpp"
 #include "corvano/typeset/class_facts.hpp"
 #include "corvano/typeset/print_values.hpp"
+#include "print_words.hpp"
 
 namespace corvano::typeset {
 
@@ -264,6 +265,7 @@ PrintDocument build_ranking_print(const show::ShowState& state,
                : print_word("Classement", "Rangliste", language);
   std::string title = title_with_class_numbers(state, title_word, class_ids, language);
   json data = print_event_head(state, language, title, printed);
+  name_drivers(data["labels"], state, class_ids, language);
   data["classes"] = std::move(classes);
   return PrintDocument{.title = std::move(title), .data = std::move(data), .template_number = 1};
 }

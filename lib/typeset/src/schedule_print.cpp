@@ -10,6 +10,7 @@
 #include "corvano/typeset/class_facts.hpp"
 #include "corvano/typeset/list_prints.hpp"
 #include "corvano/typeset/print_values.hpp"
+#include "corvano/views/scoring_names.hpp"
 #include "joined.hpp"
 #include "list_values.hpp"
 
@@ -66,7 +67,8 @@ json timetable_class_line(const views::ClassRow& row, const show::ShowState& sta
                           Language language) {
   std::vector<std::string> officials;
   std::string time = row.time;
-  std::string name = row.title;
+  std::string name = views::class_row_title_named(state, row, language_code(language));
+  std::string scoring = views::scoring_text_name(state, row.scoring, language_code(language));
   std::uint64_t starters = row.starters >= row.not_starting ? row.starters - row.not_starting : 0;
   if (const auto found = state.classes.find(row.id); found != state.classes.end()) {
     const show::Class& cls = found->second;
@@ -83,7 +85,7 @@ json timetable_class_line(const views::ClassRow& row, const show::ShowState& sta
   return json{{"time", std::move(time)},
               {"number", row.number},
               {"name", std::move(name)},
-              {"sub", joined({joined({row.discipline, row.category}, " "), row.scoring}, " · ")},
+              {"sub", joined({joined({row.discipline, row.category}, " "), scoring}, " · ")},
               {"starters", starters},
               {"judges", join_all(officials, " · ")}};
 }

@@ -12,6 +12,7 @@
 #include "corvano/typeset/class_facts.hpp"
 #include "corvano/typeset/print_values.hpp"
 #include "joined.hpp"
+#include "print_words.hpp"
 
 namespace corvano::typeset {
 
@@ -292,6 +293,7 @@ PrintDocument build_start_list_print(const show::ShowState& state,
                               word("Nombre de classés", "Anz. klassiert"),
                               word("Visa du juge", "Visum Richter")})}};
   json& labels = data["labels"];
+  name_drivers(labels, state, class_ids, language);
   labels["result"] = word("Résultat", "Resultat");
   labels["signalement"] = word("Signalement", "Signalement");
   labels["points"] = word("SoP", "GWP");

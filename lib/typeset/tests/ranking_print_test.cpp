@@ -577,6 +577,14 @@ TEST(RankingPrint, RankingDocuments) {
   EXPECT_EQ(classes[4]["columns"].get<Texts>(), (Texts{"Temps", "Total"}));
   EXPECT_EQ(classes[5]["columns"].get<Texts>(), (Texts{"Dressage", "Cross", "Total"}));
   EXPECT_EQ(classes[2]["summary"], "0 partants · 0 classés");
+  // A print of ridden classes heads riders, one of driven classes only drivers.
+  EXPECT_EQ(doc.data["labels"]["rider"], "Cavalier");
+  for (const auto& [language, driver] : {std::pair{Language::French, "Meneur"},
+                                         {Language::German, "Fahrer"},
+                                         {Language::Italian, "Driver"}}) {
+    const PrintDocument driven = build_ranking_print(state, {"d", "dm", "dc"}, false, language, "");
+    EXPECT_EQ(driven.data["labels"]["rider"], driver);
+  }
 
   const PrintDocument german = build_ranking_print(state, {"c14"}, true, Language::German, "");
   EXPECT_EQ(german.title, "Rangliste mit Richterdetails 14");

@@ -11,6 +11,7 @@
 #include "corvano/base/search_form.hpp"
 #include "corvano/fedapi/persons.hpp"
 #include "corvano/views/italian.hpp"
+#include "corvano/views/phase_names.hpp"
 
 namespace corvano::views {
 
@@ -205,9 +206,18 @@ std::string history_class_label(const ShowState& state, const std::string& class
   return show::class_label(state.classes, class_id);
 }
 
+// A phase shares its number with the class it is a phase of, so its name
+// follows the number ("épreuve 1 Dressage"), as on its prints.
 std::string history_class_text(const ShowState& state, const std::string& class_id,
                                HistoryLanguage language) {
-  return cat({word(language, "épreuve", "Prüfung"), " ", history_class_label(state, class_id)});
+  const std::string number = history_class_label(state, class_id);
+  const auto found = state.classes.find(class_id);
+  if (found == state.classes.end() || !found->second.phase) {
+    return cat({word(language, "épreuve", "Prüfung"), " ", number});
+  }
+  const PhaseWords phase = phase_kind_words(found->second.phase->kind);
+  return cat({word(language, "épreuve", "Prüfung"), " ", number, " ",
+              word(language, phase.french, phase.german)});
 }
 
 std::string history_class_list_text(const ShowState& state, const std::string& class_id,

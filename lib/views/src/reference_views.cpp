@@ -69,7 +69,11 @@ json reference_data(const ShowState& state) {
   }
   json tables = json::array();
   for (const auto& [id, table] : state.scoring_tables) {
-    tables.push_back({{"id", table.id}, {"code", table.code}, {"name", table.name}});
+    tables.push_back({{"id", table.id},
+                      {"code", table.code},
+                      {"name", table.name},
+                      {"name_fr", table.name_fr},
+                      {"name_it", table.name_it}});
   }
   return {{"programmes", programmes}, {"scoring_tables", tables}};
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "corvano/views/class_row.hpp"
+#include "corvano/views/scoring_names.hpp"
 #include "views_fixture.hpp"
 
 namespace corvano::views {
@@ -151,6 +152,35 @@ TEST(ViewsClassRow, PhaseOfAFinalClassIsFinal) {
   expect_keys(value_of(row_of(state, "dr")),
               R"({"status": "final", "phase": "dressage", "phase_of": "cc", "discipline": "CD"})");
   expect_keys(value_of(row_of(state, "cc")), R"({"status": "final", "phases": ["dr"]})");
+}
+
+// A scoring text that is a table's code reads as the table's name in the
+// language (Italian and French falling back to French, then German); other
+// texts and named classes stay as they are.
+TEST(ViewsClassRow, ScoringCodesNamedInTheLanguage) {
+  RowsShow show;
+  show.table(1, "ZEIT", "{}");
+  show.published(1, "4", "CS").category_text = "N115";
+  show.published(2, "5", "CS").category_text = "R105";
+  show.add_class("coded", 1).scoring_text = "ZEIT";
+  show.add_class("plain", 2).scoring_text = "A au chrono";
+  show.add_class("named", 1, "4b").name = "Prix ZEIT";
+  show::ShowState state = show.state();
+  state.scoring_tables.at(1).name = "Zeitspringen Tabelle A";
+  state.scoring_tables.at(1).name_fr = "Barème A au chrono";
+  for (const auto& [language, name] : {std::pair{"fr", "Barème A au chrono"},
+                                       {"de", "Zeitspringen Tabelle A"},
+                                       {"it", "Barème A au chrono"}}) {
+    EXPECT_EQ(scoring_text_name(state, " ZEIT ", language), name);
+    EXPECT_EQ(class_title_named(state, state.classes.at("coded"), language),
+              std::string("N115 · ") + name);
+    EXPECT_EQ(class_title_named(state, state.classes.at("plain"), language), "R105 · A au chrono");
+    EXPECT_EQ(class_title_named(state, state.classes.at("named"), language), "Prix ZEIT");
+  }
+  state.scoring_tables.at(1).name_it = "Tabella A a tempo";
+  EXPECT_EQ(scoring_text_name(state, "ZEIT", "it"), "Tabella A a tempo");
+  EXPECT_EQ(scoring_text_name(state, "zeit", "it"), "zeit");
+  EXPECT_EQ(class_title(state, state.classes.at("coded")), "N115 · ZEIT");
 }
 
 }  // namespace

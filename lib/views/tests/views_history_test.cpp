@@ -28,6 +28,11 @@ ShowState small_state() {
   cls.id = "c1";
   cls.number = "12";
   state.classes.emplace(cls.id, cls);
+  show::Class dressage_phase;
+  dressage_phase.id = "p1";
+  dressage_phase.number = "1";
+  dressage_phase.phase = show::Phase{.of = "c9", .kind = show::PhaseKind::Dressage};
+  state.classes.emplace(dressage_phase.id, dressage_phase);
   state.persons.emplace(3, show::Person{.id = 3, .first_name = "Anna", .last_name = "Muster"});
   show::Horse horse;
   horse.id = 9;
@@ -120,6 +125,9 @@ std::vector<KindCase> kind_cases() {
        "Lista nazionale degli ufficiali ricevuta"},
       {show::ResultEdited{"c1", 7, {}}, "Résultat épreuve 12 : Anna Muster / Bolero",
        "Resultat Prüfung 12: Anna Muster / Bolero", "Risultato gara 12: Anna Muster / Bolero"},
+      {show::ResultEdited{"p1", 7, {}}, "Résultat épreuve 1 Dressage : Anna Muster / Bolero",
+       "Resultat Prüfung 1 Dressur: Anna Muster / Bolero",
+       "Risultato gara 1 Dressage: Anna Muster / Bolero"},
       {show::ResultEntered{"c1", 8, {}, std::nullopt}, "Résultat épreuve 12 : #8", "Resultat Prüfung 12: #8",
        "Risultato gara 12: #8"},
       {show::ResultRemoved{"c1", 7}, "Résultat effacé épreuve 12 : Anna Muster / Bolero",
@@ -147,7 +155,11 @@ std::vector<KindCase> kind_cases() {
        "Rango attribuito a mano gara 12: – (a: b)"},
       {show::JuryPenaltySet{"c1", 7, history_dec("2.50")}, "Pénalité du jury épreuve 12 : Anna Muster / Bolero (2.5)",
        "Strafpunkte der Jury Prüfung 12: Anna Muster / Bolero (2.5)",
-       "Pénalité du jury gara 12: Anna Muster / Bolero (2.5)"},
+       "Penalità della giuria gara 12: Anna Muster / Bolero (2.5)"},
+      {show::JuryPenaltySet{"p1", 7, history_dec("5")},
+       "Pénalité du jury épreuve 1 Dressage : Anna Muster / Bolero (5)",
+       "Strafpunkte der Jury Prüfung 1 Dressur: Anna Muster / Bolero (5)",
+       "Penalità della giuria gara 1 Dressage: Anna Muster / Bolero (5)"},
       {show::ClassFinalised{"c1", {}}, "épreuve 12 clôturée", "Prüfung 12 abgeschlossen", "gara 12 chiusa"},
       {show::ClassReopened{"c1", "typo"}, "épreuve 12 rouverte (typo)", "Prüfung 12 wieder geöffnet (typo)",
        "gara 12 riaperta (typo)"},
@@ -323,7 +335,7 @@ TEST(HistoryLines, JsonKeysOfALine) {
 }
 
 TEST(ItalianTable, UniqueKeysEachWithItsText) {
-  ASSERT_EQ(italian_table_size(), 379u);
+  ASSERT_EQ(italian_table_size(), 381u);
   std::set<std::string_view> keys;
   for (std::size_t i = 0; i < italian_table_size(); ++i) {
     const std::string_view key = italian_table_key(i);
@@ -332,7 +344,7 @@ TEST(ItalianTable, UniqueKeysEachWithItsText) {
     ASSERT_TRUE(italian.has_value()) << key;
     EXPECT_FALSE(italian->empty()) << key;
   }
-  EXPECT_EQ(keys.size(), 379u);
+  EXPECT_EQ(keys.size(), 381u);
 }
 
 TEST(ItalianTable, Lookups) {

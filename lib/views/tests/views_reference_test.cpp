@@ -73,7 +73,8 @@ TEST(ViewsReference, ReferenceDataAndDefinitions) {
   const nlohmann::json data = reference_data(state);
   EXPECT_EQ(column(data.at("programmes"), "id"), (std::vector<nlohmann::json>{1, 2}));
   EXPECT_EQ(data.at("scoring_tables"),
-            nlohmann::json::parse(R"([{"id": 5, "code": "A", "name": "A"}])"));
+            nlohmann::json::parse(R"([{"id": 5, "code": "A", "name": "A", "name_fr": "",
+                                       "name_it": ""}])"));
   EXPECT_EQ(definition_view(state, "programme", 2).at("definition"),
             "{\n  \"a\": [\n    true\n  ],\n  \"z\": 1\n}");
   EXPECT_EQ(definition_view(state, "programme", 1).at("definition"), "not json");

@@ -11,6 +11,20 @@ export function LanguageProvider({ language, children }: { language: Language; c
   return <LanguageContext.Provider value={language}>{children}</LanguageContext.Provider>;
 }
 
+// Whether the screens inside show a driving show or a driven class: their competitors are drivers.
+const DrivenContext = createContext(false);
+
+export function DrivenProvider({ driven, children }: { driven: boolean; children: ReactNode }) {
+  return <DrivenContext.Provider value={driven}>{children}</DrivenContext.Provider>;
+}
+
+export function useDriven(): boolean {
+  return useContext(DrivenContext);
+}
+
+// The words that name competitors, and the words for drivers that take their place when driven.
+const DRIVER_KEYS: Partial<Record<TextKey, TextKey>> = { rider: "driver", riders: "drivers" };
+
 export interface Texts {
   language: Language;
   /** The text of a key, with its placeholders filled when values are given. */
@@ -30,13 +44,14 @@ export interface Texts {
   monthBadge(date: string | null | undefined): string;
 }
 
-export function textsFor(language: Language): Texts {
+export function textsFor(language: Language, driven = false): Texts {
+  const word = (key: TextKey): TextKey => (driven ? (DRIVER_KEYS[key] ?? key) : key);
   return {
     language,
-    t: (key, values) => (values ? fillText(text(language, key), values) : text(language, key)),
-    counted: (n, key) => `${formatCount(n, language)} ${pluralText(language, n, key)}`,
-    plural: (n, key) => pluralText(language, n, key),
-    countText: (n, key, values) => fillText(pluralText(language, n, key), { n: formatCount(n, language), ...values }),
+    t: (key, values) => (values ? fillText(text(language, word(key)), values) : text(language, word(key))),
+    counted: (n, key) => `${formatCount(n, language)} ${pluralText(language, n, word(key))}`,
+    plural: (n, key) => pluralText(language, n, word(key)),
+    countText: (n, key, values) => fillText(pluralText(language, n, word(key)), { n: formatCount(n, language), ...values }),
     count: (n) => formatCount(n, language),
     change: (label) => changeLabel(language, label),
     reason: (code) => reasonName(language, code),
@@ -54,5 +69,6 @@ export function useLanguage(): Language {
 
 export function useTexts(): Texts {
   const language = useContext(LanguageContext);
-  return useMemo(() => textsFor(language), [language]);
+  const driven = useContext(DrivenContext);
+  return useMemo(() => textsFor(language, driven), [language, driven]);
 }

@@ -31,8 +31,20 @@ describe("dictionaries", () => {
     ["registry_counts", "{p} cavaliers, {h} chevaux, du {d}", "{p} Reiter, {h} Pferde, vom {d}", "{p} cavalieri, {h} cavalli, del {d}"],
     ["change_send", "envoyé à Redaz Ozaruzevez", "an Redaz Ozaruzevez gesendet", "inviato a Redaz Ozaruzevez"],
     ["welcome_title", "Bienvenue dans Corvano", "Willkommen bei Corvano", "Benvenuti in Corvano"],
+    // One name for one thing: the words of the prints, the history and the office's messages.
+    ["jury_penalty", "Pénalité du jury", "Strafpunkte der Jury", "Penalità della giuria"],
+    ["change_set_jury_penalty", "pénalité du jury enregistrée", "Strafpunkte der Jury gespeichert", "penalità della giuria salvata"],
+    ["phase_open", "Épreuve spéciale", "Spezialprüfung", "Gara speciale"],
+    ["field_knockdowns", "Barres (s)", "Abwürfe (s)", "Abbattimenti (s)"],
   ] as const)("store %s as the office's texts say", (key, fr_, de_, it_) => {
     expect([fr[key], de[key], italian[key]]).toEqual([fr_, de_, it_]);
+  });
+
+  it("say the cross's ideal-time penalty counts only the started seconds over it", () => {
+    for (const text of [fr.ideal_time_penalties_hint, de.ideal_time_penalties_hint, italian.ideal_time_penalties_hint]) {
+      expect(text).toContain("0,4");
+      expect(text).not.toMatch(/écart|Abweichung|scarto/);
+    }
   });
 
   it("hold the keys of the demonstration rows, the entry dialogs and the sending screen", () => {

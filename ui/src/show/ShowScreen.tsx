@@ -11,12 +11,13 @@ import { ScreenBoundary } from "../frame/ScreenBoundary";
 import { useShortcutHandlers } from "../frame/shortcuts";
 import { readFlag, writeFlag } from "../frame/storage";
 import { SettingsDialog } from "../frame/SettingsDialog";
-import { useTexts } from "../i18n/I18n";
+import { DrivenProvider, useTexts } from "../i18n/I18n";
 import { useShowSync } from "../online/syncLoop";
 import { ErrorNotice } from "../widgets/basics";
 import { asRows } from "./classes/classRows";
 import { useShowTools } from "./history/showTools";
 import { MAIN_AREAS } from "./mainAreas";
+import { ScoringNamesProvider, type ScoringTableName } from "./scoringNames";
 import { NAV_ITEMS, ShowFrame } from "./ShowFrame";
 import type { ShowView } from "./types";
 
@@ -39,11 +40,18 @@ function Placeholder() {
   );
 }
 
+/** A driving show holds driving classes only: its screens name its competitors drivers. */
+export function isDrivingShow(view: Pick<ShowView, "event">): boolean {
+  const disciplines = view.event?.disciplines ?? [];
+  return disciplines.length > 0 && disciplines.every((code) => code === "CA");
+}
+
 function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
   const { version, undo, redo, knowClasses } = useChange();
   const [folded, setFolded] = useState(() => readFlag("sidebar-folded"));
   const [settingsOpen, setSettingsOpen] = useState(false);
   const view = useLoader(() => callCommand<ShowView>("show", { show }), [show, version]);
+  const reference = useLoader(() => callCommand<{ scoring_tables?: ScoringTableName[] }>("reference_data", { show }), [show, version]);
   const sync = useShowSync(show);
   const tools = useShowTools(show);
   const { place, go } = root;
@@ -92,7 +100,11 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
           ? !view.error && <Placeholder />
           : Main && (
               <ScreenBoundary reset={`${place.view}/${place.class ?? ""}`} onBack={() => go(place.class === undefined ? { show, view: "classes" } : { show, view: place.view })}>
-                <Main place={place} view={view.data} classes={classes} go={go} />
+                <DrivenProvider driven={isDrivingShow(view.data)}>
+                  <ScoringNamesProvider tables={reference.data?.scoring_tables}>
+                    <Main place={place} view={view.data} classes={classes} go={go} />
+                  </ScoringNamesProvider>
+                </DrivenProvider>
               </ScreenBoundary>
             )}
       </ShowFrame>

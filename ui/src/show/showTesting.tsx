@@ -1,5 +1,5 @@
 // Test rendering of a show's screens: the tooltip, language, toast and change providers around
-// them, for the show "s" in French.
+// them, for the show "s" in French unless a language is named.
 
 import { render } from "@testing-library/react";
 import { Tooltip } from "radix-ui";
@@ -7,11 +7,12 @@ import type { ReactNode } from "react";
 import { ChangeProvider } from "../frame/changeContext";
 import { ToastProvider } from "../frame/toasts";
 import { LanguageProvider } from "../i18n/I18n";
+import type { Language } from "../i18n/language";
 
-export function renderInShow(children: ReactNode) {
+export function renderInShow(children: ReactNode, language: Language = "fr") {
   return render(
     <Tooltip.Provider>
-      <LanguageProvider language="fr">
+      <LanguageProvider language={language}>
         <ToastProvider>
           <ChangeProvider show="s">{children}</ChangeProvider>
         </ToastProvider>

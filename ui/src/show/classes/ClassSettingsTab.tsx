@@ -18,6 +18,7 @@ import { ClassDetailsForm, detailsArgs, initialState, sameDetails, unstorable, t
 import type { ClassRow } from "./classRows";
 import { TextInput } from "./fields";
 import { DayPicker, ProgrammePicker, ScoringTablePicker } from "./pickers";
+import { useScoringNames } from "../scoringNames";
 
 /** The label of each field that may hold a text that cannot be stored (driving fields name themselves). */
 const UNSTORABLE_LABELS: Record<string, TextKey> = {
@@ -46,6 +47,7 @@ function useFollowing(rowValue: string): [string, (next: string) => void] {
 
 export function ClassSettingsTab({ row }: { row: ClassRow }) {
   const texts = useTexts();
+  const names = useScoringNames();
   const { show, version, change } = useChange();
   const details = useLoader(() => callCommand<ClassDetails>("class_details", { show, class: row.id }), [show, row.id, version]);
   const final = row.status === "final";
@@ -128,7 +130,7 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
   const unstorableNames = [
     ...new Set(bad.flatMap((key) => (key === "driving" ? (draft?.drivingUnread ?? []).map((k) => texts.t(`drv_${k.split(":")[0]}` as TextKey)) : [texts.t(UNSTORABLE_LABELS[key])]))),
   ];
-  const emptyTitle = row.name === "" ? row.title : [row.category, row.scoring].filter(Boolean).join(" · ");
+  const emptyTitle = row.name === "" ? names.title(row) : [row.category, names.scoring(row.scoring)].filter(Boolean).join(" · ");
 
   return (
     <div className="flex flex-col gap-6" data-testid="class-settings">

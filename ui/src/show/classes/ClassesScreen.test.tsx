@@ -4,6 +4,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { ChangeProvider } from "../../frame/changeContext";
 import { ToastProvider } from "../../frame/toasts";
 import { LanguageProvider } from "../../i18n/I18n";
+import { ScoringNamesProvider } from "../scoringNames";
 import type { ShowView } from "../types";
 import { ClassesScreen } from "./ClassesScreen";
 import type { ClassRow } from "./classRows";
@@ -40,6 +41,58 @@ function showView(event: ShowView["event"], days: ShowView["days"]): ShowView {
 }
 
 const EVENT = { id: 1, number: "2026-0412", title: ["CSN"], place: "Avenches", from: "2026-04-18", to: "2026-04-19", disciplines: ["CS"], fixed_numbers: false, numbers_assigned: false } as ShowView["event"];
+
+describe("scoring codes", () => {
+  const TABLES = [
+    { code: "ZEIT", name: "Zeitspringen Tabelle A", name_fr: "Barème A au chrono", name_it: "Tabella A a tempo" },
+    { code: "FAHREN_HI", name: "Hindernisfahren Fehler/Zeit", name_fr: "Maniabilité fautes/temps", name_it: "" },
+  ];
+
+  it.each([
+    ["fr", "N115 · Barème A au chrono", "T · Maniabilité fautes/temps"],
+    ["de", "N115 · Zeitspringen Tabelle A", "T · Hindernisfahren Fehler/Zeit"],
+    ["it", "N115 · Tabella A a tempo", "T · Maniabilité fautes/temps"],
+  ] as const)("in %s show the scoring table's name, in the class list and the list to set up", (language, timed, driven) => {
+    const days = [
+      {
+        date: "2026-04-18",
+        classes: [
+          row("4", { title: "N115 · ZEIT", category: "N115", scoring: "ZEIT" }),
+          row("12", { title: "T · FAHREN_HI", category: "T", scoring: "FAHREN_HI", discipline: "CA" }),
+          row("13", { name: "Prix ZEIT", title: "Prix ZEIT", scoring: "ZEIT" }),
+        ] as unknown as Record<string, unknown>[],
+      },
+    ];
+    const view = { ...showView(EVENT, days), not_set_up: [{ id: 14, number: "14", date: "2026-04-18", discipline: "CS", category: "N125", scoring: "ZEIT", entries: 3 }] };
+    const shown = (tab: string) => {
+      sessionStorage.setItem("classes-tab", tab);
+      const { unmount } = render(
+        <Tooltip.Provider>
+          <LanguageProvider language={language}>
+            <ToastProvider>
+              <ChangeProvider show="s">
+                <ScoringNamesProvider tables={TABLES}>
+                  <ClassesScreen show="s" view={view} go={vi.fn()} />
+                </ScoringNamesProvider>
+              </ChangeProvider>
+            </ToastProvider>
+          </LanguageProvider>
+        </Tooltip.Provider>,
+      );
+      const text = document.body.textContent ?? "";
+      unmount();
+      return text;
+    };
+    const programme = shown("programme");
+    expect(programme).toContain(timed);
+    expect(programme).toContain(driven);
+    expect(programme).toContain("Prix ZEIT");
+    expect(programme.replace("Prix ZEIT", "")).not.toMatch(/ZEIT|FAHREN_HI/);
+    const toSetUp = shown("prepare");
+    expect(toSetUp).toContain(timed.replace("N115 · ", ""));
+    expect(toSetUp).not.toMatch(/ZEIT/);
+  });
+});
 
 describe("classes screen", () => {
   beforeEach(() => {

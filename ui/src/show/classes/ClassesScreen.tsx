@@ -17,6 +17,7 @@ import type { CombinedRow } from "../combined/combinedRules";
 import { asRows, disciplineLine, divisionReason, groupRows, phaseName, sectionColour, type ClassRow, type RowGroup } from "./classRows";
 import { FollowingClassDialog, ShowNumbersDialog, type PublishedRow } from "./ClassesDialogs";
 import { DropLine, GroupedSortableList, type ItemHandle } from "./sortable";
+import { useScoringNames, type ScoringNames } from "../scoringNames";
 
 const TABS = ["programme", "prepare", "combined"] as const;
 type Tab = (typeof TABS)[number];
@@ -77,6 +78,7 @@ export function ClassesScreen({ show, view, go }: ClassesScreenProps) {
 
 function ProgrammeTab({ show, view, rows, go, onSetUp }: { show: string; view: ShowView; rows: ClassRow[]; go(place: Place): void; onSetUp(): void }) {
   const texts = useTexts();
+  const names = useScoringNames();
   const { change } = useChange();
   const print = usePrintAction(show);
   const wide = !useMaxWidth(767);
@@ -138,7 +140,7 @@ function ProgrammeTab({ show, view, rows, go, onSetUp }: { show: string; view: S
                   )
                 }
               />
-              <div className="flex flex-col p-2">{framedGroups(groupRows(dayRows), items as ReactNode[], dayRows, texts)}</div>
+              <div className="flex flex-col p-2">{framedGroups(groupRows(dayRows), items as ReactNode[], dayRows, texts, names)}</div>
             </Card>
           );
         }}
@@ -157,7 +159,7 @@ function ProgrammeTab({ show, view, rows, go, onSetUp }: { show: string; view: S
 }
 
 /** Puts the drawn rows of a day into their phase and series frames. */
-function framedGroups(groups: RowGroup[], items: ReactNode[], dayRows: ClassRow[], texts: Texts): ReactNode[] {
+function framedGroups(groups: RowGroup[], items: ReactNode[], dayRows: ClassRow[], texts: Texts, names: ScoringNames): ReactNode[] {
   const out: ReactNode[] = [];
   let at = 0;
   for (const group of groups) {
@@ -183,7 +185,7 @@ function framedGroups(groups: RowGroup[], items: ReactNode[], dayRows: ClassRow[
         <div className="flex items-center gap-3 px-3 py-2">
           <Tile>{first.number.replace(/[a-z]$/, "")}</Tile>
           <div className="min-w-0">
-            <div className="truncate font-medium">{first.title}</div>
+            <div className="truncate font-medium">{names.title(first)}</div>
             <div className="text-[12px] text-ink-3">
               {texts.counted(group.parts.length, "sections")} · {texts.counted(starters, "entered_count")}
             </div>
@@ -244,7 +246,8 @@ export function ClassRowItem({ row, wide, handle, tile, title, connector, onOpen
   const texts = useTexts();
   const playing = Math.max(0, row.starters - row.not_starting);
   const share = playing ? Math.min(1, row.results / playing) : 0;
-  const scoring = row.scoring && !row.title.includes(row.scoring) ? row.scoring : "";
+  const names = useScoringNames();
+  const scoring = row.scoring && !row.title.includes(row.scoring) ? names.scoring(row.scoring) : "";
   const onKey = (event: KeyboardEvent) => {
     if (event.key === "Enter" && event.target === event.currentTarget) {
       event.preventDefault();
@@ -271,7 +274,7 @@ export function ClassRowItem({ row, wide, handle, tile, title, connector, onOpen
         <div className="flex items-center gap-1.5 truncate font-medium">
           {row.phase && <Pill tone="info">{phaseName(texts.t, row.phase)}</Pill>}
           {row.phases.length > 0 && <Pill tone="brand">{texts.t("overall")}</Pill>}
-          <span className="truncate">{title ?? row.title}</span>
+          <span className="truncate">{title ?? names.title(row)}</span>
         </div>
         {!wide && <div className="truncate text-[12px] text-ink-3">{[row.time, row.discipline, row.category, scoring].filter(Boolean).join(" · ")}</div>}
       </div>
@@ -323,6 +326,7 @@ export function ClassRowItem({ row, wide, handle, tile, title, connector, onOpen
 
 function ToSetUpTab({ show, rows, notSetUp, go }: { show: string; rows: ClassRow[]; notSetUp: PublishedRow[]; go(place: Place): void }) {
   const texts = useTexts();
+  const names = useScoringNames();
   const { change } = useChange();
   const [following, setFollowing] = useState<PublishedRow | null>(null);
   if (!notSetUp.length) return <EmptyState title={texts.t("all_set_up")}>{texts.t("all_set_up_hint")}</EmptyState>;
@@ -339,7 +343,7 @@ function ToSetUpTab({ show, rows, notSetUp, go }: { show: string; rows: ClassRow
             <Tile>{row.number}</Tile>
             <div className="min-w-0 flex-1">
               <div className="font-medium">{disciplineLine(row)}</div>
-              <div className="text-[12px] text-ink-3">{[texts.longDate(row.date), texts.counted(row.entries, "entries"), row.scoring].filter(Boolean).join(" · ")}</div>
+              <div className="text-[12px] text-ink-3">{[texts.longDate(row.date), texts.counted(row.entries, "entries"), names.scoring(row.scoring)].filter(Boolean).join(" · ")}</div>
             </div>
             {rows.length > 0 && (
               <Tooltip label={texts.t("following_hint")}>

@@ -11,7 +11,7 @@ import { mayLeave } from "../../frame/leaving";
 import { useLoader } from "../../frame/loader";
 import { dialogOrMenuOpen, inTextField } from "../../frame/shortcuts";
 import { readChoice, writeStored } from "../../frame/storage";
-import { useTexts } from "../../i18n/I18n";
+import { DrivenProvider, useDriven, useTexts } from "../../i18n/I18n";
 import { Button, ErrorNotice, IconButton, KeyHint, PageHead, Pill } from "../../widgets/basics";
 import { Confirm, Dialog } from "../../widgets/Dialog";
 import { Menu, MenuItem } from "../../widgets/Menu";
@@ -31,6 +31,7 @@ import { LoadedParticipantDialog } from "../participants/ParticipantDialog";
 import { OverallPanel } from "./OverallPanel";
 import { useExcelExportAction } from "../prints/excelAction";
 import { PrintMenu } from "./PrintMenu";
+import { useScoringNames } from "../scoringNames";
 import type { RankingView } from "./rankingRules";
 import { RankingTable } from "./RankingTable";
 import { keys as keyNames } from "../../i18n/keys";
@@ -88,8 +89,27 @@ export function overallKeyTab(key: string): "ranking" | "settings" | null {
   return key === "r" ? "ranking" : key === "d" ? "settings" : null;
 }
 
-export function ClassPage({ show, classId, rows, go, highlight }: { show: string; classId: string; rows: ClassRow[]; go: MainAreaProps["go"]; highlight?: number }) {
+/** A driven class: a combined driving class, or one of its phases. Its competitors are drivers. */
+export function classIsDriven(row: Pick<ClassRow, "discipline" | "phase_of"> | undefined, rows: readonly Pick<ClassRow, "id" | "discipline">[]): boolean {
+  if (!row) return false;
+  if (row.phase_of) return rows.find((r) => r.id === row.phase_of)?.discipline === "CA";
+  return row.discipline === "CA";
+}
+
+type ClassPageProps = { show: string; classId: string; rows: ClassRow[]; go: MainAreaProps["go"]; highlight?: number };
+
+export function ClassPage(props: ClassPageProps) {
+  const driven = useDriven() || classIsDriven(props.rows.find((r) => r.id === props.classId), props.rows);
+  return (
+    <DrivenProvider driven={driven}>
+      <ClassPageBody {...props} />
+    </DrivenProvider>
+  );
+}
+
+function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
   const texts = useTexts();
+  const names = useScoringNames();
   const { version, change } = useChange();
   const list = useLoader(() => callCommand<StartListView>("start_list", { show, class: classId }), [show, classId, version]);
   const ranking = useLoader(() => callCommand<RankingView>("ranking", { show, class: classId }), [show, classId, version]);
@@ -148,7 +168,7 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
   const results = classResults(row, rows);
   const hasResults = results > 0;
   const parent = row.phase_of ? rows.find((r) => r.id === row.phase_of) : undefined;
-  const subtitle = [texts.longDate(row.date), row.time, row.discipline, row.category, row.scoring && !row.title.includes(row.scoring) ? row.scoring : ""].filter(Boolean).join(" · ");
+  const subtitle = [texts.longDate(row.date), row.time, row.discipline, row.category, row.scoring && !row.title.includes(row.scoring) ? names.scoring(row.scoring) : ""].filter(Boolean).join(" · ");
   const placed = ranking.data?.placed_count ?? 0;
 
   const sendLabel = texts.t(resultsSendLabel(row));
@@ -215,7 +235,7 @@ export function ClassPage({ show, classId, rows, go, highlight }: { show: string
           <span className="flex flex-wrap items-center gap-3">
             <span className="rounded-md bg-surface-3 px-2 text-2xl tabular-nums">{row.number}</span>
             {row.phase && <Pill tone="info">{texts.t(`phase_${row.phase}` as never)}</Pill>}
-            <span className="line-clamp-2">{row.title}</span>
+            <span className="line-clamp-2">{names.title(row)}</span>
             <StatusBadge row={{ status: row.status, results }} />
           </span>
         }

@@ -164,7 +164,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
                     <span className="flex flex-col items-start" data-testid="overall-cell">
                       <span>{counted}</span>
                       {detail && <span className="text-xs text-ink-3">{detail}</span>}
-                      {cell.jury !== null && <span className="text-xs text-amber-600">{`+${cell.jury} ${texts.t("jury_penalty").toLowerCase()}`}</span>}
+                      {cell.jury !== null && <span className="text-xs text-amber-600">{`+${cell.jury} ${texts.t("jury_penalty_added")}`}</span>}
                     </span>
                   );
                   const editable = eventing && !final && !cell.out && phase && (phase.kind === "dressage" || phase.kind === "jumping");

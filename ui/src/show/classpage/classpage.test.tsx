@@ -1,7 +1,8 @@
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { LanguageProvider } from "../../i18n/I18n";
-import { entryModeOf, initialTab, resultsSendDue, resultsSendLabel } from "./ClassPage";
+import { DrivenProvider, LanguageProvider, textsFor } from "../../i18n/I18n";
+import { isDrivingShow } from "../ShowScreen";
+import { classIsDriven, entryModeOf, initialTab, resultsSendDue, resultsSendLabel } from "./ClassPage";
 import { juryPenaltyValid, OverallPanel, type OverallView } from "./OverallPanel";
 import { renderInShow } from "../showTesting";
 import { rankEditable, rankingColumns, typedRank, type RankingLine, type RankingView } from "./rankingRules";
@@ -164,6 +165,67 @@ describe("overall numbers", () => {
     expect(screen.getByTestId("overall-error").textContent).toContain("Maniabilité · ne compte pas encore dans le total");
     expect(screen.getByTestId("overall-error").textContent).toContain("n° 4 Émilie Berset (manche 1, licence FB)");
     expect(screen.getAllByText("Terrain").length).toBeGreaterThan(0);
+  });
+});
+
+describe("driven classes", () => {
+  it("are the combined driving classes and their phases", () => {
+    const rows = [
+      { id: "d", discipline: "CA" },
+      { id: "e", discipline: "CC" },
+    ];
+    expect(classIsDriven({ discipline: "CA", phase_of: null }, rows)).toBe(true);
+    expect(classIsDriven({ discipline: "HI", phase_of: "d" }, rows)).toBe(true);
+    expect(classIsDriven({ discipline: "CD", phase_of: "e" }, rows)).toBe(false);
+    expect(classIsDriven({ discipline: "CS", phase_of: null }, rows)).toBe(false);
+    expect(isDrivingShow({ event: { disciplines: ["CA"] } as never })).toBe(true);
+    expect(isDrivingShow({ event: { disciplines: ["CS", "CA"] } as never })).toBe(false);
+    expect(isDrivingShow({ event: null })).toBe(false);
+  });
+
+  it.each([
+    ["fr", "Meneur", "Cavalier"],
+    ["de", "Fahrer", "Reiter"],
+    ["it", "Driver", "Cavaliere"],
+  ] as const)("in %s head their competitors as drivers", (language, driver, rider) => {
+    const v = classPageTest.view([classPageTest.line("1", { rank: 1, placed: true, faults: "4" })], "HI");
+    const heads = (driven: boolean) => {
+      const { container, unmount } = render(
+        <LanguageProvider language={language}>
+          <DrivenProvider driven={driven}>
+            <RankingTable view={v} editable={false} setRank={vi.fn()} />
+          </DrivenProvider>
+        </LanguageProvider>,
+      );
+      const texts = [...container.querySelectorAll("th")].map((th) => th.textContent);
+      unmount();
+      return texts;
+    };
+    expect(heads(true)).toContain(driver);
+    expect(heads(true)).not.toContain(rider);
+    expect(heads(false)).toContain(rider);
+    expect(textsFor(language, true).counted(2, "riders")).toBe(textsFor(language, false).counted(2, "drivers"));
+  });
+});
+
+describe("overall jury penalty", () => {
+  it.each([
+    ["fr", "+5 pénalité du jury", "Pénalité du jury"],
+    ["de", "+5 Strafpunkte der Jury", "Strafpunkte der Jury"],
+    ["it", "+5 penalità della giuria", "Penalità della giuria"],
+  ] as const)("in %s names the jury penalty by one name, in its own case", async (language, added, title) => {
+    const cell = (value: string | null, more = {}) => ({ value, rank: null, out: false, reason: null, text: "", jury: null, ...more });
+    const overall: OverallView = {
+      class: { status: "running", discipline: "CC" },
+      phases: [{ id: "p1", kind: "dressage", date: "2026-06-14", results: 1 } as never],
+      lines: [{ entry: 1, rank: 1, placed: true, start_number: 1, rider: "A", horse: "H", cells: [cell("33.00", { jury: "5" })], total: "33.00", out: false, reason: null }],
+      rank_points: false,
+      placed_count: 1,
+    };
+    bridge.callCommand.mockResolvedValue(overall);
+    renderInShow(<OverallPanel classId="c1" open={vi.fn()} />, language);
+    const word = await screen.findByText(added);
+    expect(word.closest("button")!.getAttribute("title")).toBe(title);
   });
 });
 

@@ -8,6 +8,7 @@ import { useTexts } from "../../i18n/I18n";
 import { Button, Field, Tooltip } from "../../widgets/basics";
 import { CHOSEN_CARD } from "../../widgets/choices";
 import { Select, TextInput } from "../classes/fields";
+import { useScoringNames } from "../scoringNames";
 import {
   effectiveMethod,
   METHODS,
@@ -41,6 +42,7 @@ function initialState(ranking: CombinedRow | undefined): EditorState {
 
 export function CombinedEditor({ show, candidates, ranking, onSaved }: CombinedEditorProps) {
   const texts = useTexts();
+  const names = useScoringNames();
   const { change } = useChange();
   const [state, setState] = useState<EditorState>(() => initialState(ranking));
   const [number, setNumber] = useState<string | null>(null);
@@ -116,7 +118,7 @@ export function CombinedEditor({ show, candidates, ranking, onSaved }: CombinedE
           {candidates.map((c) => {
             const on = state.chosen.includes(c.id);
             return (
-              <Tooltip key={c.id} label={[texts.longDate(c.date), c.category, c.scoring].filter(Boolean).join(" · ")}>
+              <Tooltip key={c.id} label={[texts.longDate(c.date), c.category, names.scoring(c.scoring)].filter(Boolean).join(" · ")}>
                 <button
                   type="button"
                   aria-pressed={on}
