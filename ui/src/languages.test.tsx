@@ -24,6 +24,8 @@ const ENGLISH = /\b(the|and|undo|redo|cancel|save|close|loading|settings|search|
 const RAW_KEY = /\b[a-z]+(?:_[a-z0-9]+)+\b/;
 const MAC_KEYS = /[⌘⇧⌥]/;
 const GERMAN = /\b(und|der|die|das|Zeit|Strafpunkte|Fehler|Hindernis|Richter|Gesamt|Rang|Teilprüfung|Prüfung)\b/;
+// "Rang" is French as well ("Rang 3" in an overall cell).
+const GERMAN_IN_FRENCH = /\b(und|der|die|das|Zeit|Strafpunkte|Fehler|Hindernis|Richter|Gesamt|Teilprüfung|Prüfung)\b/;
 
 const SHOW = {
   id: "E9",
@@ -192,7 +194,7 @@ describe.each(["fr", "de", "it"] as const)("the phase screens in %s", (language:
     cleanup();
     bridge.callCommand.mockReset();
   });
-  const patterns = language === "de" ? [ENGLISH, RAW_KEY, MAC_KEYS] : [ENGLISH, RAW_KEY, MAC_KEYS, GERMAN];
+  const patterns = language === "de" ? [ENGLISH, RAW_KEY, MAC_KEYS] : [ENGLISH, RAW_KEY, MAC_KEYS, language === "fr" ? GERMAN_IN_FRENCH : GERMAN];
   const inShow = (children: ReactNode) =>
     render(
       <Tooltip.Provider>
