@@ -85,6 +85,21 @@ bool class_holds_results(const ShowState& state, const std::string& class_id) {
          holds_class_key(state.team_sheets, class_id);
 }
 
+std::string class_reasons_discipline(const ShowState& state, const Class& cls) {
+  if (!cls.phase) return class_discipline_code(state, cls);
+  switch (cls.phase->kind) {
+    case PhaseKind::Dressage:
+    case PhaseKind::Jumping:
+      return class_discipline_code(state, cls);
+    case PhaseKind::Cross:
+      return "CC";
+    default:
+      break;
+  }
+  const PublishedClass* published = class_published(state, reference_class(state, cls));
+  return published == nullptr ? std::string() : published->discipline;
+}
+
 std::vector<const Assignment*> class_judge_positions(const ShowState& state,
                                                      const std::string& class_id) {
   std::vector<const Assignment*> judges = class_judge_assignments(state.assignments, class_id);

@@ -46,6 +46,13 @@ bool holds_class_key(const Map& map, const std::string& class_id) {
 // The class holds a result or a judge's sheet, of a rider or of a team.
 bool class_holds_results(const ShowState& state, const std::string& class_id);
 
+// The discipline whose reasons for not finishing a class lists: its own code,
+// except for the phases that have no reasons of their own: a cross reads
+// "CC", and the marathon, cones, derby, open test, multitest and
+// presentation read their class's discipline ("CA" for a driving class).
+// Dressage and jumping phases keep the reasons of their own code.
+std::string class_reasons_discipline(const ShowState& state, const Class& cls);
+
 // The class's assignments of role "DRI" in position order ("HCMEB" with the
 // option team_3_2, else "EHCMB"; letters outside the order last), then by id
 // (numbers by value before other ids, those by bytes).
