@@ -3,7 +3,7 @@
 // by the rule it shows, the class itself shows its overall panel with its phases, every cell with
 // the value its total counts, keeps its phases and controls when a phase cannot be ranked, and
 // offers its own settings and finalisation; the marathon's entry table keeps its reading columns
-// in view, the status menu opens inside the window; and the combined-ranking dialog offers only
+// in view, the status menu opens inside the window and lists the reasons of driving, each once; and the combined-ranking dialog offers only
 // the classes that can be combined, no phase. Screenshots of the cones settings in French and
 // German and of the overall panel are saved.
 //
@@ -335,6 +335,18 @@ test("the marathon's entry keeps who, status, rank, penalties and time in view; 
     await press(app, KEY.escape);
     await waitUntil("the menu closed", async () => !(await app.session.execute(`return !!document.querySelector('[role="menu"]')`)));
   }
+  // The marathon lists the reasons of driving, each once: one "éliminé", none of another discipline's.
+  await open("classes", marathon.id);
+  const first = await waitUntil("the marathon's status buttons", async () => (await app.session.findAll('[data-testid="status"]:not([disabled])'))[0] ?? false);
+  await app.session.click(first);
+  const labels = await waitUntil("the marathon's status menu", () =>
+    app.session.execute(`const o = [...document.querySelectorAll('[role="menu"] [role="menuitemradio"]')].map((e) => e.textContent.trim()); return o.length > 1 ? o.slice(1) : false;`),
+  );
+  assert.equal(labels.filter((label) => label === "éliminé").length, 1, labels.join(", "));
+  assert.equal(new Set(labels).size, labels.length, labels.join(", "));
+  assert.ok(labels.includes("éliminé renversement") && !labels.some((label) => label.includes("boiterie")), labels.join(", "));
+  await press(app, KEY.escape);
+  await waitUntil("the menu closed", async () => !(await app.session.execute(`return !!document.querySelector('[role="menu"]')`)));
   await app.session.execute(`localStorage.setItem("class-tab", "list")`);
 });
 

@@ -270,6 +270,7 @@ TEST_F(EntriesCommands, AddEntryWithRegistryRiderAndHorseAnswersItsIds) {
       if (row.at("id") != id) continue;
       for (const json& start : row.at("starts")) {
         starts.push_back({{"class", start.at("number")},
+                          {"phase", start.at("phase")},
                           {"position", start.at("position")},
                           {"start_number", start.at("start_number")}});
       }
@@ -291,6 +292,31 @@ TEST_F(EntriesCommands, AddEntryWithRegistryRiderAndHorseAnswersItsIds) {
   EXPECT_EQ(s.start_lists.at("10b").back().entry, first);
   EXPECT_EQ(s.start_lists.at("10b").back().order, 2u);
   EXPECT_EQ(s.start_lists.at("20").back().entry, first + edits::kLateEntryIdStep);
+}
+
+// A class made of phases starts a late entry in each of its phases, under
+// one start number, and the answer names each phase for the page's toast.
+TEST_F(EntriesCommands, AddEntryStartsInEveryPhaseOfItsClass) {
+  ok("set_up_class", {{"published", 50}});
+  const std::vector<std::string> phases = state().classes.at("50").phases;
+  ASSERT_EQ(phases.size(), 2u);
+  const json answer =
+      ok("add_entry", {{"published", 50}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 8}}}});
+  const std::uint64_t added = answer.at("entry").get<std::uint64_t>();
+  const show::ShowState s = state();
+  EXPECT_FALSE(s.start_lists.contains("50"));
+  std::vector<std::string> told;
+  for (const json& start : answer.at("starts")) told.push_back(start.at("phase"));
+  EXPECT_EQ(told, (std::vector<std::string>{"dressage", "cones"}));
+  std::set<std::optional<std::uint32_t>> numbers;
+  for (const std::string& phase : phases) {
+    const std::vector<show::Start>& list = s.start_lists.at(phase);
+    ASSERT_EQ(list.size(), 2u) << phase;
+    EXPECT_EQ(list.back().entry, added) << phase;
+    EXPECT_EQ(list.back().order, 2u) << phase;
+    numbers.insert(list.back().start_number);
+  }
+  EXPECT_EQ(numbers.size(), 1u);
 }
 
 TEST_F(EntriesCommands, ChangeHorseStoresTheGuestHorseAsAddEntryDoes) {

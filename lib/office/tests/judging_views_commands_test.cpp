@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "../../show/tests/support/rows_show.hpp"
 #include "core_fixture.hpp"
 #include "corvano/show/store.hpp"
@@ -120,6 +122,61 @@ TEST_F(JudgingViewsCommands, ArgumentAndClassErrors) {
   }
   EXPECT_EQ(error("multitest", {{"class", "j"}, {"show", "s"}}), "class 9 is not a multitest");
   EXPECT_EQ(error("multitest", {{"class", "D"}, {"show", "s"}}), "class 5 is not a multitest");
+}
+
+// Each discipline's reasons for not finishing, as the federation lists them:
+// several named alike ("ausgeschieden" in each).
+class PhaseReasons : public testing::OfficeTest {
+ protected:
+  PhaseReasons() {
+    RowsShow show;
+    const std::tuple<std::uint32_t, const char*, const char*> reasons[] = {
+        {1, "CS", "ausgeschieden"},  {2, "CS", "ausgeschieden Sturz Reiter"},
+        {10, "CD", "ausgeschieden"}, {11, "CD", "eliminiert Lahmheit"},
+        {17, "CA", "ausgeschieden"}, {18, "CA", "ausgeschieden Umwerfen"},
+        {25, "CC", "ausgeschieden"}, {26, "CC", "ausgeschieden Verfassungsprüfung"}};
+    for (const auto& [id, discipline, name] : reasons) show.reason(id, name, discipline);
+    show.published(70, "1", "CC");
+    show.published(80, "10", "CA");
+    show.add_class("E", 70, "1");
+    show.add_phase("E", "ED", show::PhaseKind::Dressage);
+    show.add_phase("E", "EX", show::PhaseKind::Cross);
+    show.add_phase("E", "EJ", show::PhaseKind::Jumping);
+    show.add_class("D", 80, "10");
+    show.add_phase("D", "DD", show::PhaseKind::Dressage);
+    show.add_phase("D", "DM", show::PhaseKind::Marathon);
+    show.add_phase("D", "DC", show::PhaseKind::Cones);
+    show.add_phase("D", "DO", show::PhaseKind::Open);
+    show.entry(1, 80);
+    show.starts("DC", {1});
+    // Chosen from the list of every discipline before: it stays listed.
+    show.result("DC", 1, {}, 2);
+    show::ShowStore store = show::store_open(library() / "s.show");
+    show::store_record(store, show.operations());
+  }
+
+  std::vector<std::uint32_t> codes(const char* command, const char* class_id) {
+    std::vector<std::uint32_t> listed;
+    const json view = ok(command, {{"class", class_id}, {"show", "s"}});
+    for (const json& reason : view.at("reasons")) {
+      listed.push_back(reason.at("code"));
+    }
+    return listed;
+  }
+};
+
+// A phase lists the reasons of its class's discipline, each once: a cross
+// those of eventing, a driving phase those of driving; dressage and jumping
+// phases keep their own.
+TEST_F(PhaseReasons, APhaseListsItsClassReasons) {
+  using Codes = std::vector<std::uint32_t>;
+  EXPECT_EQ(codes("results", "EX"), (Codes{25, 26}));
+  EXPECT_EQ(codes("results", "EJ"), (Codes{1, 2}));
+  EXPECT_EQ(codes("sheets", "ED"), (Codes{10, 11}));
+  EXPECT_EQ(codes("results", "DM"), (Codes{17, 18}));
+  EXPECT_EQ(codes("results", "DO"), (Codes{17, 18}));
+  EXPECT_EQ(codes("results", "DC"), (Codes{2, 17, 18}));
+  EXPECT_EQ(codes("sheets", "DD"), (Codes{10, 11}));
 }
 
 class JudgingViewsPractice : public testing::PracticeShowTest {};

@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/store.hpp"
 #include "print_fixture.hpp"
@@ -67,6 +68,17 @@ class PracticeDriving : public PrintTest {
       }
     }
     return drivers;
+  }
+
+  // The settings of class 10's cones of one round, stored with the national
+  // rule as a show of before holds it, with these allowed times.
+  void set_cones(const std::string& cones, json allowed) {
+    ok("set_class_details", args({{"class", cones},
+                                  {"driving",
+                                   {{"cones", "a"},
+                                    {"rounds", 1},
+                                    {"international", false},
+                                    {"allowed", std::move(allowed)}}}}));
   }
 
   // A value of the ranking line of the entry.
@@ -139,12 +151,7 @@ TEST_F(PracticeDriving, ClassTenScoredAsTheRulesSay) {
   // holds it: scored by the international one, 0.5 a second of the exact
   // excess over 2:30 (7.20 s: 3.60; 10.5 s: 5.25, where the national rule
   // gives 4 and 5.5).
-  ok("set_class_details", args({{"class", cones},
-                                {"driving",
-                                 {{"cones", "a"},
-                                  {"rounds", 1},
-                                  {"international", false},
-                                  {"allowed", {{"1:FA", "150"}, {"1:FB", "150"}}}}}}));
+  set_cones(cones, {{"1:FA", "150"}, {"1:FB", "150"}});
   const json rounds[3] = {
       {{"zeit_1", "157.20"}, {"hindernis_1", "3"}}, {{"zeit_1", "150"}}, {{"zeit_1", "160.5"}}};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -186,6 +193,43 @@ TEST_F(PracticeDriving, ClassTenScoredAsTheRulesSay) {
                           "64.00 +50.00 +ausgeschieden · 8.25 +122.25"}) {
     EXPECT_TRUE(std::regex_search(printed, std::regex(row))) << row << "\n" << printed;
   }
+
+  // One cones allowed time removed: the cones of the driver who drives under
+  // that licence cannot be counted. The overall shows its standings without
+  // the cones, but is neither printed, sent nor finalised, and says which
+  // driver and which time; with the time set again all three go.
+  const show::ShowState timed = state();
+  const show::Class& cones_class = timed.classes.at(cones);
+  const show::Entry& first = timed.entries.at(drivers[0]);
+  const std::optional<std::string> licence =
+      show::driving_licence_of_entry(timed, cones_class, first);
+  ASSERT_TRUE(licence == "FA" || licence == "FB");
+  const char* kept = *licence == "FA" ? "1:FB" : "1:FA";
+  set_cones(cones, {{kept, "150"}});
+  const json provisional = ok("overall", args({{"class", parent}}));
+  const json cones_error = provisional.at("phases")[at_cones].at("error");
+  ASSERT_TRUE(cones_error.is_string());
+  const auto number = show::start_number_in(timed, cones_class, first.id);
+  const std::string starter =
+      (number ? "start number " + std::to_string(*number) + " " : std::string()) +
+      show::rider_full_name(timed, first);
+  EXPECT_EQ(cones_error, "class 10 cones, " + starter +
+                             ": no allowed time for round 1 and licence " + *licence +
+                             "; set it in the cones settings");
+  EXPECT_FALSE(provisional.at("lines").empty());
+  const std::string refused =
+      "the overall result is not printed, sent or finalised while class 10 cones does not count: " +
+      cones_error.get<std::string>();
+  EXPECT_EQ(error("print", args({{"what", "ranking"}, {"class", parent}})), refused);
+  EXPECT_EQ(error("send", args({{"what", "results"}, {"class", parent}, {"language", "fr"}})),
+            refused);
+  EXPECT_EQ(error("finalise", args({{"class", parent}})), refused);
+  EXPECT_EQ(state().classes.at(parent).status, timed.classes.at(parent).status);
+
+  set_cones(cones, {{"1:FA", "150"}, {"1:FB", "150"}});
+  ok("print", args({{"what", "ranking"}, {"class", parent}}));
+  ok("send", args({{"what", "results"}, {"class", parent}, {"language", "fr"}}));
+  ok("finalise", args({{"class", parent}}));
 }
 
 TEST_F(PracticeDriving, TwoDriversTiedFirstAreBothCountedPlaced) {

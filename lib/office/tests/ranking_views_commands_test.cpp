@@ -126,6 +126,39 @@ TEST_F(RankingViewsCommands, AnswersTheViewsAndLeavesTheFile) {
   EXPECT_EQ(testing::read_file(file()), bytes);
 }
 
+// Cross results typed before the ideal time: the cross cannot be ranked, so
+// the overall standings leave it out. They are shown, with the cross's
+// reason, but neither printed nor finalised until the ideal time is set.
+TEST_F(RankingViewsCommands, AnOverallWithoutItsCrossIsNotPrintedOrFinalised) {
+  RowsShow show = ranking_show();
+  show.add_phase("E", "Ex", show::PhaseKind::Cross).options.ideal_time.reset();
+  {
+    show::ShowStore store = show::store_open(library() / "t.show");
+    show::store_record(store, show.operations());
+  }
+  const json overall = ok("overall", {{"class", "E"}, {"show", "t"}});
+  EXPECT_EQ(overall.at("lines").size(), 2u);
+  EXPECT_EQ(overall.at("lines").at(0).at("rank"), 1);
+  const std::string cross_error =
+      "temps id\xC3\xA9"
+      "al \xC3\xA0 saisir (D\xC3\xA9tails\xE2\x80\xA6) \xC2\xB7 Idealzeit eingeben "
+      "(Details\xE2\x80\xA6)";
+  EXPECT_EQ(overall.at("phases").at(0).at("error"), cross_error);
+
+  const std::string refused =
+      "the overall result is not printed, sent or finalised while class Ex cross does not "
+      "count: " +
+      cross_error;
+  EXPECT_EQ(error("print", {{"what", "ranking"}, {"class", "E"}, {"show", "t"}}), refused);
+  EXPECT_EQ(error("finalise", {{"class", "E"}, {"show", "t"}}), refused);
+  // A phase closes as it is.
+  ok("finalise", {{"class", "Ej"}, {"show", "t"}});
+
+  ok("set_class_details", {{"class", "Ex"}, {"ideal_time", "300"}, {"show", "t"}});
+  ok("finalise", {{"class", "E"}, {"show", "t"}});
+  EXPECT_EQ(ok("overall", {{"class", "E"}, {"show", "t"}}).at("class").at("status"), "final");
+}
+
 TEST_F(RankingViewsCommands, LanguageAndQueryDefaults) {
   for (const json& language : {json(), json(5), json("DE"), json("it")}) {
     json args = {{"show", "s"}};

@@ -79,6 +79,27 @@ std::string class_discipline_code(const ShowState& state, const Class& cls) {
   return published == nullptr ? std::string() : published->discipline;
 }
 
+bool class_holds_results(const ShowState& state, const std::string& class_id) {
+  return holds_class_key(state.results, class_id) || holds_class_key(state.sheets, class_id) ||
+         holds_class_key(state.team_results, class_id) ||
+         holds_class_key(state.team_sheets, class_id);
+}
+
+std::string class_reasons_discipline(const ShowState& state, const Class& cls) {
+  if (!cls.phase) return class_discipline_code(state, cls);
+  switch (cls.phase->kind) {
+    case PhaseKind::Dressage:
+    case PhaseKind::Jumping:
+      return class_discipline_code(state, cls);
+    case PhaseKind::Cross:
+      return "CC";
+    default:
+      break;
+  }
+  const PublishedClass* published = class_published(state, reference_class(state, cls));
+  return published == nullptr ? std::string() : published->discipline;
+}
+
 std::vector<const Assignment*> class_judge_positions(const ShowState& state,
                                                      const std::string& class_id) {
   std::vector<const Assignment*> judges = class_judge_assignments(state.assignments, class_id);

@@ -2,6 +2,8 @@
 // phase is ranked, each competitor's place in it becomes a cell, and the
 // cells with the class's facts make the competitor's row.
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <set>
 
@@ -186,6 +188,24 @@ std::optional<Decimal> phase_substitute_value(const ShowState& state, const Clas
     if (value && *value > worst) worst = *value;
   }
   return scoring::cones_substitute_value(worst);
+}
+
+std::optional<std::string> overall_phase_failure(const ShowState& state, const Class& cls) {
+  for (const std::string& id : cls.phases) {
+    const auto phase = state.classes.find(id);
+    if (phase == state.classes.end() || !phase->second.phase) continue;
+    // A phase nobody has a result in adds nothing yet, ranked or not.
+    if (!class_holds_results(state, id)) continue;
+    try {
+      rank_class_results(state, id);
+    } catch (const base::Failure& failure) {
+      return fmt::format(
+          "the overall result is not printed, sent or finalised while class {} {} does not "
+          "count: {}",
+          phase->second.number, phase_kind_name(phase->second.phase->kind), failure.message());
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace corvano::show

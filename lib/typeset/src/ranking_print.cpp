@@ -53,8 +53,12 @@ struct ClassTable {
 
 ClassTable overall_table(const show::ShowState& state, const show::Class& cls, Language language) {
   const views::OverallView view = views::build_overall_view(state, cls.id);
-  // No overall result is printed without every phase counted.
+  // No overall result is printed without every phase counted: neither when
+  // the class cannot be ranked nor while a phase with results is left out.
   if (view.ranking_error) throw base::Failure(*view.ranking_error);
+  if (const auto missing = show::overall_phase_failure(state, cls)) {
+    throw base::Failure(*missing);
+  }
   ClassTable table;
   for (const views::OverallPhase& phase : view.phases) {
     const auto found = state.classes.find(phase.id);

@@ -27,15 +27,6 @@ json optional_time(const std::optional<base::Decimal>& seconds) {
   return seconds ? json(format_class_number(*seconds)) : json(nullptr);
 }
 
-// The map holds a key whose first part is the class id.
-template <typename Map>
-bool has_class_key(const Map& map, const std::string& class_id) {
-  typename Map::key_type low{};
-  std::get<0>(low) = class_id;
-  const auto found = map.lower_bound(low);
-  return found != map.end() && std::get<0>(found->first) == class_id;
-}
-
 bool ideal_table(const ShowState& state, const show::Class& cls) {
   if (!cls.scoring_table) return false;
   const auto table = state.scoring_tables.find(*cls.scoring_table);
@@ -82,8 +73,7 @@ json parent_published_member(const ShowState& state, const show::Class& cls, con
 }  // namespace
 
 bool id_referenced_in_state(const ShowState& state, const std::string& class_id) {
-  return has_class_key(state.results, class_id) || has_class_key(state.sheets, class_id) ||
-         has_class_key(state.team_results, class_id) || has_class_key(state.team_sheets, class_id);
+  return show::class_holds_results(state, class_id);
 }
 
 json build_class_details_view(std::string_view class_id, const ShowState& state) {
@@ -101,7 +91,7 @@ json build_class_details_view(std::string_view class_id, const ShowState& state)
   days.erase(std::string());
 
   const bool has_results = id_referenced_in_state(state, cls.id);
-  const bool aside = has_class_key(state.aside_sheets, cls.id);
+  const bool aside = show::holds_class_key(state.aside_sheets, cls.id);
   const show::ProgrammeDef* programme = nullptr;
   if (cls.programme) {
     const auto held = state.programmes.find(*cls.programme);

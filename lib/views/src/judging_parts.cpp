@@ -1,6 +1,7 @@
 #include "judging_parts.hpp"
 
 #include <algorithm>
+#include <set>
 #include <variant>
 
 #include "corvano/base/failure.hpp"
@@ -13,14 +14,26 @@ namespace corvano::views {
 using show::ShowState;
 
 std::vector<ReasonView> class_reason_views(const ShowState& state, const show::Class& cls) {
-  const std::string discipline = show::class_discipline_code(state, cls);
+  const std::string discipline = show::class_reasons_discipline(state, cls);
+  // A reason of another discipline that a result of the class already holds
+  // stays listed, so that the status it shows can still be read and kept.
+  std::set<std::uint32_t> held;
+  for (const auto& [entry, record] : show::class_results(state, cls.id)) {
+    if (record->out) held.insert(*record->out);
+  }
+  for (auto it = state.team_results.lower_bound(show::TeamResultKey{cls.id, std::string()});
+       it != state.team_results.end() && it->first.first == cls.id; ++it) {
+    if (it->second.out) held.insert(*it->second.out);
+  }
   std::vector<ReasonView> own;
   std::vector<ReasonView> all;
   for (const auto& [code, reason] : state.reasons) {
     all.push_back(ReasonView{code, reason.name});
-    if (reason.discipline == discipline) own.push_back(all.back());
+    if (reason.discipline == discipline || held.contains(code)) own.push_back(all.back());
   }
-  return own.empty() ? all : own;
+  const bool any_of_discipline = std::ranges::any_of(
+      state.reasons, [&](const auto& reason) { return reason.second.discipline == discipline; });
+  return any_of_discipline ? own : all;
 }
 
 namespace detail {

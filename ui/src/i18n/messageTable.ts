@@ -16,7 +16,28 @@ const BUSY_DE = "Corvano ist beschäftigt: Bitte gleich nochmals versuchen.";
 const BUSY_IT = "Corvano è occupato: riprovare tra un istante.";
 const MARK_HALVES = ["n’est pas une note (0 à 10, par demi-points)", "ist keine Note (0 bis 10, in halben Punkten)", "non è un voto (da 0 a 10, a mezzi punti)"];
 
+// The phases an overall result waits for, as the refusal of its print, upload and closing names them.
+const PHASES_WAITED_FOR: readonly MessageRow[] = [
+  ["dressage", "dressage", "Dressur", "dressage"],
+  ["jumping", "saut", "Springen", "salto"],
+  ["cross", "cross", "Gelände", "cross"],
+  ["marathon", "terrain", "Gelände", "maratona"],
+  ["cones", "maniabilité", "Kegelfahren", "coni"],
+  ["derby", "derby", "Derby", "derby"],
+  ["open", "épreuve libre", "Offene Prüfung", "gara libera"],
+  ["multitest", "multitest", "Multitest", "multitest"],
+  ["presentation", "présentation", "Präsentation", "presentazione"],
+];
+
+const OVERALL_WAITS: readonly MessageRow[] = PHASES_WAITED_FOR.map(([en, fr, de, it]) => [
+  `the overall result is not printed, sent or finalised while class {} ${en} does not count: {}`,
+  `Épreuve {1}, ${fr} : ne compte pas encore dans le total, le classement général n’est donc ni imprimé, ni envoyé, ni clos. {2}.`,
+  `Prüfung {1}, ${de}: zählt noch nicht im Total, die Gesamtrangliste wird darum weder gedruckt noch gesendet noch abgeschlossen. {2}.`,
+  `Prova {1}, ${it}: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. {2}.`,
+]);
+
 export const MESSAGE_TABLE: readonly MessageRow[] = [
+  ...OVERALL_WAITS,
   ["1 to 20 labels across, 1 to 30 down", "De 1 à 20 étiquettes en largeur et de 1 à 30 en hauteur.", "1 bis 20 Etiketten in der Breite, 1 bis 30 in der Höhe.", "Da 1 a 20 etichette in larghezza e da 1 a 30 in altezza."],
   ["Corvano does not answer", "Corvano ne répond pas.", "Corvano antwortet nicht.", "Corvano non risponde."],
   ["Corvano does not answer ({})", "Corvano ne répond pas ({1}).", "Corvano antwortet nicht ({1}).", "Corvano non risponde ({1})."],

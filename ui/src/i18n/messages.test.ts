@@ -50,6 +50,21 @@ describe("message translation", () => {
     ["The event's officials and entry counts were not updated at Redaz Ozaruzevez. Redaz Ozaruzevez could not be reached: Couldn't connect to server", "de", "Die Offiziellen und Nennungszahlen der Veranstaltung wurden bei Redaz Ozaruzevez nicht aktualisiert: Redaz Ozaruzevez war nicht erreichbar: Der Server ist nicht erreichbar: Bitte die Internetverbindung prüfen"],
     ["start number 12 Anna Muster: NoJudges", "fr", "N° 12 Anna Muster : Aucun juge n’a noté."],
     ["rider Anna Muster: NoJudges", "de", "Anna Muster: Kein Richter hat benotet."],
+    [
+      "the overall result is not printed, sent or finalised while class 10 cones does not count: class 10 cones, start number 5 Anna Muster: no allowed time for round 1 and licence FB; set it in the cones settings",
+      "fr",
+      "Épreuve 10, maniabilité : ne compte pas encore dans le total, le classement général n’est donc ni imprimé, ni envoyé, ni clos. Épreuve 10, maniabilité : pas de temps accordé pour le n° 5 Anna Muster (manche 1, licence FB). Saisissez-le dans les réglages de la maniabilité.",
+    ],
+    [
+      "the overall result is not printed, sent or finalised while class 1 cross does not count: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
+      "de",
+      "Prüfung 1, Gelände: zählt noch nicht im Total, die Gesamtrangliste wird darum weder gedruckt noch gesendet noch abgeschlossen. Idealzeit eingeben (Details…).",
+    ],
+    [
+      "the overall result is not printed, sent or finalised while class 1 cross does not count: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
+      "it",
+      "Prova 1, cross: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. Inserire il tempo ideale (Dettagli…).",
+    ],
     ["assignment 5: its dressage phase 61 is not a class of the show, it stays with class 60", "fr", "Attribution 5 : sa phase de dressage 61 n’est pas une épreuve du concours, elle reste à l’épreuve 60."],
   ] as const)("%j in %s", (message, language, expected) => {
     expect(translateMessage(message, language)).toBe(expected);

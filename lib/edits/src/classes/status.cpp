@@ -8,6 +8,7 @@
 #include "classes/class_steps.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/edits/classes.hpp"
+#include "corvano/show/class_rows.hpp"
 
 namespace corvano::edits {
 
@@ -23,6 +24,11 @@ bool own_status_final(const show::ShowState& state, const std::string& class_id)
 Changes prepare_finalise(const show::ShowState& state, const std::string& class_id) {
   const show::Class& cls = detail::find_class(state, class_id);
   if (cls.status == show::ClassStatus::Final) return {};
+  // A class made of phases is final only with every phase counted in its
+  // total.
+  if (!cls.phases.empty()) {
+    if (const auto missing = show::overall_phase_failure(state, cls)) throw base::Failure(*missing);
+  }
   Changes changes;
   changes.push_back(show::finalisation_change(state, class_id));
   return changes;

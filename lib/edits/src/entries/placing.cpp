@@ -103,17 +103,57 @@ EntryChanges place_start(const ShowState& state, const Class& cls, std::uint64_t
   return changes;
 }
 
+EntryChanges place_in_class(const ShowState& state, const Class& cls, std::uint64_t entry,
+                            const std::optional<std::string>& team) {
+  std::vector<const Class*> phases;
+  for (const std::string& id : cls.phases) {
+    const auto phase = state.classes.find(id);
+    if (phase != state.classes.end() && phase->second.phase) phases.push_back(&phase->second);
+  }
+  if (phases.empty()) return place_start(state, cls, entry, team);
+  // A competitor keeps one start number through the phases of the class.
+  std::optional<std::uint32_t> number;
+  for (const Class* phase : phases) {
+    if (const auto next = next_start_number(state, *phase)) {
+      number = std::max(number.value_or(0), *next);
+    }
+  }
+  EntryChanges changes;
+  for (const Class* phase : phases) {
+    for (show::Change& change : place_start(state, *phase, entry, team)) {
+      if (auto* starts = std::get_if<show::StartsSet>(&change)) {
+        Start& row = starts->starts.back();
+        if (row.start_number) row.start_number = number;
+      }
+      changes.push_back(std::move(change));
+    }
+  }
+  return changes;
+}
+
 EntryChanges place_in_published(const ShowState& state, std::uint64_t published,
                                 std::uint64_t entry, const std::optional<std::string>& team) {
-  const std::vector<const Class*> classes = collect_matching_classes(state, published);
+  std::vector<const Class*> classes = collect_matching_classes(state, published);
+  // A phase starts its entries through its class, when that is set up from
+  // the same published class.
+  const auto among = [&classes](const std::string& id) {
+    return std::ranges::any_of(classes, [&id](const Class* cls) { return cls->id == id; });
+  };
+  std::erase_if(classes, [&](const Class* cls) { return cls->phase && among(cls->phase->of); });
   if (classes.empty()) return {};
+  const auto holds_team = [&state, &team](const Class* cls) {
+    if (std::ranges::count(cls->teams, *team) > 0) return true;
+    return std::ranges::any_of(cls->phases, [&](const std::string& id) {
+      const auto phase = state.classes.find(id);
+      return phase != state.classes.end() && std::ranges::count(phase->second.teams, *team) > 0;
+    });
+  };
   const Class* chosen = classes.back();
   if (team) {
-    const auto holding = std::ranges::find_if(
-        classes, [&](const Class* cls) { return std::ranges::count(cls->teams, *team) > 0; });
+    const auto holding = std::ranges::find_if(classes, holds_team);
     if (holding != classes.end()) chosen = *holding;
   }
-  return place_start(state, *chosen, entry, team);
+  return place_in_class(state, *chosen, entry, team);
 }
 
 std::vector<std::uint64_t> unplaced_entries_of_published(const ShowState& state,
@@ -168,7 +208,7 @@ EntryChanges prepare_place_entry(const ShowState& state, std::uint64_t entry,
   if (std::ranges::count(unplaced_entries_of_published(state, held.published), entry) == 0) {
     base::fail("the entry is on a start list already");
   }
-  return place_start(state, cls->second, entry, held.team);
+  return place_in_class(state, cls->second, entry, held.team);
 }
 
 EntryChanges prepare_move_to_class(const ShowState& state, std::uint64_t entry,

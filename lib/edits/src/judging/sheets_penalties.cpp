@@ -32,7 +32,7 @@ std::optional<Decimal> penalty_value(const json& row, const char* key) {
 // The reason named "ausgeschieden" among the reasons of the class's
 // discipline, or among all reasons when none has that discipline.
 std::optional<std::uint32_t> eliminated_reason(const ShowState& state, const show::Class& cls) {
-  const std::string discipline = show::class_discipline_code(state, cls);
+  const std::string discipline = show::class_reasons_discipline(state, cls);
   const bool any_of_discipline = std::ranges::any_of(
       state.reasons, [&](const auto& reason) { return reason.second.discipline == discipline; });
   for (const auto& [id, reason] : state.reasons) {

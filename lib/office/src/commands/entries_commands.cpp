@@ -56,7 +56,8 @@ json place_entry_command(Office& office, const json& args) {
 }
 
 // Where the new entries of a late entry start, as the participants view
-// shows them, for the page to tell: each start's class number, start number
+// shows them, for the page to tell: each start's class number, its phase
+// (the kind's name, null for a class that is not a phase), start number
 // (null until numbered) and place in the start list (null when the list does
 // not show it), the entries in the order given.
 json new_entry_starts(Office& office, const std::string& show,
@@ -70,6 +71,7 @@ json new_entry_starts(Office& office, const std::string& show,
       for (const views::StartRef& start : row->starts) {
         starts.push_back(
             {{"class", start.number},
+             {"phase", start.phase ? json(*start.phase) : json(nullptr)},
              {"start_number", start.start_number ? json(*start.start_number) : json(nullptr)},
              {"position", start.position ? json(*start.position) : json(nullptr)}});
       }
@@ -163,9 +165,11 @@ json move_to_class_command(Office& office, const json& args) {
   const auto published = unsigned_argument(args, "published");
   if (!published) base::fail("missing argument published");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "move_to_class", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "move_to_class", [&](const ShowState& state) {
     return edits::prepare_move_to_class(state, entry, *published);
   });
+  if (!answer.contains("unchanged")) answer["starts"] = new_entry_starts(office, show, {entry});
+  return answer;
 }
 
 json edit_entry_details_command(Office& office, const json& args) {

@@ -35,6 +35,7 @@
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/sync.hpp"
 #include "corvano/office/web_service.hpp"
+#include "corvano/show/class_rows.hpp"
 #include "corvano/show/store_meta.hpp"
 
 namespace corvano::office {
@@ -88,6 +89,17 @@ std::string masked(Office& office, std::string text) {
   return mask_secret_texts(std::move(text), office.known_secrets());
 }
 
+// The results of a class made of phases go nowhere while a phase with
+// results is left out of its total: the federation would rank the others
+// as if that phase did not exist.
+void refuse_incomplete_overall(const show::ShowState& state, const std::string& class_id) {
+  const auto found = state.classes.find(class_id);
+  if (found == state.classes.end() || found->second.phases.empty()) return;
+  if (const auto missing = show::overall_phase_failure(state, found->second)) {
+    throw base::Failure(*missing);
+  }
+}
+
 nlohmann::json send_simulated(Office& office, std::string_view show, const nlohmann::json& args) {
   const fedapi::FedCallContext context =
       is_training_show(office, show) ? federation_call_context(office, practice_access_key(office))
@@ -113,6 +125,11 @@ nlohmann::json send_simulated(Office& office, std::string_view show, const nlohm
 
 nlohmann::json send_online(Office& office, std::string_view show, const std::string& remote,
                            const nlohmann::json& args) {
+  if (argument_value(args, "what") == "results") {
+    with_show(office, show, [&](const show::ShowStore& store) {
+      refuse_incomplete_overall(store.state, string_argument(args, "class"));
+    });
+  }
   const Note note = sync_show(office, show);
   std::int64_t unpushed = 0;
   with_open_show(office, show,
@@ -167,7 +184,9 @@ std::vector<fedapi::SendAction> send_item_actions(const show::ShowState& state,
     return fedapi::fed_withdrawal_actions(required_unsigned(args, "published"), context);
   }
   if (what == "results") {
-    return fedapi::fed_collect_actions(state, string_argument(args, "class"), context);
+    const std::string class_id = string_argument(args, "class");
+    refuse_incomplete_overall(state, class_id);
+    return fedapi::fed_collect_actions(state, class_id, context);
   }
   if (what == "combined") {
     return fedapi::fed_combined_actions(state, string_argument(args, "id"), context);

@@ -6,11 +6,12 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
-import { useTexts, type Texts } from "../../i18n/I18n";
+import { useTexts } from "../../i18n/I18n";
 import { Button, ErrorNotice, Field, Pill } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
 import { Select, TextInput } from "../classes/fields";
 import { addClass, openTeams, searchClasses, sortPublished, type PublishedClass, type TeamRow } from "./lateRules";
+import { startsText, type NewStart } from "./startsText";
 import { HorseSearch, RiderSearch, type HorsePick, type RiderPick } from "./searches";
 
 const NEW_TEAM = "+";
@@ -24,22 +25,6 @@ function Chip({ label, onClear, clearLabel, testId }: { label: string; onClear()
       </Button>
     </span>
   );
-}
-
-/** A start of a new entry as the office answers it. */
-interface NewStart {
-  class: string;
-  start_number: number | null;
-  position: number | null;
-}
-
-/** Where a new entry starts, for its toast: "Épreuve 12 : N° 31, place 14", one per start. */
-function startsText(starts: readonly NewStart[], texts: Texts): string | undefined {
-  const told = starts.map((start) => {
-    const where = [start.start_number !== null ? `${texts.t("start_no")} ${start.start_number}` : "", start.position !== null ? texts.t("late_entry_place", { p: start.position }) : ""].filter(Boolean).join(", ");
-    return `${texts.t("class")} ${start.class}${where ? `${texts.t("colon")}${where}` : ""}`;
-  });
-  return told.length ? told.join(" · ") : undefined;
 }
 
 export interface LateEntryDialogProps {

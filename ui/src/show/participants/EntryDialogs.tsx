@@ -12,6 +12,7 @@ import { CheckboxRow } from "../../widgets/choices";
 import { Confirm, Dialog } from "../../widgets/Dialog";
 import { Select, TextInput } from "../classes/fields";
 import { compareNumbers, type PublishedClass } from "../late/lateRules";
+import { startsText, type NewStart } from "../late/startsText";
 import { drivingPhaseName, levelValue, togglePhase, type EntryRow } from "./participantRules";
 
 export type EntryDialogKind = "note" | "level" | "move" | "phases";
@@ -26,9 +27,9 @@ function useEdit(row: EntryRow, onClose: () => void) {
   const [busy, setBusy] = useState(false);
   return {
     busy,
-    send: async (command: string, args: Record<string, unknown>) => {
+    send: async (command: string, args: Record<string, unknown>, note?: (answer: unknown) => string | undefined) => {
       setBusy(true);
-      const answer = await change(command, args, row.rider);
+      const answer = await change(command, args, row.rider, note);
       setBusy(false);
       if (answer !== false) onClose();
     },
@@ -111,7 +112,7 @@ export function MoveDialog({ row, onClose }: EntryDialogProps) {
   const [asking, setAsking] = useState(false);
   const { busy, send } = useEdit(row, onClose);
   const classes = (published.data ?? []).filter((c) => c.discipline === row.discipline && !c.teams && c.id !== row.published).sort((a, b) => compareNumbers(a.number, b.number));
-  const move = () => send("move_to_class", { entry: row.id, published: Number(target) });
+  const move = () => send("move_to_class", { entry: row.id, published: Number(target) }, (done) => startsText((done as { starts?: NewStart[] } | null)?.starts ?? [], texts));
   const to = classes.find((c) => String(c.id) === target);
   return (
     <EntryDialogFrame

@@ -44,9 +44,16 @@ EntryChanges place_start(const show::ShowState& state, const show::Class& cls, s
 std::optional<std::uint32_t> next_start_number(const show::ShowState& state,
                                                const show::Class& cls);
 
-// `place_start` in the class of the published class where the entry starts:
-// the first (by id) whose teams hold the team, else the last; nothing when no
-// class is set up from it.
+// The entry's start in the class: `place_start` there, or for a class made of
+// phases (eventing, combined driving) in every one of its phases, in phase
+// order, with one start number in all of them (the greatest each would give).
+EntryChanges place_in_class(const show::ShowState& state, const show::Class& cls,
+                            std::uint64_t entry, const std::optional<std::string>& team);
+
+// `place_in_class` in the class of the published class where the entry
+// starts, among the classes set up from it that are not phases (a phase
+// starts its entries through its class): the first (by id) whose teams hold
+// the team, else the last; nothing when no class is set up from it.
 EntryChanges place_in_published(const show::ShowState& state, std::uint64_t published,
                                 std::uint64_t entry, const std::optional<std::string>& team);
 

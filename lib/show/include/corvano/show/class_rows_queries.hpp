@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "corvano/base/decimal.hpp"
@@ -31,6 +32,26 @@ const Class& reference_class(const ShowState& state, const Class& cls);
 // A phase's code by its kind; else its published class's discipline as
 // delivered; empty when the show holds no published class.
 std::string class_discipline_code(const ShowState& state, const Class& cls);
+
+// The map, keyed by tuples or pairs that begin with a class id, holds a key
+// of the class.
+template <typename Map>
+bool holds_class_key(const Map& map, const std::string& class_id) {
+  typename Map::key_type low{};
+  std::get<0>(low) = class_id;
+  const auto found = map.lower_bound(low);
+  return found != map.end() && std::get<0>(found->first) == class_id;
+}
+
+// The class holds a result or a judge's sheet, of a rider or of a team.
+bool class_holds_results(const ShowState& state, const std::string& class_id);
+
+// The discipline whose reasons for not finishing a class lists: its own code,
+// except for the phases that have no reasons of their own: a cross reads
+// "CC", and the marathon, cones, derby, open test, multitest and
+// presentation read their class's discipline ("CA" for a driving class).
+// Dressage and jumping phases keep the reasons of their own code.
+std::string class_reasons_discipline(const ShowState& state, const Class& cls);
 
 // The class's assignments of role "DRI" in position order ("HCMEB" with the
 // option team_3_2, else "EHCMB"; letters outside the order last), then by id

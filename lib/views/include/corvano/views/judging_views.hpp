@@ -88,7 +88,9 @@ struct ReasonView {
   std::string name;
 };
 
-// The reasons of the class's discipline by code; all of them when none is.
+// The reasons of the discipline the class reads them from (a phase's, see
+// `class_reasons_discipline`) by code, with any other that a result of the
+// class holds; all of them when the show has none of that discipline.
 std::vector<ReasonView> class_reason_views(const show::ShowState& state, const show::Class& cls);
 
 // --- Judges' sheets ----------------------------------------------------------
