@@ -213,9 +213,14 @@ void start_helper(Helper& h) {
   }
 }
 
-RenderedPdf exchange_print(Helper& h, std::string_view request) {
+// `dropped`, when given, is the print's data, no longer needed once the
+// request is sent.
+RenderedPdf exchange_print(Helper& h, std::string_view request, json* dropped) {
   const auto deadline = Clock::now() + std::chrono::seconds(kPrintSeconds);
   send_all(h, request, deadline);
+  // The data is in the request: a large print's data is freed while the
+  // helper typesets, not after the print.
+  if (dropped != nullptr) json().swap(*dropped);
   const json answer = read_answer_line(h, deadline);
   if (!answer["ok"].get<bool>()) {
     const json& error = answer.value("error", json());
@@ -296,7 +301,9 @@ std::string print_data_text(const json& data, std::vector<PrintImage>& images) {
   return copy.dump(-1, ' ', false, kReplace);
 }
 
-RenderedPdf render_pdf(std::uint8_t template_number, const json& data) {
+namespace {
+
+RenderedPdf render(std::uint8_t template_number, const json& data, json* dropped) {
   const std::optional<std::string_view> main = print_template_text(template_number);
   if (!main) base::fail("no print template {}", template_number);
   std::vector<PrintImage> images;
@@ -323,12 +330,22 @@ RenderedPdf render_pdf(std::uint8_t template_number, const json& data) {
     if (h.pid < 0) start_helper(h);
     const bool retry = h.served && attempt == 0;
     try {
-      return exchange_print(h, request);
+      return exchange_print(h, request, dropped);
     } catch (const HelperLost& lost) {
       stop_helper(h);
       if (!retry) base::fail("the print helper stopped: {}", lost.message());
     }
   }
+}
+
+}  // namespace
+
+RenderedPdf render_pdf(std::uint8_t template_number, const json& data) {
+  return render(template_number, data, nullptr);
+}
+
+RenderedPdf render_pdf(std::uint8_t template_number, json&& data) {
+  return render(template_number, data, &data);
 }
 
 }  // namespace corvano::typeset
