@@ -885,6 +885,9 @@ def build():
             "fahren_zwischenpruefungen": phases,
             "max_starter": None,
         }
+        if discipline == 3:
+            # The federation's driving licences that a driving class admits.
+            item["fahren_lizenzen"] = ["FA", "FB"]
         classes.append(item)
         if discipline == 3 and number == 11:
             pool = [d for d in drivers if len(driving_pairs[d["id"]]) >= 2]
@@ -938,6 +941,15 @@ def build():
                                                     "Pferd ist nachgemeldet", "Partage le box avec 12"])
             if rng.random() < 0.03:
                 record["begleit_person"] = rng.choice(riders)["vorname"]
+
+    # Every driver entered in a driving class holds a driving licence: one
+    # who holds none is given FA (odd person ids) or FB (even ones).
+    driving_classes = {c["id"] for c in classes if c["disziplin_id"] == 3}
+    entered = {e["reiter_id"] for e in entries if e["ausschreibung_pruefung_id"] in driving_classes}
+    for driver in drivers:
+        licences = driver["lizenzen"]
+        if driver["id"] in entered and not {"FA", "FB"} & set(licences):
+            licences.append("FA" if driver["id"] % 2 else "FB")
 
     assert len(classes) == 14
     assert len(entries) == 375, len(entries)

@@ -10,7 +10,8 @@
 // between, and asked right after an edit of the show (the edit itself,
 // through the office, is not timed). Beside it the start list and the
 // ranking of a class of 70 and of 700 starters, each against its own bytes
-// served as a static file.
+// served as a static file; and the print command (BM_PrintAgainstBareCompile)
+// against the bare compile of the same document.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -31,8 +32,12 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "../../lib/typeset/bench/bare_compile.hpp"
+#include "corvano/office/print.hpp"
+#include "corvano/typeset/render.hpp"
 #include "dev_server/dev_server.hpp"
 #include "memory_use.hpp"
 
@@ -62,7 +67,7 @@ class Served {
  public:
   // A show of that many operations (`synthetic_show_of`), or, given class
   // sizes, one of three classes of that many starters each.
-  explicit Served(std::size_t operations, std::size_t class_starters = 0) {
+  explicit Served(std::size_t operations, std::size_t class_starters = 0, std::size_t classes = 3) {
     std::string folder = (fs::temp_directory_path() / "corvano-dev-server-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = folder;
@@ -73,9 +78,9 @@ class Served {
       // Its scoring tables define their round's fields, as an imported table
       // does, so that its jumping classes can be ranked.
       std::vector<show::Operation> log =
-          show::synthetic_show({.entries = class_starters * 3,
-                                .classes = 3,
-                                .operations = class_starters * 3 * 3 + 100});
+          show::synthetic_show({.entries = class_starters * classes,
+                                .classes = classes,
+                                .operations = class_starters * classes * 3 + 100});
       for (show::ScoringTableDef& table :
            std::get<show::EventImported>(log.front().change).scoring_tables) {
         table.definition =
@@ -86,12 +91,11 @@ class Served {
       show::ShowStore store = show::store_open(folder_ / "library" / "big.show");
       show::store_record(store, log);
     }
-    office_ = office::Office::open(folder_ / "library", "bench-1", std::make_unique<office::MemoryTokenStore>(),
-                                   office::OfficeOptions{.now = {}, .draw_state = 1, .author = "bench"});
-    server_.set_tcp_nodelay(true);
+    office_ = office::Office::open(
+        folder_ / "library", "bench-1", std::make_unique<office::MemoryTokenStore>(),
+        office::OfficeOptions{.now = {}, .draw_state = 1, .author = "bench"});
     install_dev_routes(server_, *office_, files());
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ < 0) throw std::runtime_error("cannot listen on 127.0.0.1");
+    port_ = bind_dev_server(server_, 0);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
@@ -133,14 +137,15 @@ class Served {
   std::unique_ptr<httplib::Client> client_;
 };
 
-Served& served_of(std::size_t operations, std::size_t class_starters = 0) {
-  static std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<Served>> served;
-  auto& one = served[{operations, class_starters}];
+Served& served_of(std::size_t operations, std::size_t class_starters = 0, std::size_t classes = 3) {
+  static std::map<std::tuple<std::size_t, std::size_t, std::size_t>, std::unique_ptr<Served>>
+      served;
+  auto& one = served[{operations, class_starters, classes}];
   if (!one) {
     // The heap as corvano-dev-server sets it up.
     keep_large_blocks_apart();
     keep_the_heap_in_huge_pages();
-    one = std::make_unique<Served>(operations, class_starters);
+    one = std::make_unique<Served>(operations, class_starters, classes);
   }
   return *one;
 }
@@ -228,6 +233,80 @@ void BM_ClassViewAgainstStaticFile(benchmark::State& state) {
     state.SkipWithError(error.what());
   }
 }
+
+// The print command through the server against the bare compile of the
+// very document it typeset (lib/typeset/bench/bare_compile.hpp): its print
+// data built as the command builds it and written as the helper gets it,
+// handed to the bare process right after each print, the warm-up prints
+// too. range(0) starters a class; range(1) 0 the start list of one class
+// printed again and again (as after edits of it), 1 its ranking, 2 the
+// start lists of six classes printed in turn.
+void BM_PrintAgainstBareCompile(benchmark::State& state) {
+  const int road = static_cast<int>(state.range(1));
+  state.SetLabel(road == 0 ? "start list" : road == 1 ? "ranking" : "six start lists");
+  try {
+    Served& served = served_of(0, static_cast<std::size_t>(state.range(0)), 6);
+    typeset::bench::BareCompiler floor;
+    std::size_t printed = 0;
+    std::vector<double> prints;
+    std::vector<double> bare;
+    std::vector<double> data_ms;
+    std::vector<double> text_ms;
+    auto print = [&] {
+      const std::string id = "class-" + std::to_string(road == 2 ? printed % 6 + 1 : 1);
+      ++printed;
+      const json args = {
+          {"show", "big"}, {"what", road == 1 ? "ranking" : "start_list"}, {"class", id}};
+      const std::string body = args.dump();
+      prints.push_back(
+          milliseconds_of([&] { benchmark::DoNotOptimize(served.post("/api/print", body)); }));
+      typeset::PrintDocument document;
+      data_ms.push_back(
+          milliseconds_of([&] { document = office::print_document(served.office(), args); }));
+      std::vector<typeset::PrintImage> images;
+      std::string data;
+      text_ms.push_back(
+          milliseconds_of([&] { data = typeset::print_data_text(document.data, images); }));
+      bare.push_back(floor.compile(*typeset::print_template_text(document.template_number),
+                                   typeset::common_template_text(), data));
+    };
+    for (int i = 0; i < 6; ++i) print();
+    prints.clear();
+    bare.clear();
+    data_ms.clear();
+    text_ms.clear();
+    for (auto _ : state) {
+      print();
+      state.SetIterationTime(prints.back() / 1000);
+    }
+    const auto [low, high] = std::minmax_element(prints.begin(), prints.end());
+    state.counters["print_ms"] = median(prints);
+    state.counters["print_min_ms"] = *low;
+    state.counters["print_max_ms"] = *high;
+    state.counters["floor_ms"] = median(bare);
+    state.counters["print/floor"] = median(prints) / median(bare);
+    state.counters["data_ms"] = median(data_ms);
+    state.counters["text_ms"] = median(text_ms);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+BENCHMARK(BM_PrintAgainstBareCompile)
+    ->ArgsProduct({{72}, {0, 1}})
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintAgainstBareCompile)
+    ->ArgsProduct({{70}, {2}})
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintAgainstBareCompile)
+    ->ArgsProduct({{680}, {0}})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ClassViewAgainstStaticFile)
     ->ArgsProduct({{70, 700}, {0, 1}})

@@ -159,6 +159,24 @@ TEST_F(DevServerTest, ServesTheEmbeddedPageWithItsSecurityPolicy) {
   EXPECT_EQ(missing->status, 404);
 }
 
+// A second server on the port of a running one is refused before it touches
+// its data folder; the first goes on answering.
+TEST_F(DevServerTest, RefusesAPortInUse) {
+  const fs::path other = dir_.path() / "other";
+  const testing::Ran second =
+      testing::run("timeout 20 " + testing::quoted(corvano_dev_server()) + " --data " +
+                   testing::quoted(other.string()) + " --port " + std::to_string(port_));
+  EXPECT_EQ(second.status, 1) << second.output;
+  EXPECT_THAT(second.output,
+              ::testing::HasSubstr("corvano-dev-server: cannot listen on 127.0.0.1:" +
+                                   std::to_string(port_) + ": the port is in use"));
+  EXPECT_FALSE(fs::exists(other));
+
+  auto library = post("/api/library", "");
+  ASSERT_TRUE(library);
+  EXPECT_EQ(library->status, 200);
+}
+
 TEST_F(DevServerTest, RefusesPagesOfOtherSites) {
   auto foreign = post("/api/library", "{}", {{"Origin", "https://evil.example"}});
   ASSERT_TRUE(foreign);

@@ -10,7 +10,10 @@
 
 #include <glib.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -147,6 +150,24 @@ void install_dev_routes(httplib::Server& server, office::Office& office, const f
     response.set_header("Content-Security-Policy", csp);
     response.set_header("X-Content-Type-Options", "nosniff");
   });
+}
+
+int bind_dev_server(httplib::Server& server, int port) {
+  server.set_socket_options([](int fd) {
+    int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  // Answers go out at once: kept-alive requests otherwise wait on delayed acknowledgements.
+  server.set_tcp_nodelay(true);
+  errno = 0;
+  if (port == 0) {
+    const int bound = server.bind_to_any_port("127.0.0.1");
+    if (bound < 0) base::fail("cannot listen on 127.0.0.1: {}", std::strerror(errno));
+    return bound;
+  }
+  if (server.bind_to_port("127.0.0.1", port)) return port;
+  if (errno == EADDRINUSE) base::fail("cannot listen on 127.0.0.1:{}: the port is in use", port);
+  base::fail("cannot listen on 127.0.0.1:{}: {}", port, std::strerror(errno));
 }
 
 }  // namespace corvano::app

@@ -36,4 +36,13 @@ bool plain_file_name(std::string_view name);
 // written files (created when missing).
 void install_dev_routes(httplib::Server& server, office::Office& office, const std::filesystem::path& files);
 
+// Binds the server to 127.0.0.1:`port` (0: a free port the system picks) as
+// the only server there, and answers the port. The socket may take over a
+// port that an earlier run left waiting to close (SO_REUSEADDR), but never
+// shares a port another server listens on (no SO_REUSEPORT, which the HTTP
+// library sets by default and under which the system would split the
+// requests between both): that fails with "cannot listen on 127.0.0.1:<port>:
+// the port is in use".
+int bind_dev_server(httplib::Server& server, int port);
+
 }  // namespace corvano::app

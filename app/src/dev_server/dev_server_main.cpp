@@ -50,15 +50,14 @@ int main(int argc, char** argv) {
   const app::ShellConfig config = app::shell_config();
   try {
     if (data.empty()) data = app::data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), config.application_id);
-    std::string device = app::read_or_create_device_id(data);
-    auto office = office::Office::open(data / "library", device,
-                                       std::make_unique<app::KeychainTokenStore>(std::string(config.application_id)));
+    // The port first: a second server started on a port in use touches no data.
     httplib::Server server;
-    // Answers go out at once: kept-alive requests otherwise wait on delayed acknowledgements.
-    server.set_tcp_nodelay(true);
+    const int bound = app::bind_dev_server(server, port);
+    std::string device = app::read_or_create_device_id(data);
+    auto office = office::Office::open(
+        data / "library", device,
+        std::make_unique<app::KeychainTokenStore>(std::string(config.application_id)));
     app::install_dev_routes(server, *office, data / "dev-files");
-    int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
-    if (bound < 0) base::fail("cannot listen on 127.0.0.1:{}", port);
     std::cout << "corvano-dev-server: http://127.0.0.1:" << bound << "/ (data " << data.string() << ")"
               << std::endl;
     server.listen_after_bind();

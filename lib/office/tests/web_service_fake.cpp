@@ -4,6 +4,7 @@
 #include "web_service_fake.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,7 +42,15 @@ FakeService::FakeService()
   // Answers go out at once: without it a kept-alive request waits on the
   // client's delayed acknowledgement (about 40 ms) for each answer.
   server_->set_tcp_nodelay(true);
+  // The port is the stand-in's alone: no SO_REUSEPORT (the HTTP library's
+  // default), under which another server could listen on it too and the
+  // system would split the requests between both.
+  server_->set_socket_options([](int fd) {
+    int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   port_ = server_->bind_to_any_port("127.0.0.1");
+  if (port_ < 0) throw base::Failure("the web service stand-in cannot listen on 127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

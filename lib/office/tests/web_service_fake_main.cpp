@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -76,7 +77,14 @@ std::uint64_t wall_millis() {
 }  // namespace
 
 int main() {
-  FakeService service;
+  std::unique_ptr<FakeService> started;
+  try {
+    started = std::make_unique<FakeService>();
+  } catch (const std::exception& failure) {
+    std::cerr << "web_service_fake: " << failure.what() << std::endl;
+    return 1;
+  }
+  FakeService& service = *started;
   std::atomic<bool> running{true};
   std::thread clock([&] {
     while (running) {

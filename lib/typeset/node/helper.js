@@ -91,6 +91,8 @@ function answer(files) {
     output.write(JSON.stringify({ ok: false, error: outcome.error }) + '\n');
     return;
   }
+  // The line and the PDF go out in one write.
+  output.cork();
   output.write(
     JSON.stringify({ ok: true, pages: outcome.pages, size: outcome.pdf.length, seconds: outcome.seconds }) + '\n',
   );
@@ -98,6 +100,7 @@ function answer(files) {
   // much like one before is quick; what ten prints did not use is dropped.
   // That sweep runs once the PDF is on its way, not before the answer.
   output.write(outcome.pdf, () => compiler.evictCache(10));
+  output.uncork();
 }
 
 // The sizes of a request's files from its head line, or none when the line

@@ -35,6 +35,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -56,6 +57,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kStartSeconds = 60;
 constexpr int kPrintSeconds = 120;
+constexpr int kSocketBufferBytes = 8 << 20;
 
 // The exchange with the helper broke: the helper is stopped.
 class HelperLost : public base::Failure {
@@ -131,10 +133,27 @@ json read_answer_line(Helper& h, Clock::time_point deadline) {
   return answer;
 }
 
+// The next `size` bytes: what the buffer holds, then the rest read straight
+// into place (a PDF of many pages is large; it is not copied on its way).
 std::string read_bytes(Helper& h, std::size_t size, Clock::time_point deadline) {
-  while (h.buffer.size() < size) read_more(h, deadline);
-  std::string bytes = h.buffer.substr(0, size);
-  h.buffer.erase(0, size);
+  std::string bytes;
+  const std::size_t held = std::min(size, h.buffer.size());
+  bytes.reserve(size);
+  bytes.assign(h.buffer, 0, held);
+  h.buffer.erase(0, held);
+  bytes.resize(size);
+  std::size_t filled = held;
+  while (filled < size) {
+    wait_for(h, POLLIN, deadline);
+    const ssize_t n = ::read(h.fd, bytes.data() + filled, size - filled);
+    if (n > 0) {
+      filled += static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      throw HelperLost("the print helper stopped");
+    } else if (errno != EINTR && errno != EAGAIN) {
+      throw HelperLost(base::fill("the print helper: {}", std::strerror(errno)));
+    }
+  }
   return bytes;
 }
 
@@ -158,6 +177,14 @@ void start_helper(Helper& h) {
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
     base::fail("the print helper cannot start: {}", std::strerror(errno));
+  }
+  // A request (the data of a long list) and a PDF of many pages each fit
+  // in the socket at once: neither side waits for the other to read a part
+  // before it can write the rest. The system caps what it grants; a smaller
+  // buffer only costs more turns.
+  for (const int end : ends) {
+    const int bytes = kSocketBufferBytes;
+    ::setsockopt(end, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -186,9 +213,14 @@ void start_helper(Helper& h) {
   }
 }
 
-RenderedPdf exchange_print(Helper& h, std::string_view request) {
+// `dropped`, when given, is the print's data, no longer needed once the
+// request is sent.
+RenderedPdf exchange_print(Helper& h, std::string_view request, json* dropped) {
   const auto deadline = Clock::now() + std::chrono::seconds(kPrintSeconds);
   send_all(h, request, deadline);
+  // The data is in the request: a large print's data is freed while the
+  // helper typesets, not after the print.
+  if (dropped != nullptr) json().swap(*dropped);
   const json answer = read_answer_line(h, deadline);
   if (!answer["ok"].get<bool>()) {
     const json& error = answer.value("error", json());
@@ -256,31 +288,22 @@ std::optional<int> print_helper_process_id() {
   return h.pid;
 }
 
-namespace {
-
-// Whether any text of the data may be an image for `extract_data_images`.
-bool may_hold_images(const json& data) {
-  if (data.is_array() || data.is_object()) {
-    for (const json& element : data) {
-      if (may_hold_images(element)) return true;
-    }
-    return false;
-  }
-  return data.is_string() && data.get_ref<const std::string&>().starts_with("data:image");
-}
-
-}  // namespace
-
 std::string print_data_text(const json& data, std::vector<PrintImage>& images) {
   constexpr auto kReplace = json::error_handler_t::replace;
-  // Most prints show no image: their data is written as it is, uncopied.
-  if (!may_hold_images(data)) return data.dump(-1, ' ', false, kReplace);
+  // Most prints show no image: their data is written as it is, uncopied. A
+  // text that is an image begins with "data:image", which JSON writes as it
+  // stands, so the written text shows whether any may be one; only then is
+  // the data copied and its images taken out.
+  std::string text = data.dump(-1, ' ', false, kReplace);
+  if (text.find("\"data:image") == std::string::npos) return text;
   json copy = data;
   extract_data_images(copy, images);
   return copy.dump(-1, ' ', false, kReplace);
 }
 
-RenderedPdf render_pdf(std::uint8_t template_number, const json& data) {
+namespace {
+
+RenderedPdf render(std::uint8_t template_number, const json& data, json* dropped) {
   const std::optional<std::string_view> main = print_template_text(template_number);
   if (!main) base::fail("no print template {}", template_number);
   std::vector<PrintImage> images;
@@ -307,12 +330,22 @@ RenderedPdf render_pdf(std::uint8_t template_number, const json& data) {
     if (h.pid < 0) start_helper(h);
     const bool retry = h.served && attempt == 0;
     try {
-      return exchange_print(h, request);
+      return exchange_print(h, request, dropped);
     } catch (const HelperLost& lost) {
       stop_helper(h);
       if (!retry) base::fail("the print helper stopped: {}", lost.message());
     }
   }
+}
+
+}  // namespace
+
+RenderedPdf render_pdf(std::uint8_t template_number, const json& data) {
+  return render(template_number, data, nullptr);
+}
+
+RenderedPdf render_pdf(std::uint8_t template_number, json&& data) {
+  return render(template_number, data, &data);
 }
 
 }  // namespace corvano::typeset

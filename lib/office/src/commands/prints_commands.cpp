@@ -113,9 +113,10 @@ typeset::PrintDocument print_document(Office& office, const json& args) {
 namespace {
 
 json print_command(Office& office, const json& args) {
-  const typeset::PrintDocument document = print_document(office, args);
+  typeset::PrintDocument document = print_document(office, args);
   const std::string show = string_argument(args, "show");
-  const typeset::RenderedPdf pdf = typeset::render_pdf(document.template_number, document.data);
+  const typeset::RenderedPdf pdf =
+      typeset::render_pdf(document.template_number, std::move(document.data));
   const fs::path folder = office.library_dir() / "prints" / show;
   std::error_code error;
   fs::create_directories(folder, error);

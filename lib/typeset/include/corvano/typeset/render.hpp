@@ -24,6 +24,9 @@ struct RenderedPdf {
 };
 
 RenderedPdf render_pdf(std::uint8_t template_number, const nlohmann::json& data);
+// The same for data the caller no longer needs: it is freed while the
+// helper typesets (the tree of a long list takes milliseconds to free).
+RenderedPdf render_pdf(std::uint8_t template_number, nlohmann::json&& data);
 
 // An image taken out of the print data: "/images/<n>.png" or ".jpg".
 struct PrintImage {
