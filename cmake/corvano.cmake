@@ -55,6 +55,26 @@ const char* corvano_dev_server();
   target_include_directories(${target} PRIVATE "${header_dir}")
 endfunction()
 
+# corvano_precompile(<target> <library> [<header>...])
+# With CORVANO_PRECOMPILE_HEADERS, the target's batches start from one
+# precompiled header: the standard and JSON headers every file includes and,
+# above the scoring, the show records, the change variant and the store, whose
+# parsing and template instantiation otherwise take about a quarter of each
+# batch's compile. Every header in it is self-contained and guarded, so a
+# file that includes one again gets nothing new.
+function(corvano_precompile target library)
+  if(NOT CORVANO_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  set(headers <algorithm> <map> <optional> <string> <variant> <vector> <nlohmann/json.hpp> ${ARGN})
+  if(NOT library MATCHES "^(base|scoring)$")
+    list(APPEND headers <corvano/show/state.hpp> <corvano/show/change.hpp> <corvano/show/store.hpp>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+  # No time stamp in the header's file, so that ccache can hash it.
+  target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+endfunction()
+
 # corvano_library(<name> [DEPS <targets>...])
 # Builds lib/<name> as the static library corvano_<name> from src/*.cpp, with
 # include/ as its public headers; its tests (tests/*_test.cpp) become one
@@ -82,11 +102,14 @@ function(corvano_library name)
     # hooks are the sanitizer runtime's empty ones.
     target_compile_options(corvano_${name} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
-  if(CORVANO_OPTIMISE_LIBRARIES)
-    # Where the sanitized tests and the fuzz targets spend their time; the
-    # test files stay at -O0, where they compile fastest.
+  if(CORVANO_OPTIMISE_LIBRARIES AND name IN_LIST CORVANO_OPTIMISED_LIBRARIES)
+    # Where the sanitized tests and the fuzz targets spend their time (the
+    # store, the replay and the state, the scoring, decimals and JSON); the
+    # libraries above them and the test files stay at -O0, which compiles
+    # about a third faster and costs their tests little.
     target_compile_options(corvano_${name} PRIVATE -O1)
   endif()
+  corvano_precompile(corvano_${name} ${name})
   target_include_directories(corvano_${name}
     PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
     PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
@@ -106,6 +129,14 @@ function(corvano_library name)
       endif()
       target_include_directories(${name}_tests PRIVATE
         "${CMAKE_CURRENT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+      corvano_precompile(${name}_tests ${name} <gtest/gtest.h> <gmock/gmock.h>)
+      if(CORVANO_SANITIZE AND CORVANO_UNCHECKED_TEST_FILES)
+        # The test files are compiled with AddressSanitizer but without
+        # UndefinedBehaviorSanitizer's checks: those check the code under test,
+        # whose files have them; a test file's own code gains little from them
+        # and compiles about a fifth faster without.
+        target_compile_options(${name}_tests PRIVATE -fno-sanitize=undefined)
+      endif()
       target_link_libraries(${name}_tests PRIVATE corvano_${name} ${ARG_TEST_DEPS}
         GTest::gmock GTest::gtest GTest::gtest_main)
       corvano_test_program(${name}_tests)
@@ -129,10 +160,9 @@ function(corvano_library name)
         "${CMAKE_CURRENT_SOURCE_DIR}/src"
         "${PROJECT_SOURCE_DIR}/lib/base/fuzz")
       target_link_libraries(fuzz_${stem} PRIVATE corvano_${name})
+      # The target's own few lines stay at -O0: the library it calls does the
+      # work, compiled as above.
       target_compile_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer-no-link)
-      if(CORVANO_OPTIMISE_LIBRARIES)
-        target_compile_options(fuzz_${stem} PRIVATE -O1)
-      endif()
       target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
       add_dependencies(corvano_fuzzers fuzz_${stem})
     endforeach()

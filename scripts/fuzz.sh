@@ -12,6 +12,8 @@ seconds="${1:-300}"
 "$root/scripts/setup.sh" test
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+# The test build's precompiled headers are hashed by their contents, not their times.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 cmake --build "$root/build/test" --target corvano_fuzzers -j "$(nproc)"
 programs="$root/build/test/lib"
 build="$root/build/test/fuzz"

@@ -43,6 +43,8 @@ npm_ci lib/typeset/node
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 # Debug objects would otherwise hash the build folder, so another clone never hits.
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+# The precompiled headers are hashed by their contents, not their times.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 configure() { # dir build-type extra-args...
   local dir="$1" type="$2"; shift 2
   if [ ! -f "$root/$dir/build.ninja" ]; then
@@ -51,26 +53,31 @@ configure() { # dir build-type extra-args...
   fi
 }
 case "${1:-test}" in
-  # The test build is also the fuzz build: clang with ASan and UBSan, the
-  # libraries at -O1 with libFuzzer's coverage (where the tests and the fuzz
-  # targets spend their time), the test files and the shell at -O0, which
-  # compiles fastest. Line tables are enough for the sanitizers' stack
+  # The test build is also the fuzz build: clang with ASan and UBSan (the
+  # test files with ASan alone), the libraries with libFuzzer's coverage, the
+  # store, state and scoring libraries at -O1 (where the tests and the fuzz
+  # targets spend their time), the rest, the test files and the shell at -O0,
+  # which compiles fastest. Line tables are enough for the sanitizers' stack
   # traces, and compile and link much faster than full debug information.
   # LLD links the large sanitized programs three times faster than ld.bfd.
+  # Each library and test suite starts its batches from a precompiled header
+  # (cmake/corvano.cmake).
   # The test build has the test hooks (app/CMakeLists.txt).
   # A test build configured otherwise (gcc, or before the fuzz targets were
   # part of it) is made afresh: CMake cannot change a folder's compiler.
   test)
     if [ -f "$root/build/test/CMakeCache.txt" ] &&
        ! { grep -qx 'CMAKE_CXX_COMPILER:STRING=.*clang++-16' "$root/build/test/CMakeCache.txt" &&
-           grep -qx 'CORVANO_OPTIMISE_LIBRARIES:BOOL=ON' "$root/build/test/CMakeCache.txt"; }; then
+           grep -qx 'CORVANO_OPTIMISE_LIBRARIES:BOOL=ON' "$root/build/test/CMakeCache.txt" &&
+           grep -qx 'CORVANO_PRECOMPILE_HEADERS:BOOL=ON' "$root/build/test/CMakeCache.txt" &&
+           grep -qx 'CORVANO_UNCHECKED_TEST_FILES:BOOL=ON' "$root/build/test/CMakeCache.txt"; }; then
       echo "setup: build/test was configured with another compiler or options; configuring it afresh"
       rm -rf "$root/build/test"
     fi
     configure build/test Debug -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_C_COMPILER=clang-16 \
       -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld-16 \
       -DCORVANO_SANITIZE=ON \
-      -DCORVANO_OPTIMISE_LIBRARIES=ON -DCORVANO_FUZZ=ON -DCORVANO_TEST_HOOKS=ON ;;
+      -DCORVANO_OPTIMISE_LIBRARIES=ON -DCORVANO_PRECOMPILE_HEADERS=ON -DCORVANO_UNCHECKED_TEST_FILES=ON -DCORVANO_FUZZ=ON -DCORVANO_TEST_HOOKS=ON ;;
   release) configure build/release Release -DCORVANO_TESTS=OFF ;;
   bench) configure build/bench Release -DCORVANO_TESTS=OFF -DCORVANO_LOCAL_SERVICE=OFF -DCORVANO_BENCHMARKS=ON ;;
   *) echo "setup: unknown build '$1'" >&2; exit 2 ;;

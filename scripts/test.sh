@@ -18,6 +18,8 @@ took "setting up"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 # Debug objects would otherwise hash the build folder, so another clone never hits.
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+# The precompiled headers are hashed by their contents, not their times.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 jobs="$(nproc)"
 cmake --build "$root/build/test" -j "$jobs"
 took "building"
