@@ -401,8 +401,10 @@ PrintDocument build_start_list_print(const show::ShowState& state,
   std::string text;
   text.reserve(classes.size() + 4096);
   write_with_member(text, data, "classes", classes);
-  return PrintDocument{
-      .title = std::move(title), .data_text = std::move(text), .template_number = 0};
+  return PrintDocument{.title = std::move(title),
+                       .data = nullptr,
+                       .data_text = std::move(text),
+                       .template_number = 0};
 }
 
 }  // namespace corvano::typeset
