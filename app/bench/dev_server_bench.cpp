@@ -266,7 +266,7 @@ void BM_PrintAgainstBareCompile(benchmark::State& state) {
       std::vector<typeset::PrintImage> images;
       std::string data;
       text_ms.push_back(
-          milliseconds_of([&] { data = typeset::print_data_text(document.data, images); }));
+          milliseconds_of([&] { data = typeset::print_document_text(document, images); }));
       bare.push_back(floor.compile(*typeset::print_template_text(document.template_number),
                                    typeset::common_template_text(), data));
     };

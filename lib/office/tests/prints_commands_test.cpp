@@ -8,7 +8,9 @@
 #include <ctime>
 #include <optional>
 
+#include "corvano/office/print.hpp"
 #include "corvano/typeset/base64.hpp"
+#include "corvano/typeset/render.hpp"
 #include "corvano/views/italian.hpp"
 #include "practice_fixture.hpp"
 
@@ -144,6 +146,39 @@ TEST_F(PrintCommandTest, SeveralClassesInlineAndReplaced) {
   json not_inline = args;
   not_inline["inline"] = "true";
   EXPECT_FALSE(ok("print", not_inline).contains("pdf"));
+}
+
+// A start list's data is written as text straight away, never held as a
+// tree: its text is the very text its tree would be written as (members in
+// key order, the same forms), for every kind of line the practice show
+// has (teams, driving phases, pauses), every variant, one class or several.
+TEST_F(PrintCommandTest, StartListDataIsWrittenAsItsTreeWould) {
+  for (const json& row : ok("published", {{"show", show_}})) {
+    office().call("set_up_class", {{"show", show_}, {"published", row["id"]}});
+  }
+  std::vector<std::string> ids;
+  for (const auto& [id, cls] : state().classes) ids.push_back(id);
+  ASSERT_GE(ids.size(), 3u);
+  std::vector<json> what;
+  for (const std::string& id : ids) what.push_back(id);
+  what.push_back(json(ids));
+  constexpr auto kReplace = json::error_handler_t::replace;
+  std::size_t lines = 0;
+  for (const json& classes : what) {
+    for (const json& variant : {json{{"variant", "full"}}, json{{"pedigree", true}},
+                                json{{"variant", "lite"}}, json{{"variant", "judges"}}}) {
+      json values = variant;
+      values.update({{"show", show_}, {"what", "start_list"}, {"language", "de"}});
+      values[classes.is_array() ? "classes" : "class"] = classes;
+      const typeset::PrintDocument document = print_document(office(), values);
+      std::vector<typeset::PrintImage> images;
+      const std::string text = typeset::print_document_text(document, images);
+      const json data = json::parse(text);
+      EXPECT_EQ(data.dump(-1, ' ', false, kReplace), text) << values.dump();
+      for (const json& cls : data.at("classes")) lines += cls.at("lines").size();
+    }
+  }
+  EXPECT_GT(lines, 100u);
 }
 
 TEST_F(PrintCommandTest, FailuresWriteNothing) {

@@ -40,6 +40,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 #include "corvano/base/failure.hpp"
@@ -213,14 +214,15 @@ void start_helper(Helper& h) {
   }
 }
 
-// `dropped`, when given, is the print's data, no longer needed once the
+// `dropped`, when given, frees the print's data, no longer needed once the
 // request is sent.
-RenderedPdf exchange_print(Helper& h, std::string_view request, json* dropped) {
+RenderedPdf exchange_print(Helper& h, std::string_view request,
+                           const std::function<void()>& dropped) {
   const auto deadline = Clock::now() + std::chrono::seconds(kPrintSeconds);
   send_all(h, request, deadline);
   // The data is in the request: a large print's data is freed while the
   // helper typesets, not after the print.
-  if (dropped != nullptr) json().swap(*dropped);
+  if (dropped) dropped();
   const json answer = read_answer_line(h, deadline);
   if (!answer["ok"].get<bool>()) {
     const json& error = answer.value("error", json());
@@ -301,13 +303,20 @@ std::string print_data_text(const json& data, std::vector<PrintImage>& images) {
   return copy.dump(-1, ' ', false, kReplace);
 }
 
+std::string print_document_text(const PrintDocument& document, std::vector<PrintImage>& images) {
+  if (document.data_text.empty()) return print_data_text(document.data, images);
+  // As for a tree: only a text that may hold an image is read back into
+  // one and written again with its images taken out.
+  if (document.data_text.find("\"data:image") == std::string::npos) return document.data_text;
+  return print_data_text(json::parse(document.data_text), images);
+}
+
 namespace {
 
-RenderedPdf render(std::uint8_t template_number, const json& data, json* dropped) {
+RenderedPdf render(std::uint8_t template_number, const std::string& text,
+                   const std::vector<PrintImage>& images, const std::function<void()>& dropped) {
   const std::optional<std::string_view> main = print_template_text(template_number);
   if (!main) base::fail("no print template {}", template_number);
-  std::vector<PrintImage> images;
-  const std::string text = print_data_text(data, images);
   const std::string_view common = common_template_text();
   // The head line with the files' sizes, then their bytes (helper.js).
   json head{{"main", main->size()},
@@ -341,11 +350,24 @@ RenderedPdf render(std::uint8_t template_number, const json& data, json* dropped
 }  // namespace
 
 RenderedPdf render_pdf(std::uint8_t template_number, const json& data) {
-  return render(template_number, data, nullptr);
+  std::vector<PrintImage> images;
+  return render(template_number, print_data_text(data, images), images, nullptr);
 }
 
 RenderedPdf render_pdf(std::uint8_t template_number, json&& data) {
-  return render(template_number, data, &data);
+  std::vector<PrintImage> images;
+  return render(template_number, print_data_text(data, images), images,
+                [&data] { json().swap(data); });
+}
+
+RenderedPdf render_print(PrintDocument&& document) {
+  std::vector<PrintImage> images;
+  std::string text = print_document_text(document, images);
+  return render(document.template_number, text, images, [&] {
+    json().swap(document.data);
+    std::string().swap(document.data_text);
+    std::string().swap(text);
+  });
 }
 
 }  // namespace corvano::typeset

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/base/json_text.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/edits/shared_text.hpp"
 #include "corvano/show/class_rows_queries.hpp"
@@ -60,15 +61,42 @@ std::optional<std::string> phase_b_time(std::string_view time, std::uint32_t off
   return base::fill("{:02}:{:02} (B)", (total / 60) % 24, total % 60);
 }
 
-json heading(std::string text) {
-  return json{{"kind", "heading"}, {"text", std::move(text)}};
+using base::json::TextWriter;
+
+// A text as nlohmann's writer writes it: a byte that is not UTF-8 becomes
+// U+FFFD (texts from the show are UTF-8; this keeps the print whole if one
+// is not).
+void put_text(TextWriter& out, std::string_view text) {
+  if (base::is_valid_utf8(text)) {
+    out.string(text);
+  } else {
+    out.raw(json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace));
+  }
 }
 
-json note(std::string text) {
-  return json{{"kind", "note"}, {"text", std::move(text)}};
+void put_optional(TextWriter& out, std::string_view key, const std::optional<std::string>& text) {
+  out.key(key);
+  if (text) {
+    put_text(out, *text);
+  } else {
+    out.null();
+  }
 }
 
-json starter_line(const StartLineContext& context, const views::StartLine::Starter& line) {
+// {"kind": "heading"|"note", "text"}
+void write_text_line(TextWriter& out, std::string_view kind, std::string_view text) {
+  out.begin_object();
+  out.key("kind");
+  out.string(kind);
+  out.key("text");
+  put_text(out, text);
+  out.end_object();
+}
+
+// A starter's line, its members in key order (as the tree of the data
+// would be written).
+void write_starter_line(TextWriter& out, const StartLineContext& context,
+                        const views::StartLine::Starter& line) {
   const show::ShowState& state = context.state;
   const Language language = context.language;
   // The view is built from the same state: its entry is always there.
@@ -103,7 +131,7 @@ json starter_line(const StartLineContext& context, const views::StartLine::Start
   } else if (horse != nullptr) {
     owner = horse->owner;
   }
-  owner = std::string(base::trim_white_space(owner.substr(0, owner.find(','))));
+  owner = std::string(base::trim_white_space(std::string_view(owner).substr(0, owner.find(','))));
   std::string signalement;
   if (const auto text =
           first_record ? record_text(*first_record, "pferd_signalement") : std::nullopt) {
@@ -111,65 +139,138 @@ json starter_line(const StartLineContext& context, const views::StartLine::Start
   } else if (horse != nullptr) {
     signalement = horse->signalement;
   }
-  json carried = nullptr;
+  std::optional<std::string> carried;
   if (line.carried_out) {
     carried = "\u2013";
   } else if (line.carried) {
     carried = line.carried->to_string();
   }
-  json out{{"kind", "starter"},
-           {"position", line.position},
-           {"time", line.time ? json(*line.time) : json(nullptr)},
-           {"number", line.start_number ? json(*line.start_number) : json(nullptr)},
-           {"rider", name_with_category_mark(state, entry, line.rider)},
-           {"rider_sub", joined({line.town, line.club}, " · ")},
-           {"horse", std::move(horse_name)},
-           {"horse_sub", std::move(horse_sub)},
-           {"mark", std::move(mark)},
-           {"not_starting", line.not_starting},
-           {"carried", std::move(carried)},
-           {"town", line.town},
-           {"owner", std::move(owner)},
-           {"signalement", std::move(signalement)},
-           {"points", format_score_value(entry.winning_points.pair)}};
-  if (!context.driving_phase) return out;
+  std::optional<std::string> licence;
+  std::optional<std::string> width;
+  std::optional<std::string> time_b;
+  if (context.driving_phase) {
+    const std::vector<const json*> turnout =
+        show::horses_on_entry_for_phase(entry, *context.driving_phase);
+    const auto text_or_dash = [](const json& record, std::string_view key) {
+      return record_text(record, key).value_or("\u2013");
+    };
+    std::vector<std::string> names;
+    std::vector<std::string> sub_lines;
+    for (const json* record : turnout) {
+      names.push_back(text_or_dash(*record, "pferdename"));
+      std::string sub = text_or_dash(*record, "pferdename") + " (" +
+                        text_or_dash(*record, "pferd_signalement") + ")";
+      if (context.pedigree) {
+        sub += " " + print_word("par", "v.", language) + " " + text_or_dash(*record, "vater_name") +
+               " × " + text_or_dash(*record, "vater_der_mutter_name") + " · " +
+               print_word("éleveur", "Züchter", language) + " " +
+               text_or_dash(*record, "pferd_zuechter");
+      }
+      sub_lines.push_back(std::move(sub));
+    }
+    horse_name = joined(names, " · ");
+    horse_sub = joined(sub_lines, "\n");
+    std::vector<std::string> licence_parts;
+    if (const auto person = state.persons.find(entry.rider); person != state.persons.end()) {
+      licence_parts.push_back(joined(edits::driving_licences(person->second), ","));
+    }
+    if (const auto turnout_kind = text_or_count(entry.record, "fahren_gespann")) {
+      licence_parts.push_back(*turnout_kind + "-" + print_word("Attel", "Sp", language));
+    }
+    licence = joined(licence_parts, " / ");
+    width = text_or_count(entry.record, "wagenbreite").value_or("");
+    if (context.b_offset_minutes && line.time) {
+      time_b = phase_b_time(*line.time, *context.b_offset_minutes);
+    }
+  }
+  out.begin_object();
+  put_optional(out, "carried", carried);
+  out.key("horse");
+  put_text(out, horse_name);
+  out.key("horse_sub");
+  put_text(out, horse_sub);
+  out.key("kind");
+  out.string("starter");
+  if (licence) put_optional(out, "licence", licence);
+  out.key("mark");
+  put_text(out, mark);
+  out.key("not_starting");
+  out.boolean(line.not_starting);
+  out.key("number");
+  if (line.start_number) {
+    out.u64(*line.start_number);
+  } else {
+    out.null();
+  }
+  out.key("owner");
+  put_text(out, owner);
+  out.key("points");
+  put_text(out, format_score_value(entry.winning_points.pair));
+  out.key("position");
+  out.u64(line.position);
+  out.key("rider");
+  put_text(out, name_with_category_mark(state, entry, line.rider));
+  out.key("rider_sub");
+  put_text(out, joined({line.town, line.club}, " · "));
+  out.key("signalement");
+  put_text(out, signalement);
+  put_optional(out, "time", line.time);
+  if (time_b) put_optional(out, "time_b", time_b);
+  out.key("town");
+  put_text(out, line.town);
+  if (width) put_optional(out, "width", width);
+  out.end_object();
+}
 
-  const std::vector<const json*> turnout =
-      show::horses_on_entry_for_phase(entry, *context.driving_phase);
-  const auto text_or_dash = [](const json& record, std::string_view key) {
-    return record_text(record, key).value_or("\u2013");
+void write_start_line(TextWriter& out, const StartLineContext& context,
+                      const views::StartLine& line) {
+  const Language language = context.language;
+  if (const auto* team = std::get_if<views::StartLine::Team>(&line.value)) {
+    write_text_line(out, "heading", team->time ? team->name + " · " + *team->time : team->name);
+  } else if (const auto* text = std::get_if<views::StartLine::Text>(&line.value)) {
+    if (text->level) {
+      write_text_line(out, "heading", print_word("Niveau", "Stufe", language) + " " + *text->level);
+    } else if (text->pause && text->pause->size() == 2) {
+      write_text_line(out, "note",
+                      print_word("Pause", "Pause", language) + " " + (*text->pause)[0] +
+                          " \u2013 " + (*text->pause)[1]);
+    } else {
+      write_text_line(out, "note", text->text);
+    }
+  } else {
+    write_starter_line(out, context, std::get<views::StartLine::Starter>(line.value));
+  }
+}
+
+// An object written as nlohmann's writer writes it, with one more member,
+// given as its JSON text, in its place in key order.
+void write_with_member(std::string& out, const json& object, std::string_view key,
+                       std::string_view text) {
+  constexpr auto kReplace = json::error_handler_t::replace;
+  bool placed = false;
+  bool first = true;
+  const auto member = [&](std::string_view name) {
+    if (!first) out.push_back(',');
+    first = false;
+    base::json::append_json_string(out, name);
+    out.push_back(':');
   };
-  std::vector<std::string> names;
-  std::vector<std::string> sub_lines;
-  for (const json* record : turnout) {
-    names.push_back(text_or_dash(*record, "pferdename"));
-    std::string sub = text_or_dash(*record, "pferdename") + " (" +
-                      text_or_dash(*record, "pferd_signalement") + ")";
-    if (context.pedigree) {
-      sub += " " + print_word("par", "v.", language) + " " + text_or_dash(*record, "vater_name") +
-             " × " + text_or_dash(*record, "vater_der_mutter_name") + " · " +
-             print_word("éleveur", "Züchter", language) + " " +
-             text_or_dash(*record, "pferd_zuechter");
+  out.push_back('{');
+  for (const auto& [name, value] : object.items()) {
+    if (name == key) continue;
+    if (!placed && std::string_view(name) > key) {
+      member(key);
+      out.append(text);
+      placed = true;
     }
-    sub_lines.push_back(std::move(sub));
+    member(name);
+    out.append(value.dump(-1, ' ', false, kReplace));
   }
-  out["horse"] = joined(names, " · ");
-  out["horse_sub"] = joined(sub_lines, "\n");
-  std::vector<std::string> licence_parts;
-  if (const auto person = state.persons.find(entry.rider); person != state.persons.end()) {
-    licence_parts.push_back(joined(edits::driving_licences(person->second), ","));
+  if (!placed) {
+    member(key);
+    out.append(text);
   }
-  if (const auto turnout_kind = text_or_count(entry.record, "fahren_gespann")) {
-    licence_parts.push_back(*turnout_kind + "-" + print_word("Attel", "Sp", language));
-  }
-  out["licence"] = joined(licence_parts, " / ");
-  out["width"] = text_or_count(entry.record, "wagenbreite").value_or("");
-  if (context.b_offset_minutes && line.time) {
-    if (auto time_b = phase_b_time(*line.time, *context.b_offset_minutes)) {
-      out["time_b"] = std::move(*time_b);
-    }
-  }
-  return out;
+  out.push_back('}');
 }
 
 struct ListWords {
@@ -190,19 +291,10 @@ const ListWords& list_words(StartListKind kind) {
 }  // namespace
 
 json print_start_lines(const StartLineContext& context, const views::StartLine& line) {
-  const Language language = context.language;
-  if (const auto* team = std::get_if<views::StartLine::Team>(&line.value)) {
-    return heading(team->time ? team->name + " · " + *team->time : team->name);
-  }
-  if (const auto* text = std::get_if<views::StartLine::Text>(&line.value)) {
-    if (text->level) return heading(print_word("Niveau", "Stufe", language) + " " + *text->level);
-    if (text->pause && text->pause->size() == 2) {
-      return note(print_word("Pause", "Pause", language) + " " + (*text->pause)[0] + " \u2013 " +
-                  (*text->pause)[1]);
-    }
-    return note(text->text);
-  }
-  return starter_line(context, std::get<views::StartLine::Starter>(line.value));
+  std::string text;
+  TextWriter out(text);
+  write_start_line(out, context, line);
+  return json::parse(text);
 }
 
 std::uint32_t marathon_b_offset_minutes(const show::Class& cls) {
@@ -224,7 +316,7 @@ PrintDocument build_start_list_print(const show::ShowState& state,
   const auto word = [language](std::string_view fr, std::string_view de) {
     return print_word(fr, de, language);
   };
-  json classes = json::array();
+  std::string classes = "[";
   for (const std::string& id : class_ids) {
     const auto found = state.classes.find(id);
     if (found == state.classes.end()) base::fail("unknown class {}", id);
@@ -240,7 +332,12 @@ PrintDocument build_start_list_print(const show::ShowState& state,
         context.b_offset_minutes = marathon_b_offset_minutes(cls);
       }
     }
-    json lines = json::array();
+    // The lines are written as text at once: a long list's tree of lines
+    // would take longer to build, write and free than the text to write.
+    std::string lines;
+    lines.reserve(view.lines.size() * 400);
+    TextWriter out(lines);
+    out.begin_array();
     std::uint64_t entered = 0, hors_concours = 0, not_starting = 0;
     for (const views::StartLine& line : view.lines) {
       if (const auto* starter = std::get_if<views::StartLine::Starter>(&line.value)) {
@@ -248,8 +345,9 @@ PrintDocument build_start_list_print(const show::ShowState& state,
         if (starter->hors_concours) ++hors_concours;
         if (starter->not_starting) ++not_starting;
       }
-      lines.push_back(print_start_lines(context, line));
+      write_start_line(out, context, line);
     }
+    out.end_array();
     json head = print_class_facts(state, cls, language);
     const json starters =
         json::array({word("Partants", "Starter"), std::to_string(entered - not_starting)});
@@ -264,13 +362,13 @@ PrintDocument build_start_list_print(const show::ShowState& state,
                            {"carried", view.qualifier.has_value()},
                            {"licence", driving},
                            {"width", driving && variant.kind == StartListKind::Judges}};
-    head["lines"] = std::move(lines);
     if (view.qualifier) {
       head["note"] =
           word("Qualif. : pénalités de l\u2019épreuve", "Qualif.: Strafpunkte der Prüfung") + " " +
           *view.qualifier;
     }
-    classes.push_back(std::move(head));
+    if (classes.size() > 1) classes.push_back(',');
+    write_with_member(classes, head, "lines", lines);
   }
   const ListWords& words = list_words(variant.kind);
   const std::string list_title = word(words.french, words.german);
@@ -281,7 +379,7 @@ PrintDocument build_start_list_print(const show::ShowState& state,
                                      : list_title;
   std::string title = title_with_class_numbers(state, title_word, class_ids, language);
   json data = print_event_head(state, language, title, printed);
-  data["classes"] = std::move(classes);
+  classes.push_back(']');
   data["list_title"] = list_title;
   data["variant"] = std::string(words.kind);
   data["judges_fields"] = json{
@@ -300,7 +398,13 @@ PrintDocument build_start_list_print(const show::ShowState& state,
   labels["owner"] = word("Propriétaire", "Besitzer");
   labels["licence"] = word("Lic.", "Liz.");
   labels["width"] = word("Largeur", "Wagenbreite");
-  return PrintDocument{.title = std::move(title), .data = std::move(data), .template_number = 0};
+  std::string text;
+  text.reserve(classes.size() + 4096);
+  write_with_member(text, data, "classes", classes);
+  return PrintDocument{.title = std::move(title),
+                       .data = nullptr,
+                       .data_text = std::move(text),
+                       .template_number = 0};
 }
 
 }  // namespace corvano::typeset

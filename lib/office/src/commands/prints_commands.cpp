@@ -115,8 +115,7 @@ namespace {
 json print_command(Office& office, const json& args) {
   typeset::PrintDocument document = print_document(office, args);
   const std::string show = string_argument(args, "show");
-  const typeset::RenderedPdf pdf =
-      typeset::render_pdf(document.template_number, std::move(document.data));
+  const typeset::RenderedPdf pdf = typeset::render_print(std::move(document));
   const fs::path folder = office.library_dir() / "prints" / show;
   std::error_code error;
   fs::create_directories(folder, error);

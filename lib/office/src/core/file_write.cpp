@@ -39,6 +39,14 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view b
   temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++temporary_counter);
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) fail_path(path, errno);
+  // A file that is not flushed gets its blocks before it is written: ext4
+  // otherwise starts writing a file's new blocks out when it is renamed over
+  // an older one, which delays the rename, and by tens of milliseconds while
+  // the disk is busy. A system that cannot reserve the space writes as it
+  // would without (a full disk still fails at the write).
+  if (flush == Flush::no && !bytes.empty()) {
+    ::fallocate(fd, 0, 0, static_cast<off_t>(bytes.size()));
+  }
   std::size_t written = 0;
   while (written < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);

@@ -5,7 +5,7 @@
 // temporary file is renamed over the old one. A file the office can make
 // again at any time (a printed PDF) is written the same way but not flushed
 // (`Flush::no`): readers never see it half written, and after a crash of the
-// system it may be missing or empty, to be printed again.
+// system it may be missing, empty or unreadable, to be printed again.
 
 #include <filesystem>
 #include <string_view>

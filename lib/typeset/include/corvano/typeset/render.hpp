@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "corvano/typeset/print_document.hpp"
+
 namespace corvano::typeset {
 
 struct RenderedPdf {
@@ -43,6 +45,14 @@ void extract_data_images(nlohmann::json& data, std::vector<PrintImage>& images);
 // The text of "data.json" that the helper gets for print data: the data with
 // its images taken out (`extract_data_images`, appended to `images`).
 std::string print_data_text(const nlohmann::json& data, std::vector<PrintImage>& images);
+
+// The text of "data.json" for a print: its data's text (`print_data_text`),
+// or the text it was written as, with its images taken out the same way.
+std::string print_document_text(const PrintDocument& document, std::vector<PrintImage>& images);
+
+// Typesets a print whose data the caller no longer needs: it is freed while
+// the helper typesets.
+RenderedPdf render_print(PrintDocument&& document);
 
 // The Typst text of a page template, none for a number without one, and the
 // common page layout every template imports.
