@@ -56,10 +56,10 @@ test("the print menu of a class without prizes says why it has no prize labels (
   await language("de");
   await openClass(app, show, jumping.id, jumping.number);
   await clickFirst(app, '[data-testid="print-menu"]');
-  const item = await waitUntil("the prize labels' item", () =>
-    app.session.execute(`return [...document.querySelectorAll('[role="menuitem"]')].map((i) => ({ text: i.innerText, off: i.getAttribute("aria-disabled") })).find((i) => i.text.includes("Preisetiketten")) ?? null`),
+  // The item waits, disabled, for the answer on the class's prizes; then it says why.
+  const item = await waitUntil("the prize labels' item saying why", () =>
+    app.session.execute(`return [...document.querySelectorAll('[role="menuitem"]')].map((i) => ({ text: i.innerText, off: i.getAttribute("aria-disabled") })).find((i) => i.text.includes("Preisetiketten") && /Keine Preise erfasst/.test(i.text)) ?? null`),
   );
-  assert.match(item.text, /Keine Preise erfasst/);
   assert.equal(item.off, "true");
   await press(app, KEY.escape);
 });

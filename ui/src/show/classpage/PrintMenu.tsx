@@ -28,6 +28,8 @@ export interface PrintFacts {
   teams: boolean;
   /** Whether the class's prizes are set; false disables the prize labels and says why. */
   prizes?: boolean;
+  /** The prizes are still being asked: the prize labels wait for the answer. */
+  prizesPending?: boolean;
 }
 
 export type PrintItem = (
@@ -64,7 +66,12 @@ export function printItems(row: Pick<ClassRow, "id" | "published">, facts: Print
   items.push({ key: "entries", label: say("print_entries"), args: { what: "entries", published: row.published } });
   if (hasResults) {
     const none = facts.prizes === false;
-    items.push({ key: "labels_prizes", label: `${say("labels_prizes")}…`, dialog: "labels_prizes", ...(none ? { hint: say("labels_prizes_none"), disabled: true } : {}) });
+    items.push({
+      key: "labels_prizes",
+      label: `${say("labels_prizes")}…`,
+      dialog: "labels_prizes",
+      ...(none ? { hint: say("labels_prizes_none"), disabled: true } : facts.prizesPending ? { disabled: true } : {}),
+    });
   }
   return items;
 }
@@ -108,7 +115,7 @@ export function PrintMenu({ show, row, facts, lines }: PrintMenuProps) {
     () => (facts.hasResults ? callCommand<{ set: boolean }>("prizes", { show, published: row.published }) : Promise.resolve(undefined)),
     [show, row.published, facts.hasResults, version],
   );
-  const items = printItems(row, { ...facts, prizes: prizes.data?.set }, texts.t);
+  const items = printItems(row, { ...facts, prizes: prizes.data?.set, prizesPending: prizes.data === undefined && prizes.error === undefined }, texts.t);
   const grouped = items.filter((item) => "group" in item && item.group);
   const rest = items.filter((item) => !("group" in item && item.group));
   const run = (item: PrintItem) => ("args" in item ? void print(item.args) : setDialog(item.dialog));
