@@ -77,9 +77,9 @@ TEST(EntriesPlacing, FixedNumbersCountOverTheWholeShow) {
   log.event().start_numbers_assigned = true;
   log.raw_starts("10a", {{1, 1, 3, {}}});
   log.raw_starts("20", {{7, 1, 40, {}}});
-  EXPECT_EQ(next_start_number(log.state(), log.state().classes.at("10a")), 41u);
+  EXPECT_EQ(next_start_number(log.state(), log.state().classes.at("10a"), 4), 41u);
   log.event().start_numbers_assigned = false;
-  EXPECT_EQ(next_start_number(log.state(), log.state().classes.at("10a")), std::nullopt);
+  EXPECT_EQ(next_start_number(log.state(), log.state().classes.at("10a"), 4), std::nullopt);
 }
 
 TEST(EntriesPlacing, TeamRowsCountWithinTheirTeam) {
