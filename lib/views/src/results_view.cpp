@@ -65,6 +65,7 @@ ResultsView build_results_view(const ShowState& state, std::string_view class_id
   view.ranking_error = ranking.error;
   view.faults_in_seconds = cls.phase && cls.phase->kind == show::PhaseKind::Cones &&
                            show::class_cones_kind(state, cls) == show::ConesKind::b;
+  view.timekeeper_file = show::results_by_scoring_table(cls);
   const std::map<std::uint64_t, CarriedValue> carried = collect_class_start_rows(state, cls.id);
   const std::vector<std::string> first_round = show::first_round_fields(state, cls);
 

@@ -231,6 +231,9 @@ struct ResultsView {
   std::uint64_t placed_count = 0;
   std::optional<std::string> ranking_error;
   bool faults_in_seconds = false;
+  // The timekeeper's file serves the class: its results are the round fields
+  // of its scoring table, the file's columns (not a driving phase's own).
+  bool timekeeper_file = false;
   std::vector<ResultLine> lines;
 };
 
