@@ -334,6 +334,7 @@ class PrintEventing : public OfficeTest {
     }
     show.result("Ej", 1, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "85.3"}});
     show.result("Ej", 2, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "79.5"}});
+    show.starts("Ej", {1, 2});
     show::ShowStore store = show::store_open(library() / "s.show");
     show::store_record(store, show.operations());
   }
@@ -397,6 +398,31 @@ TEST_F(PrintEventing, TheCrossPrintsThePenaltiesItRanksBy) {
     const std::vector<std::string> words = words_of_line(text, rider);
     ASSERT_GE(words.size(), 2u) << text;
     EXPECT_EQ(std::vector(words.end() - 2, words.end()), cells) << text;
+  }
+}
+
+// A jury penalty on the jumping phase: the overall's cell counts it and
+// says so below the phase's own result, as the overall panel does, in each
+// language; a competitor without one has no such line.
+TEST_F(PrintEventing, TheOverallCellNamesTheJuryPenalty) {
+  ok("set_jury_penalty", {{"show", "s"}, {"class", "Ej"}, {"entry", 1}, {"points", "5.0"}});
+  const std::pair<const char*, std::string> cases[] = {
+      {"fr", "+5 pénalité du jury"},
+      {"de", "+5 Strafpunkte der Jury"},
+      {"it", "+5 " + std::string(
+                         views::translate_to_italian("pénalité du jury", "Strafpunkte der Jury"))},
+  };
+  EXPECT_EQ(cases[2].second, "+5 penalità della giuria");
+  for (const auto& [language, jury] : cases) {
+    const std::string text = printed_text(print("E", language));
+    // 4 faults and 2.4 over the maximum time, and the jury's 5.
+    const std::vector<std::string> words = words_of_line(text, "Rider 1001 ");
+    EXPECT_NE(std::ranges::find(words, "11.40"), words.end()) << language << "\n" << text;
+    std::size_t count = 0;
+    for (std::size_t at = text.find(jury); at != std::string::npos; at = text.find(jury, at + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 1u) << language << "\n" << text;
   }
 }
 

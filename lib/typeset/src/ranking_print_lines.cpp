@@ -348,6 +348,7 @@ json ranking_print_lines(const std::vector<views::OverallLine>& lines, bool rank
   const std::string out_word =
       print_word("éliminé / abandon", "ausgeschieden / aufgegeben", language);
   const std::string rank_word = print_word("Rang", "Rang", language);
+  const std::string jury_word = print_word("pénalité du jury", "Strafpunkte der Jury", language);
   const auto out_text = [&](const std::optional<std::string>& reason) {
     return reason ? reason_text_for_print(*reason, language) : out_word;
   };
@@ -360,27 +361,27 @@ json ranking_print_lines(const std::vector<views::OverallLine>& lines, bool rank
   for (const views::OverallLine& line : lines) {
     json cells = json::array();
     for (const views::OverallCell& cell : line.cells) {
+      // The lines of the overall panel's cell: what the phase counts (out
+      // of a phase of a full driving event, the competitor still counts a
+      // substitute value there, printed so that the columns add up to the
+      // total); below it the phase's own result and its rank there; and the
+      // jury penalty that the value holds, named.
+      std::vector<std::string> parts;
       if (cell.out) {
-        // Out of a phase of a full driving event, the competitor still
-        // counts a substitute value there: it is printed so that the
-        // columns add up to the total.
         std::string text = out_text(cell.reason);
         if (cell.value) text += " · " + counted(cell.value);
-        cells.push_back(std::move(text));
+        parts.push_back(std::move(text));
       } else if (cell.value) {
-        // What the phase counts on the first line; the phase's own result
-        // and its rank there below it.
+        parts.push_back(counted(cell.value));
         std::string detail = cell.text;
         if (cell.rank) {
           if (!detail.empty()) detail += " · ";
           detail += rank_word + " " + std::to_string(*cell.rank);
         }
-        std::string text = counted(cell.value);
-        if (!detail.empty()) text += "\n" + detail;
-        cells.push_back(std::move(text));
-      } else {
-        cells.push_back("");
+        parts.push_back(std::move(detail));
       }
+      if (cell.jury) parts.push_back("+" + format_score_value(cell.jury) + " " + jury_word);
+      cells.push_back(joined(parts, "\n"));
     }
     cells.push_back(line.out ? out_text(line.reason) : counted(line.total));
     std::string rider = line.rider;
