@@ -297,6 +297,55 @@ TEST_F(PrintRankings, OneConesRoundPrintsItsTimeOnce) {
   }
 }
 
+// The marathon of class 10: each column prints what it adds to the total,
+// unrounded (the obstacles' times are summed before they are multiplied and
+// rounded), so that the line adds up to the total.
+TEST_F(PrintRankings, TheMarathonLineAddsUpToItsTotal) {
+  const std::string marathon = phase_of(set_up_class_ten(), show::PhaseKind::Marathon);
+  ASSERT_FALSE(marathon.empty());
+  ok("set_class_details",
+     args(
+         {{"class", marathon},
+          {"driving",
+           {{"a_allowed", "1200"}, {"b_allowed", "1800"}, {"obstacles", 5}, {"factor", "0.25"}}}}));
+  const std::vector<std::uint64_t> drivers = starters(marathon);
+  ASSERT_FALSE(drivers.empty());
+  // A 60 s over its allowed time: 15; B within it; the obstacles a quarter
+  // of their times, 121.25 s in all: 30.3125, which counts 30.31, and 5.
+  ok("edit_result", args({{"class", marathon},
+                          {"entry", drivers[0]},
+                          {"values",
+                           {{"a_start", "36000"},
+                            {"a_finish", "37260"},
+                            {"b_start", "38000"},
+                            {"b_finish", "39700"},
+                            {"h1_time", "22"},
+                            {"h2_time", "25.5"},
+                            {"h3_time", "30"},
+                            {"h4_time", "35.75"},
+                            {"h5_time", "8"},
+                            {"h5_penalties", "5"}}}}));
+  const json line = ok("ranking", args({{"class", marathon}})).at("lines").at(0);
+  ASSERT_EQ(line.at("faults"), "50.31");
+  const std::vector<std::string> cells{"15", "0", "5.5", "6.375", "7.5", "8.9375", "7", "50.31"};
+  for (const char* language : {"fr", "de", "it"}) {
+    const json answer =
+        ok("print", args({{"what", "ranking"}, {"class", marathon}, {"language", language}}));
+    const std::string text = pdf_text(answer);
+    const std::vector<std::string> words = words_of_line(text, line.at("rider").get<std::string>());
+    ASSERT_GE(words.size(), cells.size()) << language << "\n" << text;
+    const std::vector<std::string> printed(words.end() - cells.size(), words.end());
+    EXPECT_EQ(printed, cells) << language << "\n" << text;
+    // What a judge adds up, rounded as the total is, is the total.
+    base::Decimal sum;
+    for (std::size_t i = 0; i + 1 < printed.size(); ++i) {
+      sum += base::parse_decimal_plain(printed[i]).value_or(base::Decimal(1000));
+    }
+    EXPECT_EQ(base::round_half_away(sum, 2), base::parse_decimal_plain(printed.back())) << language;
+    keep(answer, std::string("marathon-") + language, 60);
+  }
+}
+
 // An eventing class 1 of cross and jumping on a show of its own: the cross
 // against an ideal time of 5:30 with its time penalties, the jumping phase
 // against a maximum time of 80 seconds with its own.

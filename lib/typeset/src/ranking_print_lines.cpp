@@ -7,7 +7,6 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/scoring/jumping.hpp"
-#include "corvano/scoring/marathon.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/model_queries.hpp"
 #include "corvano/show/result_rows_driving.hpp"
@@ -89,26 +88,6 @@ json named_line(const show::ShowState& state, const views::RankingLine& line,
   return out;
 }
 
-// The marathon's scores: section A, section B, then each obstacle's
-// penalties plus its time times the class's factor (2 places); none while
-// neither section has a time. The obstacles are those of the print's
-// columns, so that every line has a cell per column.
-std::optional<std::vector<Decimal>> marathon_phase_scores(const show::ShowState& state,
-                                                          const show::Class& cls,
-                                                          const Values& values,
-                                                          std::uint32_t obstacles) {
-  const auto totals = show::marathon_print_values(state, cls, values);
-  if (!totals) return std::nullopt;
-  const Decimal factor =
-      show::marathon_factor(cls.options.driving.value_or(show::DrivingSettings{}));
-  std::vector<Decimal> scores{totals->section_a_total, totals->section_b_total};
-  for (std::uint32_t number = 1; number <= obstacles; ++number) {
-    const scoring::ObstacleValues obstacle = show::obstacle_values(values, number);
-    scores.push_back(obstacle.penalties + base::round_half_away(obstacle.time * factor, 2));
-  }
-  return scores;
-}
-
 // 1 + the ranked lines whose mark for the judge is lower.
 std::size_t mark_rank(const views::RankingView& view, const std::string& letter,
                       const Decimal& mark) {
@@ -138,8 +117,10 @@ void push_phase_cells(json& cells, const show::ShowState& state, const show::Cla
       }
       return;
     case show::PhaseKind::Marathon:
-      if (const auto scores = marathon_phase_scores(state, cls, values, columns.obstacles)) {
-        for (const Decimal& score : *scores) cells.push_back(two_places(score));
+      // Each score as it enters the total, unrounded, so that the line adds
+      // up to the total.
+      if (const auto scores = show::marathon_phase_scores(state, cls, values, columns.obstacles)) {
+        for (const Decimal& score : *scores) cells.push_back(format_score_value(score));
       } else {
         for (std::uint32_t i = 0; i < columns.obstacles + 2; ++i) cells.push_back("");
       }

@@ -213,9 +213,9 @@ TEST(RankingPrint, MarathonScoresAndTurnouts) {
   const json lines = driving_phase_ranking_lines(
       state, phase, view, phase_columns(show::PhaseKind::Marathon, {}, 2), Language::German);
   // A: its penalties alone (no limits set); B: nothing; each obstacle its
-  // penalties plus a quarter of its time.
-  EXPECT_EQ(cells_of(lines.at(0)),
-            (std::vector<std::string>{"5.00", "0.00", "15.33", "7.50", "27.83"}));
+  // penalties plus a quarter of its time, unrounded as it enters the total
+  // (27.825, which rounds to the total).
+  EXPECT_EQ(cells_of(lines.at(0)), (std::vector<std::string>{"5", "0", "15.325", "7.5", "27.83"}));
   EXPECT_EQ(lines[0]["horse_sub"], "Aria · Bela · Cara");
   EXPECT_EQ(lines[1]["horse_sub"], "Owner");
   EXPECT_EQ(cells_of(lines.at(1)), (std::vector<std::string>{"", "", "", "", ""}));
