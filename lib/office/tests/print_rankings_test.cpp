@@ -297,6 +297,55 @@ TEST_F(PrintRankings, OneConesRoundPrintsItsTimeOnce) {
   }
 }
 
+// The marathon of class 10: each column prints what it adds to the total,
+// unrounded (the obstacles' times are summed before they are multiplied and
+// rounded), so that the line adds up to the total.
+TEST_F(PrintRankings, TheMarathonLineAddsUpToItsTotal) {
+  const std::string marathon = phase_of(set_up_class_ten(), show::PhaseKind::Marathon);
+  ASSERT_FALSE(marathon.empty());
+  ok("set_class_details",
+     args(
+         {{"class", marathon},
+          {"driving",
+           {{"a_allowed", "1200"}, {"b_allowed", "1800"}, {"obstacles", 5}, {"factor", "0.25"}}}}));
+  const std::vector<std::uint64_t> drivers = starters(marathon);
+  ASSERT_FALSE(drivers.empty());
+  // A 60 s over its allowed time: 15; B within it; the obstacles a quarter
+  // of their times, 121.25 s in all: 30.3125, which counts 30.31, and 5.
+  ok("edit_result", args({{"class", marathon},
+                          {"entry", drivers[0]},
+                          {"values",
+                           {{"a_start", "36000"},
+                            {"a_finish", "37260"},
+                            {"b_start", "38000"},
+                            {"b_finish", "39700"},
+                            {"h1_time", "22"},
+                            {"h2_time", "25.5"},
+                            {"h3_time", "30"},
+                            {"h4_time", "35.75"},
+                            {"h5_time", "8"},
+                            {"h5_penalties", "5"}}}}));
+  const json line = ok("ranking", args({{"class", marathon}})).at("lines").at(0);
+  ASSERT_EQ(line.at("faults"), "50.31");
+  const std::vector<std::string> cells{"15", "0", "5.5", "6.375", "7.5", "8.9375", "7", "50.31"};
+  for (const char* language : {"fr", "de", "it"}) {
+    const json answer =
+        ok("print", args({{"what", "ranking"}, {"class", marathon}, {"language", language}}));
+    const std::string text = pdf_text(answer);
+    const std::vector<std::string> words = words_of_line(text, line.at("rider").get<std::string>());
+    ASSERT_GE(words.size(), cells.size()) << language << "\n" << text;
+    const std::vector<std::string> printed(words.end() - cells.size(), words.end());
+    EXPECT_EQ(printed, cells) << language << "\n" << text;
+    // What a judge adds up, rounded as the total is, is the total.
+    base::Decimal sum;
+    for (std::size_t i = 0; i + 1 < printed.size(); ++i) {
+      sum += base::parse_decimal_plain(printed[i]).value_or(base::Decimal(1000));
+    }
+    EXPECT_EQ(base::round_half_away(sum, 2), base::parse_decimal_plain(printed.back())) << language;
+    keep(answer, std::string("marathon-") + language, 60);
+  }
+}
+
 // An eventing class 1 of cross and jumping on a show of its own: the cross
 // against an ideal time of 5:30 with its time penalties, the jumping phase
 // against a maximum time of 80 seconds with its own.
@@ -334,6 +383,7 @@ class PrintEventing : public OfficeTest {
     }
     show.result("Ej", 1, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "85.3"}});
     show.result("Ej", 2, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "79.5"}});
+    show.starts("Ej", {1, 2});
     show::ShowStore store = show::store_open(library() / "s.show");
     show::store_record(store, show.operations());
   }
@@ -397,6 +447,31 @@ TEST_F(PrintEventing, TheCrossPrintsThePenaltiesItRanksBy) {
     const std::vector<std::string> words = words_of_line(text, rider);
     ASSERT_GE(words.size(), 2u) << text;
     EXPECT_EQ(std::vector(words.end() - 2, words.end()), cells) << text;
+  }
+}
+
+// A jury penalty on the jumping phase: the overall's cell counts it and
+// says so below the phase's own result, as the overall panel does, in each
+// language; a competitor without one has no such line.
+TEST_F(PrintEventing, TheOverallCellNamesTheJuryPenalty) {
+  ok("set_jury_penalty", {{"show", "s"}, {"class", "Ej"}, {"entry", 1}, {"points", "5.0"}});
+  const std::pair<const char*, std::string> cases[] = {
+      {"fr", "+5 pénalité du jury"},
+      {"de", "+5 Strafpunkte der Jury"},
+      {"it", "+5 " + std::string(
+                         views::translate_to_italian("pénalité du jury", "Strafpunkte der Jury"))},
+  };
+  EXPECT_EQ(cases[2].second, "+5 penalità della giuria");
+  for (const auto& [language, jury] : cases) {
+    const std::string text = printed_text(print("E", language));
+    // 4 faults and 2.4 over the maximum time, and the jury's 5.
+    const std::vector<std::string> words = words_of_line(text, "Rider 1001 ");
+    EXPECT_NE(std::ranges::find(words, "11.40"), words.end()) << language << "\n" << text;
+    std::size_t count = 0;
+    for (std::size_t at = text.find(jury); at != std::string::npos; at = text.find(jury, at + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 1u) << language << "\n" << text;
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "../../show/tests/support/rows_show.hpp"
 #include "corvano/typeset/print_values.hpp"
 #include "corvano/typeset/render.hpp"
@@ -211,9 +213,9 @@ TEST(RankingPrint, MarathonScoresAndTurnouts) {
   const json lines = driving_phase_ranking_lines(
       state, phase, view, phase_columns(show::PhaseKind::Marathon, {}, 2), Language::German);
   // A: its penalties alone (no limits set); B: nothing; each obstacle its
-  // penalties plus a quarter of its time.
-  EXPECT_EQ(cells_of(lines.at(0)),
-            (std::vector<std::string>{"5.00", "0.00", "15.33", "7.50", "27.83"}));
+  // penalties plus a quarter of its time, unrounded as it enters the total
+  // (27.825, which rounds to the total).
+  EXPECT_EQ(cells_of(lines.at(0)), (std::vector<std::string>{"5", "0", "15.325", "7.5", "27.83"}));
   EXPECT_EQ(lines[0]["horse_sub"], "Aria · Bela · Cara");
   EXPECT_EQ(lines[1]["horse_sub"], "Owner");
   EXPECT_EQ(cells_of(lines.at(1)), (std::vector<std::string>{"", "", "", "", ""}));
@@ -397,6 +399,29 @@ TEST(RankingPrint, OverallLines) {
   by_rank.total = dec("5.00");
   EXPECT_EQ(cells_of(ranking_print_lines({by_rank}, true, Language::French)[0]),
             (std::vector<std::string>{"3\n68.5 % · Rang 3", "2\nRang 1", "5"}));
+
+  // A jury penalty is named on a line of its own below what the phase
+  // counts, also in a phase the competitor is out of.
+  views::OverallLine jury = plain;
+  jury.cells = {line.cells[1], line.cells[2]};
+  jury.cells[0].value = dec("9.00");
+  jury.cells[0].text = "69.9";
+  jury.cells[0].rank = 8;
+  jury.cells[0].jury = dec("5.0");
+  jury.cells[1].jury = dec("2.50");
+  const std::string italian_rank(views::translate_to_italian("Rang", "Rang"));
+  const std::tuple<Language, std::string, std::string, std::string> juries[] = {
+      {Language::French, "Rang", "pénalité du jury", "éliminé / abandon"},
+      {Language::German, "Rang", "Strafpunkte der Jury", "ausgeschieden / aufgegeben"},
+      {Language::Italian, italian_rank, "penalità della giuria",
+       std::string(views::translate_to_italian("éliminé / abandon", "ausgeschieden / aufgegeben"))},
+  };
+  for (const auto& [language, rank, word, out_word] : juries) {
+    EXPECT_EQ(cells_of(ranking_print_lines({jury}, false, language)[0]),
+              (std::vector<std::string>{"9.00\n69.9 · " + rank + " 8\n+5 " + word,
+                                        out_word + "\n+2.5 " + word, "40.00"}))
+        << static_cast<int>(language);
+  }
 }
 
 views::CombinedCell ranked_cell(std::uint32_t rank, const char* faults, const char* time,

@@ -284,6 +284,7 @@ constexpr ItalianRow kRows[] = {
     {"Regard du cavalier", "Sguardo del cavaliere"},
     {"Round des gagnants", "Winning round"},
     {"avec aide-mémoire", "con promemoria"},
+    {"pénalité du jury", "penalità della giuria"},
     {"Épreuve spéciale", "Gara speciale"},
     {"Classement par juge", "Classifica per giudice"},
     {"Correction de temps", "Correzione del tempo"},
