@@ -445,5 +445,57 @@ TEST_F(PrintEventing, TheCrossPrintsThePenaltiesItRanksBy) {
   }
 }
 
+// The open test of a driving class 10 on a show of its own, three drivers
+// on its start list and no placed count set: 30 % of three, one place.
+class PrintOpenTest : public OfficeTest {
+ protected:
+  PrintOpenTest() {
+    show::testing_support::RowsShow show;
+    show.published(80, "10", "CA");
+    show.add_class("D", 80, "10");
+    show.add_phase("D", "DO", show::PhaseKind::Open).number = "10";
+    for (std::uint64_t id = 1; id <= 3; ++id) show.entry(id, 80);
+    show.starts("DO", {1, 2, 3});
+    show::ShowStore store = show::store_open(library() / "s.show");
+    show::store_record(store, show.operations());
+  }
+
+  void drive(std::uint64_t entry, const char* seconds) {
+    ok("edit_result",
+       {{"show", "s"}, {"class", "DO"}, {"entry", entry}, {"values", {{"sekunden", seconds}}}});
+  }
+
+  // The ranking's summary as each language prints it.
+  void expect_summaries(const std::array<std::string, 3>& summaries) {
+    const char* languages[] = {"fr", "de", "it"};
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+      const std::string text = printed_text(
+          ok("print",
+             {{"show", "s"}, {"what", "ranking"}, {"class", "DO"}, {"language", languages[i]}}));
+      EXPECT_NE(text.find(summaries[i]), std::string::npos) << languages[i] << "\n" << text;
+    }
+  }
+};
+
+// One driver placed is counted and worded in the singular; two drivers tied
+// first are both placed though the test gives one place, and both counted.
+TEST_F(PrintOpenTest, OneDriverPlacedIsSingularAndTwoTiedFirstAreTwo) {
+  drive(1, "95");
+  EXPECT_EQ(ok("ranking", {{"show", "s"}, {"class", "DO"}}).at("placed_count"), 1);
+  expect_summaries(
+      {"1 partant · 1 classé", "1 Starter · 1 klassiert", "1 partente · 1 classificato"});
+
+  drive(2, "95");
+  drive(3, "100");
+  const json ranking = ok("ranking", {{"show", "s"}, {"class", "DO"}});
+  ASSERT_EQ(ranking.at("lines").size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ranking.at("lines")[i].at("placed"), i < 2) << ranking.dump();
+  }
+  EXPECT_EQ(ranking.at("placed_count"), 2);
+  expect_summaries(
+      {"3 partants · 2 classés", "3 Starter · 2 klassiert", "3 partenti · 2 classificati"});
+}
+
 }  // namespace print_rankings_test
 }  // namespace corvano::office::testing
