@@ -113,6 +113,51 @@ TEST_F(PrintRankings, JumpingClassesInThreeLanguages) {
   }
 }
 
+// Three riders tied first in a jumping class that places two are all
+// placed, and every count of the placed says three: the ranking on screen,
+// its print in each language and the results sent to the federation.
+TEST_F(PrintRankings, ThreeTiedFirstWhereTwoArePlacedCountThree) {
+  const std::string k = set_up("CS", 1).at(0);
+  ok("set_class_details", args({{"class", k}, {"placed_count", 2}}));
+  std::vector<std::uint64_t> entries;
+  const show::ShowState set_up_state = state();
+  for (const std::uint64_t entry : starters(k)) {
+    if (set_up_state.entries.at(entry).status == show::EntryStatus::Entered)
+      entries.push_back(entry);
+  }
+  ASSERT_GE(entries.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const json values{{"strafpunkte_initial_1", i < 3 ? "0" : "4"}, {"zeit_initial_1", "70"}};
+    ok("edit_result", args({{"class", k}, {"entry", entries[i]}, {"values", values}}));
+  }
+  const json ranking = ok("ranking", args({{"class", k}}));
+  std::size_t first = 0;
+  for (const json& line : ranking.at("lines")) {
+    if (line.at("rank") == 1 && line.at("placed") == true) ++first;
+  }
+  ASSERT_EQ(first, 3u) << ranking.dump();
+  EXPECT_EQ(ranking.at("placed_count"), 3);
+  EXPECT_EQ(ok("results", args({{"class", k}})).at("placed_count"), 3);
+
+  const std::pair<const char*, std::string> summaries[] = {
+      {"fr", "4 partants · 3 classés"},
+      {"de", "4 Starter · 3 klassiert"},
+      {"it", "4 partenti · 3 classificati"},
+  };
+  for (const auto& [language, summary] : summaries) {
+    const std::string text =
+        pdf_text(ok("print", args({{"what", "ranking"}, {"class", k}, {"language", language}})));
+    EXPECT_NE(text.find(summary), std::string::npos) << language << "\n" << text;
+  }
+
+  ok("send", args({{"what", "results"}, {"class", k}, {"language", "fr"}}));
+  const json log = ok("simulation_log", args({}));
+  const auto upload = std::ranges::find(log, json("putResultate"),
+                                        [](const json& request) { return request.at("path"); });
+  ASSERT_NE(upload, log.end()) << log.dump();
+  EXPECT_EQ(upload->at("body").at("pruefungen").at(0).at("anzahl_klassierte_reiter"), 3);
+}
+
 TEST_F(PrintRankings, DressageClassByJudge) {
   const std::string k = set_up("CD", 1).at(0);
   const std::vector<std::string> judges = add_federation_judges(office(), show_, k, {"C", "E"});
@@ -473,6 +518,58 @@ TEST_F(PrintEventing, TheOverallCellNamesTheJuryPenalty) {
     }
     EXPECT_EQ(count, 1u) << language << "\n" << text;
   }
+}
+
+// The open test of a driving class 10 on a show of its own, three drivers
+// on its start list and no placed count set: 30 % of three, one place.
+class PrintOpenTest : public OfficeTest {
+ protected:
+  PrintOpenTest() {
+    show::testing_support::RowsShow show;
+    show.published(80, "10", "CA");
+    show.add_class("D", 80, "10");
+    show.add_phase("D", "DO", show::PhaseKind::Open).number = "10";
+    for (std::uint64_t id = 1; id <= 3; ++id) show.entry(id, 80);
+    show.starts("DO", {1, 2, 3});
+    show::ShowStore store = show::store_open(library() / "s.show");
+    show::store_record(store, show.operations());
+  }
+
+  void drive(std::uint64_t entry, const char* seconds) {
+    ok("edit_result",
+       {{"show", "s"}, {"class", "DO"}, {"entry", entry}, {"values", {{"sekunden", seconds}}}});
+  }
+
+  // The ranking's summary as each language prints it.
+  void expect_summaries(const std::array<std::string, 3>& summaries) {
+    const char* languages[] = {"fr", "de", "it"};
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+      const std::string text = printed_text(
+          ok("print",
+             {{"show", "s"}, {"what", "ranking"}, {"class", "DO"}, {"language", languages[i]}}));
+      EXPECT_NE(text.find(summaries[i]), std::string::npos) << languages[i] << "\n" << text;
+    }
+  }
+};
+
+// One driver placed is counted and worded in the singular; two drivers tied
+// first are both placed though the test gives one place, and both counted.
+TEST_F(PrintOpenTest, OneDriverPlacedIsSingularAndTwoTiedFirstAreTwo) {
+  drive(1, "95");
+  EXPECT_EQ(ok("ranking", {{"show", "s"}, {"class", "DO"}}).at("placed_count"), 1);
+  expect_summaries(
+      {"1 partant · 1 classé", "1 Starter · 1 klassiert", "1 partente · 1 classificato"});
+
+  drive(2, "95");
+  drive(3, "100");
+  const json ranking = ok("ranking", {{"show", "s"}, {"class", "DO"}});
+  ASSERT_EQ(ranking.at("lines").size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ranking.at("lines")[i].at("placed"), i < 2) << ranking.dump();
+  }
+  EXPECT_EQ(ranking.at("placed_count"), 2);
+  expect_summaries(
+      {"3 partants · 2 classés", "3 Starter · 2 klassiert", "3 partenti · 2 classificati"});
 }
 
 }  // namespace print_rankings_test

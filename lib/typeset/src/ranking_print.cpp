@@ -260,8 +260,10 @@ PrintDocument build_ranking_print(const show::ShowState& state,
     head["columns"] = std::move(table.columns);
     head["lines"] = std::move(table.lines);
     head["summary"] =
-        base::fill("{} {} · {} {}", table.starters, print_word("partants", "Starter", language),
-                   table.placed, print_word("classés", "klassiert", language));
+        counted_print_word(table.starters, {"partant", "partants", "Starter", "Starter"},
+                           language) +
+        " · " +
+        counted_print_word(table.placed, {"classé", "classés", "klassiert", "klassiert"}, language);
     classes.push_back(std::move(head));
   }
   const std::string title_word =

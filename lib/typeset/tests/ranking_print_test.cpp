@@ -571,6 +571,21 @@ show::ShowState document_show() {
   return show.state();
 }
 
+// A count's word as the page's plural rules choose it: the word for one
+// after 1, and in French after 0 too.
+TEST(RankingPrint, CountsTakeTheWordOfTheirNumber) {
+  const CountWords placed{"classé", "classés", "klassiert", "klassiert"};
+  const std::tuple<std::uint64_t, Language, const char*> cases[] = {
+      {0, Language::French, "0 classé"},        {1, Language::French, "1 classé"},
+      {2, Language::French, "2 classés"},       {0, Language::German, "0 klassiert"},
+      {1, Language::German, "1 klassiert"},     {0, Language::Italian, "0 classificati"},
+      {1, Language::Italian, "1 classificato"}, {12, Language::Italian, "12 classificati"},
+  };
+  for (const auto& [count, language, text] : cases) {
+    EXPECT_EQ(counted_print_word(count, placed, language), text) << count;
+  }
+}
+
 TEST(RankingPrint, RankingDocuments) {
   const show::ShowState state = document_show();
   const PrintDocument doc = build_ranking_print(state, {"c12", "c14", "d", "dm", "dc", "e"}, false,
@@ -590,9 +605,9 @@ TEST(RankingPrint, RankingDocuments) {
   EXPECT_EQ(classes[0]["number"], "12");
   EXPECT_EQ(classes[0]["lines"].size(), 3u);
   EXPECT_EQ(cells_of(classes[0]["lines"][0]), (Texts{"0", "61.50"}));
-  EXPECT_EQ(
-      classes[0]["summary"],
-      base::fill("3 partants · {} classés", views::build_ranking_view(state, "c12").placed_count));
+  // One placed, in the singular.
+  ASSERT_EQ(views::build_ranking_view(state, "c12").placed_count, 1u);
+  EXPECT_EQ(classes[0]["summary"], "3 partants · 1 classé");
   EXPECT_EQ(classes[1]["columns"].get<Texts>(),
             (Texts{"Pén. P1", "Temps P1", "Pén. B1", "Temps B1"}));
   EXPECT_EQ(classes[2]["columns"].get<Texts>(), (Texts{"Terrain", "Maniabilité", "Total"}));
@@ -601,7 +616,8 @@ TEST(RankingPrint, RankingDocuments) {
   // A single cones round prints its time once.
   EXPECT_EQ(classes[4]["columns"].get<Texts>(), (Texts{"Temps", "Total"}));
   EXPECT_EQ(classes[5]["columns"].get<Texts>(), (Texts{"Dressage", "Cross", "Total"}));
-  EXPECT_EQ(classes[2]["summary"], "0 partants · 0 classés");
+  // French counts zero in the singular, as the page does.
+  EXPECT_EQ(classes[2]["summary"], "0 partant · 0 classé");
   // A print of ridden classes heads riders, one of driven classes only drivers.
   EXPECT_EQ(doc.data["labels"]["rider"], "Cavalier");
   for (const auto& [language, driver] : {std::pair{Language::French, "Meneur"},

@@ -228,6 +228,7 @@ struct ResultsView {
   bool points = false;
   std::vector<ReasonView> reasons;
   std::optional<std::string> qualifier;
+  // The lines placed, all of those tied at the last place counted.
   std::uint64_t placed_count = 0;
   std::optional<std::string> ranking_error;
   bool faults_in_seconds = false;
