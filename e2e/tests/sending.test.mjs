@@ -159,9 +159,9 @@ test("the class's results are sent from the class page and the sending screen sh
 
 // The words of the cross's class page and of the refusal in each language.
 const CROSS_WORDS = {
-  fr: { settings: "Réglages", ranking: "Classement", placed: "classé", send: "Envoyer", refused: (n) => `Épreuve ${n}, cross : ne peut pas être classée, ses résultats ne sont donc pas envoyés. Saisissez le temps idéal sous « Réglages ».` },
-  de: { settings: "Einstellungen", ranking: "Rangliste", placed: "klassiert", send: "Senden", refused: (n) => `Prüfung ${n}, Gelände: kann nicht rangiert werden, die Resultate werden darum nicht gesendet. Idealzeit unter «Einstellungen» eingeben.` },
-  it: { settings: "Impostazioni", ranking: "Classifica", placed: "classificat", send: "Inviare", refused: (n) => `Prova ${n}, cross: non può essere classificata, i risultati quindi non vengono inviati. Inserire il tempo ideale in «Impostazioni».` },
+  fr: { settings: "Réglages", ranking: "Classement", placed: "classé", send: "Envoyer", refused: (n) => `Épreuve ${n}, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. Saisissez le temps idéal sous « Réglages ».` },
+  de: { settings: "Einstellungen", ranking: "Rangliste", placed: "klassiert", send: "Senden", refused: (n) => `Prüfung ${n}, Gelände: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. Idealzeit unter «Einstellungen» eingeben.` },
+  it: { settings: "Impostazioni", ranking: "Classifica", placed: "classificat", send: "Inviare", refused: (n) => `Prova ${n}, cross: non può essere classificata, i risultati quindi non vengono né stampati né inviati. Inserire il tempo ideale in «Impostazioni».` },
 };
 
 test("a cross without its ideal time: its ranking tab shows the error without the old ranking, and its results are refused before any question, naming the class and its phase (fr, de, it)", async () => {

@@ -160,9 +160,9 @@ TEST_F(RankingViewsCommands, AnOverallWithoutItsCrossIsNotPrintedOrFinalised) {
 }
 
 // The same cross: its results, and those of its eventing class, are refused
-// before anything is sent, the cross's refusal naming the class and its
-// phase; `send_check` refuses them in the send's own words, so that the page
-// refuses before it asks whether to send a class that is not final.
+// before anything is sent or printed, the cross's refusal naming the class
+// and its phase; `send_check` refuses them in the send's own words, so that
+// the page refuses before it asks whether to send a class that is not final.
 TEST_F(RankingViewsCommands, ResultsOfAnUnrankedCrossAreRefusedNamingItsClassAndPhase) {
   RowsShow show = ranking_show();
   show.add_phase("E", "Ex", show::PhaseKind::Cross).options.ideal_time.reset();
@@ -175,7 +175,8 @@ TEST_F(RankingViewsCommands, ResultsOfAnUnrankedCrossAreRefusedNamingItsClassAnd
       "al \xC3\xA0 saisir (D\xC3\xA9tails\xE2\x80\xA6) \xC2\xB7 Idealzeit eingeben "
       "(Details\xE2\x80\xA6)";
   const std::string cross_refused =
-      "the results of class Ex cross are not sent while it cannot be ranked: " + cross_error;
+      "the results of class Ex cross are not printed or sent while it cannot be ranked: " +
+      cross_error;
   const std::string overall_refused =
       "the overall result is not printed, sent or finalised while class Ex cross does not "
       "count: " +
@@ -188,6 +189,9 @@ TEST_F(RankingViewsCommands, ResultsOfAnUnrankedCrossAreRefusedNamingItsClassAnd
   EXPECT_EQ(error("send", send("Ex")), cross_refused);
   EXPECT_EQ(error("send_check", send("E")), overall_refused);
   EXPECT_EQ(error("send", send("E")), overall_refused);
+  // A print of several classes names the one that cannot be ranked.
+  EXPECT_EQ(error("print", {{"what", "ranking"}, {"classes", {"Ej", "Ex"}}, {"show", "t"}}),
+            cross_refused);
   // What ranks may go; only results are checked.
   EXPECT_EQ(ok("send_check", send("Ej")), json());
   EXPECT_EQ(ok("send_check", {{"show", "t"}, {"what", "event"}}), json());

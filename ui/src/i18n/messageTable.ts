@@ -17,7 +17,7 @@ const BUSY_IT = "Corvano è occupato: riprovare tra un istante.";
 const MARK_HALVES = ["n’est pas une note (0 à 10, par demi-points)", "ist keine Note (0 bis 10, in halben Punkten)", "non è un voto (da 0 a 10, a mezzi punti)"];
 
 // The phases an overall result waits for, as the refusal of its print, upload and closing names them
-// (and the refusal to send the results of a phase that cannot be ranked).
+// (and the refusal to print or send the results of a phase that cannot be ranked).
 const PHASES_WAITED_FOR: readonly MessageRow[] = [
   ["dressage", "dressage", "Dressur", "dressage"],
   ["jumping", "saut", "Springen", "salto"],
@@ -37,19 +37,20 @@ const OVERALL_WAITS: readonly MessageRow[] = PHASES_WAITED_FOR.map(([en, fr, de,
   `Prova {1}, ${it}: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. {2}.`,
 ]);
 
-// The results of a class that cannot be ranked are not sent: the refusal names the class and its phase.
+// The results of a class that cannot be ranked are neither printed nor sent: the refusal names the
+// class and its phase.
 const RESULTS_UNRANKED: readonly MessageRow[] = [
   ...PHASES_WAITED_FOR.map(([en, fr, de, it]): MessageRow => [
-    `the results of class {} ${en} are not sent while it cannot be ranked: {}`,
-    `Épreuve {1}, ${fr} : ne peut pas être classée, ses résultats ne sont donc pas envoyés. {2}.`,
-    `Prüfung {1}, ${de}: kann nicht rangiert werden, die Resultate werden darum nicht gesendet. {2}.`,
-    `Prova {1}, ${it}: non può essere classificata, i risultati quindi non vengono inviati. {2}.`,
+    `the results of class {} ${en} are not printed or sent while it cannot be ranked: {}`,
+    `Épreuve {1}, ${fr} : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. {2}.`,
+    `Prüfung {1}, ${de}: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. {2}.`,
+    `Prova {1}, ${it}: non può essere classificata, i risultati quindi non vengono né stampati né inviati. {2}.`,
   ]),
   [
-    "the results of class {} are not sent while it cannot be ranked: {}",
-    "Épreuve {1} : ne peut pas être classée, ses résultats ne sont donc pas envoyés. {2}.",
-    "Prüfung {1}: kann nicht rangiert werden, die Resultate werden darum nicht gesendet. {2}.",
-    "Prova {1}: non può essere classificata, i risultati quindi non vengono inviati. {2}.",
+    "the results of class {} are not printed or sent while it cannot be ranked: {}",
+    "Épreuve {1} : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. {2}.",
+    "Prüfung {1}: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. {2}.",
+    "Prova {1}: non può essere classificata, i risultati quindi non vengono né stampati né inviati. {2}.",
   ],
 ];
 

@@ -66,14 +66,14 @@ describe("message translation", () => {
       "Prova 1, cross: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. Inserire il tempo ideale in «Impostazioni».",
     ],
     [
-      "the results of class 1c cross are not sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
+      "the results of class 1c cross are not printed or sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
       "fr",
-      "Épreuve 1c, cross : ne peut pas être classée, ses résultats ne sont donc pas envoyés. Saisissez le temps idéal sous « Réglages ».",
+      "Épreuve 1c, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. Saisissez le temps idéal sous « Réglages ».",
     ],
     [
-      "the results of class 4 are not sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
+      "the results of class 4 are not printed or sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
       "de",
-      "Prüfung 4: kann nicht rangiert werden, die Resultate werden darum nicht gesendet. Idealzeit unter «Einstellungen» eingeben.",
+      "Prüfung 4: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. Idealzeit unter «Einstellungen» eingeben.",
     ],
     ["assignment 5: its dressage phase 61 is not a class of the show, it stays with class 60", "fr", "Attribution 5 : sa phase de dressage 61 n’est pas une épreuve du concours, elle reste à l’épreuve 60."],
   ] as const)("%j in %s", (message, language, expected) => {

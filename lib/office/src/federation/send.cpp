@@ -19,8 +19,6 @@
 //  5. No error text or warning leaves with an access key in it: every
 //     secret the office knows is masked as "•••".
 
-#include <fmt/format.h>
-
 #include <mutex>
 #include <set>
 #include <utility>
@@ -181,20 +179,9 @@ std::optional<std::string> results_send_refusal(const show::ShowState& state,
   if (!cls.phases.empty()) {
     if (auto missing = show::overall_phase_failure(state, cls)) return missing;
   }
-  // The results builders rank the class; the ranking's own failure ("temps
-  // idéal à saisir …") does not say which class it is about, so the refusal
-  // names the class and its phase.
-  try {
-    show::rank_class_results(state, class_id);
-  } catch (const base::Failure& failure) {
-    if (cls.phase) {
-      return fmt::format("the results of class {} {} are not sent while it cannot be ranked: {}",
-                         cls.number, show::phase_kind_name(cls.phase->kind), failure.message());
-    }
-    return fmt::format("the results of class {} are not sent while it cannot be ranked: {}",
-                       cls.number, failure.message());
-  }
-  return std::nullopt;
+  // The results builders rank the class: one that cannot be ranked is
+  // refused with the class and its phase named.
+  return show::class_ranking_refusal(state, cls);
 }
 
 nlohmann::json send_check(Office& office, std::string_view show, const nlohmann::json& args) {

@@ -84,8 +84,7 @@ nlohmann::json send_to_federation(Office& office, std::string_view show,
 // Why the results of the class are not sent, in the words of the send's
 // refusal: a class made of phases while a phase with results does not count
 // (`show::overall_phase_failure`), any class while it cannot be ranked
-// ("the results of class 1c cross are not sent while it cannot be ranked: "
-// and the ranking's failure); none when they may go. Every road of the send
+// (`show::class_ranking_refusal`); none when they may go. Every road of the send
 // refuses by it, and so does `send_check`.
 std::optional<std::string> results_send_refusal(const show::ShowState& state,
                                                 const std::string& class_id);
