@@ -16,7 +16,8 @@ const BUSY_DE = "Corvano ist beschäftigt: Bitte gleich nochmals versuchen.";
 const BUSY_IT = "Corvano è occupato: riprovare tra un istante.";
 const MARK_HALVES = ["n’est pas une note (0 à 10, par demi-points)", "ist keine Note (0 bis 10, in halben Punkten)", "non è un voto (da 0 a 10, a mezzi punti)"];
 
-// The phases an overall result waits for, as the refusal of its print, upload and closing names them.
+// The phases an overall result waits for, as the refusal of its print, upload and closing names them
+// (and the refusal to print or send the results of a phase that cannot be ranked).
 const PHASES_WAITED_FOR: readonly MessageRow[] = [
   ["dressage", "dressage", "Dressur", "dressage"],
   ["jumping", "saut", "Springen", "salto"],
@@ -36,8 +37,26 @@ const OVERALL_WAITS: readonly MessageRow[] = PHASES_WAITED_FOR.map(([en, fr, de,
   `Prova {1}, ${it}: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. {2}.`,
 ]);
 
+// The results of a class that cannot be ranked are neither printed nor sent: the refusal names the
+// class and its phase.
+const RESULTS_UNRANKED: readonly MessageRow[] = [
+  ...PHASES_WAITED_FOR.map(([en, fr, de, it]): MessageRow => [
+    `the results of class {} ${en} are not printed or sent while it cannot be ranked: {}`,
+    `Épreuve {1}, ${fr} : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. {2}.`,
+    `Prüfung {1}, ${de}: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. {2}.`,
+    `Prova {1}, ${it}: non può essere classificata, i risultati quindi non vengono né stampati né inviati. {2}.`,
+  ]),
+  [
+    "the results of class {} are not printed or sent while it cannot be ranked: {}",
+    "Épreuve {1} : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. {2}.",
+    "Prüfung {1}: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. {2}.",
+    "Prova {1}: non può essere classificata, i risultati quindi non vengono né stampati né inviati. {2}.",
+  ],
+];
+
 export const MESSAGE_TABLE: readonly MessageRow[] = [
   ...OVERALL_WAITS,
+  ...RESULTS_UNRANKED,
   ["1 to 20 labels across, 1 to 30 down", "De 1 à 20 étiquettes en largeur et de 1 à 30 en hauteur.", "1 bis 20 Etiketten in der Breite, 1 bis 30 in der Höhe.", "Da 1 a 20 etichette in larghezza e da 1 a 30 in altezza."],
   ["Corvano does not answer", "Corvano ne répond pas.", "Corvano antwortet nicht.", "Corvano non risponde."],
   ["Corvano does not answer ({})", "Corvano ne répond pas ({1}).", "Corvano antwortet nicht ({1}).", "Corvano non risponde ({1})."],
@@ -258,7 +277,8 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["team {}: {}", "Équipe {1} : {2}", "Equipe {1}: {2}", "Squadra {1}: {2}"],
   ["teams are ranked by ranks or penalties added", "Les équipes sont classées par la somme des rangs ou des pénalités.", "Equipen werden nach der Summe der Ränge oder der Strafpunkte rangiert.", "Le squadre sono classificate per somma dei ranghi o delle penalità."],
   ["temps accordé à saisir (manche {}, licence {}) · erlaubte Zeit eingeben (Umgang {}, Lizenz {})", "Saisissez le temps accordé (manche {1}, licence {2}).", "Erlaubte Zeit eingeben (Umgang {1}, Lizenz {2}).", "Inserire il tempo accordato (manche {1}, licenza {2})."],
-  ["temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)", "Saisissez le temps idéal (Détails…).", "Idealzeit eingeben (Details…).", "Inserire il tempo ideale (Dettagli…)."],
+  // The ideal time is set on the class page's settings tab.
+  ["temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)", "Saisissez le temps idéal sous « Réglages ».", "Idealzeit unter «Einstellungen» eingeben.", "Inserire il tempo ideale in «Impostazioni»."],
   ["text of 5 to 30 points", "Texte de 5 à 30 points.", "Schrift von 5 bis 30 Punkt.", "Testo da 5 a 30 punti."],
   ["the class has no programme", "L’épreuve n’a pas de programme.", "Die Prüfung hat kein Programm.", "La gara non ha un programma."],
   ["the class has no qualifier", "L’épreuve n’a pas d’épreuve qualificative.", "Die Prüfung hat keine Qualifikation.", "La gara non ha una qualificazione."],

@@ -58,12 +58,22 @@ describe("message translation", () => {
     [
       "the overall result is not printed, sent or finalised while class 1 cross does not count: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
       "de",
-      "Prüfung 1, Gelände: zählt noch nicht im Total, die Gesamtrangliste wird darum weder gedruckt noch gesendet noch abgeschlossen. Idealzeit eingeben (Details…).",
+      "Prüfung 1, Gelände: zählt noch nicht im Total, die Gesamtrangliste wird darum weder gedruckt noch gesendet noch abgeschlossen. Idealzeit unter «Einstellungen» eingeben.",
     ],
     [
       "the overall result is not printed, sent or finalised while class 1 cross does not count: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
       "it",
-      "Prova 1, cross: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. Inserire il tempo ideale (Dettagli…).",
+      "Prova 1, cross: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. Inserire il tempo ideale in «Impostazioni».",
+    ],
+    [
+      "the results of class 1c cross are not printed or sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
+      "fr",
+      "Épreuve 1c, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. Saisissez le temps idéal sous « Réglages ».",
+    ],
+    [
+      "the results of class 4 are not printed or sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
+      "de",
+      "Prüfung 4: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. Idealzeit unter «Einstellungen» eingeben.",
     ],
     ["assignment 5: its dressage phase 61 is not a class of the show, it stays with class 60", "fr", "Attribution 5 : sa phase de dressage 61 n’est pas une épreuve du concours, elle reste à l’épreuve 60."],
   ] as const)("%j in %s", (message, language, expected) => {
