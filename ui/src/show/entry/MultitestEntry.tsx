@@ -94,7 +94,7 @@ export function MultitestEntry({ classId }: { classId: string }) {
 
   return (
     <div className="pb-32 flex flex-col gap-4 md:flex-row" data-testid="multitest-entry">
-      <ul className="w-full shrink-0 divide-y divide-line rounded border border-line md:w-64">
+      <ul className="w-full shrink-0 divide-y divide-line rounded border border-line md:w-44 xl:w-64">
         {riders.map((l) => {
           const partial = !data.judges.every((j) => l.totals[j.assignment] !== undefined);
           return (

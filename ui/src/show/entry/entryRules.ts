@@ -165,3 +165,15 @@ export function fieldLabel(field: string, facts: FieldFacts, say: Say): string {
   const kind = kindLabel(field, facts, say);
   return roundsOf(facts.fields).length > 1 ? `${roundTitle(fieldRound(field).round, facts, say)} · ${kind}` : kind;
 }
+
+/** The fewest digits a result field's input shows whole: a clock, a time or a number of its kind. */
+const FIELD_DIGITS = { clock: 10, time: 5, number: 3 } as const;
+
+/**
+ * How many digits wide a result field's inputs are: the longest of the values shown in the column,
+ * and at least what a value of its kind needs, so that no value shows cut and the column keeps its
+ * width while a value of its usual length is typed.
+ */
+export function fieldDigits(field: string, shown: readonly string[]): number {
+  return Math.max(FIELD_DIGITS[resultKind(field)], ...shown.map((text) => text.length));
+}
