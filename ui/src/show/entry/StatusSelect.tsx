@@ -23,7 +23,7 @@ export interface StatusSelectProps {
   move(step: 1 | -1): void;
   register?(element: HTMLElement | null): void;
   /**
-   * A button as wide as its column, for a table row: the status in small letters on up to two
+   * A button as wide as its column, for a table row: the status in small letters on up to three
    * lines and no arrow, its whole text also its tooltip.
    */
   compact?: boolean;
@@ -31,7 +31,7 @@ export interface StatusSelectProps {
 
 const LOOK = {
   wide: { button: "h-9 min-w-28 justify-between gap-1 px-2 text-left", text: "truncate" },
-  compact: { button: "min-h-9 w-full justify-center px-1 py-0.5 text-[11px] leading-tight", text: "line-clamp-2 text-center [overflow-wrap:anywhere]" },
+  compact: { button: "min-h-9 w-full justify-center px-1 py-0.5 text-[11px] leading-tight", text: "line-clamp-3 text-center [overflow-wrap:anywhere]" },
 } as const;
 
 export function StatusSelect({ value, options, disabled, choose, move, register, compact }: StatusSelectProps) {
