@@ -9,7 +9,8 @@
 // (German at 1440 × 900, 1100 × 800 and 1024 × 768, the sidebar open and folded; French and Italian
 // at 1440 × 900) shows, while each of its fields is typed down, every field of the row, the round
 // titles over them, the status, the rank and the computed faults and time together, none covering
-// another and no value cut; a marathon, too wide for the pane, keeps the field typed into and its
+// another and no value cut, and so does a driving class's cones phase of two rounds at 1024 × 768
+// in the three languages; a marathon, too wide for the pane, keeps the field typed into and its
 // head clear of the columns that stay in place.
 
 import assert from "node:assert/strict";
@@ -31,6 +32,7 @@ let jumping; // { id, number, fields }
 let dressage; // { id, number, judge, movements }
 let rounds; // { id, number, fields }: two rounds and a jump-off
 let marathon; // { id, number, fields }
+let conesTwice; // { id, number, fields }: a cones phase of two rounds
 
 before(async () => {
   app = await startCorvano({ name: "entry-view" });
@@ -81,6 +83,13 @@ before(async () => {
   const { class: parent } = await app.call("set_up_class", { show, published: driving.id });
   const phase = (await app.call("show", { show })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent && row.phase === "marathon");
   marathon = { id: phase.id, number: phase.number, fields: (await app.call("results", { show, class: phase.id })).fields };
+  // Its cones of two rounds: six fields, each headed by a label of its own.
+  const cones = (await app.call("show", { show })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent && row.phase === "cones");
+  await app.call("set_class_details", { show, class: cones.id, driving: { cones: "a", rounds: 2, international: false, allowed: { "1:FA": "150", "2:FA": "150" } } });
+  const conesView = await app.call("results", { show, class: cones.id });
+  const firstDriver = conesView.lines.find((line) => !line.not_starting);
+  await app.call("edit_result", { show, class: cones.id, entry: firstDriver.entry, values: Object.fromEntries(conesView.fields.map((field) => [field, field.startsWith("zeit") ? "102.5" : "5"])) });
+  conesTwice = { id: cones.id, number: cones.number, fields: conesView.fields };
 });
 after(async () => {
   await app?.session.command("POST", "/window/rect", { width: 1440, height: 900 }).catch(() => {});
@@ -357,31 +366,35 @@ async function setLanguage(language) {
   await app.reload();
 }
 
-test("two rounds and a jump-off: while each field is typed down, every field of the row, the round titles, status, rank, penalties and time are seen together, nothing covered or cut", async () => {
-  const starting = (await app.call("results", { show, class: rounds.id })).lines.filter((line) => !line.not_starting);
+test("two rounds and a jump-off, and two rounds of cones: while each field is typed down, every field of the row, the round titles, status, rank, penalties and time are seen together, nothing covered or cut", async () => {
   const number = (line) => line.start_number ?? line.position;
   const folded = () => app.session.execute(`return document.querySelector('[data-testid="sidebar"]').hasAttribute("data-folded")`);
   const problems = [];
   let typed = 20;
-  // German at three sizes, the sidebar open, and folded at 1024 px; French and Italian at 1440 px.
+  // German at three sizes, the sidebar open, and folded at 1024 px; French and Italian at 1440 px;
+  // the cones at 1024 px, the sidebar open, in the three languages.
   const sizes = [
-    ["de", 1440, 900, false],
-    ["de", 1100, 800, false],
-    ["de", 1024, 768, false],
-    ["de", 1024, 768, true],
-    ["fr", 1440, 900, false],
-    ["it", 1440, 900, false],
+    [rounds, "de", 1440, 900, false],
+    [rounds, "de", 1100, 800, false],
+    [rounds, "de", 1024, 768, false],
+    [rounds, "de", 1024, 768, true],
+    [conesTwice, "de", 1024, 768, false],
+    [rounds, "fr", 1440, 900, false],
+    [conesTwice, "fr", 1024, 768, false],
+    [rounds, "it", 1440, 900, false],
+    [conesTwice, "it", 1024, 768, false],
   ];
   try {
-    for (const [language, width, height, fold] of sizes) {
+    for (const [entry, language, width, height, fold] of sizes) {
+      const starting = (await app.call("results", { show, class: entry.id })).lines.filter((line) => !line.not_starting);
       await sized(width, height);
       if ((await app.session.execute(`return localStorage.getItem("language")`)) !== language) await setLanguage(language);
-      await openClass(app, show, rounds.id, rounds.number);
+      await openClass(app, show, entry.id, entry.number);
       await app.waitForText('[data-testid="results-entry"]', /Statu|Stato/);
       await waitUntil("the sidebar", () => app.session.find('[data-testid="sidebar"]'));
       if ((await folded()) !== fold) await chord(app, KEY.control, "b");
       await waitUntil(`the sidebar ${fold ? "folded" : "open"}`, async () => (await folded()) === fold);
-      const where = `${language} ${width}×${height} ${fold ? "folded" : "open"}`;
+      const where = `${entry === rounds ? "jumping" : "cones"}, ${language} ${width}×${height} ${fold ? "folded" : "open"}`;
       const found = [];
       // A row with results: each value seen whole.
       await app.session.execute("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", `[data-testid="result-line-${number(starting[0])}"]`);
@@ -389,7 +402,7 @@ test("two rounds and a jump-off: while each field is typed down, every field of 
       const seen = await app.session.execute(COVERED);
       if (seen.length) found.push(`a row with results: ${seen.join(", ")}`);
       // Each field typed into at the fifth starter and left with Enter for the sixth's.
-      for (const [at, field] of rounds.fields.entries()) {
+      for (const [at, field] of entry.fields.entries()) {
         if (found.length >= 3) break;
         const inputs = await app.session.findAll(`[data-testid="result-line-${number(starting[4])}"] input`);
         await app.session.execute("arguments[0].scrollIntoView({ block: 'center', inline: 'nearest' })", { [ELEMENT]: inputs[at] });
@@ -397,7 +410,7 @@ test("two rounds and a jump-off: while each field is typed down, every field of 
         const value = String(typed++);
         await press(app, value, KEY.enter);
         await waitUntil(`${where}: ${field} saved`, async () => {
-          const line = (await app.call("results", { show, class: rounds.id })).lines.find((l) => l.entry === starting[4].entry);
+          const line = (await app.call("results", { show, class: entry.id })).lines.find((l) => l.entry === starting[4].entry);
           return Number(line.values[field]) === Number(value);
         });
         try {
@@ -407,7 +420,7 @@ test("two rounds and a jump-off: while each field is typed down, every field of 
         }
       }
       problems.push(...found.map((problem) => `${where}, ${problem}`));
-      await app.screenshot(`rounds-${language}-${width}${fold ? "-folded" : ""}`);
+      await app.screenshot(`${entry === rounds ? "rounds" : "cones"}-${language}-${width}${fold ? "-folded" : ""}`);
     }
   } finally {
     if ((await folded()) !== false) await chord(app, KEY.control, "b");

@@ -14,7 +14,7 @@ import { translateMessage } from "../../i18n/messages";
 import { Button, ErrorNotice, Notice, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { ScoringTablePicker, type ScoringTable } from "../classes/pickers";
-import { fieldDigits, fieldLabel, kindLabel, roundsOf, roundTitle, shownResult, specialLabel, clockText } from "./entryRules";
+import { clockText, fieldDigits, fieldLabel, headGroups, shownResult, specialLabel } from "./entryRules";
 import { handFocus } from "./handover";
 import { findByNumber, JumpBox } from "./JumpBox";
 import { ResultInput } from "./ResultInput";
@@ -163,7 +163,8 @@ export function ResultsEntry({ classId }: { classId: string }) {
   const say = (key: string) => texts.t(key as TextKey);
   const final = data.class.status === "final";
   const discipline = data.class.discipline;
-  const rounds = roundsOf(data.fields);
+  // The wide table's heads: the fields of a round or of a marathon's part under its title.
+  const groups = headGroups(data, say);
   const special = data.fields.some((f) => specialLabel(f, data, say) !== null);
   const starting = data.lines.filter((l) => !l.not_starting);
   const d = details.data;
@@ -295,14 +296,14 @@ export function ResultsEntry({ classId }: { classId: string }) {
         <SidewaysScroll>
           <table className="sticky-head w-full border-collapse text-sm">
             <thead className="text-xs">
-              {rounds.length > 1 && !special && (
+              {groups.some((g) => g.title !== null) && (
                 <tr className="text-ink-3">
                   <th colSpan={3} className={`${STICKY} left-0 border-r border-line`} />
                   {data.qualifier !== null && <th />}
-                  {rounds.map((r) => (
-                    <th key={r.round} colSpan={r.fields.length} className="border-b border-line px-0.5 text-center whitespace-nowrap" data-testid="round-head">
+                  {groups.map((g) => (
+                    <th key={g.columns[0].field} colSpan={g.columns.length} className={`px-0.5 text-center whitespace-nowrap ${g.title !== null ? "border-b border-line" : ""}`} data-testid="round-head">
                       {/* While the fields scroll sideways, the title stays over the part of its fields in view. */}
-                      <span className={`inline-block ${STUCK_TITLE}`}>{roundTitle(r.round, data, say)}</span>
+                      {g.title !== null && <span className={`inline-block ${STUCK_TITLE}`}>{g.title}</span>}
                     </th>
                   ))}
                   <th colSpan={4} className={`${STICKY} right-0 border-l border-line`} />
@@ -317,11 +318,16 @@ export function ResultsEntry({ classId }: { classId: string }) {
                     {texts.t("carried")}
                   </th>
                 )}
-                {data.fields.map((f) => (
-                  <th key={f} className="w-px px-0.5 text-right" title={fieldLabel(f, data, say)}>
-                    {special ? fieldLabel(f, data, say) : kindLabel(f, data, say)}
-                  </th>
-                ))}
+                {groups.flatMap((g) =>
+                  g.columns.map(({ field, head }) => (
+                    // A field's own label may be a long word ("Hindernisfehler"): in a table that fits, where the room is
+                    // short, it breaks rather than widen the column past its input, and where there is room the column
+                    // takes its share of it; a table that scrolls sideways anyway keeps its words whole.
+                    <th key={field} className={`px-0.5 text-right ${special ? "[overflow-wrap:anywhere] group-data-[sideways]:[overflow-wrap:normal]" : "w-px"}`} title={fieldLabel(field, data, say)}>
+                      {head}
+                    </th>
+                  )),
+                )}
                 {/* Fixed widths: a status, rank or note that appears after a save leaves every column where it was. */}
                 <th className={`px-0.5 ${STICKY_RIGHT[0]}`}>{texts.t("status_col")}</th>
                 <th className={`px-0.5 text-right ${STICKY_RIGHT[1]}`}>{texts.t("rank")}</th>
@@ -377,22 +383,22 @@ export function ResultsEntry({ classId }: { classId: string }) {
 // scrolls sideways under these columns. Each has a fixed width so that the next one sticks where
 // it ends.
 const STICKY = "sticky z-[1] bg-bg";
-// The left columns (11rem together) take fixed widths (which their offsets need) only while the
+// The left columns (10.5rem together) take fixed widths (which their offsets need) only while the
 // table scrolls sideways: a table that fits gives the rider's column the room left over.
 const STICKY_LEFT = [
-  `${STICKY} left-0 w-7 min-w-7`,
-  `${STICKY} left-7 w-9 min-w-9`,
-  `${STICKY} group-data-[sideways]:left-16 group-data-[sideways]:w-28 group-data-[sideways]:min-w-28 group-data-[sideways]:max-w-28 border-r border-line`,
+  `${STICKY} left-0 w-6 min-w-6`,
+  `${STICKY} left-6 w-8 min-w-8`,
+  `${STICKY} group-data-[sideways]:left-14 group-data-[sideways]:w-28 group-data-[sideways]:min-w-28 group-data-[sideways]:max-w-28 border-r border-line`,
 ];
-// The right columns: 14.5rem together.
+// The right columns: 13.75rem together.
 const STICKY_RIGHT = [
-  `${STICKY} right-34 w-24 min-w-24 max-w-24 border-l border-line`,
-  `${STICKY} right-24 w-10 min-w-10 max-w-10`,
+  `${STICKY} right-[8.25rem] w-22 min-w-22 max-w-22 border-l border-line`,
+  `${STICKY} right-24 w-9 min-w-9 max-w-9`,
   `${STICKY} right-13 w-11 min-w-11 max-w-11`,
   `${STICKY} right-0 w-13 min-w-13 max-w-13`,
 ];
 // A round's title, while the table scrolls sideways, keeps between the fixed columns.
-const STUCK_TITLE = "group-data-[sideways]:sticky group-data-[sideways]:left-[11.5rem] group-data-[sideways]:right-[15rem]";
+const STUCK_TITLE = "group-data-[sideways]:sticky group-data-[sideways]:left-[11rem] group-data-[sideways]:right-[14.25rem]";
 
 /**
  * A field of a row that the browser brought into the box may still lie under the columns that stay
@@ -438,7 +444,7 @@ function SidewaysScroll({ children }: { children: ReactNode }) {
       data-sideways={sideways || undefined}
       // A cell brought into view sideways stops clear of the columns that stay in place (the
       // scroll padding); a focused field too (the browser's own scroll does not keep to it).
-      className={sideways ? "group max-h-[calc(100vh-10rem)] scroll-pr-[14.5rem] scroll-pl-[11rem] overflow-auto [--head-top:0px]" : "group"}
+      className={sideways ? "group max-h-[calc(100vh-10rem)] scroll-pr-[13.75rem] scroll-pl-[10.5rem] overflow-auto [--head-top:0px]" : "group"}
       onFocusCapture={(event) => revealBetweenStuck(event.currentTarget, event.target)}
     >
       {children}
