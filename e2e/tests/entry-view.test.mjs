@@ -296,7 +296,8 @@ test("a save's toast that comes once the view was scrolled away from the field l
 // its status, rank, faults and time, and each head over the row's columns (the round titles too)
 // must be the element seen at its corners and centre, lie inside the visible part of the table's
 // box, and, unless it is itself a column that stays in place, between those columns; an input
-// whose value is wider than it, or a status whose text runs past its lines, is cut. With
+// whose value is wider than it, a head whose words run past it, or a status whose text runs past
+// its lines, is cut. With
 // `arguments[0]` set ("focused"), only the focused field of the row and its own heads count among
 // the fields, as in a table too wide to show all of them.
 const COVERED = `
@@ -325,6 +326,7 @@ const COVERED = `
     const left = stuck(el) ? clip.left : Math.max(clip.left, band.left);
     const right = stuck(el) ? clip.right : Math.min(clip.right, band.right);
     if (r.left < left - 1 || r.right > right + 1 || r.top < clip.top - 1 || r.bottom > clip.bottom + 1) return problems.push(name(el) + " out of view");
+    if (el.tagName === "TH" && el.scrollWidth > el.clientWidth + 1) problems.push(name(el) + " cut");
     for (const [x, y] of [[r.left + 2, r.top + 2], [r.right - 2, r.top + 2], [r.left + 2, r.bottom - 2], [r.right - 2, r.bottom - 2], [(r.left + r.right) / 2, (r.top + r.bottom) / 2]]) {
       const hit = document.elementFromPoint(x, y);
       // The box's own scroll bars, drawn over its edge only while it scrolls, cover nothing.

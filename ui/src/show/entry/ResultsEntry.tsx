@@ -2,7 +2,7 @@
 // starter with an input per result field of the class's scoring table, the status, the rank and the
 // computed faults and time. Enter and the arrows go to the same field of the next starter that starts.
 
-import { FileDown, FileUp, X } from "lucide-react";
+import { AlertTriangle, FileDown, FileUp, X } from "lucide-react";
 import { useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { callCommand, openFile, saveFile } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
@@ -345,11 +345,6 @@ export function ResultsEntry({ classId }: { classId: string }) {
                       {l.rider} {l.hors_concours && <span className="text-amber-600">HC</span>}
                     </div>
                     <div className="text-xs text-ink-3">{l.horse}</div>
-                    {notRanked(l) && (
-                      <div className="text-xs text-warn" data-testid="not-ranked">
-                        {notRanked(l)}
-                      </div>
-                    )}
                   </td>
                   {data.qualifier !== null && <td className="px-0.5 tabular-nums">{l.carried}</td>}
                   {data.fields.map((f) => (
@@ -360,6 +355,13 @@ export function ResultsEntry({ classId }: { classId: string }) {
                   <td className={`px-0.5 ${STICKY_RIGHT[0]}`}>{status(l)}</td>
                   <td className={`px-0.5 text-right tabular-nums ${STICKY_RIGHT[1]} ${l.placed ? "font-semibold text-accent" : ""}`} title={l.manual_rank ? texts.t("rank_set_by_hand") : undefined}>
                     {rankText(l)}
+                    {/* Why the line has no rank: a warning sign in the narrow column, its words as tooltip and for screen readers, so that the row keeps its height. */}
+                    {notRanked(l) && (
+                      <span className="inline-flex align-[-2px] text-warn" title={notRanked(l) ?? undefined} data-testid="not-ranked">
+                        <AlertTriangle size={13} aria-hidden />
+                        <span className="sr-only">{notRanked(l)}</span>
+                      </span>
+                    )}
                   </td>
                   <td className={`px-0.5 text-right tabular-nums ${STICKY_RIGHT[2]}`}>{l.faults}</td>
                   <td className={`px-0.5 text-right tabular-nums ${STICKY_RIGHT[3]}`}>{lineTime(l.time, discipline)}</td>
@@ -390,15 +392,15 @@ const STICKY_LEFT = [
   `${STICKY} left-6 w-8 min-w-8`,
   `${STICKY} group-data-[sideways]:left-14 group-data-[sideways]:w-28 group-data-[sideways]:min-w-28 group-data-[sideways]:max-w-28 border-r border-line`,
 ];
-// The right columns: 13.75rem together.
+// The right columns: 14rem together.
 const STICKY_RIGHT = [
-  `${STICKY} right-[8.25rem] w-22 min-w-22 max-w-22 border-l border-line`,
-  `${STICKY} right-24 w-9 min-w-9 max-w-9`,
+  `${STICKY} right-34 w-22 min-w-22 max-w-22 border-l border-line`,
+  `${STICKY} right-24 w-10 min-w-10 max-w-10`,
   `${STICKY} right-13 w-11 min-w-11 max-w-11`,
   `${STICKY} right-0 w-13 min-w-13 max-w-13`,
 ];
 // A round's title, while the table scrolls sideways, keeps between the fixed columns.
-const STUCK_TITLE = "group-data-[sideways]:sticky group-data-[sideways]:left-[11rem] group-data-[sideways]:right-[14.25rem]";
+const STUCK_TITLE = "group-data-[sideways]:sticky group-data-[sideways]:left-[11rem] group-data-[sideways]:right-[14.5rem]";
 
 /**
  * A field of a row that the browser brought into the box may still lie under the columns that stay
@@ -444,7 +446,7 @@ function SidewaysScroll({ children }: { children: ReactNode }) {
       data-sideways={sideways || undefined}
       // A cell brought into view sideways stops clear of the columns that stay in place (the
       // scroll padding); a focused field too (the browser's own scroll does not keep to it).
-      className={sideways ? "group max-h-[calc(100vh-10rem)] scroll-pr-[13.75rem] scroll-pl-[10.5rem] overflow-auto [--head-top:0px]" : "group"}
+      className={sideways ? "group max-h-[calc(100vh-10rem)] scroll-pr-[14rem] scroll-pl-[10.5rem] overflow-auto [--head-top:0px]" : "group"}
       onFocusCapture={(event) => revealBetweenStuck(event.currentTarget, event.target)}
     >
       {children}
