@@ -392,15 +392,15 @@ const STICKY_LEFT = [
   `${STICKY} left-6 w-8 min-w-8`,
   `${STICKY} group-data-[sideways]:left-14 group-data-[sideways]:w-28 group-data-[sideways]:min-w-28 group-data-[sideways]:max-w-28 border-r border-line`,
 ];
-// The right columns: 14rem together.
+// The right columns: 14.5rem together (the status as wide as "ausgeschieden" in small letters).
 const STICKY_RIGHT = [
-  `${STICKY} right-34 w-22 min-w-22 max-w-22 border-l border-line`,
+  `${STICKY} right-34 w-24 min-w-24 max-w-24 border-l border-line`,
   `${STICKY} right-24 w-10 min-w-10 max-w-10`,
   `${STICKY} right-13 w-11 min-w-11 max-w-11`,
   `${STICKY} right-0 w-13 min-w-13 max-w-13`,
 ];
 // A round's title, while the table scrolls sideways, keeps between the fixed columns.
-const STUCK_TITLE = "group-data-[sideways]:sticky group-data-[sideways]:left-[11rem] group-data-[sideways]:right-[14.5rem]";
+const STUCK_TITLE = "group-data-[sideways]:sticky group-data-[sideways]:left-[11rem] group-data-[sideways]:right-[15rem]";
 
 /**
  * A field of a row that the browser brought into the box may still lie under the columns that stay
@@ -446,7 +446,7 @@ function SidewaysScroll({ children }: { children: ReactNode }) {
       data-sideways={sideways || undefined}
       // A cell brought into view sideways stops clear of the columns that stay in place (the
       // scroll padding); a focused field too (the browser's own scroll does not keep to it).
-      className={sideways ? "group max-h-[calc(100vh-10rem)] scroll-pr-[14rem] scroll-pl-[10.5rem] overflow-auto [--head-top:0px]" : "group"}
+      className={sideways ? "group max-h-[calc(100vh-10rem)] scroll-pr-[14.5rem] scroll-pl-[10.5rem] overflow-auto [--head-top:0px]" : "group"}
       onFocusCapture={(event) => revealBetweenStuck(event.currentTarget, event.target)}
     >
       {children}

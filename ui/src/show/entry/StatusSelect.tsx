@@ -31,7 +31,7 @@ export interface StatusSelectProps {
 
 const LOOK = {
   wide: { button: "h-9 min-w-28 justify-between gap-1 px-2 text-left", text: "truncate" },
-  compact: { button: "min-h-9 w-full justify-center px-1 py-0.5 text-[11px] leading-tight", text: "line-clamp-3 text-center [overflow-wrap:anywhere]" },
+  compact: { button: "min-h-9 w-full justify-center px-0.5 py-0.5 text-[11px] leading-tight", text: "line-clamp-3 text-center [overflow-wrap:anywhere]" },
 } as const;
 
 export function StatusSelect({ value, options, disabled, choose, move, register, compact }: StatusSelectProps) {
