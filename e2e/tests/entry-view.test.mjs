@@ -5,7 +5,13 @@
 // scroll. From 1024 px the frame has its sidebar: at 1024 × 768, open and folded, a jump-off class
 // wider than the pane keeps its reading columns (start number, rider, status, rank, penalties and
 // time) in view while its fields are typed into. A save's toast that comes once the view was taken
-// away from the field leaves the view where it is.
+// away from the field leaves the view where it is. A jumping class of two rounds and a jump-off
+// (German at 1440 × 900, 1100 × 800 and 1024 × 768, the sidebar open and folded; French and Italian
+// at 1440 × 900) shows, while each of its fields is typed down, every field of the row, the round
+// titles over them, the status, the rank and the computed faults and time together, none covering
+// another and no value cut, and so does a driving class's cones phase of two rounds at 1024 × 768
+// in the three languages; a marathon, too wide for the pane, keeps the field typed into and its
+// head clear of the columns that stay in place.
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
@@ -24,6 +30,9 @@ let app;
 let show;
 let jumping; // { id, number, fields }
 let dressage; // { id, number, judge, movements }
+let rounds; // { id, number, fields }: two rounds and a jump-off
+let marathon; // { id, number, fields }
+let conesTwice; // { id, number, fields }: a cones phase of two rounds
 
 before(async () => {
   app = await startCorvano({ name: "entry-view" });
@@ -55,6 +64,32 @@ before(async () => {
   const rider = sheets.riders.find((r) => !r.not_starting);
   const movements = sheets.programmes[String(rider.programme)].sections.flatMap((section) => section.movements.map((m) => m.number));
   dressage = { id: cd, number: other.number, judge: sheets.judges[0], rider, movements };
+
+  // Two rounds and a jump-off, six fields: the first three starters with results, the fourth out.
+  const two = view.not_set_up.find((row) => row.discipline === "CS" && row.number === "14");
+  const { class: twoId } = await app.call("set_up_class", { show, published: two.id });
+  const results = await app.call("results", { show, class: twoId });
+  assert.equal(results.fields.length, 6, "class 14 has two rounds and a jump-off");
+  const values = ["4", "40.2", "0", "38", "8", "40.25"];
+  const ridden = results.lines.filter((line) => !line.not_starting);
+  for (const line of ridden.slice(0, 3)) {
+    await app.call("edit_result", { show, class: twoId, entry: line.entry, values: Object.fromEntries(results.fields.map((field, i) => [field, values[i]])) });
+  }
+  await app.call("edit_result", { show, class: twoId, entry: ridden[3].entry, values: { [results.fields[0]]: "12" }, out: results.reasons[0].code });
+  rounds = { id: twoId, number: two.number, fields: results.fields };
+
+  // A driving class's marathon: more fields than any pane holds.
+  const driving = view.not_set_up.find((row) => row.discipline === "CA" && row.number === "10");
+  const { class: parent } = await app.call("set_up_class", { show, published: driving.id });
+  const phase = (await app.call("show", { show })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent && row.phase === "marathon");
+  marathon = { id: phase.id, number: phase.number, fields: (await app.call("results", { show, class: phase.id })).fields };
+  // Its cones of two rounds: six fields, each headed by a label of its own.
+  const cones = (await app.call("show", { show })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent && row.phase === "cones");
+  await app.call("set_class_details", { show, class: cones.id, driving: { cones: "a", rounds: 2, international: false, allowed: { "1:FA": "150", "2:FA": "150" } } });
+  const conesView = await app.call("results", { show, class: cones.id });
+  const firstDriver = conesView.lines.find((line) => !line.not_starting);
+  await app.call("edit_result", { show, class: cones.id, entry: firstDriver.entry, values: Object.fromEntries(conesView.fields.map((field) => [field, field.startsWith("zeit") ? "102.5" : "5"])) });
+  conesTwice = { id: cones.id, number: cones.number, fields: conesView.fields };
 });
 after(async () => {
   await app?.session.command("POST", "/window/rect", { width: 1440, height: 900 }).catch(() => {});
@@ -255,6 +290,178 @@ test("a save's toast that comes once the view was scrolled away from the field l
   } finally {
     await app.session.execute("const handler = window.webkit.messageHandlers.corvano; handler.postMessage = handler.__onTime;");
   }
+});
+
+// What of the row being typed and of the table's head is covered or cut. Each input of the row,
+// its status, rank, faults and time, and each head over the row's columns (the round titles too)
+// must be the element seen at its corners and centre, lie inside the visible part of the table's
+// box, and, unless it is itself a column that stays in place, between those columns; an input
+// whose value is wider than it, a head whose words run past it, or a status whose text runs past
+// its lines, is cut. With
+// `arguments[0]` set ("focused"), only the focused field of the row and its own heads count among
+// the fields, as in a table too wide to show all of them.
+const COVERED = `
+  const only = arguments[0] === "focused";
+  const focused = document.activeElement;
+  const row = focused?.closest("tr");
+  if (!row) return ["no row focused"];
+  const box = document.querySelector('[data-testid="results-scroll"]');
+  const table = row.closest("table");
+  const cells = [...row.cells];
+  const clip = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+  for (let a = table.parentElement; a && a !== document.body; a = a.parentElement) {
+    const style = getComputedStyle(a);
+    if (style.overflowX === "visible" && style.overflowY === "visible") continue;
+    const r = a.getBoundingClientRect();
+    Object.assign(clip, { left: Math.max(clip.left, r.left), top: Math.max(clip.top, r.top), right: Math.min(clip.right, r.right), bottom: Math.min(clip.bottom, r.bottom) });
+  }
+  const stuck = (el) => getComputedStyle(el.closest("td, th")).position === "sticky";
+  // The band between the columns that stay in place, while the table scrolls sideways.
+  const sideways = box.hasAttribute("data-sideways");
+  const band = sideways ? { left: cells[2].getBoundingClientRect().right, right: cells[cells.length - 4].getBoundingClientRect().left } : { left: clip.left, right: clip.right };
+  const name = (el) => (el.getAttribute("aria-label") || el.textContent.trim() || el.tagName).replace(/\s+/g, " ");
+  const problems = [];
+  const check = (el) => {
+    const r = el.getBoundingClientRect();
+    const left = stuck(el) ? clip.left : Math.max(clip.left, band.left);
+    const right = stuck(el) ? clip.right : Math.min(clip.right, band.right);
+    if (r.left < left - 1 || r.right > right + 1 || r.top < clip.top - 1 || r.bottom > clip.bottom + 1) return problems.push(name(el) + " out of view");
+    if (el.tagName === "TH" && el.scrollWidth > el.clientWidth + 1) problems.push(name(el) + " cut");
+    for (const [x, y] of [[r.left + 2, r.top + 2], [r.right - 2, r.top + 2], [r.left + 2, r.bottom - 2], [r.right - 2, r.bottom - 2], [(r.left + r.right) / 2, (r.top + r.bottom) / 2]]) {
+      const hit = document.elementFromPoint(x, y);
+      // The box's own scroll bars, drawn over its edge only while it scrolls, cover nothing.
+      const bar = hit === box && (x > box.getBoundingClientRect().right - 12 || y > box.getBoundingClientRect().bottom - 12);
+      if (!bar && (!hit || !el.contains(hit))) return problems.push(name(el) + " under " + (hit ? name(hit.closest("td, th, button") ?? hit).slice(0, 30) : "nothing"));
+    }
+  };
+  const fieldCells = cells.slice(3, cells.length - 4);
+  const columns = only ? [cells.indexOf(focused.closest("td"))] : fieldCells.map((cell) => cells.indexOf(cell));
+  for (const i of columns) {
+    const input = cells[i].querySelector("input");
+    if (!input) continue;
+    check(input);
+    if (input.scrollWidth > input.clientWidth + 1) problems.push(name(input) + " cut");
+  }
+  const status = cells[cells.length - 4].querySelector("button");
+  check(status);
+  const words = status.querySelector("span");
+  if (words && words.scrollHeight > words.clientHeight + 1) problems.push(name(status) + " cut");
+  for (const cell of cells.slice(-3)) check(cell);
+  // The heads over the columns checked: the last head row by column, the round titles by span.
+  const heads = [...table.tHead.rows];
+  const last = heads[heads.length - 1];
+  for (const i of [...columns, ...[1, 2, 3, 4].map((k) => cells.length - k)]) check(last.cells[i]);
+  if (heads.length > 1) {
+    let at = 0;
+    for (const th of heads[0].cells) {
+      const span = [at, at + th.colSpan];
+      at += th.colSpan;
+      if (!th.textContent.trim() || !columns.some((i) => i >= span[0] && i < span[1])) continue;
+      check(th.querySelector("span") ?? th);
+    }
+  }
+  return problems;
+`;
+
+async function setLanguage(language) {
+  await app.session.execute('localStorage.setItem("language", arguments[0]); localStorage.setItem("class-tab", "entry")', language);
+  await app.reload();
+}
+
+test("two rounds and a jump-off, and two rounds of cones: while each field is typed down, every field of the row, the round titles, status, rank, penalties and time are seen together, nothing covered or cut", async () => {
+  const number = (line) => line.start_number ?? line.position;
+  const folded = () => app.session.execute(`return document.querySelector('[data-testid="sidebar"]').hasAttribute("data-folded")`);
+  const problems = [];
+  let typed = 20;
+  // German at three sizes, the sidebar open, and folded at 1024 px; French and Italian at 1440 px;
+  // the cones at 1024 px, the sidebar open, in the three languages.
+  const sizes = [
+    [rounds, "de", 1440, 900, false],
+    [rounds, "de", 1100, 800, false],
+    [rounds, "de", 1024, 768, false],
+    [rounds, "de", 1024, 768, true],
+    [conesTwice, "de", 1024, 768, false],
+    [rounds, "fr", 1440, 900, false],
+    [conesTwice, "fr", 1024, 768, false],
+    [rounds, "it", 1440, 900, false],
+    [conesTwice, "it", 1024, 768, false],
+  ];
+  try {
+    for (const [entry, language, width, height, fold] of sizes) {
+      const starting = (await app.call("results", { show, class: entry.id })).lines.filter((line) => !line.not_starting);
+      await sized(width, height);
+      if ((await app.session.execute(`return localStorage.getItem("language")`)) !== language) await setLanguage(language);
+      await openClass(app, show, entry.id, entry.number);
+      await app.waitForText('[data-testid="results-entry"]', /Statu|Stato/);
+      await waitUntil("the sidebar", () => app.session.find('[data-testid="sidebar"]'));
+      if ((await folded()) !== fold) await chord(app, KEY.control, "b");
+      await waitUntil(`the sidebar ${fold ? "folded" : "open"}`, async () => (await folded()) === fold);
+      const where = `${entry === rounds ? "jumping" : "cones"}, ${language} ${width}×${height} ${fold ? "folded" : "open"}`;
+      const found = [];
+      // A row with results: each value seen whole.
+      await app.session.execute("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", `[data-testid="result-line-${number(starting[0])}"]`);
+      await clickFirst(app, `[data-testid="result-line-${number(starting[0])}"] input`);
+      const seen = await app.session.execute(COVERED);
+      if (seen.length) found.push(`a row with results: ${seen.join(", ")}`);
+      // Each field typed into at the fifth starter and left with Enter for the sixth's.
+      for (const [at, field] of entry.fields.entries()) {
+        if (found.length >= 3) break;
+        const inputs = await app.session.findAll(`[data-testid="result-line-${number(starting[4])}"] input`);
+        await app.session.execute("arguments[0].scrollIntoView({ block: 'center', inline: 'nearest' })", { [ELEMENT]: inputs[at] });
+        await app.session.click(inputs[at]);
+        const value = String(typed++);
+        await press(app, value, KEY.enter);
+        await waitUntil(`${where}: ${field} saved`, async () => {
+          const line = (await app.call("results", { show, class: entry.id })).lines.find((l) => l.entry === starting[4].entry);
+          return Number(line.values[field]) === Number(value);
+        });
+        try {
+          await waitUntil(`${where}: ${field} in view`, async () => (await app.session.execute(COVERED)).length === 0, { timeout: 1_500 });
+        } catch {
+          found.push(`${field} typed down: ${(await app.session.execute(COVERED)).join(", ")}`);
+        }
+      }
+      problems.push(...found.map((problem) => `${where}, ${problem}`));
+      await app.screenshot(`${entry === rounds ? "rounds" : "cones"}-${language}-${width}${fold ? "-folded" : ""}`);
+    }
+  } finally {
+    if ((await folded()) !== false) await chord(app, KEY.control, "b");
+    await setLanguage("fr");
+    await sized(1440, 900);
+  }
+  assert.deepEqual(problems, []);
+});
+
+test("a marathon wider than the pane: at 1024 × 768, the sidebar open, the field typed into and its head stay clear of the columns that stay in place", async () => {
+  await sized(1024, 768);
+  await openClass(app, show, marathon.id, marathon.number);
+  await app.waitForText('[data-testid="results-entry"]', "Statut");
+  const starting = (await app.call("results", { show, class: marathon.id })).lines.filter((line) => !line.not_starting);
+  const number = (line) => line.start_number ?? line.position;
+  const problems = [];
+  // The first fields, one at the middle and the last one.
+  const fields = marathon.fields;
+  for (const at of [0, 3, Math.floor(fields.length / 2), fields.length - 1]) {
+    const inputs = await app.session.findAll(`[data-testid="result-line-${number(starting[0])}"] input`);
+    await app.session.execute("arguments[0].scrollIntoView({ block: 'center', inline: 'nearest' })", { [ELEMENT]: inputs[at] });
+    await app.session.click(inputs[at]);
+    for (let k = 0; k < 2; k++) {
+      const value = String(10 + at + k);
+      await press(app, value, KEY.enter);
+      await waitUntil(`${fields[at]} saved`, async () => {
+        const line = (await app.call("results", { show, class: marathon.id })).lines.find((l) => l.entry === starting[k].entry);
+        return line.values[fields[at]] !== undefined;
+      });
+      try {
+        await waitUntil(`${fields[at]} in view`, async () => (await app.session.execute(COVERED, "focused")).length === 0, { timeout: 3_000 });
+      } catch {
+        problems.push(`${fields[at]} of starter ${k + 2}: ${(await app.session.execute(COVERED, "focused")).join(", ")}`);
+      }
+    }
+  }
+  await app.screenshot("marathon-1024");
+  await sized(1440, 900);
+  assert.deepEqual(problems, []);
 });
 
 test("judges' sheets: down a whole programme, each mark is seen whole and the heads stay", async () => {

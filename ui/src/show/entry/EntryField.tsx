@@ -26,7 +26,8 @@ export interface EntryFieldProps {
   problem(text: string): Problem | null;
   disabled?: boolean;
   label?: string;
-  width: string;
+  /** The field's width: a width class, or a number of digits that it shows whole. */
+  width: string | number;
   inputMode: "decimal" | "text";
   register?(element: HTMLInputElement | null): void;
   save(value: string | null): unknown;
@@ -110,7 +111,9 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
         aria-invalid={bad ? true : undefined}
         aria-describedby={message ? messageId : undefined}
         inputMode={inputMode}
-        className={`${width} rounded border px-1.5 py-1 text-right tabular-nums outline-none focus:ring-2 disabled:opacity-50 ${bad ? "border-danger bg-danger/10 text-danger focus:ring-danger/25" : "border-line bg-surface focus:border-info focus:ring-info/30"}`}
+        // A width in digits: the digits and the padding and border (3 px and 1 px each side).
+        style={typeof width === "number" ? { width: `calc(${width}ch + 8px)` } : undefined}
+        className={`${typeof width === "number" ? "px-[3px]" : `${width} px-1.5`} rounded border py-1 text-right tabular-nums outline-none focus:ring-2 disabled:opacity-50 ${bad ? "border-danger bg-danger/10 text-danger focus:ring-danger/25" : "border-line bg-surface focus:border-info focus:ring-info/30"}`}
         onMouseDown={wholeText.onMouseDown}
         onMouseUp={wholeText.onMouseUp}
         onFocus={(event) => {

@@ -48,5 +48,6 @@ export function MarkInput({ value, fast, disabled, maximum = 10, tenths, label, 
     move(1);
   };
 
-  return <EntryField stored={stored} problem={problemOf} disabled={disabled} label={label} width="w-16" inputMode="decimal" register={register} save={save} onKeyDown={onKeyDown} onType={onType} />;
+  // A mark ("9.5", "10") shows whole in 4 digits' width, a judge's total ("312.50") in 7.
+  return <EntryField stored={stored} problem={problemOf} disabled={disabled} label={label} width={maximum === 10 ? 4 : 7} inputMode="decimal" register={register} save={save} onKeyDown={onKeyDown} onType={onType} />;
 }

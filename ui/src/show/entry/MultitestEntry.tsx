@@ -94,21 +94,21 @@ export function MultitestEntry({ classId }: { classId: string }) {
 
   return (
     <div className="pb-32 flex flex-col gap-4 md:flex-row" data-testid="multitest-entry">
-      <ul className="w-full shrink-0 divide-y divide-line rounded border border-line md:w-64">
+      <ul className="w-full shrink-0 divide-y divide-line rounded border border-line md:w-44 xl:w-64">
         {riders.map((l) => {
           const partial = !data.judges.every((j) => l.totals[j.assignment] !== undefined);
           return (
             <li key={l.entry}>
               <button className={`flex w-full flex-col px-2 py-1.5 text-left ${l === current ? "bg-accent/10" : "hover:bg-surface-2"}`} onClick={() => setSelected(l.entry)}>
                 <span className="flex justify-between gap-2">
-                  <span className="truncate">
+                  <span className="min-w-0 break-words">
                     <span className="tabular-nums text-ink-3">{number(l)}</span> {l.rider}
                   </span>
                   <span className={`tabular-nums ${partial ? "italic" : ""}`} title={partial ? texts.t("partial") : undefined}>
                     {l.out !== null ? texts.reason(data.reasons.find((r) => r.code === l.out)?.name ?? "") || texts.t("out") : l.total}
                   </span>
                 </span>
-                <span className="truncate text-xs text-ink-3">{l.horse}</span>
+                <span className="break-words text-xs text-ink-3">{l.horse}</span>
                 <JudgeChips judges={data.judges} state={(a) => (l.marks[a] ? (l.totals[a] !== undefined ? "ok" : "warn") : "neutral")} />
               </button>
             </li>

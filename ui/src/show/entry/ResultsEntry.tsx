@@ -2,7 +2,7 @@
 // starter with an input per result field of the class's scoring table, the status, the rank and the
 // computed faults and time. Enter and the arrows go to the same field of the next starter that starts.
 
-import { FileDown, FileUp, X } from "lucide-react";
+import { AlertTriangle, FileDown, FileUp, X } from "lucide-react";
 import { useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { callCommand, openFile, saveFile } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
@@ -14,7 +14,7 @@ import { translateMessage } from "../../i18n/messages";
 import { Button, ErrorNotice, Notice, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { ScoringTablePicker, type ScoringTable } from "../classes/pickers";
-import { fieldLabel, kindLabel, roundsOf, roundTitle, shownResult, specialLabel, clockText } from "./entryRules";
+import { clockText, fieldDigits, fieldLabel, headGroups, shownResult, specialLabel } from "./entryRules";
 import { handFocus } from "./handover";
 import { findByNumber, JumpBox } from "./JumpBox";
 import { ResultInput } from "./ResultInput";
@@ -165,10 +165,13 @@ export function ResultsEntry({ classId }: { classId: string }) {
   const say = (key: string) => texts.t(key as TextKey);
   const final = data.class.status === "final";
   const discipline = data.class.discipline;
-  const rounds = roundsOf(data.fields);
+  // The wide table's heads: the fields of a round or of a marathon's part under its title.
+  const groups = headGroups(data, say);
   const special = data.fields.some((f) => specialLabel(f, data, say) !== null);
   const starting = data.lines.filter((l) => !l.not_starting);
   const d = details.data;
+  // Each field's inputs as wide as the longest value of its column.
+  const digits = Object.fromEntries(data.fields.map((f) => [f, fieldDigits(f, data.lines.map((l) => shownResult(f, l.values[f], discipline)))]));
 
   // Keys typed while the next starter opens wait for its field.
   const focusLater = (entry: number, field: string) => handFocus(() => inputs.current.get(`${entry}:${field}`), 50);
@@ -200,6 +203,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
       value={shownResult(f, l.values[f], discipline)}
       disabled={final || l.not_starting}
       label={`${l.start_number ?? l.position} ${fieldLabel(f, data, say)}`}
+      digits={digits[f]}
       save={(value) => change("edit_result", { class: classId, entry: l.entry, values: { [f]: value } }, whoOf(l))}
       move={(step) => move(l, f, step)}
       register={register(`${l.entry}:${f}`)}
@@ -213,6 +217,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
         choose={(value) => void change("edit_result", { class: classId, entry: l.entry, out: value === "" ? null : Number(value) }, whoOf(l))}
         move={(step) => move(l, STATUS, step)}
         register={register(`${l.entry}:${STATUS}`)}
+        compact={!narrow}
         options={[{ value: "", label: l.has_result ? texts.t("in_class") : "—" }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
       />
       {l.over_maximum && <div className="text-xs text-amber-600">{texts.t("over_maximum")}</div>}
@@ -295,69 +300,77 @@ export function ResultsEntry({ classId }: { classId: string }) {
         </ul>
       ) : (
         <SidewaysScroll>
-          <table className="sticky-head w-full border-collapse text-sm" style={{ minWidth: `${Math.max(44, 38 + 5.5 * data.fields.length)}rem` }}>
-            <thead>
-              {rounds.length > 1 && !special && (
+          <table className="sticky-head w-full border-collapse text-sm">
+            <thead className="text-xs">
+              {groups.some((g) => g.title !== null) && (
                 <tr className="text-ink-3">
                   <th colSpan={3} className={`${STICKY} left-0 border-r border-line`} />
                   {data.qualifier !== null && <th />}
-                  {rounds.map((r) => (
-                    <th key={r.round} colSpan={r.fields.length} className="border-b border-line px-1 text-center">
-                      {roundTitle(r.round, data, say)}
+                  {groups.map((g) => (
+                    <th key={g.columns[0].field} colSpan={g.columns.length} className={`px-0.5 text-center whitespace-nowrap ${g.title !== null ? "border-b border-line" : ""}`} data-testid="round-head">
+                      {/* While the fields scroll sideways, the title stays over the part of its fields in view. */}
+                      {g.title !== null && <span className={`inline-block ${STUCK_TITLE}`}>{g.title}</span>}
                     </th>
                   ))}
-                  <th colSpan={4} className={STICKY_RIGHT[0]} />
+                  <th colSpan={4} className={`${STICKY} right-0 border-l border-line`} />
                 </tr>
               )}
               <tr className="border-b border-line text-left text-ink-3">
-                <th className={`px-1 ${STICKY_LEFT[0]}`}>#</th>
-                <th className={`px-1 ${STICKY_LEFT[1]}`}>{texts.t("start_no")}</th>
+                <th className={`px-0.5 ${STICKY_LEFT[0]}`}>#</th>
+                <th className={`px-0.5 ${STICKY_LEFT[1]}`}>{texts.t("start_no")}</th>
                 <th className={`px-1 ${STICKY_LEFT[2]}`}>{texts.t("rider")}</th>
                 {data.qualifier !== null && (
-                  <th className="px-1" title={texts.t("carried_hint")}>
+                  <th className="px-0.5" title={texts.t("carried_hint")}>
                     {texts.t("carried")}
                   </th>
                 )}
-                {data.fields.map((f) => (
-                  <th key={f} className="px-1 text-right" title={fieldLabel(f, data, say)}>
-                    {special ? fieldLabel(f, data, say) : kindLabel(f, data, say)}
-                  </th>
-                ))}
+                {groups.flatMap((g) =>
+                  g.columns.map(({ field, head }) => (
+                    // A field's own label may be a long word ("Hindernisfehler"): in a table that fits, where the room is
+                    // short, it breaks rather than widen the column past its input, and where there is room the column
+                    // takes its share of it; a table that scrolls sideways anyway keeps its words whole.
+                    <th key={field} className={`px-0.5 text-right ${special ? "[overflow-wrap:anywhere] group-data-[sideways]:[overflow-wrap:normal]" : "w-px"}`} title={fieldLabel(field, data, say)}>
+                      {head}
+                    </th>
+                  )),
+                )}
                 {/* Fixed widths: a status, rank or note that appears after a save leaves every column where it was. */}
-                <th className={`px-1 ${STICKY_RIGHT[0]}`}>{texts.t("status_col")}</th>
-                <th className={`px-1 text-right ${STICKY_RIGHT[1]}`}>{texts.t("rank")}</th>
-                <th className={`px-1 text-right ${STICKY_RIGHT[2]}`}>{texts.t(data.points ? "field_points" : "pen_short")}</th>
-                <th className={`px-1 text-right ${STICKY_RIGHT[3]}`}>{texts.t("time_short")}</th>
+                <th className={`px-0.5 ${STICKY_RIGHT[0]}`}>{texts.t("status_col")}</th>
+                <th className={`px-0.5 text-right ${STICKY_RIGHT[1]}`}>{texts.t("rank")}</th>
+                <th className={`px-0.5 text-right ${STICKY_RIGHT[2]}`}>{texts.t(data.points ? "field_points" : "pen_short")}</th>
+                <th className={`px-0.5 text-right ${STICKY_RIGHT[3]}`}>{texts.t("time_short")}</th>
               </tr>
             </thead>
             <tbody>
               {data.lines.map((l) => (
                 <tr key={l.entry} className="border-b border-line/60" data-testid={`result-line-${l.start_number ?? l.position}`}>
-                  <td className={`px-1 tabular-nums text-ink-3 ${STICKY_LEFT[0]}`}>{l.position}</td>
-                  <td className={`px-1 tabular-nums ${STICKY_LEFT[1]}`}>{l.start_number}</td>
-                  <td className={`px-1 ${STICKY_LEFT[2]} ${l.not_starting ? "line-through opacity-60" : ""}`}>
+                  <td className={`px-0.5 text-xs tabular-nums text-ink-3 ${STICKY_LEFT[0]}`}>{l.position}</td>
+                  <td className={`px-0.5 tabular-nums ${STICKY_LEFT[1]}`}>{l.start_number}</td>
+                  <td className={`px-1 leading-tight ${STICKY_LEFT[2]} ${l.not_starting ? "line-through opacity-60" : ""}`}>
                     <div>
                       {l.rider} {l.hors_concours && <span className="text-amber-600">HC</span>}
                     </div>
                     <div className="text-xs text-ink-3">{l.horse}</div>
                   </td>
-                  {data.qualifier !== null && <td className="px-1 tabular-nums">{l.carried}</td>}
+                  {data.qualifier !== null && <td className="px-0.5 tabular-nums">{l.carried}</td>}
                   {data.fields.map((f) => (
-                    <td key={f} className="px-1 py-0.5 text-right">
+                    <td key={f} className="px-0.5 py-0.5 text-right">
                       {input(l, f)}
                     </td>
                   ))}
-                  <td className={`px-1 ${STICKY_RIGHT[0]}`}>{status(l)}</td>
-                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[1]} ${l.placed ? "font-semibold text-accent" : ""}`} title={l.manual_rank ? texts.t("rank_set_by_hand") : undefined}>
+                  <td className={`px-0.5 ${STICKY_RIGHT[0]}`}>{status(l)}</td>
+                  <td className={`px-0.5 text-right tabular-nums ${STICKY_RIGHT[1]} ${l.placed ? "font-semibold text-accent" : ""}`} title={l.manual_rank ? texts.t("rank_set_by_hand") : undefined}>
                     {rankText(l)}
+                    {/* Why the line has no rank: a warning sign in the narrow column, its words as tooltip and for screen readers, so that the row keeps its height. */}
                     {notRanked(l) && (
-                      <div className="text-left text-xs font-normal text-warn" data-testid="not-ranked">
-                        {notRanked(l)}
-                      </div>
+                      <span className="inline-flex align-[-2px] text-warn" title={notRanked(l) ?? undefined} data-testid="not-ranked">
+                        <AlertTriangle size={13} aria-hidden />
+                        <span className="sr-only">{notRanked(l)}</span>
+                      </span>
                     )}
                   </td>
-                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[2]}`}>{l.faults}</td>
-                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[3]}`}>{lineTime(l.time, discipline)}</td>
+                  <td className={`px-0.5 text-right tabular-nums ${STICKY_RIGHT[2]}`}>{l.faults}</td>
+                  <td className={`px-0.5 text-right tabular-nums ${STICKY_RIGHT[3]}`}>{lineTime(l.time, discipline)}</td>
                 </tr>
               ))}
             </tbody>
@@ -371,24 +384,29 @@ export function ResultsEntry({ classId }: { classId: string }) {
 }
 
 // The columns a secretary reads while typing stay in view when the fields scroll sideways: who
-// starts on the left, the status, rank, penalties and time on the right. Each has a fixed width so
-// that the next one sticks where it ends.
+// starts on the left, the status, rank, penalties and time on the right. All are narrow (a rider's
+// name wraps, the status is a compact button) and the inputs are as wide as their values, so that a
+// jumping class with two rounds and a jump-off fits whole, with nothing over anything, in the pane
+// that the open sidebar leaves at 1,024 px; only a wider table (a marathon, more jump-offs)
+// scrolls sideways under these columns. Each has a fixed width so that the next one sticks where
+// it ends.
 const STICKY = "sticky z-[1] bg-bg";
-// The left columns take fixed widths (which their offsets need) only while the table scrolls
-// sideways: a table that fits keeps the narrower widths of its own and goes on fitting.
-// Together (13rem on the left, 24rem on the right) they leave a field column in view in the pane
-// that the wide frame's open sidebar leaves at 1,024 px; a long rider's name wraps.
+// The left columns (10.5rem together) take fixed widths (which their offsets need) only while the
+// table scrolls sideways: a table that fits gives the rider's column the room left over.
 const STICKY_LEFT = [
-  `${STICKY} left-0 group-data-[sideways]:w-8 group-data-[sideways]:min-w-8 group-data-[sideways]:max-w-8`,
-  `${STICKY} group-data-[sideways]:left-8 group-data-[sideways]:w-12 group-data-[sideways]:min-w-12 group-data-[sideways]:max-w-12`,
-  `${STICKY} group-data-[sideways]:left-20 group-data-[sideways]:w-32 group-data-[sideways]:min-w-32 group-data-[sideways]:max-w-32 border-r border-line`,
+  `${STICKY} left-0 w-6 min-w-6`,
+  `${STICKY} left-6 w-8 min-w-8`,
+  `${STICKY} group-data-[sideways]:left-14 group-data-[sideways]:w-28 group-data-[sideways]:min-w-28 group-data-[sideways]:max-w-28 border-r border-line`,
 ];
+// The right columns: 14.5rem together (the status as wide as "ausgeschieden" in small letters).
 const STICKY_RIGHT = [
-  `${STICKY} right-[16rem] w-32 min-w-32 max-w-32 border-l border-line`,
-  `${STICKY} right-36 w-28 min-w-28 max-w-28`,
-  `${STICKY} right-20 w-16 min-w-16 max-w-16`,
-  `${STICKY} right-0 w-20 min-w-20 max-w-20`,
+  `${STICKY} right-34 w-24 min-w-24 max-w-24 border-l border-line`,
+  `${STICKY} right-24 w-10 min-w-10 max-w-10`,
+  `${STICKY} right-13 w-11 min-w-11 max-w-11`,
+  `${STICKY} right-0 w-13 min-w-13 max-w-13`,
 ];
+// A round's title, while the table scrolls sideways, keeps between the fixed columns.
+const STUCK_TITLE = "group-data-[sideways]:sticky group-data-[sideways]:left-[11rem] group-data-[sideways]:right-[15rem]";
 
 /**
  * A field of a row that the browser brought into the box may still lie under the columns that stay
@@ -434,7 +452,7 @@ function SidewaysScroll({ children }: { children: ReactNode }) {
       data-sideways={sideways || undefined}
       // A cell brought into view sideways stops clear of the columns that stay in place (the
       // scroll padding); a focused field too (the browser's own scroll does not keep to it).
-      className={sideways ? "group max-h-[calc(100vh-10rem)] scroll-pr-[24rem] scroll-pl-[13rem] overflow-auto [--head-top:0px]" : "group"}
+      className={sideways ? "group max-h-[calc(100vh-10rem)] scroll-pr-[14.5rem] scroll-pl-[10.5rem] overflow-auto [--head-top:0px]" : "group"}
       onFocusCapture={(event) => revealBetweenStuck(event.currentTarget, event.target)}
     >
       {children}

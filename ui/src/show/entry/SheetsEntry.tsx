@@ -112,7 +112,8 @@ export function SheetsEntry({ classId }: { classId: string }) {
     const has = sheetOf(current, judge) !== undefined;
     const team = current.team !== undefined;
     return (
-      <span className="flex gap-0.5">
+      // In a narrow judge's column the tools go on two lines rather than widen it.
+      <span className="flex flex-wrap justify-end gap-0.5">
         {has && !team && (
           <>
             <IconButton label={texts.t("send_hint")} onClick={() => setSending({ rider: current, judge })}>
@@ -216,7 +217,8 @@ export function SheetsEntry({ classId }: { classId: string }) {
       {data.judges.length === 0 && <Notice>{texts.t("no_judges")}</Notice>}
       {Object.keys(data.programmes).length === 0 && !data.riders.some((r) => r.programme != null) && <Notice>{texts.t("no_programme")}</Notice>}
       <div className="flex gap-4">
-        <ul className={`w-full shrink-0 divide-y divide-line rounded border border-line md:w-64 ${narrow && sheetOpen ? "hidden" : ""}`} data-testid="sheet-riders">
+        {/* Narrower below 1,280 px (a long name wraps), so that five judges' marks fit beside it with the sidebar open. */}
+        <ul className={`w-full shrink-0 divide-y divide-line rounded border border-line md:w-44 xl:w-64 ${narrow && sheetOpen ? "hidden" : ""}`} data-testid="sheet-riders">
           {riders.map((r) => (
             <li key={riderKey(r)}>
               <button
@@ -230,7 +232,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                 }}
               >
                 <span className="flex justify-between gap-2">
-                  <span className="truncate">
+                  <span className="min-w-0 break-words">
                     <span className="tabular-nums text-ink-3">{number(r)}</span> {r.rider}
                   </span>
                   {r.percentage !== null && (
@@ -240,7 +242,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                     </span>
                   )}
                 </span>
-                <span className="truncate text-xs text-ink-3">{r.horse}</span>
+                <span className="break-words text-xs text-ink-3">{r.horse}</span>
                 <JudgeChips judges={judges} state={(a) => chipTone(r, a)} />
               </button>
             </li>

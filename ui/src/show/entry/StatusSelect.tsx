@@ -22,9 +22,19 @@ export interface StatusSelectProps {
   /** Where ↓ (1) and ↑ (-1) go from the closed button. */
   move(step: 1 | -1): void;
   register?(element: HTMLElement | null): void;
+  /**
+   * A button as wide as its column, for a table row: the status in small letters on up to three
+   * lines and no arrow, its whole text also its tooltip.
+   */
+  compact?: boolean;
 }
 
-export function StatusSelect({ value, options, disabled, choose, move, register }: StatusSelectProps) {
+const LOOK = {
+  wide: { button: "h-9 min-w-28 justify-between gap-1 px-2 text-left", text: "truncate" },
+  compact: { button: "min-h-9 w-full justify-center px-0.5 py-0.5 text-[11px] leading-tight", text: "line-clamp-3 text-center [overflow-wrap:anywhere]" },
+} as const;
+
+export function StatusSelect({ value, options, disabled, choose, move, register, compact }: StatusSelectProps) {
   const texts = useTexts();
   // The list opens on the status now set, however it was opened: once the menu has put the focus
   // on its content (or first item), the item of the current status takes it.
@@ -32,6 +42,7 @@ export function StatusSelect({ value, options, disabled, choose, move, register 
     if (item) window.setTimeout(() => item.focus(), 0);
   }, []);
   const current = options.find((option) => option.value === value) ?? options[0];
+  const look = LOOK[compact ? "compact" : "wide"];
   return (
     <DropdownMenu.Root>
       <DropdownMenu.Trigger asChild disabled={disabled}>
@@ -39,8 +50,9 @@ export function StatusSelect({ value, options, disabled, choose, move, register 
           ref={register}
           type="button"
           aria-label={`${texts.t("status_col")}${texts.t("colon")}${current?.label ?? ""}`}
+          title={compact ? current?.label : undefined}
           data-testid="status"
-          className={`flex h-9 min-w-28 items-center justify-between gap-1 rounded-md border border-line-strong bg-surface px-2 text-left outline-none focus-visible:border-info focus-visible:ring-2 focus-visible:ring-info/30 disabled:opacity-50 ${value !== "" ? "text-warn" : ""}`}
+          className={`flex ${look.button} items-center rounded-md border border-line-strong bg-surface outline-none focus-visible:border-info focus-visible:ring-2 focus-visible:ring-info/30 disabled:opacity-50 ${value !== "" ? "text-warn" : ""}`}
           onKeyDown={(event) => {
             if (event.key !== "ArrowDown" && event.key !== "ArrowUp") return;
             // Left to Radix, ↓ would open the list; Alt with an arrow belongs to the screen.
@@ -48,8 +60,8 @@ export function StatusSelect({ value, options, disabled, choose, move, register 
             if (!event.altKey) move(event.key === "ArrowDown" ? 1 : -1);
           }}
         >
-          <span className="truncate">{current?.label}</span>
-          <ChevronDown size={14} className="shrink-0 text-ink-3" />
+          <span className={look.text}>{current?.label}</span>
+          {!compact && <ChevronDown size={14} className="shrink-0 text-ink-3" />}
         </button>
       </DropdownMenu.Trigger>
       <DropdownMenu.Portal>

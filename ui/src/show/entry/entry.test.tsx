@@ -243,7 +243,7 @@ describe("results", () => {
   it("a result input saves a changed valid text on Enter and never an invalid one", () => {
     const save = vi.fn();
     const move = vi.fn();
-    render(<ResultInput field="zeit_initial_1" value="" label="r" save={save} move={move} />);
+    render(<ResultInput field="zeit_initial_1" value="" label="r" digits={5} save={save} move={move} />);
     const input = screen.getByLabelText("r");
     fireEvent.focus(input);
     fireEvent.change(input, { target: { value: "1:65" } });

@@ -165,3 +165,51 @@ export function fieldLabel(field: string, facts: FieldFacts, say: Say): string {
   const kind = kindLabel(field, facts, say);
   return roundsOf(facts.fields).length > 1 ? `${roundTitle(fieldRound(field).round, facts, say)} · ${kind}` : kind;
 }
+
+/** The fewest digits a result field's input shows whole: a clock, a time or a number of its kind. */
+const FIELD_DIGITS = { clock: 10, time: 5, number: 3 } as const;
+
+/**
+ * How many digits wide a result field's inputs are: the longest of the values shown in the column,
+ * and at least what a value of its kind needs, so that no value shows cut and the column keeps its
+ * width while a value of its usual length is typed.
+ */
+export function fieldDigits(field: string, shown: readonly string[]): number {
+  return Math.max(FIELD_DIGITS[resultKind(field)], ...shown.map((text) => text.length));
+}
+
+/** Result columns under one title of the wide table's first head row, each with the head under it. */
+export interface HeadGroup {
+  title: string | null;
+  columns: { field: string; head: string }[];
+}
+
+/**
+ * The wide table's heads: the fields of one round (a jumping round or jump-off, a cones round) or
+ * of one part of a marathon (A, B, an obstacle) stand under one title, each headed by the rest of
+ * its label, so that narrow columns keep short heads; a field of no such group has its whole label
+ * and no title.
+ */
+export function headGroups(facts: FieldFacts, say: Say): HeadGroup[] {
+  const special = facts.fields.some((f) => specialLabel(f, facts, say) !== null);
+  const rounds = roundsOf(facts.fields).length > 1;
+  const groups: HeadGroup[] = [];
+  for (const field of facts.fields) {
+    let title: string | null = null;
+    let head: string;
+    if (!special) {
+      title = rounds ? roundTitle(fieldRound(field).round, facts, say) : null;
+      head = kindLabel(field, facts, say);
+    } else {
+      const label = specialLabel(field, facts, say) ?? field;
+      const at = label.indexOf(" · ");
+      const grouped = /^([ab]_|h\d+_|(zeit|hindernis|andere)_\d$)/.test(field) && at >= 0;
+      title = grouped ? label.slice(0, at) : null;
+      head = grouped ? label.slice(at + 3) : label;
+    }
+    const last = groups[groups.length - 1];
+    if (last && title !== null && last.title === title) last.columns.push({ field, head });
+    else groups.push({ title, columns: [{ field, head }] });
+  }
+  return groups;
+}
