@@ -167,10 +167,12 @@ ClassTable ordinary_table(const show::ShowState& state, const show::Class& cls, 
   } else {
     columns.visible_fields = show::visible_result_fields(state, cls);
     columns.cross = cls.phase && cls.phase->kind == show::PhaseKind::Cross;
+    const show::ValueScales scales = show::class_value_scales(state, cls);
+    columns.clock = scales.clock;
     const std::vector<std::string> suffixes = result_field_suffixes(columns.visible_fields);
     const bool several_rounds = std::set(suffixes.begin(), suffixes.end()).size() > 1;
     const bool two_phase = show::table_is_two_phase(state, cls);
-    const bool points = show::table_has_prog_block(state, cls);
+    const bool points = scales.counts == "points";
     for (const std::string& field : columns.visible_fields) {
       table.columns.push_back(
           result_field_heading(field, several_rounds, two_phase, points, language));

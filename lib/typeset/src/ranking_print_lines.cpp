@@ -273,7 +273,8 @@ void push_field_cells(json& cells, const show::Class* cls, const views::RankingL
   if (line.team) {
     for (std::size_t i = 2; i < n; ++i) cells.push_back("");
     cells.push_back(format_score_value(line.faults));
-    cells.push_back(two_places(line.time));
+    cells.push_back(columns.clock && line.time ? views::format_class_number(*line.time)
+                                               : two_places(line.time));
     return;
   }
   Values copy;
@@ -286,7 +287,7 @@ void push_field_cells(json& cells, const show::Class* cls, const views::RankingL
       cells.push_back("");
     } else if (name.size() > 3 && name.starts_with("zeit")) {
       // A cross's time reads in minutes and seconds, as its ideal time.
-      cells.push_back(columns.cross ? views::format_class_number(*value) : two_places(value));
+      cells.push_back(columns.clock ? views::format_class_number(*value) : two_places(value));
     } else {
       cells.push_back(format_score_value(value));
     }

@@ -146,6 +146,7 @@ CORVANO_JSON_DEFINE(corvano::views::ResultsView) {
        field("placed_count", &ResultsView::placed_count),
        field("ranking_error", &ResultsView::ranking_error),
        field("faults_in_seconds", &ResultsView::faults_in_seconds),
-       field("lines", &ResultsView::lines)});
+       field("lines", &ResultsView::lines), field("scales", &ResultsView::scales),
+       field("uncounted", &ResultsView::uncounted)});
   return form;
 }

@@ -607,6 +607,7 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
   walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line,
                      [&](RankingLine& filled) { view.lines.push_back(std::move(filled)); });
   view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
+  view.scales = show::class_value_scales(state, *ranked.cls);
   return view;
 }
 
@@ -645,6 +646,12 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   }
   text += "],\"placed_count\":"sv;
   text += std::to_string(ranked.ranking.ranked.placed_count);
+  text += ",\"scales\":"sv;
+  {
+    const show::ValueScales scales = show::class_value_scales(state, *ranked.cls);
+    json::TextWriter out(text);
+    json::form_of<show::ValueScales>().write_value_text(&scales, out);
+  }
   text.push_back('}');
   return text;
 }

@@ -476,6 +476,7 @@ export const fr = {
   max_time_penalties_hint: "Pénalise le dépassement du temps maximal.",
   rank_points: "Points de rang",
   rank_points_hint: "Le classement général additionne les rangs des phases.",
+  points_uncounted: "Épreuve classée au temps : les points n’y comptent pas et ne se saisissent pas.",
   rank_points_fixed_hint: "Cet attelage combiné additionne les pénalités de ses phases selon le règlement ; les points de rang ne s’y appliquent pas.",
   team_3_2: "Équipes : les 2 meilleurs sur 3 comptent",
   team_3_2_hint: "Le résultat de l’équipe additionne ses deux meilleurs cavaliers.",

@@ -476,6 +476,7 @@ export const it: Record<TextKey, string> = {
   max_time_penalties_hint: "Penalizza il superamento del tempo massimo.",
   rank_points: "Punti di rango",
   rank_points_hint: "La classifica generale somma i ranghi delle fasi.",
+  points_uncounted: "Prova classificata a tempo: i punti non contano e non si inseriscono.",
   rank_points_fixed_hint: "Questo concorso combinato di attacchi somma le penalità delle sue fasi secondo il regolamento; i punti di rango non si applicano.",
   team_3_2: "Squadre: contano i 2 migliori su 3",
   team_3_2_hint: "Il risultato della squadra somma i due migliori cavalieri.",

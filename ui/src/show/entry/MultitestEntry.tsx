@@ -13,7 +13,7 @@ import { JudgeButtons, JudgeChips } from "./EntryField";
 import type { Problem } from "./entryRules";
 import { handFocus } from "./handover";
 import { MarkInput } from "./MarkInput";
-import { StatusSelect } from "./StatusSelect";
+import { StatusSelect, statusOptions } from "./StatusSelect";
 import { whoOf, type Judge, type Reason, type StarterFacts } from "./sheetsModel";
 
 interface MultitestLine extends StarterFacts {
@@ -130,7 +130,7 @@ export function MultitestEntry({ classId }: { classId: string }) {
               disabled={final}
               choose={(out) => void change("edit_result", { class: classId, entry: current.entry, values: {}, out: out === "" ? null : Number(out) }, whoOf(current))}
               move={(step) => step === 1 && focus(0, 0)}
-              options={[{ value: "", label: current.total !== null ? texts.t("in_class") : "—" }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
+              options={statusOptions(texts, data.reasons)}
             />
             {narrow && data.judges.length > 1 && (
               <JudgeButtons judges={data.judges} current={shownJudge} state={(a) => (current.marks[a] ? (current.totals[a] !== undefined ? "ok" : "warn") : "neutral")} onChoose={(i) => focus(i, 0)} />

@@ -10,13 +10,15 @@ export interface ResultInputProps {
   field: string;
   value: string;
   disabled?: boolean;
+  /** Why the field is disabled. */
+  hint?: string;
   label?: string;
   save(value: string | null): unknown;
   move(step: 1 | -1): void;
   register?(element: HTMLInputElement | null): void;
 }
 
-export function ResultInput({ field, value, disabled, label, save, move, register }: ResultInputProps) {
+export function ResultInput({ field, value, disabled, hint, label, save, move, register }: ResultInputProps) {
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>, keys: FieldKeys) => {
     if (event.key === "Escape") return keys.restore();
     const down = event.key === "Enter" || event.key === "ArrowDown";
@@ -28,5 +30,5 @@ export function ResultInput({ field, value, disabled, label, save, move, registe
 
   // A clock reading ("10:35:00.50") needs room for its hours and hundredths.
   const clock = field.endsWith("_start") || field.endsWith("_finish");
-  return <EntryField stored={value} problem={(text) => resultProblem(field, text)} disabled={disabled} label={label} width={clock ? "w-28" : "w-20"} inputMode="text" register={register} save={save} onKeyDown={onKeyDown} />;
+  return <EntryField stored={value} problem={(text) => resultProblem(field, text)} disabled={disabled} hint={hint} label={label} width={clock ? "w-28" : "w-20"} inputMode="text" register={register} save={save} onKeyDown={onKeyDown} />;
 }

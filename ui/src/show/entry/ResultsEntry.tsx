@@ -14,11 +14,12 @@ import { translateMessage } from "../../i18n/messages";
 import { Button, ErrorNotice, Notice, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { ScoringTablePicker, type ScoringTable } from "../classes/pickers";
-import { fieldLabel, kindLabel, roundsOf, roundTitle, shownResult, specialLabel, clockText } from "./entryRules";
+import { timeText, totalText, type ValueScales } from "../../i18n/numbers";
+import { fieldLabel, kindLabel, roundsOf, roundTitle, shownResult, specialLabel } from "./entryRules";
 import { handFocus } from "./handover";
 import { findByNumber, JumpBox } from "./JumpBox";
 import { ResultInput } from "./ResultInput";
-import { StatusSelect } from "./StatusSelect";
+import { StatusSelect, statusOptions } from "./StatusSelect";
 import { whoOf, type Reason, type StarterFacts } from "./sheetsModel";
 
 export interface ResultLine extends StarterFacts {
@@ -48,6 +49,9 @@ export interface ResultsView {
   ranking_error: string | null;
   faults_in_seconds: boolean;
   lines: ResultLine[];
+  scales: ValueScales;
+  /** The fields offered disabled: their values count nothing in the class. */
+  uncounted: string[];
 }
 
 interface Details {
@@ -56,16 +60,11 @@ interface Details {
   has_results: boolean;
 }
 
+/** The short word heading the lines' totals, by what they count. */
+const SHORT_TOTAL_WORDS = { penalties: "pen_short", points: "field_points", seconds: "field_seconds" } as const;
+
 /** The key under which a line's status control is found among the inputs. */
 const STATUS = "status";
-
-/** The time of a line: minutes and seconds in a cross class, else with two decimals. */
-export function lineTime(time: string | null, discipline: string): string {
-  if (time === null) return "";
-  if (discipline === "CROSS") return clockText(time, false);
-  const n = Number(time);
-  return Number.isFinite(n) ? n.toFixed(2) : time;
-}
 
 /** What the last timekeeper's file action left to show: the file written, or the results read with their notes. */
 type FileOutcome = { saved: string } | { results: number; notes: string[] } | { failed: string };
@@ -139,12 +138,12 @@ function useTimekeeperFile(classId: string, number: string) {
 }
 
 /** A starter's summary on narrow screens: the reason, over the maximum time, or faults and time. */
-export function lineSummary(line: ResultLine, discipline: string, reasons: readonly Reason[], texts: Texts, label: (field: string) => string = (field) => field): string {
+export function lineSummary(line: ResultLine, scales: ValueScales, reasons: readonly Reason[], texts: Texts, label: (field: string) => string = (field) => field): string {
   if (line.out !== null) return texts.reason(reasons.find((r) => r.code === line.out)?.name ?? String(line.out));
   if (line.over_maximum) return texts.t("over_maximum");
   if (!line.has_result) return "";
   if (line.missing.length > 0) return texts.t("not_ranked_missing", { fields: line.missing.map(label).join(", ") });
-  return [line.faults ?? "", lineTime(line.time, discipline)].filter(Boolean).join(" · ");
+  return [totalText(line.faults, scales), timeText(line.time, scales)].filter(Boolean).join(" · ");
 }
 
 export function ResultsEntry({ classId }: { classId: string }) {
@@ -192,11 +191,14 @@ export function ResultsEntry({ classId }: { classId: string }) {
     handFocus(() => inputs.current.get(`${hit.entry}:${data.fields[0]}`), 50, (input) => input.scrollIntoView({ block: "center" }));
     return true;
   };
+  // A field the class's ranking does not count takes nothing, and says why.
+  const uncounted = (f: string) => data.uncounted.includes(f);
   const input = (l: ResultLine, f: string) => (
     <ResultInput
       field={f}
       value={shownResult(f, l.values[f], discipline)}
-      disabled={final || l.not_starting}
+      disabled={final || l.not_starting || uncounted(f)}
+      hint={uncounted(f) ? texts.t("points_uncounted") : undefined}
       label={`${l.start_number ?? l.position} ${fieldLabel(f, data, say)}`}
       save={(value) => change("edit_result", { class: classId, entry: l.entry, values: { [f]: value } }, whoOf(l))}
       move={(step) => move(l, f, step)}
@@ -211,7 +213,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
         choose={(value) => void change("edit_result", { class: classId, entry: l.entry, out: value === "" ? null : Number(value) }, whoOf(l))}
         move={(step) => move(l, STATUS, step)}
         register={register(`${l.entry}:${STATUS}`)}
-        options={[{ value: "", label: l.has_result ? texts.t("in_class") : "—" }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
+        options={statusOptions(texts, data.reasons)}
       />
       {l.over_maximum && <div className="text-xs text-amber-600">{texts.t("over_maximum")}</div>}
     </>
@@ -250,6 +252,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
       </div>
       {file.outcome && <FileBox outcome={file.outcome} onClose={file.clear} />}
       {data.faults_in_seconds && <Notice>{texts.t("cones_b_hint")}</Notice>}
+      {data.uncounted.length > 0 && <Notice>{texts.t("points_uncounted")}</Notice>}
       {data.ranking_error !== null && data.lines.some((l) => l.has_result) && (
         <Notice tone="warn">{`${texts.t("no_ranking")}${texts.t("colon")}${translateMessage(data.ranking_error, texts.language)}`}</Notice>
       )}
@@ -266,7 +269,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
                     {l.rider}
                     {l.carried !== null && <span className="text-ink-3">{` (${l.carried})`}</span>}
                   </span>
-                  <span className="block truncate text-[12px] text-ink-3">{lineSummary(l, discipline, data.reasons, texts, (f) => fieldLabel(f, data, say))}</span>
+                  <span className="block truncate text-[12px] text-ink-3">{lineSummary(l, data.scales, data.reasons, texts, (f) => fieldLabel(f, data, say))}</span>
                 </span>
                 <span className={`tabular-nums ${l.placed ? "font-semibold text-accent" : ""}`}>{rankText(l)}</span>
               </button>
@@ -313,14 +316,14 @@ export function ResultsEntry({ classId }: { classId: string }) {
                   </th>
                 )}
                 {data.fields.map((f) => (
-                  <th key={f} className="px-1 text-right" title={fieldLabel(f, data, say)}>
+                  <th key={f} className="px-1 text-right" title={uncounted(f) ? `${fieldLabel(f, data, say)} · ${texts.t("points_uncounted")}` : fieldLabel(f, data, say)}>
                     {special ? fieldLabel(f, data, say) : kindLabel(f, data, say)}
                   </th>
                 ))}
                 {/* Fixed widths: a status, rank or note that appears after a save leaves every column where it was. */}
                 <th className={`px-1 ${STICKY_RIGHT[0]}`}>{texts.t("status_col")}</th>
                 <th className={`px-1 text-right ${STICKY_RIGHT[1]}`}>{texts.t("rank")}</th>
-                <th className={`px-1 text-right ${STICKY_RIGHT[2]}`}>{texts.t(data.points ? "field_points" : "pen_short")}</th>
+                <th className={`px-1 text-right ${STICKY_RIGHT[2]}`}>{texts.t(SHORT_TOTAL_WORDS[data.scales.counts])}</th>
                 <th className={`px-1 text-right ${STICKY_RIGHT[3]}`}>{texts.t("time_short")}</th>
               </tr>
             </thead>
@@ -350,8 +353,8 @@ export function ResultsEntry({ classId }: { classId: string }) {
                       </div>
                     )}
                   </td>
-                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[2]}`}>{l.faults}</td>
-                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[3]}`}>{lineTime(l.time, discipline)}</td>
+                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[2]}`}>{totalText(l.faults, data.scales)}</td>
+                  <td className={`px-1 text-right tabular-nums ${STICKY_RIGHT[3]}`}>{timeText(l.time, data.scales)}</td>
                 </tr>
               ))}
             </tbody>

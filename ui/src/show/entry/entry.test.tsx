@@ -1,7 +1,8 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../../i18n/I18n";
-import { clockText, fieldLabel, roundTitle, sentValue, shownResult, validMark, validResult, type FieldFacts } from "./entryRules";
+import { clockText } from "../../i18n/numbers";
+import { fieldLabel, roundTitle, sentValue, shownResult, validMark, validResult, type FieldFacts } from "./entryRules";
 import { handFocus } from "./handover";
 import { MarkInput } from "./MarkInput";
 import { validMultitest } from "./MultitestEntry";

@@ -3,6 +3,7 @@
 // values show.
 
 import type { TextKey } from "../../i18n/fr";
+import { clockText } from "../../i18n/numbers";
 
 /** Why a typed text is not taken: the text saying what is accepted, with its values. */
 export interface Problem {
@@ -58,21 +59,6 @@ const RESULT_PROBLEMS = { clock: "invalid_clock", time: "invalid_time", number: 
 /** Why a typed result is not valid, or null when it is: what the field accepts. */
 export function resultProblem(field: string, text: string): Problem | null {
   return validResult(text) ? null : { key: RESULT_PROBLEMS[resultKind(field)] };
-}
-
-function two(n: number): string {
-  return String(n).padStart(2, "0");
-}
-
-/** Seconds as stored, shown as hours:minutes:seconds or minutes:seconds, the stored fraction kept. */
-export function clockText(stored: string, withHours: boolean): string {
-  const match = /^(\d+)(\.\d+)?$/.exec(stored);
-  if (!match) return stored;
-  const whole = Number(match[1]);
-  const fraction = match[2] ?? "";
-  const seconds = whole % 60;
-  if (withHours) return `${Math.floor(whole / 3600)}:${two(Math.floor(whole / 60) % 60)}:${two(seconds)}${fraction}`;
-  return `${Math.floor(whole / 60)}:${two(seconds)}${fraction}`;
 }
 
 /** How a stored result value shows in its field. */

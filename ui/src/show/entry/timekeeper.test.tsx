@@ -17,6 +17,8 @@ namespace timekeeperTest {
     placed_count: 0,
     ranking_error: null,
     faults_in_seconds: false,
+    scales: { counts: "penalties", fixed: false, clock: false },
+    uncounted: [],
     lines: [],
   };
   export function answer(command: string, args: Record<string, unknown>) {

@@ -83,7 +83,8 @@ struct ClassRankingColumns {
   bool team_lines = false;                  // a line of the view is a team's
   bool show_parts = false;                  // the "A %" and "B %" columns
   std::vector<std::string> visible_fields;  // not dressage: one column each
-  bool cross = false;                       // a cross: its penalties as ranked, its times as m:ss
+  bool cross = false;                       // a cross phase: its penalties as ranked
+  bool clock = false;                       // the times as m:ss (`class_value_scales`)
 };
 
 // The cells of a field are the values the ranking counts: a first round's
