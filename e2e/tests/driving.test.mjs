@@ -310,9 +310,9 @@ test("the phase ranking tabs use the paper's words and scales; the status reads 
   assert.match(paper, new RegExp(`${first.rider}.*\\b0\\.00\\b`), "the cones' 0 printed as 0.00");
   await app.session.command("POST", "/window/rect", { width: 1440, height: 900 });
   for (const [language, words] of [
-    ["fr", { penalties: "Pénalités", time: "Temps", seconds: "Secondes", inClass: "En compétition" }],
-    ["it", { penalties: "Penalità", time: "Tempo", seconds: "Secondi", inClass: "In gara" }],
-    ["de", { penalties: "Strafpunkte", time: "Zeit", seconds: "Sekunden", inClass: "Im Wettbewerb" }],
+    ["fr", { penalties: "Pénalités", time: "Temps", inClass: "En compétition" }],
+    ["it", { penalties: "Penalità", time: "Tempo", inClass: "In gara" }],
+    ["de", { penalties: "Strafpunkte", time: "Zeit", inClass: "Im Wettbewerb" }],
   ]) {
     await app.session.execute(`localStorage.setItem("class-tab", "ranking")`);
     await setLanguage(language);
@@ -324,7 +324,7 @@ test("the phase ranking tabs use the paper's words and scales; the status reads 
     // The cones' 0 as 0.00, beside the 6.60 of the next.
     await open("classes", cones.id);
     const round = await waitUntil("the cones' ranking", async () => ((await rankingTable(first.rider))?.cells ? rankingTable(first.rider) : false));
-    assert.deepEqual(round.heads.slice(-2), [words.penalties, words.seconds], `${language}: the cones' heads`);
+    assert.deepEqual(round.heads.slice(-2), [words.penalties, words.time], `${language}: the cones' heads`);
     assert.deepEqual(round.cells.slice(-2), ["0.00", "110.00"], `${language}: the cones' penalties and time`);
     assert.deepEqual((await rankingTable(second.rider)).cells.slice(-2), ["6.60", "127.20"]);
     // A driven dressage counts penalties: the judge's mark and the total with two decimals, no percentage.

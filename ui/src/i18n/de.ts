@@ -649,6 +649,7 @@ export const de: Record<TextKey, string> = {
   scoring_label: "Wertung",
   horse_name: "Name des Pferdes",
   seconds: "Sekunden",
+  seconds_short: "Sek.",
   send: "Senden",
   penalties: "Strafpunkte",
   send_hint: "Blatt an einen anderen Reiter oder Richter senden",

@@ -649,6 +649,7 @@ export const fr = {
   scoring_label: "Barème",
   horse_name: "Nom du cheval",
   seconds: "Secondes",
+  seconds_short: "Sec.",
   send: "Envoyer",
   penalties: "Pénalités",
   send_hint: "Envoyer la feuille à un autre cavalier ou juge",

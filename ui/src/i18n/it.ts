@@ -649,6 +649,7 @@ export const it: Record<TextKey, string> = {
   scoring_label: "Baremo",
   horse_name: "Nome del cavallo",
   seconds: "Secondi",
+  seconds_short: "Sec.",
   send: "Invia",
   penalties: "Penalità",
   send_hint: "Invia il foglio a un altro cavaliere o giudice",

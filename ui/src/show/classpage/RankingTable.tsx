@@ -43,7 +43,7 @@ export function RankingTable({ view, editable, setRank }: { view: RankingView; e
             ) : (
               <>
                 <th className="px-2 py-1 text-right">{texts.t(totalWord(view.scales))}</th>
-                {columns.time && <th className="px-2 py-1 text-right">{texts.t(view.scales.clock ? "time_short" : "seconds")}</th>}
+                {columns.time && <th className="px-2 py-1 text-right">{texts.t("time_short")}</th>}
               </>
             )}
             {columns.rankPoints && <th className="px-2 py-1 text-right">{texts.t("rank_points_short")}</th>}

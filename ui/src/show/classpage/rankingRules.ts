@@ -43,7 +43,8 @@ export function riddenEntries(lines: readonly RankingLine[]): Set<number> {
 /**
  * The columns of a ranking, as its print has them: percentages with one column per judge letter in
  * the judges' order; a driven dressage's judges' marks and its penalties; or the totals and the
- * times, the time left out when the total is the seconds themselves (an open test ranked by time).
+ * times, the time left out when no line has one (a multitest) or when the total is the seconds
+ * themselves (an open test ranked by time).
  */
 export function rankingColumns(view: RankingView) {
   // A driven dressage counts penalties: its judges' marks and total, no percentage.
@@ -59,7 +60,7 @@ export function rankingColumns(view: RankingView) {
     percentages,
     judges: dressage ? letters : [],
     parts: percentages && view.lines.some((l) => l.part_a !== null || l.part_b !== null),
-    time: !dressage && view.scales.counts !== "seconds",
+    time: !dressage && view.scales.counts !== "seconds" && view.lines.some((l) => l.time !== null),
     rankPoints: view.lines.some((l) => l.rank_points !== null),
   };
 }

@@ -61,7 +61,7 @@ interface Details {
 }
 
 /** The short word heading the lines' totals, by what they count. */
-const SHORT_TOTAL_WORDS = { penalties: "pen_short", points: "field_points", seconds: "field_seconds" } as const;
+const SHORT_TOTAL_WORDS = { penalties: "pen_short", points: "field_points", seconds: "seconds_short" } as const;
 
 /** The key under which a line's status control is found among the inputs. */
 const STATUS = "status";
