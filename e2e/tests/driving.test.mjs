@@ -309,6 +309,17 @@ test("the phase ranking tabs use the paper's words and scales; the status reads 
   const paper = execFileSync("pdftotext", ["-layout", printed.path, "-"], { encoding: "utf8" });
   assert.match(paper, new RegExp(`${first.rider}.*\\b0\\.00\\b`), "the cones' 0 printed as 0.00");
   await app.session.command("POST", "/window/rect", { width: 1440, height: 900 });
+  try {
+    await readPhaseTabs(first, second, driven, { marathon, cones, dressage });
+  } finally {
+    // The next tests open their own tabs from the classes screen, in French.
+    await app.session.execute(`localStorage.setItem("class-tab", "list")`);
+    await setLanguage("fr");
+    await open("classes");
+  }
+});
+
+async function readPhaseTabs(first, second, driven, { marathon, cones, dressage }) {
   for (const [language, words] of [
     ["fr", { penalties: "Pénalités", time: "Temps", inClass: "En compétition" }],
     ["it", { penalties: "Penalità", time: "Tempo", inClass: "In gara" }],
@@ -344,9 +355,7 @@ test("the phase ranking tabs use the paper's words and scales; the status reads 
     await app.waitForText(`${row(first)} [data-testid="status"]`, words.inClass);
     await app.waitForText(row(second), "50:00");
   }
-  await app.session.execute(`localStorage.setItem("class-tab", "list")`);
-  await setLanguage("fr");
-});
+}
 
 test("the marathon's entry keeps who, status, rank, penalties and time in view; the status menu opens inside the window", async () => {
   const marathon = phases.find((row) => row.phase === "marathon");
