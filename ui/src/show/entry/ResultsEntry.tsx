@@ -161,7 +161,6 @@ export function ResultsEntry({ classId }: { classId: string }) {
 
   const say = (key: string) => texts.t(key as TextKey);
   const final = data.class.status === "final";
-  const discipline = data.class.discipline;
   const rounds = roundsOf(data.fields);
   const special = data.fields.some((f) => specialLabel(f, data, say) !== null);
   const starting = data.lines.filter((l) => !l.not_starting);
@@ -196,7 +195,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
   const input = (l: ResultLine, f: string) => (
     <ResultInput
       field={f}
-      value={shownResult(f, l.values[f], discipline)}
+      value={shownResult(f, l.values[f], data.scales.clock)}
       disabled={final || l.not_starting || uncounted(f)}
       hint={uncounted(f) ? texts.t("points_uncounted") : undefined}
       label={`${l.start_number ?? l.position} ${fieldLabel(f, data, say)}`}

@@ -227,9 +227,9 @@ describe("results", () => {
 
   it("shows clocks with hours and cross times as minutes", () => {
     expect(clockText("36000.25", true)).toBe("10:00:00.25");
-    expect(shownResult("a_start", "36000.25", "CS")).toBe("10:00:00.25");
-    expect(shownResult("zeit_initial_1", "125.4", "CROSS")).toBe("2:05.4");
-    expect(shownResult("zeit_initial_1", "125.4", "CS")).toBe("125.4");
+    expect(shownResult("a_start", "36000.25", false)).toBe("10:00:00.25");
+    expect(shownResult("zeit_initial_1", "125.4", true)).toBe("2:05.4");
+    expect(shownResult("zeit_initial_1", "125.4", false)).toBe("125.4");
   });
 
   it("titles jump-off rounds by number only when there is a second one", () => {

@@ -61,11 +61,12 @@ export function resultProblem(field: string, text: string): Problem | null {
   return validResult(text) ? null : { key: RESULT_PROBLEMS[resultKind(field)] };
 }
 
-/** How a stored result value shows in its field. */
-export function shownResult(field: string, stored: string | null | undefined, discipline: string): string {
+/** How a stored result value shows in its field: clock readings with their hours, the times of a
+ * class whose times read on a clock (its scales' `clock`: a cross) in minutes and seconds. */
+export function shownResult(field: string, stored: string | null | undefined, clock: boolean): string {
   if (stored === null || stored === undefined) return "";
   if (field.endsWith("_start") || field.endsWith("_finish")) return clockText(stored, true);
-  if (discipline === "CROSS" && field.startsWith("zeit")) return clockText(stored, false);
+  if (clock && field.startsWith("zeit")) return clockText(stored, false);
   return stored;
 }
 
