@@ -176,23 +176,26 @@ const printedText = async (show, classId) => {
   return execFileSync("pdftotext", ["-layout", printed.path, "-"], { encoding: "utf8" });
 };
 
-test("the cross's ranking tab writes its times in minutes and seconds and its penalties as its print does", async () => {
+test("the cross's ranking tab writes its times in minutes and seconds, its penalties and its reasons as its print does", async () => {
   const cross = eventing.phases.cross;
   const paper = await printedText(riding, cross);
   assert.match(paper, new RegExp(`${order[1].rider}.*3\\.2 +5:07\\.5`), "the print's penalties and time");
+  // Over twice the ideal time: out, the reason printed in place of the penalties.
+  assert.match(paper, new RegExp(`${order[4].rider}.*éliminé`), "the print's reason");
   await app.session.command("POST", "/window/rect", { width: 1440, height: 900 });
-  for (const [language, heads] of [
-    ["fr", ["Pénalités", "Temps"]],
-    ["it", ["Penalità", "Tempo"]],
-    ["de", ["Strafpunkte", "Zeit"]],
+  for (const [language, heads, out] of [
+    ["fr", ["Pénalités", "Temps"], "éliminé"],
+    ["it", ["Penalità", "Tempo"], "eliminato"],
+    ["de", ["Strafpunkte", "Zeit"], "ausgeschieden"],
   ]) {
-    const shown = await rankingTab(riding, cross, language, [order[0].rider, order[1].rider]);
+    const shown = await rankingTab(riding, cross, language, [order[0].rider, order[1].rider, order[4].rider]);
     assert.deepEqual(shown.heads.slice(-2), heads, `${language}: the heads`);
     assert.deepEqual(
       shown.lines.map((cells) => cells.slice(-2)),
       [
         ["0", "5:00"],
         ["3.2", "5:07.5"],
+        [out, "10:01"],
       ],
       `${language}: the penalties and times`,
     );

@@ -1,5 +1,6 @@
 // The ranking of a class: percentages per judge (dressage) or the totals and times, in the words and
 // scales of its print (the view's scales), the rank points, and the ranks that may be set by hand.
+// A competitor out of the class shows its reason where its total would be, as on paper.
 
 import { useTexts } from "../../i18n/I18n";
 import { fixedTwoDecimals, timeText, totalText, totalWord } from "../../i18n/numbers";
@@ -82,13 +83,13 @@ export function RankingTable({ view, editable, setRank }: { view: RankingView; e
                     </>
                   )}
                   <td className="px-2 py-1 text-right tabular-nums" data-testid="ranking-percentage">
-                    {l.percentage !== null ? fixedTwoDecimals(l.percentage) : l.rank === null && !(teams && !l.team) ? warning(l) : ""}
+                    {l.out !== null ? warning(l) : l.percentage !== null ? fixedTwoDecimals(l.percentage) : l.rank === null && !(teams && !l.team) ? warning(l) : ""}
                   </td>
                 </>
               ) : (
                 <>
                   <td className="px-2 py-1 text-right tabular-nums" data-testid="ranking-total">
-                    {l.faults !== null ? totalText(l.faults, view.scales) : l.rank === null ? warning(l) : ""}
+                    {l.out !== null ? warning(l) : l.faults !== null ? totalText(l.faults, view.scales) : l.rank === null ? warning(l) : ""}
                   </td>
                   {columns.time && (
                     <td className="px-2 py-1 text-right tabular-nums" data-testid="ranking-time">
