@@ -551,7 +551,9 @@ test("an open test ranked by time heads its seconds as seconds and takes no poin
     assert.equal(shown.lines[0][shown.lines[0].length - 1], "95.00", `${language}: the seconds`);
   }
   await backToFrench();
-  assert.match(await printedText(driving, phase.id), new RegExp(`${first.rider}.*95\\.00 +95\\.00`), "the print's seconds and total");
+  const paper = await printedText(driving, phase.id);
+  assert.match(paper, new RegExp(`${first.rider}.*95\\.00 +95\\.00`), "the print's seconds and total");
+  assert.match(paper, /SECONDES +TOTAL/, "no points column on paper");
   await go(driving, phase.id);
   await app.waitForText('[data-testid="class-page"]', "Épreuve spéciale");
 });

@@ -88,6 +88,9 @@ ClassTable driving_phase_table(const show::ShowState& state, const show::Class& 
   columns.kind = cls.phase->kind;
   columns.obstacles = settings.obstacles.value_or(5);
   columns.rounds = settings.rounds.value_or(1);
+  // Points that count nothing are neither entered nor printed.
+  const std::vector<std::string> uncounted = show::uncounted_result_fields(cls);
+  columns.open_points = std::ranges::find(uncounted, "punkte") == uncounted.end();
   columns.judge_letters = sorted_judge_positions(marked_positions(view.lines), "EHCMB");
   if (columns.kind == show::PhaseKind::Multitest) {
     multitest = views::build_multitest_view(state, cls.id);
@@ -121,7 +124,7 @@ ClassTable driving_phase_table(const show::ShowState& state, const show::Class& 
       break;
     case show::PhaseKind::Open:
       add(word("Secondes", "Sekunden"));
-      add(word("Points", "Punkte"));
+      if (columns.open_points) add(word("Points", "Punkte"));
       break;
     case show::PhaseKind::Multitest:
       for (const views::JudgeView& judge : multitest->judges) {

@@ -173,7 +173,7 @@ void push_phase_cells(json& cells, const show::ShowState& state, const show::Cla
       return;
     case show::PhaseKind::Open:
       cells.push_back(two_places(value_of(values, "sekunden")));
-      cells.push_back(format_score_value(value_of(values, "punkte")));
+      if (columns.open_points) cells.push_back(format_score_value(value_of(values, "punkte")));
       return;
     case show::PhaseKind::Multitest: {
       if (columns.multitest == nullptr) return;

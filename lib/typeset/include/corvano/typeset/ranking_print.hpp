@@ -65,6 +65,7 @@ struct DrivingPhaseColumns {
   std::vector<std::string> judge_letters;  // the dressage judges' columns
   std::uint32_t obstacles = 5;             // the marathon's obstacles
   std::uint32_t rounds = 1;                // the cones rounds
+  bool open_points = true;                 // the open test's points count (not ranked by time)
   const views::MultitestView* multitest = nullptr;
 };
 
