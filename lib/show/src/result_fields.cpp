@@ -124,8 +124,9 @@ OpenKind open_kind(const Class& cls) {
 }  // namespace
 
 bool class_times_on_clock(const ShowState& state, const Class& cls) {
-  if (cls.phase)
+  if (cls.phase) {
     return cls.phase->kind == PhaseKind::Cross || cls.phase->kind == PhaseKind::Marathon;
+  }
   return class_discipline_code(state, cls) == "CROSS";
 }
 
