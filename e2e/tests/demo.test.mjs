@@ -642,5 +642,12 @@ test("a multitest is marked item by item, weighted by its coefficients and ranke
       [168.5, 1],
     ],
   );
+  // The judge's total with the two decimals of the print and the ranking tab (7 × 22 = 154 for
+  // the first rider, shown again).
+  await clickReading(app, '[data-testid="multitest-entry"] button', lines[0].rider);
+  await waitUntil("the judge's total as printed", async () => {
+    const row = await app.session.execute(`const rows = [...document.querySelectorAll('[data-testid="multitest-entry"] tbody tr')]; return rows[rows.length - 1]?.innerText ?? ""`);
+    return /\b154\.00$/.test(row.trim());
+  });
   await app.screenshot("multitest-entry");
 });

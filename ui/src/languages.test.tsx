@@ -189,6 +189,7 @@ const MULTITEST = {
     { entry: 1, position: 1, start_number: 1, rider: "Léa Rochat", horse: "Luna", not_starting: false, out: null, marks: { a1: { "1": "7" } }, totals: {}, total: null, rank: null, placed: false },
     { entry: 2, position: 2, start_number: 2, rider: "Noé Favre", horse: "Iris", not_starting: false, out: 27, marks: {}, totals: {}, total: null, rank: null, placed: false },
   ],
+  scales: { counts: "points", fixed: true, clock: false },
 };
 
 describe.each(["fr", "de", "it"] as const)("the phase screens in %s", (language: Language) => {

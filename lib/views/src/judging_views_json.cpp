@@ -118,7 +118,8 @@ CORVANO_JSON_DEFINE(corvano::views::MultitestView) {
       "struct MultitestView",
       {field("class", &MultitestView::class_row), field("programme", &MultitestView::programme),
        field("items", &MultitestView::items), field("judges", &MultitestView::judges),
-       field("reasons", &MultitestView::reasons), field("lines", &MultitestView::lines)});
+       field("reasons", &MultitestView::reasons), field("lines", &MultitestView::lines),
+       field("scales", &MultitestView::scales)});
   return form;
 }
 

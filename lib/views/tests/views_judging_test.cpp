@@ -417,6 +417,8 @@ TEST(ViewsJudging, MultitestMarksAndTotals) {
   expect_keys(lines[1], R"({"entry": 2, "position": 2, "totals": {}, "out": 4, "rank": null,
                             "placed": false})");
   EXPECT_EQ(lines[1].at("marks").at("m1").size(), 17u);
+  // The totals of a driving phase are written with two decimals, as printed.
+  EXPECT_EQ(view.at("scales").at("fixed"), true);
 }
 
 TEST(ViewsJudging, MultitestOnlyOfMultitestPhases) {

@@ -186,6 +186,8 @@ struct MultitestView {
   std::vector<JudgeView> judges;
   std::vector<ReasonView> reasons;
   std::vector<MultitestLine> lines;
+  // How its totals are written, as on the ranking screen and the print.
+  show::ValueScales scales;
 };
 
 // Throws "unknown class {}", "class {} is not a multitest" (its number) or the
