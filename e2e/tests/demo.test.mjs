@@ -3,12 +3,15 @@
 // checked by hand against the scoring rules: an eventing class (dressage marks, cross times and
 // faults with the ideal-time penalties, jumping faults, a jury penalty, the overall of its phases),
 // an eventing class of dressage and jumping ranked by rank points, and the driving event's derby
-// (with its class's overall), open test and multitest (marks, coefficients, rank).
+// (with its class's overall), open test and multitest (marks, coefficients, rank). The ranking tabs
+// write the print's words and scales in French, Italian and German: the cross's times in minutes
+// and seconds, an open test ranked by time heads its seconds as seconds and takes no points.
 //
 // Judges are assigned through the office (`app.call`), as the officials' own test covers their
 // screen; what the page did is read back through the office's views.
 
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
 import { chord, focused, focusedIn, KEY, press } from "../lib/keyboard.mjs";
@@ -145,6 +148,60 @@ test("the cross is ranked on its ideal time, with the time penalties of every se
     { ranks: [1, 3, 4, 2, null], penalties: [0, 3.2, 20, 0], out: true },
   );
   await app.screenshot("cross-entry");
+});
+
+// The ranking tab's heads and the cells of each given starter's line, in the page's language.
+async function rankingTab(show, classId, language, riders) {
+  await app.session.execute(`localStorage.setItem("language", arguments[0]); localStorage.setItem("class-tab", "ranking")`, language);
+  await app.reload();
+  await go(show, classId);
+  return waitUntil(`the ranking tab in ${language}`, () =>
+    app.session.execute(
+      `const table = document.querySelector('[data-testid="ranking-table"]');
+       if (!table) return null;
+       const rows = [...table.querySelectorAll("tbody tr")];
+       const cells = arguments[0].map((rider) => rows.find((tr) => tr.innerText.includes(rider)));
+       if (cells.some((row) => !row)) return null;
+       return { heads: [...table.querySelectorAll("thead th")].map((th) => th.innerText.trim()), lines: cells.map((row) => [...row.children].map((td) => td.innerText.trim())) };`,
+      riders,
+    ),
+  );
+}
+async function backToFrench() {
+  await app.session.execute(`localStorage.setItem("language", "fr"); localStorage.setItem("class-tab", "list")`);
+  await app.reload();
+}
+const printedText = async (show, classId) => {
+  const printed = await app.call("print", { show, what: "ranking", class: classId, language: "fr" });
+  return execFileSync("pdftotext", ["-layout", printed.path, "-"], { encoding: "utf8" });
+};
+
+test("the cross's ranking tab writes its times in minutes and seconds, its penalties and its reasons as its print does", async () => {
+  const cross = eventing.phases.cross;
+  const paper = await printedText(riding, cross);
+  assert.match(paper, new RegExp(`${order[1].rider}.*3\\.2 +5:07\\.5`), "the print's penalties and time");
+  // Over twice the ideal time: out, the reason printed in place of the penalties.
+  assert.match(paper, new RegExp(`${order[4].rider}.*éliminé`), "the print's reason");
+  await app.session.command("POST", "/window/rect", { width: 1440, height: 900 });
+  for (const [language, heads, out] of [
+    ["fr", ["Pénalités", "Temps"], "éliminé"],
+    ["it", ["Penalità", "Tempo"], "eliminato"],
+    ["de", ["Strafpunkte", "Zeit"], "ausgeschieden"],
+  ]) {
+    const shown = await rankingTab(riding, cross, language, [order[0].rider, order[1].rider, order[4].rider]);
+    assert.deepEqual(shown.heads.slice(-2), heads, `${language}: the heads`);
+    assert.deepEqual(
+      shown.lines.map((cells) => cells.slice(-2)),
+      [
+        ["0", "5:00"],
+        ["3.2", "5:07.5"],
+        [out, "10:01"],
+      ],
+      `${language}: the penalties and times`,
+    );
+    if (language === "it") await app.screenshot("cross-ranking-it");
+  }
+  await backToFrench();
 });
 
 // Types judge C's marks from the focused first one, each with Enter, waiting for the focus to
@@ -456,11 +513,53 @@ test("a derby counts its time, knock-downs and other faults at a quarter each", 
   );
 });
 
-test("an open test ranked by points, then by time", async () => {
+let open; // the open test's phase and its starters
+test("an open test ranked by time heads its seconds as seconds and takes no points, on screen and on paper", async () => {
   const published = (await app.call("show", { show: driving })).not_set_up.find((row) => row.number === "2");
-  const open = await phaseOf(driving, published.id, "open");
-  await openPhase(driving, open, "Épreuve spéciale");
-  const lines = await drawAndNumber(driving, open.id);
+  const phase = await phaseOf(driving, published.id, "open");
+  await openPhase(driving, phase, "Épreuve spéciale");
+  open = { ...phase, lines: await drawAndNumber(driving, phase.id) };
+  assert.equal((await app.call("class_details", { show: driving, class: phase.id })).driving?.open, "time");
+  await tab("Saisie");
+  await app.waitForText('[data-testid="results-entry"]', "Secondes");
+  const [first] = open.lines;
+  await typeResult(first, [["Secondes", "95"]]);
+  await settles("the seconds ranked", async () => (await resultOf(driving, phase.id, first)).rank, 1);
+  // Its points count nothing: the field takes nothing and says why.
+  await app.session.command("POST", "/window/rect", { width: 1440, height: 900 });
+  for (const [language, why, points, seconds] of [
+    ["fr", "Épreuve classée au temps", "Points", "Secondes"],
+    ["it", "Prova classificata a tempo", "Punti", "Secondi"],
+    ["de", "Prüfung nach Zeit", "Punkte", "Sekunden"],
+  ]) {
+    await app.session.execute(`localStorage.setItem("language", arguments[0]); localStorage.setItem("class-tab", "entry")`, language);
+    await app.reload();
+    await go(driving, phase.id);
+    await app.waitForText('[data-testid="results-entry"]', why);
+    const field = await app.session.execute(
+      `const input = document.querySelector(arguments[0]);
+       return input && { disabled: input.disabled, why: input.closest("[title]")?.getAttribute("title") ?? "" };`,
+      input(first, points),
+    );
+    assert.equal(field?.disabled, true, `${language}: the points field disabled`);
+    assert.ok(field.why.startsWith(why), `${language}: the points field says why: ${field.why}`);
+    if (language === "fr") await app.screenshot("open-by-time-entry-fr");
+    // The ranking heads the seconds as seconds, once, with the two decimals of the print.
+    const shown = await rankingTab(driving, phase.id, language, [first.rider]);
+    assert.equal(shown.heads[shown.heads.length - 1], seconds, `${language}: the total headed as seconds`);
+    assert.ok(!shown.heads.includes(points), `${language}: no points column: ${shown.heads}`);
+    assert.equal(shown.lines[0][shown.lines[0].length - 1], "95.00", `${language}: the seconds`);
+  }
+  await backToFrench();
+  const paper = await printedText(driving, phase.id);
+  assert.match(paper, new RegExp(`${first.rider}.*95\\.00 +95\\.00`), "the print's seconds and total");
+  assert.match(paper, /SECONDES +TOTAL/, "no points column on paper");
+  await go(driving, phase.id);
+  await app.waitForText('[data-testid="class-page"]', "Épreuve spéciale");
+});
+
+test("an open test ranked by points, then by time", async () => {
+  const lines = open.lines;
   await tab("Réglages");
   await app.waitForText('[data-testid="class-details"]', "Classement");
   const option = await app.session.find('[data-testid="class-details"] select option[value="points_then_time"]');
@@ -543,5 +642,12 @@ test("a multitest is marked item by item, weighted by its coefficients and ranke
       [168.5, 1],
     ],
   );
+  // The judge's total with the two decimals of the print and the ranking tab (7 × 22 = 154 for
+  // the first rider, shown again).
+  await clickReading(app, '[data-testid="multitest-entry"] button', lines[0].rider);
+  await waitUntil("the judge's total as printed", async () => {
+    const row = await app.session.execute(`const rows = [...document.querySelectorAll('[data-testid="multitest-entry"] tbody tr')]; return rows[rows.length - 1]?.innerText ?? ""`);
+    return /\b154\.00$/.test(row.trim());
+  });
   await app.screenshot("multitest-entry");
 });

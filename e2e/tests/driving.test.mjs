@@ -4,7 +4,10 @@
 // the value its total counts, keeps its phases and controls when a phase cannot be ranked, and
 // offers its own settings and finalisation; the marathon's entry table keeps its reading columns
 // in view, the status menu opens inside the window and lists the reasons of driving, each once; the
-// driving phases' entry offers no timekeeper's file, a jumping class's does; and the combined-ranking dialog offers only
+// driving phases' entry offers no timekeeper's file, a jumping class's does; the
+// phases' ranking tabs write the print's words and scales (the marathon's time in minutes and
+// seconds, penalties with two decimals, a driven dressage's marks without a percentage), and a
+// driver without a result reads "in the class"; and the combined-ranking dialog offers only
 // the classes that can be combined, no phase. Screenshots of the cones settings in French and
 // German and of the overall panel are saved.
 //
@@ -279,6 +282,81 @@ test("the dressage programme is named once, on the sheet's head and on paper", a
   const text = execFileSync("pdftotext", [printed.path, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");
   assert.ok(text.includes(name) && !text.includes(`${name} ${name}`), `${name} once in the print`);
 });
+
+// The ranking tab's table as the eye reads it: its heads, and the cells of the line of a rider.
+const rankingTable = (rider) =>
+  app.session.execute(
+    `const table = document.querySelector('[data-testid="ranking-table"]');
+     if (!table) return null;
+     const row = [...table.querySelectorAll("tbody tr")].find((tr) => tr.innerText.includes(arguments[0]));
+     return { heads: [...table.querySelectorAll("thead th")].map((th) => th.innerText.trim()), cells: row ? [...row.children].map((td) => td.innerText.trim()) : null };`,
+    rider,
+  );
+// A decimal with exactly two decimals, as the print writes a driving phase's totals.
+const twoDecimals = (value) => {
+  const [whole, fraction = ""] = String(value).split(".");
+  return `${whole}.${fraction.padEnd(2, "0").slice(0, 2)}`;
+};
+
+test("the phase ranking tabs use the paper's words and scales; the status reads one word in every entry", async () => {
+  const marathon = phases.find((row) => row.phase === "marathon");
+  const cones = phases.find((row) => row.phase === "cones");
+  const dressage = phases.find((row) => row.phase === "dressage");
+  const [first, second] = (await app.call("results", { show, class: cones.id })).lines.filter((line) => !line.not_starting);
+  const driven = (await app.call("ranking", { show, class: dressage.id })).lines.find((line) => line.rank !== null);
+  assert.ok(driven, "the driven dressage ranks its judged driver");
+  // The cones print writes every total with two decimals, 0 as 0.00.
+  const printed = await app.call("print", { show, what: "ranking", class: cones.id, language: "fr" });
+  const paper = execFileSync("pdftotext", ["-layout", printed.path, "-"], { encoding: "utf8" });
+  assert.match(paper, new RegExp(`${first.rider}.*\\b0\\.00\\b`), "the cones' 0 printed as 0.00");
+  await app.session.command("POST", "/window/rect", { width: 1440, height: 900 });
+  try {
+    await readPhaseTabs(first, second, driven, { marathon, cones, dressage });
+  } finally {
+    // The next tests open their own tabs from the classes screen, in French.
+    await app.session.execute(`localStorage.setItem("class-tab", "list")`);
+    await setLanguage("fr");
+    await open("classes");
+  }
+});
+
+async function readPhaseTabs(first, second, driven, { marathon, cones, dressage }) {
+  for (const [language, words] of [
+    ["fr", { penalties: "Pénalités", time: "Temps", inClass: "En compétition" }],
+    ["it", { penalties: "Penalità", time: "Tempo", inClass: "In gara" }],
+    ["de", { penalties: "Strafpunkte", time: "Zeit", inClass: "Im Wettbewerb" }],
+  ]) {
+    await app.session.execute(`localStorage.setItem("class-tab", "ranking")`);
+    await setLanguage(language);
+    // The marathon's time in minutes and seconds, as the overall shows it; its penalties as printed.
+    await open("classes", marathon.id);
+    const run = await waitUntil("the marathon's ranking", async () => ((await rankingTable(second.rider))?.cells ? rankingTable(second.rider) : false));
+    assert.deepEqual(run.heads.slice(-2), [words.penalties, words.time], `${language}: the marathon's heads`);
+    assert.deepEqual(run.cells.slice(-2), ["15.00", "50:00"], `${language}: the marathon's penalties and time`);
+    // The cones' 0 as 0.00, beside the 6.60 of the next.
+    await open("classes", cones.id);
+    const round = await waitUntil("the cones' ranking", async () => ((await rankingTable(first.rider))?.cells ? rankingTable(first.rider) : false));
+    assert.deepEqual(round.heads.slice(-2), [words.penalties, words.time], `${language}: the cones' heads`);
+    assert.deepEqual(round.cells.slice(-2), ["0.00", "110.00"], `${language}: the cones' penalties and time`);
+    assert.deepEqual((await rankingTable(second.rider)).cells.slice(-2), ["6.60", "127.20"]);
+    // A driven dressage counts penalties: the judge's mark and the total with two decimals, no percentage.
+    await open("classes", dressage.id);
+    const judged = await waitUntil("the driven dressage's ranking", async () => ((await rankingTable(driven.rider))?.cells ? rankingTable(driven.rider) : false));
+    assert.deepEqual(judged.heads.slice(-2), ["C", words.penalties], `${language}: the driven dressage's heads`);
+    assert.deepEqual(judged.cells.slice(-2), [twoDecimals(driven.judges.C), twoDecimals(driven.faults)], `${language}: the driven dressage's mark and total`);
+    if (language !== "de") await app.screenshot(`driven-dressage-ranking-${language}`);
+    // In the entry, a driver without a result is in the class, as a rider without a sheet is.
+    await app.session.execute(`localStorage.setItem("class-tab", "entry")`);
+    await open("classes", marathon.id);
+    const lines = (await app.call("results", { show, class: marathon.id })).lines;
+    const row = (starter) => {
+      const line = lines.find((l) => l.entry === starter.entry);
+      return `[data-testid="result-line-${line.start_number ?? line.position}"]`;
+    };
+    await app.waitForText(`${row(first)} [data-testid="status"]`, words.inClass);
+    await app.waitForText(row(second), "50:00");
+  }
+}
 
 test("the marathon's entry keeps who, status, rank, penalties and time in view; the status menu opens inside the window", async () => {
   const marathon = phases.find((row) => row.phase === "marathon");

@@ -72,7 +72,7 @@ test("every starter's result of a jumping class is typed by keyboard and the ran
 
   await clickReading(app, '[role="tab"]', "Classement");
   await app.waitForText('[data-testid="ranking-summary"]', `${starting.length} résultats`);
-  await app.waitForText('[data-testid="ranking-table"]', "Points");
+  await app.waitForText('[data-testid="ranking-table"]', "Pénalités");
   await app.screenshot("ranking-fr");
 });
 

@@ -171,6 +171,8 @@ const results = (discipline: string, fields: string[], first: Record<string, str
   ranking_error: null,
   faults_in_seconds: false,
   timekeeper_file: discipline === "CROSS",
+  scales: { counts: fields.includes("punkte") ? "points" : "penalties", fixed: discipline !== "CROSS", clock: discipline === "CROSS" },
+  uncounted: [],
   lines: [resultLine(1, first, { rank: 1, placed: true, faults: "15.63", time: "62.5" }), resultLine(2, second, { missing: [fields[fields.length - 1]], over_maximum: discipline === "CROSS" })],
 });
 const RESULTS: Record<string, unknown> = {
@@ -188,6 +190,7 @@ const MULTITEST = {
     { entry: 1, position: 1, start_number: 1, rider: "Léa Rochat", horse: "Luna", not_starting: false, out: null, marks: { a1: { "1": "7" } }, totals: {}, total: null, rank: null, placed: false },
     { entry: 2, position: 2, start_number: 2, rider: "Noé Favre", horse: "Iris", not_starting: false, out: 27, marks: {}, totals: {}, total: null, rank: null, placed: false },
   ],
+  scales: { counts: "points", fixed: true, clock: false },
 };
 
 describe.each(["fr", "de", "it"] as const)("the phase screens in %s", (language: Language) => {

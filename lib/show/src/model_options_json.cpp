@@ -1,7 +1,8 @@
-// JSON forms of the class options and the driving settings.
+// JSON forms of the class options, the driving settings and the value scales of a class.
 
 #include "corvano/base/json_record.hpp"
 #include "corvano/show/model_options.hpp"
+#include "corvano/show/result_fields.hpp"
 
 using namespace corvano::base::json;
 using corvano::show::ClassOptions;
@@ -71,5 +72,15 @@ CORVANO_JSON_DEFINE(corvano::show::ClassOptions) {
           field("max_time_penalties", &O::max_time_penalties).defaulted(),
           field("driving", &O::driving).defaulted().omit(Omit::WhenNone),
       });
+  return form;
+}
+
+// What a class counts and how its values are written, as the views answer it.
+CORVANO_JSON_DEFINE(corvano::show::ValueScales) {
+  using corvano::show::ValueScales;
+  static const Record<ValueScales> form(
+      "struct ValueScales",
+      {field("counts", &ValueScales::counts), field("fixed", &ValueScales::fixed),
+       field("clock", &ValueScales::clock)});
   return form;
 }

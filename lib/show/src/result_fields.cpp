@@ -5,6 +5,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/scoring/jumping_table.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 
 namespace corvano::show {
 
@@ -134,6 +135,51 @@ bool table_is_two_phase(const ShowState& state, const Class& cls) {
 bool table_has_prog_block(const ShowState& state, const Class& cls) {
   const auto table = parsed_table(state, cls);
   return table && std::ranges::any_of(table->blocks, &scoring::JumpingBlock::prog);
+}
+
+namespace {
+
+OpenKind open_kind(const Class& cls) {
+  return cls.options.driving ? cls.options.driving->open.value_or(OpenKind::time) : OpenKind::time;
+}
+
+}  // namespace
+
+bool class_times_on_clock(const ShowState& state, const Class& cls) {
+  if (cls.phase) {
+    return cls.phase->kind == PhaseKind::Cross || cls.phase->kind == PhaseKind::Marathon;
+  }
+  return class_discipline_code(state, cls) == "CROSS";
+}
+
+ValueScales class_value_scales(const ShowState& state, const Class& cls) {
+  ValueScales scales;
+  const std::optional<PhaseKind> kind = cls.phase ? std::optional(cls.phase->kind) : std::nullopt;
+  scales.clock = class_times_on_clock(state, cls);
+  scales.fixed = kind && class_is_driving(state, cls);
+  if (kind == PhaseKind::Open) {
+    switch (open_kind(cls)) {
+      case OpenKind::time:
+        scales.counts = "seconds";
+        break;
+      case OpenKind::points:
+      case OpenKind::points_then_time:
+        scales.counts = "points";
+        break;
+      case OpenKind::penalty_points:
+        break;
+    }
+  } else if (kind == PhaseKind::Multitest || table_has_prog_block(state, cls)) {
+    scales.counts = "points";
+  }
+  return scales;
+}
+
+std::vector<std::string> uncounted_result_fields(const Class& cls) {
+  if (cls.phase && cls.phase->kind == PhaseKind::Open && open_kind(cls) == OpenKind::time) {
+    return {"punkte"};
+  }
+  return {};
 }
 
 std::vector<std::string> first_round_fields(const ShowState& state, const Class& cls) {

@@ -88,6 +88,9 @@ ClassTable driving_phase_table(const show::ShowState& state, const show::Class& 
   columns.kind = cls.phase->kind;
   columns.obstacles = settings.obstacles.value_or(5);
   columns.rounds = settings.rounds.value_or(1);
+  // Points that count nothing are neither entered nor printed.
+  const std::vector<std::string> uncounted = show::uncounted_result_fields(cls);
+  columns.open_points = std::ranges::find(uncounted, "punkte") == uncounted.end();
   columns.judge_letters = sorted_judge_positions(marked_positions(view.lines), "EHCMB");
   if (columns.kind == show::PhaseKind::Multitest) {
     multitest = views::build_multitest_view(state, cls.id);
@@ -121,7 +124,7 @@ ClassTable driving_phase_table(const show::ShowState& state, const show::Class& 
       break;
     case show::PhaseKind::Open:
       add(word("Secondes", "Sekunden"));
-      add(word("Points", "Punkte"));
+      if (columns.open_points) add(word("Points", "Punkte"));
       break;
     case show::PhaseKind::Multitest:
       for (const views::JudgeView& judge : multitest->judges) {
@@ -167,10 +170,12 @@ ClassTable ordinary_table(const show::ShowState& state, const show::Class& cls, 
   } else {
     columns.visible_fields = show::visible_result_fields(state, cls);
     columns.cross = cls.phase && cls.phase->kind == show::PhaseKind::Cross;
+    const show::ValueScales scales = show::class_value_scales(state, cls);
+    columns.clock = scales.clock;
     const std::vector<std::string> suffixes = result_field_suffixes(columns.visible_fields);
     const bool several_rounds = std::set(suffixes.begin(), suffixes.end()).size() > 1;
     const bool two_phase = show::table_is_two_phase(state, cls);
-    const bool points = show::table_has_prog_block(state, cls);
+    const bool points = scales.counts == "points";
     for (const std::string& field : columns.visible_fields) {
       table.columns.push_back(
           result_field_heading(field, several_rounds, two_phase, points, language));

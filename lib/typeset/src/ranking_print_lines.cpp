@@ -154,7 +154,7 @@ void push_phase_cells(json& cells, const show::ShowState& state, const show::Cla
       return;
     case show::PhaseKind::Open:
       cells.push_back(two_places(value_of(values, "sekunden")));
-      cells.push_back(format_score_value(value_of(values, "punkte")));
+      if (columns.open_points) cells.push_back(format_score_value(value_of(values, "punkte")));
       return;
     case show::PhaseKind::Multitest: {
       if (columns.multitest == nullptr) return;
@@ -254,7 +254,8 @@ void push_field_cells(json& cells, const show::Class* cls, const views::RankingL
   if (line.team) {
     for (std::size_t i = 2; i < n; ++i) cells.push_back("");
     cells.push_back(format_score_value(line.faults));
-    cells.push_back(two_places(line.time));
+    cells.push_back(columns.clock && line.time ? views::format_class_number(*line.time)
+                                               : two_places(line.time));
     return;
   }
   Values copy;
@@ -267,7 +268,7 @@ void push_field_cells(json& cells, const show::Class* cls, const views::RankingL
       cells.push_back("");
     } else if (name.size() > 3 && name.starts_with("zeit")) {
       // A cross's time reads in minutes and seconds, as its ideal time.
-      cells.push_back(columns.cross ? views::format_class_number(*value) : two_places(value));
+      cells.push_back(columns.clock ? views::format_class_number(*value) : two_places(value));
     } else {
       cells.push_back(format_score_value(value));
     }

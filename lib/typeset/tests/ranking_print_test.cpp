@@ -191,6 +191,17 @@ TEST(RankingPrint, DrivingPhaseCellsByKind) {
         phase_columns(c.kind, c.letters, c.obstacles, c.rounds, c.multitest), Language::French);
     EXPECT_EQ(cells_of(lines.at(0)), c.cells) << static_cast<int>(c.kind) << " " << c.id;
   }
+  // An open test ranked by its time prints no points: they count nothing.
+  state.classes.at("p").phase->kind = show::PhaseKind::Open;
+  views::RankingView view;
+  view.lines.push_back(view_line("18", 1));
+  view.lines.back().faults = dec("61.456");
+  DrivingPhaseColumns by_time = phase_columns(show::PhaseKind::Open, {}, 5, 1, nullptr);
+  by_time.open_points = false;
+  EXPECT_EQ(cells_of(driving_phase_ranking_lines(state, state.classes.at("p"), view, by_time,
+                                                 Language::French)
+                         .at(0)),
+            (std::vector<std::string>{"61.45", "61.45"}));
 }
 
 TEST(RankingPrint, MarathonScoresAndTurnouts) {

@@ -118,7 +118,8 @@ CORVANO_JSON_DEFINE(corvano::views::MultitestView) {
       "struct MultitestView",
       {field("class", &MultitestView::class_row), field("programme", &MultitestView::programme),
        field("items", &MultitestView::items), field("judges", &MultitestView::judges),
-       field("reasons", &MultitestView::reasons), field("lines", &MultitestView::lines)});
+       field("reasons", &MultitestView::reasons), field("lines", &MultitestView::lines),
+       field("scales", &MultitestView::scales)});
   return form;
 }
 
@@ -147,6 +148,7 @@ CORVANO_JSON_DEFINE(corvano::views::ResultsView) {
        field("ranking_error", &ResultsView::ranking_error),
        field("faults_in_seconds", &ResultsView::faults_in_seconds),
        field("timekeeper_file", &ResultsView::timekeeper_file),
-       field("lines", &ResultsView::lines)});
+       field("lines", &ResultsView::lines), field("scales", &ResultsView::scales),
+       field("uncounted", &ResultsView::uncounted)});
   return form;
 }

@@ -52,6 +52,7 @@ MultitestView build_multitest_view(const ShowState& state, std::string_view clas
   }
   view.judges = detail::class_judge_views(state, cls.id);
   view.reasons = class_reason_views(state, cls);
+  view.scales = show::class_value_scales(state, cls);
   const detail::ClassRanking ranking = detail::rank_for_view(state, cls.id);
 
   for (const StartLineStarter& starter : detail::class_starters(state, cls.id)) {

@@ -15,6 +15,7 @@
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/ranking.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "corvano/show/view_orders.hpp"
 #include "corvano/views/entry_rows.hpp"
 #include "corvano/views/ranking_view.hpp"
@@ -54,16 +55,14 @@ std::string fixed_places(const Decimal& value, std::uint32_t places) {
   return text;
 }
 
-std::string phase_text(std::optional<show::PhaseKind> kind, const show::RankedRow& row) {
-  if (kind == show::PhaseKind::Dressage) {
+std::string phase_text(const ShowState& state, const show::Class& cls, const show::RankedRow& row) {
+  if (cls.phase && cls.phase->kind == show::PhaseKind::Dressage) {
     return row.percentage ? fixed_places(*row.percentage, 2) + " %" : "";
   }
   if (!row.time) return "";
   // A marathon's and a cross's times are minutes and seconds, as their
-  // entry shows them.
-  if (kind == show::PhaseKind::Marathon || kind == show::PhaseKind::Cross) {
-    return format_class_number(*row.time);
-  }
+  // entry, ranking and print show them.
+  if (show::class_times_on_clock(state, cls)) return format_class_number(*row.time);
   return base::trim_trailing_zeros(*row.time).to_string();
 }
 
@@ -92,7 +91,7 @@ OverallCell ranked_cell(const ShowState& state, const RankedPhase& phase, bool b
   } else if (row.faults) {
     cell.value = with_jury(*row.faults);
   }
-  cell.text = phase_text(kind, row);
+  cell.text = phase_text(state, *phase.cls, row);
   return cell;
 }
 
@@ -129,8 +128,7 @@ OverallLine team_line(const ShowState& state, const std::vector<RankedPhase>& ph
         cell.rank = found->rank;
         cell.out = !found->rank;
         if (found->rank) cell.value = found->faults;
-        cell.text = phase_text(
-            phase.cls->phase ? std::optional(phase.cls->phase->kind) : std::nullopt, *found);
+        cell.text = phase_text(state, *phase.cls, *found);
       }
       if (line.horse.empty()) {
         for (const show::TeamMembers& members : show::collect_team_rows(state, phase.cls->id)) {

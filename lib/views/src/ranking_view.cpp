@@ -607,6 +607,7 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
                      [&](RankingLine& filled) { view.lines.push_back(std::move(filled)); });
   view.placed_count = show::placed_line_count(view.lines);
   view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
+  view.scales = show::class_value_scales(state, *ranked.cls);
   return view;
 }
 
@@ -647,6 +648,12 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   }
   text += "],\"placed_count\":"sv;
   text += std::to_string(placed.count());
+  text += ",\"scales\":"sv;
+  {
+    const show::ValueScales scales = show::class_value_scales(state, *ranked.cls);
+    json::TextWriter out(text);
+    json::form_of<show::ValueScales>().write_value_text(&scales, out);
+  }
   text.push_back('}');
   return text;
 }

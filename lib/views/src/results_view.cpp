@@ -40,15 +40,6 @@ std::optional<std::string> qualifier_number(const ShowState& state, const show::
   return found->second.number;
 }
 
-// An open test ranked by its points (the higher first): its total counts
-// points, though it has no scoring table to say so.
-bool open_ranked_by_points(const show::Class& cls) {
-  if (!cls.phase || cls.phase->kind != show::PhaseKind::Open) return false;
-  const std::optional<show::OpenKind> open =
-      cls.options.driving ? cls.options.driving->open : std::nullopt;
-  return open == show::OpenKind::points || open == show::OpenKind::points_then_time;
-}
-
 }  // namespace
 
 ResultsView build_results_view(const ShowState& state, std::string_view class_id) {
@@ -57,7 +48,9 @@ ResultsView build_results_view(const ShowState& state, std::string_view class_id
   view.class_row = build_class_row(state, cls);
   view.fields = show::visible_result_fields(state, cls);
   view.two_phase = show::table_is_two_phase(state, cls);
-  view.points = show::table_has_prog_block(state, cls) || open_ranked_by_points(cls);
+  view.scales = show::class_value_scales(state, cls);
+  view.uncounted = show::uncounted_result_fields(cls);
+  view.points = view.scales.counts == "points";
   view.reasons = class_reason_views(state, cls);
   view.qualifier = qualifier_number(state, cls);
   const detail::ClassRanking ranking = detail::rank_for_view(state, cls.id);

@@ -417,6 +417,8 @@ TEST(ViewsJudging, MultitestMarksAndTotals) {
   expect_keys(lines[1], R"({"entry": 2, "position": 2, "totals": {}, "out": 4, "rank": null,
                             "placed": false})");
   EXPECT_EQ(lines[1].at("marks").at("m1").size(), 17u);
+  // The totals of a driving phase are written with two decimals, as printed.
+  EXPECT_EQ(view.at("scales").at("fixed"), true);
 }
 
 TEST(ViewsJudging, MultitestOnlyOfMultitestPhases) {
@@ -502,24 +504,53 @@ TEST(ViewsJudging, ResultFieldsByKindOfClass) {
   EXPECT_EQ(fields.back(), "h5_neutralised");
 }
 
-// An open test has no scoring table: its total counts points when it ranks
-// by points, else penalties or seconds.
-TEST(ViewsJudging, OpenTestRankedByPointsCountsPoints) {
-  const std::pair<std::optional<show::OpenKind>, bool> cases[] = {
-      {std::nullopt, false},
-      {show::OpenKind::time, false},
-      {show::OpenKind::points, true},
-      {show::OpenKind::penalty_points, false},
-      {show::OpenKind::points_then_time, true},
+// The scales a class's values are written in are those of its print: a
+// cross's and a marathon's times in minutes and seconds, a driving phase's
+// totals with two decimals; the ranking view answers the same. An open test
+// has no scoring table: its total counts points when it ranks by points,
+// else penalties or its seconds; ranked by its time, its points count
+// nothing and the entry offers them disabled.
+TEST(ViewsJudging, ScalesOfTheClassesPrint) {
+  struct Case {
+    std::string_view discipline;  // of the published class
+    std::optional<show::PhaseKind> phase;
+    std::optional<show::OpenKind> open;
+    std::string_view counts;
+    bool fixed;
+    bool clock;
+    std::vector<std::string> uncounted;
   };
-  for (const auto& [open, points] : cases) {
+  using K = show::PhaseKind;
+  const Case cases[] = {
+      {"CS", std::nullopt, {}, "penalties", false, false, {}},
+      {"CROSS", std::nullopt, {}, "penalties", false, true, {}},
+      {"CC", K::Cross, {}, "penalties", false, true, {}},
+      {"CC", K::Dressage, {}, "penalties", false, false, {}},
+      {"CA", K::Dressage, {}, "penalties", true, false, {}},
+      {"CA", K::Marathon, {}, "penalties", true, true, {}},
+      {"CA", K::Cones, {}, "penalties", true, false, {}},
+      {"CA", K::Multitest, {}, "points", true, false, {}},
+      {"CA", K::Open, {}, "seconds", true, false, {"punkte"}},
+      {"CA", K::Open, show::OpenKind::time, "seconds", true, false, {"punkte"}},
+      {"CA", K::Open, show::OpenKind::points, "points", true, false, {}},
+      {"CA", K::Open, show::OpenKind::penalty_points, "penalties", true, false, {}},
+      {"CA", K::Open, show::OpenKind::points_then_time, "points", true, false, {}},
+  };
+  for (const Case& c : cases) {
     RowsShow show;
-    show.published(1, "1", "CA");
-    show.add_class("P", 1);
-    show::Class& cls = show.add_phase("P", "o", show::PhaseKind::Open);
-    if (open) cls.options.driving.emplace().open = open;
-    EXPECT_EQ(value_of(build_results_view(show.state(), "o")).at("points"), points)
-        << (open ? static_cast<int>(*open) : -1);
+    show.published(1, "1", std::string(c.discipline));
+    show::Class& cls = c.phase ? (show.add_class("P", 1), show.add_phase("P", "c", *c.phase))
+                               : show.add_class("c", 1);
+    if (c.open) cls.options.driving.emplace().open = c.open;
+    const json view = value_of(build_results_view(show.state(), "c"));
+    const std::string what = std::string(c.discipline) + " " +
+                             std::to_string(c.phase ? static_cast<int>(*c.phase) : -1) + " " +
+                             std::to_string(c.open ? static_cast<int>(*c.open) : -1);
+    EXPECT_EQ(view.at("scales"),
+              json({{"counts", c.counts}, {"fixed", c.fixed}, {"clock", c.clock}}))
+        << what;
+    EXPECT_EQ(view.at("points"), c.counts == "points") << what;
+    EXPECT_EQ(view.at("uncounted"), json(c.uncounted)) << what;
   }
 }
 

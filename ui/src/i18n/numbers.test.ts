@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fixedTwoDecimals, shortDecimal } from "./numbers";
+import { fixedTwoDecimals, shortDecimal, timeText, totalText } from "./numbers";
 
 describe("decimal forms", () => {
   it.each([
@@ -19,5 +19,17 @@ describe("decimal forms", () => {
   it("write nothing for no value", () => {
     expect(shortDecimal(null)).toBe("");
     expect(fixedTwoDecimals(undefined)).toBe("");
+  });
+
+  it.each([
+    ["10.6", { fixed: true, clock: true }, "10.60", "0:10.6"],
+    ["4.0", { fixed: false, clock: false }, "4", "4.00"],
+    ["2880.00", { fixed: true, clock: true }, "2880.00", "48:00"],
+    ["307.50", { fixed: false, clock: true }, "307.5", "5:07.5"],
+    ["65.3", { fixed: false, clock: false }, "65.3", "65.30"],
+  ] as const)("%s as a total and as a time on the scales %j", (value, scales, total, time) => {
+    expect(totalText(value, { counts: "penalties", ...scales })).toBe(total);
+    expect(timeText(value, { counts: "penalties", ...scales })).toBe(time);
+    expect(timeText(null, { counts: "penalties", ...scales })).toBe("");
   });
 });

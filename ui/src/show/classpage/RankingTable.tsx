@@ -1,8 +1,9 @@
-// The ranking of a class: percentages per judge (dressage) or faults and seconds, the rank points,
-// and the ranks that may be set by hand.
+// The ranking of a class: percentages per judge (dressage) or the totals and times, in the words and
+// scales of its print (the view's scales), the rank points, and the ranks that may be set by hand.
+// A competitor out of the class shows its reason where its total would be, as on paper.
 
 import { useTexts } from "../../i18n/I18n";
-import { fixedTwoDecimals, shortDecimal } from "../../i18n/numbers";
+import { fixedTwoDecimals, timeText, totalText, totalWord } from "../../i18n/numbers";
 import { Pill } from "../../widgets/basics";
 import { RankBadge } from "./RankBadge";
 import { rankEditable, rankingColumns, type RankingLine, type RankingView } from "./rankingRules";
@@ -21,13 +22,13 @@ export function RankingTable({ view, editable, setRank }: { view: RankingView; e
             <th className="px-2 py-1">{texts.t("rank")}</th>
             <th className="px-2 py-1">{texts.t("rider")}</th>
             <th className="hidden px-2 py-1 md:table-cell">{texts.t("horse")}</th>
+            {columns.judges.map((letter) => (
+              <th key={letter} className="px-2 py-1 text-right">
+                {letter}
+              </th>
+            ))}
             {columns.percentages ? (
               <>
-                {columns.judges.map((letter) => (
-                  <th key={letter} className="px-2 py-1 text-right">
-                    {letter}
-                  </th>
-                ))}
                 {columns.parts && (
                   <>
                     <th className="px-2 py-1 text-right" title={texts.t("part_a")}>
@@ -42,8 +43,8 @@ export function RankingTable({ view, editable, setRank }: { view: RankingView; e
               </>
             ) : (
               <>
-                <th className="px-2 py-1 text-right">{texts.t("faults")}</th>
-                <th className="px-2 py-1 text-right">{texts.t("seconds")}</th>
+                <th className="px-2 py-1 text-right">{texts.t(totalWord(view.scales))}</th>
+                {columns.time && <th className="px-2 py-1 text-right">{texts.t("time_short")}</th>}
               </>
             )}
             {columns.rankPoints && <th className="px-2 py-1 text-right">{texts.t("rank_points_short")}</th>}
@@ -68,13 +69,13 @@ export function RankingTable({ view, editable, setRank }: { view: RankingView; e
                 <div className="text-xs text-ink-3 md:hidden">{l.horse}</div>
               </td>
               <td className="hidden px-2 py-1 md:table-cell">{l.horse}</td>
+              {columns.judges.map((letter) => (
+                <td key={letter} className="px-2 py-1 text-right tabular-nums">
+                  {totalText(l.judges[letter], view.scales)}
+                </td>
+              ))}
               {columns.percentages ? (
                 <>
-                  {columns.judges.map((letter) => (
-                    <td key={letter} className="px-2 py-1 text-right tabular-nums">
-                      {shortDecimal(l.judges[letter])}
-                    </td>
-                  ))}
                   {columns.parts && (
                     <>
                       <td className="px-2 py-1 text-right tabular-nums">{fixedTwoDecimals(l.part_a)}</td>
@@ -82,13 +83,19 @@ export function RankingTable({ view, editable, setRank }: { view: RankingView; e
                     </>
                   )}
                   <td className="px-2 py-1 text-right tabular-nums" data-testid="ranking-percentage">
-                    {l.percentage !== null ? fixedTwoDecimals(l.percentage) : l.rank === null && !(teams && !l.team) ? warning(l) : ""}
+                    {l.out !== null ? warning(l) : l.percentage !== null ? fixedTwoDecimals(l.percentage) : l.rank === null && !(teams && !l.team) ? warning(l) : ""}
                   </td>
                 </>
               ) : (
                 <>
-                  <td className="px-2 py-1 text-right tabular-nums">{l.faults !== null ? shortDecimal(l.faults) : l.rank === null ? warning(l) : ""}</td>
-                  <td className="px-2 py-1 text-right tabular-nums">{fixedTwoDecimals(l.time)}</td>
+                  <td className="px-2 py-1 text-right tabular-nums" data-testid="ranking-total">
+                    {l.out !== null ? warning(l) : l.faults !== null ? totalText(l.faults, view.scales) : l.rank === null ? warning(l) : ""}
+                  </td>
+                  {columns.time && (
+                    <td className="px-2 py-1 text-right tabular-nums" data-testid="ranking-time">
+                      {timeText(l.time, view.scales)}
+                    </td>
+                  )}
                 </>
               )}
               {columns.rankPoints && <td className="px-2 py-1 text-right tabular-nums">{l.rank_points ?? ""}</td>}

@@ -16,7 +16,7 @@ namespace classPageTest {
     return { id, team: false, rank: null, manual: false, draw: false, placed: false, rider: `Rider ${id}`, horse: `Horse ${id}`, club: "", faults: null, time: null, percentage: null, judges: {}, part_a: null, part_b: null, rank_points: null, out: null, ...more };
   }
   export function view(lines: RankingLine[], discipline = "CD", judge_order?: string[]): RankingView {
-    return { class: { discipline, status: "running" }, placed_count: 1, lines, judge_order };
+    return { class: { discipline, status: "running" }, placed_count: 1, lines, judge_order, scales: { counts: "penalties", fixed: false, clock: false } };
   }
 }
 
@@ -26,6 +26,24 @@ describe("ranking table", () => {
     expect(rankingColumns(v).judges).toEqual(["E", "C", "B"]);
     expect(rankingColumns({ ...v, judge_order: ["B", "C", "E"] }).judges).toEqual(["B", "C", "E"]);
     expect(rankingColumns(classPageTest.view([classPageTest.line("1", { faults: "4" })], "CS")).percentages).toBe(false);
+  });
+
+  it.each([
+    ["a marathon", "GE", { counts: "penalties", fixed: true, clock: true }, { faults: "10.6", time: "2880.00" }, ["Pénalités", "Temps"], ["10.60", "48:00"]],
+    ["a cross", "CROSS", { counts: "penalties", fixed: false, clock: true }, { faults: "3.20", time: "307.5" }, ["Pénalités", "Temps"], ["3.2", "5:07.5"]],
+    ["a jumping", "CS", { counts: "penalties", fixed: false, clock: false }, { faults: "4", time: "65.3" }, ["Pénalités", "Temps"], ["4", "65.30"]],
+    ["an open test by time", "OF", { counts: "seconds", fixed: true, clock: false }, { faults: "95", time: "95" }, ["Cheval", "Secondes"], ["Horse 1", "95.00"]],
+    ["a multitest", "MT", { counts: "points", fixed: true, clock: false }, { faults: "7.5" }, ["Cheval", "Points"], ["Horse 1", "7.50"]],
+    ["a driven dressage", "CD", { counts: "penalties", fixed: true, clock: false }, { faults: "48", judges: { C: "48" } }, ["C", "Pénalités"], ["48.00", "48.00"]],
+  ] as const)("writes %s with the words and scales of its print", (_, discipline, scales, values, heads, cells) => {
+    const v = { ...classPageTest.view([classPageTest.line("1", { rank: 1, placed: true, ...values })], discipline), scales };
+    const { container } = render(
+      <LanguageProvider language="fr">
+        <RankingTable view={v} editable={false} setRank={vi.fn()} />
+      </LanguageProvider>,
+    );
+    expect([...container.querySelectorAll("th")].map((th) => th.textContent).slice(-2)).toEqual(heads);
+    expect([...container.querySelectorAll("tbody td")].map((td) => td.textContent).slice(-2)).toEqual(cells);
   });
 
   it("lets only team lines be ranked by hand in a team ranking", () => {

@@ -1,5 +1,7 @@
-// The display rules of the ranking table: percentage or faults mode, the judge columns and the
+// The display rules of the ranking table: percentage or totals mode, the judge columns and the
 // colours of the first three ranks.
+
+import type { ValueScales } from "../../i18n/numbers";
 
 export interface RankingLine {
   id: string;
@@ -26,6 +28,8 @@ export interface RankingView {
   placed_count: number;
   lines: RankingLine[];
   judge_order?: string[];
+  /** What the totals count and how the values are written, as on paper. */
+  scales: ValueScales;
 }
 
 const DEFAULT_ORDER = ["E", "H", "C", "M", "B"];
@@ -36,9 +40,16 @@ export function riddenEntries(lines: readonly RankingLine[]): Set<number> {
   return new Set(lines.filter((l) => !l.team && (l.rank !== null || l.faults !== null || l.time !== null || l.percentage !== null || l.out !== null)).map((l) => Number(l.id)));
 }
 
-/** The columns of a ranking: percentages with one column per judge letter in the judges' order, or faults and seconds. */
+/**
+ * The columns of a ranking, as its print has them: percentages with one column per judge letter in
+ * the judges' order; a driven dressage's judges' marks and its penalties; or the totals and the
+ * times, the time left out when no line has one (a multitest) or when the total is the seconds
+ * themselves (an open test ranked by time).
+ */
 export function rankingColumns(view: RankingView) {
-  const percentages = view.class.discipline === "CD" || view.lines.some((l) => l.percentage !== null);
+  // A driven dressage counts penalties: its judges' marks and total, no percentage.
+  const dressage = view.class.discipline === "CD" || view.lines.some((l) => l.percentage !== null);
+  const percentages = dressage && !view.scales.fixed;
   const order = view.judge_order && view.judge_order.length > 0 ? view.judge_order : DEFAULT_ORDER;
   const place = (letter: string) => {
     const at = order.indexOf(letter);
@@ -47,8 +58,9 @@ export function rankingColumns(view: RankingView) {
   const letters = [...new Set(view.lines.flatMap((l) => Object.keys(l.judges)))].sort((a, b) => place(a) - place(b));
   return {
     percentages,
-    judges: percentages ? letters : [],
+    judges: dressage ? letters : [],
     parts: percentages && view.lines.some((l) => l.part_a !== null || l.part_b !== null),
+    time: !dressage && view.scales.counts !== "seconds" && view.lines.some((l) => l.time !== null),
     rankPoints: view.lines.some((l) => l.rank_points !== null),
   };
 }

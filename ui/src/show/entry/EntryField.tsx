@@ -25,6 +25,8 @@ export interface EntryFieldProps {
   /** Why a typed text cannot be saved, or null when it can (blank included). */
   problem(text: string): Problem | null;
   disabled?: boolean;
+  /** Why the field is disabled, shown as its tooltip. */
+  hint?: string;
   label?: string;
   /** The field's width: a width class, or a number of digits that it shows whole. */
   width: string | number;
@@ -43,7 +45,7 @@ export interface TypedField {
   commit(text: string): void;
 }
 
-export function EntryField({ stored, problem, disabled, label, width, inputMode, register, save, onKeyDown, onType }: EntryFieldProps) {
+export function EntryField({ stored, problem, disabled, hint, label, width, inputMode, register, save, onKeyDown, onType }: EntryFieldProps) {
   const texts = useTexts();
   const [text, setShown] = useState(stored);
   // The text as last set, also before the render that shows it: the focus may leave the field in
@@ -102,7 +104,7 @@ export function EntryField({ stored, problem, disabled, label, width, inputMode,
   const bad = problemNow !== null || notStored;
   const message = tried && problemNow ? `${texts.t("entry_not_saved")}${texts.t("colon")}${texts.t(problemNow.key, problemNow.values)}` : notStored ? texts.t("entry_not_saved") : null;
   return (
-    <span className="inline-flex flex-col items-end align-top">
+    <span className="inline-flex flex-col items-end align-top" title={hint}>
       <input
         ref={register}
         value={text}

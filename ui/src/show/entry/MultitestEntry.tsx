@@ -8,12 +8,13 @@ import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { useNarrow } from "../../frame/media";
 import { useTexts } from "../../i18n/I18n";
+import { totalText, type ValueScales } from "../../i18n/numbers";
 import { ErrorNotice, Notice } from "../../widgets/basics";
 import { JudgeButtons, JudgeChips } from "./EntryField";
 import type { Problem } from "./entryRules";
 import { handFocus } from "./handover";
 import { MarkInput } from "./MarkInput";
-import { StatusSelect } from "./StatusSelect";
+import { StatusSelect, statusOptions } from "./StatusSelect";
 import { whoOf, type Judge, type Reason, type StarterFacts } from "./sheetsModel";
 
 interface MultitestLine extends StarterFacts {
@@ -32,6 +33,8 @@ export interface MultitestView {
   judges: Judge[];
   reasons: Reason[];
   lines: MultitestLine[];
+  /** How the totals are written, as on the ranking tab and the print. */
+  scales: ValueScales;
 }
 
 const PENALTIES = ["strafpunkte_a", "strafpunkte_b", "strafpunkte_c"] as const;
@@ -105,7 +108,7 @@ export function MultitestEntry({ classId }: { classId: string }) {
                     <span className="tabular-nums text-ink-3">{number(l)}</span> {l.rider}
                   </span>
                   <span className={`tabular-nums ${partial ? "italic" : ""}`} title={partial ? texts.t("partial") : undefined}>
-                    {l.out !== null ? texts.reason(data.reasons.find((r) => r.code === l.out)?.name ?? "") || texts.t("out") : l.total}
+                    {l.out !== null ? texts.reason(data.reasons.find((r) => r.code === l.out)?.name ?? "") || texts.t("out") : totalText(l.total, data.scales)}
                   </span>
                 </span>
                 <span className="break-words text-xs text-ink-3">{l.horse}</span>
@@ -123,14 +126,14 @@ export function MultitestEntry({ classId }: { classId: string }) {
               <div className="font-semibold">{current.rider}</div>
               <div className="text-sm text-ink-3">{`${current.horse} · ${texts.t("phase_multitest")} ${data.programme}`}</div>
             </div>
-            <span className="text-lg font-semibold tabular-nums">{current.out !== null ? texts.reason(data.reasons.find((r) => r.code === current.out)?.name ?? "") : current.total ?? "–"}</span>
+            <span className="text-lg font-semibold tabular-nums">{current.out !== null ? texts.reason(data.reasons.find((r) => r.code === current.out)?.name ?? "") : current.total !== null ? totalText(current.total, data.scales) : "–"}</span>
             {current.rank !== null && <span className={current.placed ? "font-semibold text-accent" : ""}>{`${current.rank}. ${texts.t("rank")}`}</span>}
             <StatusSelect
               value={current.out === null ? "" : String(current.out)}
               disabled={final}
               choose={(out) => void change("edit_result", { class: classId, entry: current.entry, values: {}, out: out === "" ? null : Number(out) }, whoOf(current))}
               move={(step) => step === 1 && focus(0, 0)}
-              options={[{ value: "", label: current.total !== null ? texts.t("in_class") : "—" }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
+              options={statusOptions(texts, data.reasons)}
             />
             {narrow && data.judges.length > 1 && (
               <JudgeButtons judges={data.judges} current={shownJudge} state={(a) => (current.marks[a] ? (current.totals[a] !== undefined ? "ok" : "warn") : "neutral")} onChoose={(i) => focus(i, 0)} />
@@ -174,7 +177,7 @@ export function MultitestEntry({ classId }: { classId: string }) {
                 </td>
                 {shownJudges.map((j) => (
                   <td key={j.assignment} className="px-1 text-right tabular-nums">
-                    {current.totals[j.assignment] ?? "–"}
+                    {current.totals[j.assignment] !== undefined ? totalText(current.totals[j.assignment], data.scales) : "–"}
                   </td>
                 ))}
               </tr>

@@ -10,6 +10,8 @@ export interface ResultInputProps {
   field: string;
   value: string;
   disabled?: boolean;
+  /** Why the field is disabled. */
+  hint?: string;
   label?: string;
   /** How many digits wide the input is. */
   digits: number;
@@ -18,7 +20,7 @@ export interface ResultInputProps {
   register?(element: HTMLInputElement | null): void;
 }
 
-export function ResultInput({ field, value, disabled, label, digits, save, move, register }: ResultInputProps) {
+export function ResultInput({ field, value, disabled, hint, label, digits, save, move, register }: ResultInputProps) {
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>, keys: FieldKeys) => {
     if (event.key === "Escape") return keys.restore();
     const down = event.key === "Enter" || event.key === "ArrowDown";
@@ -28,5 +30,5 @@ export function ResultInput({ field, value, disabled, label, digits, save, move,
     move(down && !event.shiftKey ? 1 : -1);
   };
 
-  return <EntryField stored={value} problem={(text) => resultProblem(field, text)} disabled={disabled} label={label} width={digits} inputMode="text" register={register} save={save} onKeyDown={onKeyDown} />;
+  return <EntryField stored={value} problem={(text) => resultProblem(field, text)} disabled={disabled} hint={hint} label={label} width={digits} inputMode="text" register={register} save={save} onKeyDown={onKeyDown} />;
 }

@@ -14,11 +14,12 @@ import { translateMessage } from "../../i18n/messages";
 import { Button, ErrorNotice, Notice, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { ScoringTablePicker, type ScoringTable } from "../classes/pickers";
-import { clockText, fieldDigits, fieldLabel, headGroups, shownResult, specialLabel } from "./entryRules";
+import { timeText, totalText, type ValueScales } from "../../i18n/numbers";
+import { fieldDigits, fieldLabel, headGroups, shownResult, specialLabel } from "./entryRules";
 import { handFocus } from "./handover";
 import { findByNumber, JumpBox } from "./JumpBox";
 import { ResultInput } from "./ResultInput";
-import { StatusSelect } from "./StatusSelect";
+import { StatusSelect, statusOptions } from "./StatusSelect";
 import { whoOf, type Reason, type StarterFacts } from "./sheetsModel";
 
 export interface ResultLine extends StarterFacts {
@@ -50,6 +51,9 @@ export interface ResultsView {
   /** The timekeeper's file carries the class's fields (a scoring table's rounds; not a driving phase's own). */
   timekeeper_file: boolean;
   lines: ResultLine[];
+  scales: ValueScales;
+  /** The fields offered disabled: their values count nothing in the class. */
+  uncounted: string[];
 }
 
 interface Details {
@@ -58,16 +62,11 @@ interface Details {
   has_results: boolean;
 }
 
+/** The short word heading the lines' totals, by what they count. */
+const SHORT_TOTAL_WORDS = { penalties: "pen_short", points: "field_points", seconds: "seconds_short" } as const;
+
 /** The key under which a line's status control is found among the inputs. */
 const STATUS = "status";
-
-/** The time of a line: minutes and seconds in a cross class, else with two decimals. */
-export function lineTime(time: string | null, discipline: string): string {
-  if (time === null) return "";
-  if (discipline === "CROSS") return clockText(time, false);
-  const n = Number(time);
-  return Number.isFinite(n) ? n.toFixed(2) : time;
-}
 
 /** What the last timekeeper's file action left to show: the file written, or the results read with their notes. */
 type FileOutcome = { saved: string } | { results: number; notes: string[] } | { failed: string };
@@ -141,12 +140,12 @@ function useTimekeeperFile(classId: string, number: string) {
 }
 
 /** A starter's summary on narrow screens: the reason, over the maximum time, or faults and time. */
-export function lineSummary(line: ResultLine, discipline: string, reasons: readonly Reason[], texts: Texts, label: (field: string) => string = (field) => field): string {
+export function lineSummary(line: ResultLine, scales: ValueScales, reasons: readonly Reason[], texts: Texts, label: (field: string) => string = (field) => field): string {
   if (line.out !== null) return texts.reason(reasons.find((r) => r.code === line.out)?.name ?? String(line.out));
   if (line.over_maximum) return texts.t("over_maximum");
   if (!line.has_result) return "";
   if (line.missing.length > 0) return texts.t("not_ranked_missing", { fields: line.missing.map(label).join(", ") });
-  return [line.faults ?? "", lineTime(line.time, discipline)].filter(Boolean).join(" · ");
+  return [totalText(line.faults, scales), timeText(line.time, scales)].filter(Boolean).join(" · ");
 }
 
 export function ResultsEntry({ classId }: { classId: string }) {
@@ -164,14 +163,13 @@ export function ResultsEntry({ classId }: { classId: string }) {
 
   const say = (key: string) => texts.t(key as TextKey);
   const final = data.class.status === "final";
-  const discipline = data.class.discipline;
   // The wide table's heads: the fields of a round or of a marathon's part under its title.
   const groups = headGroups(data, say);
   const special = data.fields.some((f) => specialLabel(f, data, say) !== null);
   const starting = data.lines.filter((l) => !l.not_starting);
   const d = details.data;
   // Each field's inputs as wide as the longest value of its column.
-  const digits = Object.fromEntries(data.fields.map((f) => [f, fieldDigits(f, data.lines.map((l) => shownResult(f, l.values[f], discipline)))]));
+  const digits = Object.fromEntries(data.fields.map((f) => [f, fieldDigits(f, data.lines.map((l) => shownResult(f, l.values[f], data.scales.clock)))]));
 
   // Keys typed while the next starter opens wait for its field.
   const focusLater = (entry: number, field: string) => handFocus(() => inputs.current.get(`${entry}:${field}`), 50);
@@ -197,11 +195,14 @@ export function ResultsEntry({ classId }: { classId: string }) {
     handFocus(() => inputs.current.get(`${hit.entry}:${data.fields[0]}`), 50, (input) => input.scrollIntoView({ block: "center" }));
     return true;
   };
+  // A field the class's ranking does not count takes nothing, and says why.
+  const uncounted = (f: string) => data.uncounted.includes(f);
   const input = (l: ResultLine, f: string) => (
     <ResultInput
       field={f}
-      value={shownResult(f, l.values[f], discipline)}
-      disabled={final || l.not_starting}
+      value={shownResult(f, l.values[f], data.scales.clock)}
+      disabled={final || l.not_starting || uncounted(f)}
+      hint={uncounted(f) ? texts.t("points_uncounted") : undefined}
       label={`${l.start_number ?? l.position} ${fieldLabel(f, data, say)}`}
       digits={digits[f]}
       save={(value) => change("edit_result", { class: classId, entry: l.entry, values: { [f]: value } }, whoOf(l))}
@@ -218,7 +219,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
         move={(step) => move(l, STATUS, step)}
         register={register(`${l.entry}:${STATUS}`)}
         compact={!narrow}
-        options={[{ value: "", label: l.has_result ? texts.t("in_class") : "—" }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
+        options={statusOptions(texts, data.reasons)}
       />
       {l.over_maximum && <div className="text-xs text-amber-600">{texts.t("over_maximum")}</div>}
     </>
@@ -261,6 +262,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
       </div>
       {file.outcome && <FileBox outcome={file.outcome} onClose={file.clear} />}
       {data.faults_in_seconds && <Notice>{texts.t("cones_b_hint")}</Notice>}
+      {data.uncounted.length > 0 && <Notice>{texts.t("points_uncounted")}</Notice>}
       {data.ranking_error !== null && data.lines.some((l) => l.has_result) && (
         <Notice tone="warn">{`${texts.t("no_ranking")}${texts.t("colon")}${translateMessage(data.ranking_error, texts.language)}`}</Notice>
       )}
@@ -277,7 +279,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
                     {l.rider}
                     {l.carried !== null && <span className="text-ink-3">{` (${l.carried})`}</span>}
                   </span>
-                  <span className="block truncate text-[12px] text-ink-3">{lineSummary(l, discipline, data.reasons, texts, (f) => fieldLabel(f, data, say))}</span>
+                  <span className="block truncate text-[12px] text-ink-3">{lineSummary(l, data.scales, data.reasons, texts, (f) => fieldLabel(f, data, say))}</span>
                 </span>
                 <span className={`tabular-nums ${l.placed ? "font-semibold text-accent" : ""}`}>{rankText(l)}</span>
               </button>
@@ -329,7 +331,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
                     // A field's own label may be a long word ("Hindernisfehler"): in a table that fits, where the room is
                     // short, it breaks rather than widen the column past its input, and where there is room the column
                     // takes its share of it; a table that scrolls sideways anyway keeps its words whole.
-                    <th key={field} className={`px-0.5 text-right ${special ? "[overflow-wrap:anywhere] group-data-[sideways]:[overflow-wrap:normal]" : "w-px"}`} title={fieldLabel(field, data, say)}>
+                    <th key={field} className={`px-0.5 text-right ${special ? "[overflow-wrap:anywhere] group-data-[sideways]:[overflow-wrap:normal]" : "w-px"}`} title={uncounted(field) ? `${fieldLabel(field, data, say)} · ${texts.t("points_uncounted")}` : fieldLabel(field, data, say)}>
                       {head}
                     </th>
                   )),
@@ -337,7 +339,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
                 {/* Fixed widths: a status, rank or note that appears after a save leaves every column where it was. */}
                 <th className={`px-0.5 ${STICKY_RIGHT[0]}`}>{texts.t("status_col")}</th>
                 <th className={`px-0.5 text-right ${STICKY_RIGHT[1]}`}>{texts.t("rank")}</th>
-                <th className={`px-0.5 text-right ${STICKY_RIGHT[2]}`}>{texts.t(data.points ? "field_points" : "pen_short")}</th>
+                <th className={`px-0.5 text-right ${STICKY_RIGHT[2]}`}>{texts.t(SHORT_TOTAL_WORDS[data.scales.counts])}</th>
                 <th className={`px-0.5 text-right ${STICKY_RIGHT[3]}`}>{texts.t("time_short")}</th>
               </tr>
             </thead>
@@ -369,8 +371,8 @@ export function ResultsEntry({ classId }: { classId: string }) {
                       </span>
                     )}
                   </td>
-                  <td className={`px-0.5 text-right tabular-nums ${STICKY_RIGHT[2]}`}>{l.faults}</td>
-                  <td className={`px-0.5 text-right tabular-nums ${STICKY_RIGHT[3]}`}>{lineTime(l.time, discipline)}</td>
+                  <td className={`px-0.5 text-right tabular-nums ${STICKY_RIGHT[2]}`}>{totalText(l.faults, data.scales)}</td>
+                  <td className={`px-0.5 text-right tabular-nums ${STICKY_RIGHT[3]}`}>{timeText(l.time, data.scales)}</td>
                 </tr>
               ))}
             </tbody>

@@ -22,7 +22,7 @@ import { findByNumber, JumpBox } from "./JumpBox";
 import { MarkInput } from "./MarkInput";
 import { asideSummary, inLanguage, programmeHead, riderAddress, riderKey, stepFrom, whoOf, type Judge, type SheetRider, type SheetsView } from "./sheetsModel";
 import { SendSheetDialog } from "./SendSheetDialog";
-import { StatusSelect } from "./StatusSelect";
+import { StatusSelect, statusOptions } from "./StatusSelect";
 
 export function SheetsEntry({ classId }: { classId: string }) {
   const texts = useTexts();
@@ -303,7 +303,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                 disabled={final}
                 choose={(out) => setStatus(current, out)}
                 move={(step) => step === 1 && focus(0, 0, 0)}
-                options={[{ value: "", label: texts.t("in_class") }, ...data.reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))]}
+                options={statusOptions(texts, data.reasons)}
               />
             </div>
             <table className="sticky-head w-full border-collapse text-sm">

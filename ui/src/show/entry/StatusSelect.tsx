@@ -6,11 +6,17 @@
 import { ChevronDown } from "lucide-react";
 import { DropdownMenu } from "radix-ui";
 import { useCallback } from "react";
-import { useTexts } from "../../i18n/I18n";
+import { useTexts, type Texts } from "../../i18n/I18n";
 
 export interface StatusOption {
   value: string;
   label: string;
+}
+
+/** The statuses a starter can have, the same words in every entry: in the class (before and after
+ * a result is entered), then the class's reasons for not finishing. */
+export function statusOptions(texts: Texts, reasons: readonly { code: number; name: string }[]): StatusOption[] {
+  return [{ value: "", label: texts.t("in_class") }, ...reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))];
 }
 
 export interface StatusSelectProps {

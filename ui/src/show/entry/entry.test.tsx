@@ -1,7 +1,8 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../../i18n/I18n";
-import { clockText, fieldLabel, roundTitle, sentValue, shownResult, validMark, validResult, type FieldFacts } from "./entryRules";
+import { clockText } from "../../i18n/numbers";
+import { fieldLabel, roundTitle, sentValue, shownResult, validMark, validResult, type FieldFacts } from "./entryRules";
 import { handFocus } from "./handover";
 import { MarkInput } from "./MarkInput";
 import { validMultitest } from "./MultitestEntry";
@@ -226,9 +227,9 @@ describe("results", () => {
 
   it("shows clocks with hours and cross times as minutes", () => {
     expect(clockText("36000.25", true)).toBe("10:00:00.25");
-    expect(shownResult("a_start", "36000.25", "CS")).toBe("10:00:00.25");
-    expect(shownResult("zeit_initial_1", "125.4", "CROSS")).toBe("2:05.4");
-    expect(shownResult("zeit_initial_1", "125.4", "CS")).toBe("125.4");
+    expect(shownResult("a_start", "36000.25", false)).toBe("10:00:00.25");
+    expect(shownResult("zeit_initial_1", "125.4", true)).toBe("2:05.4");
+    expect(shownResult("zeit_initial_1", "125.4", false)).toBe("125.4");
   });
 
   it("titles jump-off rounds by number only when there is a second one", () => {

@@ -3,6 +3,7 @@
 // values show.
 
 import type { TextKey } from "../../i18n/fr";
+import { clockText } from "../../i18n/numbers";
 
 /** Why a typed text is not taken: the text saying what is accepted, with its values. */
 export interface Problem {
@@ -60,26 +61,12 @@ export function resultProblem(field: string, text: string): Problem | null {
   return validResult(text) ? null : { key: RESULT_PROBLEMS[resultKind(field)] };
 }
 
-function two(n: number): string {
-  return String(n).padStart(2, "0");
-}
-
-/** Seconds as stored, shown as hours:minutes:seconds or minutes:seconds, the stored fraction kept. */
-export function clockText(stored: string, withHours: boolean): string {
-  const match = /^(\d+)(\.\d+)?$/.exec(stored);
-  if (!match) return stored;
-  const whole = Number(match[1]);
-  const fraction = match[2] ?? "";
-  const seconds = whole % 60;
-  if (withHours) return `${Math.floor(whole / 3600)}:${two(Math.floor(whole / 60) % 60)}:${two(seconds)}${fraction}`;
-  return `${Math.floor(whole / 60)}:${two(seconds)}${fraction}`;
-}
-
-/** How a stored result value shows in its field. */
-export function shownResult(field: string, stored: string | null | undefined, discipline: string): string {
+/** How a stored result value shows in its field: clock readings with their hours, the times of a
+ * class whose times read on a clock (its scales' `clock`: a cross) in minutes and seconds. */
+export function shownResult(field: string, stored: string | null | undefined, clock: boolean): string {
   if (stored === null || stored === undefined) return "";
   if (field.endsWith("_start") || field.endsWith("_finish")) return clockText(stored, true);
-  if (discipline === "CROSS" && field.startsWith("zeit")) return clockText(stored, false);
+  if (clock && field.startsWith("zeit")) return clockText(stored, false);
   return stored;
 }
 

@@ -19,6 +19,8 @@ namespace timekeeperTest {
     ranking_error: null,
     faults_in_seconds: false,
     timekeeper_file: true,
+    scales: { counts: "penalties", fixed: false, clock: false },
+    uncounted: [],
     lines: [],
   };
   export function answer(command: string, args: Record<string, unknown>) {

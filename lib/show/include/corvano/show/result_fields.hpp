@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "corvano/base/json_form.hpp"
 #include "corvano/show/state.hpp"
 
 namespace corvano::show {
@@ -37,6 +38,29 @@ bool table_is_two_phase(const ShowState& state, const Class& cls);
 // readable table.
 bool table_has_prog_block(const ShowState& state, const Class& cls);
 
+// What a class's ranking counts and how its values are written, the same on
+// the ranking screen, in the result entry and on paper.
+struct ValueScales {
+  // What a line's total holds: "penalties", "points" (the higher ranks
+  // first) or "seconds" (an open test ranked by its time).
+  std::string counts = "penalties";
+  // The total with exactly two decimals (a phase of a driving class, as its
+  // print's total column), else in its short form.
+  bool fixed = false;
+  // Times in minutes and seconds (a cross, a marathon), else seconds with two
+  // decimals.
+  bool clock = false;
+};
+
+ValueScales class_value_scales(const ShowState& state, const Class& cls);
+
+// The `clock` of the class's scales alone, without reading its table.
+bool class_times_on_clock(const ShowState& state, const Class& cls);
+
+// The visible result fields that the class's ranking does not count, which
+// the entry offers disabled: the points of an open test ranked by its time.
+std::vector<std::string> uncounted_result_fields(const Class& cls);
+
 // The fields a starter's first round needs before the starter can be ranked:
 // the defined fields of the table's first round (its last block), less its
 // time fields when the round has "prog" (a time may be missing there); for a
@@ -46,3 +70,5 @@ bool table_has_prog_block(const ShowState& state, const Class& cls);
 std::vector<std::string> first_round_fields(const ShowState& state, const Class& cls);
 
 }  // namespace corvano::show
+
+CORVANO_JSON_TYPE(corvano::show::ValueScales);

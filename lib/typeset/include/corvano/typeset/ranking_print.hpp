@@ -65,6 +65,7 @@ struct DrivingPhaseColumns {
   std::vector<std::string> judge_letters;  // the dressage judges' columns
   std::uint32_t obstacles = 5;             // the marathon's obstacles
   std::uint32_t rounds = 1;                // the cones rounds
+  bool open_points = true;                 // the open test's points count (not ranked by time)
   const views::MultitestView* multitest = nullptr;
 };
 
@@ -83,7 +84,8 @@ struct ClassRankingColumns {
   bool team_lines = false;                  // a line of the view is a team's
   bool show_parts = false;                  // the "A %" and "B %" columns
   std::vector<std::string> visible_fields;  // not dressage: one column each
-  bool cross = false;                       // a cross: its penalties as ranked, its times as m:ss
+  bool cross = false;                       // a cross phase: its penalties as ranked
+  bool clock = false;                       // the times as m:ss (`class_value_scales`)
 };
 
 // The cells of a field are the values the ranking counts: a first round's

@@ -17,6 +17,7 @@
 #include "corvano/base/decimal.hpp"
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/ranking.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "corvano/show/state.hpp"
 #include "corvano/views/class_row.hpp"
 #include "corvano/views/small_views.hpp"
@@ -185,6 +186,8 @@ struct MultitestView {
   std::vector<JudgeView> judges;
   std::vector<ReasonView> reasons;
   std::vector<MultitestLine> lines;
+  // How its totals are written, as on the ranking screen and the print.
+  show::ValueScales scales;
 };
 
 // Throws "unknown class {}", "class {} is not a multitest" (its number) or the
@@ -236,6 +239,11 @@ struct ResultsView {
   // of its scoring table, the file's columns (not a driving phase's own).
   bool timekeeper_file = false;
   std::vector<ResultLine> lines;
+  // What the lines' totals count and how their values are written, as on
+  // the ranking screen and the print.
+  show::ValueScales scales;
+  // The fields offered disabled: their values count nothing in the class.
+  std::vector<std::string> uncounted;
 };
 
 // Throws "unknown class {}"; a class that cannot be ranked still lists its

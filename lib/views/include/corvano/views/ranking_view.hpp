@@ -2,7 +2,8 @@
 // The ranking of one class as the page shows it, the ranking print prints
 // it and the Excel export writes it: the class row, the placed count, a line
 // per ranked rider or team with names, result values and marks per judge,
-// and the order of the judges' positions.
+// the order of the judges' positions, and the scales its values are written
+// in (the print's, so that the screen reads as the paper).
 
 #include <cstdint>
 #include <map>
@@ -14,6 +15,7 @@
 #include "corvano/base/decimal.hpp"
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/ranking.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "corvano/show/state.hpp"
 #include "corvano/views/class_row.hpp"
 
@@ -46,6 +48,8 @@ struct RankingView {
   std::uint64_t placed_count = 0;
   std::vector<RankingLine> lines;
   std::vector<std::string> judge_order;
+  // What the lines' totals count and how their values are written.
+  show::ValueScales scales;
 };
 
 // Throws "unknown class {}" or the ranking's own failure.
