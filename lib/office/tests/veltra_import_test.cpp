@@ -185,18 +185,22 @@ TEST_F(VeltraImportTest, Errors) {
   EXPECT_TRUE(ok("library").dump().find("4711") == std::string::npos);
 }
 
-TEST_F(VeltraImportTest, ObstaclesPastWhatAMarathonHasAreRefusedAndNothingIsKept) {
+TEST_F(VeltraImportTest, ObstaclesOutsideWhatAMarathonHasAreRefusedAndNothingIsKept) {
   // The marathon of class 2 counts 8 obstacles; here as many as the file's
-  // number can say, which every ranking of the class would once read.
-  std::string text = read_file(fixture("ended_classes.txt"));
+  // number can say, which every ranking of the class would once read, or
+  // none, which left the marathon without its obstacles' fields.
+  const std::string source = read_file(fixture("ended_classes.txt"));
   const std::string eight = "anzahl_hindernisse%22%3A8";
-  ASSERT_NE(text.find(eight), std::string::npos);
-  text.replace(text.find(eight), eight.size(), "anzahl_hindernisse%22%3A4294967295");
-  const fs::path file = dir_ / "obstacles.txt";
-  write_file(file, text);
-  EXPECT_EQ(error("import_veltra", {{"mode", "ended"}, {"path", file.string()}, {"event", "9"}}),
-            "class 2: 4294967295 obstacles, more than the 12 a marathon may have");
-  EXPECT_EQ(ok("library"), json::array());
+  ASSERT_NE(source.find(eight), std::string::npos);
+  for (const std::string count : {"4294967295", "0"}) {
+    std::string text = source;
+    text.replace(text.find(eight), eight.size(), "anzahl_hindernisse%22%3A" + count);
+    const fs::path file = dir_ / "obstacles.txt";
+    write_file(file, text);
+    EXPECT_EQ(error("import_veltra", {{"mode", "ended"}, {"path", file.string()}, {"event", "9"}}),
+              "class 2: " + count + " obstacles: one or two rounds; 1 to 12 obstacles");
+    EXPECT_EQ(ok("library"), json::array());
+  }
   EXPECT_EQ(ok("import_veltra",
                {{"mode", "ended"}, {"path", fixture("ended_classes.txt")}, {"event", "9"}})
                 .at("show"),

@@ -39,16 +39,21 @@ Change read_stored_change(std::string_view text) {
   return change;
 }
 
+void check_driving_counts(const DrivingSettings& settings) {
+  if ((settings.rounds && !cones_rounds_taken(*settings.rounds)) ||
+      (settings.obstacles && !marathon_obstacles_taken(*settings.obstacles))) {
+    base::fail("{}", kDrivingCountsRule);
+  }
+}
+
 void check_class_counts(const Class& cls) {
   if (!cls.options.driving) return;
   const DrivingSettings& driving = *cls.options.driving;
-  if (driving.obstacles && *driving.obstacles > kMostMarathonObstacles) {
-    base::fail("class {}: {} obstacles, more than the {} a marathon may have", cls.number,
-               *driving.obstacles, kMostMarathonObstacles);
+  if (driving.obstacles && !marathon_obstacles_taken(*driving.obstacles)) {
+    base::fail("class {}: {} obstacles: {}", cls.number, *driving.obstacles, kDrivingCountsRule);
   }
-  if (driving.rounds && *driving.rounds > kMostConesRounds) {
-    base::fail("class {}: {} cones rounds, more than the {} a cones phase may have", cls.number,
-               *driving.rounds, kMostConesRounds);
+  if (driving.rounds && !cones_rounds_taken(*driving.rounds)) {
+    base::fail("class {}: {} cones rounds: {}", cls.number, *driving.rounds, kDrivingCountsRule);
   }
 }
 

@@ -171,12 +171,8 @@ Changes prepare_class_details(const show::ShowState& state, const std::string& c
   if (args.max_time_penalties) options.max_time_penalties = *args.max_time_penalties;
   if (args.driving) {
     if (!is_driving_phase(cls)) base::fail("class {} is not a driving phase", cls.number);
-    const show::DrivingSettings& driving = *args.driving;
-    if ((driving.rounds && *driving.rounds != 1 && *driving.rounds != 2) ||
-        (driving.obstacles && (*driving.obstacles < 1 || *driving.obstacles > 12))) {
-      base::fail("one or two rounds; 1 to 12 obstacles");
-    }
-    options.driving = driving;
+    show::check_driving_counts(*args.driving);
+    options.driving = *args.driving;
   }
   if (args.rank_points) {
     if (cls.phases.empty()) base::fail("class {} has no phases", cls.number);
