@@ -325,9 +325,10 @@ TEST_F(PracticeDriving, AShowHoldingAConesPhaseOfNoRoundShowsOneAndTravelsInItsO
   ASSERT_EQ(fields, json({"zeit_1", "hindernis_1", "andere_1"}));
 
   // A file of an older version (or a page pulled from one) sets the cones to
-  // no round and the marathon to no obstacle, counts its commands refuse.
-  // Read so, the cones showed no result fields and ranked nobody, and the
-  // overall counted without them; the show holds the fewest each may have.
+  // no round and the marathon to no obstacle, each placing nobody and taking
+  // no starter, counts its commands refuse. Read so, the cones showed no
+  // result fields and ranked nobody, and the overall counted without them;
+  // the show holds the fewest each may have.
   with_open_show(office(), show_, [&](show::ShowStore& store) {
     std::vector<show::Operation> old;
     for (const auto& [id, count] : {std::pair{cones, &show::DrivingSettings::rounds},
@@ -337,6 +338,8 @@ TEST_F(PracticeDriving, AShowHoldingAConesPhaseOfNoRoundShowsOneAndTravelsInItsO
       std::optional<show::DrivingSettings>& driving = set.class_->options.driving;
       if (!driving) driving.emplace();
       (*driving).*count = 0u;
+      set.class_->options.placed_count = 0u;
+      set.class_->options.max_starters = 0u;
       const show::Stamp stamp{store.state.last_stamp->millis + 1, 0, "old-1"};
       old.push_back(
           show::Operation{"old-1:" + std::to_string(old.size() + 1) + ":0", stamp, "old-1", set});
@@ -350,6 +353,10 @@ TEST_F(PracticeDriving, AShowHoldingAConesPhaseOfNoRoundShowsOneAndTravelsInItsO
   };
   EXPECT_EQ(held(), std::pair(std::optional(1u), std::optional(1u)));
   EXPECT_EQ(ok("results", args({{"class", cones}})).at("fields"), fields);
+  const json details = ok("class_details", args({{"class", cones}}));
+  EXPECT_EQ(details.at("placed_count"), 1);
+  EXPECT_EQ(details.at("max_starters"), 1);
+  EXPECT_EQ(ok("ranking", args({{"class", cones}})).at("placed_count"), 1);
   EXPECT_EQ(ranked(cones, drivers[0], "rank"), 1);
   EXPECT_EQ(ranked(cones, drivers[2], "rank"), 3);
 
@@ -371,6 +378,7 @@ TEST_F(PracticeDriving, AShowHoldingAConesPhaseOfNoRoundShowsOneAndTravelsInItsO
   show_ = imported.at("show");
   EXPECT_EQ(held(), std::pair(std::optional(1u), std::optional(1u)));
   EXPECT_EQ(ok("results", args({{"class", cones}})).at("fields"), fields);
+  EXPECT_EQ(ok("class_details", args({{"class", cones}})), details);
   EXPECT_EQ(ranked(cones, drivers[1], "rank"), 2);
   EXPECT_EQ(ok("overall", args({{"class", parent}})), overall);
   ok("print", args({{"what", "ranking"}, {"class", parent}}));

@@ -47,6 +47,14 @@ void check_driving_counts(const DrivingSettings& settings) {
 }
 
 void check_class_counts(const Class& cls) {
+  const std::optional<std::uint32_t>& placed = cls.options.placed_count;
+  if (placed && *placed < kFewestPlaced) {
+    base::fail("class {}: {} placed riders: {}", cls.number, *placed, kFewestPlacedRule);
+  }
+  const std::optional<std::uint32_t>& starters = cls.options.max_starters;
+  if (starters && *starters < kFewestStarters) {
+    base::fail("class {}: {} starters: {}", cls.number, *starters, kFewestStartersRule);
+  }
   if (!cls.options.driving) return;
   const DrivingSettings& driving = *cls.options.driving;
   if (driving.obstacles && !marathon_obstacles_taken(*driving.obstacles)) {
@@ -60,10 +68,8 @@ void check_class_counts(const Class& cls) {
 void bound_change_counts(Change& change) {
   auto* set = std::get_if<ClassSet>(&change);
   if (set == nullptr) return;
-  if (set->class_->options.driving) bound_driving_counts(*set->class_->options.driving);
-  if (set->seen && (*set->seen)->options.driving) {
-    bound_driving_counts(*(*set->seen)->options.driving);
-  }
+  bound_class_counts(set->class_->options);
+  if (set->seen) bound_class_counts((*set->seen)->options);
 }
 
 Change deserialize_change_from_value(const nlohmann::json& value) {

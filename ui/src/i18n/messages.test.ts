@@ -67,6 +67,8 @@ describe("message translation", () => {
     ],
     ["class 2: 0 obstacles: one or two rounds; 1 to 12 obstacles", "fr", "Épreuve 2 : 0 obstacles. Une ou deux manches, 1 à 12 obstacles."],
     ["class 2: 0 cones rounds: one or two rounds; 1 to 12 obstacles", "de", "Prüfung 2: 0 Umgänge im Hindernisfahren. Ein oder zwei Umgänge, 1 bis 12 Hindernisse."],
+    ["class 1: 0 placed riders: at least one placed rider", "de", "Prüfung 1: 0 klassierte Reiter. Mindestens ein klassierter Reiter."],
+    ["class 1: 0 starters: at least one starter", "it", "Gara 1: 0 partenti. Almeno un partente."],
     ["class 2: 13 obstacles: one or two rounds; 1 to 12 obstacles", "it", "Gara 2: 13 ostacoli. Una o due manche, da 1 a 12 ostacoli."],
     [
       "the overall result is not printed, sent or finalised while class 10 cones does not count: it holds results but shows no result fields",

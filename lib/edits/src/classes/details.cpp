@@ -105,7 +105,9 @@ Changes prepare_class_details(const show::ShowState& state, const std::string& c
 
   if (args.sponsor) copy.sponsor = trimmed(*args.sponsor);
   if (args.placed_count) {
-    if (*args.placed_count && **args.placed_count == 0) base::fail("at least one placed rider");
+    if (*args.placed_count && **args.placed_count < show::kFewestPlaced) {
+      base::fail("{}", show::kFewestPlacedRule);
+    }
     options.placed_count = *args.placed_count;
   }
   if (args.extra_fields) {
@@ -181,7 +183,9 @@ Changes prepare_class_details(const show::ShowState& state, const std::string& c
   set_time(options.ideal_time, args.ideal_time);
   std::optional<std::vector<show::Start>> trimmed_list;
   if (args.max_starters) {
-    if (*args.max_starters && **args.max_starters == 0) base::fail("at least one starter");
+    if (*args.max_starters && **args.max_starters < show::kFewestStarters) {
+      base::fail("{}", show::kFewestStartersRule);
+    }
     options.max_starters = *args.max_starters;
     if (*args.max_starters) trimmed_list = trimmed_starts(state, cls, **args.max_starters);
   }

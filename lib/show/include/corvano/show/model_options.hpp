@@ -103,6 +103,22 @@ struct ClassOptions {
   std::optional<DrivingSettings> driving;
 };
 
+// The fewest competitors a class may place and the fewest starters it may
+// take, as the class settings take them, and their refusals.
+inline constexpr std::uint32_t kFewestPlaced = 1;
+inline constexpr std::uint32_t kFewestStarters = 1;
+inline constexpr std::string_view kFewestPlacedRule = "at least one placed rider";
+inline constexpr std::string_view kFewestStartersRule = "at least one starter";
+
+// Brings every count of the options within what a class may have, as
+// `bound_driving_counts` does for the driving settings: a placed count of 0
+// (nobody placed) and a most starters of 0 to 1.
+inline void bound_class_counts(ClassOptions& options) {
+  if (options.placed_count) options.placed_count = std::max(*options.placed_count, kFewestPlaced);
+  if (options.max_starters) options.max_starters = std::max(*options.max_starters, kFewestStarters);
+  if (options.driving) bound_driving_counts(*options.driving);
+}
+
 }  // namespace corvano::show
 
 // JSON forms (declared in the matching *_json.cpp).
