@@ -191,11 +191,14 @@ std::optional<Decimal> phase_substitute_value(const ShowState& state, const Clas
   return scoring::cones_substitute_value(worst);
 }
 
+namespace {
+
+// A driving phase judged in fields, whose fields its settings give, holds
+// results but shows no result fields. A dressage phase and a multitest are
+// judged on sheets; a jumping phase or a cross takes its fields from its
+// scoring table, and without the table's definition it still ranks (a cross
+// by its ideal time).
 bool results_without_fields(const ShowState& state, const Class& phase) {
-  // The driving phases judged in fields, whose fields the phase's settings
-  // give. A dressage phase and a multitest are judged on sheets; a jumping
-  // phase or a cross takes its fields from its scoring table, and without
-  // the table's definition it still ranks (a cross by its ideal time).
   switch (phase.phase ? phase.phase->kind : PhaseKind::Jumping) {
     case PhaseKind::Marathon:
     case PhaseKind::Cones:
@@ -214,6 +217,8 @@ bool results_without_fields(const ShowState& state, const Class& phase) {
   }
   return visible_result_fields(state, phase).empty();
 }
+
+}  // namespace
 
 std::optional<std::string> overall_phase_failure(const ShowState& state, const Class& cls) {
   for (const std::string& id : cls.phases) {
@@ -235,7 +240,8 @@ std::optional<std::string> overall_phase_failure(const ShowState& state, const C
     // Results typed into fields that the phase no longer shows are neither
     // seen nor ranked there (its ranking places nobody): the overall would
     // count without them.
-    if (results_without_fields(state, phase->second)) return waits(kResultsWithoutFields);
+    if (results_without_fields(state, phase->second))
+      return waits("it holds results but shows no result fields");
   }
   return std::nullopt;
 }

@@ -9,7 +9,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "corvano/show/ranking.hpp"
@@ -99,18 +98,12 @@ std::optional<Decimal> phase_substitute_value(const ShowState& state, const Clas
                                               const std::string& phase_id,
                                               const RankedClass& ranking);
 
-// A driving phase judged in fields (marathon, cones, derby, open test,
-// presentation) holds results but shows no result fields, so nobody sees
-// them or is ranked by them.
-bool results_without_fields(const ShowState& state, const Class& phase);
-inline constexpr std::string_view kResultsWithoutFields =
-    "it holds results but shows no result fields";
-
 // Why the overall result of a class made of phases is not complete: the
 // first phase, in the class's order, that holds results but cannot be ranked
 // ("... while class 10 cones does not count: " and the phase's own failure,
-// which names the starter and what to set) or shows no result fields
-// (`kResultsWithoutFields`); none when every phase with results counts. The parent's ranking leaves
+// which names the starter and what to set) or, being a driving phase judged
+// in fields, shows no result fields ("it holds results but shows no result
+// fields"); none when every phase with results counts. The parent's ranking leaves
 // such a phase out, so its standings are provisional: they are shown, but not printed, sent or
 // finalised.
 std::optional<std::string> overall_phase_failure(const ShowState& state, const Class& cls);
