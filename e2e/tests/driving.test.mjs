@@ -3,7 +3,8 @@
 // by the rule it shows, the class itself shows its overall panel with its phases, every cell with
 // the value its total counts, keeps its phases and controls when a phase cannot be ranked, and
 // offers its own settings and finalisation; the marathon's entry table keeps its reading columns
-// in view, the status menu opens inside the window and lists the reasons of driving, each once; and the combined-ranking dialog offers only
+// in view, the status menu opens inside the window and lists the reasons of driving, each once; the
+// driving phases' entry offers no timekeeper's file, a jumping class's does; and the combined-ranking dialog offers only
 // the classes that can be combined, no phase. Screenshots of the cones settings in French and
 // German and of the overall panel are saved.
 //
@@ -400,6 +401,23 @@ test("the combined-ranking dialog offers no phase", async () => {
   }
   assert.equal(offered.length, 2, "the jumping and the dressage class are offered");
   for (const phase of phases) assert.ok(!offered.includes(phase.id), `the phase ${phase.id} is not offered`);
+});
+
+// The timekeeper's file carries a scoring table's rounds: a driving phase's entry, whose fields are
+// its own, does not offer it; a jumping class's does, to write and to read back.
+test("the driving phases' entry tabs offer no timekeeper's file; a jumping class's offers both ways", async () => {
+  await app.session.execute(`localStorage.setItem("class-tab", "entry")`);
+  const timekeeperButtons = () => app.session.execute(`return ["timekeeper-out", "timekeeper-in"].filter((id) => document.querySelector('[data-testid="' + id + '"]'))`);
+  for (const [kind, column] of [["marathon", "Neutralisé"], ["cones", "Fautes obstacles"]]) {
+    await open("classes", phases.find((row) => row.phase === kind).id);
+    await app.waitForText('[data-testid="results-scroll"]', column);
+    assert.deepEqual(await timekeeperButtons(), [], kind);
+  }
+  // The jumping class set up beside the driving class for the combined ranking.
+  const jumping = (await app.call("show", { show })).days.flatMap((day) => day.classes).find((row) => row.discipline === "CS" && row.phase_of === null);
+  await open("classes", jumping.id);
+  await waitUntil("the jumping class's timekeeper's file", async () => (await timekeeperButtons()).length === 2);
+  await app.session.execute(`localStorage.setItem("class-tab", "list")`);
 });
 
 // A multitest's focus moves a moment after Enter; marks typed on in one burst meanwhile (the page's

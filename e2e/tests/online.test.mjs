@@ -2,8 +2,10 @@
 // a new user sees the welcome screen, signs in there and gets the library with the account button;
 // a show of the user's on the web service that is not on this computer is listed in the library;
 // the show opens by its event's key from the import menu, downloaded from the web service; and an
-// edit of the open show goes to the web service from the synchronisation dialog. Screenshots of
-// the welcome screen, the library with the online show, the opened show and the dialog.
+// edit of the open show goes to the web service from the synchronisation dialog. Then the show is
+// another office's (the stand-in's commands act as that office): a request for access from the
+// open-with-key dialog, once the owner accepts it, opens the show, and a refusal says so. Screenshots
+// of the welcome screen, the library with the online show, the opened show and the dialog.
 //
 // Every wait is for a state, never for a time: the program may run slowly (AddressSanitizer on a
 // small machine). The waits read the page's own content through a script.
@@ -113,4 +115,50 @@ test("an edit of the open show goes to the web service from the synchronisation 
   await waitContent('[data-testid="sync-linked"]', "Dernière synchronisation");
   await waitContent('[data-testid="sync-people"]', defaultUser.email);
   await app.screenshot("sync-dialog");
+});
+
+// The words of the open-with-key dialog in each language.
+const KEY_WORDS = {
+  fr: { menu: "Ouvrir avec la clé", go: "Ouvrir", ask: "Demander l’accès", waiting: "Demande envoyée, en attente", refused: "Demander l’accès · refusée" },
+  de: { menu: "Mit dem Schlüssel öffnen", go: "Öffnen", ask: "Zugang anfragen", waiting: "Anfrage gesendet, ausstehend", refused: "Zugang anfragen · abgelehnt" },
+  it: { menu: "Aprire con la chiave", go: "Aprire", ask: "Chiedere l’accesso", waiting: "Richiesta inviata, in attesa", refused: "Chiedere l’accesso · rifiutata" },
+};
+
+test("a request for access sent from the open-with-key dialog is answered on the owner's office: the dialog opens the show once accepted, or says it was refused (fr, de, it)", async () => {
+  // The event's online show now belongs to another office: Beat owns it alone, and this computer
+  // has no copy of it. Beat's office answers the requests through the web service.
+  const { id: beat } = await app.service.command({ add_user: { name: "Beat Keller", email: "beat@example.ch", password: "beat-secret-1" } });
+  const [online] = await onlineShows();
+  for (const [language, accept] of [["fr", true], ["de", false], ["it", true]]) {
+    const words = KEY_WORDS[language];
+    await app.service.command({ give_show: { show: online.id, to: beat } });
+    await app.session.execute(`localStorage.setItem("language", arguments[0]); location.hash = "#/"`, language);
+    if ((await app.call("library")).some((each) => each.id === onlineName)) await app.call("delete_show", { show: onlineName });
+    await app.reload();
+
+    await clickFirst(app, '[data-testid="import-menu"]');
+    await clickReading(app, '[role="menuitem"]', words.menu);
+    await typeInto('[data-testid="open-key-form"] input', accessKey);
+    await clickReading(app, '[role="dialog"] button', words.go);
+    await waitContent('[data-testid="open-key-owned"]', "Beat Keller");
+    await clickReading(app, '[data-testid="open-key-owned"] button', words.ask);
+    await waitContent('[data-testid="open-key-owned"]', words.waiting);
+
+    const { answered } = await app.service.command({ answer_requests: { show: online.id, accept } });
+    assert.equal(answered, 1, `${language}: the request reached the owner`);
+    if (accept) {
+      const expected = `#/show/${encodeURIComponent(onlineName)}/classes`;
+      await waitUntil(`${language}: the show to open once the request is accepted`, async () => (await app.session.url()).endsWith(expected), SLOW);
+      await waitContent("body", "Sautherin");
+      const opened = (await app.call("library")).find((each) => each.id === onlineName);
+      assert.equal(opened?.online, true, `${language}: the show is linked to the web service`);
+      assert.notEqual(opened.role, "owner", `${language}: the show is Beat's`);
+    } else {
+      await waitContent('[data-testid="request-answered"]', words.refused);
+      await waitContent('[data-testid="open-key-owned"]', words.ask);
+      assert.equal((await app.call("library")).some((each) => each.id === onlineName), false, `${language}: nothing downloaded`);
+      await app.screenshot("request-refused");
+    }
+  }
+  await app.screenshot("opened-after-acceptance");
 });

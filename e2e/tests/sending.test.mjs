@@ -2,15 +2,18 @@
 // lists are sent from the sending screen, which then shows them as sent, and the simulation log
 // lists the request, whose dialog shows the body with the access key hidden and the answer. Then
 // the class's results are entered and the class finalised, its results are sent from the class
-// page, and the sending screen shows them as sent too. Screenshots of the sending screen and of the
-// request's dialog are saved.
+// page, and the sending screen shows them as sent too. Last, a cross whose ideal time is cleared:
+// its ranking tab shows the error alone, and sending its results is refused at once, naming the
+// class and its phase, before any question. Screenshots of the sending screen and of the request's
+// dialog are saved.
 //
 // What the page did is read back through the office's own views (`app.call`). Every wait is for a
 // state, never for a time: the program may run slowly (AddressSanitizer on a small machine).
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { chord, KEY, press } from "../lib/keyboard.mjs";
 
 // Generous bounds for a slow machine; the waits end as soon as the state is there.
 const SLOW = { timeout: 90_000 };
@@ -152,4 +155,69 @@ test("the class's results are sent from the class page and the sending screen sh
   await waitSentPill(3);
   await waitLogged("/putResultate");
   await app.screenshot("results-sent");
+});
+
+// The words of the cross's class page and of the refusal in each language.
+const CROSS_WORDS = {
+  fr: { settings: "Réglages", ranking: "Classement", placed: "classé", send: "Envoyer", refused: (n) => `Épreuve ${n}, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. Saisissez le temps idéal sous « Réglages ».` },
+  de: { settings: "Einstellungen", ranking: "Rangliste", placed: "klassiert", send: "Senden", refused: (n) => `Prüfung ${n}, Gelände: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. Idealzeit unter «Einstellungen» eingeben.` },
+  it: { settings: "Impostazioni", ranking: "Classifica", placed: "classificat", send: "Inviare", refused: (n) => `Prova ${n}, cross: non può essere classificata, i risultati quindi non vengono né stampati né inviati. Inserire il tempo ideale in «Impostazioni».` },
+};
+
+test("a cross without its ideal time: its ranking tab shows the error without the old ranking, and its results are refused before any question, naming the class and its phase (fr, de, it)", async () => {
+  const { show: riding } = await app.call("load_demo", { driving: false });
+  const eventing = (await app.call("show", { show: riding })).not_set_up.find((row) => row.number === "1");
+  const { class: parent } = await app.call("set_up_class", { show: riding, published: eventing.id });
+  const cross = (await app.call("show", { show: riding })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent && row.phase === "cross");
+  await app.call("draw", { show: riding, class: cross.id });
+  await app.call("set_class_details", { show: riding, class: cross.id, ideal_time: "300" });
+  const results = await app.call("results", { show: riding, class: cross.id });
+  for (const [k, line] of results.lines.filter((each) => !each.not_starting).slice(0, 4).entries()) {
+    const values = Object.fromEntries(results.fields.map((field) => [field, field.includes("zeit") ? String(300 + k) : "0"]));
+    await app.call("edit_result", { show: riding, class: cross.id, entry: line.entry, values });
+  }
+  const rankingLines = () => app.session.execute(`return document.querySelectorAll('[data-testid="ranking-line"]').length`);
+  const shown = (css) => app.session.execute("const element = document.querySelector(arguments[0]); return element ? element.innerText : '';", css);
+
+  for (const language of ["fr", "de", "it"]) {
+    const words = CROSS_WORDS[language];
+    await app.call("set_class_details", { show: riding, class: cross.id, ideal_time: "300" });
+    await app.session.execute(
+      `localStorage.setItem("language", arguments[0]); localStorage.setItem("class-tab", "ranking"); location.hash = "#/show/" + encodeURIComponent(arguments[1]) + "/classes/" + encodeURIComponent(arguments[2])`,
+      language,
+      riding,
+      cross.id,
+    );
+    await app.reload();
+    await waitUntil(`${language}: the cross ranked`, async () => (await rankingLines()) > 0, SLOW);
+    await waitShown('[data-testid="ranking-summary"]', words.placed);
+
+    // The ideal time cleared on the settings tab, then the ranking tab opened again.
+    await clickReading(app, '[role="tab"]', words.settings);
+    const ideal = '[data-testid="class-details"] input[placeholder="1:15"]';
+    await clickFirst(app, ideal);
+    await chord(app, KEY.control, "a");
+    await press(app, "\uE003");
+    await clickFirst(app, '[data-testid="apply-details"]');
+    await waitUntil(`${language}: the ideal time cleared`, async () => (await app.call("class_details", { show: riding, class: cross.id })).ideal_time === null, SLOW);
+    await clickReading(app, '[role="tab"]', words.ranking);
+    const refusedHere = words.refused(cross.number).split(". ").pop();
+    await waitShown('[data-testid="class-page"]', refusedHere);
+    assert.equal(await rankingLines(), 0, `${language}: no ranking under the error`);
+    assert.ok(!(await shown('[data-testid="ranking-summary"]')).includes(words.placed), `${language}: no placed count under the error`);
+    if (language === "de") await app.screenshot("cross-without-ideal-time");
+
+    // Sending its results: refused at once, with the class and the phase named, and nothing asked.
+    await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/sending"`, riding);
+    const row = `[data-testid="send-row-${cross.id}"] td:nth-child(3) button`;
+    await clickReading(app, row, words.send);
+    await waitUntil(
+      `${language}: the refusal's toast`,
+      async () => (await app.session.execute(`return [...document.querySelectorAll('[data-testid="toast"]')].map((toast) => toast.innerText).join(" ")`)).includes(words.refused(cross.number)),
+      SLOW,
+    );
+    assert.equal((await app.session.findAll('[data-testid="confirm"]')).length, 0, `${language}: nothing asked`);
+    assert.equal((await app.call("sending", { show: riding })).rows.find((each) => each.class.id === cross.id).results_sent, null);
+  }
+  await app.screenshot("cross-results-refused");
 });

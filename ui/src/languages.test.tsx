@@ -170,6 +170,7 @@ const results = (discipline: string, fields: string[], first: Record<string, str
   placed_count: 1,
   ranking_error: null,
   faults_in_seconds: false,
+  timekeeper_file: discipline === "CROSS",
   lines: [resultLine(1, first, { rank: 1, placed: true, faults: "15.63", time: "62.5" }), resultLine(2, second, { missing: [fields[fields.length - 1]], over_maximum: discipline === "CROSS" })],
 });
 const RESULTS: Record<string, unknown> = {

@@ -71,15 +71,26 @@ TEST(EntriesPlacing, NewRowTakesHighestOrderPlusOneAndTheNextNumber) {
   }
 }
 
+// With fixed numbers the greatest of the show counts, and an entry whose
+// rider and horse start under a number in another class takes that number
+// as it stands (the state is not asked for the next free one).
 TEST(EntriesPlacing, FixedNumbersCountOverTheWholeShow) {
   ShowLog log = sections();
   log.event().fixed_start_numbers = true;
   log.event().start_numbers_assigned = true;
+  log.entry(8, 10, 7);  // rider 7 with no horse, as entry 7 in class 2
   log.raw_starts("10a", {{1, 1, 3, {}}});
   log.raw_starts("20", {{7, 1, 40, {}}});
-  EXPECT_EQ(next_start_number(log.state(), log.state().classes.at("10a")), 41u);
+  const ShowState state = log.state();
+  const Class& cls = state.classes.at("10a");
+  EXPECT_EQ(next_start_number(state, cls, 4), 41u);
+  EXPECT_EQ(next_start_number(state, cls, 8), 40u);
+  EXPECT_EQ(std::get<StartsSet>(place_start(state, cls, 4, std::nullopt).back()).next_numbers,
+            std::vector<std::uint64_t>{4});
+  EXPECT_TRUE(
+      std::get<StartsSet>(place_start(state, cls, 8, std::nullopt).back()).next_numbers.empty());
   log.event().start_numbers_assigned = false;
-  EXPECT_EQ(next_start_number(log.state(), log.state().classes.at("10a")), std::nullopt);
+  EXPECT_EQ(next_start_number(log.state(), log.state().classes.at("10a"), 8), std::nullopt);
 }
 
 TEST(EntriesPlacing, TeamRowsCountWithinTheirTeam) {

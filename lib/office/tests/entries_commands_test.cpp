@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "corvano/base/json_form.hpp"
 #include "corvano/edits/entries.hpp"
@@ -20,6 +21,7 @@
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/token_store.hpp"
 #include "corvano/show/store.hpp"
+#include "print_fixture.hpp"
 
 namespace corvano::office::testing {
 namespace {
@@ -55,8 +57,9 @@ show::Class cls(const std::string& id, const std::string& number, std::uint64_t 
 }
 
 // Published classes 10 (sections "10a", "10b"), 20 (class "20"), team class
-// 40 (class "40", teams A and B) and driving class 50; riders 1 ("Gast"),
-// 2 and 3; horses 7 and 8; entries placed but 5.
+// 40 (class "40", teams A and B), driving class 50 and eventing class 60
+// (entry 61); riders 1 ("Gast"), 2 and 3; horses 7 and 8; entries placed but
+// 5, 51 and 61.
 std::vector<show::Operation> show_operations() {
   show::EventImported import;
   import.event.id = 9;
@@ -73,6 +76,7 @@ std::vector<show::Operation> show_operations() {
   published(20, "2", "CS");
   published(40, "4", "CS")->team_size = 3;
   published(50, "5", "CA")->driving_phases = {"dressur", "hindernis"};
+  published(60, "6", "CC");
   for (std::uint64_t id = 1; id <= 3; ++id) {
     show::Person& person = import.persons.emplace_back();
     person.id = id;
@@ -86,9 +90,9 @@ std::vector<show::Operation> show_operations() {
     horse.name = "Horse " + std::to_string(id);
     horse.record = {{"name", horse.name}};
   }
-  import.entries = {entry(1, 10, 1, 7),  entry(2, 10, 2, 7), entry(3, 10, 1, 8),
-                    entry(4, 20, 3, 8),  entry(5, 10, 3, 7), entry(41, 40, 1, 7),
-                    entry(42, 40, 2, 8), entry(51, 50, 3, 7)};
+  import.entries = {entry(1, 10, 1, 7),  entry(2, 10, 2, 7),  entry(3, 10, 1, 8),
+                    entry(4, 20, 3, 8),  entry(5, 10, 3, 7),  entry(41, 40, 1, 7),
+                    entry(42, 40, 2, 8), entry(51, 50, 3, 7), entry(61, 60, 2, 7)};
   for (show::Entry& e : import.entries) e.organiser_place = e.id != 2;
   import.entries[5].team = "A";
   import.entries[6].team = "B";
@@ -317,6 +321,105 @@ TEST_F(EntriesCommands, AddEntryStartsInEveryPhaseOfItsClass) {
     numbers.insert(list.back().start_number);
   }
   EXPECT_EQ(numbers.size(), 1u);
+}
+
+// A rider with a horse starts under one number in all its classes and
+// phases. Under fixed numbers `number_show` gives the pair's entries of
+// several classes one number; an entry moved or placed, and a late entry in
+// every phase of a class made of phases, take the number the pair carries,
+// or one new number; a redo keeps it. Numbered class by class, the phases of
+// a class share their numbers. The answer for the page's toast and the
+// phases' printed start lists in French, German and Italian say the same.
+TEST_F(EntriesCommands, ARiderWithAHorseKeepsOneStartNumber) {
+  ok("set_up_class", {{"published", 60}});
+  const std::vector<std::string> phases = state().classes.at("60").phases;
+  ASSERT_EQ(phases.size(), 3u);
+  using Numbers = std::set<std::optional<std::uint32_t>>;
+  const auto numbers_of = [this](std::uint64_t entry) {
+    Numbers numbers;
+    for (const auto& [id, rows] : state().start_lists) {
+      for (const show::Start& row : rows) {
+        if (row.entry == entry) numbers.insert(row.start_number);
+      }
+    }
+    return numbers;
+  };
+  const auto late = [this](std::uint64_t rider, std::uint64_t horse) {
+    now_ += 1000;
+    return ok("add_entry",
+              {{"published", 60}, {"rider", {{"person", rider}}}, {"horse", {{"horse", horse}}}});
+  };
+  const auto told = [](const json& answer) {
+    Numbers numbers;
+    for (const json& start : answer.at("starts")) {
+      const json& number = start.at("start_number");
+      numbers.insert(number.is_null() ? std::nullopt
+                                      : std::optional<std::uint32_t>(number.get<std::uint32_t>()));
+    }
+    EXPECT_EQ(answer.at("starts").size(), 3u) << answer.dump();
+    return numbers;
+  };
+  // The line of the rider and horse in a phase's printed start list.
+  const auto printed_line = [this](const std::string& phase, const char* language,
+                                   const std::string& rider, const std::string& horse) {
+    const json answer =
+        ok("print", {{"what", "start_list"}, {"class", phase}, {"language", language}});
+    const std::string text = printed_text(answer);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(rider) != std::string::npos && line.find(horse) != std::string::npos) {
+        return line;
+      }
+    }
+    ADD_FAILURE() << phase << " " << language << ": no " << rider << "\n" << text;
+    return std::string();
+  };
+
+  ok("set_fixed_numbers", {{"fixed", true}});
+  ok("number_show", {{"order", "name"}});
+  // By rider and horse: rider 1 with horse 7 (entries 1 and 41) 1, with
+  // horse 8 2; rider 2 with horse 7 (entries 2 and 61) 3, with horse 8 4;
+  // rider 3 with horse 8 (entry 4) 5.
+  const std::pair<std::uint64_t, std::uint32_t> shown[] = {{1, 1},  {41, 1}, {3, 2}, {2, 3},
+                                                           {61, 3}, {42, 4}, {4, 5}};
+  for (const auto& [entry, number] : shown) EXPECT_EQ(numbers_of(entry), Numbers{number}) << entry;
+
+  // Moved to class 2, entry 3 keeps its number.
+  ok("move_to_class", {{"entry", 3}, {"published", 20}});
+  EXPECT_EQ(numbers_of(3), Numbers{2u});
+
+  // Rider 3 with horse 8 (entry 4) carries 5; with horse 7 the pair is new and takes 6,
+  // in all three phases.
+  for (const auto& [horse, number] : {std::pair<std::uint64_t, std::uint32_t>{8, 5}, {7, 6}}) {
+    const json answer = late(3, horse);
+    const std::uint64_t id = answer.at("entry").get<std::uint64_t>();
+    EXPECT_EQ(numbers_of(id), Numbers{number}) << horse;
+    EXPECT_EQ(told(answer), Numbers{number}) << horse;
+    now_ += 1000;
+    ok("undo", json::object());
+    now_ += 1000;
+    ok("redo", json::object());
+    EXPECT_EQ(numbers_of(id), Numbers{number}) << horse << " redone";
+  }
+  // Entry 5, rider 3 with horse 7 in class 1, placed, takes that pair's 6.
+  ok("place_entry", {{"entry", 5}, {"class", "10a"}});
+  EXPECT_EQ(numbers_of(5), Numbers{6u});
+  for (const std::string& phase : phases) {
+    for (const char* language : {"fr", "de", "it"}) {
+      std::istringstream words(printed_line(phase, language, "Rider 3", "Horse 7"));
+      std::string number;
+      words >> number;
+      EXPECT_EQ(number, "6") << phase << " " << language;
+    }
+  }
+
+  // Class by class: numbering a phase numbers them all, and a late entry
+  // takes one new number in the three.
+  ok("set_fixed_numbers", {{"fixed", false}});
+  ok("number", {{"class", phases.front()}, {"first", 1}});
+  const json answer = late(1, 8);
+  EXPECT_EQ(told(answer), Numbers{4u});
+  EXPECT_EQ(numbers_of(answer.at("entry").get<std::uint64_t>()), Numbers{4u});
 }
 
 TEST_F(EntriesCommands, ChangeHorseStoresTheGuestHorseAsAddEntryDoes) {

@@ -3,9 +3,13 @@
 // them) keep both entries and the teams they founded, without a refusal.
 // Two offices whose ids share the device part of the number may still give
 // one id twice: the entry left out is then a conflict, put back under an id
-// of its own.
+// of its own. Late entries of two offices in a class made of phases keep one
+// start number each through its phases.
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 #include "core_fixture.hpp"
 #include "corvano/edits/entries.hpp"
@@ -15,19 +19,19 @@
 namespace corvano::office::testing::late_ids {
 namespace {
 
-// The event with a plain class (published 100, class "k1") and a team class
-// (published 200, class "t1"); riders 1 and 2, horses 71 "ALPHA" and 72
-// "BETA".
+// The event with a plain class (published 100, class "k1"), a team class
+// (published 200, class "t1") and an eventing class not yet set up
+// (published 300); riders 1 and 2, horses 71 "ALPHA" and 72 "BETA".
 std::vector<show::Operation> late_show() {
   show::EventImported import;
   import.event.id = 9;
   import.event.number = "E9";
   import.event.from = "2026-03-10";
-  for (const std::uint64_t id : {100, 200}) {
+  for (const std::uint64_t id : {100, 200, 300}) {
     show::PublishedClass& published = import.published_classes.emplace_back();
     published.id = id;
     published.number = std::to_string(id / 100);
-    published.discipline = "CS";
+    published.discipline = id == 300 ? "CC" : "CS";
     if (id == 200) published.team_size = 3;
   }
   for (const std::uint64_t id : {1, 2}) {
@@ -53,6 +57,12 @@ class LateEntryIds : public ::testing::Test {
     fs::create_directories(library);
     show::ShowStore store = show::store_open(library / "s.show");
     show::store_record(store, late_show());
+    return office_on(device);
+  }
+
+  // The office of the device's library as it stands.
+  std::unique_ptr<Office> office_on(const std::string& device) {
+    const fs::path library = dir_ / device;
     OfficeOptions options;
     options.now = [] { return std::uint64_t{1'773'135'000'000}; };
     options.author = device;
@@ -118,6 +128,57 @@ TEST_F(LateEntryIds, TwoOfficesInOneMillisecondKeepBothEntriesWhenMerged) {
   EXPECT_EQ(state.teams.at(std::to_string(b)).name, "Team Two");
 }
 
+// Under fixed numbers, late entries that two offices make at once in a class
+// made of phases each keep one number through the three phases when the
+// logs are merged, and the two numbers differ.
+TEST_F(LateEntryIds, LateEntriesOfTwoOfficesKeepOneNumberThroughThePhases) {
+  const std::string one = "desktop-1-100";
+  const std::string two = "desktop-2-200";
+  {
+    std::unique_ptr<Office> first = open_office(one);
+    for (const auto& [command, args] :
+         {std::pair<const char*, json>{"set_fixed_numbers", {{"fixed", true}}},
+          {"set_up_class", {{"published", 300}}},
+          {"number_show", {{"order", "name"}}}}) {
+      json call = args;
+      call["show"] = "s";
+      const CommandAnswer answer = first->call(command, call);
+      ASSERT_TRUE(answer.ok()) << command << ": " << answer.error;
+    }
+  }
+  fs::create_directories(dir_ / two);
+  fs::copy_file(dir_ / one / "s.show", dir_ / two / "s.show");
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  {
+    std::unique_ptr<Office> first = office_on(one);
+    std::unique_ptr<Office> second = office_on(two);
+    a = added(*first,
+              {{"published", {300}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 71}}}})
+            .at("entry");
+    b = added(*second,
+              {{"published", {300}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 72}}}})
+            .at("entry");
+  }
+  merge_into(one, two);
+  const show::ShowState state = state_of(one);
+  const std::vector<std::string> phases = state.classes.at("300").phases;
+  ASSERT_EQ(phases.size(), 3u);
+  std::map<std::uint64_t, std::set<std::optional<std::uint32_t>>> numbers;
+  for (const std::string& phase : phases) {
+    for (const show::Start& start : state.start_lists.at(phase)) {
+      numbers[start.entry].insert(start.start_number);
+    }
+  }
+  using Numbers = std::set<std::optional<std::uint32_t>>;
+  ASSERT_EQ(numbers.size(), 2u);
+  EXPECT_EQ(numbers.at(a).size(), 1u);
+  EXPECT_EQ(numbers.at(b).size(), 1u);
+  Numbers both = numbers.at(a);
+  both.insert(numbers.at(b).begin(), numbers.at(b).end());
+  EXPECT_EQ(both, (Numbers{1u, 2u}));
+}
+
 TEST_F(LateEntryIds, AnIdGivenTwiceIsAConflictAndTheEntryLeftOutIsPutBackUnderItsOwnId) {
   // Two device ids with the same part of the number.
   const std::string one = "office-0";
@@ -176,8 +237,7 @@ TEST_F(LateEntryIds, AnIdGivenTwiceIsAConflictAndTheEntryLeftOutIsPutBackUnderIt
     ASSERT_TRUE(again.ok()) << again.error;
     EXPECT_FALSE(again.value->at("conflicts").at(0).at("restorable").get<bool>());
     EXPECT_TRUE(again.value->at("conflicts").at(0).at("seen").get<bool>());
-    EXPECT_FALSE(
-        office->call("restore_conflict", {{"show", "s"}, {"id", conflict.at("id")}}).ok());
+    EXPECT_FALSE(office->call("restore_conflict", {{"show", "s"}, {"id", conflict.at("id")}}).ok());
   }
 
   // Both entries in the show, each in its own class's start list, the team

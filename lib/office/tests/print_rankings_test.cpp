@@ -113,6 +113,51 @@ TEST_F(PrintRankings, JumpingClassesInThreeLanguages) {
   }
 }
 
+// Three riders tied first in a jumping class that places two are all
+// placed, and every count of the placed says three: the ranking on screen,
+// its print in each language and the results sent to the federation.
+TEST_F(PrintRankings, ThreeTiedFirstWhereTwoArePlacedCountThree) {
+  const std::string k = set_up("CS", 1).at(0);
+  ok("set_class_details", args({{"class", k}, {"placed_count", 2}}));
+  std::vector<std::uint64_t> entries;
+  const show::ShowState set_up_state = state();
+  for (const std::uint64_t entry : starters(k)) {
+    if (set_up_state.entries.at(entry).status == show::EntryStatus::Entered)
+      entries.push_back(entry);
+  }
+  ASSERT_GE(entries.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const json values{{"strafpunkte_initial_1", i < 3 ? "0" : "4"}, {"zeit_initial_1", "70"}};
+    ok("edit_result", args({{"class", k}, {"entry", entries[i]}, {"values", values}}));
+  }
+  const json ranking = ok("ranking", args({{"class", k}}));
+  std::size_t first = 0;
+  for (const json& line : ranking.at("lines")) {
+    if (line.at("rank") == 1 && line.at("placed") == true) ++first;
+  }
+  ASSERT_EQ(first, 3u) << ranking.dump();
+  EXPECT_EQ(ranking.at("placed_count"), 3);
+  EXPECT_EQ(ok("results", args({{"class", k}})).at("placed_count"), 3);
+
+  const std::pair<const char*, std::string> summaries[] = {
+      {"fr", "4 partants · 3 classés"},
+      {"de", "4 Starter · 3 klassiert"},
+      {"it", "4 partenti · 3 classificati"},
+  };
+  for (const auto& [language, summary] : summaries) {
+    const std::string text =
+        pdf_text(ok("print", args({{"what", "ranking"}, {"class", k}, {"language", language}})));
+    EXPECT_NE(text.find(summary), std::string::npos) << language << "\n" << text;
+  }
+
+  ok("send", args({{"what", "results"}, {"class", k}, {"language", "fr"}}));
+  const json log = ok("simulation_log", args({}));
+  const auto upload = std::ranges::find(log, json("putResultate"),
+                                        [](const json& request) { return request.at("path"); });
+  ASSERT_NE(upload, log.end()) << log.dump();
+  EXPECT_EQ(upload->at("body").at("pruefungen").at(0).at("anzahl_klassierte_reiter"), 3);
+}
+
 TEST_F(PrintRankings, DressageClassByJudge) {
   const std::string k = set_up("CD", 1).at(0);
   const std::vector<std::string> judges = add_federation_judges(office(), show_, k, {"C", "E"});
@@ -297,6 +342,55 @@ TEST_F(PrintRankings, OneConesRoundPrintsItsTimeOnce) {
   }
 }
 
+// The marathon of class 10: each column prints what it adds to the total,
+// unrounded (the obstacles' times are summed before they are multiplied and
+// rounded), so that the line adds up to the total.
+TEST_F(PrintRankings, TheMarathonLineAddsUpToItsTotal) {
+  const std::string marathon = phase_of(set_up_class_ten(), show::PhaseKind::Marathon);
+  ASSERT_FALSE(marathon.empty());
+  ok("set_class_details",
+     args(
+         {{"class", marathon},
+          {"driving",
+           {{"a_allowed", "1200"}, {"b_allowed", "1800"}, {"obstacles", 5}, {"factor", "0.25"}}}}));
+  const std::vector<std::uint64_t> drivers = starters(marathon);
+  ASSERT_FALSE(drivers.empty());
+  // A 60 s over its allowed time: 15; B within it; the obstacles a quarter
+  // of their times, 121.25 s in all: 30.3125, which counts 30.31, and 5.
+  ok("edit_result", args({{"class", marathon},
+                          {"entry", drivers[0]},
+                          {"values",
+                           {{"a_start", "36000"},
+                            {"a_finish", "37260"},
+                            {"b_start", "38000"},
+                            {"b_finish", "39700"},
+                            {"h1_time", "22"},
+                            {"h2_time", "25.5"},
+                            {"h3_time", "30"},
+                            {"h4_time", "35.75"},
+                            {"h5_time", "8"},
+                            {"h5_penalties", "5"}}}}));
+  const json line = ok("ranking", args({{"class", marathon}})).at("lines").at(0);
+  ASSERT_EQ(line.at("faults"), "50.31");
+  const std::vector<std::string> cells{"15", "0", "5.5", "6.375", "7.5", "8.9375", "7", "50.31"};
+  for (const char* language : {"fr", "de", "it"}) {
+    const json answer =
+        ok("print", args({{"what", "ranking"}, {"class", marathon}, {"language", language}}));
+    const std::string text = pdf_text(answer);
+    const std::vector<std::string> words = words_of_line(text, line.at("rider").get<std::string>());
+    ASSERT_GE(words.size(), cells.size()) << language << "\n" << text;
+    const std::vector<std::string> printed(words.end() - cells.size(), words.end());
+    EXPECT_EQ(printed, cells) << language << "\n" << text;
+    // What a judge adds up, rounded as the total is, is the total.
+    base::Decimal sum;
+    for (std::size_t i = 0; i + 1 < printed.size(); ++i) {
+      sum += base::parse_decimal_plain(printed[i]).value_or(base::Decimal(1000));
+    }
+    EXPECT_EQ(base::round_half_away(sum, 2), base::parse_decimal_plain(printed.back())) << language;
+    keep(answer, std::string("marathon-") + language, 60);
+  }
+}
+
 // An eventing class 1 of cross and jumping on a show of its own: the cross
 // against an ideal time of 5:30 with its time penalties, the jumping phase
 // against a maximum time of 80 seconds with its own.
@@ -334,6 +428,7 @@ class PrintEventing : public OfficeTest {
     }
     show.result("Ej", 1, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "85.3"}});
     show.result("Ej", 2, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "79.5"}});
+    show.starts("Ej", {1, 2});
     show::ShowStore store = show::store_open(library() / "s.show");
     show::store_record(store, show.operations());
   }
@@ -398,6 +493,83 @@ TEST_F(PrintEventing, TheCrossPrintsThePenaltiesItRanksBy) {
     ASSERT_GE(words.size(), 2u) << text;
     EXPECT_EQ(std::vector(words.end() - 2, words.end()), cells) << text;
   }
+}
+
+// A jury penalty on the jumping phase: the overall's cell counts it and
+// says so below the phase's own result, as the overall panel does, in each
+// language; a competitor without one has no such line.
+TEST_F(PrintEventing, TheOverallCellNamesTheJuryPenalty) {
+  ok("set_jury_penalty", {{"show", "s"}, {"class", "Ej"}, {"entry", 1}, {"points", "5.0"}});
+  const std::pair<const char*, std::string> cases[] = {
+      {"fr", "+5 pénalité du jury"},
+      {"de", "+5 Strafpunkte der Jury"},
+      {"it", "+5 " + std::string(
+                         views::translate_to_italian("pénalité du jury", "Strafpunkte der Jury"))},
+  };
+  EXPECT_EQ(cases[2].second, "+5 penalità della giuria");
+  for (const auto& [language, jury] : cases) {
+    const std::string text = printed_text(print("E", language));
+    // 4 faults and 2.4 over the maximum time, and the jury's 5.
+    const std::vector<std::string> words = words_of_line(text, "Rider 1001 ");
+    EXPECT_NE(std::ranges::find(words, "11.40"), words.end()) << language << "\n" << text;
+    std::size_t count = 0;
+    for (std::size_t at = text.find(jury); at != std::string::npos; at = text.find(jury, at + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 1u) << language << "\n" << text;
+  }
+}
+
+// The open test of a driving class 10 on a show of its own, three drivers
+// on its start list and no placed count set: 30 % of three, one place.
+class PrintOpenTest : public OfficeTest {
+ protected:
+  PrintOpenTest() {
+    show::testing_support::RowsShow show;
+    show.published(80, "10", "CA");
+    show.add_class("D", 80, "10");
+    show.add_phase("D", "DO", show::PhaseKind::Open).number = "10";
+    for (std::uint64_t id = 1; id <= 3; ++id) show.entry(id, 80);
+    show.starts("DO", {1, 2, 3});
+    show::ShowStore store = show::store_open(library() / "s.show");
+    show::store_record(store, show.operations());
+  }
+
+  void drive(std::uint64_t entry, const char* seconds) {
+    ok("edit_result",
+       {{"show", "s"}, {"class", "DO"}, {"entry", entry}, {"values", {{"sekunden", seconds}}}});
+  }
+
+  // The ranking's summary as each language prints it.
+  void expect_summaries(const std::array<std::string, 3>& summaries) {
+    const char* languages[] = {"fr", "de", "it"};
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+      const std::string text = printed_text(
+          ok("print",
+             {{"show", "s"}, {"what", "ranking"}, {"class", "DO"}, {"language", languages[i]}}));
+      EXPECT_NE(text.find(summaries[i]), std::string::npos) << languages[i] << "\n" << text;
+    }
+  }
+};
+
+// One driver placed is counted and worded in the singular; two drivers tied
+// first are both placed though the test gives one place, and both counted.
+TEST_F(PrintOpenTest, OneDriverPlacedIsSingularAndTwoTiedFirstAreTwo) {
+  drive(1, "95");
+  EXPECT_EQ(ok("ranking", {{"show", "s"}, {"class", "DO"}}).at("placed_count"), 1);
+  expect_summaries(
+      {"1 partant · 1 classé", "1 Starter · 1 klassiert", "1 partente · 1 classificato"});
+
+  drive(2, "95");
+  drive(3, "100");
+  const json ranking = ok("ranking", {{"show", "s"}, {"class", "DO"}});
+  ASSERT_EQ(ranking.at("lines").size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ranking.at("lines")[i].at("placed"), i < 2) << ranking.dump();
+  }
+  EXPECT_EQ(ranking.at("placed_count"), 2);
+  expect_summaries(
+      {"3 partants · 2 classés", "3 Starter · 2 klassiert", "3 partenti · 2 classificati"});
 }
 
 }  // namespace print_rankings_test

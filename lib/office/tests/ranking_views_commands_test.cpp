@@ -159,6 +159,48 @@ TEST_F(RankingViewsCommands, AnOverallWithoutItsCrossIsNotPrintedOrFinalised) {
   EXPECT_EQ(ok("overall", {{"class", "E"}, {"show", "t"}}).at("class").at("status"), "final");
 }
 
+// The same cross: its results, and those of its eventing class, are refused
+// before anything is sent or printed, the cross's refusal naming the class
+// and its phase; `send_check` refuses them in the send's own words, so that
+// the page refuses before it asks whether to send a class that is not final.
+TEST_F(RankingViewsCommands, ResultsOfAnUnrankedCrossAreRefusedNamingItsClassAndPhase) {
+  RowsShow show = ranking_show();
+  show.add_phase("E", "Ex", show::PhaseKind::Cross).options.ideal_time.reset();
+  {
+    show::ShowStore store = show::store_open(library() / "t.show");
+    show::store_record(store, show.operations());
+  }
+  const std::string cross_error =
+      "temps id\xC3\xA9"
+      "al \xC3\xA0 saisir (D\xC3\xA9tails\xE2\x80\xA6) \xC2\xB7 Idealzeit eingeben "
+      "(Details\xE2\x80\xA6)";
+  const std::string cross_refused =
+      "the results of class Ex cross are not printed or sent while it cannot be ranked: " +
+      cross_error;
+  const std::string overall_refused =
+      "the overall result is not printed, sent or finalised while class Ex cross does not "
+      "count: " +
+      cross_error;
+  const auto send = [](const char* class_id) {
+    return json{{"class", class_id}, {"language", "de"}, {"show", "t"}, {"what", "results"}};
+  };
+  EXPECT_EQ(error("send_check", send("Ex")), cross_refused);
+  ok("set_connection", {{"access_key", "k-1"}, {"show", "t"}});
+  EXPECT_EQ(error("send", send("Ex")), cross_refused);
+  EXPECT_EQ(error("send_check", send("E")), overall_refused);
+  EXPECT_EQ(error("send", send("E")), overall_refused);
+  // A print of several classes names the one that cannot be ranked.
+  EXPECT_EQ(error("print", {{"what", "ranking"}, {"classes", {"Ej", "Ex"}}, {"show", "t"}}),
+            cross_refused);
+  // What ranks may go; only results are checked.
+  EXPECT_EQ(ok("send_check", send("Ej")), json());
+  EXPECT_EQ(ok("send_check", {{"show", "t"}, {"what", "event"}}), json());
+
+  ok("set_class_details", {{"class", "Ex"}, {"ideal_time", "300"}, {"show", "t"}});
+  EXPECT_EQ(ok("send_check", send("Ex")), json());
+  EXPECT_EQ(ok("send_check", send("E")), json());
+}
+
 TEST_F(RankingViewsCommands, LanguageAndQueryDefaults) {
   for (const json& language : {json(), json(5), json("DE"), json("it")}) {
     json args = {{"show", "s"}};

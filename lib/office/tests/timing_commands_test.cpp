@@ -2,7 +2,10 @@
 // practice show: a class's timekeeper file written, filled in and saved by
 // LibreOffice, and taken back with its ranks, undone to the same results;
 // the Excel exports; the argument order and every error; files replaced
-// whole or not at all.
+// whole or not at all. On an eventing and a driving class of their own:
+// every tab that offers the timekeeper's file takes it back as typed, and
+// the driving phases, whose results are fields the file has no columns for,
+// neither offer it nor take one.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +13,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "../../show/tests/support/rows_show.hpp"
 #include "corvano/edits/judging.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/store.hpp"
 #include "corvano/timing/timekeeper_file.hpp"
 #include "practice_fixture.hpp"
 
@@ -23,6 +28,60 @@ using nlohmann::json;
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// LibreOffice, in a profile of its own under `dir`.
+fs::path convert(const fs::path& dir, const fs::path& input, const std::string& filter,
+                 const std::string& extension, const std::string& import_filter = "") {
+  std::string command =
+      "soffice -env:UserInstallation=file://" + (dir / "profile").string() + " --headless";
+  if (!import_filter.empty()) command += " --infilter='" + import_filter + "'";
+  command += " --convert-to '" + filter + "' --outdir " + quoted(dir / "converted") + " " +
+             quoted(input) + " 2>&1";
+  shell(command);
+  fs::path made = dir / "converted" / input.stem().string();
+  made += "." + extension;
+  return made;
+}
+
+// The timekeeper at work: LibreOffice saves the written workbook's sheet as
+// text, the cells are typed into its data rows (row 1 the first starter;
+// columns counted from 1), and LibreOffice makes a workbook of it again.
+// Answers the workbook's path ("" when LibreOffice made none).
+fs::path filled_by_libreoffice(
+    const fs::path& dir, const fs::path& workbook,
+    const std::map<std::size_t, std::map<std::size_t, std::string>>& typed) {
+  std::string sheet =
+      read_file(convert(dir, workbook, "csv:Text - txt - csv (StarCalc):9,34,76,1", "csv"));
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < sheet.size();) {
+    std::size_t end = sheet.find('\n', start);
+    if (end == std::string::npos) end = sheet.size();
+    lines.push_back(sheet.substr(start, end - start));
+    start = end + 1;
+  }
+  for (const auto& [row, cells] : typed) {
+    if (row >= lines.size()) return {};
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+      const std::size_t tab = lines[row].find('\t', start);
+      fields.push_back(
+          lines[row].substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    fields.resize(timing::kTimingColumns);
+    for (const auto& [column, text] : cells) fields[column - 1] = text;
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) line += (i > 0 ? "\t" : "") + fields[i];
+    lines[row] = line;
+  }
+  std::string filled;
+  for (const std::string& line : lines) filled += line + "\n";
+  const fs::path source = dir / (workbook.stem().string() + "-filled.csv");
+  std::ofstream(source, std::ios::binary) << filled;
+  const fs::path returned = convert(dir, source, "xlsx", "xlsx", "CSV:9,34,76,1");
+  return fs::exists(returned) ? returned : fs::path();
 }
 
 class TimingCommandsTest : public PracticeShowTest {
@@ -46,20 +105,6 @@ class TimingCommandsTest : public PracticeShowTest {
     }
     return {};
   }
-
-  // LibreOffice, in a profile of its own.
-  fs::path convert(const fs::path& input, const std::string& filter, const std::string& extension,
-                   const std::string& import_filter = "") {
-    std::string command =
-        "soffice -env:UserInstallation=file://" + (dir_ / "profile").string() + " --headless";
-    if (!import_filter.empty()) command += " --infilter='" + import_filter + "'";
-    command += " --convert-to '" + filter + "' --outdir " + quoted(dir_ / "converted") + " " +
-               quoted(input) + " 2>&1";
-    shell(command);
-    fs::path made = dir_ / "converted" / input.stem().string();
-    made += "." + extension;
-    return made;
-  }
 };
 
 TEST_F(TimingCommandsTest, TimekeeperFileFilledInByLibreOfficeAndTakenBack) {
@@ -76,40 +121,11 @@ TEST_F(TimingCommandsTest, TimekeeperFileFilledInByLibreOfficeAndTakenBack) {
 
   // The timekeeper: LibreOffice saves the sheet as text, two rows get
   // results and ranks, and LibreOffice makes a workbook of it again.
-  const fs::path csv = convert(workbook, "csv:Text - txt - csv (StarCalc):9,34,76,1", "csv");
-  std::string sheet = read_file(csv);
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < sheet.size();) {
-    std::size_t end = sheet.find('\n', start);
-    if (end == std::string::npos) end = sheet.size();
-    lines.push_back(sheet.substr(start, end - start));
-    start = end + 1;
-  }
-  ASSERT_GE(lines.size(), 3u);
-  const auto fill = [](std::string line, std::map<std::size_t, std::string> cells) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t tab = line.find('\t', start);
-      fields.push_back(
-          line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
-    fields.resize(timing::kTimingColumns);
-    for (const auto& [column, text] : cells) fields[column - 1] = text;
-    std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i) out += (i > 0 ? "\t" : "") + fields[i];
-    return out;
-  };
-  lines[1] = fill(lines[1], {{6, "2."}, {10, "4"}, {11, "61,5"}, {12, "OK"}});
-  lines[2] = fill(lines[2], {{6, "1"}, {10, "0"}, {11, "59.25"}, {12, " ok"}});
-  std::string filled;
-  for (const std::string& line : lines) filled += line + "\n";
-  const fs::path source = dir_ / "filled.csv";
-  std::ofstream(source, std::ios::binary) << filled;
-  const fs::path returned = convert(source, "xlsx", "xlsx", "CSV:9,34,76,1");
-  ASSERT_TRUE(fs::exists(returned));
+  const fs::path returned =
+      filled_by_libreoffice(dir_.path(), workbook,
+                            {{1, {{6, "2."}, {10, "4"}, {11, "61,5"}, {12, "OK"}}},
+                             {2, {{6, "1"}, {10, "0"}, {11, "59.25"}, {12, " ok"}}}});
+  ASSERT_FALSE(returned.empty());
 
   const json args = {
       {"class", id}, {"path", returned.string()}, {"adopt_ranks", true}, {"show", show_}};
@@ -199,6 +215,98 @@ TEST_F(TimingCommandsTest, ExportsAndErrors) {
   EXPECT_EQ(error("import_results", {{"class", id}, {"path", empty.string()}, {"show", show_}}),
             "empty file");
   EXPECT_FALSE(fs::exists(dir_ / "x.xlsx"));
+}
+
+// An eventing class 1 (a cross and a jumping phase, each with its table)
+// and a driving class 5 (cones, marathon, derby, open) on a show of their
+// own, three starters in each phase. The cones phase holds a jumping table
+// too, as a show taken over from elsewhere may: its results are still the
+// cones' own fields.
+class TimekeeperTabsTest : public OfficeTest {
+ protected:
+  TimekeeperTabsTest() {
+    show::testing_support::RowsShow show;
+    show.published(70, "1", "CC");
+    show.published(80, "5", "CA");
+    show.table(35, "CC_CROSS",
+               R"({"sichtbare_felder": ["zeit_initial_1", "strafpunkte_initial_1"], "bloecke": [)"
+               R"({"definierte_felder": ["zeit_initial_1", "strafpunkte_initial_1"],)"
+               R"( "zeit": ["zeit_initial_1"], "strafpunkte": ["strafpunkte_initial_1"],)"
+               R"( "prog": false, "idealzeit": true, "resultate": []}]})");
+    show.table(14, "CC_SPRINGEN",
+               R"({"sichtbare_felder": ["zeit_initial_1", "strafpunkte_initial_1"],)"
+               R"( "bloecke": [{"definierte_felder": ["zeit_initial_1", "strafpunkte_initial_1"],)"
+               R"( "zeit": ["zeit_initial_1"], "strafpunkte": ["strafpunkte_initial_1"]}]})");
+    show.reason(5, "ausgeschieden", "CC");
+    show.add_class("E", 70, "1");
+    show.add_class("P", 80, "5");
+    const auto phase = [&](const char* parent, const char* id, show::PhaseKind kind,
+                           std::optional<std::uint32_t> table, std::uint64_t first_entry) {
+      show::Class& cls = show.add_phase(parent, id, kind);
+      cls.number = parent == std::string("E") ? "1" : "5";
+      cls.scoring_table = table;
+      show.starts(id, {first_entry, first_entry + 1, first_entry + 2}, {},
+                  {first_entry, first_entry + 1, first_entry + 2});
+    };
+    for (std::uint64_t id = 1; id <= 3; ++id) show.entry(id, 70);
+    for (std::uint64_t id = 4; id <= 6; ++id) show.entry(id, 80);
+    phase("E", "cross", show::PhaseKind::Cross, 35, 1);
+    phase("E", "jumping", show::PhaseKind::Jumping, 14, 1);
+    phase("P", "cones", show::PhaseKind::Cones, 14, 4);
+    phase("P", "marathon", show::PhaseKind::Marathon, std::nullopt, 4);
+    phase("P", "derby", show::PhaseKind::Derby, std::nullopt, 4);
+    phase("P", "open", show::PhaseKind::Open, std::nullopt, 4);
+    show::ShowStore store = show::store_open(library() / "s.show");
+    show::store_record(store, show.operations());
+  }
+
+  // The file written for the class, filled in by the timekeeper as `typed`.
+  fs::path filled(const std::string& class_id,
+                  const std::map<std::size_t, std::map<std::size_t, std::string>>& typed) {
+    const fs::path workbook = dir_ / (class_id + ".xlsx");
+    ok("timekeeper_file", {{"class", class_id}, {"path", workbook.string()}, {"show", "s"}});
+    return filled_by_libreoffice(dir_.path(), workbook, typed);
+  }
+};
+
+TEST_F(TimekeeperTabsTest, EveryTabThatOffersTheFileTakesItBackAsTyped) {
+  // Columns 10 to 12: "Strafpunkte NP", "Zeit NP", "Aufgabe".
+  for (const char* id : {"cross", "jumping"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(ok("results", {{"class", id}, {"show", "s"}}).at("timekeeper_file"), true);
+    const fs::path returned = filled(id, {{1, {{10, "20"}, {11, "331,5"}, {12, "OK"}}},
+                                          {2, {{10, "0"}, {11, "59.25"}, {12, "ok"}}},
+                                          {3, {{11, "12"}, {12, "DNF"}}}});
+    ASSERT_FALSE(returned.empty());
+    const json taken =
+        ok("import_results", {{"class", id}, {"path", returned.string()}, {"show", "s"}});
+    EXPECT_EQ(taken.at("results"), 3);
+    EXPECT_EQ(taken.at("notes"), json::array());
+    const json lines = ok("results", {{"class", id}, {"show", "s"}}).at("lines");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].at("values"),
+              json({{"strafpunkte_initial_1", "20"}, {"zeit_initial_1", "331.5"}}));
+    EXPECT_EQ(lines[0].at("out"), nullptr);
+    EXPECT_EQ(lines[1].at("values"),
+              json({{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "59.25"}}));
+    EXPECT_EQ(lines[2].at("values"), json({{"zeit_initial_1", "12"}}));
+    EXPECT_EQ(lines[2].at("out"), 5);
+  }
+  // The driving phases' results are fields of their own (cones rounds,
+  // marathon sections, derby and open fields): the file has no column for
+  // them, so their tabs don't offer it and a file given anyway is refused,
+  // also by the cones with a jumping table, whose fields it would not be.
+  const fs::path jumping_file = filled("jumping", {{1, {{10, "4"}, {11, "70"}, {12, "OK"}}}});
+  ASSERT_FALSE(jumping_file.empty());
+  for (const char* id : {"cones", "marathon", "derby", "open"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(ok("results", {{"class", id}, {"show", "s"}}).at("timekeeper_file"), false);
+    EXPECT_EQ(
+        error("import_results", {{"class", id}, {"path", jumping_file.string()}, {"show", "s"}}),
+        "the class has no scoring table");
+  }
+  const json cones = ok("results", {{"class", "cones"}, {"show", "s"}});
+  for (const json& line : cones.at("lines")) EXPECT_EQ(line.at("has_result"), false);
 }
 
 }  // namespace

@@ -116,6 +116,36 @@ void FakeService::add_ops(const std::string& show, const std::vector<json>& ops)
   }
 }
 
+void FakeService::set_owner(const std::string& show, std::int64_t user) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  FakeShow& found = shows_.at(show);
+  found.owner = user;
+  found.members = {user};
+}
+
+std::size_t FakeService::answer_requests(const std::string& show, bool accept) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  std::size_t answered = 0;
+  for (auto& [id, request] : access_requests_) {
+    if (request.show != show || request.status != "pending") continue;
+    apply_answer(request, accept, nullptr);
+    ++answered;
+  }
+  return answered;
+}
+
+void FakeService::apply_answer(AccessRequest& request, bool accept, const json& stay) {
+  FakeShow& show = shows_[request.show];
+  request.status = accept ? "accepted" : "refused";
+  --show.requests;
+  if (!accept) return;
+  show.members.insert(request.user);
+  if (request.kind == "ownership") {
+    if (stay == json(false)) show.members.erase(show.owner);
+    show.owner = request.user;
+  }
+}
+
 FakeShow FakeService::show(const std::string& id) {
   std::lock_guard<std::mutex> hold(mutex_);
   return shows_.at(id);
@@ -515,12 +545,19 @@ void FakeService::route() {
                            {"role", show.owner == *user ? "owner" : "member"},
                            {"event_id", *event}});
           } else {
+            // The asker's pending request to the owner, if any.
+            json pending = nullptr;
+            for (const auto& [request_id, request] : access_requests_) {
+              if (request.show == id && request.user == *user && request.status == "pending") {
+                pending = {{"id", request_id}, {"kind", request.kind}, {"status", "pending"}};
+              }
+            }
             reply(r, 409,
                   json{{"code", "claimed"},
                        {"id", id},
                        {"name", show.name},
                        {"owner", users_[show.owner].name},
-                       {"request", nullptr},
+                       {"request", pending},
                        {"event_id", *event}});
           }
           return;
@@ -724,16 +761,7 @@ void FakeService::route() {
         reply(r, 403, json{{"code", "not_owner"}, {"error", "only the owner answers"}});
         return;
       }
-      const bool accept = body.value("accept", false);
-      request.status = accept ? "accepted" : "refused";
-      --show.requests;
-      if (accept) {
-        show.members.insert(request.user);
-        if (request.kind == "ownership") {
-          if (body.value("stay", json()) == json(false)) show.members.erase(show.owner);
-          show.owner = request.user;
-        }
-      }
+      apply_answer(request, body.value("accept", false), body.value("stay", json()));
       reply(r, 200, json{{"id", request.id}, {"status", request.status}});
     });
   });

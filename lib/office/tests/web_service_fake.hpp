@@ -88,6 +88,12 @@ class FakeService {
   void add_member(const std::string& show, std::int64_t user);
   void remove_member(const std::string& show, std::int64_t user);
   void set_archived(const std::string& show, bool archived);
+  // The user becomes the show's owner and its only member (the show of
+  // another office, whose members are asked for access).
+  void set_owner(const std::string& show, std::int64_t user);
+  // The owner answers every pending access request of the show, as its
+  // POST /api/requests/{id} does; answers how many it answered.
+  std::size_t answer_requests(const std::string& show, bool accept);
   void add_ops(const std::string& show, const std::vector<nlohmann::json>& ops);
   FakeShow show(const std::string& id);
   std::vector<std::string> show_ids();
@@ -194,6 +200,9 @@ class FakeService {
     std::string status = "pending";
   };
   std::map<std::int64_t, AccessRequest> access_requests_;
+  // The owner's answer to a request: its status, and who is a member or
+  // owner then ("stay" false: an owner who gives the show away leaves it).
+  void apply_answer(AccessRequest& request, bool accept, const nlohmann::json& stay);
   std::map<std::string, Job> jobs_;
   std::size_t page_size_ = 500;
   bool more_forever_ = false;

@@ -10,6 +10,9 @@
 //   {"add_event": {"access_key": "k-1", "event_id": 7, "name": "Concours"}}  -> {}
 //   {"shows": null}  -> [{"id", "name", "event_id", "archived", "ops": <count>}, ...]
 //   {"demo_sample": null}  -> {}  (both demonstration events answer the practice sample)
+//   {"give_show": {"show": <id>, "to": <user id>}}  -> {}  (the user owns it, alone)
+//   {"answer_requests": {"show": <id>, "accept": true}}  -> {"answered": <count>}
+//       (the owner answers the show's pending access requests)
 // A command it cannot do answers {"error": <text>}.
 
 #include <atomic>
@@ -52,6 +55,14 @@ json run(FakeService& service, const json& command) {
     service.set_demo(false, sample);
     service.set_demo(true, sample);
     return json::object();
+  }
+  if (name == "give_show") {
+    service.set_owner(args.at("show").get<std::string>(), args.at("to").get<std::int64_t>());
+    return json::object();
+  }
+  if (name == "answer_requests") {
+    return {{"answered", service.answer_requests(args.at("show").get<std::string>(),
+                                                 args.at("accept").get<bool>())}};
   }
   if (name == "shows") {
     json list = json::array();

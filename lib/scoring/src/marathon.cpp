@@ -43,6 +43,10 @@ MarathonValues compute_result_values(const MarathonReadings& readings, const Sec
   return values;
 }
 
+Decimal obstacle_share(const ObstacleValues& obstacle, const Decimal& factor) {
+  return obstacle.penalties + obstacle.time * factor;
+}
+
 bool section_time_exceeds(const Decimal& neutralised, const Decimal& time, const Decimal& maximum) {
   return time - neutralised > maximum;
 }

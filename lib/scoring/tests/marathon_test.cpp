@@ -25,6 +25,14 @@ TEST(MarathonValues, WorkedExample) {
   EXPECT_EQ(values.section_a_total.to_string(), "15.00");
   EXPECT_EQ(values.section_b_total.to_string(), "2.25");
   EXPECT_EQ(values.total.to_string(), "41.19");
+  // Each obstacle's share, unrounded: with both sections they add up to
+  // 41.1875, which rounds to the total.
+  EXPECT_EQ(obstacle_share(readings.obstacles[0], d("0.25")).to_string(), "12.625");
+  EXPECT_EQ(obstacle_share(readings.obstacles[1], d("0.25")).to_string(), "11.3125");
+  const Decimal sum = values.section_a_total + values.section_b_total +
+                      obstacle_share(readings.obstacles[0], d("0.25")) +
+                      obstacle_share(readings.obstacles[1], d("0.25"));
+  EXPECT_EQ(base::round_half_away(sum, 2), values.total);
 }
 
 TEST(MarathonValues, ObstacleTimesAreSummedExactlyAndNotRoundedUp) {

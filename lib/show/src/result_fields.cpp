@@ -44,7 +44,7 @@ std::optional<scoring::JumpingTable> parsed_table(const ShowState& state, const 
 }
 
 std::vector<std::string> table_columns(const ShowState& state, const Class& cls) {
-  const ScoringTableDef* table = class_table(state, cls);
+  const ScoringTableDef* table = result_scoring_table(state, cls);
   if (table == nullptr) return {};
   nlohmann::json definition;
   try {
@@ -73,13 +73,36 @@ std::size_t column_of(std::string_view field) {
 
 }  // namespace
 
+bool results_by_scoring_table(const Class& cls) {
+  if (!cls.phase) return true;
+  switch (cls.phase->kind) {
+    case PhaseKind::Dressage:
+    case PhaseKind::Jumping:
+    case PhaseKind::Cross:
+      return true;
+    case PhaseKind::Marathon:
+    case PhaseKind::Cones:
+    case PhaseKind::Derby:
+    case PhaseKind::Open:
+    case PhaseKind::Presentation:
+    case PhaseKind::Multitest:
+      break;
+  }
+  return false;
+}
+
+const ScoringTableDef* result_scoring_table(const ShowState& state, const Class& cls) {
+  return results_by_scoring_table(cls) ? class_table(state, cls) : nullptr;
+}
+
 std::vector<std::string> visible_result_fields(const ShowState& state, const Class& cls) {
   const std::optional<DrivingSettings>& driving = cls.options.driving;
   const auto setting = [&](std::optional<std::uint32_t> DrivingSettings::*member,
                            std::uint32_t fallback) {
     return driving ? ((*driving).*member).value_or(fallback) : fallback;
   };
-  switch (cls.phase ? cls.phase->kind : PhaseKind::Dressage) {
+  if (results_by_scoring_table(cls)) return table_columns(state, cls);
+  switch (cls.phase->kind) {
     case PhaseKind::Marathon:
       return fields_of({"a_start", "a_finish", "a_penalties", "a_neutralised", "b_start",
                         "b_finish", "b_penalties", "b_neutralised"},
@@ -95,13 +118,12 @@ std::vector<std::string> visible_result_fields(const ShowState& state, const Cla
     case PhaseKind::Presentation:
       return {"note_1", "note_2", "note_3"};
     case PhaseKind::Multitest:
-      return {};
     case PhaseKind::Dressage:
     case PhaseKind::Jumping:
     case PhaseKind::Cross:
       break;
   }
-  return table_columns(state, cls);
+  return {};
 }
 
 bool table_is_two_phase(const ShowState& state, const Class& cls) {
@@ -115,10 +137,7 @@ bool table_has_prog_block(const ShowState& state, const Class& cls) {
 }
 
 std::vector<std::string> first_round_fields(const ShowState& state, const Class& cls) {
-  const PhaseKind kind = cls.phase ? cls.phase->kind : PhaseKind::Jumping;
-  if (kind != PhaseKind::Jumping && kind != PhaseKind::Cross && kind != PhaseKind::Dressage) {
-    return {};
-  }
+  if (!results_by_scoring_table(cls)) return {};
   const auto table = parsed_table(state, cls);
   if (!table || table->blocks.empty()) return {};
   const scoring::JumpingBlock& round = table->blocks.back();

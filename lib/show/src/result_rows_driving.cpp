@@ -117,13 +117,20 @@ Decimal marathon_factor(const DrivingSettings& settings) {
   return settings.factor.value_or(default_driving_factor());
 }
 
-std::optional<scoring::MarathonValues> marathon_print_values(const ShowState&, const Class& cls,
-                                                             const Values& values) {
+std::optional<std::vector<Decimal>> marathon_phase_scores(const ShowState&, const Class& cls,
+                                                          const Values& values,
+                                                          std::uint32_t obstacles) {
   const DrivingSettings& settings = settings_of(cls);
   const scoring::MarathonReadings readings = read_finish_times(settings, values);
   if (!readings.section_a.time && !readings.section_b.time) return std::nullopt;
-  return scoring::compute_result_values(readings, section_a_limits(settings),
-                                        section_b_limits(settings), marathon_factor(settings));
+  const Decimal factor = marathon_factor(settings);
+  const scoring::MarathonValues totals = scoring::compute_result_values(
+      readings, section_a_limits(settings), section_b_limits(settings), factor);
+  std::vector<Decimal> scores{totals.section_a_total, totals.section_b_total};
+  for (std::uint32_t number = 1; number <= obstacles; ++number) {
+    scores.push_back(scoring::obstacle_share(obstacle_values(values, number), factor));
+  }
+  return scores;
 }
 
 std::optional<Decimal> cones_round_limit(const DrivingSettings& settings, std::uint32_t round,

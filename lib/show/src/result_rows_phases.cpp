@@ -246,4 +246,24 @@ std::optional<std::string> overall_phase_failure(const ShowState& state, const C
   return std::nullopt;
 }
 
+std::string unranked_results_refusal(const Class& cls, std::string_view failure) {
+  if (cls.phase) {
+    return fmt::format(
+        "the results of class {} {} are not printed or sent while it cannot be ranked: {}",
+        cls.number, phase_kind_name(cls.phase->kind), failure);
+  }
+  return fmt::format(
+      "the results of class {} are not printed or sent while it cannot be ranked: {}", cls.number,
+      failure);
+}
+
+std::optional<std::string> class_ranking_refusal(const ShowState& state, const Class& cls) {
+  try {
+    rank_class_results(state, cls.id);
+  } catch (const base::Failure& failure) {
+    return unranked_results_refusal(cls, failure.message());
+  }
+  return std::nullopt;
+}
+
 }  // namespace corvano::show

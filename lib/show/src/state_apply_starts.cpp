@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <map>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/show/merge.hpp"
+#include "corvano/show/start_numbers.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show::detail {
@@ -56,8 +57,8 @@ bool same_starts(const std::vector<Start>& a, const std::vector<Start>& b) {
   });
 }
 
-// Gives the riders to be numbered the next free numbers, or clears their
-// numbers when numbers are not given out.
+// Gives the riders to be numbered the numbers their pairs carry, else the
+// next free numbers, or clears their numbers when numbers are not given out.
 void number_riders(ShowState& state, const Operation& operation, const Class& cls,
                    const StartsSet& change, std::vector<Start>& merged) {
   // Sorted, each entry once.
@@ -85,28 +86,24 @@ void number_riders(ShowState& state, const Operation& operation, const Class& cl
     return std::binary_search(to_number.begin(), to_number.end(), entry);
   };
 
-  const bool show_wide = state.event && state.event->fixed_start_numbers;
-  const bool assign = show_wide ? state.event->start_numbers_assigned : cls.start_numbers_assigned;
-  std::uint32_t highest = 0;
-  for (const Start& start : merged) {
-    if (start.start_number && !numbered(start.entry)) {
-      highest = std::max(highest, *start.start_number);
-    }
+  const bool assign = start_numbers_given(state, cls);
+  // The riders to number lose the numbers they came with, so that none of
+  // them keeps another's place among the numbers.
+  for (Start& start : merged) {
+    if (numbered(start.entry)) start.start_number.reset();
   }
-  if (show_wide) {
-    for (const auto& [class_id, starts] : state.start_lists) {
-      if (class_id == change.class_id) continue;
-      for (const Start& start : starts) {
-        if (start.start_number) highest = std::max(highest, *start.start_number);
-      }
-    }
+  std::uint32_t highest = highest_start_number_beside(state, cls);
+  for (const Start& start : merged) {
+    if (start.start_number) highest = std::max(highest, *start.start_number);
   }
   for (Start& start : merged) {
     if (!numbered(start.entry)) continue;
+    // A rider with a horse that carries a number in another list that counts
+    // with this one (any class under fixed numbers, the other phases of the
+    // class) keeps it; only a new pair takes the next free number.
     if (assign) {
-      start.start_number = ++highest;
-    } else {
-      start.start_number.reset();
+      const auto carried = carried_start_number(state, cls, start.entry, merged);
+      start.start_number = carried ? *carried : ++highest;
     }
     set_last_writer(state, piece_key('n', change.class_id, start.entry), operation);
   }

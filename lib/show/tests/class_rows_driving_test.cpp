@@ -247,11 +247,11 @@ TEST(DrivingRows, MarathonWithOneSectionHasAValueButNoTime) {
   EXPECT_FALSE(first_row(rows).time);
   EXPECT_TRUE(std::get<RankingInput::DrivingPhase>(rows.value).rows[1].out);
   EXPECT_EQ(entry_is_done_in_class(state, "p", 2), 27u);
-  // The print values of the same result.
-  const auto values = marathon_print_values(state, state.classes.at("p"),
-                                            state.results.at(ResultKey{"p", 1}).values);
-  ASSERT_TRUE(values);
-  EXPECT_EQ(values->section_b_total, dec("1.00"));
+  // The scores of the same result: A nothing, B its started seconds over.
+  const auto scores = marathon_phase_scores(state, state.classes.at("p"),
+                                            state.results.at(ResultKey{"p", 1}).values, 0);
+  ASSERT_TRUE(scores);
+  EXPECT_EQ(*scores, (std::vector<Decimal>{dec("0"), dec("1.00")}));
 }
 
 TEST(DrivingRows, ConesTieBreakOfTheJuniorCup) {

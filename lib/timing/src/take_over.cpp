@@ -13,6 +13,7 @@
 #include "corvano/edits/judging.hpp"
 #include "corvano/scoring/jumping_table.hpp"
 #include "corvano/show/placeholder_horse.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "corvano/timing/timekeeper_file.hpp"
 #include "corvano/views/entry_rows.hpp"
 #include "encoding.hpp"
@@ -125,11 +126,9 @@ ClassFacts prepare(const ShowState& state, const std::string& class_id) {
       published != state.published_classes.end()) {
     discipline = published->second.discipline;
   }
-  const show::ScoringTableDef* table = nullptr;
-  if (facts.cls->scoring_table) {
-    const auto known = state.scoring_tables.find(*facts.cls->scoring_table);
-    if (known != state.scoring_tables.end()) table = &known->second;
-  }
+  // The file's columns are a scoring table's round fields: a driving phase,
+  // whose results are fields of its own, has none of them.
+  const show::ScoringTableDef* table = show::result_scoring_table(state, *facts.cls);
   if (table == nullptr) throw base::Failure("the class has no scoring table");
   nlohmann::json definition;
   try {

@@ -143,6 +143,13 @@ std::string print_word(std::string_view french, std::string_view german, Languag
   return std::string(french);
 }
 
+std::string counted_print_word(std::uint64_t count, const CountWords& words, Language language) {
+  const bool one = count == 1 || (count == 0 && language == Language::French);
+  return std::to_string(count) + " " +
+         print_word(one ? words.french_one : words.french, one ? words.german_one : words.german,
+                    language);
+}
+
 std::string_view colon_word(Language language) {
   return language == Language::French ? "\u202f: " : ": ";
 }

@@ -251,17 +251,25 @@ PrintDocument build_ranking_print(const show::ShowState& state,
     ClassTable table;
     if (!cls.phases.empty()) {
       table = overall_table(state, cls, language);
-    } else if (cls.phase && show::class_is_driving(state, cls)) {
-      table = driving_phase_table(state, cls, language);
     } else {
-      table = ordinary_table(state, cls, by_judge, language);
+      // A print of several classes says which one cannot be ranked: the
+      // ranking's own failure names none.
+      try {
+        table = cls.phase && show::class_is_driving(state, cls)
+                    ? driving_phase_table(state, cls, language)
+                    : ordinary_table(state, cls, by_judge, language);
+      } catch (const base::Failure& failure) {
+        throw base::Failure(show::unranked_results_refusal(cls, failure.message()));
+      }
     }
     json head = print_class_facts(state, cls, language);
     head["columns"] = std::move(table.columns);
     head["lines"] = std::move(table.lines);
     head["summary"] =
-        base::fill("{} {} · {} {}", table.starters, print_word("partants", "Starter", language),
-                   table.placed, print_word("classés", "klassiert", language));
+        counted_print_word(table.starters, {"partant", "partants", "Starter", "Starter"},
+                           language) +
+        " · " +
+        counted_print_word(table.placed, {"classé", "classés", "klassiert", "klassiert"}, language);
     classes.push_back(std::move(head));
   }
   const std::string title_word =

@@ -7,7 +7,6 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/scoring/jumping.hpp"
-#include "corvano/scoring/marathon.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/model_queries.hpp"
 #include "corvano/show/result_rows_driving.hpp"
@@ -89,26 +88,6 @@ json named_line(const show::ShowState& state, const views::RankingLine& line,
   return out;
 }
 
-// The marathon's scores: section A, section B, then each obstacle's
-// penalties plus its time times the class's factor (2 places); none while
-// neither section has a time. The obstacles are those of the print's
-// columns, so that every line has a cell per column.
-std::optional<std::vector<Decimal>> marathon_phase_scores(const show::ShowState& state,
-                                                          const show::Class& cls,
-                                                          const Values& values,
-                                                          std::uint32_t obstacles) {
-  const auto totals = show::marathon_print_values(state, cls, values);
-  if (!totals) return std::nullopt;
-  const Decimal factor =
-      show::marathon_factor(cls.options.driving.value_or(show::DrivingSettings{}));
-  std::vector<Decimal> scores{totals->section_a_total, totals->section_b_total};
-  for (std::uint32_t number = 1; number <= obstacles; ++number) {
-    const scoring::ObstacleValues obstacle = show::obstacle_values(values, number);
-    scores.push_back(obstacle.penalties + base::round_half_away(obstacle.time * factor, 2));
-  }
-  return scores;
-}
-
 // 1 + the ranked lines whose mark for the judge is lower.
 std::size_t mark_rank(const views::RankingView& view, const std::string& letter,
                       const Decimal& mark) {
@@ -138,8 +117,10 @@ void push_phase_cells(json& cells, const show::ShowState& state, const show::Cla
       }
       return;
     case show::PhaseKind::Marathon:
-      if (const auto scores = marathon_phase_scores(state, cls, values, columns.obstacles)) {
-        for (const Decimal& score : *scores) cells.push_back(two_places(score));
+      // Each score as it enters the total, unrounded, so that the line adds
+      // up to the total.
+      if (const auto scores = show::marathon_phase_scores(state, cls, values, columns.obstacles)) {
+        for (const Decimal& score : *scores) cells.push_back(format_score_value(score));
       } else {
         for (std::uint32_t i = 0; i < columns.obstacles + 2; ++i) cells.push_back("");
       }
@@ -348,6 +329,7 @@ json ranking_print_lines(const std::vector<views::OverallLine>& lines, bool rank
   const std::string out_word =
       print_word("éliminé / abandon", "ausgeschieden / aufgegeben", language);
   const std::string rank_word = print_word("Rang", "Rang", language);
+  const std::string jury_word = print_word("pénalité du jury", "Strafpunkte der Jury", language);
   const auto out_text = [&](const std::optional<std::string>& reason) {
     return reason ? reason_text_for_print(*reason, language) : out_word;
   };
@@ -360,27 +342,27 @@ json ranking_print_lines(const std::vector<views::OverallLine>& lines, bool rank
   for (const views::OverallLine& line : lines) {
     json cells = json::array();
     for (const views::OverallCell& cell : line.cells) {
+      // The lines of the overall panel's cell: what the phase counts (out
+      // of a phase of a full driving event, the competitor still counts a
+      // substitute value there, printed so that the columns add up to the
+      // total); below it the phase's own result and its rank there; and the
+      // jury penalty that the value holds, named.
+      std::vector<std::string> parts;
       if (cell.out) {
-        // Out of a phase of a full driving event, the competitor still
-        // counts a substitute value there: it is printed so that the
-        // columns add up to the total.
         std::string text = out_text(cell.reason);
         if (cell.value) text += " · " + counted(cell.value);
-        cells.push_back(std::move(text));
+        parts.push_back(std::move(text));
       } else if (cell.value) {
-        // What the phase counts on the first line; the phase's own result
-        // and its rank there below it.
+        parts.push_back(counted(cell.value));
         std::string detail = cell.text;
         if (cell.rank) {
           if (!detail.empty()) detail += " · ";
           detail += rank_word + " " + std::to_string(*cell.rank);
         }
-        std::string text = counted(cell.value);
-        if (!detail.empty()) text += "\n" + detail;
-        cells.push_back(std::move(text));
-      } else {
-        cells.push_back("");
+        parts.push_back(std::move(detail));
       }
+      if (cell.jury) parts.push_back("+" + format_score_value(cell.jury) + " " + jury_word);
+      cells.push_back(joined(parts, "\n"));
     }
     cells.push_back(line.out ? out_text(line.reason) : counted(line.total));
     std::string rider = line.rider;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "../../show/tests/support/rows_show.hpp"
 #include "corvano/typeset/print_values.hpp"
 #include "corvano/typeset/render.hpp"
@@ -211,9 +213,9 @@ TEST(RankingPrint, MarathonScoresAndTurnouts) {
   const json lines = driving_phase_ranking_lines(
       state, phase, view, phase_columns(show::PhaseKind::Marathon, {}, 2), Language::German);
   // A: its penalties alone (no limits set); B: nothing; each obstacle its
-  // penalties plus a quarter of its time.
-  EXPECT_EQ(cells_of(lines.at(0)),
-            (std::vector<std::string>{"5.00", "0.00", "15.33", "7.50", "27.83"}));
+  // penalties plus a quarter of its time, unrounded as it enters the total
+  // (27.825, which rounds to the total).
+  EXPECT_EQ(cells_of(lines.at(0)), (std::vector<std::string>{"5", "0", "15.325", "7.5", "27.83"}));
   EXPECT_EQ(lines[0]["horse_sub"], "Aria · Bela · Cara");
   EXPECT_EQ(lines[1]["horse_sub"], "Owner");
   EXPECT_EQ(cells_of(lines.at(1)), (std::vector<std::string>{"", "", "", "", ""}));
@@ -397,6 +399,29 @@ TEST(RankingPrint, OverallLines) {
   by_rank.total = dec("5.00");
   EXPECT_EQ(cells_of(ranking_print_lines({by_rank}, true, Language::French)[0]),
             (std::vector<std::string>{"3\n68.5 % · Rang 3", "2\nRang 1", "5"}));
+
+  // A jury penalty is named on a line of its own below what the phase
+  // counts, also in a phase the competitor is out of.
+  views::OverallLine jury = plain;
+  jury.cells = {line.cells[1], line.cells[2]};
+  jury.cells[0].value = dec("9.00");
+  jury.cells[0].text = "69.9";
+  jury.cells[0].rank = 8;
+  jury.cells[0].jury = dec("5.0");
+  jury.cells[1].jury = dec("2.50");
+  const std::string italian_rank(views::translate_to_italian("Rang", "Rang"));
+  const std::tuple<Language, std::string, std::string, std::string> juries[] = {
+      {Language::French, "Rang", "pénalité du jury", "éliminé / abandon"},
+      {Language::German, "Rang", "Strafpunkte der Jury", "ausgeschieden / aufgegeben"},
+      {Language::Italian, italian_rank, "penalità della giuria",
+       std::string(views::translate_to_italian("éliminé / abandon", "ausgeschieden / aufgegeben"))},
+  };
+  for (const auto& [language, rank, word, out_word] : juries) {
+    EXPECT_EQ(cells_of(ranking_print_lines({jury}, false, language)[0]),
+              (std::vector<std::string>{"9.00\n69.9 · " + rank + " 8\n+5 " + word,
+                                        out_word + "\n+2.5 " + word, "40.00"}))
+        << static_cast<int>(language);
+  }
 }
 
 views::CombinedCell ranked_cell(std::uint32_t rank, const char* faults, const char* time,
@@ -546,6 +571,21 @@ show::ShowState document_show() {
   return show.state();
 }
 
+// A count's word as the page's plural rules choose it: the word for one
+// after 1, and in French after 0 too.
+TEST(RankingPrint, CountsTakeTheWordOfTheirNumber) {
+  const CountWords placed{"classé", "classés", "klassiert", "klassiert"};
+  const std::tuple<std::uint64_t, Language, const char*> cases[] = {
+      {0, Language::French, "0 classé"},        {1, Language::French, "1 classé"},
+      {2, Language::French, "2 classés"},       {0, Language::German, "0 klassiert"},
+      {1, Language::German, "1 klassiert"},     {0, Language::Italian, "0 classificati"},
+      {1, Language::Italian, "1 classificato"}, {12, Language::Italian, "12 classificati"},
+  };
+  for (const auto& [count, language, text] : cases) {
+    EXPECT_EQ(counted_print_word(count, placed, language), text) << count;
+  }
+}
+
 TEST(RankingPrint, RankingDocuments) {
   const show::ShowState state = document_show();
   const PrintDocument doc = build_ranking_print(state, {"c12", "c14", "d", "dm", "dc", "e"}, false,
@@ -565,9 +605,9 @@ TEST(RankingPrint, RankingDocuments) {
   EXPECT_EQ(classes[0]["number"], "12");
   EXPECT_EQ(classes[0]["lines"].size(), 3u);
   EXPECT_EQ(cells_of(classes[0]["lines"][0]), (Texts{"0", "61.50"}));
-  EXPECT_EQ(
-      classes[0]["summary"],
-      base::fill("3 partants · {} classés", views::build_ranking_view(state, "c12").placed_count));
+  // One placed, in the singular.
+  ASSERT_EQ(views::build_ranking_view(state, "c12").placed_count, 1u);
+  EXPECT_EQ(classes[0]["summary"], "3 partants · 1 classé");
   EXPECT_EQ(classes[1]["columns"].get<Texts>(),
             (Texts{"Pén. P1", "Temps P1", "Pén. B1", "Temps B1"}));
   EXPECT_EQ(classes[2]["columns"].get<Texts>(), (Texts{"Terrain", "Maniabilité", "Total"}));
@@ -576,7 +616,8 @@ TEST(RankingPrint, RankingDocuments) {
   // A single cones round prints its time once.
   EXPECT_EQ(classes[4]["columns"].get<Texts>(), (Texts{"Temps", "Total"}));
   EXPECT_EQ(classes[5]["columns"].get<Texts>(), (Texts{"Dressage", "Cross", "Total"}));
-  EXPECT_EQ(classes[2]["summary"], "0 partants · 0 classés");
+  // French counts zero in the singular, as the page does.
+  EXPECT_EQ(classes[2]["summary"], "0 partant · 0 classé");
   // A print of ridden classes heads riders, one of driven classes only drivers.
   EXPECT_EQ(doc.data["labels"]["rider"], "Cavalier");
   for (const auto& [language, driver] : {std::pair{Language::French, "Meneur"},

@@ -146,6 +146,7 @@ CORVANO_JSON_DEFINE(corvano::views::ResultsView) {
        field("placed_count", &ResultsView::placed_count),
        field("ranking_error", &ResultsView::ranking_error),
        field("faults_in_seconds", &ResultsView::faults_in_seconds),
+       field("timekeeper_file", &ResultsView::timekeeper_file),
        field("lines", &ResultsView::lines)});
   return form;
 }

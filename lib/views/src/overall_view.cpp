@@ -14,6 +14,7 @@
 #include "corvano/base/json_record.hpp"
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/ranking.hpp"
 #include "corvano/show/view_orders.hpp"
 #include "corvano/views/entry_rows.hpp"
 #include "corvano/views/ranking_view.hpp"
@@ -279,8 +280,7 @@ OverallView build_overall_view(const ShowState& state, std::string_view class_id
   // The count above the lines is of the lines placed: a class whose starters
   // have no result yet has none placed, and two lines tied at the last
   // placed rank are both counted.
-  view.placed_count = static_cast<std::uint64_t>(
-      std::ranges::count_if(view.lines, [](const OverallLine& line) { return line.placed; }));
+  view.placed_count = show::placed_line_count(view.lines);
   return view;
 }
 

@@ -602,10 +602,10 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
   const ClassRanking ranked = rank_for_view(state, id);
   RankingView view;
   view.class_row = build_class_row(state, *ranked.cls);
-  view.placed_count = ranked.ranking.ranked.placed_count;
   RankingLine line;
   walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line,
                      [&](RankingLine& filled) { view.lines.push_back(std::move(filled)); });
+  view.placed_count = show::placed_line_count(view.lines);
   view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
   return view;
 }
@@ -632,6 +632,7 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
     json::form_of<std::vector<std::string>>().write_value_text(&judge_order, out);
   }
   text += ",\"lines\":["sv;
+  show::PlacedCount placed;
   {
     bool first = true;
     RankingLine line;
@@ -641,10 +642,11 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
                          if (!first) lines.put(',');
                          first = false;
                          append_line(lines, filled);
+                         placed.add(filled);
                        });
   }
   text += "],\"placed_count\":"sv;
-  text += std::to_string(ranked.ranking.ranked.placed_count);
+  text += std::to_string(placed.count());
   text.push_back('}');
   return text;
 }

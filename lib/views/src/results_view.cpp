@@ -61,10 +61,10 @@ ResultsView build_results_view(const ShowState& state, std::string_view class_id
   view.reasons = class_reason_views(state, cls);
   view.qualifier = qualifier_number(state, cls);
   const detail::ClassRanking ranking = detail::rank_for_view(state, cls.id);
-  view.placed_count = ranking.ranked ? ranking.ranked->placed_count : 0;
   view.ranking_error = ranking.error;
   view.faults_in_seconds = cls.phase && cls.phase->kind == show::PhaseKind::Cones &&
                            show::class_cones_kind(state, cls) == show::ConesKind::b;
+  view.timekeeper_file = show::results_by_scoring_table(cls);
   const std::map<std::uint64_t, CarriedValue> carried = collect_class_start_rows(state, cls.id);
   const std::vector<std::string> first_round = show::first_round_fields(state, cls);
 
@@ -106,6 +106,7 @@ ResultsView build_results_view(const ShowState& state, std::string_view class_id
     }
     view.lines.push_back(std::move(line));
   }
+  view.placed_count = show::placed_line_count(view.lines);
   return view;
 }
 

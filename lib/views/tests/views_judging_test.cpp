@@ -548,7 +548,7 @@ TEST(ViewsJudging, ResultLinesInStartOrder) {
   const json view = value_of(build_results_view(state, "c"));
 
   expect_keys(view, R"({"qualifier": "Q1", "ranking_error": null, "faults_in_seconds": false,
-                        "reasons": [{"code": 4, "name": "aufgegeben"}]})");
+                        "timekeeper_file": true, "reasons": [{"code": 4, "name": "aufgegeben"}]})");
   const json& lines = view.at("lines");
   EXPECT_EQ(column(lines, "entry"), (Column{3, 2, 1, 5}));
   EXPECT_EQ(column(lines, "position"), (Column{2, 3, 4, 5}));
@@ -634,6 +634,8 @@ TEST(ViewsJudging, ResultsOfConesOverTheirMaximum) {
   show.result("c", 3, {{"zeit_1", "90"}});
   const json view = value_of(build_results_view(show.state(), "c"));
   EXPECT_EQ(view.at("faults_in_seconds"), true);
+  // The timekeeper's file has no columns for the cones' own fields.
+  EXPECT_EQ(view.at("timekeeper_file"), false);
   EXPECT_EQ(column(view.at("lines"), "over_maximum"), (Column{true, false, false}));
 }
 

@@ -16,7 +16,8 @@ const BUSY_DE = "Corvano ist beschäftigt: Bitte gleich nochmals versuchen.";
 const BUSY_IT = "Corvano è occupato: riprovare tra un istante.";
 const MARK_HALVES = ["n’est pas une note (0 à 10, par demi-points)", "ist keine Note (0 bis 10, in halben Punkten)", "non è un voto (da 0 a 10, a mezzi punti)"];
 
-// The phases an overall result waits for, as the refusal of its print, upload and closing names them.
+// The phases an overall result waits for, as the refusal of its print, upload and closing names them
+// (and the refusal to print or send the results of a phase that cannot be ranked).
 const PHASES_WAITED_FOR: readonly MessageRow[] = [
   ["dressage", "dressage", "Dressur", "dressage"],
   ["jumping", "saut", "Springen", "salto"],
@@ -36,8 +37,26 @@ const OVERALL_WAITS: readonly MessageRow[] = PHASES_WAITED_FOR.map(([en, fr, de,
   `Prova {1}, ${it}: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. {2}.`,
 ]);
 
+// The results of a class that cannot be ranked are neither printed nor sent: the refusal names the
+// class and its phase.
+const RESULTS_UNRANKED: readonly MessageRow[] = [
+  ...PHASES_WAITED_FOR.map(([en, fr, de, it]): MessageRow => [
+    `the results of class {} ${en} are not printed or sent while it cannot be ranked: {}`,
+    `Épreuve {1}, ${fr} : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. {2}.`,
+    `Prüfung {1}, ${de}: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. {2}.`,
+    `Prova {1}, ${it}: non può essere classificata, i risultati quindi non vengono né stampati né inviati. {2}.`,
+  ]),
+  [
+    "the results of class {} are not printed or sent while it cannot be ranked: {}",
+    "Épreuve {1} : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. {2}.",
+    "Prüfung {1}: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. {2}.",
+    "Prova {1}: non può essere classificata, i risultati quindi non vengono né stampati né inviati. {2}.",
+  ],
+];
+
 export const MESSAGE_TABLE: readonly MessageRow[] = [
   ...OVERALL_WAITS,
+  ...RESULTS_UNRANKED,
   ["1 to 20 labels across, 1 to 30 down", "De 1 à 20 étiquettes en largeur et de 1 à 30 en hauteur.", "1 bis 20 Etiketten in der Breite, 1 bis 30 in der Höhe.", "Da 1 a 20 etichette in larghezza e da 1 a 30 in altezza."],
   ["Corvano does not answer", "Corvano ne répond pas.", "Corvano antwortet nicht.", "Corvano non risponde."],
   ["Corvano does not answer ({})", "Corvano ne répond pas ({1}).", "Corvano antwortet nicht ({1}).", "Corvano non risponde ({1})."],
@@ -165,6 +184,7 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["missing argument judge", "Il manque le juge.", "Der Richter fehlt.", "Manca il giudice."],
   ["missing argument model", "Il manque le modèle.", "Die Vorlage fehlt.", "Manca il modello."],
   ["missing argument not_starting", "Il manque l’indication « ne prend pas le départ ».", "Die Angabe «startet nicht» fehlt.", "Manca l’indicazione «non parte»."],
+  ["missing argument path", "Il manque le fichier.", "Die Datei fehlt.", "Manca il file."],
   ["missing argument parts", "Il manque les parties.", "Die Teile fehlen.", "Mancano le parti."],
   ["missing argument person", "Il manque la personne.", "Die Person fehlt.", "Manca la persona."],
   ["missing argument phases", "Il manque les phases.", "Die Phasen fehlen.", "Mancano le fasi."],
@@ -260,7 +280,8 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["team {}: {}", "Équipe {1} : {2}", "Equipe {1}: {2}", "Squadra {1}: {2}"],
   ["teams are ranked by ranks or penalties added", "Les équipes sont classées par la somme des rangs ou des pénalités.", "Equipen werden nach der Summe der Ränge oder der Strafpunkte rangiert.", "Le squadre sono classificate per somma dei ranghi o delle penalità."],
   ["temps accordé à saisir (manche {}, licence {}) · erlaubte Zeit eingeben (Umgang {}, Lizenz {})", "Saisissez le temps accordé (manche {1}, licence {2}).", "Erlaubte Zeit eingeben (Umgang {1}, Lizenz {2}).", "Inserire il tempo accordato (manche {1}, licenza {2})."],
-  ["temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)", "Saisissez le temps idéal (Détails…).", "Idealzeit eingeben (Details…).", "Inserire il tempo ideale (Dettagli…)."],
+  // The ideal time is set on the class page's settings tab.
+  ["temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)", "Saisissez le temps idéal sous « Réglages ».", "Idealzeit unter «Einstellungen» eingeben.", "Inserire il tempo ideale in «Impostazioni»."],
   ["text of 5 to 30 points", "Texte de 5 à 30 points.", "Schrift von 5 bis 30 Punkt.", "Testo da 5 a 30 punti."],
   ["the class has no programme", "L’épreuve n’a pas de programme.", "Die Prüfung hat kein Programm.", "La gara non ha un programma."],
   ["the class has no qualifier", "L’épreuve n’a pas d’épreuve qualificative.", "Die Prüfung hat keine Qualifikation.", "La gara non ha una qualificazione."],
@@ -400,10 +421,77 @@ function VELTRA_MESSAGES(): MessageRow[] {
   ];
 }
 
-// The notes of a timekeeper's file read back into a class: the line of the file, then what of it
-// was not taken over and why. A starter is named by start number and rider.
+// The timekeeper's file: why it is not read back at all (the class, the file, the workbook as the
+// spreadsheet readers find it) or not written (the workbook writer's own texts), then the notes of a
+// file read back into a class: the line of the file, then what of it was not taken over and why. A
+// starter is named by start number and rider. The readers name the workbook's format (xls, xlsx,
+// xlsb, ods) first.
 function TIMEKEEPER_MESSAGES(): MessageRow[] {
+  // What the XML reader says of a workbook part it cannot read.
+  const xmlErrors = [
+    "No error",
+    "File was not found",
+    "Error reading from file/stream",
+    "Could not allocate memory",
+    "Internal error occurred",
+    "Could not determine tag type",
+    "Error parsing document declaration/processing instruction",
+    "Error parsing comment",
+    "Error parsing CDATA section",
+    "Error parsing document type declaration",
+    "Error parsing PCDATA section",
+    "Error parsing start element tag",
+    "Error parsing element attribute",
+    "Error parsing end element tag",
+    "Start-end tags mismatch",
+    "Unable to append nodes: root is not an element or document",
+    "No document element found",
+    "Unknown error",
+  ];
+  // The workbook writer's failures to put the file together.
+  const assembly = [
+    "Zip generic error ZIP_ERRNO while creating the xlsx file.",
+    "Zip error ZIP_PARAMERROR while creating the xlsx file.",
+    "Zip error ZIP_BADZIPFILE (use_zip64 option may be required).",
+    "Zip error ZIP_INTERNALERROR while creating the xlsx file.",
+    "File error or unknown zip error when adding sub file to xlsx file.",
+    "Unknown zip error when closing xlsx file.",
+  ];
   return [
+    ["the class has no scoring table", "L’épreuve n’a pas de barème : choisissez-en un avant de lire le fichier du chronométreur.", "Die Prüfung hat keine Tabelle: Bitte zuerst eine wählen, dann die Zeitmessungsdatei einlesen.", "La gara non ha una tabella: sceglierne una prima di leggere il file del cronometraggio."],
+    ["no reasons for the discipline", "Le concours n’a aucun motif pour cette discipline : les codes de « Aufgabe » ne peuvent pas être repris.", "Das Turnier hat keine Gründe für diese Disziplin: Die Codes in «Aufgabe» können nicht übernommen werden.", "Il concorso non ha motivi per questa disciplina: i codici in «Aufgabe» non possono essere ripresi."],
+    ["empty file", "Le fichier est vide.", "Die Datei ist leer.", "Il file è vuoto."],
+    ["not the expected file: the first columns must be {} and {}", "Ce n’est pas un fichier du chronométreur : les premières colonnes doivent être « {1} » et « {2} ».", "Das ist keine Zeitmessungsdatei: Die ersten Spalten müssen «{1}» und «{2}» sein.", "Non è un file del cronometraggio: le prime colonne devono essere «{1}» e «{2}»."],
+    ["Cannot detect file format", "Le format de ce classeur n’est pas reconnu (xls, xlsx, xlsb ou ods attendu).", "Das Format dieser Arbeitsmappe wird nicht erkannt (erwartet: xls, xlsx, xlsb oder ods).", "Il formato di questa cartella di lavoro non è riconosciuto (atteso: xls, xlsx, xlsb o ods)."],
+    ["the workbook is too large", "Le classeur est trop grand.", "Die Arbeitsmappe ist zu gross.", "La cartella di lavoro è troppo grande."],
+    ["the workbook holds too many parts", "Le classeur a trop de parties.", "Die Arbeitsmappe hat zu viele Teile.", "La cartella di lavoro ha troppe parti."],
+    ["{}: the workbook's reader gave a broken answer", "Classeur {1} : la lecture a échoué.", "Arbeitsmappe {1}: Das Einlesen ist fehlgeschlagen.", "Cartella di lavoro {1}: la lettura non è riuscita."],
+    ["{}: the workbook's reader cannot start", "Classeur {1} : la lecture n’a pas pu démarrer.", "Arbeitsmappe {1}: Das Einlesen konnte nicht starten.", "Cartella di lavoro {1}: non è stato possibile avviare la lettura."],
+    ["{}: the workbook cannot be read (its reader stopped on this file)", "Classeur {1} : ce fichier ne peut pas être lu (la lecture s’y est arrêtée).", "Arbeitsmappe {1}: Diese Datei kann nicht gelesen werden (das Einlesen ist daran gescheitert).", "Cartella di lavoro {1}: questo file non può essere letto (la lettura si è interrotta)."],
+    ["xls: the workbook cannot be read (FreeXL error {})", "Classeur xls : ce fichier ne peut pas être lu (erreur FreeXL {1}).", "Arbeitsmappe xls: Diese Datei kann nicht gelesen werden (FreeXL-Fehler {1}).", "Cartella di lavoro xls: questo file non può essere letto (errore FreeXL {1})."],
+    ["xls: no temporary file", "Classeur xls : aucun fichier temporaire n’a pu être créé pour le lire.", "Arbeitsmappe xls: Für das Einlesen konnte keine temporäre Datei angelegt werden.", "Cartella di lavoro xls: non è stato possibile creare un file temporaneo per leggerla."],
+    ["xlsb: the workbook is damaged", "Le classeur xlsb est endommagé.", "Die xlsb-Arbeitsmappe ist beschädigt.", "La cartella di lavoro xlsb è danneggiata."],
+    ["{}: the sheet {} has no part", "Classeur {1} endommagé : la feuille « {2} » n’a pas de contenu.", "Arbeitsmappe {1} beschädigt: Das Blatt «{2}» hat keinen Inhalt.", "Cartella di lavoro {1} danneggiata: il foglio «{2}» non ha contenuto."],
+    ["{}: a shared string {} that the workbook lacks", "Classeur {1} endommagé : il manque le texte partagé {2}.", "Arbeitsmappe {1} beschädigt: Der gemeinsame Text {2} fehlt.", "Cartella di lavoro {1} danneggiata: manca il testo condiviso {2}."],
+    ["{}: the file holds more than {} MiB of cells", "Classeur {1} : le fichier contient plus de {2} Mio de cellules.", "Arbeitsmappe {1}: Die Datei enthält mehr als {2} MiB Zellen.", "Cartella di lavoro {1}: il file contiene più di {2} MiB di celle."],
+    ["xlsx: a row numbered {}", "Classeur xlsx endommagé : une ligne porte le numéro {1}.", "Arbeitsmappe xlsx beschädigt: Eine Zeile trägt die Nummer {1}.", "Cartella di lavoro xlsx danneggiata: una riga porta il numero {1}."],
+    ["xlsx: a cell at {}", "Classeur xlsx endommagé : une cellule est placée en {1}.", "Arbeitsmappe xlsx beschädigt: Eine Zelle steht an der Stelle {1}.", "Cartella di lavoro xlsx danneggiata: una cella si trova in {1}."],
+    ["xlsx: a number {}", "Classeur xlsx endommagé : le nombre {1} est illisible.", "Arbeitsmappe xlsx beschädigt: Die Zahl {1} ist unlesbar.", "Cartella di lavoro xlsx danneggiata: il numero {1} è illeggibile."],
+    ["{}: the part {} is missing or damaged", "Classeur {1} : la partie {2} manque ou est endommagée.", "Arbeitsmappe {1}: Der Teil {2} fehlt oder ist beschädigt.", "Cartella di lavoro {1}: la parte {2} manca o è danneggiata."],
+    ["{}: the part {} is damaged", "Classeur {1} : la partie {2} est endommagée.", "Arbeitsmappe {1}: Der Teil {2} ist beschädigt.", "Cartella di lavoro {1}: la parte {2} è danneggiata."],
+    ["{}: the part {} is too large", "Classeur {1} : la partie {2} est trop grande.", "Arbeitsmappe {1}: Der Teil {2} ist zu gross.", "Cartella di lavoro {1}: la parte {2} è troppo grande."],
+    ["{}: {}: a document type declaration is not accepted", "Classeur {1} : la partie {2} contient une déclaration de type de document, qui n’est pas acceptée.", "Arbeitsmappe {1}: Der Teil {2} enthält eine Dokumenttyp-Deklaration, die nicht angenommen wird.", "Cartella di lavoro {1}: la parte {2} contiene una dichiarazione del tipo di documento, che non è accettata."],
+    ...xmlErrors.map((error): MessageRow => [`{}: {}: ${error}`, "Classeur {1} : la partie {2} est illisible.", "Arbeitsmappe {1}: Der Teil {2} ist unlesbar.", "Cartella di lavoro {1}: la parte {2} è illeggibile."]),
+    ["{}: a cell's text is longer than {} MiB", "Classeur {1} : le texte d’une cellule dépasse {2} Mio.", "Arbeitsmappe {1}: Der Text einer Zelle ist grösser als {2} MiB.", "Cartella di lavoro {1}: il testo di una cella supera {2} MiB."],
+    ["a worksheet name cannot be empty", "Le nom de la feuille ne peut pas être vide.", "Der Name des Blattes darf nicht leer sein.", "Il nome del foglio non può essere vuoto."],
+    ["Worksheet name cannot start or end with an apostrophe.", "Le nom de la feuille (d’après le numéro de l’épreuve) ne peut ni commencer ni finir par une apostrophe.", "Der Name des Blattes (nach der Nummer der Prüfung) darf weder mit einem Apostroph beginnen noch enden.", "Il nome del foglio (dal numero della gara) non può né iniziare né finire con un apostrofo."],
+    ["String exceeds Excel's limit of 32,767 characters.", "Un texte dépasse la limite d’Excel de 32 767 caractères.", "Ein Text überschreitet die Grenze von Excel von 32 767 Zeichen.", "Un testo supera il limite di Excel di 32 767 caratteri."],
+    ["Worksheet row or column index out of range.", "Trop de lignes ou de colonnes pour une feuille Excel.", "Zu viele Zeilen oder Spalten für ein Excel-Blatt.", "Troppe righe o colonne per un foglio Excel."],
+    ["Memory error, failed to malloc() required memory.", "Pas assez de mémoire pour écrire le classeur.", "Nicht genug Speicher, um die Arbeitsmappe zu schreiben.", "Memoria insufficiente per scrivere la cartella di lavoro."],
+    ["Error creating output xlsx file. Usually a permissions error.", "Le classeur n’a pas pu être créé : vérifiez les droits sur le dossier temporaire.", "Die Arbeitsmappe konnte nicht angelegt werden: Bitte die Rechte am temporären Ordner prüfen.", "Non è stato possibile creare la cartella di lavoro: verificare i diritti sulla cartella temporanea."],
+    ["Error encountered when creating a tmpfile during file assembly.", "Aucun fichier temporaire n’a pu être créé pour écrire le classeur.", "Für das Schreiben der Arbeitsmappe konnte keine temporäre Datei angelegt werden.", "Non è stato possibile creare un file temporaneo per scrivere la cartella di lavoro."],
+    ["Error reading a tmpfile.", "Le fichier temporaire du classeur n’a pas pu être lu.", "Die temporäre Datei der Arbeitsmappe konnte nicht gelesen werden.", "Non è stato possibile leggere il file temporaneo della cartella di lavoro."],
+    ...assembly.map((error): MessageRow => [error, "Le classeur n’a pas pu être assemblé.", "Die Arbeitsmappe konnte nicht zusammengestellt werden.", "Non è stato possibile comporre la cartella di lavoro."]),
     ["line {}: {}", "Ligne {1} : {2}", "Zeile {1}: {2}", "Riga {1}: {2}"],
     ["line {}: {}: {}", "Ligne {1}, {2} : {3}", "Zeile {1}, {2}: {3}", "Riga {1}, {2}: {3}"],
     ["no starter in class {} with licence {} and horse {}", "Aucun partant dans l’épreuve {1} avec la licence {2} et le cheval {3}.", "Kein Starter in Prüfung {1} mit Lizenz {2} und Pferd {3}.", "Nessun partente nella gara {1} con la licenza {2} e il cavallo {3}."],
@@ -491,11 +579,15 @@ function SYSTEM_MESSAGES(): MessageRow[] {
     ["Read-only file system", "Le disque est en lecture seule.", "Der Datenträger ist schreibgeschützt.", "Il disco è di sola lettura."],
     ["Input/output error", "Erreur de lecture ou d’écriture sur le disque.", "Lese- oder Schreibfehler auf dem Datenträger.", "Errore di lettura o di scrittura sul disco."],
     ["File name too long", "Le nom du fichier est trop long.", "Der Dateiname ist zu lang.", "Il nome del file è troppo lungo."],
+    ["Not a directory", "Une partie du chemin n’est pas un dossier.", "Ein Teil des Pfades ist kein Ordner.", "Una parte del percorso non è una cartella."],
+    ["Operation not permitted", "Opération non permise.", "Vorgang nicht erlaubt.", "Operazione non consentita."],
   ];
   return [
     // Files and folders: the path and a text of its own, or the system's text, alone or after the path.
     ["{}: the file could not be read", "{1} : le fichier n’a pas pu être lu.", "{1}: Die Datei konnte nicht gelesen werden.", "{1}: non è stato possibile leggere il file."],
     ["{}: the file is larger than {} MB, too large for a show archive", "{1} : le fichier dépasse {2} Mo, c’est trop pour un fichier de concours.", "{1}: Die Datei ist grösser als {2} MB, zu gross für eine Turnierdatei.", "{1}: il file supera {2} MB, troppo per un file di concorso."],
+    ["{}: the file is larger than {} MiB", "{1} : le fichier dépasse {2} Mio.", "{1}: Die Datei ist grösser als {2} MiB.", "{1}: il file supera {2} MiB."],
+    ["{}: not a regular file", "{1} : ce n’est pas un fichier ordinaire.", "{1}: Das ist keine gewöhnliche Datei.", "{1}: non è un file ordinario."],
     ...fileErrors.flatMap(withPath),
     ["the path holds a NUL character", "le chemin du fichier contient un caractère nul", "der Dateipfad enthält ein Nullzeichen", "il percorso del file contiene un carattere nullo"],
     ["the conflicts seen are not a list", "La liste des changements déjà revus est illisible.", "Die Liste der bereits geprüften Änderungen ist unlesbar.", "L’elenco delle modifiche già riviste è illeggibile."],

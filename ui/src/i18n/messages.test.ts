@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { MESSAGE_TABLE } from "./messageTable";
-import { matchPieces, translateMessage } from "./messages";
+import { matchPieces, translateAt, translateMessage } from "./messages";
 
 describe("message matching", () => {
   it.each([
@@ -58,12 +58,22 @@ describe("message translation", () => {
     [
       "the overall result is not printed, sent or finalised while class 1 cross does not count: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
       "de",
-      "Prüfung 1, Gelände: zählt noch nicht im Total, die Gesamtrangliste wird darum weder gedruckt noch gesendet noch abgeschlossen. Idealzeit eingeben (Details…).",
+      "Prüfung 1, Gelände: zählt noch nicht im Total, die Gesamtrangliste wird darum weder gedruckt noch gesendet noch abgeschlossen. Idealzeit unter «Einstellungen» eingeben.",
     ],
     [
       "the overall result is not printed, sent or finalised while class 1 cross does not count: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
       "it",
-      "Prova 1, cross: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. Inserire il tempo ideale (Dettagli…).",
+      "Prova 1, cross: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. Inserire il tempo ideale in «Impostazioni».",
+    ],
+    [
+      "the results of class 1c cross are not printed or sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
+      "fr",
+      "Épreuve 1c, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. Saisissez le temps idéal sous « Réglages ».",
+    ],
+    [
+      "the results of class 4 are not printed or sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
+      "de",
+      "Prüfung 4: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. Idealzeit unter «Einstellungen» eingeben.",
     ],
     ["class 2: 0 obstacles: one or two rounds; 1 to 12 obstacles", "fr", "Épreuve 2 : 0 obstacles. Une ou deux manches, 1 à 12 obstacles."],
     ["class 2: 0 cones rounds: one or two rounds; 1 to 12 obstacles", "de", "Prüfung 2: 0 Umgänge im Hindernisfahren. Ein oder zwei Umgänge, 1 bis 12 Hindernisse."],
@@ -128,6 +138,83 @@ describe("message translation", () => {
     expect(translateMessage("no event")).toBe("Nessuna manifestazione.");
     localStorage.setItem("language", "xx");
     expect(translateMessage("no event")).toBe("Pas de manifestation.");
+  });
+
+  // Every refusal that reading back (`import_results`) or writing (`timekeeper_file`) the timekeeper's
+  // file can answer, filled as the office fills it, and the notes of a file read back.
+  const TIMEKEEPER_REFUSALS = [
+    "missing argument class",
+    "missing argument path",
+    "missing argument show",
+    "no show Concours in the library",
+    "/home/anna/Prüfung_7.xlsx: No such file or directory",
+    "/home/anna/Prüfung_7.xlsx: Is a directory",
+    "/home/anna/Prüfung_7.xlsx: Permission denied",
+    "/home/anna/Prüfung_7.xlsx: Not a directory",
+    "/home/anna/Prüfung_7.xlsx: not a regular file",
+    "/home/anna/Prüfung_7.xlsx: the file is larger than 64 MiB",
+    "/home/anna/Prüfung_7.xlsx: No space left on device",
+    "/home/anna/Prüfung_7.xlsx: Read-only file system",
+    "unknown class 7",
+    "class 7 is final; reopen it first",
+    "empty file",
+    "not the expected file: the first columns must be Start-Nr and Name Pferd",
+    "Cannot detect file format",
+    "the workbook is too large",
+    "the workbook holds too many parts",
+    "xlsx: the workbook's reader gave a broken answer",
+    "ods: the workbook's reader cannot start",
+    "xls: the workbook cannot be read (its reader stopped on this file)",
+    "xls: the workbook cannot be read (FreeXL error -12)",
+    "xls: no temporary file",
+    "xlsb: the workbook is damaged",
+    "xlsx: the sheet Prüfung_7 has no part",
+    "xlsb: a shared string 12 that the workbook lacks",
+    "ods: the file holds more than 64 MiB of cells",
+    "xlsx: a row numbered 0",
+    "xlsx: a cell at 1A",
+    "xlsx: a number 1e",
+    "ods: the part content.xml is missing or damaged",
+    "xlsx: the part xl/workbook.xml is damaged",
+    "xlsx: the part xl/sharedStrings.xml is too large",
+    "xlsx: xl/worksheets/sheet1.xml: Error parsing start element tag",
+    "ods: content.xml: Start-end tags mismatch",
+    "xlsx: xl/workbook.xml: a document type declaration is not accepted",
+    "ods: a cell's text is longer than 32 MiB",
+    "the class has no scoring table",
+    "scoring table CS_A: EOF while parsing a value at line 1 column 17",
+    "no reasons for the discipline",
+    "a worksheet name cannot be empty",
+    "Worksheet name cannot start or end with an apostrophe.",
+    "String exceeds Excel's limit of 32,767 characters.",
+    "Memory error, failed to malloc() required memory.",
+    "Error creating output xlsx file. Usually a permissions error.",
+    "Error encountered when creating a tmpfile during file assembly.",
+    "Error reading a tmpfile.",
+    "Unknown zip error when closing xlsx file.",
+    "line 3: no starter in class 7 with licence 12 and horse 501",
+    "line 3: rider 12 with horse 501 starts 2 times in class 7, and the start number does not tell which — row not read",
+    "line 3: starter 17 Anna Muster does not start (withdrawn from the entry list), row not read",
+    'line 3: Zeit NP: not a number: "1:2"',
+    "line 3: Strafpunkte NP 4: not read — in a Wertung C round the time includes the penalty seconds",
+    "line 3: Rang x is not a rank, not taken over",
+    "line 3: marked as not starting (Nichtstarter) — not changed; withdraw the entry in the office",
+    "line 3: unknown code XY in Aufgabe, row not read",
+    "line 3: code DSQ in Aufgabe: the show has no reason andere, row not read",
+    "line 3: marked hc, but starter 17 Anna Muster is not hors concours — not changed",
+  ];
+
+  it.each(["fr", "de", "it"] as const)("says every refusal and note of the timekeeper's file in %s", (language) => {
+    for (const message of TIMEKEEPER_REFUSALS) expect(translateAt(message, language, 0), message).not.toBeNull();
+  });
+
+  it.each([
+    ["the class has no scoring table", "fr", "L’épreuve n’a pas de barème : choisissez-en un avant de lire le fichier du chronométreur."],
+    ["not the expected file: the first columns must be Start-Nr and Name Pferd", "de", "Das ist keine Zeitmessungsdatei: Die ersten Spalten müssen «Start-Nr» und «Name Pferd» sein."],
+    ["xlsx: xl/worksheets/sheet1.xml: Error parsing start element tag", "it", "Cartella di lavoro xlsx: la parte xl/worksheets/sheet1.xml è illeggibile."],
+    ["/home/anna/Prüfung_7.xlsx: the file is larger than 64 MiB", "fr", "/home/anna/Prüfung_7.xlsx : le fichier dépasse 64 Mio."],
+  ] as const)("%j in %s", (message, language, expected) => {
+    expect(translateMessage(message, language)).toBe(expected);
   });
 
   it("has one row per template, three texts each, and holes the texts can fill", () => {

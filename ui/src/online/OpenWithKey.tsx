@@ -1,7 +1,8 @@
 // The dialog that loads a federation event with its access key: the web service finds or makes the
 // online show of the event and the show downloads into the library and opens. Signed out, it shows
 // the sign-in form first. When the event's show belongs to someone else, the dialog offers to ask
-// its owner for access or for the show itself, or to withdraw a pending request.
+// its owner for access or for the show itself, or to withdraw a pending request; once the owner
+// accepts the request, the show downloads and opens.
 
 import { useState, type FormEvent } from "react";
 import { SignInForm } from "../account/SignInForm";
@@ -61,6 +62,10 @@ export function OpenWithKey({
   const submit = (event?: FormEvent) => {
     event?.preventDefault();
     if (busy || key.trim() === "") return;
+    openWithKey();
+  };
+  // Also once the owner accepted the request: the show is then the user's too and downloads.
+  const openWithKey = () => {
     setTraining(false);
     void run(async () => {
       const answer = await callCommand<KeyAnswer>("open_with_key", { access_key: key });
@@ -129,6 +134,7 @@ export function OpenWithKey({
             askWith={{ remote: owned.remote, access_key: key }}
             action={action}
             onRequest={(request) => setOwned((current) => current && { ...current, request })}
+            onAccepted={openWithKey}
           />
         </div>
       )}

@@ -131,6 +131,7 @@ function PutOnlinePanel({ sync, onOpenShow }: { sync: ShowSync; onOpenShow(show:
           askWith={{ show: sync.show, remote: kept.remote }}
           action={action}
           onRequest={(request) => setKept((current) => current && { ...current, request })}
+          onAccepted={() => put()}
         />
         <Message text={message} />
       </div>

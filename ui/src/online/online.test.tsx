@@ -1,4 +1,4 @@
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { Tooltip } from "radix-ui";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { RootApi } from "../frame/rootApi";
@@ -198,12 +198,12 @@ describe("open with key", () => {
   });
   afterEach(() => cleanup());
 
-  function answerKey(outcomes: Record<string, unknown>[]) {
+  function answerKey(outcomes: Record<string, unknown>[], requests: () => unknown[] = () => []) {
     bridge.callCommand.mockImplementation(async (command: string) => {
       if (command === "library") return [];
       if (command === "account") return { server: "s", signed_in: true, account: { id: 1, name: "anna", email: "a", language: "fr", server: "s" } };
       if (command === "sync_all") return {};
-      if (command === "online_shows") return { ok: true, shows: [], requests: [] };
+      if (command === "online_shows") return { ok: true, shows: [], requests: requests() };
       if (command === "open_with_key") return outcomes.shift();
       if (command === "ask_owner") return { ok: true, request: { id: 3, kind: "access", status: "pending" } };
       throw new Error(`unexpected ${command}`);
@@ -237,5 +237,37 @@ describe("open with key", () => {
     fireEvent.click(screen.getByText("Demander l’accès"));
     await screen.findByText("Retirer la demande");
     expect(calls("ask_owner")[0][1]).toEqual({ remote: "bern-7", kind: "access", access_key: "abc" });
+  });
+
+  it.each([
+    ["accepted", true],
+    ["refused", false],
+  ])("a pending request answered %s on the owner's computer is noticed while the dialog waits", async (status, opens) => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    let answered = "pending";
+    answerKey(
+      [
+        { outcome: "owned", remote: "bern-7", owner: "Beat", request: null },
+        { outcome: "member", show: "Bern", remote: "bern-7" },
+      ],
+      () => [{ id: 3, show_name: "Bern", kind: "access", status: answered }],
+    );
+    const root = mount();
+    await typeKey("abc");
+    fireEvent.click(await screen.findByText("Demander l’accès", { selector: "button" }));
+    await screen.findByText(/Demande envoyée, en attente/);
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(screen.getByText(/Demande envoyée, en attente/)).toBeTruthy();
+    answered = status;
+    await vi.advanceTimersByTimeAsync(10_000);
+    if (opens) {
+      await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "Bern", view: "classes" }));
+      expect(calls("open_with_key").map(([, args]) => args)).toEqual([{ access_key: "abc" }, { access_key: "abc" }]);
+    } else {
+      expect((await screen.findByTestId("request-answered")).textContent).toBe("Demander l’accès · refusée");
+      expect(within(screen.getByTestId("open-key-owned")).getByText("Demander l’accès", { selector: "button" })).toBeTruthy();
+      expect(calls("open_with_key")).toHaveLength(1);
+    }
+    vi.useRealTimers();
   });
 });

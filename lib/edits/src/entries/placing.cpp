@@ -6,8 +6,10 @@
 // A start list never holds two rows with one order (within one team, in a
 // team class) or one start number: a row that comes in takes the highest
 // order plus one, not the count plus one (after a removal leaves a gap the
-// count would repeat an order), and the next number past the greatest; a row
-// moved between sections gives up a number the target list already uses.
+// count would repeat an order), and a start number by the shared rule of
+// incoming rows (`show::incoming_start_number`: the number the rider and horse
+// carry, else the next past the greatest); a row moved between sections gives
+// up a number the target list already uses.
 
 #include <algorithm>
 
@@ -15,6 +17,7 @@
 #include "corvano/edits/entries.hpp"
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/start_order_steps.hpp"
+#include "corvano/show/start_numbers.hpp"
 
 namespace corvano::edits {
 
@@ -41,23 +44,10 @@ show::StartsSet starts_set(const std::string& class_id, std::vector<Start> rows,
 
 }  // namespace
 
-std::optional<std::uint32_t> next_start_number(const ShowState& state, const Class& cls) {
-  const bool whole_show = state.event && state.event->fixed_start_numbers;
-  const bool numbering =
-      whole_show ? state.event->start_numbers_assigned : cls.start_numbers_assigned;
-  if (!numbering) return std::nullopt;
-  std::uint32_t highest = 0;
-  const auto consider = [&highest](const std::vector<Start>& rows) {
-    for (const Start& row : rows) {
-      if (row.start_number) highest = std::max(highest, *row.start_number);
-    }
-  };
-  if (whole_show) {
-    for (const auto& [id, rows] : state.start_lists) consider(rows);
-  } else if (const auto held = state.start_lists.find(cls.id); held != state.start_lists.end()) {
-    consider(held->second);
-  }
-  return highest + 1;
+std::optional<std::uint32_t> next_start_number(const ShowState& state, const Class& cls,
+                                               std::uint64_t entry) {
+  return show::incoming_start_number(state, cls, entry,
+                                     find_record_by_id(state.start_lists, cls.id));
 }
 
 EntryChanges place_start(const ShowState& state, const Class& cls, std::uint64_t entry,
@@ -97,9 +87,16 @@ EntryChanges place_start(const ShowState& state, const Class& cls, std::uint64_t
     std::ranges::stable_sort(rows, {}, &Start::order);
     row.order = highest_order(rows) + 1;
   }
-  row.start_number = next_start_number(state, cls);
+  // A number the entry's rider and horse carry is theirs: the row keeps it
+  // as it stands, and only a new number is left to the state to give, as
+  // the next free one when the list is merged.
+  row.start_number = next_start_number(state, cls, entry);
+  const bool carried =
+      row.start_number && row.start_number == show::carried_start_number(state, cls, entry, rows);
   rows.push_back(row);
-  changes.push_back(starts_set(cls.id, std::move(rows), {entry}));
+  std::vector<std::uint64_t> next_numbers;
+  if (!carried) next_numbers.push_back(entry);
+  changes.push_back(starts_set(cls.id, std::move(rows), std::move(next_numbers)));
   return changes;
 }
 
@@ -111,20 +108,11 @@ EntryChanges place_in_class(const ShowState& state, const Class& cls, std::uint6
     if (phase != state.classes.end() && phase->second.phase) phases.push_back(&phase->second);
   }
   if (phases.empty()) return place_start(state, cls, entry, team);
-  // A competitor keeps one start number through the phases of the class.
-  std::optional<std::uint32_t> number;
-  for (const Class* phase : phases) {
-    if (const auto next = next_start_number(state, *phase)) {
-      number = std::max(number.value_or(0), *next);
-    }
-  }
+  // The phases' start numbers count together, so every phase gives the
+  // competitor the same one.
   EntryChanges changes;
   for (const Class* phase : phases) {
     for (show::Change& change : place_start(state, *phase, entry, team)) {
-      if (auto* starts = std::get_if<show::StartsSet>(&change)) {
-        Start& row = starts->starts.back();
-        if (row.start_number) row.start_number = number;
-      }
       changes.push_back(std::move(change));
     }
   }

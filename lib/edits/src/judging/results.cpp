@@ -12,6 +12,7 @@
 #include "corvano/scoring/jumping_table.hpp"
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/qualifier.hpp"
+#include "corvano/show/result_fields.hpp"
 
 namespace corvano::edits {
 
@@ -23,45 +24,6 @@ using show::ShowState;
 
 bool ends_with(const std::string& text, std::string_view tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::vector<std::string> numbered_keys(std::uint32_t count,
-                                       const std::vector<std::string_view>& patterns) {
-  std::vector<std::string> keys;
-  for (std::uint32_t n = 1; n <= count; ++n) {
-    for (std::string_view pattern : patterns) keys.push_back(base::fill(pattern, n));
-  }
-  return keys;
-}
-
-constexpr std::string_view kJumpingFields[] = {
-    "strafpunkte_initial_1", "zeit_initial_1",        "strafpunkte_initial_2",
-    "zeit_initial_2",        "strafpunkte_stechen_1", "zeit_stechen_1",
-    "strafpunkte_stechen_2", "zeit_stechen_2",        "strafpunkte_stechen_3",
-    "zeit_stechen_3",        "strafpunkte_stechen_4", "zeit_stechen_4"};
-
-std::vector<std::string> table_fields(const ShowState& state, const show::Class& cls) {
-  const auto table = state.scoring_tables.find(*cls.scoring_table);
-  if (table == state.scoring_tables.end()) return {};
-  const show::ScoringTableDef& def = table->second;
-  const auto parsed = scoring::parse_field_definition(def.id, def.code, def.name, def.definition);
-  if (!std::holds_alternative<scoring::JumpingTable>(parsed)) return {};
-  nlohmann::json definition;
-  try {
-    definition = scoring::parse_json_lenient(scoring::default_field_definition(def.code, def.definition));
-  } catch (const std::exception&) {
-    return {};
-  }
-  const auto visible = definition.find("sichtbare_felder");
-  if (!definition.is_object() || visible == definition.end() || !visible->is_array()) return {};
-  std::vector<std::string> keys;
-  for (std::string_view field : kJumpingFields) {
-    const bool listed = std::ranges::any_of(*visible, [&](const nlohmann::json& item) {
-      return item.is_string() && item.get_ref<const std::string&>() == field;
-    });
-    if (listed) keys.emplace_back(field);
-  }
-  return keys;
 }
 
 void require_reason(const ShowState& state, std::uint32_t reason) {
@@ -108,38 +70,7 @@ const show::Class& editable_result_class(const ShowState& state, const std::stri
 }
 
 std::vector<std::string> result_fields(const ShowState& state, const show::Class& cls) {
-  const std::optional<show::DrivingSettings>& driving = cls.options.driving;
-  if (cls.phase) {
-    switch (cls.phase->kind) {
-      case PhaseKind::Marathon: {
-        std::vector<std::string> keys = {"a_start",   "a_finish",   "a_penalties",
-                                         "a_neutralised", "b_start", "b_finish",
-                                         "b_penalties",   "b_neutralised"};
-        const std::uint32_t obstacles =
-            driving && driving->obstacles ? *driving->obstacles : 5;
-        for (std::string& key :
-             numbered_keys(obstacles, {"h{}_time", "h{}_penalties", "h{}_neutralised"})) {
-          keys.push_back(std::move(key));
-        }
-        return keys;
-      }
-      case PhaseKind::Cones:
-        return numbered_keys(driving && driving->rounds ? *driving->rounds : 1,
-                             {"zeit_{}", "hindernis_{}", "andere_{}"});
-      case PhaseKind::Derby:
-        return {"zeit", "abwuerfe", "uebrige"};
-      case PhaseKind::Open:
-        return {"sekunden", "punkte"};
-      case PhaseKind::Presentation:
-        return {"note_1", "note_2", "note_3"};
-      case PhaseKind::Multitest:
-        return {};
-      default:
-        break;
-    }
-  }
-  if (!cls.scoring_table) return {};
-  return table_fields(state, cls);
+  return show::visible_result_fields(state, cls);
 }
 
 std::optional<Decimal> read_result_value(const std::string& key, const nlohmann::json& value) {

@@ -14,6 +14,7 @@
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/edit_orders.hpp"
 #include "corvano/show/sort_keys.hpp"
+#include "corvano/show/start_numbers.hpp"
 #include "start_order/changes.hpp"
 
 namespace corvano::edits {
@@ -266,19 +267,37 @@ Changes prepare_number_show(const show::ShowState& state, ShowNumberOrder order,
       if (!added && key < it->second) it->second = std::move(key);
     }
   }
+  // The entries of one rider and horse in several published classes are one
+  // pair under one number: the pair is ordered as its entry of the lowest id,
+  // with its first start over all its entries.
   std::vector<NumberKeys> keys;
   keys.reserve(first_starts.size());
+  std::map<show::StartNumberPair, std::size_t> pairs;
+  std::map<std::uint64_t, std::uint64_t> pair_entry;  // entry -> its pair's entry in `keys`
   for (const auto& [entry, first_start] : first_starts) {
+    if (const auto held = state.entries.find(entry); held != state.entries.end()) {
+      const auto [pair, added] =
+          pairs.try_emplace(show::start_number_pair(held->second), keys.size());
+      if (!added) {
+        NumberKeys& keyed = keys[pair->second];
+        if (first_start < keyed.first_start) keyed.first_start = first_start;
+        pair_entry[entry] = keyed.entry;
+        continue;
+      }
+    }
+    pair_entry[entry] = entry;
     keys.push_back(NumberKeys{entry, show::rider_name_key(state, entry),
                               show::horse_name_key(state, entry), show::points_key(state, entry),
                               first_start});
   }
   order_entries(keys, order, seed);
   if (descending && order != ShowNumberOrder::Random) std::ranges::reverse(keys);
-  std::map<std::uint64_t, std::uint32_t> numbers;
+  std::map<std::uint64_t, std::uint32_t> pair_numbers;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    numbers[keys[i].entry] = static_cast<std::uint32_t>(i + 1);
+    pair_numbers[keys[i].entry] = static_cast<std::uint32_t>(i + 1);
   }
+  std::map<std::uint64_t, std::uint32_t> numbers;
+  for (const auto& [entry, keyed] : pair_entry) numbers[entry] = pair_numbers.at(keyed);
 
   Changes changes;
   changes.push_back(show::EventNumbersSet{true, true});

@@ -10,6 +10,7 @@
 #include "corvano/scoring/jumping_team.hpp"
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/ranking.hpp"
 #include "uploads/dressage_judges.hpp"
 #include "uploads/upload_parts.hpp"
 
@@ -140,11 +141,11 @@ struct ClassFacts {
 
 struct Counts {
   std::uint64_t started = 0;
-  std::uint64_t placed = 0;
+  show::PlacedCount placed;
   std::uint64_t finished = 0;
-  void count(bool placed_line, bool out) {
+  void count(const show::RankedRow& line, bool out) {
     ++started;
-    if (placed_line) ++placed;
+    placed.add(line);
     if (!out) ++finished;
   }
 };
@@ -284,11 +285,11 @@ json fed_build_results(const show::ShowState& state, const std::string& class_id
                 {"klassiert", line.placed}};
     if (line.team) {
       row = team_row(facts, line, std::move(row));
-      if (team_kind) counts.count(line.placed, row.contains("aufgabegrund_id"));
+      if (team_kind) counts.count(line, row.contains("aufgabegrund_id"));
     } else {
       auto [rider, reason] = rider_row(facts, line, std::move(row));
       row = std::move(rider);
-      if (!team_kind) counts.count(line.placed, reason.has_value());
+      if (!team_kind) counts.count(line, reason.has_value());
     }
     rows.push_back(std::move(row));
   }
@@ -296,7 +297,7 @@ json fed_build_results(const show::ShowState& state, const std::string& class_id
   const std::string& entered_class = cls.phases.empty() ? cls.id : cls.phases.front();
   json class_object = {{"anzahl_gemeldete_reiter", uploads::counted_starts(state, entered_class)},
                        {"anzahl_gestartete_reiter", counts.started},
-                       {"anzahl_klassierte_reiter", counts.placed},
+                       {"anzahl_klassierte_reiter", counts.placed.count()},
                        {"anzahl_vollendete_reiter", counts.finished},
                        {"ausschreibung_pruefung_id", cls.published},
                        {"bezeichnung", cls.name},

@@ -8,6 +8,7 @@
 #include "corvano/fedapi/uploads.hpp"
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/combined.hpp"
+#include "corvano/show/ranking.hpp"
 #include "uploads/upload_parts.hpp"
 
 namespace corvano::fedapi {
@@ -240,7 +241,7 @@ json fed_build_result_rows(const show::ShowState& state, const std::string& rank
   json results = json::array();
   json members = json::array();
   std::uint64_t started = 0;
-  std::uint64_t placed = 0;
+  show::PlacedCount placed;
   std::uint64_t unfinished = 0;
   for (const show::CombinedRankingLine& row : rows) {
     const show::CombinedClassResult* first = first_present(row);
@@ -270,7 +271,7 @@ json fed_build_result_rows(const show::ShowState& state, const std::string& rank
       }
     }
     ++started;
-    if (row.placed) ++placed;
+    placed.add(row);
   }
   for (json& member : members) results.push_back(std::move(member));
 
@@ -283,7 +284,7 @@ json fed_build_result_rows(const show::ShowState& state, const std::string& rank
                                 : json();
   json class_object = {{"anzahl_gemeldete_reiter", uploads::counted_starts(state, lead.id)},
                        {"anzahl_gestartete_reiter", started},
-                       {"anzahl_klassierte_reiter", placed},
+                       {"anzahl_klassierte_reiter", placed.count()},
                        {"anzahl_vollendete_reiter", started - unfinished},
                        {"bezeichnung", ranking.name},
                        {"nummer", facts.number}};

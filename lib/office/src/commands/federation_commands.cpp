@@ -1,7 +1,7 @@
-// The federation commands of a show: sending one item, the show's
-// connection (where it sends to and whether its event's access key is
-// stored), setting or forgetting that key, and the log of what the
-// simulated federation server received.
+// The federation commands of a show: sending one item (and telling first
+// whether its send would be refused), the show's connection (where it sends
+// to and whether its event's access key is stored), setting or forgetting
+// that key, and the log of what the simulated federation server received.
 
 #include <span>
 
@@ -18,6 +18,10 @@ using nlohmann::json;
 
 json send_command(Office& office, const json& args) {
   return send_to_federation(office, string_argument(args, "show"), args);
+}
+
+json send_check_command(Office& office, const json& args) {
+  return send_check(office, string_argument(args, "show"), args);
 }
 
 json connection_command(Office& office, const json& args) {
@@ -42,6 +46,7 @@ json simulation_log_command(Office& office, const json& args) {
 const CommandRow kFederationCommands[] = {
     {"connection", connection_command},
     {"send", send_command},
+    {"send_check", send_check_command},
     {"set_connection", set_connection_command},
     {"simulation_log", simulation_log_command},
 };

@@ -89,14 +89,11 @@ std::string masked(Office& office, std::string text) {
   return mask_secret_texts(std::move(text), office.known_secrets());
 }
 
-// The results of a class made of phases go nowhere while a phase with
-// results is left out of its total: the federation would rank the others
-// as if that phase did not exist.
-void refuse_incomplete_overall(const show::ShowState& state, const std::string& class_id) {
-  const auto found = state.classes.find(class_id);
-  if (found == state.classes.end() || found->second.phases.empty()) return;
-  if (const auto missing = show::overall_phase_failure(state, found->second)) {
-    throw base::Failure(*missing);
+// Refuses the send of a class's results while `results_send_refusal` has a
+// reason.
+void refuse_unsendable_results(const show::ShowState& state, const std::string& class_id) {
+  if (auto refusal = results_send_refusal(state, class_id)) {
+    throw base::Failure(std::move(*refusal));
   }
 }
 
@@ -127,7 +124,7 @@ nlohmann::json send_online(Office& office, std::string_view show, const std::str
                            const nlohmann::json& args) {
   if (argument_value(args, "what") == "results") {
     with_show(office, show, [&](const show::ShowStore& store) {
-      refuse_incomplete_overall(store.state, string_argument(args, "class"));
+      refuse_unsendable_results(store.state, string_argument(args, "class"));
     });
   }
   const Note note = sync_show(office, show);
@@ -171,6 +168,31 @@ nlohmann::json send_online(Office& office, std::string_view show, const std::str
 
 }  // namespace
 
+std::optional<std::string> results_send_refusal(const show::ShowState& state,
+                                                const std::string& class_id) {
+  const auto found = state.classes.find(class_id);
+  if (found == state.classes.end()) return std::nullopt;
+  const show::Class& cls = found->second;
+  // A class made of phases goes nowhere while a phase with results is left
+  // out of its total: the federation would rank the others as if that phase
+  // did not exist.
+  if (!cls.phases.empty()) {
+    if (auto missing = show::overall_phase_failure(state, cls)) return missing;
+  }
+  // The results builders rank the class: one that cannot be ranked is
+  // refused with the class and its phase named.
+  return show::class_ranking_refusal(state, cls);
+}
+
+nlohmann::json send_check(Office& office, std::string_view show, const nlohmann::json& args) {
+  if (argument_value(args, "what") != "results") return nullptr;
+  const std::string class_id = string_argument(args, "class");
+  with_show(office, show, [&](const show::ShowStore& store) {
+    refuse_unsendable_results(store.state, class_id);
+  });
+  return nullptr;
+}
+
 std::vector<fedapi::SendAction> send_item_actions(const show::ShowState& state,
                                                   const std::string& what,
                                                   const nlohmann::json& args,
@@ -185,7 +207,7 @@ std::vector<fedapi::SendAction> send_item_actions(const show::ShowState& state,
   }
   if (what == "results") {
     const std::string class_id = string_argument(args, "class");
-    refuse_incomplete_overall(state, class_id);
+    refuse_unsendable_results(state, class_id);
     return fedapi::fed_collect_actions(state, class_id, context);
   }
   if (what == "combined") {

@@ -112,7 +112,9 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
   const names = useScoringNames();
   const { version, change } = useChange();
   const list = useLoader(() => callCommand<StartListView>("start_list", { show, class: classId }), [show, classId, version]);
-  const ranking = useLoader(() => callCommand<RankingView>("ranking", { show, class: classId }), [show, classId, version]);
+  const rankingLoader = useLoader(() => callCommand<RankingView>("ranking", { show, class: classId }), [show, classId, version]);
+  // A ranking that fails no longer holds: the previous answer is not shown under its error.
+  const ranking = { ...rankingLoader, data: rankingLoader.error === undefined ? rankingLoader.data : undefined };
   const row = useMemo(() => (list.data?.class as ClassRow | undefined) ?? rows.find((r) => r.id === classId), [rows, classId, list.data]);
   const mode = entryModeOf(row?.discipline ?? "");
   // A class made of phases (an eventing class or a driving combination) is its overall result.
@@ -195,8 +197,7 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
     <div className="flex flex-col gap-3">
       <div className="flex items-center justify-between gap-3">
         <span className="text-ink-3" data-testid="ranking-summary">
-          {texts.counted(placed, "placed")}
-          {hasResults && ` · ${texts.counted(results, "results")}`}
+          {[ranking.data ? texts.counted(placed, "placed") : "", hasResults ? texts.counted(results, "results") : ""].filter(Boolean).join(" · ")}
         </span>
         <Button small icon={<Coins size={15} />} onClick={() => setPrizes(true)}>
           {texts.t("prizes").replace(/…$/, "")}

@@ -62,11 +62,12 @@ export function overallValue(value: string | null, rankPoints: boolean): string 
   return rankPoints ? shortDecimal(value) : fixedTwoDecimals(value);
 }
 
-/** A cell's two lines: what the phase counts (out with the value that still counts, a full driving event's substitute), and below it the phase's own result and rank. */
-export function overallCellLines(cell: OverallCell, rankPoints: boolean, outText: string, rankWord: string): { counted: string; detail: string } {
-  if (cell.out) return { counted: cell.value !== null ? `${outText} · ${overallValue(cell.value, rankPoints)}` : outText, detail: "" };
+/** A cell's lines, as the ranking print writes them too: what the phase counts (out with the value that still counts, a full driving event's substitute), below it the phase's own result and rank, and the jury penalty the value holds ("+", the points without trailing zeros, the word). */
+export function overallCellLines(cell: OverallCell, rankPoints: boolean, outText: string, rankWord: string, juryWord: string): { counted: string; detail: string; jury: string } {
+  const jury = cell.jury !== null ? `+${shortDecimal(cell.jury)} ${juryWord}` : "";
+  if (cell.out) return { counted: cell.value !== null ? `${outText} · ${overallValue(cell.value, rankPoints)}` : outText, detail: "", jury };
   const detail = [cell.text, cell.rank !== null ? `${rankWord} ${cell.rank}` : ""].filter(Boolean).join(" · ");
-  return { counted: overallValue(cell.value, rankPoints), detail };
+  return { counted: overallValue(cell.value, rankPoints), detail, jury };
 }
 
 /** A jury penalty is saved when it is a number above 0 ("," accepted for "."). */
@@ -87,7 +88,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
   const eventing = data.class.discipline === "CC";
   const driving = data.class.discipline === "CA";
   const phaseName = (p: OverallPhase) => texts.t(`phase_${p.kind}` as never);
-  const cellLines = (cell: OverallCell) => overallCellLines(cell, data.rank_points, cell.reason !== null ? texts.reason(cell.reason) : texts.t("out"), texts.t("rank"));
+  const cellLines = (cell: OverallCell) => overallCellLines(cell, data.rank_points, cell.reason !== null ? texts.reason(cell.reason) : texts.t("out"), texts.t("rank"), texts.t("jury_penalty_added"));
 
   return (
     <div className="flex flex-col gap-4" data-testid="overall-panel">
@@ -159,12 +160,12 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
                 </td>
                 {l.cells.map((cell, i) => {
                   const phase = data.phases[i];
-                  const { counted, detail } = cellLines(cell);
+                  const { counted, detail, jury: juryLine } = cellLines(cell);
                   const content = (
                     <span className="flex flex-col items-start" data-testid="overall-cell">
                       <span>{counted}</span>
                       {detail && <span className="text-xs text-ink-3">{detail}</span>}
-                      {cell.jury !== null && <span className="text-xs text-amber-600">{`+${cell.jury} ${texts.t("jury_penalty_added")}`}</span>}
+                      {juryLine && <span className="text-xs text-amber-600">{juryLine}</span>}
                     </span>
                   );
                   const editable = eventing && !final && !cell.out && phase && (phase.kind === "dressage" || phase.kind === "jumping");

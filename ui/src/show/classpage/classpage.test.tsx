@@ -227,6 +227,21 @@ describe("overall jury penalty", () => {
     const word = await screen.findByText(added);
     expect(word.closest("button")!.getAttribute("title")).toBe(title);
   });
+
+  it("writes the points as the print does, without trailing zeros, also in a phase the competitor is out of", async () => {
+    const cell = (value: string | null, more = {}) => ({ value, rank: null, out: false, reason: null, text: "", jury: null, ...more });
+    const overall: OverallView = {
+      class: { status: "running", discipline: "CC" },
+      phases: [{ id: "p1", kind: "dressage", date: "2026-06-14", results: 1 } as never, { id: "p2", kind: "jumping", date: "2026-06-14", results: 1 } as never],
+      lines: [{ entry: 1, rank: null, placed: false, start_number: 1, rider: "A", horse: "H", cells: [cell("30.50", { jury: "2.50" }), cell(null, { out: true, jury: "5.0" })], total: null, out: true, reason: null }],
+      rank_points: false,
+      placed_count: 0,
+    };
+    bridge.callCommand.mockResolvedValue(overall);
+    renderInShow(<OverallPanel classId="c1" open={vi.fn()} />, "de");
+    expect(await screen.findByText("+2.5 Strafpunkte der Jury")).toBeTruthy();
+    expect(screen.getByText("+5 Strafpunkte der Jury")).toBeTruthy();
+  });
 });
 
 describe("class page", () => {

@@ -47,6 +47,8 @@ export interface ResultsView {
   placed_count: number;
   ranking_error: string | null;
   faults_in_seconds: boolean;
+  /** The timekeeper's file carries the class's fields (a scoring table's rounds; not a driving phase's own). */
+  timekeeper_file: boolean;
   lines: ResultLine[];
 }
 
@@ -237,13 +239,17 @@ export function ResultsEntry({ classId }: { classId: string }) {
             </span>
           </>
         )}
-        <Button icon={<FileDown size={16} />} onClick={() => void file.writeOut()} data-testid="timekeeper-out">
-          {texts.t("timekeeper_out")}
-        </Button>
-        <Button look="primary" icon={<FileUp size={16} />} disabled={final} onClick={() => void file.readIn()} data-testid="timekeeper-in">
-          {texts.t("timekeeper_in")}
-        </Button>
-        <CheckboxRow checked={file.adopt} onChange={file.setAdopt} label={texts.t("adopt_ranks")} />
+        {data.timekeeper_file && (
+          <>
+            <Button icon={<FileDown size={16} />} onClick={() => void file.writeOut()} data-testid="timekeeper-out">
+              {texts.t("timekeeper_out")}
+            </Button>
+            <Button look="primary" icon={<FileUp size={16} />} disabled={final} onClick={() => void file.readIn()} data-testid="timekeeper-in">
+              {texts.t("timekeeper_in")}
+            </Button>
+            <CheckboxRow checked={file.adopt} onChange={file.setAdopt} label={texts.t("adopt_ranks")} />
+          </>
+        )}
         {data.qualifier !== null && <Pill tone="info">{`${texts.t("qualifier")}${texts.t("colon")}${data.qualifier}`}</Pill>}
         <span className="hidden text-xs text-ink-3 md:inline">{texts.t("jumping_keys")}</span>
         <JumpBox jump={jump} />

@@ -47,6 +47,7 @@ namespace narrowTest {
     placed_count: 0,
     ranking_error: null,
     faults_in_seconds: false,
+    timekeeper_file: true,
     lines: [line(1, { has_result: true, faults: "4", time: "61.3" }), line(2, { not_starting: true }), line(3, { out: 2, has_result: true })],
   };
   export function answer(command: string) {

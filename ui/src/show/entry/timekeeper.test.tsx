@@ -1,5 +1,6 @@
 import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { translateMessage } from "../../i18n/messages";
 import { renderInShow } from "../showTesting";
 import { ResultsEntry, type ResultsView } from "./ResultsEntry";
 
@@ -17,6 +18,7 @@ namespace timekeeperTest {
     placed_count: 0,
     ranking_error: null,
     faults_in_seconds: false,
+    timekeeper_file: true,
     lines: [],
   };
   export function answer(command: string, args: Record<string, unknown>) {
@@ -65,5 +67,38 @@ describe("timekeeper's file", () => {
       { name: "Classeur Excel (.xlsx)", extension: "xlsx" },
       { name: "Fichier texte (.txt)", extension: "txt" },
     ]);
+  });
+
+  it("is not offered where the file has no columns for the class's fields (a driving phase)", async () => {
+    const cones = { ...timekeeperTest.view, class: { ...timekeeperTest.view.class, discipline: "HI" }, fields: ["zeit_1", "hindernis_1", "andere_1"], timekeeper_file: false };
+    bridge.callCommand.mockImplementation(async (command: string, args: Record<string, unknown>) => (command === "results" ? cones : timekeeperTest.answer(command, args)));
+    renderInShow(<ResultsEntry classId="c7" />);
+    await screen.findByTestId("results-entry");
+    expect(screen.queryByTestId("timekeeper-out")).toBeNull();
+    expect(screen.queryByTestId("timekeeper-in")).toBeNull();
+    expect(screen.queryByText("Reprendre les rangs du fichier")).toBeNull();
+  });
+
+  // The bridge hands the page the office's refusal translated, as the shell's bridge does.
+  it.each([
+    ["fr", "L’épreuve n’a pas de barème : choisissez-en un avant de lire le fichier du chronométreur.", "/home/office/Prüfung_7.xlsx : le fichier dépasse 64 Mio."],
+    ["de", "Die Prüfung hat keine Tabelle: Bitte zuerst eine wählen, dann die Zeitmessungsdatei einlesen.", "/home/office/Prüfung_7.xlsx: Die Datei ist grösser als 64 MiB."],
+    ["it", "La gara non ha una tabella: sceglierne una prima di leggere il file del cronometraggio.", "/home/office/Prüfung_7.xlsx: il file supera 64 MiB."],
+  ] as const)("shows the office's refusals of the file in %s", async (language, importRefused, writeRefused) => {
+    bridge.callCommand.mockImplementation(async (command: string, args: Record<string, unknown>) => {
+      if (command === "import_results") throw new Error(translateMessage("the class has no scoring table", language));
+      if (command === "timekeeper_file") throw new Error(translateMessage(`${String(args.path)}: the file is larger than 64 MiB`, language));
+      return timekeeperTest.answer(command, args);
+    });
+    bridge.openFile.mockResolvedValue("/home/office/Prüfung_7.xlsx");
+    bridge.saveFile.mockImplementation(async (name: string, _extension: string, write: (path: string) => Promise<unknown>) => {
+      await write(`/home/office/${name}`);
+      return `/home/office/${name}`;
+    });
+    renderInShow(<ResultsEntry classId="c7" />, language);
+    fireEvent.click(await screen.findByTestId("timekeeper-in"));
+    await screen.findByText(importRefused);
+    fireEvent.click(screen.getByTestId("timekeeper-out"));
+    await waitFor(() => expect(screen.getByTestId("timekeeper-box").textContent).toBe(writeRefused));
   });
 });

@@ -8,6 +8,7 @@ import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { errorText, useLoader } from "../../frame/loader";
 import { outcomeText } from "../../frame/outcomes";
+import { useToasts } from "../../frame/toasts";
 import { useTexts } from "../../i18n/I18n";
 import { translateAt } from "../../i18n/messages";
 import { Button, Card, CardHead, ErrorNotice, Notice, PageHead, Pill, StatTile } from "../../widgets/basics";
@@ -23,17 +24,28 @@ export function SendingScreen(_: MainAreaProps) {
   const [reloads, setReloads] = useState(0);
   const [busy, setBusy] = useState<string | null>(null);
   const [warnings, setWarnings] = useState<string[]>([]);
+  const toasts = useToasts();
   const connection = useLoader(() => callCommand<Connection>("connection", { show }), [show, reloads]);
   const registry = useLoader(() => callCommand<RegistryState>("registry", {}), [reloads]);
   const sending = useLoader(() => callCommand<SendingView>("sending", { show }), [show, version]);
   const simulated = connection.data?.server === "simulation";
 
-  // Results of a class that is not final may still change: the user confirms before they go.
+  // Results of a class that is not final may still change: the user confirms before they go. A
+  // send the office would refuse is refused first, with the send's own words, and asks nothing.
   const [unfinal, setUnfinal] = useState<{ id: string; args: Record<string, unknown>; number: string } | null>(null);
-  const ask = (id: string, args: Record<string, unknown>) => {
+  const ask = async (id: string, args: Record<string, unknown>) => {
     const row = args.what === "results" ? sending.data?.rows.find((r) => r.class.id === args.class) : undefined;
-    if (row && row.class.status !== "final") setUnfinal({ id, args, number: row.class.number });
-    else void send(id, args);
+    if (!row || row.class.status === "final") return send(id, args);
+    setBusy(id);
+    try {
+      await callCommand("send_check", { show, ...args });
+    } catch (failure) {
+      toasts.show({ text: errorText(failure), tone: "error" });
+      return;
+    } finally {
+      setBusy(null);
+    }
+    setUnfinal({ id, args, number: row.class.number });
   };
   const send = async (id: string, args: Record<string, unknown>) => {
     setBusy(id);
@@ -70,7 +82,7 @@ export function SendingScreen(_: MainAreaProps) {
           </ul>
         </Notice>
       )}
-      {sending.data && <SendingCard view={sending.data} busy={busy} onSend={ask} />}
+      {sending.data && <SendingCard view={sending.data} busy={busy} onSend={(id, args) => void ask(id, args)} />}
       <Confirm
         open={unfinal !== null}
         onOpenChange={(open) => !open && setUnfinal(null)}

@@ -118,7 +118,7 @@ describe("sending screen", () => {
   it("asks before sending the results of a class that is not final, and sends only once confirmed", async () => {
     const running = row("c1");
     running.class.status = "running";
-    answers(practice, { event_sent: null, rows: [running] }, { send: { sent: "results" } });
+    answers(practice, { event_sent: null, rows: [running] }, { send_check: null, send: { sent: "results" } });
     show();
     const first = await screen.findByTestId("send-row-c1");
     fireEvent.click(within(first).getAllByRole("button", { name: "Envoyer" })[1]);
@@ -126,6 +126,23 @@ describe("sending screen", () => {
     expect(bridge.callCommand).not.toHaveBeenCalledWith("send", expect.anything());
     fireEvent.click(screen.getByTestId("confirm"));
     await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("send", { show: "s", language: "fr", what: "results", class: "c1" }));
+  });
+
+  it("refuses the results of a class that is not final before asking, with the send's own words", async () => {
+    const running = row("c1");
+    running.class.status = "running";
+    const refusal = "the results of class 1c cross are not printed or sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)";
+    answers(practice, { event_sent: null, rows: [running] }, {
+      send_check: () => Promise.reject(new Error(refusal)),
+      send: { sent: "results" },
+    });
+    show();
+    const first = await screen.findByTestId("send-row-c1");
+    fireEvent.click(within(first).getAllByRole("button", { name: "Envoyer" })[1]);
+    expect(await screen.findByText(refusal)).toBeTruthy();
+    expect(bridge.callCommand).toHaveBeenCalledWith("send_check", { show: "s", what: "results", class: "c1" });
+    expect(screen.queryByText(/n’est pas définitive/)).toBeNull();
+    expect(bridge.callCommand).not.toHaveBeenCalledWith("send", expect.anything());
   });
 
   it("shows the end of a stored key and saves a typed key", async () => {

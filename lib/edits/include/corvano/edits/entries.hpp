@@ -35,18 +35,24 @@ using EntryChanges = std::vector<show::Change>;
 
 // The changes that give the entry a start row at the end of the class's list:
 // a `ClassSet` first when the entry's team is new to a team class, then the
-// `StartsSet` with the whole list (`next_numbers` the entry). Never fails.
+// `StartsSet` with the whole list. Its `next_numbers` names the entry, so
+// that the state gives it the next free number when it merges the list,
+// unless the row carries the number its rider and horse already have in the
+// show (under fixed numbers) or in the other phases of its class. Never fails.
 EntryChanges place_start(const show::ShowState& state, const show::Class& cls, std::uint64_t entry,
                          const std::optional<std::string>& team);
 
-// The start number of a new row: one past the greatest of the class (of the
-// whole show with the event's fixed numbers), or none while numbering is off.
-std::optional<std::uint32_t> next_start_number(const show::ShowState& state,
-                                               const show::Class& cls);
+// The start number of the entry's new row in the class, by the rule of
+// `show::incoming_start_number`: none while numbering is off; the number the
+// entry's rider and horse carry (in the whole show with the event's fixed
+// numbers, else in the phases of the class); else one past the greatest
+// there.
+std::optional<std::uint32_t> next_start_number(const show::ShowState& state, const show::Class& cls,
+                                               std::uint64_t entry);
 
 // The entry's start in the class: `place_start` there, or for a class made of
 // phases (eventing, combined driving) in every one of its phases, in phase
-// order, with one start number in all of them (the greatest each would give).
+// order, which share one start number.
 EntryChanges place_in_class(const show::ShowState& state, const show::Class& cls,
                             std::uint64_t entry, const std::optional<std::string>& team);
 

@@ -33,10 +33,11 @@ using OutInput = std::optional<std::optional<std::uint32_t>>;
 // by its effective status.
 const show::Class& editable_result_class(const show::ShowState& state, const std::string& class_id);
 
-// The result field keys the class shows, in their order: fixed lists for the
-// driving phases, the visible jumping fields of the scoring table's
-// definition, none for every other class (dressage, multitest, a table that
-// is unknown or does not read).
+// The result field keys the class shows, in their order, as the result views
+// show them (`show::visible_result_fields`): fixed lists for the driving
+// phases, the visible jumping fields of the scoring table's definition, none
+// for every other class (dressage, multitest, a table that is unknown or does
+// not read). A result edit accepts only these keys.
 std::vector<std::string> result_fields(const show::ShowState& state, const show::Class& cls);
 
 // One member of an edit's `values`: null clears; a number reads as its JSON

@@ -81,6 +81,17 @@ nlohmann::json simulation_log(Office& office, std::string_view show);
 // simulated road, the job's result on the online road.
 nlohmann::json send_to_federation(Office& office, std::string_view show,
                                   const nlohmann::json& args);
+// Why the results of the class are not sent, in the words of the send's
+// refusal: a class made of phases while a phase with results does not count
+// (`show::overall_phase_failure`), any class while it cannot be ranked
+// (`show::class_ranking_refusal`); none when they may go. Every road of the send
+// refuses by it, and so does `send_check`.
+std::optional<std::string> results_send_refusal(const show::ShowState& state,
+                                                const std::string& class_id);
+// The body of `send_check`: the send's refusal of the same arguments, told
+// before the page asks anything of the user (as the failure); null when the
+// send may go. Only the results of a class are checked; nothing is sent.
+nlohmann::json send_check(Office& office, std::string_view show, const nlohmann::json& args);
 // The calls of the send item `what`, built from the state, its other
 // arguments read from `args` ("published", "class" or "id"; "language" "fr"
 // French, "it" Italian, anything else German); fails with "missing argument

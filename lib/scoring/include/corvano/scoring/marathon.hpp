@@ -88,6 +88,14 @@ Decimal marathon_section_penalties(const Decimal& factor, const MarathonSection&
 MarathonValues compute_result_values(const MarathonReadings& readings, const SectionLimits& a,
                                      const SectionLimits& b, const Decimal& factor);
 
+// What one obstacle adds to the marathon: its penalties plus its time times
+// `factor`, not rounded, since the obstacles' times are summed before their
+// product is rounded. The shares of all obstacles and both sections'
+// penalties add up to a sum that rounds to the total (whenever the
+// sections' and obstacles' penalties have at most 2 places, as they do with
+// a factor of at most 2 places).
+Decimal obstacle_share(const ObstacleValues& obstacle, const Decimal& factor);
+
 // The time less the neutralised time is above the maximum.
 bool section_time_exceeds(const Decimal& neutralised, const Decimal& time, const Decimal& maximum);
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corvano/show/ranking.hpp"
@@ -107,5 +108,13 @@ std::optional<Decimal> phase_substitute_value(const ShowState& state, const Clas
 // such a phase out, so its standings are provisional: they are shown, but not printed, sent or
 // finalised.
 std::optional<std::string> overall_phase_failure(const ShowState& state, const Class& cls);
+
+// The refusal to print or send the results of a class that cannot be
+// ranked, naming the class and, for a phase, its phase ("the results of
+// class 1 cross are not printed or sent while it cannot be ranked: " and
+// `failure`, the ranking's own failure, which names no class).
+std::string unranked_results_refusal(const Class& cls, std::string_view failure);
+// That refusal when the class cannot be ranked; none when it can.
+std::optional<std::string> class_ranking_refusal(const ShowState& state, const Class& cls);
 
 }  // namespace corvano::show

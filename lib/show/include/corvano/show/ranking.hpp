@@ -164,8 +164,36 @@ struct RankedRow {
 
 struct RankedClass {
   std::vector<RankedRow> rows;
+  // The places the class gives: its placed count, or the default. Lines tied
+  // at the last of them are all placed, so more lines may be placed than
+  // this; `PlacedCount` says how many are.
   std::uint64_t placed_count = 0;
 };
+
+// How many were placed: the lines marked placed, of any kind of line that
+// has a `placed` flag (ranked rows, the lines of a view, the rows of an
+// upload). Lines tied at the last place a class gives are all placed, and
+// all counted. Every summary and upload that says how many were placed
+// counts with it, over the lines it shows or sends: added one by one as
+// they are made, or counted as a whole list by `placed_line_count`.
+class PlacedCount {
+ public:
+  template <class Line>
+  void add(const Line& line) {
+    if (line.placed) ++count_;
+  }
+  std::uint64_t count() const { return count_; }
+
+ private:
+  std::uint64_t count_ = 0;
+};
+
+template <class Lines>
+std::uint64_t placed_line_count(const Lines& lines) {
+  PlacedCount placed;
+  for (const auto& line : lines) placed.add(line);
+  return placed.count();
+}
 
 // 30 % of the starters, rounded up.
 std::uint64_t default_placed_count(std::uint64_t starter_count);

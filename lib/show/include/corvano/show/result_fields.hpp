@@ -11,6 +11,17 @@
 
 namespace corvano::show {
 
+// Whether the class's results hold the round fields of its scoring table:
+// a class of its own and a dressage, jumping or cross phase do; a driving
+// phase's results are the fields of its kind. The timekeeper's file carries
+// the scoring table's round fields only, so it serves these classes alone.
+bool results_by_scoring_table(const Class& cls);
+
+// The scoring table whose round fields the class's results hold: none for a
+// class whose results are not by its table, none without a table the show
+// holds.
+const ScoringTableDef* result_scoring_table(const ShowState& state, const Class& cls);
+
 // A driving phase by its kind: marathon sections and obstacles, cones
 // rounds, derby, open and presentation fields, none for a multitest; every
 // other class the jumping fields its scoring table's "sichtbare_felder"

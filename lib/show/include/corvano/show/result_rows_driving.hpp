@@ -47,9 +47,14 @@ scoring::SectionLimits section_b_limits(const DrivingSettings& settings);
 // The marathon's factor: the class's, else 0.25.
 Decimal marathon_factor(const DrivingSettings& settings);
 
-// The marathon totals of a result, when a section has a time.
-std::optional<scoring::MarathonValues> marathon_print_values(
-    const ShowState& state, const Class& cls, const std::map<std::string, Decimal>& values);
+// The marathon's scores as they enter its total: section A, section B, then
+// each obstacle from 1 to `obstacles` (its penalties plus its time times
+// the class's factor), none of them rounded, so that a line of them adds up
+// to the total once rounded as the total is; none while neither section has
+// a time.
+std::optional<std::vector<Decimal>> marathon_phase_scores(
+    const ShowState& state, const Class& cls, const std::map<std::string, Decimal>& values,
+    std::uint32_t obstacles);
 
 // The time limit of a cones round for a licence: its maximum time, else
 // twice its allowed time; none without either.

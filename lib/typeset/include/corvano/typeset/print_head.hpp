@@ -30,6 +30,20 @@ std::string_view language_code(Language language);
 // entry of the French text (the French text when the table has none).
 std::string print_word(std::string_view french, std::string_view german, Language language);
 
+// The words of a count: French and German, each for one and for more.
+struct CountWords {
+  std::string_view french_one;
+  std::string_view french;
+  std::string_view german_one;
+  std::string_view german;
+};
+
+// A count, a blank and its word in the language ("1 classé", "3 classés",
+// "1 klassiert", "1 classificato"): the word for one after 1, and in French
+// after 0 too, as the page's plural rules have it; Italian looks its word up
+// from the French one of the same count.
+std::string counted_print_word(std::uint64_t count, const CountWords& words, Language language);
+
 // What stands between a label and its value ("Juges\u202f: " in French,
 // "Richter: " in German and Italian): French puts a narrow no-break space
 // before the colon, as the page's texts do.

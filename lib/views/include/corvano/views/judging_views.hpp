@@ -228,9 +228,13 @@ struct ResultsView {
   bool points = false;
   std::vector<ReasonView> reasons;
   std::optional<std::string> qualifier;
+  // The lines placed, all of those tied at the last place counted.
   std::uint64_t placed_count = 0;
   std::optional<std::string> ranking_error;
   bool faults_in_seconds = false;
+  // The timekeeper's file serves the class: its results are the round fields
+  // of its scoring table, the file's columns (not a driving phase's own).
+  bool timekeeper_file = false;
   std::vector<ResultLine> lines;
 };
 

@@ -61,6 +61,7 @@ struct OverallView {
   std::vector<OverallPhase> phases;
   std::vector<OverallLine> lines;
   bool rank_points = false;
+  // The lines placed, all of those tied at the last place counted.
   std::uint64_t placed_count = 0;
   // Why the class itself has no overall ranking; its lines then hold the
   // competitors of the phases that can be ranked, without rank or total.

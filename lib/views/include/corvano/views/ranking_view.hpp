@@ -42,6 +42,7 @@ struct RankingLine {
 
 struct RankingView {
   ClassRow class_row;  // "class"
+  // The lines placed, all of those tied at the last place counted.
   std::uint64_t placed_count = 0;
   std::vector<RankingLine> lines;
   std::vector<std::string> judge_order;

@@ -1,0 +1,68 @@
+#pragma once
+// The start number of a row that comes into a start list: a late entry, an
+// entry moved into a class, a rider that reaches a list from another device.
+// Builders ask `incoming_start_number` for the number to write, and the
+// state's merge of a start list asks the same rule for the riders it numbers,
+// so both give the same number.
+//
+// Numbers are counted over a scope: the whole show when the event has fixed
+// numbers, else the class, where the phases of a class made of phases count
+// as one class (a competitor carries one number through them). A pair, one
+// rider with one horse, keeps the number it carries in the scope: the row
+// takes it from a row of the same entry, or of another entry of the same
+// rider and horse, in another list of the scope. Only a pair without a number
+// there takes a new one, one above the greatest number of the scope.
+//
+//   const auto number = incoming_start_number(state, cls, entry, rows);
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvano::show {
+
+struct Class;
+struct Entry;
+struct ShowState;
+struct Start;
+
+// The pair a fixed start number belongs to: one rider with one horse, a
+// guest horse known by its name. The entries of one pair in several
+// published classes carry one number.
+struct StartNumberPair {
+  std::uint64_t rider = 0;
+  std::optional<std::uint64_t> horse;
+  std::optional<std::string> guest_horse;
+  auto operator<=>(const StartNumberPair&) const = default;
+};
+
+StartNumberPair start_number_pair(const Entry& entry);
+
+// True when the class's numbers are being given: the event's switch under
+// fixed numbers, else the class's own.
+bool start_numbers_given(const ShowState& state, const Class& cls);
+
+// The number that the entry's pair carries in a list of the class's scope
+// other than the class's own, or none. The entry's own rows come first, then
+// those of the other entries of its rider and horse, lists in ascending class
+// id. A number that `rows` (the class's list as it will stand) holds for
+// another entry is passed over.
+std::optional<std::uint32_t> carried_start_number(const ShowState& state, const Class& cls,
+                                                  std::uint64_t entry,
+                                                  const std::vector<Start>& rows);
+
+// The greatest start number in the lists of the class's scope other than the
+// class's own, or 0.
+std::uint32_t highest_start_number_beside(const ShowState& state, const Class& cls);
+
+// The number of the entry's row coming into the class, whose list will stand
+// as `rows` (the entry's row not among them): none when numbers are not
+// given; the number its pair carries; else one above the greatest of the
+// scope and of `rows`.
+std::optional<std::uint32_t> incoming_start_number(const ShowState& state, const Class& cls,
+                                                   std::uint64_t entry,
+                                                   const std::vector<Start>& rows);
+
+}  // namespace corvano::show

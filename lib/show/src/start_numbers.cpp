@@ -1,0 +1,104 @@
+// The start number of a row that comes into a start list, shared by the
+// builders that place entries and by the state's merge of start lists.
+
+#include "corvano/show/start_numbers.hpp"
+
+#include <algorithm>
+
+#include "corvano/show/state.hpp"
+
+namespace corvano::show {
+
+namespace {
+
+bool fixed_numbers(const ShowState& state) {
+  return state.event && state.event->fixed_start_numbers;
+}
+
+// Calls `visit` with each start list that counts with the class's, the
+// class's own left out, in ascending class id: every list of the show under
+// fixed numbers, else those of the other phases of the class's parent.
+template <typename Visit>
+void for_each_list_beside(const ShowState& state, const Class& cls, Visit visit) {
+  if (fixed_numbers(state)) {
+    for (const auto& [id, rows] : state.start_lists) {
+      if (id != cls.id) visit(rows);
+    }
+    return;
+  }
+  if (!cls.phase) return;
+  const auto parent = state.classes.find(cls.phase->of);
+  if (parent == state.classes.end()) return;
+  std::vector<std::string> phases = parent->second.phases;
+  std::ranges::sort(phases);
+  phases.erase(std::unique(phases.begin(), phases.end()), phases.end());
+  for (const std::string& id : phases) {
+    if (id == cls.id) continue;
+    if (const auto rows = state.start_lists.find(id); rows != state.start_lists.end()) {
+      visit(rows->second);
+    }
+  }
+}
+
+}  // namespace
+
+StartNumberPair start_number_pair(const Entry& entry) {
+  return StartNumberPair{entry.rider, entry.horse, entry.guest_horse};
+}
+
+bool start_numbers_given(const ShowState& state, const Class& cls) {
+  return fixed_numbers(state) ? state.event->start_numbers_assigned : cls.start_numbers_assigned;
+}
+
+std::optional<std::uint32_t> carried_start_number(const ShowState& state, const Class& cls,
+                                                  std::uint64_t entry,
+                                                  const std::vector<Start>& rows) {
+  const auto free_here = [&rows, entry](std::uint32_t number) {
+    return std::ranges::none_of(
+        rows, [&](const Start& row) { return row.entry != entry && row.start_number == number; });
+  };
+  const auto first_number = [&](auto&& of_pair) {
+    std::optional<std::uint32_t> found;
+    for_each_list_beside(state, cls, [&](const std::vector<Start>& list) {
+      for (const Start& row : list) {
+        if (found) return;
+        if (row.start_number && of_pair(row.entry) && free_here(*row.start_number)) {
+          found = row.start_number;
+        }
+      }
+    });
+    return found;
+  };
+  if (const auto own = first_number([entry](std::uint64_t id) { return id == entry; })) return own;
+  const auto held = state.entries.find(entry);
+  if (held == state.entries.end()) return std::nullopt;
+  const StartNumberPair pair = start_number_pair(held->second);
+  return first_number([&](std::uint64_t id) {
+    const auto mate = state.entries.find(id);
+    return id != entry && mate != state.entries.end() && start_number_pair(mate->second) == pair;
+  });
+}
+
+std::uint32_t highest_start_number_beside(const ShowState& state, const Class& cls) {
+  std::uint32_t highest = 0;
+  for_each_list_beside(state, cls, [&highest](const std::vector<Start>& list) {
+    for (const Start& row : list) {
+      if (row.start_number) highest = std::max(highest, *row.start_number);
+    }
+  });
+  return highest;
+}
+
+std::optional<std::uint32_t> incoming_start_number(const ShowState& state, const Class& cls,
+                                                   std::uint64_t entry,
+                                                   const std::vector<Start>& rows) {
+  if (!start_numbers_given(state, cls)) return std::nullopt;
+  if (const auto carried = carried_start_number(state, cls, entry, rows)) return carried;
+  std::uint32_t highest = highest_start_number_beside(state, cls);
+  for (const Start& row : rows) {
+    if (row.start_number && row.entry != entry) highest = std::max(highest, *row.start_number);
+  }
+  return highest + 1;
+}
+
+}  // namespace corvano::show
