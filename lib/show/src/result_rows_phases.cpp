@@ -193,25 +193,13 @@ std::optional<Decimal> phase_substitute_value(const ShowState& state, const Clas
 
 namespace {
 
-// A driving phase judged in fields, whose fields its settings give, holds
-// results but shows no result fields. A dressage phase and a multitest are
-// judged on sheets; a jumping phase or a cross takes its fields from its
-// scoring table, and without the table's definition it still ranks (a cross
-// by its ideal time).
+// A driving phase judged in fields, whose fields its kind and settings
+// give, holds results but shows no result fields. A multitest is judged on
+// sheets; a class whose results are by its scoring table takes its fields
+// from the table, and without the table's definition it still ranks (a
+// cross by its ideal time).
 bool results_without_fields(const ShowState& state, const Class& phase) {
-  switch (phase.phase ? phase.phase->kind : PhaseKind::Jumping) {
-    case PhaseKind::Marathon:
-    case PhaseKind::Cones:
-    case PhaseKind::Derby:
-    case PhaseKind::Open:
-    case PhaseKind::Presentation:
-      break;
-    case PhaseKind::Dressage:
-    case PhaseKind::Jumping:
-    case PhaseKind::Cross:
-    case PhaseKind::Multitest:
-      return false;
-  }
+  if (results_by_scoring_table(phase) || phase.phase->kind == PhaseKind::Multitest) return false;
   if (!holds_class_key(state.results, phase.id) && !holds_class_key(state.team_results, phase.id)) {
     return false;
   }
