@@ -282,14 +282,17 @@ TEST_F(OnlineSync, APulledClassWithMoreObstaclesThanAMarathonHasIsHeldBounded) {
   put_desk_online();
   const std::string show = open_on_laptop();
   // A computer of an older version stored and pushed a class counting 20
-  // million obstacles, which every ranking of the class would read. A page
+  // million obstacles, which every ranking of the class would read, and no
+  // cones round, which showed no result fields and ranked nobody. A page
   // refused for it would stop the show's synchronisation for good: it is
-  // taken, and the class holds the most obstacles a marathon has.
+  // taken, and the class holds the most obstacles a marathon has and the
+  // fewest rounds a cones phase has.
   show::ClassSet set;
   set.class_->id = "m1";
   set.class_->number = "7";
   set.class_->published = 1;
   set.class_->options.driving.emplace().obstacles = 20'000'000u;
+  set.class_->options.driving->rounds = 0u;
   with_open_show(*laptop.office, show, [&](show::ShowStore& store) {
     show::store_record(
         store, {show::Operation{"lap-1:1:0", show::Stamp{laptop.now, 0, "lap-1"}, "lap-1", set}});
@@ -298,6 +301,7 @@ TEST_F(OnlineSync, APulledClassWithMoreObstaclesThanAMarathonHasIsHeldBounded) {
   EXPECT_EQ(sync(desk, "E9")["status"], "synced");
   with_open_show(*desk.office, "E9", [&](show::ShowStore& store) {
     EXPECT_EQ(store.state.classes.at("m1").options.driving->obstacles, 12u);
+    EXPECT_EQ(store.state.classes.at("m1").options.driving->rounds, 1u);
   });
 }
 

@@ -5,7 +5,8 @@
 // show stored the national one), and the overall sums with the substitute
 // value of a driver eliminated in the cones, which her cell carries; two
 // drivers tied first are both counted among the placed; and a show holding
-// more marathon obstacles than a marathon has goes through its own archive.
+// more marathon obstacles than a marathon has, or a cones phase of no round,
+// goes through its own archive.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <regex>
 
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/archive.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/store.hpp"
@@ -301,6 +303,85 @@ TEST_F(PracticeDriving, AShowHoldingMoreObstaclesThanAMarathonHasTravelsInItsOwn
   EXPECT_EQ(ok("class_details", args({{"class", marathon}})), details);
   EXPECT_EQ(ok("results", args({{"class", marathon}})).at("ranking_error"), nullptr);
   EXPECT_EQ(ok("overall", args({{"class", parent}})), overall);
+}
+
+TEST_F(PracticeDriving, AShowHoldingAConesPhaseOfNoRoundShowsOneAndTravelsInItsOwnArchive) {
+  const std::string parent = set_up_class_ten();
+  const std::string marathon = phase_of(parent, show::PhaseKind::Marathon);
+  const std::string cones = phase_of(parent, show::PhaseKind::Cones);
+  set_cones(cones, {{"1:FA", "150"}, {"1:FB", "150"}});
+  std::vector<std::uint64_t> drivers;
+  const show::ShowState set_up = state();
+  for (const show::Start& start : set_up.start_lists.at(cones)) {
+    if (drivers.size() < 3) drivers.push_back(start.entry);
+  }
+  ASSERT_EQ(drivers.size(), 3u);
+  const char* times[] = {"150", "155", "160"};
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    ok("edit_result",
+       args({{"class", cones}, {"entry", drivers[i]}, {"values", {{"zeit_1", times[i]}}}}));
+  }
+  const json fields = ok("results", args({{"class", cones}})).at("fields");
+  ASSERT_EQ(fields, json({"zeit_1", "hindernis_1", "andere_1"}));
+
+  // A file of an older version (or a page pulled from one) sets the cones to
+  // no round and the marathon to no obstacle, each placing nobody and taking
+  // no starter, counts its commands refuse. Read so, the cones showed no
+  // result fields and ranked nobody, and the overall counted without them;
+  // the show holds the fewest each may have.
+  with_open_show(office(), show_, [&](show::ShowStore& store) {
+    std::vector<show::Operation> old;
+    for (const auto& [id, count] : {std::pair{cones, &show::DrivingSettings::rounds},
+                                    std::pair{marathon, &show::DrivingSettings::obstacles}}) {
+      show::ClassSet set;
+      *set.class_ = store.state.classes.at(id);
+      std::optional<show::DrivingSettings>& driving = set.class_->options.driving;
+      if (!driving) driving.emplace();
+      (*driving).*count = 0u;
+      set.class_->options.placed_count = 0u;
+      set.class_->options.max_starters = 0u;
+      const show::Stamp stamp{store.state.last_stamp->millis + 1, 0, "old-1"};
+      old.push_back(
+          show::Operation{"old-1:" + std::to_string(old.size() + 1) + ":0", stamp, "old-1", set});
+    }
+    show::store_record(store, old);
+  });
+  const auto held = [&] {
+    const show::ShowState now = state();
+    return std::pair{now.classes.at(cones).options.driving->rounds,
+                     now.classes.at(marathon).options.driving->obstacles};
+  };
+  EXPECT_EQ(held(), std::pair(std::optional(1u), std::optional(1u)));
+  EXPECT_EQ(ok("results", args({{"class", cones}})).at("fields"), fields);
+  const json details = ok("class_details", args({{"class", cones}}));
+  EXPECT_EQ(details.at("placed_count"), 1);
+  EXPECT_EQ(details.at("max_starters"), 1);
+  EXPECT_EQ(ok("ranking", args({{"class", cones}})).at("placed_count"), 1);
+  EXPECT_EQ(ranked(cones, drivers[0], "rank"), 1);
+  EXPECT_EQ(ranked(cones, drivers[2], "rank"), 3);
+
+  // Its own archive carries the stored counts; it imports, holding them
+  // bounded, and ranks the cones as before.
+  const fs::path archive = dir_ / "rounds.zip";
+  ok("export_show", args({{"path", archive.string()}}));
+  {
+    const std::string bytes = read_file(archive);
+    show::ArchiveReader reader = show::ArchiveReader::open(bytes);
+    const std::string lines = show::read_archive_entry(reader, "operations.jsonl");
+    EXPECT_NE(lines.find("\"rounds\":0"), std::string::npos);
+    EXPECT_NE(lines.find("\"obstacles\":0"), std::string::npos);
+  }
+  const json overall = ok("overall", args({{"class", parent}}));
+  ok("delete_show", args({}));
+  const json imported = ok("import_show", {{"path", archive.string()}});
+  EXPECT_EQ(imported.at("merged"), false);
+  show_ = imported.at("show");
+  EXPECT_EQ(held(), std::pair(std::optional(1u), std::optional(1u)));
+  EXPECT_EQ(ok("results", args({{"class", cones}})).at("fields"), fields);
+  EXPECT_EQ(ok("class_details", args({{"class", cones}})), details);
+  EXPECT_EQ(ranked(cones, drivers[1], "rank"), 2);
+  EXPECT_EQ(ok("overall", args({{"class", parent}})), overall);
+  ok("print", args({{"what", "ranking"}, {"class", parent}}));
 }
 
 }  // namespace

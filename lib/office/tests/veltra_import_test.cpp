@@ -185,18 +185,34 @@ TEST_F(VeltraImportTest, Errors) {
   EXPECT_TRUE(ok("library").dump().find("4711") == std::string::npos);
 }
 
-TEST_F(VeltraImportTest, ObstaclesPastWhatAMarathonHasAreRefusedAndNothingIsKept) {
+TEST_F(VeltraImportTest, CountsOutsideWhatAClassMayHaveAreRefusedAndNothingIsKept) {
   // The marathon of class 2 counts 8 obstacles; here as many as the file's
-  // number can say, which every ranking of the class would once read.
-  std::string text = read_file(fixture("ended_classes.txt"));
+  // number can say, which every ranking of the class would once read, or
+  // none, which left the marathon without its obstacles' fields; class 1
+  // places nobody.
+  const std::string source = read_file(fixture("ended_classes.txt"));
   const std::string eight = "anzahl_hindernisse%22%3A8";
-  ASSERT_NE(text.find(eight), std::string::npos);
-  text.replace(text.find(eight), eight.size(), "anzahl_hindernisse%22%3A4294967295");
-  const fs::path file = dir_ / "obstacles.txt";
-  write_file(file, text);
-  EXPECT_EQ(error("import_veltra", {{"mode", "ended"}, {"path", file.string()}, {"event", "9"}}),
-            "class 2: 4294967295 obstacles, more than the 12 a marathon may have");
-  EXPECT_EQ(ok("library"), json::array());
+  const std::string springen = "name%22%3A%22Springen%22";
+  const struct {
+    std::string found, put, refusal;
+  } cases[] = {
+      {eight, "anzahl_hindernisse%22%3A4294967295",
+       "class 2: 4294967295 obstacles: one or two rounds; 1 to 12 obstacles"},
+      {eight, "anzahl_hindernisse%22%3A0",
+       "class 2: 0 obstacles: one or two rounds; 1 to 12 obstacles"},
+      {springen, springen + "%2C%22customKlassierte%22%3Atrue%2C%22anzahlKlassiert%22%3A0",
+       "class 1: 0 placed riders: at least one placed rider"},
+  };
+  for (const auto& [found, put, refusal] : cases) {
+    std::string text = source;
+    ASSERT_NE(text.find(found), std::string::npos);
+    text.replace(text.find(found), found.size(), put);
+    const fs::path file = dir_ / "counts.txt";
+    write_file(file, text);
+    EXPECT_EQ(error("import_veltra", {{"mode", "ended"}, {"path", file.string()}, {"event", "9"}}),
+              refusal);
+    EXPECT_EQ(ok("library"), json::array());
+  }
   EXPECT_EQ(ok("import_veltra",
                {{"mode", "ended"}, {"path", fixture("ended_classes.txt")}, {"event", "9"}})
                 .at("show"),

@@ -83,7 +83,8 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
       base::fail("{}, line {}: private data in a file that says it has none", kOperationsEntry,
                  line_number);
     }
-    // A class counting more obstacles or cones rounds than a class may have
+    // A class counting obstacles, cones rounds or placed riders outside what
+    // a class may have (more than 12 obstacles, no round, nobody placed)
     // comes from a show that holds it from before counts were checked (an
     // older file, a pulled page): it is read bounded, as the show holds it,
     // so that no show is refused its own archive.

@@ -39,26 +39,37 @@ Change read_stored_change(std::string_view text) {
   return change;
 }
 
+void check_driving_counts(const DrivingSettings& settings) {
+  if ((settings.rounds && !cones_rounds_taken(*settings.rounds)) ||
+      (settings.obstacles && !marathon_obstacles_taken(*settings.obstacles))) {
+    base::fail("{}", kDrivingCountsRule);
+  }
+}
+
 void check_class_counts(const Class& cls) {
+  const std::optional<std::uint32_t>& placed = cls.options.placed_count;
+  if (placed && *placed < kFewestPlaced) {
+    base::fail("class {}: {} placed riders: {}", cls.number, *placed, kFewestPlacedRule);
+  }
+  const std::optional<std::uint32_t>& starters = cls.options.max_starters;
+  if (starters && *starters < kFewestStarters) {
+    base::fail("class {}: {} starters: {}", cls.number, *starters, kFewestStartersRule);
+  }
   if (!cls.options.driving) return;
   const DrivingSettings& driving = *cls.options.driving;
-  if (driving.obstacles && *driving.obstacles > kMostMarathonObstacles) {
-    base::fail("class {}: {} obstacles, more than the {} a marathon may have", cls.number,
-               *driving.obstacles, kMostMarathonObstacles);
+  if (driving.obstacles && !marathon_obstacles_taken(*driving.obstacles)) {
+    base::fail("class {}: {} obstacles: {}", cls.number, *driving.obstacles, kDrivingCountsRule);
   }
-  if (driving.rounds && *driving.rounds > kMostConesRounds) {
-    base::fail("class {}: {} cones rounds, more than the {} a cones phase may have", cls.number,
-               *driving.rounds, kMostConesRounds);
+  if (driving.rounds && !cones_rounds_taken(*driving.rounds)) {
+    base::fail("class {}: {} cones rounds: {}", cls.number, *driving.rounds, kDrivingCountsRule);
   }
 }
 
 void bound_change_counts(Change& change) {
   auto* set = std::get_if<ClassSet>(&change);
   if (set == nullptr) return;
-  if (set->class_->options.driving) bound_driving_counts(*set->class_->options.driving);
-  if (set->seen && (*set->seen)->options.driving) {
-    bound_driving_counts(*(*set->seen)->options.driving);
-  }
+  bound_class_counts(set->class_->options);
+  if (set->seen) bound_class_counts((*set->seen)->options);
 }
 
 Change deserialize_change_from_value(const nlohmann::json& value) {

@@ -10,6 +10,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/collections.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "result_rows.hpp"
 
 namespace corvano::show::rows {
@@ -190,20 +191,45 @@ std::optional<Decimal> phase_substitute_value(const ShowState& state, const Clas
   return scoring::cones_substitute_value(worst);
 }
 
+namespace {
+
+// A driving phase judged in fields, whose fields its kind and settings
+// give, holds results but shows no result fields. A multitest is judged on
+// sheets; a class whose results are by its scoring table takes its fields
+// from the table, and without the table's definition it still ranks (a
+// cross by its ideal time).
+bool results_without_fields(const ShowState& state, const Class& phase) {
+  if (results_by_scoring_table(phase) || phase.phase->kind == PhaseKind::Multitest) return false;
+  if (!holds_class_key(state.results, phase.id) && !holds_class_key(state.team_results, phase.id)) {
+    return false;
+  }
+  return visible_result_fields(state, phase).empty();
+}
+
+}  // namespace
+
 std::optional<std::string> overall_phase_failure(const ShowState& state, const Class& cls) {
   for (const std::string& id : cls.phases) {
     const auto phase = state.classes.find(id);
     if (phase == state.classes.end() || !phase->second.phase) continue;
     // A phase nobody has a result in adds nothing yet, ranked or not.
     if (!class_holds_results(state, id)) continue;
-    try {
-      rank_class_results(state, id);
-    } catch (const base::Failure& failure) {
+    const auto waits = [&](std::string_view why) {
       return fmt::format(
           "the overall result is not printed, sent or finalised while class {} {} does not "
           "count: {}",
-          phase->second.number, phase_kind_name(phase->second.phase->kind), failure.message());
+          phase->second.number, phase_kind_name(phase->second.phase->kind), why);
+    };
+    try {
+      rank_class_results(state, id);
+    } catch (const base::Failure& failure) {
+      return waits(failure.message());
     }
+    // Results typed into fields that the phase no longer shows are neither
+    // seen nor ranked there (its ranking places nobody): the overall would
+    // count without them.
+    if (results_without_fields(state, phase->second))
+      return waits("it holds results but shows no result fields");
   }
   return std::nullopt;
 }

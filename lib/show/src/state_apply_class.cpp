@@ -55,12 +55,11 @@ std::vector<std::pair<std::string, nlohmann::json>> fields_not_kept(const Class&
 
 Refusal apply_change(ShowState& state, const Operation& operation, ClassSet& change) {
   Class& incoming = *change.class_;
-  // Counts past what a class may have come only from files and pages made
-  // before they were checked where they come in; they are held bounded.
-  if (incoming.options.driving) bound_driving_counts(*incoming.options.driving);
-  if (change.seen && (*change.seen)->options.driving) {
-    bound_driving_counts(*(*change.seen)->options.driving);
-  }
+  // Counts outside what a class may have (more than 12 obstacles, no cones
+  // round, nobody placed) come only from files and pages made before they were checked
+  // where they come in; they are held bounded.
+  bound_class_counts(incoming.options);
+  if (change.seen) bound_class_counts((*change.seen)->options);
   const std::string& id = incoming.id;
   auto held = state.classes.find(id);
   if (!change.seen) {

@@ -351,15 +351,16 @@ TEST(ArchiveRead, LenientForms) {
 
 TEST(ArchiveRead, CountsPastWhatAClassMayHaveAreReadBounded) {
   // A show holds such counts from before they were checked where they come
-  // in, bounded; its own archive reads as the show holds them.
+  // in, bounded on both sides; its own archive reads as the show holds them.
   Change seen_wide = driving_class(20'000'000u, 3u);
   std::get<ClassSet>(seen_wide).seen = std::get<ClassSet>(driving_class(13u, {})).class_;
   const std::string operations =
       operation_to_text(op("c1", 5, 0, "d", driving_class(4294967295u, {}))) + "\n" +
       operation_to_text(op("c2", 6, 0, "d", driving_class({}, 10000000u))) + "\n" +
-      operation_to_text(op("c3", 7, 0, "d", seen_wide)) + "\n";
-  const ImportedArchive imported = import_show_archive(archive_of(manifest_json(3), operations));
-  ASSERT_EQ(imported.operations.size(), 3u);
+      operation_to_text(op("c3", 7, 0, "d", seen_wide)) + "\n" +
+      operation_to_text(op("c4", 8, 0, "d", driving_class(0u, 0u))) + "\n";
+  const ImportedArchive imported = import_show_archive(archive_of(manifest_json(4), operations));
+  ASSERT_EQ(imported.operations.size(), 4u);
   const auto driving = [&](std::size_t at) {
     return *std::get<ClassSet>(imported.operations[at].change).class_->options.driving;
   };
@@ -371,6 +372,9 @@ TEST(ArchiveRead, CountsPastWhatAClassMayHaveAreReadBounded) {
   EXPECT_EQ(driving(2).rounds, 2u);
   const ClassSet& seen = std::get<ClassSet>(imported.operations[2].change);
   EXPECT_EQ((*seen.seen)->options.driving->obstacles, 12u);
+  // No obstacle and no round: the fewest a class may have.
+  EXPECT_EQ(driving(3).obstacles, 1u);
+  EXPECT_EQ(driving(3).rounds, 1u);
 }
 
 TEST(ArchiveRead, DamagedEntryFailsItsChecksum) {

@@ -6,6 +6,7 @@
 
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "result_rows.hpp"
 #include "support/rows_show.hpp"
 
@@ -131,6 +132,26 @@ TEST(PhaseRows, APhaseThatCannotBeRankedIsLeftOut) {
   // Dressage and jumping alone: 20; 32.50 + 0; 30 + 4.
   EXPECT_EQ(ranked_texts(rank_class_results(state, "E")),
             (Texts{"3 1 f20.0", "2 2 f32.50", "1 3 f34.0"}));
+}
+
+// A cones phase of no round (as no road now holds one: every count read is
+// bounded) shows no result fields and ranks nobody; the overall would count
+// without its results, so it waits for it. A cross and a jumping phase whose
+// tables show no fields rank all the same and count.
+TEST(PhaseRows, AnOverallWaitsForADrivingPhaseWhoseResultsShowNoFields) {
+  RowsShow show = eventing_show();
+  show.published(80, "6", "CA");
+  for (std::uint64_t id = 11; id <= 12; ++id) show.entry(id, 80);
+  show.add_class("A", 80, "6");
+  show.add_phase("A", "Ac", PhaseKind::Cones).options.driving.emplace().rounds = 1u;
+  show.result("Ac", 11, {{"zeit_1", "150"}});
+  ShowState state = show.state();
+  EXPECT_EQ(overall_phase_failure(state, state.classes.at("E")), std::nullopt);
+  state.classes.at("Ac").options.driving->rounds = 0u;
+  ASSERT_TRUE(visible_result_fields(state, state.classes.at("Ac")).empty());
+  EXPECT_EQ(overall_phase_failure(state, state.classes.at("A")),
+            "the overall result is not printed, sent or finalised while class Ac cones does not "
+            "count: it holds results but shows no result fields");
 }
 
 TEST(PhaseRows, MissingPhasesAreSkipped) {

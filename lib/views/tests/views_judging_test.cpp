@@ -468,7 +468,8 @@ TEST(ViewsJudging, ResultFieldsByKindOfClass) {
        {},
        {"zeit_1", "hindernis_1", "andere_1", "zeit_2", "hindernis_2", "andere_2"},
        false},
-      {show::PhaseKind::Cones, 0, {}, {}, false},
+      // A cones phase stored with no round is held with one.
+      {show::PhaseKind::Cones, 0, {}, {"zeit_1", "hindernis_1", "andere_1"}, false},
       {show::PhaseKind::Derby, {}, {}, {"zeit", "abwuerfe", "uebrige"}, false},
       {show::PhaseKind::Open, {}, {}, {"sekunden", "punkte"}, false},
       {show::PhaseKind::Presentation, {}, {}, {"note_1", "note_2", "note_3"}, false},

@@ -75,6 +75,26 @@ describe("message translation", () => {
       "de",
       "Prüfung 4: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. Idealzeit unter «Einstellungen» eingeben.",
     ],
+    ["class 2: 0 obstacles: one or two rounds; 1 to 12 obstacles", "fr", "Épreuve 2 : 0 obstacles. Une ou deux manches, 1 à 12 obstacles."],
+    ["class 2: 0 cones rounds: one or two rounds; 1 to 12 obstacles", "de", "Prüfung 2: 0 Umgänge im Hindernisfahren. Ein oder zwei Umgänge, 1 bis 12 Hindernisse."],
+    ["class 1: 0 placed riders: at least one placed rider", "de", "Prüfung 1: 0 klassierte Reiter. Mindestens ein klassierter Reiter."],
+    ["class 1: 0 starters: at least one starter", "it", "Gara 1: 0 partenti. Almeno un partente."],
+    ["class 2: 13 obstacles: one or two rounds; 1 to 12 obstacles", "it", "Gara 2: 13 ostacoli. Una o due manche, da 1 a 12 ostacoli."],
+    [
+      "the overall result is not printed, sent or finalised while class 10 cones does not count: it holds results but shows no result fields",
+      "fr",
+      "Épreuve 10, maniabilité : ne compte pas encore dans le total, le classement général n’est donc ni imprimé, ni envoyé, ni clos. Elle a des résultats, mais ne montre aucun champ de résultat.",
+    ],
+    [
+      "the overall result is not printed, sent or finalised while class 10 cones does not count: it holds results but shows no result fields",
+      "de",
+      "Prüfung 10, Kegelfahren: zählt noch nicht im Total, die Gesamtrangliste wird darum weder gedruckt noch gesendet noch abgeschlossen. Sie hat Resultate, zeigt aber keine Resultatfelder.",
+    ],
+    [
+      "the overall result is not printed, sent or finalised while class 10 cones does not count: it holds results but shows no result fields",
+      "it",
+      "Prova 10, coni: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. Ha dei risultati, ma non mostra alcun campo di risultato.",
+    ],
     ["assignment 5: its dressage phase 61 is not a class of the show, it stays with class 60", "fr", "Attribution 5 : sa phase de dressage 61 n’est pas une épreuve du concours, elle reste à l’épreuve 60."],
   ] as const)("%j in %s", (message, language, expected) => {
     expect(translateMessage(message, language)).toBe(expected);

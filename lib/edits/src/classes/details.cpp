@@ -105,7 +105,9 @@ Changes prepare_class_details(const show::ShowState& state, const std::string& c
 
   if (args.sponsor) copy.sponsor = trimmed(*args.sponsor);
   if (args.placed_count) {
-    if (*args.placed_count && **args.placed_count == 0) base::fail("at least one placed rider");
+    if (*args.placed_count && **args.placed_count < show::kFewestPlaced) {
+      base::fail("{}", show::kFewestPlacedRule);
+    }
     options.placed_count = *args.placed_count;
   }
   if (args.extra_fields) {
@@ -171,12 +173,8 @@ Changes prepare_class_details(const show::ShowState& state, const std::string& c
   if (args.max_time_penalties) options.max_time_penalties = *args.max_time_penalties;
   if (args.driving) {
     if (!is_driving_phase(cls)) base::fail("class {} is not a driving phase", cls.number);
-    const show::DrivingSettings& driving = *args.driving;
-    if ((driving.rounds && *driving.rounds != 1 && *driving.rounds != 2) ||
-        (driving.obstacles && (*driving.obstacles < 1 || *driving.obstacles > 12))) {
-      base::fail("one or two rounds; 1 to 12 obstacles");
-    }
-    options.driving = driving;
+    show::check_driving_counts(*args.driving);
+    options.driving = *args.driving;
   }
   if (args.rank_points) {
     if (cls.phases.empty()) base::fail("class {} has no phases", cls.number);
@@ -185,7 +183,9 @@ Changes prepare_class_details(const show::ShowState& state, const std::string& c
   set_time(options.ideal_time, args.ideal_time);
   std::optional<std::vector<show::Start>> trimmed_list;
   if (args.max_starters) {
-    if (*args.max_starters && **args.max_starters == 0) base::fail("at least one starter");
+    if (*args.max_starters && **args.max_starters < show::kFewestStarters) {
+      base::fail("{}", show::kFewestStartersRule);
+    }
     options.max_starters = *args.max_starters;
     if (*args.max_starters) trimmed_list = trimmed_starts(state, cls, **args.max_starters);
   }

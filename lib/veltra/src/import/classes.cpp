@@ -225,6 +225,9 @@ show::Class read_veltra_class(const nlohmann::json& record, const MaxStarters& m
   cls.teams = team_ids(record);
   cls.start_list = read_start_list_setup(record);
   cls.sponsor = text_of(record, "sponsor_etiketten");
+  // A count the office's class settings would not take is refused before
+  // anything of the file is stored.
+  show::check_class_counts(cls);
   return cls;
 }
 

@@ -102,9 +102,10 @@ std::optional<Decimal> phase_substitute_value(const ShowState& state, const Clas
 // Why the overall result of a class made of phases is not complete: the
 // first phase, in the class's order, that holds results but cannot be ranked
 // ("... while class 10 cones does not count: " and the phase's own failure,
-// which names the starter and what to set); none when every phase with
-// results counts. The parent's ranking leaves such a phase out, so its
-// standings are provisional: they are shown, but not printed, sent or
+// which names the starter and what to set) or, being a driving phase judged
+// in fields, shows no result fields ("it holds results but shows no result
+// fields"); none when every phase with results counts. The parent's ranking leaves
+// such a phase out, so its standings are provisional: they are shown, but not printed, sent or
 // finalised.
 std::optional<std::string> overall_phase_failure(const ShowState& state, const Class& cls);
 

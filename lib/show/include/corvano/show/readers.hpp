@@ -54,13 +54,14 @@ std::size_t change_kind_from_name(std::string_view name);
 std::size_t change_kind_from_value(const nlohmann::json& value);
 
 // Refuses a class from outside the office (a Veltra take-over) that counts
-// more obstacles or cones rounds than the office's own class settings take,
-// naming the count: "class {}: {} obstacles, more than the {} a marathon may
-// have". Throws `Failure`.
+// placed riders, starters, obstacles or cones rounds the office's own class
+// settings do not take (`kFewestPlaced`, `kFewestStarters`,
+// `check_driving_counts`), naming the class and the count: "class {}: {}
+// obstacles: one or two rounds; 1 to 12 obstacles". Throws `Failure`.
 void check_class_counts(const Class& cls);
 // Brings the counts of the class a change sets (and of what its author saw)
-// down to those the class settings take, as the state holds them
-// (`bound_driving_counts`); other changes count nothing.
+// within those the class settings take, as the state holds them
+// (`bound_class_counts`); other changes count nothing.
 void bound_change_counts(Change& change);
 
 // The class that a three-way merge of a class reads back from the merged
