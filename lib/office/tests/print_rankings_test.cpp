@@ -119,6 +119,11 @@ TEST_F(PrintRankings, JumpingClassesInThreeLanguages) {
 TEST_F(PrintRankings, ThreeTiedFirstWhereTwoArePlacedCountThree) {
   const std::string k = set_up("CS", 1).at(0);
   ok("set_class_details", args({{"class", k}, {"placed_count", 2}}));
+  // Before any result none is placed, and the class still gives its two
+  // places (what the prizes dialog offers rows for).
+  const json before = ok("ranking", args({{"class", k}}));
+  EXPECT_EQ(before.at("placed_count"), 0);
+  EXPECT_EQ(before.at("places"), 2);
   std::vector<std::uint64_t> entries;
   const show::ShowState set_up_state = state();
   for (const std::uint64_t entry : starters(k)) {
@@ -137,6 +142,7 @@ TEST_F(PrintRankings, ThreeTiedFirstWhereTwoArePlacedCountThree) {
   }
   ASSERT_EQ(first, 3u) << ranking.dump();
   EXPECT_EQ(ranking.at("placed_count"), 3);
+  EXPECT_EQ(ranking.at("places"), 2);
   EXPECT_EQ(ok("results", args({{"class", k}})).at("placed_count"), 3);
 
   const std::pair<const char*, std::string> summaries[] = {

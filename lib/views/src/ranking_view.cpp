@@ -606,6 +606,7 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
   walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line,
                      [&](RankingLine& filled) { view.lines.push_back(std::move(filled)); });
   view.placed_count = show::placed_line_count(view.lines);
+  view.places = ranked.ranking.ranked.placed_count;
   view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
   view.scales = show::class_value_scales(state, *ranked.cls);
   return view;
@@ -648,6 +649,8 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   }
   text += "],\"placed_count\":"sv;
   text += std::to_string(placed.count());
+  text += ",\"places\":"sv;
+  text += std::to_string(ranked.ranking.ranked.placed_count);
   text += ",\"scales\":"sv;
   {
     const show::ValueScales scales = show::class_value_scales(state, *ranked.cls);

@@ -529,8 +529,8 @@ CORVANO_JSON_DEFINE(corvano::views::RankingView) {
   static const Record<RankingView> form(
       "struct RankingView",
       {field("class", &RankingView::class_row), field("placed_count", &RankingView::placed_count),
-       field("lines", &RankingView::lines), field("judge_order", &RankingView::judge_order),
-       field("scales", &RankingView::scales)});
+       field("places", &RankingView::places), field("lines", &RankingView::lines),
+       field("judge_order", &RankingView::judge_order), field("scales", &RankingView::scales)});
   return form;
 }
 

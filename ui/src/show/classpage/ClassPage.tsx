@@ -294,7 +294,7 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
           ]}
         />
       )}
-      <PrizesDialog open={prizes} onOpenChange={setPrizes} published={row.published} number={row.number.replace(/[a-z]$/, "")} placedCount={placed} />
+      <PrizesDialog open={prizes} onOpenChange={setPrizes} published={row.published} number={row.number.replace(/[a-z]$/, "")} placedCount={Math.max(placed, ranking.data?.places ?? 0)} />
       <Confirm
         open={reopening}
         onOpenChange={setReopening}

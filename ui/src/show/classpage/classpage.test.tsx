@@ -16,7 +16,7 @@ namespace classPageTest {
     return { id, team: false, rank: null, manual: false, draw: false, placed: false, rider: `Rider ${id}`, horse: `Horse ${id}`, club: "", faults: null, time: null, percentage: null, judges: {}, part_a: null, part_b: null, rank_points: null, out: null, ...more };
   }
   export function view(lines: RankingLine[], discipline = "CD", judge_order?: string[]): RankingView {
-    return { class: { discipline, status: "running" }, placed_count: 1, lines, judge_order, scales: { counts: "penalties", fixed: false, clock: false } };
+    return { class: { discipline, status: "running" }, placed_count: 1, places: 1, lines, judge_order, scales: { counts: "penalties", fixed: false, clock: false } };
   }
 }
 

@@ -26,6 +26,8 @@ export interface RankingLine {
 export interface RankingView {
   class: { discipline: string; status: string };
   placed_count: number;
+  /** The places the class gives, whatever the results so far. */
+  places: number;
   lines: RankingLine[];
   judge_order?: string[];
   /** What the totals count and how the values are written, as on paper. */

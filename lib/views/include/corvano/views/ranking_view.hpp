@@ -46,6 +46,9 @@ struct RankingView {
   ClassRow class_row;  // "class"
   // The lines placed, all of those tied at the last place counted.
   std::uint64_t placed_count = 0;
+  // The places the class gives (its placed count, or the default share of
+  // its starters), whatever the results: what the prizes are offered for.
+  std::uint64_t places = 0;
   std::vector<RankingLine> lines;
   std::vector<std::string> judge_order;
   // What the lines' totals count and how their values are written.
