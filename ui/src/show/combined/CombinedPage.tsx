@@ -127,7 +127,9 @@ export function CombinedPage({ place, classes, go }: MainAreaProps) {
 
   if (!data) return <ErrorNotice error={view.error} />;
   const ranking = data.ranking;
-  const ranked = data.lines.some((line) => line.rank !== null);
+  // Standings that failed to load again no longer hold: the head and its tools stay, the old lines go.
+  const lines = view.error === undefined ? data.lines : [];
+  const ranked = lines.some((line) => line.rank !== null);
   const fresh = data.sent === null || data.changed;
   const sendTip = data.changed ? texts.t("changed_since") : data.sent ? `${texts.t("sent")} ${texts.dateTime(data.sent.millis)}` : undefined;
   const sendButton = (
@@ -166,7 +168,7 @@ export function CombinedPage({ place, classes, go }: MainAreaProps) {
         }
       />
       <ErrorNotice error={view.error} />
-      {data.lines.length === 0 ? (
+      {view.error !== undefined ? null : lines.length === 0 ? (
         <EmptyState icon={<Trophy size={28} />} title={ranking.name}>
           {texts.t("combined_rule")}
         </EmptyState>
@@ -193,7 +195,7 @@ export function CombinedPage({ place, classes, go }: MainAreaProps) {
               </tr>
             </thead>
             <tbody className="tabular-nums">
-              {data.lines.map((line, index) => (
+              {lines.map((line, index) => (
                 <tr key={index} className="border-t border-line">
                   <td className="px-3 py-2 font-semibold">
                     {line.rank === null ? "–" : line.placed ? (

@@ -88,4 +88,26 @@ describe("combined screens", () => {
     await screen.findByTestId("combined-table");
     expect(screen.queryByTestId("combined-send")).toBeNull();
   });
+
+  it("standings that fail to load again are not shown under the error; the head and its tools stay", async () => {
+    const view: CombinedView = {
+      ranking: { id: "k", name: "Finale", method: "penalties", tie: "none", tie_break: null, classes: [{ id: "s1", number: "1", date: "" }], number: "K1" },
+      lines: [{ rank: 1, rider: "Anna", club: null, horse: "Fleur", cells: [{ missing: false, rank: 1, faults: "0", time: "61", percentage: null, out: null }], total: "0", tie_break: null, placed: true }],
+      sent: null,
+      changed: false,
+    };
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      if (command === "send") return { undo: "send" };
+      if (bridge.callCommand.mock.calls.filter(([c]) => c === "combined").length > 1) throw new Error("class 1: enter the ideal time");
+      return view;
+    });
+    renderInShow(<CombinedPage place={{ show: "s", view: "combined", class: "k" }} view={{ id: "s", event: null, days: [], entries: 0, riders: 0, horses: 0 }} classes={[]} go={() => {}} />);
+    await screen.findByTestId("combined-table");
+    fireEvent.click(screen.getByTestId("combined-send"));
+    await waitFor(() => expect(screen.queryByTestId("combined-table")).toBeNull());
+    expect(screen.queryByText("Anna")).toBeNull();
+    expect(screen.queryByTestId("combined-send")).toBeNull();
+    expect(screen.getByTestId("combined-print")).toBeTruthy();
+    expect(screen.getAllByText("Finale").length).toBeGreaterThan(0);
+  });
 });
