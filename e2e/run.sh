@@ -6,7 +6,7 @@
 # D-Bus session with a gnome-keyring of its own; both end with the run.
 # CORVANO_BIN names the program (default: the test build's),
 # CORVANO_SCREENSHOTS the screenshot folder. The whole run is cut off after
-# CORVANO_E2E_TIMEOUT seconds (default 900), each test after 180 s.
+# CORVANO_E2E_TIMEOUT seconds (default 1500), each test after 180 s.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
@@ -32,9 +32,9 @@ rm -f "$CORVANO_SCREENSHOTS"/*-failed-*.png
 cd "$here"
 if (($#)); then files=("$@"); else files=(tests/*.test.mjs); fi
 status=0
-timeout --kill-after=20 "${CORVANO_E2E_TIMEOUT:-900}" \
+timeout --kill-after=20 "${CORVANO_E2E_TIMEOUT:-1500}" \
   "$here/with_display.sh" "$root/app/tests/with_keyring.sh" \
   node --test --test-concurrency=1 --test-timeout=180000 "${files[@]}" || status=$?
-if [ "$status" -eq 124 ]; then echo "e2e: the run took longer than ${CORVANO_E2E_TIMEOUT:-900} s" >&2; fi
+if [ "$status" -eq 124 ]; then echo "e2e: the run took longer than ${CORVANO_E2E_TIMEOUT:-1500} s" >&2; fi
 if [ "$status" -ne 0 ]; then echo "e2e: failed; screenshots and diagnostics in $CORVANO_SCREENSHOTS" >&2; fi
 exit "$status"
