@@ -578,5 +578,27 @@ TEST_F(PrintOpenTest, OneDriverPlacedIsSingularAndTwoTiedFirstAreTwo) {
       {"3 partants · 2 classés", "3 Starter · 2 klassiert", "3 partenti · 2 classificati"});
 }
 
+// The open test ranks by time: its points field takes no value (stored, the
+// points would be printed though they count nothing); a value held from
+// before may still be cleared.
+TEST_F(PrintOpenTest, ItsPointsTakeNoValueWhileItRanksByTime) {
+  const json points = {{"show", "s"}, {"class", "DO"}, {"entry", 1}, {"values", {{"punkte", "5"}}}};
+  EXPECT_EQ(error("edit_result", points),
+            "class 10 is ranked by time: its punkte count nothing and take no value");
+  const auto first_values = [&] {
+    const json results = ok("results", {{"show", "s"}, {"class", "DO"}});
+    for (const json& line : results.at("lines")) {
+      if (line.at("entry") == 1) return line.at("values");
+    }
+    return json();
+  };
+  EXPECT_FALSE(first_values().contains("punkte"));
+  ok("edit_result", {{"show", "s"},
+                     {"class", "DO"},
+                     {"entry", 1},
+                     {"values", {{"punkte", nullptr}, {"sekunden", "95"}}}});
+  EXPECT_EQ(first_values(), json({{"sekunden", "95"}}));
+}
+
 }  // namespace print_rankings_test
 }  // namespace corvano::office::testing

@@ -109,6 +109,7 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["class {} has judges' sheets: delete its results first", "L’épreuve {1} a des feuilles de juge : supprimez d’abord ses résultats.", "Prüfung {1} hat Richterblätter: zuerst ihre Resultate löschen.", "La gara {1} ha fogli dei giudici: eliminarne prima i risultati."],
   ["class {} has marks: the programme cannot change", "L’épreuve {1} a des notes : le programme ne peut plus changer.", "Prüfung {1} hat Noten: Das Programm kann nicht mehr wechseln.", "La gara {1} ha dei voti: il programma non può più cambiare."],
   ["class {} has no field {}", "L’épreuve {1} n’a pas de champ {2}.", "Prüfung {1} hat kein Feld {2}.", "La gara {1} non ha il campo {2}."],
+  ["class {} is ranked by time: its {} count nothing and take no value", "L’épreuve {1} est classée au temps : ses points ne comptent pas et ne se saisissent pas.", "Prüfung {1} wird nach Zeit rangiert: Punkte zählen hier nicht und werden nicht erfasst.", "La gara {1} è classificata a tempo: i punti non contano e non si inseriscono."],
   ["class {} has no phases", "L’épreuve {1} n’a pas de phases.", "Prüfung {1} hat keine Phasen.", "La gara {1} non ha fasi."],
   ["class {} has no scoring table", "L’épreuve {1} n’a pas de barème.", "Prüfung {1} hat keine Tabelle.", "La gara {1} non ha una tabella."],
   ["class {} has results", "L’épreuve {1} a des résultats.", "Prüfung {1} hat Resultate.", "La gara {1} ha dei risultati."],

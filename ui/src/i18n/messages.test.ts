@@ -32,6 +32,7 @@ describe("message translation", () => {
     ["12 sections for 9 starters?", "fr", "Impossible de diviser 9 partants en 12 séries."],
     ["  class 12 is final\n", "de", "Prüfung 12 ist definitiv."],
     ["missing argument class", "fr", "Il manque l’épreuve."],
+    ["class 10 is ranked by time: its punkte count nothing and take no value", "de", "Prüfung 10 wird nach Zeit rangiert: Punkte zählen hier nicht und werden nicht erfasst."],
     ["missing argument groups", "de", "Die Gruppen fehlen."],
     ["missing argument foo", "fr", "Il manque une donnée : foo"],
     ["unknown class 7; unknown entry 12", "fr", "Épreuve 7 inconnue · Inscription 12 inconnue"],

@@ -116,6 +116,16 @@ JudgingChanges check_result(const ShowState& state, const std::string& class_id,
       base::fail("class {} has no field {}", cls.number, key);
     }
   }
+  // A field the class's kind does not count (the points of an open test
+  // ranked by time) takes no value: stored, it would be printed and sent
+  // though it changes nothing. A value held from before may be cleared.
+  const std::vector<std::string> uncounted = show::uncounted_result_fields(cls);
+  for (const auto& [key, value] : values) {
+    if (value && std::ranges::find(uncounted, key) != uncounted.end()) {
+      base::fail("class {} is ranked by time: its {} count nothing and take no value", cls.number,
+                 key);
+    }
+  }
   if (out && *out) require_reason(state, **out);
   for (const auto& [key, value] : values) {
     if (value && value->is_negative()) base::fail("penalties and times are not negative");
