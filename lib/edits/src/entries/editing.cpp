@@ -94,6 +94,7 @@ EntryChanges prepare_change_horse(const ShowState& state, const std::vector<std:
         show::HorseOnEntry{horse_id, guest, fedapi::fed_read_entry_horses(column, records, phases)};
     changes.push_back(entry_edited(id, std::move(edit)));
   }
+  number_changed_pairs(state, changes);
   return changes;
 }
 
@@ -149,6 +150,7 @@ EntryChanges prepare_change_rider(const ShowState& state, const std::vector<std:
     edited = true;
   }
   if (!edited) return {};
+  number_changed_pairs(state, changes);
   return changes;
 }
 
