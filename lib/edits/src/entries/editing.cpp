@@ -1,6 +1,8 @@
 // Edits of entries that exist: their horse and its driving phases, their
 // rider, the not-starting and hors-concours flags, the stage and the office's
-// comment, and taking an entry made by the office out of the show.
+// comment, and taking an entry made by the office out of the show. Under
+// fixed numbers an entry whose horse or rider changes carries its new pair's
+// start number in all its lists (`number_changed_pairs`).
 
 #include <algorithm>
 
