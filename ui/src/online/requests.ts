@@ -34,7 +34,7 @@ export const requestKindKey = (kind: string | undefined): TextKey => (kind === "
  * in the page's language, for the dialog to show.
  */
 export async function withdrawRequest(texts: Texts, request: OnlineRequest): Promise<OnlineRequest> {
-  const answer = await callCommand<{ ok?: boolean; code?: string; request?: OnlineRequest | null } | null>("withdraw_request", { id: request.id });
+  const answer = await callCommand<{ ok?: boolean; code?: string } | null>("withdraw_request", { id: request.id });
   if (answer?.ok === false) throw new Error(outcomeText(texts, answer.code));
   return { ...request, status: "withdrawn" };
 }
