@@ -10,7 +10,7 @@ import { errorText, useLoader } from "../frame/loader";
 import { outcomeText } from "../frame/outcomes";
 import { useTexts } from "../i18n/I18n";
 import { Button } from "../widgets/basics";
-import { requestKindKey, requestStatusKey, withdrawRequest, type OnlineRequest } from "./requests";
+import { requestKindKey, requestStatusKey, requestStatusLook, withdrawRequest, type OnlineRequest } from "./requests";
 
 export interface OnlineShow {
   id: string;
@@ -27,12 +27,6 @@ interface OnlineShowsAnswer {
   shows?: OnlineShow[];
   requests?: OnlineRequest[];
 }
-
-const STATUS_LOOK: Record<string, string> = {
-  pending: "text-warn",
-  accepted: "text-ok",
-  refused: "text-danger",
-};
 
 export function OnlineShows({
   archives,
@@ -108,7 +102,7 @@ export function OnlineShows({
             <div key={request.id} className="flex flex-wrap items-center gap-2 text-[13px]">
               <span className="font-medium">{request.show_name}</span>
               <span className="text-ink-3">{texts.t(requestKindKey(request.kind))}</span>
-              <span className={STATUS_LOOK[request.status ?? ""] ?? "text-ink-3"}>
+              <span className={requestStatusLook(request.status)}>
                 · {texts.t(requestStatusKey(request.status))}
               </span>
               {request.status === "pending" && (

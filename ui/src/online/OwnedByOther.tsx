@@ -14,7 +14,7 @@ import { outcomeText } from "../frame/outcomes";
 import { useTexts } from "../i18n/I18n";
 import { Button } from "../widgets/basics";
 import { useLookEvery } from "./polling";
-import { requestEnded, requestKindKey, requestStatusKey, withdrawRequest, type OnlineRequest } from "./requests";
+import { requestEnded, requestKindKey, requestStatusKey, requestStatusLook, withdrawRequest, type OnlineRequest } from "./requests";
 import type { useAction } from "./useAction";
 
 type AskKind = "access" | "ownership";
@@ -70,7 +70,7 @@ export function OwnedByOther({
         <strong>{owner}</strong> {texts.t("online_owned")}
       </p>
       {answered && (
-        <p className={answered.status === "accepted" ? "text-ok" : "text-danger"} data-testid="request-answered">
+        <p className={requestStatusLook(answered.status)} data-testid="request-answered">
           {texts.t(requestKindKey(answered.kind))} · {texts.t(requestStatusKey(answered.status))}
         </p>
       )}

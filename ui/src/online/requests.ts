@@ -23,6 +23,15 @@ const STATUS_KEYS: Record<string, TextKey> = {
 /** The word of a request's state; an unknown state reads as pending. */
 export const requestStatusKey = (status: string | undefined): TextKey => STATUS_KEYS[status ?? ""] ?? "online_status_pending";
 
+const STATUS_LOOKS: Record<string, string> = {
+  pending: "text-warn",
+  accepted: "text-ok",
+  refused: "text-danger",
+};
+
+/** The colour of a request's state: an answer in green or red, a request taken back plain. */
+export const requestStatusLook = (status: string | undefined) => STATUS_LOOKS[status ?? ""] ?? "text-ink-3";
+
 /** Whether the state is one that ends a request (the owner answered, or the asker took it back). */
 export const requestEnded = (status: string | undefined) => status !== undefined && status !== "pending" && status in STATUS_KEYS;
 
