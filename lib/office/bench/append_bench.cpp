@@ -8,10 +8,15 @@
 //
 // Each figure is a process of its own, corvano-append-road, so that its peak
 // resident memory (its VmHWM, which a spawned child does not inherit from
-// this process as its ru_maxrss does) is the road's alone; the time is the
-// command's, measured inside the process. Counters: the road's peak and
-// time, the open's peak and time (the `show` command on the show the road
-// made, in a fresh process), and the ratios road / open. A road that fails
+// this process as its ru_maxrss does) is the road's alone; the times are
+// the command's, measured inside the process, on the clock and in processor
+// time (a download waits for the stand-in, which compresses every page).
+// Counters, each for the road, the open (the `show` command on the show the
+// road made) and the rows (the show's rows written into a new file, as the
+// road writes them): peak in MB, wall and processor milliseconds. Beside
+// them the goals' ratios: the road's peak over twice the open's plus
+// 256 MB, and the road's processor time over twice the open's plus the
+// rows' (each at most 1 when the goal is met). A road that fails
 // (corvano-append-road runs under a data limit of 8 GiB) ends its benchmark
 // with the process's error.
 
@@ -55,13 +60,14 @@ constexpr const char* kPassword = "secret";
 struct Road {
   bool ok = false;
   double ms = 0;
+  double cpu_ms = 0;
   double peak_mb = 0;
   std::string show;
   std::string error;
 };
 
 // Runs corvano-append-road with these words; its answer is
-// "<ms> <peak kB> <show>".
+// "<ms> <processor ms> <peak kB> <show>".
 Road run_road(const std::vector<std::string>& words) {
   std::vector<std::string> command = {CORVANO_APPEND_ROAD};
   command.insert(command.end(), words.begin(), words.end());
@@ -93,7 +99,8 @@ Road run_road(const std::vector<std::string>& words) {
     std::string text;
     char buffer[4096];
     ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+      text.append(buffer, static_cast<std::size_t>(n));
     ::close(fd);
     return text;
   };
@@ -111,7 +118,7 @@ Road run_road(const std::vector<std::string>& words) {
   }
   std::istringstream words_of(answer);
   double kilobytes = 0;
-  words_of >> road.ms >> kilobytes;
+  words_of >> road.ms >> road.cpu_ms >> kilobytes;
   road.peak_mb = kilobytes / 1024.0;
   std::getline(words_of >> std::ws, road.show);
   return road;
@@ -127,17 +134,19 @@ class Source {
     if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = folder;
     const std::size_t classes = starters >= 700 ? 4 : 43;
-    const std::vector<show::Operation> log = show::synthetic_show(
-        {.entries = starters >= 700 ? std::size_t{2800} : std::size_t{3000}, .classes = classes, .operations = kOperations});
+    const std::vector<show::Operation> log =
+        show::synthetic_show({.entries = starters >= 700 ? std::size_t{2800} : std::size_t{3000},
+                              .classes = classes,
+                              .operations = kOperations});
     fs::create_directories(folder_ / "source");
     {
       show::ShowStore store = show::store_open(folder_ / "source" / "big.show");
       // In pieces, as a show is recorded.
       for (std::size_t at = 0; at < log.size(); at += 1000) {
-        show::store_record(store, std::vector<show::Operation>(
-                                      log.begin() + static_cast<std::ptrdiff_t>(at),
-                                      log.begin() + static_cast<std::ptrdiff_t>(
-                                                        std::min(log.size(), at + 1000))));
+        show::store_record(
+            store, std::vector<show::Operation>(
+                       log.begin() + static_cast<std::ptrdiff_t>(at),
+                       log.begin() + static_cast<std::ptrdiff_t>(std::min(log.size(), at + 1000))));
       }
     }
     {
@@ -214,8 +223,7 @@ void BM_AppendRoadAgainstOpen(benchmark::State& state, Way way) {
         road = run_road({"veltra", folder, source.veltra().string(), source.event()});
         break;
       case Way::Download:
-        road = run_road(
-            {"download", folder, source.server(), kEmail, kPassword, source.remote()});
+        road = run_road({"download", folder, source.server(), kEmail, kPassword, source.remote()});
         break;
     }
     if (!road.ok) {
@@ -224,17 +232,22 @@ void BM_AppendRoadAgainstOpen(benchmark::State& state, Way way) {
     }
     // The file's pages are in the cache for the open as for the road.
     const Road open = run_road({"open", folder, road.show});
-    if (!open.ok) {
-      state.SkipWithError(open.error.c_str());
+    const Road rows = open.ok ? run_road({"rows", folder, road.show}) : open;
+    if (!rows.ok) {
+      state.SkipWithError(rows.error.c_str());
       return;
     }
     state.SetIterationTime(road.ms / 1000.0);
-    state.counters["road_ms"] = road.ms;
     state.counters["road_peak_MB"] = road.peak_mb;
-    state.counters["open_ms"] = open.ms;
+    state.counters["road_ms"] = road.ms;
+    state.counters["road_cpu_ms"] = road.cpu_ms;
     state.counters["open_peak_MB"] = open.peak_mb;
-    state.counters["peak_ratio"] = road.peak_mb / open.peak_mb;
-    state.counters["time_ratio"] = road.ms / open.ms;
+    state.counters["open_ms"] = open.ms;
+    state.counters["open_cpu_ms"] = open.cpu_ms;
+    state.counters["rows_ms"] = rows.ms;
+    state.counters["rows_cpu_ms"] = rows.cpu_ms;
+    state.counters["peak_goal"] = road.peak_mb / (2 * open.peak_mb + 256);
+    state.counters["time_goal"] = road.cpu_ms / (2 * open.cpu_ms + rows.cpu_ms);
     fs::remove_all(library.parent_path());
   }
 }

@@ -29,7 +29,7 @@
 
 namespace corvano::show {
 
-namespace {
+namespace trial_keys {
 
 // The keys of one map (or the values of one set) kept so far in a trial.
 class KeptKeys {
@@ -45,7 +45,9 @@ struct KeySetOf {
                                   typename Container::key_equal>;
 };
 template <class Container>
-  requires requires { typename Container::key_compare; }
+requires requires {
+  typename Container::key_compare;
+}
 struct KeySetOf<Container> {
   using type = std::set<typename Container::key_type, typename Container::key_compare>;
 };
@@ -63,14 +65,14 @@ class KeptKeysOf final : public KeptKeys {
 // Stands for the indexes by id among the places kept.
 constexpr char kIdIndexes = 0;
 
-}  // namespace
+}  // namespace trial_keys
 
 struct StateTrial::Kept {
   std::vector<std::function<void()>> restorers;
   // The places kept so far, by the address of their field: whole fields,
   // and the keys kept of each map or set.
   std::set<const void*> fields;
-  std::map<const void*, std::unique_ptr<KeptKeys>> keys;
+  std::map<const void*, std::unique_ptr<trial_keys::KeptKeys>> keys;
 
   // Whether the field is kept for the first time in this trial.
   bool first_field(const void* field) { return fields.insert(field).second; }
@@ -79,9 +81,9 @@ struct StateTrial::Kept {
   // time in this trial.
   template <class Container>
   bool first_key(const Container& container, const typename Container::key_type& key) {
-    std::unique_ptr<KeptKeys>& held = keys[&container];
-    if (!held) held = std::make_unique<KeptKeysOf<Container>>();
-    return static_cast<KeptKeysOf<Container>&>(*held).first(key);
+    std::unique_ptr<trial_keys::KeptKeys>& held = keys[&container];
+    if (!held) held = std::make_unique<trial_keys::KeptKeysOf<Container>>();
+    return static_cast<trial_keys::KeptKeysOf<Container>&>(*held).first(key);
   }
 
   // The value under the key, or its absence.
@@ -164,7 +166,7 @@ struct StateTrial::Kept {
   // The indexes by id built anew once the maps they point into are back
   // whole: kept before those maps, so taken back after them.
   void id_indexes(ShowState& state) {
-    if (!first_field(&kIdIndexes)) return;
+    if (!first_field(&trial_keys::kIdIndexes)) return;
     restorers.push_back([&state] { rebuild_id_indexes(state); });
   }
 

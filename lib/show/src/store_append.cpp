@@ -64,8 +64,7 @@ bool insert_row(sqlite::Connection& database, sqlite::Statement& insert, const O
 // The new operations are not copied here: each is copied only as it is
 // offered to the state, which keeps its records.
 std::vector<std::size_t> insert_operations(sqlite::Connection& database,
-                                           const std::vector<Operation>& operations,
-                                           bool synced) {
+                                           const std::vector<Operation>& operations, bool synced) {
   return sqlite::with_transaction(database, [&] {
     std::vector<std::size_t> fresh;
     sqlite::Statement insert = database.prepare(kInsertOperation);

@@ -3,9 +3,10 @@
 // synthetic shows go through both roads operation by operation; every other
 // state test runs its offers through the trial too (support/both_roads.cpp).
 
+#include "corvano/show/state_trial.hpp"
+
 #include <gtest/gtest.h>
 
-#include "corvano/show/state_trial.hpp"
 #include "corvano/show/store.hpp"
 #include "corvano/show/synthetic_show.hpp"
 #include "replay.hpp"
@@ -70,8 +71,7 @@ TEST(StateTrial, ALongTrialTakenBackWholeLeavesTheStateAsItWas) {
   const std::vector<Operation> log =
       synthetic_show(SyntheticShowSize{.entries = 60, .classes = 3, .operations = 1500});
   for (const std::size_t split : {std::size_t{0}, std::size_t{1}, log.size() / 3}) {
-    ShowState state =
-        rebuild_show_state(std::vector<Operation>(log.begin(), log.begin() + split));
+    ShowState state = rebuild_show_state(std::vector<Operation>(log.begin(), log.begin() + split));
     const std::string before = state_digest(state);
     {
       StateTrial trial(state);
