@@ -3,16 +3,24 @@
 // writes (read from the change, before the apply may move its records), the
 // bookkeeping every offer touches (the conflicts, the class's result
 // operations, the touch times, the last stamp), and, through
-// `StateTrial::keep_writer`, every last writer as it is written. Taking the
-// trial back restores them newest first. The operations are offered by the
-// same code as every append, so a trial that is kept leaves the state an
-// append would have left.
+// `StateTrial::keep_writer`, every last writer as it is written. Each place
+// is kept once per trial, as it stood when the trial first reached it: a
+// long trial (an import, a pulled page) keeps at most the state it began
+// with, never a copy of a class's start list or result operations for each
+// operation that writes them. Taking the trial back restores them newest
+// first, so the oldest keeping of a place, the value from before the trial,
+// is the one that stays. The operations are offered by the same code as
+// every append, so a trial that is kept leaves the state an append would
+// have left.
 
 #include "corvano/show/state_trial.hpp"
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -21,12 +29,67 @@
 
 namespace corvano::show {
 
+namespace trial_keys {
+
+// The keys of one map (or the values of one set) kept so far in a trial.
+class KeptKeys {
+ public:
+  virtual ~KeptKeys() = default;
+};
+
+// An ordered set for the keys of an ordered container, a hashed one for a
+// hashed container's.
+template <class Container>
+struct KeySetOf {
+  using type = std::unordered_set<typename Container::key_type, typename Container::hasher,
+                                  typename Container::key_equal>;
+};
+template <class Container>
+requires requires {
+  typename Container::key_compare;
+}
+struct KeySetOf<Container> {
+  using type = std::set<typename Container::key_type, typename Container::key_compare>;
+};
+
+template <class Container>
+class KeptKeysOf final : public KeptKeys {
+ public:
+  // Whether the key is new to the trial; it is held from now on.
+  bool first(const typename Container::key_type& key) { return keys_.insert(key).second; }
+
+ private:
+  typename KeySetOf<Container>::type keys_;
+};
+
+// Stands for the indexes by id among the places kept.
+constexpr char kIdIndexes = 0;
+
+}  // namespace trial_keys
+
 struct StateTrial::Kept {
   std::vector<std::function<void()>> restorers;
+  // The places kept so far, by the address of their field: whole fields,
+  // and the keys kept of each map or set.
+  std::set<const void*> fields;
+  std::map<const void*, std::unique_ptr<trial_keys::KeptKeys>> keys;
+
+  // Whether the field is kept for the first time in this trial.
+  bool first_field(const void* field) { return fields.insert(field).second; }
+
+  // Whether the key of the map (or value of the set) is kept for the first
+  // time in this trial.
+  template <class Container>
+  bool first_key(const Container& container, const typename Container::key_type& key) {
+    std::unique_ptr<trial_keys::KeptKeys>& held = keys[&container];
+    if (!held) held = std::make_unique<trial_keys::KeptKeysOf<Container>>();
+    return static_cast<trial_keys::KeptKeysOf<Container>&>(*held).first(key);
+  }
 
   // The value under the key, or its absence.
   template <class Map>
   void key(Map& map, const typename Map::key_type& key) {
+    if (!first_key(map, key)) return;
     auto held = map.find(key);
     if (held == map.end()) {
       restorers.push_back([&map, key] { map.erase(key); });
@@ -40,12 +103,14 @@ struct StateTrial::Kept {
   // A whole field (the kinds that rewrite a field at large).
   template <class Field>
   void whole(Field& field) {
+    if (!first_field(&field)) return;
     restorers.push_back([&field, value = field]() mutable { field = std::move(value); });
   }
 
   // The length of a list that only grows.
   template <class List>
   void length(List& list) {
+    if (!first_field(&list)) return;
     restorers.push_back([&list, size = list.size()] { list.resize(size); });
   }
 
@@ -53,6 +118,7 @@ struct StateTrial::Kept {
   // `erase`, the functions that keep the record's indexes.
   template <class Map, class Store, class Erase>
   void indexed(Map& map, const typename Map::key_type& key, Store store, Erase erase) {
+    if (!first_key(map, key)) return;
     auto held = map.find(key);
     if (held == map.end()) {
       restorers.push_back([key, erase] { erase(key); });
@@ -100,10 +166,12 @@ struct StateTrial::Kept {
   // The indexes by id built anew once the maps they point into are back
   // whole: kept before those maps, so taken back after them.
   void id_indexes(ShowState& state) {
+    if (!first_field(&trial_keys::kIdIndexes)) return;
     restorers.push_back([&state] { rebuild_id_indexes(state); });
   }
 
   void member(std::set<std::uint64_t>& set, std::uint64_t value) {
+    if (!first_key(set, value)) return;
     if (!set.contains(value)) restorers.push_back([&set, value] { set.erase(value); });
   }
 };
@@ -344,6 +412,8 @@ void StateTrial::roll_back() {
   std::vector<std::function<void()>>& restorers = kept_->restorers;
   for (auto it = restorers.rbegin(); it != restorers.rend(); ++it) (*it)();
   restorers.clear();
+  kept_->fields.clear();
+  kept_->keys.clear();
 }
 
 bool StateTrial::runs_on(const ShowState& state) {

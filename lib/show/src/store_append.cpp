@@ -59,17 +59,20 @@ bool insert_row(sqlite::Connection& database, sqlite::Statement& insert, const O
   return database.changes() == 1;
 }
 
-// Stores the operations and answers copies of those whose rows were inserted,
-// in the given order. Nothing is stored when it fails.
-std::vector<Operation> insert_operations(sqlite::Connection& database,
-                                         const std::vector<Operation>& operations, bool synced) {
+// Stores the operations and answers the places in the list of those whose
+// rows were inserted, in the given order. Nothing is stored when it fails.
+// The new operations are not copied here: each is copied only as it is
+// offered to the state, which keeps its records.
+std::vector<std::size_t> insert_operations(sqlite::Connection& database,
+                                           const std::vector<Operation>& operations, bool synced) {
   return sqlite::with_transaction(database, [&] {
-    std::vector<Operation> fresh;
+    std::vector<std::size_t> fresh;
     sqlite::Statement insert = database.prepare(kInsertOperation);
     std::optional<sqlite::Statement> mark;
-    for (const Operation& operation : operations) {
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+      const Operation& operation = operations[i];
       if (insert_row(database, insert, operation, write_change_json(operation.change), synced)) {
-        fresh.push_back(operation);
+        fresh.push_back(i);
       } else if (synced) {
         // Held already: the web service has it, whatever the stored row says.
         if (!mark) mark = database.prepare("UPDATE operations SET synced = 1 WHERE id = ?1");
@@ -81,6 +84,14 @@ std::vector<Operation> insert_operations(sqlite::Connection& database,
   });
 }
 
+// The new operations' places in stamp order; equal stamps keep the order
+// of the list.
+void sort_by_stamp(const std::vector<Operation>& operations, std::vector<std::size_t>& fresh) {
+  std::stable_sort(fresh.begin(), fresh.end(), [&](std::size_t a, std::size_t b) {
+    return stamp_before(operations[a], operations[b]);
+  });
+}
+
 // Every operation stamped after the state's last stamp and after the one
 // before it.
 bool stamped_in_order(const ShowState& state, const std::vector<Operation>& operations) {
@@ -88,6 +99,18 @@ bool stamped_in_order(const ShowState& state, const std::vector<Operation>& oper
   for (const Operation& operation : operations) {
     if (last && !(*last < operation.stamp)) return false;
     last = &operation.stamp;
+  }
+  return true;
+}
+
+// The same for the operations at these places of the list, in this order.
+bool stamped_in_order(const ShowState& state, const std::vector<Operation>& operations,
+                      const std::vector<std::size_t>& places) {
+  const Stamp* last = state.last_stamp ? &*state.last_stamp : nullptr;
+  for (const std::size_t place : places) {
+    const Stamp& stamp = operations[place].stamp;
+    if (last && !(*last < stamp)) return false;
+    last = &stamp;
   }
   return true;
 }
@@ -122,17 +145,18 @@ RefusedUnder refused_under_in(ShowStore& store) {
 // replay of the whole file.
 // The operations applied one by one are a trial on the state, so that a
 // replay that fails part-way leaves the state as it was before the append.
-void bring_state_along(ShowStore& store, std::vector<Operation>& fresh) {
-  if (!stamped_in_order(store.state, fresh)) {
+void bring_state_along(ShowStore& store, const std::vector<Operation>& operations,
+                       const std::vector<std::size_t>& fresh) {
+  if (!stamped_in_order(store.state, operations, fresh)) {
     // A failing load throws before the state is replaced; the rows stay stored.
     store.state = detail::replay_show_file(store.database);
     return;
   }
   StateTrial trial(store.state);
   const RefusedUnder refused_under = refused_under_in(store);
-  for (Operation& operation : fresh) {
+  for (const std::size_t place : fresh) {
     // A refusal is recorded in the state's conflicts by the apply itself.
-    if (!trial.offer(std::move(operation), refused_under).needs_replay) continue;
+    if (!trial.offer(Operation(operations[place]), refused_under).needs_replay) continue;
     // The rows stay stored; the state keeps none of the operations applied
     // before the one that asks for the replay when the replay's load fails.
     try {
@@ -148,9 +172,9 @@ void bring_state_along(ShowStore& store, std::vector<Operation>& fresh) {
 }  // namespace
 
 std::size_t store_append(ShowStore& store, const std::vector<Operation>& operations, bool synced) {
-  std::vector<Operation> fresh = insert_operations(store.database, operations, synced);
-  sort_operations(fresh);
-  bring_state_along(store, fresh);
+  std::vector<std::size_t> fresh = insert_operations(store.database, operations, synced);
+  sort_by_stamp(operations, fresh);
+  bring_state_along(store, operations, fresh);
   return fresh.size();
 }
 

@@ -3,9 +3,10 @@
 // synthetic shows go through both roads operation by operation; every other
 // state test runs its offers through the trial too (support/both_roads.cpp).
 
+#include "corvano/show/state_trial.hpp"
+
 #include <gtest/gtest.h>
 
-#include "corvano/show/state_trial.hpp"
 #include "corvano/show/store.hpp"
 #include "corvano/show/synthetic_show.hpp"
 #include "replay.hpp"
@@ -61,6 +62,29 @@ TEST_P(StateTrialSynthetic, SyntheticShowsTakenBackOperationByOperationAndKeptAs
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StateTrialSynthetic, ::testing::Values(3u, 4u));
+
+// One trial of many operations, as an import or a pulled page brings them,
+// writing the same start lists, results, sheets and class bookkeeping again
+// and again: taken back whole it leaves the state as it was, kept it leaves
+// the replay of the whole log.
+TEST(StateTrial, ALongTrialTakenBackWholeLeavesTheStateAsItWas) {
+  const std::vector<Operation> log =
+      synthetic_show(SyntheticShowSize{.entries = 60, .classes = 3, .operations = 1500});
+  for (const std::size_t split : {std::size_t{0}, std::size_t{1}, log.size() / 3}) {
+    ShowState state = rebuild_show_state(std::vector<Operation>(log.begin(), log.begin() + split));
+    const std::string before = state_digest(state);
+    {
+      StateTrial trial(state);
+      for (std::size_t i = split; i < log.size(); ++i) trial.offer(Operation(log[i]));
+      EXPECT_NE(state_digest(state), before) << "from " << split;
+      trial.roll_back();
+    }
+    EXPECT_EQ(state_digest(state), before) << "from " << split;
+    StateTrial kept(state);
+    for (std::size_t i = split; i < log.size(); ++i) kept.offer(Operation(log[i]));
+    EXPECT_EQ(state_digest(state), state_digest(rebuild_show_state(log))) << "from " << split;
+  }
+}
 
 TEST(StateTrial, CommandTakenBackAfterARefusalLeavesNothingOfItsEarlierChanges) {
   Log log;
