@@ -2,6 +2,7 @@
 // stored.
 
 #include <limits>
+#include <map>
 #include <unordered_set>
 #include <variant>
 
@@ -54,8 +55,11 @@ Manifest read_show_archive(std::string_view bytes) {
   return manifest;
 }
 
-std::vector<Operation> read_archive_operations(std::string_view text, bool private_data) {
+std::vector<Operation> read_archive_operations(std::string_view text, bool private_data,
+                                               std::vector<HeldCount>* held) {
   std::vector<Operation> operations;
+  // Of each class, what its last setting held.
+  std::map<std::string, std::vector<HeldCount>> held_by_class;
   std::unordered_set<std::string> ids;
   std::size_t line_number = 0;
   std::size_t start = 0;
@@ -87,22 +91,31 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
     // a class may have (more than 12 obstacles, no round, nobody placed)
     // comes from a show that holds it from before counts were checked (an
     // older file, a pulled page): it is read bounded, as the show holds it,
-    // so that no show is refused its own archive.
-    bound_change_counts(operation.change);
+    // so that no show is refused its own archive, and the import says so.
+    std::vector<HeldCount> bounded = bound_change_counts(operation.change);
+    if (const auto* set = std::get_if<ClassSet>(&operation.change)) {
+      held_by_class[set->class_->id] = std::move(bounded);
+    }
     if (operation.stamp.millis > kLargestStoredMillis) {
       base::fail("{}, line {}: stamp millis {} is too large for a show file (at most {})",
                  kOperationsEntry, line_number, operation.stamp.millis, kLargestStoredMillis);
     }
     operations.push_back(std::move(operation));
   }
+  if (held != nullptr) {
+    for (auto& [id, counts] : held_by_class) {
+      held->insert(held->end(), counts.begin(), counts.end());
+    }
+  }
   return operations;
 }
 
 ImportedArchive import_show_archive(std::string_view bytes) {
-  ImportedArchive imported{read_show_archive(bytes), {}};
+  ImportedArchive imported{read_show_archive(bytes), {}, {}};
   ArchiveReader archive = ArchiveReader::open(bytes);
   const std::string text = read_archive_entry(archive, kOperationsEntry);
-  imported.operations = read_archive_operations(text, imported.manifest.private_data);
+  imported.operations =
+      read_archive_operations(text, imported.manifest.private_data, &imported.held);
   if (imported.operations.size() != imported.manifest.operations) {
     base::fail("incomplete file: {} operations, the manifest says {}", imported.operations.size(),
                imported.manifest.operations);
