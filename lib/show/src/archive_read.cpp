@@ -2,7 +2,6 @@
 // stored.
 
 #include <limits>
-#include <map>
 #include <unordered_set>
 #include <variant>
 
@@ -58,8 +57,6 @@ Manifest read_show_archive(std::string_view bytes) {
 std::vector<Operation> read_archive_operations(std::string_view text, bool private_data,
                                                std::vector<HeldCount>* held) {
   std::vector<Operation> operations;
-  // Of each class, what its last setting held.
-  std::map<std::string, std::vector<HeldCount>> held_by_class;
   std::unordered_set<std::string> ids;
   std::size_t line_number = 0;
   std::size_t start = 0;
@@ -87,26 +84,19 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
       base::fail("{}, line {}: private data in a file that says it has none", kOperationsEntry,
                  line_number);
     }
-    // A class counting obstacles, cones rounds or placed riders outside what
-    // a class may have (more than 12 obstacles, no round, nobody placed)
-    // comes from a show that holds it from before counts were checked (an
-    // older file, a pulled page): it is read bounded, as the show holds it,
-    // so that no show is refused its own archive, and the import says so.
-    std::vector<HeldCount> bounded = bound_change_counts(operation.change);
-    if (const auto* set = std::get_if<ClassSet>(&operation.change)) {
-      held_by_class[set->class_->id] = std::move(bounded);
-    }
     if (operation.stamp.millis > kLargestStoredMillis) {
       base::fail("{}, line {}: stamp millis {} is too large for a show file (at most {})",
                  kOperationsEntry, line_number, operation.stamp.millis, kLargestStoredMillis);
     }
     operations.push_back(std::move(operation));
   }
-  if (held != nullptr) {
-    for (auto& [id, counts] : held_by_class) {
-      held->insert(held->end(), counts.begin(), counts.end());
-    }
-  }
+  // A class counting obstacles, cones rounds or placed riders outside what
+  // a class may have (more than 12 obstacles, no round, nobody placed)
+  // comes from a show that holds it from before counts were checked (an
+  // older file, a pulled page): it is read bounded, as the show holds it,
+  // so that no show is refused its own archive, and the import says so.
+  if (held != nullptr) *held = held_counts(operations);
+  for (Operation& operation : operations) bound_change_counts(operation.change);
   return operations;
 }
 

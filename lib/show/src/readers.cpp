@@ -3,6 +3,7 @@
 
 #include "corvano/show/readers.hpp"
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <variant>
 
@@ -89,6 +90,19 @@ std::vector<HeldCount> bound_change_counts(Change& change) {
   }
   bound_class_counts(set->class_->options);
   if (set->seen) bound_class_counts((*set->seen)->options);
+  return held;
+}
+
+std::vector<HeldCount> held_counts(const std::vector<Operation>& operations) {
+  std::map<std::string, std::vector<HeldCount>> by_class;
+  for (const Operation& operation : operations) {
+    const auto* set = std::get_if<ClassSet>(&operation.change);
+    if (set == nullptr) continue;
+    Change copy = *set;
+    by_class[set->class_->id] = bound_change_counts(copy);
+  }
+  std::vector<HeldCount> held;
+  for (const auto& [id, counts] : by_class) held.insert(held.end(), counts.begin(), counts.end());
   return held;
 }
 

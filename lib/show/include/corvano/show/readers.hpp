@@ -77,6 +77,12 @@ struct HeldCount {
 // changes count nothing.
 std::vector<HeldCount> bound_change_counts(Change& change);
 
+// The counts that the class settings among these operations set outside
+// what a class may have, of each class as its last setting leaves them
+// (a class set again within them holds nothing); the operations are left
+// as they are. The archive import and the synchronisation's pull say them.
+std::vector<HeldCount> held_counts(const std::vector<Operation>& operations);
+
 // What the state counts for each held count, in the words a reader of
 // outside input answers: "class {}: {} obstacles held at {}" (and "cones
 // rounds", "placed riders", "starters"). The obstacles and rounds are those
