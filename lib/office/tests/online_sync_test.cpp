@@ -301,8 +301,8 @@ TEST_F(OnlineSync, APulledClassWithMoreObstaclesThanAMarathonHasIsHeldBounded) {
   // The note says what the show counts in their place.
   const json note = sync(desk, "E9");
   EXPECT_EQ(note["status"], "synced");
-  EXPECT_EQ(note["held"], json({"class 7: 20000000 obstacles held at 12",
-                                "class 7: 0 cones rounds held at 1"}));
+  EXPECT_EQ(note["held"],
+            json({"class 7: 20000000 obstacles held at 12", "class 7: 0 cones rounds held at 1"}));
   EXPECT_EQ(sync(desk, "E9")["held"], json::array());
   with_open_show(*desk.office, "E9", [&](show::ShowStore& store) {
     EXPECT_EQ(store.state.classes.at("m1").options.driving->obstacles, 12u);

@@ -434,9 +434,10 @@ TEST_F(PracticeDriving, AMarathonWithoutACountCountsAndShowsEveryObstacleItHolds
   EXPECT_EQ(fields.size(), 8u + 3u * 8u);
   EXPECT_EQ(fields.back(), "h8_neutralised");
 
-  const std::string rider = ok("ranking", args({{"class", marathon}})).at("lines").at(0).at("rider");
-  const std::vector<std::string> cells{"15", "0", "5", "5", "5", "5", "10", "7.5", "16", "7.5",
-                                       "76.00"};
+  const std::string rider =
+      ok("ranking", args({{"class", marathon}})).at("lines").at(0).at("rider");
+  const std::vector<std::string> cells{"15", "0",   "5",  "5",   "5",    "5",
+                                       "10", "7.5", "16", "7.5", "76.00"};
   const std::size_t starters = state().start_lists.at(marathon).size();
   for (const char* language : {"fr", "de", "it"}) {
     SCOPED_TRACE(language);
@@ -446,13 +447,14 @@ TEST_F(PracticeDriving, AMarathonWithoutACountCountsAndShowsEveryObstacleItHolds
     const std::vector<std::string> words = words_of_line(text, rider);
     ASSERT_GE(words.size(), cells.size()) << text;
     EXPECT_EQ(std::vector(words.end() - cells.size(), words.end()), cells) << text;
-    const json sheets =
-        ok("print", args({{"what", "control_sheets"}, {"class", marathon}, {"language", language}}));
+    const json sheets = ok(
+        "print", args({{"what", "control_sheets"}, {"class", marathon}, {"language", language}}));
     EXPECT_EQ(sheets.at("pages"), 8 * starters);
   }
 
   // Every value that counts can be cleared, and undone.
-  ok("edit_result", args({{"class", marathon}, {"entry", driver}, {"values", {{"h7_penalties", nullptr}}}}));
+  ok("edit_result",
+     args({{"class", marathon}, {"entry", driver}, {"values", {{"h7_penalties", nullptr}}}}));
   EXPECT_EQ(total(), "66.00");
   ok("undo", args({}));
   EXPECT_EQ(total(), "76.00");
@@ -502,20 +504,22 @@ TEST_F(PracticeDriving, ACountReadFromOutsideNeverTakesAStoredValueOutOfATotal) 
   const char* first[] = {"10", "60", "60", "60", "60"};
   const char* second[] = {"40", "20", "20", "20", "20"};
   for (std::size_t i = 0; i < drivers.size(); ++i) {
-    json values{{"a_start", "36000"}, {"a_finish", "37200"}, {"b_start", "38000"},
-                {"b_finish", "39700"}};
+    json values{
+        {"a_start", "36000"}, {"a_finish", "37200"}, {"b_start", "38000"}, {"b_finish", "39700"}};
     for (int n = 1; n <= 5; ++n) {
       values["h" + std::to_string(n) + "_time"] = (i == 0 ? first : second)[n - 1];
     }
     ok("edit_result", args({{"class", marathon}, {"entry", drivers[i]}, {"values", values}}));
-    ok("edit_result", args({{"class", cones},
-                            {"entry", drivers[i]},
-                            {"values", {{"zeit_1", i == 0 ? "160" : "150"},
-                                        {"zeit_2", i == 0 ? "150" : "170"}}}}));
+    ok("edit_result",
+       args(
+           {{"class", cones},
+            {"entry", drivers[i]},
+            {"values", {{"zeit_1", i == 0 ? "160" : "150"}, {"zeit_2", i == 0 ? "150" : "170"}}}}));
   }
   const auto totals = [&] {
-    return std::array{ranked(marathon, drivers[0], "faults"), ranked(marathon, drivers[1], "faults"),
-                      ranked(cones, drivers[0], "faults"), ranked(cones, drivers[1], "faults")};
+    return std::array{ranked(marathon, drivers[0], "faults"),
+                      ranked(marathon, drivers[1], "faults"), ranked(cones, drivers[0], "faults"),
+                      ranked(cones, drivers[1], "faults")};
   };
   const auto before = totals();
   EXPECT_EQ(before[0], "62.50");

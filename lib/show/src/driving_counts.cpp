@@ -31,8 +31,7 @@ std::uint32_t obstacle_of(std::string_view field) {
 std::uint32_t highest_obstacle_held(const std::map<std::string, base::Decimal>& values) {
   std::uint32_t highest = 0;
   // The obstacles' fields all begin with "h": only those are looked at.
-  for (auto it = values.lower_bound("h"); it != values.end() && it->first.starts_with('h');
-       ++it) {
+  for (auto it = values.lower_bound("h"); it != values.end() && it->first.starts_with('h'); ++it) {
     const std::uint32_t number = obstacle_of(it->first);
     if (number <= kMostMarathonObstacles) highest = std::max(highest, number);
   }

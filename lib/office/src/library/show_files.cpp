@@ -225,8 +225,10 @@ ImportedShow run_import_show(Office& office, const std::filesystem::path& path) 
     });
     return imported;
   }
-  ImportedShow imported{create_show_with_operations(office, base, archive.operations), false,
-                        archive.operations.size(), {}};
+  ImportedShow imported{create_show_with_operations(office, base, archive.operations),
+                        false,
+                        archive.operations.size(),
+                        {}};
   with_open_show(office, imported.show, [&](show::ShowStore& store) {
     imported.held = show::held_count_notices(store.state, archive.held);
   });

@@ -57,8 +57,7 @@ inline constexpr std::int64_t kObstacleTimeLimit = 300;
 // (`read_section(values, letter)`, `read_obstacle(values, number)`). How many
 // obstacles a class counts is the show's to say.
 template <typename SectionReader, typename ObstacleReader>
-MarathonReadings read_marathon_readings(const ResultValues& values,
-                                        std::uint32_t obstacle_count,
+MarathonReadings read_marathon_readings(const ResultValues& values, std::uint32_t obstacle_count,
                                         SectionReader&& read_section,
                                         ObstacleReader&& read_obstacle) {
   MarathonReadings readings;
