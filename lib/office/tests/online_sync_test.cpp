@@ -298,7 +298,12 @@ TEST_F(OnlineSync, APulledClassWithMoreObstaclesThanAMarathonHasIsHeldBounded) {
         store, {show::Operation{"lap-1:1:0", show::Stamp{laptop.now, 0, "lap-1"}, "lap-1", set}});
   });
   EXPECT_EQ(sync(laptop, show)["status"], "synced");
-  EXPECT_EQ(sync(desk, "E9")["status"], "synced");
+  // The note says what the show counts in their place.
+  const json note = sync(desk, "E9");
+  EXPECT_EQ(note["status"], "synced");
+  EXPECT_EQ(note["held"],
+            json({"class 7: 20000000 obstacles held at 12", "class 7: 0 cones rounds held at 1"}));
+  EXPECT_EQ(sync(desk, "E9")["held"], json::array());
   with_open_show(*desk.office, "E9", [&](show::ShowStore& store) {
     EXPECT_EQ(store.state.classes.at("m1").options.driving->obstacles, 12u);
     EXPECT_EQ(store.state.classes.at("m1").options.driving->rounds, 1u);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -497,6 +498,183 @@ TEST_F(PracticeDriving, AShowHoldingAConesPhaseOfNoRoundShowsOneAndTravelsInItsO
   EXPECT_EQ(ranked(cones, drivers[1], "rank"), 2);
   EXPECT_EQ(ok("overall", args({{"class", parent}})), overall);
   ok("print", args({{"what", "ranking"}, {"class", parent}}));
+}
+
+// A marathon counted 8 obstacles, a driver's values fill them, and the class
+// is saved without a count (as an older version's show, an archive or a
+// peer's page may hold it): it counts, shows, prints, sends and takes back
+// every obstacle that holds a value, and a value that counts can be
+// cleared. Read so, it counted 8 obstacles and showed 5: the print's cells
+// added to less than its total, obstacle 7 could not be cleared, the
+// control sheets covered 5 obstacles and the Veltra file said 5, so that
+// its import ranked the driver without obstacles 6 to 8.
+TEST_F(PracticeDriving, AMarathonWithoutACountCountsAndShowsEveryObstacleItHolds) {
+  const std::string parent = set_up_class_ten();
+  const std::string marathon = phase_of(parent, show::PhaseKind::Marathon);
+  json driving{{"a_allowed", "1200"}, {"b_allowed", "1800"}, {"factor", "0.25"}};
+  json counted = driving;
+  counted["obstacles"] = 8;
+  ok("set_class_details", args({{"class", marathon}, {"driving", counted}}));
+  const std::uint64_t driver = state().start_lists.at(marathon).front().entry;
+  // A 60 s over its allowed time: 15; B within it; obstacles 1 to 5 a
+  // quarter of 100 s and 5 penalties in obstacle 5, obstacles 6 to 8 a
+  // quarter of 84 s and 10 penalties in obstacle 7: 15 + 25 + 5 + 21 + 10.
+  ok("edit_result", args({{"class", marathon},
+                          {"entry", driver},
+                          {"values",
+                           {{"a_start", "36000"},
+                            {"a_finish", "37260"},
+                            {"b_start", "38000"},
+                            {"b_finish", "39700"},
+                            {"h1_time", "20"},
+                            {"h2_time", "20"},
+                            {"h3_time", "20"},
+                            {"h4_time", "20"},
+                            {"h5_time", "20"},
+                            {"h5_penalties", "5"},
+                            {"h6_time", "30"},
+                            {"h7_time", "24"},
+                            {"h7_penalties", "10"},
+                            {"h8_time", "30"}}}}));
+  ok("set_class_details", args({{"class", marathon}, {"driving", driving}}));
+  EXPECT_FALSE(state().classes.at(marathon).options.driving->obstacles);
+
+  const auto total = [&] {
+    const json ranking = ok("ranking", args({{"class", marathon}}));
+    return ranking.at("lines").at(0).at("faults").get<std::string>();
+  };
+  EXPECT_EQ(total(), "76.00");
+  const json fields = ok("results", args({{"class", marathon}})).at("fields");
+  EXPECT_EQ(fields.size(), 8u + 3u * 8u);
+  EXPECT_EQ(fields.back(), "h8_neutralised");
+
+  const std::string rider =
+      ok("ranking", args({{"class", marathon}})).at("lines").at(0).at("rider");
+  const std::vector<std::string> cells{"15", "0",   "5",  "5",   "5",    "5",
+                                       "10", "7.5", "16", "7.5", "76.00"};
+  const std::size_t starters = state().start_lists.at(marathon).size();
+  for (const char* language : {"fr", "de", "it"}) {
+    SCOPED_TRACE(language);
+    const json ranking =
+        ok("print", args({{"what", "ranking"}, {"class", marathon}, {"language", language}}));
+    const std::string text = pdf_text(ranking);
+    const std::vector<std::string> words = words_of_line(text, rider);
+    ASSERT_GE(words.size(), cells.size()) << text;
+    EXPECT_EQ(std::vector(words.end() - cells.size(), words.end()), cells) << text;
+    const json sheets = ok(
+        "print", args({{"what", "control_sheets"}, {"class", marathon}, {"language", language}}));
+    EXPECT_EQ(sheets.at("pages"), 8 * starters);
+  }
+
+  // Every value that counts can be cleared, and undone.
+  ok("edit_result",
+     args({{"class", marathon}, {"entry", driver}, {"values", {{"h7_penalties", nullptr}}}}));
+  EXPECT_EQ(total(), "66.00");
+  ok("undo", args({}));
+  EXPECT_EQ(total(), "76.00");
+
+  // The Veltra file says 8 obstacles, and its import ranks the driver alike.
+  const std::string path = (dir_ / "veltra.txt").string();
+  ok("export_veltra", args({{"path", path}, {"private", true}}));
+  const std::string file = read_file(path);
+  EXPECT_NE(file.find("anzahl_hindernisse%22%3A%228%22"), std::string::npos);
+  const json events = ok("veltra_events", {{"path", path}});
+  ASSERT_EQ(events.size(), 1u);
+  const json imported =
+      ok("import_veltra", {{"mode", "ended"}, {"path", path}, {"event", events[0].at("id")}});
+  EXPECT_NE(imported.at("show"), show_);
+  show_ = imported.at("show");
+  EXPECT_EQ(state().classes.at(marathon).options.driving->obstacles, 8u);
+  EXPECT_EQ(total(), "76.00");
+}
+
+// A file of an older version (or a page pulled from one) sets the marathon
+// to no obstacle and the cones to no round while its drivers hold values in
+// obstacles 1 to 5 and in both rounds. Held at one obstacle and one round,
+// the values beyond stopped counting: the totals fell and the overall
+// reordered, and the import said only how many operations it took. Held at
+// the fewest that keep every stored value, every total stays, and the
+// import names each class and count it held.
+TEST_F(PracticeDriving, ACountReadFromOutsideNeverTakesAStoredValueOutOfATotal) {
+  const std::string parent = set_up_class_ten();
+  const std::string marathon = phase_of(parent, show::PhaseKind::Marathon);
+  const std::string cones = phase_of(parent, show::PhaseKind::Cones);
+  ok("set_class_details",
+     args({{"class", cones},
+           {"driving",
+            {{"cones", "a"},
+             {"rounds", 2},
+             {"international", false},
+             {"allowed", {{"1:FA", "150"}, {"1:FB", "150"}, {"2:FA", "150"}, {"2:FB", "150"}}}}}}));
+  std::vector<std::uint64_t> drivers;
+  const show::ShowState set_up = state();
+  for (const show::Start& start : set_up.start_lists.at(marathon)) {
+    if (drivers.size() < 2) drivers.push_back(start.entry);
+  }
+  ASSERT_EQ(drivers.size(), 2u);
+  // The first driver fast in obstacle 1 and slow in 2 to 5, the second the
+  // other way round; the second faster in round 1 of the cones, slower in
+  // round 2.
+  const char* first[] = {"10", "60", "60", "60", "60"};
+  const char* second[] = {"40", "20", "20", "20", "20"};
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    json values{
+        {"a_start", "36000"}, {"a_finish", "37200"}, {"b_start", "38000"}, {"b_finish", "39700"}};
+    for (int n = 1; n <= 5; ++n) {
+      values["h" + std::to_string(n) + "_time"] = (i == 0 ? first : second)[n - 1];
+    }
+    ok("edit_result", args({{"class", marathon}, {"entry", drivers[i]}, {"values", values}}));
+    ok("edit_result",
+       args(
+           {{"class", cones},
+            {"entry", drivers[i]},
+            {"values", {{"zeit_1", i == 0 ? "160" : "150"}, {"zeit_2", i == 0 ? "150" : "170"}}}}));
+  }
+  const auto totals = [&] {
+    return std::array{ranked(marathon, drivers[0], "faults"),
+                      ranked(marathon, drivers[1], "faults"), ranked(cones, drivers[0], "faults"),
+                      ranked(cones, drivers[1], "faults")};
+  };
+  const auto before = totals();
+  EXPECT_EQ(before[0], "62.50");
+  EXPECT_EQ(before[1], "30.00");
+  const json overall = ok("overall", args({{"class", parent}}));
+
+  with_open_show(office(), show_, [&](show::ShowStore& store) {
+    std::vector<show::Operation> old;
+    for (const auto& [id, count] : {std::pair{cones, &show::DrivingSettings::rounds},
+                                    std::pair{marathon, &show::DrivingSettings::obstacles}}) {
+      show::ClassSet set;
+      *set.class_ = store.state.classes.at(id);
+      (*set.class_->options.driving).*count = 0u;
+      const show::Stamp stamp{store.state.last_stamp->millis + 1, 0, "old-1"};
+      old.push_back(
+          show::Operation{"old-1:" + std::to_string(old.size() + 1) + ":0", stamp, "old-1", set});
+    }
+    show::store_record(store, old);
+  });
+  EXPECT_EQ(totals(), before);
+  EXPECT_EQ(ok("overall", args({{"class", parent}})), overall);
+  EXPECT_EQ(ok("results", args({{"class", marathon}})).at("fields").size(), 8u + 3u * 5u);
+
+  const fs::path archive = dir_ / "held.zip";
+  ok("export_show", args({{"path", archive.string()}}));
+  ok("delete_show", args({}));
+  const json imported = ok("import_show", {{"path", archive.string()}});
+  show_ = imported.at("show");
+  const std::string number = state().classes.at(marathon).number;
+  std::vector<std::string> held = imported.value("held", std::vector<std::string>{});
+  std::ranges::sort(held);
+  std::vector<std::string> expected{"class " + number + ": 0 cones rounds held at 2",
+                                    "class " + number + ": 0 obstacles held at 5"};
+  std::ranges::sort(expected);
+  EXPECT_EQ(held, expected) << imported.dump();
+  EXPECT_EQ(totals(), before);
+  EXPECT_EQ(ok("overall", args({{"class", parent}})), overall);
+  // Taken into the show again, it adds nothing and says the same.
+  const json again = ok("import_show", {{"path", archive.string()}});
+  EXPECT_EQ(again.at("added"), 0);
+  EXPECT_EQ(again.at("held").size(), 2u);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corvano/views/italian.hpp"
 #include "practice_fixture.hpp"
@@ -30,6 +32,18 @@ inline std::string printed_text(const json& answer, const std::string& option = 
                                     quoted(fs::path(answer.at("path").get<std::string>())) + " -");
   EXPECT_EQ(status, 0) << answer.dump();
   return text;
+}
+
+// The print's line of the rider: the line of the text that holds the name,
+// cut into its words.
+inline std::vector<std::string> words_of_line(const std::string& text, const std::string& rider) {
+  const std::size_t at = text.find(rider);
+  if (at == std::string::npos) return {};
+  const std::size_t begin = text.rfind('\n', at) + 1;
+  std::istringstream in(text.substr(begin, text.find('\n', at) - begin));
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
 class PrintTest : public PracticeShowTest {

@@ -293,18 +293,6 @@ TEST_F(PrintRankings, TwoCombinedRankingsOfOneNameEachHaveTheirOwnFile) {
             second.at("name"));
 }
 
-// The print's line of the rider: the line of the text that holds the name,
-// cut into its words.
-std::vector<std::string> words_of_line(const std::string& text, const std::string& rider) {
-  const std::size_t at = text.find(rider);
-  if (at == std::string::npos) return {};
-  const std::size_t begin = text.rfind('\n', at) + 1;
-  std::istringstream in(text.substr(begin, text.find('\n', at) - begin));
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
 // The cones of class 10 in one round: each driver's time is printed once,
 // as the ranking on screen shows it, beside the penalties.
 TEST_F(PrintRankings, OneConesRoundPrintsItsTimeOnce) {

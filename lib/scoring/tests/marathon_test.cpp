@@ -118,7 +118,7 @@ TEST(ReadMarathonReadings, ReadsBothSectionsAndTheClassesObstacles) {
     const auto found = v.find("h" + std::to_string(number) + "_time");
     return ObstacleValues{found == v.end() ? Decimal() : found->second, Decimal(), Decimal()};
   };
-  const auto readings = read_marathon_readings(values, std::nullopt, read_section, read_obstacle);
+  const auto readings = read_marathon_readings(values, 8u, read_section, read_obstacle);
   EXPECT_EQ(sections, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(readings.section_a.penalties, d("2"));
   EXPECT_EQ(readings.section_b.penalties, d("0"));

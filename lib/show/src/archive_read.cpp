@@ -54,7 +54,8 @@ Manifest read_show_archive(std::string_view bytes) {
   return manifest;
 }
 
-std::vector<Operation> read_archive_operations(std::string_view text, bool private_data) {
+std::vector<Operation> read_archive_operations(std::string_view text, bool private_data,
+                                               std::vector<HeldCount>* held) {
   std::vector<Operation> operations;
   std::unordered_set<std::string> ids;
   std::size_t line_number = 0;
@@ -83,26 +84,28 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
       base::fail("{}, line {}: private data in a file that says it has none", kOperationsEntry,
                  line_number);
     }
-    // A class counting obstacles, cones rounds or placed riders outside what
-    // a class may have (more than 12 obstacles, no round, nobody placed)
-    // comes from a show that holds it from before counts were checked (an
-    // older file, a pulled page): it is read bounded, as the show holds it,
-    // so that no show is refused its own archive.
-    bound_change_counts(operation.change);
     if (operation.stamp.millis > kLargestStoredMillis) {
       base::fail("{}, line {}: stamp millis {} is too large for a show file (at most {})",
                  kOperationsEntry, line_number, operation.stamp.millis, kLargestStoredMillis);
     }
     operations.push_back(std::move(operation));
   }
+  // A class counting obstacles, cones rounds or placed riders outside what
+  // a class may have (more than 12 obstacles, no round, nobody placed)
+  // comes from a show that holds it from before counts were checked (an
+  // older file, a pulled page): it is read bounded, as the show holds it,
+  // so that no show is refused its own archive, and the import says so.
+  if (held != nullptr) *held = held_counts(operations);
+  for (Operation& operation : operations) bound_change_counts(operation.change);
   return operations;
 }
 
 ImportedArchive import_show_archive(std::string_view bytes) {
-  ImportedArchive imported{read_show_archive(bytes), {}};
+  ImportedArchive imported{read_show_archive(bytes), {}, {}};
   ArchiveReader archive = ArchiveReader::open(bytes);
   const std::string text = read_archive_entry(archive, kOperationsEntry);
-  imported.operations = read_archive_operations(text, imported.manifest.private_data);
+  imported.operations =
+      read_archive_operations(text, imported.manifest.private_data, &imported.held);
   if (imported.operations.size() != imported.manifest.operations) {
     base::fail("incomplete file: {} operations, the manifest says {}", imported.operations.size(),
                imported.manifest.operations);

@@ -6,6 +6,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/show/collections.hpp"
+#include "corvano/show/driving_counts.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/result_rows_driving.hpp"
 
@@ -156,7 +157,7 @@ bool entry_is_out_by_values(const ShowState& state, const Class& cls, const Entr
     case PhaseKind::Cones: {
       const auto licence = driving_licence_of_entry(state, cls, entry);
       if (!licence) return false;
-      const std::uint32_t rounds = settings.rounds.value_or(1);
+      const std::uint32_t rounds = result_cones_rounds(settings, values);
       for (std::uint32_t round = 1; round <= rounds; ++round) {
         const auto limit = cones_round_limit(settings, round, *licence);
         const auto time = result_value(values, "zeit_" + std::to_string(round));

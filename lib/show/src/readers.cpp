@@ -3,13 +3,16 @@
 
 #include "corvano/show/readers.hpp"
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <variant>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_content.hpp"
 #include "corvano/base/json_record.hpp"
+#include "corvano/show/driving_counts.hpp"
 #include "corvano/show/oplog.hpp"
+#include "corvano/show/state.hpp"
 #include "written_change.hpp"
 
 namespace corvano::show {
@@ -65,11 +68,65 @@ void check_class_counts(const Class& cls) {
   }
 }
 
-void bound_change_counts(Change& change) {
+std::vector<HeldCount> bound_change_counts(Change& change) {
   auto* set = std::get_if<ClassSet>(&change);
-  if (set == nullptr) return;
+  if (set == nullptr) return {};
+  std::vector<HeldCount> held;
+  const Class& cls = *set->class_;
+  const auto hold = [&](std::string_view what, const std::optional<std::uint32_t>& count,
+                        bool taken) {
+    if (count && !taken) held.push_back({cls.id, std::string(what), *count});
+  };
+  const ClassOptions& options = cls.options;
+  hold("placed riders", options.placed_count,
+       options.placed_count && *options.placed_count >= kFewestPlaced);
+  hold("starters", options.max_starters,
+       options.max_starters && *options.max_starters >= kFewestStarters);
+  if (options.driving) {
+    const DrivingSettings& driving = *options.driving;
+    hold("obstacles", driving.obstacles,
+         driving.obstacles && marathon_obstacles_taken(*driving.obstacles));
+    hold("cones rounds", driving.rounds, driving.rounds && cones_rounds_taken(*driving.rounds));
+  }
   bound_class_counts(set->class_->options);
   if (set->seen) bound_class_counts((*set->seen)->options);
+  return held;
+}
+
+std::vector<HeldCount> held_counts(const std::vector<Operation>& operations) {
+  std::map<std::string, std::vector<HeldCount>> by_class;
+  for (const Operation& operation : operations) {
+    const auto* set = std::get_if<ClassSet>(&operation.change);
+    if (set == nullptr) continue;
+    Change copy = *set;
+    by_class[set->class_->id] = bound_change_counts(copy);
+  }
+  std::vector<HeldCount> held;
+  for (const auto& [id, counts] : by_class) held.insert(held.end(), counts.begin(), counts.end());
+  return held;
+}
+
+std::vector<std::string> held_count_notices(const ShowState& state,
+                                            const std::vector<HeldCount>& held) {
+  std::vector<std::string> notices;
+  for (const HeldCount& count : held) {
+    const auto found = state.classes.find(count.class_id);
+    if (found == state.classes.end()) continue;
+    const Class& cls = found->second;
+    std::uint32_t now = 0;
+    if (count.what == "obstacles") {
+      now = class_marathon_obstacles(state, cls);
+    } else if (count.what == "cones rounds") {
+      now = class_cones_rounds(state, cls);
+    } else if (count.what == "placed riders") {
+      now = cls.options.placed_count.value_or(kFewestPlaced);
+    } else {
+      now = cls.options.max_starters.value_or(kFewestStarters);
+    }
+    notices.push_back(
+        base::fill("class {}: {} {} held at {}", cls.number, count.read, count.what, now));
+  }
+  return notices;
 }
 
 Change deserialize_change_from_value(const nlohmann::json& value) {

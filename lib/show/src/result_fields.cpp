@@ -6,6 +6,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/scoring/jumping_table.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/driving_counts.hpp"
 
 namespace corvano::show {
 
@@ -97,21 +98,16 @@ const ScoringTableDef* result_scoring_table(const ShowState& state, const Class&
 }
 
 std::vector<std::string> visible_result_fields(const ShowState& state, const Class& cls) {
-  const std::optional<DrivingSettings>& driving = cls.options.driving;
-  const auto setting = [&](std::optional<std::uint32_t> DrivingSettings::*member,
-                           std::uint32_t fallback) {
-    return driving ? ((*driving).*member).value_or(fallback) : fallback;
-  };
   if (results_by_scoring_table(cls)) return table_columns(state, cls);
   switch (cls.phase->kind) {
     case PhaseKind::Marathon:
       return fields_of({"a_start", "a_finish", "a_penalties", "a_neutralised", "b_start",
                         "b_finish", "b_penalties", "b_neutralised"},
                        {"h{}_time", "h{}_penalties", "h{}_neutralised"},
-                       setting(&DrivingSettings::obstacles, 5));
+                       class_marathon_obstacles(state, cls));
     case PhaseKind::Cones:
       return fields_of({}, {"zeit_{}", "hindernis_{}", "andere_{}"},
-                       setting(&DrivingSettings::rounds, 1));
+                       class_cones_rounds(state, cls));
     case PhaseKind::Derby:
       return {"zeit", "abwuerfe", "uebrige"};
     case PhaseKind::Open:

@@ -4,6 +4,7 @@
 #include "corvano/base/json_value.hpp"
 #include "corvano/scoring/driving.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/driving_counts.hpp"
 
 namespace corvano::show {
 
@@ -101,8 +102,8 @@ scoring::ObstacleValues obstacle_values(const Values& values, std::uint32_t numb
 }
 
 scoring::MarathonReadings read_finish_times(const DrivingSettings& settings, const Values& values) {
-  return scoring::read_marathon_readings(values, settings.obstacles, read_marathon_section,
-                                         obstacle_values);
+  return scoring::read_marathon_readings(values, result_marathon_obstacles(settings, values),
+                                         read_marathon_section, obstacle_values);
 }
 
 scoring::SectionLimits section_a_limits(const DrivingSettings& settings) {
@@ -151,7 +152,7 @@ std::vector<ConesRoundFigures> driving_round_results(const ShowState& state, con
   if (const auto turnout = turnout_of(entry)) bonus = value_or_zero(settings.bonus, *turnout);
 
   std::vector<ConesRoundFigures> rounds;
-  const std::uint32_t count = settings.rounds.value_or(1);
+  const std::uint32_t count = result_cones_rounds(settings, values);
   for (std::uint32_t round = 1; round <= count; ++round) {
     const std::string suffix = std::to_string(round);
     scoring::ConesRound entered{result_value(values, "zeit_" + suffix),

@@ -135,10 +135,10 @@ TEST(PhaseRows, APhaseThatCannotBeRankedIsLeftOut) {
 }
 
 // A cones phase of no round (as no road now holds one: every count read is
-// bounded) shows no result fields and ranks nobody; the overall would count
-// without its results, so it waits for it. A cross and a jumping phase whose
-// tables show no fields rank all the same and count.
-TEST(PhaseRows, AnOverallWaitsForADrivingPhaseWhoseResultsShowNoFields) {
+// bounded) once showed no result fields and ranked nobody, so that the
+// overall waited for it. Its count is held at the round its results hold:
+// it shows that round's fields and the overall ranks it as any other.
+TEST(PhaseRows, AnOverallCountsAConesPhaseHeldAtTheRoundItsResultsHold) {
   RowsShow show = eventing_show();
   show.published(80, "6", "CA");
   for (std::uint64_t id = 11; id <= 12; ++id) show.entry(id, 80);
@@ -148,10 +148,11 @@ TEST(PhaseRows, AnOverallWaitsForADrivingPhaseWhoseResultsShowNoFields) {
   ShowState state = show.state();
   EXPECT_EQ(overall_phase_failure(state, state.classes.at("E")), std::nullopt);
   state.classes.at("Ac").options.driving->rounds = 0u;
-  ASSERT_TRUE(visible_result_fields(state, state.classes.at("Ac")).empty());
-  EXPECT_EQ(overall_phase_failure(state, state.classes.at("A")),
-            "the overall result is not printed, sent or finalised while class Ac cones does not "
-            "count: it holds results but shows no result fields");
+  EXPECT_EQ(visible_result_fields(state, state.classes.at("Ac")),
+            (std::vector<std::string>{"zeit_1", "hindernis_1", "andere_1"}));
+  // It ranks as any cones phase does (here its drivers lack a licence).
+  EXPECT_EQ(overall_phase_failure(state, state.classes.at("A")).value_or("").find("no result"),
+            std::string::npos);
 }
 
 TEST(PhaseRows, MissingPhasesAreSkipped) {

@@ -271,8 +271,14 @@ TEST(ClassQueries, MarathonReadings) {
   EXPECT_EQ(obstacle.neutralised, dec("10"));
   EXPECT_EQ(obstacle_values(values, 1).time, Decimal());
 
+  // Without a count, the 5 obstacles of a marathon, raised to the highest
+  // that holds a value, so that obstacle 10 counts; without a value beyond
+  // them, 5.
   DrivingSettings settings;
-  EXPECT_EQ(read_finish_times(settings, values).obstacles.size(), 8u);
+  EXPECT_EQ(read_finish_times(settings, values).obstacles.size(), 10u);
+  EXPECT_EQ(read_finish_times(settings, values_of({{"h2_time", "20"}})).obstacles.size(), 5u);
+  settings.obstacles = 3;
+  EXPECT_EQ(read_finish_times(settings, values).obstacles.size(), 10u);
   settings.obstacles = 12;
   const auto readings = read_finish_times(settings, values);
   ASSERT_EQ(readings.obstacles.size(), 12u);

@@ -7,6 +7,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/edits/shared_text.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/driving_counts.hpp"
 #include "corvano/typeset/print_values.hpp"
 #include "corvano/views/start_list_view.hpp"
 #include "joined.hpp"
@@ -147,7 +148,8 @@ PrintDocument build_control_sheets_print(const show::ShowState& state, std::stri
              "Kontrollblätter gibt es für Kegelfahren, Derby und Gelände."));
   }
   const show::PhaseKind kind = cls.phase->kind;
-  const show::DrivingSettings settings = cls.options.driving.value_or(show::DrivingSettings{});
+  // As many obstacles and rounds as the class counts.
+  const show::DrivingSettings settings = show::counted_driving_settings(state, cls);
   const show::PublishedClass* published = show::class_published(state, cls);
   const std::string class_head = show::reference_class(state, cls).number + ": " +
                                  (published != nullptr ? published->category_text : "") + " / " +
@@ -163,7 +165,7 @@ PrintDocument build_control_sheets_print(const show::ShowState& state, std::stri
   // A cones or derby sheet has no obstacle number: one pass without one.
   std::vector<std::optional<std::uint32_t>> passes;
   if (kind == show::PhaseKind::Marathon) {
-    for (std::uint32_t number : obstacle_passes(settings.obstacles.value_or(5))) {
+    for (std::uint32_t number : obstacle_passes(*settings.obstacles)) {
       passes.emplace_back(number);
     }
   } else {
@@ -193,7 +195,7 @@ PrintDocument build_control_sheets_print(const show::ShowState& state, std::stri
           context.bonus = bonus->second;
         }
         context.language = language;
-        rounds = cones_round_rows(settings.rounds.value_or(1), context);
+        rounds = cones_round_rows(*settings.rounds, context);
       }
       sheets.push_back(
           json{{"name", rider_name_parts(state, entry).name},

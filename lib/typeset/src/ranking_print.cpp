@@ -10,6 +10,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/driving_counts.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/result_fields.hpp"
 #include "corvano/typeset/class_facts.hpp"
@@ -86,8 +87,8 @@ ClassTable driving_phase_table(const show::ShowState& state, const show::Class& 
   std::optional<views::MultitestView> multitest;
   DrivingPhaseColumns columns;
   columns.kind = cls.phase->kind;
-  columns.obstacles = settings.obstacles.value_or(5);
-  columns.rounds = settings.rounds.value_or(1);
+  columns.obstacles = show::class_marathon_obstacles(state, cls);
+  columns.rounds = show::class_cones_rounds(state, cls);
   // Points that count nothing are neither entered nor printed.
   const std::vector<std::string> uncounted = show::uncounted_result_fields(cls);
   columns.open_points = std::ranges::find(uncounted, "punkte") == uncounted.end();

@@ -166,9 +166,10 @@ TEST(ControlSheets, ConesRoundsWithAllowedTimes) {
   EXPECT_EQ(first["class"], "5: M / Gespann 2");
   EXPECT_EQ(first["width"], "140");
   EXPECT_EQ(first["obstacle"], nullptr);
+  // Three rounds, more than a cones phase has, print as the two it counts
+  // (a third once printed as a second "2. Umgang").
   EXPECT_EQ(first["rounds"], json::parse(R"([{"label": "1. Umgang", "allowed": "152.5"},
-                                             {"label": "2. Umgang", "allowed": "151"},
-                                             {"label": "2. Umgang", "allowed": ""}])"));
+                                             {"label": "2. Umgang", "allowed": "151"}])"));
   // No start number; a fractional turnout and a negative width print empty;
   // F2 is admitted but has no allowed time.
   const json& second = data["sheets"][0];
@@ -230,13 +231,17 @@ TEST(ControlSheets, OtherClassesAndNoStarters) {
       {"100-dr", Language::French, wrong},
       {"200-hi", Language::German, "Kontrollblätter gibt es für Kegelfahren, Derby und Gelände."},
       {"100-none", Language::French, "Personne au départ."},
-      {"100-zero", Language::German, "Niemand am Start."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(failure_of([&] { build_control_sheets_print(state, c.class_id, c.language, ""); }),
               c.error)
         << c.class_id;
   }
+  // A marathon of no obstacle (which no road now holds: a count read is
+  // held at the fewest a marathon has) prints the one obstacle it counts.
+  const json zero = build_control_sheets_print(state, "100-zero", Language::German, "").data;
+  ASSERT_FALSE(zero["sheets"].empty());
+  for (const json& sheet : zero["sheets"]) EXPECT_EQ(sheet["obstacle"], 1);
 }
 
 TEST(ControlSheets, PenaltyLines) {

@@ -17,6 +17,7 @@ import { SettingsDialog, type SettingsTab } from "../frame/SettingsDialog";
 import { useNarrow } from "../frame/media";
 import { Wordmark } from "../frame/Wordmark";
 import { useTexts } from "../i18n/I18n";
+import { translateAt } from "../i18n/messages";
 import { OnlineShows } from "../online/OnlineShows";
 import { OpenWithKey } from "../online/OpenWithKey";
 import { showNumber, showTitle, type ShowSummary } from "../show/types";
@@ -91,10 +92,12 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
     act(async () => {
       const path = await openFile(["corvano"], texts.t("show_file"));
       if (path === null) return;
-      const answer = await callCommand<{ show: string; merged?: boolean; added?: number }>("import_show", { path });
-      // Said before the show opens: whether the file made a new show or added to one already here.
+      const answer = await callCommand<{ show: string; merged?: boolean; added?: number; held?: string[] }>("import_show", { path });
+      // Said before the show opens: whether the file made a new show or added to one already here,
+      // and each count of a class that the file set and the show holds otherwise.
       const values = { show: answer.show, n: texts.count(answer.added ?? 0) };
-      toasts.show({ text: texts.t(answer.merged ? "import_merged" : "import_made", values) });
+      const held = (answer.held ?? []).map((note) => translateAt(note, texts.language, 0) ?? note);
+      toasts.show({ text: [texts.t(answer.merged ? "import_merged" : "import_made", values), ...held].join(" ") });
       openShow(answer.show);
     });
 

@@ -231,6 +231,23 @@ describe("library screen", () => {
     await waitFor(() => expect(screen.getByTestId("toast").textContent).toMatch(/^Nouveau concours «\sE-5\s» importé\s; opérations\s:\s1.200\./));
   });
 
+  it("says each count of a class that an imported file set and the show holds otherwise, in the page's language", async () => {
+    const cases = [
+      { language: "fr", open: "Ouvrir un fichier Corvano", made: "Nouveau concours « E-5 » importé ; opérations : 224.", held: "Épreuve 10 : 0 obstacles, comptés comme 5 pour que toutes les valeurs enregistrées comptent." },
+      { language: "de", open: "Corvano-Datei öffnen", made: "Neues Turnier «E-5» importiert; Vorgänge: 224.", held: "Prüfung 10: 0 Hindernisse, als 5 gezählt, damit alle gespeicherten Werte zählen." },
+      { language: "it", open: "Aprire un file Corvano", made: "Nuovo concorso «E-5» importato; operazioni: 224.", held: "Gara 10: 0 ostacoli, contati come 5 perché tutti i valori registrati contino." },
+    ] as const;
+    for (const { language, open, made, held } of cases) {
+      answer([], { import_show: { show: "E-5", merged: false, added: 224, held: ["class 10: 0 obstacles held at 5"] } });
+      mount(false, language);
+      bridge.openFile.mockResolvedValueOnce("/tmp/e5.corvano");
+      await openMenu((await screen.findAllByTestId("import-menu"))[0]);
+      fireEvent.click(await screen.findByText(open));
+      await waitFor(() => expect(screen.getByTestId("toast").textContent?.replace(/\s/g, " ")).toContain(`${made} ${held}`.replace(/\s/g, " ")));
+      cleanup();
+    }
+  });
+
   it("loads a demonstration event without any key, the other rows waiting meanwhile", async () => {
     answer([], { load_demo: { show: "DEMO" } });
     const root = mount();

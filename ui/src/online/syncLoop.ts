@@ -24,6 +24,8 @@ export interface SyncNote {
   requests?: number | null;
   pushed?: number | null;
   pulled?: number | null;
+  /** Each count of a class that the pulled operations set and the show holds otherwise (English, as the office writes it). */
+  held?: string[] | null;
 }
 
 export interface SyncStatus {

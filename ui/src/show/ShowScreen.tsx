@@ -7,11 +7,13 @@ import type { RootApi } from "../frame/rootApi";
 import { callCommand } from "../bridge";
 import { ChangeProvider, useChange } from "../frame/changeContext";
 import { useLoader } from "../frame/loader";
+import { useToasts } from "../frame/toasts";
 import { ScreenBoundary } from "../frame/ScreenBoundary";
 import { useShortcutHandlers } from "../frame/shortcuts";
 import { readFlag, writeFlag } from "../frame/storage";
 import { SettingsDialog } from "../frame/SettingsDialog";
 import { DrivenProvider, useTexts } from "../i18n/I18n";
+import { translateAt } from "../i18n/messages";
 import { useShowSync } from "../online/syncLoop";
 import { ErrorNotice } from "../widgets/basics";
 import { asRows } from "./classes/classRows";
@@ -54,6 +56,17 @@ function ShowScreenBody({ root, show }: { root: RootApi; show: string }) {
   const reference = useLoader(() => callCommand<{ scoring_tables?: ScoringTableName[] }>("reference_data", { show }), [show, version]);
   const sync = useShowSync(show);
   const tools = useShowTools(show);
+  const toasts = useToasts();
+  const texts = useTexts();
+  // A pulled page that set a count of a class the show holds otherwise says so once, in the user's
+  // language, so that no count changes unseen.
+  const held = sync.status?.note?.held;
+  useEffect(() => {
+    if (!held?.length) return;
+    toasts.show({ text: held.map((note) => translateAt(note, texts.language, 0) ?? note).join(" ") });
+    // Shown once per answer that holds them; the texts' language does not show them again.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [held, toasts]);
   const { place, go } = root;
 
   const toggleSidebar = () =>

@@ -106,6 +106,21 @@ describe("show screen", () => {
     expect([asked("sync_status"), asked("sync")]).toEqual([1, 0]);
   });
 
+  it("says once each count of a class that a pulled page set and the show holds otherwise", async () => {
+    const note = { status: "synced", pulled: 1, held: ["class 7: 0 obstacles held at 5"] };
+    const answers: Record<string, unknown> = {
+      show: VIEW,
+      sync_status: { server: "https://corvano.app", signed_in: true, remote: "r", pending: 0, needs_key: false, training: false, note: null },
+      sync: { server: "https://corvano.app", signed_in: true, remote: "r", pending: 0, needs_key: false, training: false, note },
+      conflicts: { conflicts: [], unseen: 0 },
+    };
+    bridge.callCommand.mockImplementation(async (command: string) => answers[command]);
+    MAIN_AREAS.classes = () => <p>classes main area</p>;
+    mount({ show: "s", view: "classes" });
+    const toast = await screen.findByTestId("toast");
+    expect(toast.textContent?.replace(/\s/g, " ")).toBe("Épreuve 7 : 0 obstacles, comptés comme 5 pour que toutes les valeurs enregistrées comptent.");
+  });
+
   it("offers the reference data only when the developer mode was on as the show opened", async () => {
     bridge.callCommand.mockImplementation(async (command: string) => (command === "show" ? VIEW : command === "reference_data" ? { programmes: [], scoring_tables: [] } : {}));
     localStorage.setItem("developer", "1");

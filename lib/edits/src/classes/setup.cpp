@@ -10,6 +10,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/edits/classes.hpp"
 #include "corvano/edits/draw.hpp"
+#include "corvano/show/driving_counts.hpp"
 #include "start_order/changes.hpp"
 
 namespace corvano::edits {
@@ -27,11 +28,11 @@ std::optional<show::DrivingSettings> default_driving(PhaseKind kind) {
   show::DrivingSettings settings;
   switch (kind) {
     case PhaseKind::Marathon:
-      settings.obstacles = 5;
+      settings.obstacles = show::kDefaultMarathonObstacles;
       settings.factor = Decimal::from_parts(false, 25, 2);
       return settings;
     case PhaseKind::Cones:
-      settings.rounds = 1;
+      settings.rounds = show::kDefaultConesRounds;
       settings.cones = show::ConesKind::a;
       return settings;
     case PhaseKind::Derby:

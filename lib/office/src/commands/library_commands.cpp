@@ -26,7 +26,10 @@ json library_command(Office& office, const json&) {
 // file's new operations added to the show already here.
 json import_show_command(Office& office, const json& args) {
   const ImportedShow imported = run_import_show(office, string_argument(args, "path"));
-  return {{"added", imported.added}, {"merged", imported.merged}, {"show", imported.show}};
+  json answer{{"added", imported.added}, {"merged", imported.merged}, {"show", imported.show}};
+  // Said only when the file set a count that the show holds otherwise.
+  if (!imported.held.empty()) answer["held"] = imported.held;
+  return answer;
 }
 
 json export_show_command(Office& office, const json& args) {

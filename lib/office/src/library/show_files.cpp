@@ -218,14 +218,21 @@ ImportedShow run_import_show(Office& office, const std::filesystem::path& path) 
     bool same = held.empty() ? archive_first == nullptr
                              : archive_first != nullptr && held.front().id == *archive_first;
     if (!same) continue;
-    std::size_t added = 0;
+    ImportedShow imported{name, true, 0, {}};
     with_open_show(office, name, [&](show::ShowStore& store) {
-      show::import_archive_into_show(store, bytes, &added);
+      show::import_archive_into_show(store, bytes, &imported.added);
+      imported.held = show::held_count_notices(store.state, archive.held);
     });
-    return {name, true, added};
+    return imported;
   }
-  return {create_show_with_operations(office, base, archive.operations), false,
-          archive.operations.size()};
+  ImportedShow imported{create_show_with_operations(office, base, archive.operations),
+                        false,
+                        archive.operations.size(),
+                        {}};
+  with_open_show(office, imported.show, [&](show::ShowStore& store) {
+    imported.held = show::held_count_notices(store.state, archive.held);
+  });
+  return imported;
 }
 
 void run_export_show(Office& office, std::string_view show, const std::filesystem::path& path,

@@ -63,6 +63,7 @@
 #include "corvano/office/web_service.hpp"
 #include "corvano/show/change.hpp"
 #include "corvano/show/oplog.hpp"
+#include "corvano/show/readers.hpp"
 #include "corvano/show/store_meta.hpp"
 
 CORVANO_JSON_DEFINE(corvano::office::Note) {
@@ -78,6 +79,7 @@ CORVANO_JSON_DEFINE(corvano::office::Note) {
                                                  field("requests", &N::requests),
                                                  field("pushed", &N::pushed),
                                                  field("pulled", &N::pulled),
+                                                 field("held", &N::held),
                                              });
   return form;
 }
@@ -282,8 +284,15 @@ std::optional<WebReply> pull(Office& office, std::string_view show, const std::s
     }
     const std::int64_t next =
         body.is_object() ? signed_member(body, "cursor").value_or(cursor) : cursor;
+    // A page of an older version may set a class's counts outside what a
+    // class may have: the show holds them (`bound_change_counts`) and the
+    // note says what it counts instead.
+    const std::vector<show::HeldCount> held = show::held_counts(operations);
     if (auto failure = show_step(office, show, [&](show::ShowStore& store) {
           note.pulled += show::store_record_synced(store, operations);
+          for (std::string& notice : show::held_count_notices(store.state, held)) {
+            note.held.push_back(std::move(notice));
+          }
           show::store_meta_set(store, show::kMetaCursor, std::to_string(next));
         })) {
       return failure;

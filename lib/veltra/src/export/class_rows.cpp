@@ -10,6 +10,7 @@
 #include "common.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/driving_counts.hpp"
 #include "corvano/veltra/export_writer.hpp"
 #include "corvano/veltra/export_writer_rows.hpp"
 
@@ -77,14 +78,14 @@ void marathon_keys(const show::DrivingSettings& driving, json& row) {
   json b = section(driving.b_allowed, driving.b_minimum,
                    maximum(driving.b_maximum, driving.b_allowed, base::Decimal(2)));
   b["faktor"] = factor_value(driving.factor);
-  b["anzahl_hindernisse"] = std::to_string(driving.obstacles.value_or(5));
+  b["anzahl_hindernisse"] = std::to_string(show::set_marathon_obstacles(driving));
   if (driving.transfer)
     b["ueberfuehrungszeit"] = base::trim_trailing_zeros(*driving.transfer).to_string();
   row["phase_b"] = std::move(b);
 }
 
 void cones_keys(const show::DrivingSettings& driving, json& row) {
-  const std::uint32_t rounds = driving.rounds.value_or(1);
+  const std::uint32_t rounds = show::set_cones_rounds(driving);
   switch (driving.cones.value_or(show::ConesKind::a)) {
     case show::ConesKind::a:
       row["wertung_id"] = rounds == 1 ? 1 : 2;
@@ -194,8 +195,9 @@ json phase_row(const show::ShowState& state, const show::Class& cls, json row) {
   if (cls.options.driving) {
     // The cones are written with the rule they are scored by: a phase of a
     // full driving event drives table A under the international rule,
-    // whatever the show stored.
-    show::DrivingSettings scored = *cls.options.driving;
+    // whatever the show stored; the obstacles and rounds as many as the
+    // class counts, so that the file says every one that holds a value.
+    show::DrivingSettings scored = show::counted_driving_settings(state, cls);
     if (phase.kind == show::PhaseKind::Cones) {
       scored.cones = show::class_cones_kind(state, cls);
       scored.international = show::class_cones_international(state, cls);

@@ -76,6 +76,9 @@ struct ImportedShow {
   std::string show;
   bool merged = false;
   std::size_t added = 0;
+  // Each count of a class that the file set outside what a class may have,
+  // with what the show now counts (`show::held_count_notices`).
+  std::vector<std::string> held;
 };
 
 // The commands' bodies.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corvano/base/json_form.hpp"
 
@@ -30,6 +31,10 @@ struct Note {
   std::int64_t requests = 0;
   std::uint64_t pushed = 0;
   std::uint64_t pulled = 0;
+  // Each count of a class that the pulled operations set outside what a
+  // class may have, with what the show now counts
+  // (`show::held_count_notices`).
+  std::vector<std::string> held;
 };
 
 // The note as JSON: every field in declaration order, absent ones null.

@@ -49,26 +49,22 @@ struct MarathonValues {
   Decimal total;
 };
 
-// Obstacles of a class that sets no count.
-inline constexpr std::uint32_t kDefaultMarathonObstacles = 8;
-
 // An obstacle time above this many seconds puts the competitor over the limit.
 inline constexpr std::int64_t kObstacleTimeLimit = 300;
 
 // Gathers a marathon result: the sections "a" and "b" and the obstacles 1 to
-// `obstacle_count` (8 when absent), each read from the values by the given
-// readers (`read_section(values, letter)`, `read_obstacle(values, number)`).
+// `obstacle_count`, each read from the values by the given readers
+// (`read_section(values, letter)`, `read_obstacle(values, number)`). How many
+// obstacles a class counts is the show's to say.
 template <typename SectionReader, typename ObstacleReader>
-MarathonReadings read_marathon_readings(const ResultValues& values,
-                                        std::optional<std::uint32_t> obstacle_count,
+MarathonReadings read_marathon_readings(const ResultValues& values, std::uint32_t obstacle_count,
                                         SectionReader&& read_section,
                                         ObstacleReader&& read_obstacle) {
   MarathonReadings readings;
   readings.section_a = read_section(values, std::string_view("a"));
   readings.section_b = read_section(values, std::string_view("b"));
-  const std::uint32_t count = obstacle_count.value_or(kDefaultMarathonObstacles);
-  readings.obstacles.reserve(count);
-  for (std::uint32_t number = 1; number <= count; ++number) {
+  readings.obstacles.reserve(obstacle_count);
+  for (std::uint32_t number = 1; number <= obstacle_count; ++number) {
     readings.obstacles.push_back(read_obstacle(values, number));
   }
   return readings;

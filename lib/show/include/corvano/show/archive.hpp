@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "corvano/base/json_form.hpp"
+#include "corvano/show/readers.hpp"
 #include "corvano/show/store.hpp"
 
 struct zip;
@@ -97,12 +98,18 @@ Manifest read_show_archive(std::string_view bytes);
 struct ImportedArchive {
   Manifest manifest;
   std::vector<Operation> operations;  // in the order of the file
+  // The counts of classes that the file set outside what a class may have
+  // and that the operations hold within (`bound_change_counts`), of each
+  // class as its last setting in the file left them.
+  std::vector<HeldCount> held;
 };
 
 // Reads the text of "operations.jsonl" line by line and checks each line:
 // an operation, its id once, private data only where the manifest says so,
 // the counts of its class, a stamp a show file holds. Fails naming the line.
-std::vector<Operation> read_archive_operations(std::string_view text, bool private_data);
+// The counts it held go to `held` when given, as `ImportedArchive` keeps them.
+std::vector<Operation> read_archive_operations(std::string_view text, bool private_data,
+                                               std::vector<HeldCount>* held = nullptr);
 
 // Reads the manifest and every operation line, and checks them against the
 // manifest and each other.

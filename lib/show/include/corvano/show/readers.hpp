@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/change.hpp"
@@ -59,10 +60,37 @@ std::size_t change_kind_from_value(const nlohmann::json& value);
 // `check_driving_counts`), naming the class and the count: "class {}: {}
 // obstacles: one or two rounds; 1 to 12 obstacles". Throws `Failure`.
 void check_class_counts(const Class& cls);
+struct ShowState;
+
+// A count of the class a change set that lay outside what a class may have,
+// as the change read it: `what` is "obstacles", "cones rounds", "placed
+// riders" or "starters".
+struct HeldCount {
+  std::string class_id;
+  std::string what;
+  std::uint32_t read = 0;
+};
+
 // Brings the counts of the class a change sets (and of what its author saw)
 // within those the class settings take, as the state holds them
-// (`bound_class_counts`); other changes count nothing.
-void bound_change_counts(Change& change);
+// (`bound_class_counts`), and answers the class's counts it held; other
+// changes count nothing.
+std::vector<HeldCount> bound_change_counts(Change& change);
+
+// The counts that the class settings among these operations set outside
+// what a class may have, of each class as its last setting leaves them
+// (a class set again within them holds nothing); the operations are left
+// as they are. The archive import and the synchronisation's pull say them.
+std::vector<HeldCount> held_counts(const std::vector<Operation>& operations);
+
+// What the state counts for each held count, in the words a reader of
+// outside input answers: "class {}: {} obstacles held at {}" (and "cones
+// rounds", "placed riders", "starters"). The obstacles and rounds are those
+// the class counts (`class_marathon_obstacles`, `class_cones_rounds`), so
+// that no stored value is left out; a class the state no longer holds says
+// nothing.
+std::vector<std::string> held_count_notices(const ShowState& state,
+                                            const std::vector<HeldCount>& held);
 
 // The class that a three-way merge of a class reads back from the merged
 // object. A merged object that does not read as a class gives a copy of the

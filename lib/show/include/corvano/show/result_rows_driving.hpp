@@ -36,7 +36,8 @@ scoring::MarathonSection read_marathon_section(const std::map<std::string, Decim
 scoring::ObstacleValues obstacle_values(const std::map<std::string, Decimal>& values,
                                         std::uint32_t number);
 
-// Both sections and the class's obstacles (8 when it sets no count).
+// Both sections and the obstacles the result counts
+// (`result_marathon_obstacles`).
 scoring::MarathonReadings read_finish_times(const DrivingSettings& settings,
                                             const std::map<std::string, Decimal>& values);
 
