@@ -230,12 +230,14 @@ const std::vector<Column<ListStarter>>& start_list_columns() {
   return columns;
 }
 
-// The columns of a class's ranking, in the words and scales of its ranking
-// tab and print (`show::class_value_scales`): a dressage ranking by its
-// percentage; every other one by its total, headed by what the total counts
-// (penalties, points, or the seconds of an open test ranked by time), and
-// its time, unless the total is the time itself; a cross's and a marathon's
-// times in minutes and seconds, as the tab and the print write them.
+// The columns of a class's ranking, those of its ranking tab in the words
+// and scales of the tab and the print (`show::class_value_scales`): a
+// dressage ranking by its percentage (a driven dressage, whose total counts
+// penalties, by that total); every other one by its total, headed by what
+// the total counts (penalties, points, or the seconds of an open test ranked
+// by time), and its time, unless the total is the time itself or no line
+// has one; a cross's and a marathon's times in minutes and seconds, as the
+// tab and the print write them.
 std::vector<Column<views::RankingLine>> ranking_columns(const views::RankingView& view) {
   using L = views::RankingLine;
   std::vector<Column<L>> columns = {
@@ -257,7 +259,12 @@ std::vector<Column<views::RankingLine>> ranking_columns(const views::RankingView
                       : scales.counts == "seconds" ? Words{"Secondes", "Sekunden"}
                                                    : Words{"Pénalités", "Strafpunkte"};
   columns.push_back({total, [](const L& l) { return decimal(l.faults); }});
-  if (scales.counts == "seconds") return columns;
+  // The time as the tab shows it: not beside the seconds themselves, nor
+  // beside a driven dressage's marks or where no line has one (a multitest).
+  if (dressage || scales.counts == "seconds" ||
+      std::ranges::none_of(view.lines, [](const L& l) { return l.time.has_value(); })) {
+    return columns;
+  }
   if (scales.clock) {
     columns.push_back({{"Temps", "Zeit"}, [](const L& l) {
                          return l.time ? text(views::format_class_number(*l.time)) : SheetCell{};
