@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../show/tests/support/rows_show.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/veltra/export_writer.hpp"
@@ -317,6 +318,29 @@ TEST(VeltraExportObject, ClassTeamRowsKeepTheirPlaces) {
   EXPECT_EQ(rows[0]["reihenfolge"], 1);
   EXPECT_EQ(rows[1]["reihenfolge"], 3);
   EXPECT_EQ(rows[1]["id"], "B");
+}
+
+// A team class of size 3: T2 (entry 13) first, T1 (11, 12) second; of two
+// teams one place. The members' own places place nobody: only T2 is placed,
+// as the ranking tab and the upload count, although member 13 ranks first.
+TEST(VeltraExportObject, ATeamClassCountsItsPlacedTeams) {
+  show::testing_support::RowsShow show;
+  show.published(20, "8", "CS", 3);
+  show.table(3, "A", show::testing_support::kOneRoundTable);
+  show.team("T1", "Alpha");
+  show.team("T2", "Beta");
+  for (std::uint64_t id = 11; id <= 13; ++id) show.entry(id, 20);
+  show.entry(11, 20).team = "T1";
+  show.entry(12, 20).team = "T1";
+  show.entry(13, 20).team = "T2";
+  show.add_class("t", 20, "8").scoring_table = 3;
+  show.result("t", 11, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "60"}});
+  show.result("t", 12, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "61"}});
+  show.result("t", 13, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "59"}});
+  const show::ShowState state = show.state();
+  const json row = class_row(state, state.classes.at("t"), {}, 4711);
+  EXPECT_EQ(row["customKlassierte"], false);
+  EXPECT_EQ(row["anzahlKlassiert"], 1);
 }
 
 }  // namespace export_object_test

@@ -290,14 +290,14 @@ json class_row(const show::ShowState& state, const show::Class& cls, std::vector
       cls.start_list.line_after ? cls.start_list.line_after->second : std::string();
   // The placed count: the class's setting, carried as such beside
   // `customKlassierte` so that an import makes the same setting again;
-  // without one, the lines the ranking places (those tied at the last place
-  // all count, as every summary counts them), which the import, seeing no
+  // without one, the competitors the ranking places (those tied at the last
+  // place all count, a team class its teams), which the import, seeing no
   // setting, leaves alone.
   try {
     const show::RankedClass ranked = show::rank_class_results(state, cls.id);
     row["anzahlKlassiert"] = cls.options.placed_count
                                  ? std::uint64_t{*cls.options.placed_count}
-                                 : show::placed_line_count(ranked.rows);
+                                 : show::placed_competitor_count(ranked);
   } catch (const base::Failure&) {
     // A class that cannot be ranked is written without its placed count.
   }
