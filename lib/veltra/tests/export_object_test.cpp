@@ -320,24 +320,12 @@ TEST(VeltraExportObject, ClassTeamRowsKeepTheirPlaces) {
   EXPECT_EQ(rows[1]["id"], "B");
 }
 
-// A team class of size 3: T2 (entry 13) first, T1 (11, 12) second; of two
-// teams one place. The members' own places place nobody: only T2 is placed,
-// as the ranking tab and the upload count, although member 13 ranks first.
+// A team class of size 3 (`jumping_team_show`): team T2 first, T1 second;
+// of two teams one place. The members' own places place nobody: only T2 is
+// placed, as the ranking tab and the upload count, although its member 13
+// ranks first.
 TEST(VeltraExportObject, ATeamClassCountsItsPlacedTeams) {
-  show::testing_support::RowsShow show;
-  show.published(20, "8", "CS", 3);
-  show.table(3, "A", show::testing_support::kOneRoundTable);
-  show.team("T1", "Alpha");
-  show.team("T2", "Beta");
-  for (std::uint64_t id = 11; id <= 13; ++id) show.entry(id, 20);
-  show.entry(11, 20).team = "T1";
-  show.entry(12, 20).team = "T1";
-  show.entry(13, 20).team = "T2";
-  show.add_class("t", 20, "8").scoring_table = 3;
-  show.result("t", 11, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "60"}});
-  show.result("t", 12, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "61"}});
-  show.result("t", 13, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "59"}});
-  const show::ShowState state = show.state();
+  const show::ShowState state = show::testing_support::jumping_team_show().state();
   const json row = class_row(state, state.classes.at("t"), {}, 4711);
   EXPECT_EQ(row["customKlassierte"], false);
   EXPECT_EQ(row["anzahlKlassiert"], 1);
