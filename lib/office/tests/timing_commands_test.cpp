@@ -384,7 +384,7 @@ TEST_F(RankingSheetTest, AnUnrankedCrossIsRefusedNamingItsClassAndPhaseBeforeAny
       "(Details\xE2\x80\xA6)";
   const std::pair<const char*, std::string> refused[] = {
       {"cross",
-       "the results of class 1 cross are not printed or sent while it cannot be ranked: " +
+       "the results of class 1 cross are not printed, sent or finalised while it cannot be ranked: " +
            cross_error},
       {"E", "the overall result is not printed, sent or finalised while class 1 cross does not "
             "count: " +

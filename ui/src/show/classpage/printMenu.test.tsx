@@ -156,11 +156,11 @@ describe("Excel exports", () => {
   });
 
   it.each([
-    ["fr", "Épreuve 1c, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. Saisissez le temps idéal sous « Réglages »."],
-    ["de", "Prüfung 1c, Gelände: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. Idealzeit unter «Einstellungen» eingeben."],
-    ["it", "Prova 1c, cross: non può essere classificata, i risultati quindi non vengono né stampati né inviati. Inserire il tempo ideale in «Impostazioni»."],
+    ["fr", "Épreuve 1c, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés, ni envoyés, ni clos. Saisissez le temps idéal sous « Réglages »."],
+    ["de", "Prüfung 1c, Gelände: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet noch abgeschlossen. Idealzeit unter «Einstellungen» eingeben."],
+    ["it", "Prova 1c, cross: non può essere classificata, i risultati quindi non vengono né stampati, né inviati, né chiusi. Inserire il tempo ideale in «Impostazioni»."],
   ] as const)("a ranking the office refuses is refused in %s, naming its class and phase, before the save dialog opens", async (language, text) => {
-    const refusal = "the results of class 1c cross are not printed or sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)";
+    const refusal = "the results of class 1c cross are not printed, sent or finalised while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)";
     bridge.callCommand.mockImplementation((command: string) => (command === "export_check" ? Promise.reject(new Error(refusal)) : Promise.resolve({ path: "x" })));
     renderInShow(<ExportButton args={{ what: "ranking", class: "c1c" }} name="Classement 1c" />, language);
     fireEvent.click(screen.getByText("export"));
