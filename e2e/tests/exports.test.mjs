@@ -1,6 +1,7 @@
 // Exports and imports in the real window say what they did: the show's archive, its Veltra file
-// and an Excel workbook each name the file written (checked on disk), and importing an archive
-// says whether it made a new show or added operations to the show already here.
+// and an Excel workbook each name the file written (checked on disk), the ranking of a class that
+// cannot be ranked is refused in its print's words before any file is asked for, and importing an
+// archive says whether it made a new show or added operations to the show already here.
 //
 // The native file dialogs cannot be driven through WebDriver: the test build answers them from a
 // folder of the test's own (CORVANO_TEST_DIALOGS): a save dialog gives the proposed name in that
@@ -62,6 +63,32 @@ test("an Excel export names the workbook written", async () => {
   const path = said.split(" · ").pop().trim();
   assert.ok(path.startsWith(files) && path.endsWith(".xlsx"), said);
   assert.match(execFileSync("unzip", ["-l", path], { encoding: "utf8" }), /xl\/workbook\.xml/);
+});
+
+test("an Excel ranking that cannot be ranked is refused, naming its class and phase, before a file is asked for", async () => {
+  // A cross timed before its ideal time is set cannot be ranked.
+  const { show: riding } = await app.call("load_demo", { driving: false });
+  try {
+    const eventing = (await app.call("show", { show: riding })).not_set_up.find((row) => row.number === "1");
+    const { class: parent } = await app.call("set_up_class", { show: riding, published: eventing.id });
+    const cross = (await app.call("show", { show: riding })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent && row.phase === "cross");
+    assert.ok(cross, "the eventing class has a cross");
+    await app.call("set_class_details", { show: riding, class: cross.id, ideal_time: null });
+    const line = (await app.call("results", { show: riding, class: cross.id })).lines.find((l) => !l.not_starting);
+    await app.call("edit_result", { show: riding, class: cross.id, entry: line.entry, values: { strafpunkte_initial_1: "0", zeit_initial_1: "307.5" } });
+    await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, riding, cross.id);
+    await waitUntil("the cross's page", () => app.session.find('[data-testid="class-page"]'));
+    await clickFirst(app, '[data-testid="class-page"] button[aria-label="Autres actions"]');
+    await clickReading(app, '[role="menuitem"]', "Excel · Classement");
+    const said = await toast("ne peut pas être classée");
+    assert.ok(said.includes(`Épreuve ${cross.number}, cross`), said);
+    assert.ok(said.includes("temps idéal"), said);
+    // Refused before the save dialog: no workbook was written.
+    assert.ok(!existsSync(join(files, `Classement ${cross.number}.xlsx`)));
+    await app.screenshot("excel-ranking-refused-fr");
+  } finally {
+    await app.call("delete_show", { show: riding });
+  }
 });
 
 test("an import says whether it made a show or added to the one here", async () => {

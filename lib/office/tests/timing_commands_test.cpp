@@ -320,5 +320,159 @@ TEST_F(TimekeeperTabsTest, EveryTabThatOffersTheFileTakesItBackAsTyped) {
   for (const json& line : cones.at("lines")) EXPECT_EQ(line.at("has_result"), false);
 }
 
+// The class's ranking exported as a workbook and read back by LibreOffice:
+// one row of cells a line, the titles first.
+class RankingSheetTest : public TimekeeperTabsTest {
+ protected:
+  RankingSheetTest() {
+    const auto result = [&](const char* class_id, std::uint64_t entry, json values) {
+      ok("edit_result", {{"class", class_id}, {"entry", entry}, {"show", "s"}, {"values", values}});
+    };
+    result("cross", 1, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "307,5"}});
+    result("cross", 2, {{"strafpunkte_initial_1", "20"}, {"zeit_initial_1", "295"}});
+    result("cross", 3, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "320"}});
+    result("open", 4, {{"sekunden", "40,5"}});
+    result("open", 5, {{"sekunden", "52"}});
+    result("open", 6, {{"sekunden", "40.5"}});
+  }
+
+  std::vector<std::vector<std::string>> sheet(const std::string& class_id,
+                                              const std::string& language) {
+    const fs::path path = dir_ / (class_id + "-" + language + ".xlsx");
+    ok("export_excel", {{"class", class_id},
+                        {"language", language},
+                        {"path", path.string()},
+                        {"show", "s"},
+                        {"what", "ranking"}});
+    const std::string text = read_file(
+        convert(dir_.path(), path, "csv:Text - txt - csv (StarCalc):9,34,76,1", "csv"));
+    std::vector<std::vector<std::string>> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::vector<std::string>& cells = rows.emplace_back();
+      // Text cells come quoted, numbers as they are.
+      const auto add = [&cells](std::string cell) {
+        if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"')
+          cell = cell.substr(1, cell.size() - 2);
+        cells.push_back(std::move(cell));
+      };
+      for (std::size_t cell = start;;) {
+        const std::size_t tab = text.find('\t', cell);
+        if (tab == std::string::npos || tab > end) {
+          add(text.substr(cell, end - cell));
+          break;
+        }
+        add(text.substr(cell, tab - cell));
+        cell = tab + 1;
+      }
+      start = end + 1;
+    }
+    return rows;
+  }
+};
+
+// A cross that cannot be ranked (no ideal time yet), and its eventing
+// class, are refused as their print and send refuse them, naming the class
+// and its phase: `export_check`, which the page asks before it offers a file
+// to save, and the export itself, which then writes nothing.
+TEST_F(RankingSheetTest, AnUnrankedCrossIsRefusedNamingItsClassAndPhaseBeforeAnyFile) {
+  const std::string cross_error =
+      "temps id\xC3\xA9"
+      "al \xC3\xA0 saisir (D\xC3\xA9tails\xE2\x80\xA6) \xC2\xB7 Idealzeit eingeben "
+      "(Details\xE2\x80\xA6)";
+  const std::pair<const char*, std::string> refused[] = {
+      {"cross",
+       "the results of class 1 cross are not printed, sent or finalised while it cannot be ranked: " +
+           cross_error},
+      {"E", "the overall result is not printed, sent or finalised while class 1 cross does not "
+            "count: " +
+                cross_error},
+  };
+  for (const auto& [class_id, refusal] : refused) {
+    SCOPED_TRACE(class_id);
+    const json asked = {{"class", class_id}, {"show", "s"}, {"what", "ranking"}};
+    EXPECT_EQ(error("export_check", asked), refusal);
+    EXPECT_EQ(error("print", asked), refusal);
+    const fs::path path = dir_ / "refused.xlsx";
+    json exported = asked;
+    exported["path"] = path.string();
+    EXPECT_EQ(error("export_excel", exported), refusal);
+    EXPECT_FALSE(fs::exists(path));
+  }
+  // What can be ranked, and what is no ranking, may go.
+  EXPECT_EQ(ok("export_check", {{"class", "open"}, {"show", "s"}, {"what", "ranking"}}), json());
+  EXPECT_EQ(ok("export_check", {{"show", "s"}, {"what", "participants"}}), json());
+  EXPECT_EQ(error("export_check", {{"show", "s"}, {"what", "ranking"}}), "missing argument class");
+
+  ok("set_class_details", {{"class", "cross"}, {"ideal_time", "300"}, {"show", "s"}});
+  EXPECT_EQ(ok("export_check", {{"class", "cross"}, {"show", "s"}, {"what", "ranking"}}), json());
+  EXPECT_EQ(ok("export_check", {{"class", "E"}, {"show", "s"}, {"what", "ranking"}}), json());
+}
+
+// The columns of the tab and the print, in their words and scales: an open
+// test ranked by time heads its total with the seconds it counts and writes
+// them once, with no empty percentage; a cross writes its penalties as
+// ranked and its times in minutes and seconds.
+TEST_F(RankingSheetTest, TheColumnsAreTheRankingTabsInItsWordsAndScales) {
+  ok("set_class_details", {{"class", "cross"}, {"ideal_time", "300"}, {"show", "s"}});
+  struct Case {
+    const char* language;
+    std::vector<std::string> heads;  // Rank, placed, rider, club, horse
+    std::string seconds;
+    std::string penalties;
+    std::string time;
+  };
+  const Case cases[] = {
+      {"fr", {"Rang", "Classé", "Cavalier", "Société", "Cheval"}, "Secondes", "Pénalités", "Temps"},
+      {"de", {"Rang", "Klassiert", "Reiter", "Verein", "Pferd"}, "Sekunden", "Strafpunkte", "Zeit"},
+      {"it",
+       {"Rango", "Classificato", "Cavaliere", "Società", "Cavallo"},
+       "Secondi",
+       "Penalità",
+       "Tempo"},
+  };
+  const std::map<std::uint64_t, std::string> clock = {
+      {1, "5:07.5"}, {2, "4:55"}, {3, "5:20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    const auto open = sheet("open", c.language);
+    std::vector<std::string> heads = c.heads;
+    heads.push_back(c.seconds);
+    ASSERT_EQ(open.size(), 4u);
+    EXPECT_EQ(open[0], heads);
+    // Two tied at the one place the class gives: both are placed.
+    for (std::size_t row = 1; row <= 2; ++row) {
+      ASSERT_EQ(open[row].size(), 6u);
+      EXPECT_EQ(open[row][0], "1");
+      EXPECT_EQ(open[row][1], "x");
+      EXPECT_EQ(open[row][5], "40.5");
+    }
+    EXPECT_EQ(open[3], (std::vector<std::string>{"3", "", "Rider 1005", "", "H5", "52"}));
+
+    const auto cross = sheet("cross", c.language);
+    heads = c.heads;
+    heads.push_back(c.penalties);
+    heads.push_back(c.time);
+    ASSERT_EQ(cross.size(), 4u);
+    EXPECT_EQ(cross[0], heads);
+    const json lines = ok("ranking", {{"class", "cross"}, {"show", "s"}}).at("lines");
+    for (std::size_t i = 0; i < 3; ++i) {
+      const json& line = lines.at(i);
+      const std::uint64_t entry = std::stoull(line.at("id").get<std::string>());
+      ASSERT_EQ(cross[i + 1].size(), 7u);
+      EXPECT_EQ(cross[i + 1][2], line.at("rider").get<std::string>());
+      std::string faults = line.at("faults");
+      if (faults.find('.') != std::string::npos) {
+        faults.erase(faults.find_last_not_of('0') + 1);
+        if (faults.back() == '.') faults.pop_back();
+      }
+      EXPECT_EQ(cross[i + 1][5], faults);
+      EXPECT_EQ(cross[i + 1][6], clock.at(entry));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvano::office::testing::timing_commands

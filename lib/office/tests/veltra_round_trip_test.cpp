@@ -295,5 +295,54 @@ TEST_F(VeltraRoundTrip, ResultRowsOfTheJudgedClasses) {
   }
 }
 
+TEST_F(VeltraRoundTrip, ThePlacedCountIsTheRankingsPlacedLinesAndASettingStaysASetting) {
+  // Six starters tied at the first place: every one of them is placed,
+  // more than the places the class gives.
+  const std::string k = first_class("CS");
+  const std::vector<std::uint64_t> entries = starters(k);
+  ASSERT_GE(entries.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    const json values{{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "61,5"}};
+    ok("edit_result", args({{"class", k}, {"entry", entries[i]}, {"values", values}}));
+  }
+  const json ranking = ok("ranking", args({{"class", k}}));
+  const std::uint64_t placed = ranking.at("placed_count");
+  ASSERT_EQ(placed, 6u);
+  ASSERT_LT(ranking.at("places").get<std::uint64_t>(), placed);
+
+  // The exported class row and the class the import makes of it.
+  const auto exported = [&]() {
+    const std::string path = export_file();
+    std::ifstream in(path, std::ios::binary);
+    const json tables =
+        veltra::read_veltra_export(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()))
+            .stores;
+    json row;
+    for (const json& cls : tables.at("pruefungen"))
+      if (cls.at("id") == k) row = cls;
+    const json events = ok("veltra_events", {{"path", path}});
+    const json answer = ok("import_veltra", {{"mode", "ended"}, {"path", path},
+                                             {"event", events.at(0).at("id")}});
+    const show::ShowState back = state(answer.at("show"));
+    ok("delete_show", {{"show", answer.at("show")}});
+    return std::pair{row, back.classes.at(k).options.placed_count};
+  };
+
+  // Without a setting the file counts the placed lines, as the ranking
+  // tab does, and the import makes no setting of them.
+  const auto [counted, none] = exported();
+  EXPECT_EQ(counted.at("customKlassierte"), false);
+  EXPECT_EQ(counted.at("anzahlKlassiert"), placed);
+  EXPECT_EQ(none, std::nullopt);
+
+  // A setting is carried as the setting and comes back as it was made.
+  ok("set_class_details", args({{"class", k}, {"placed_count", 2}}));
+  const auto [set, kept] = exported();
+  EXPECT_EQ(set.at("customKlassierte"), true);
+  EXPECT_EQ(set.at("anzahlKlassiert"), 2);
+  EXPECT_EQ(kept, std::optional<std::uint32_t>(2));
+}
+
 }  // namespace
 }  // namespace corvano::office::testing::veltra_round_trip

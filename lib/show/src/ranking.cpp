@@ -326,6 +326,15 @@ void permute_in_place(std::vector<RankedRow>& rows,
 
 }  // namespace
 
+std::uint64_t placed_competitor_count(const RankedClass& ranked) {
+  const bool teams = std::ranges::any_of(ranked.rows, &RankedRow::team);
+  PlacedCount placed;
+  for (const RankedRow& row : ranked.rows) {
+    if (!teams || row.team) placed.add(row);
+  }
+  return placed.count();
+}
+
 std::uint64_t default_placed_count(std::uint64_t starter_count) {
   return (3 * starter_count + 9) / 10;
 }

@@ -13,6 +13,7 @@ namespace {
 using testing_support::dec;
 using testing_support::failed_text;
 using testing_support::kOneRoundTable;
+using testing_support::jumping_team_show;
 using testing_support::ranked_texts;
 using testing_support::RowsShow;
 using Texts = std::vector<std::string>;
@@ -156,27 +157,8 @@ TEST(JumpingRows, IdealTimeTablesRankWithTheClassIdealTime) {
   EXPECT_EQ(ranked.rows[0].ideal_time_gap, dec("0.5"));
 }
 
-// Team class of team size 3: entries 11 and 12 in team T1 ("Alpha"), 13 in
-// T2 (a team the show does not hold), 14 without a team.
-RowsShow team_show(std::optional<std::uint32_t> team_size = 3) {
-  RowsShow show;
-  show.published(20, "8", "CS", team_size);
-  show.table(3, "A", kOneRoundTable);
-  show.team("T1", "Alpha");
-  for (std::uint64_t id = 11; id <= 14; ++id) show.entry(id, 20);
-  show.entry(11, 20).team = "T1";
-  show.entry(12, 20).team = "T1";
-  show.entry(13, 20).team = "T2";
-  show.add_class("t", 20, "8").scoring_table = 3;
-  show.result("t", 11, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "60"}});
-  show.result("t", 12, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "61"}});
-  show.result("t", 13, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "59"}});
-  show.result("t", 14, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "58"}});
-  return show;
-}
-
 TEST(JumpingRows, TeamClassGroupsItsMembersByTeam) {
-  const ShowState state = team_show().state();
+  const ShowState state = jumping_team_show().state();
   const RankingInput rows = class_result_rows(state, "t");
   const auto* teams = std::get_if<RankingInput::JumpingTeams>(&rows.value);
   ASSERT_NE(teams, nullptr) << failed_text(rows);
@@ -193,17 +175,17 @@ TEST(JumpingRows, TeamClassGroupsItsMembersByTeam) {
 }
 
 TEST(JumpingRows, TeamClassWithoutTeamsRanksRiders) {
-  RowsShow show = team_show();
+  RowsShow show = jumping_team_show();
   for (std::uint64_t id = 11; id <= 13; ++id) show.entry(id, 20).team.reset();
   EXPECT_TRUE(
       std::holds_alternative<RankingInput::Jumping>(class_result_rows(show.state(), "t").value));
   // Team size 0 is no team class, whatever the entries say.
   EXPECT_TRUE(std::holds_alternative<RankingInput::Jumping>(
-      class_result_rows(team_show(0).state(), "t").value));
+      class_result_rows(jumping_team_show(0).state(), "t").value));
 }
 
 TEST(JumpingRows, TeamResultsRankTheTeamsOnly) {
-  RowsShow show = team_show();
+  RowsShow show = jumping_team_show();
   show.add_class("t", 20, "8").options.team_only = true;
   show.team_result("t", "T2", {{"strafpunkte_initial_1", "8"}, {"zeit_initial_1", "70"}});
   show.team_result("t", "T1", {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "75"}});

@@ -9,10 +9,13 @@
 #include <set>
 
 #include "corvano/base/collate.hpp"
+#include "corvano/base/failure.hpp"
+#include "corvano/show/class_rows.hpp"
 #include "corvano/show/view_orders.hpp"
 #include "corvano/timing/timekeeper_file.hpp"
 #include "corvano/views/italian.hpp"
 #include "corvano/views/ranking_view.hpp"
+#include "corvano/views/small_views.hpp"
 #include "corvano/views/start_list_view.hpp"
 #include "encoding.hpp"
 #include "workbook_writer.hpp"
@@ -227,18 +230,48 @@ const std::vector<Column<ListStarter>>& start_list_columns() {
   return columns;
 }
 
-const std::vector<Column<views::RankingLine>>& ranking_columns() {
+// The columns of a class's ranking, those of its ranking tab in the words
+// and scales of the tab and the print (`show::class_value_scales`): a
+// dressage ranking by its percentage (a driven dressage, whose total counts
+// penalties, by that total); every other one by its total, headed by what
+// the total counts (penalties, points, or the seconds of an open test ranked
+// by time), and its time, unless the total is the time itself or no line
+// has one; a cross's and a marathon's times in minutes and seconds, as the
+// tab and the print write them.
+std::vector<Column<views::RankingLine>> ranking_columns(const views::RankingView& view) {
   using L = views::RankingLine;
-  static const std::vector<Column<L>> columns = {
+  std::vector<Column<L>> columns = {
       {{"Rang", "Rang"}, [](const L& l) { return number(l.rank); }},
       {{"Classé", "Klassiert"}, [](const L& l) { return mark(l.placed); }},
       {{"Cavalier", "Reiter"}, [](const L& l) { return text(l.rider); }},
       {{"Société", "Verein"}, [](const L& l) { return text(l.club); }},
       {{"Cheval", "Pferd"}, [](const L& l) { return text(l.horse); }},
-      {{"Pénalités", "Strafpunkte"}, [](const L& l) { return decimal(l.faults); }},
-      {{"Temps", "Zeit"}, [](const L& l) { return decimal(l.time); }},
-      {{"%", "%"}, [](const L& l) { return decimal(l.percentage); }},
   };
+  const show::ValueScales& scales = view.scales;
+  const bool dressage =
+      view.class_row.discipline == "CD" ||
+      std::ranges::any_of(view.lines, [](const L& l) { return l.percentage.has_value(); });
+  if (dressage && !scales.fixed) {
+    columns.push_back({{"%", "%"}, [](const L& l) { return decimal(l.percentage); }});
+    return columns;
+  }
+  const Words total = scales.counts == "points"    ? Words{"Points", "Punkte"}
+                      : scales.counts == "seconds" ? Words{"Secondes", "Sekunden"}
+                                                   : Words{"Pénalités", "Strafpunkte"};
+  columns.push_back({total, [](const L& l) { return decimal(l.faults); }});
+  // The time as the tab shows it: not beside the seconds themselves, nor
+  // beside a driven dressage's marks or where no line has one (a multitest).
+  if (dressage || scales.counts == "seconds" ||
+      std::ranges::none_of(view.lines, [](const L& l) { return l.time.has_value(); })) {
+    return columns;
+  }
+  if (scales.clock) {
+    columns.push_back({{"Temps", "Zeit"}, [](const L& l) {
+                         return l.time ? text(views::format_class_number(*l.time)) : SheetCell{};
+                       }});
+  } else {
+    columns.push_back({{"Temps", "Zeit"}, [](const L& l) { return decimal(l.time); }});
+  }
   return columns;
 }
 
@@ -333,14 +366,23 @@ std::string export_start_list_sheet(const ShowState& state, const std::string& c
                               titles_of(start_list_columns(), language), rows);
 }
 
+std::optional<std::string> ranking_sheet_refusal(const ShowState& state,
+                                                 const std::string& class_id) {
+  const auto cls = state.classes.find(class_id);
+  if (cls == state.classes.end()) return std::nullopt;
+  return show::class_ranking_refusal(state, cls->second);
+}
+
 std::string export_ranking_sheet(const ShowState& state, const std::string& class_id,
                                  ExportLanguage language) {
+  if (auto refusal = ranking_sheet_refusal(state, class_id)) throw base::Failure(*refusal);
   const views::RankingView view = views::build_ranking_view(state, class_id);
+  const std::vector<Column<views::RankingLine>> columns = ranking_columns(view);
   std::vector<SheetRow> rows;
-  for (const views::RankingLine& line : view.lines) rows.push_back(row_of(ranking_columns(), line));
+  for (const views::RankingLine& line : view.lines) rows.push_back(row_of(columns, line));
   return write_sheet_workbook(
       say({"Classement", "Rangliste"}, language) + " " + view.class_row.number,
-      titles_of(ranking_columns(), language), rows);
+      titles_of(columns, language), rows);
 }
 
 }  // namespace corvano::timing

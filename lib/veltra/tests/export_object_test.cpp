@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../show/tests/support/rows_show.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/veltra/export_writer.hpp"
@@ -317,6 +318,17 @@ TEST(VeltraExportObject, ClassTeamRowsKeepTheirPlaces) {
   EXPECT_EQ(rows[0]["reihenfolge"], 1);
   EXPECT_EQ(rows[1]["reihenfolge"], 3);
   EXPECT_EQ(rows[1]["id"], "B");
+}
+
+// A team class of size 3 (`jumping_team_show`): team T2 first, T1 second;
+// of two teams one place. The members' own places place nobody: only T2 is
+// placed, as the ranking tab and the upload count, although its member 13
+// ranks first.
+TEST(VeltraExportObject, ATeamClassCountsItsPlacedTeams) {
+  const show::ShowState state = show::testing_support::jumping_team_show().state();
+  const json row = class_row(state, state.classes.at("t"), {}, 4711);
+  EXPECT_EQ(row["customKlassierte"], false);
+  EXPECT_EQ(row["anzahlKlassiert"], 1);
 }
 
 }  // namespace export_object_test

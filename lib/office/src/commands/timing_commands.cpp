@@ -1,6 +1,7 @@
 // The spreadsheet commands: the timekeeper's file of a class written
 // (`timekeeper_file`) and its filled-in results taken back
-// (`import_results`), and the Excel exports of a show (`export_excel`).
+// (`import_results`), and the Excel exports of a show (`export_excel`, and
+// `export_check`, which the page asks before it opens the save dialog).
 //
 // Files are read before the show is opened and written after the library
 // lock is released, so a slow disk never holds up other commands. A file is
@@ -79,6 +80,22 @@ json export_excel_command(Office& office, const json& args) {
   return json{{"path", path}};
 }
 
+// The export's refusal, asked before the page offers a file to save: the
+// refusal as the failure, null when the export may go. Only the ranking of a
+// class is refused (`timing::ranking_sheet_refusal`, which the export itself
+// refuses by); nothing is built or written.
+json export_check_command(Office& office, const json& args) {
+  const std::string show = string_argument(args, "show");
+  with_show(office, show, [&](const show::ShowStore& store) {
+    if (argument_value(args, "what") != "ranking") return;
+    const std::string class_id = string_argument(args, "class");
+    if (auto refusal = timing::ranking_sheet_refusal(store.state, class_id)) {
+      throw base::Failure(*refusal);
+    }
+  });
+  return nullptr;
+}
+
 json timekeeper_file_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::string path = string_argument(args, "path");
@@ -98,6 +115,7 @@ json timekeeper_file_command(Office& office, const json& args) {
 }
 
 const CommandRow kTimingCommands[] = {
+    {"export_check", export_check_command},
     {"export_excel", export_excel_command},
     {"import_results", import_results_command},
     {"timekeeper_file", timekeeper_file_command},

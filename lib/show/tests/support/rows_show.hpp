@@ -278,6 +278,25 @@ std::string failure_of(Call&& call) {
   return "";
 }
 
+// Team class of team size 3: entries 11 and 12 in team T1 ("Alpha"), 13 in
+// T2 (a team the show does not hold), 14 without a team.
+inline RowsShow jumping_team_show(std::optional<std::uint32_t> team_size = 3) {
+  RowsShow show;
+  show.published(20, "8", "CS", team_size);
+  show.table(3, "A", kOneRoundTable);
+  show.team("T1", "Alpha");
+  for (std::uint64_t id = 11; id <= 14; ++id) show.entry(id, 20);
+  show.entry(11, 20).team = "T1";
+  show.entry(12, 20).team = "T1";
+  show.entry(13, 20).team = "T2";
+  show.add_class("t", 20, "8").scoring_table = 3;
+  show.result("t", 11, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "60"}});
+  show.result("t", 12, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "61"}});
+  show.result("t", 13, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "59"}});
+  show.result("t", 14, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "58"}});
+  return show;
+}
+
 // The error text of a failed ranking input, or "" for any other kind.
 inline std::string failed_text(const RankingInput& input) {
   const auto* failed = std::get_if<RankingInput::Failed>(&input.value);

@@ -290,9 +290,16 @@ json class_row(const show::ShowState& state, const show::Class& cls, std::vector
   row["platzpflege_nach"] = cls.start_list.line_after ? cls.start_list.line_after->first : 0u;
   row["platzpflege_text"] =
       cls.start_list.line_after ? cls.start_list.line_after->second : std::string();
+  // The placed count: the class's setting, carried as such beside
+  // `customKlassierte` so that an import makes the same setting again;
+  // without one, the competitors the ranking places (those tied at the last
+  // place all count, a team class its teams), which the import, seeing no
+  // setting, leaves alone.
   try {
     const show::RankedClass ranked = show::rank_class_results(state, cls.id);
-    row["anzahlKlassiert"] = cls.options.placed_count.value_or(ranked.placed_count);
+    row["anzahlKlassiert"] = cls.options.placed_count
+                                 ? std::uint64_t{*cls.options.placed_count}
+                                 : show::placed_competitor_count(ranked);
   } catch (const base::Failure&) {
     // A class that cannot be ranked is written without its placed count.
   }

@@ -1,5 +1,6 @@
 import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { translateMessage } from "../../i18n/messages";
 import { useExcelExportAction } from "../prints/excelAction";
 import { fitsA4, LabelSheetEditor, skipCount, type LabelSheet } from "../prints/LabelsDialog";
 import { StartCardsDialog } from "../prints/StartCardsDialog";
@@ -150,7 +151,24 @@ describe("Excel exports", () => {
     renderInShow(<ExportButton args={{ what: "start_list", class: "c1" }} name="Liste 12" />);
     fireEvent.click(screen.getByText("export"));
     await waitFor(() => expect(bridge.saveFile).toHaveBeenCalled());
-    expect(bridge.callCommand).not.toHaveBeenCalled();
+    expect(bridge.callCommand).not.toHaveBeenCalledWith("export_excel", expect.anything());
     expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it.each([
+    ["fr", "Épreuve 1c, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés, ni envoyés, ni clos. Saisissez le temps idéal sous « Réglages »."],
+    ["de", "Prüfung 1c, Gelände: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet noch abgeschlossen. Idealzeit unter «Einstellungen» eingeben."],
+    ["it", "Prova 1c, cross: non può essere classificata, i risultati quindi non vengono né stampati, né inviati, né chiusi. Inserire il tempo ideale in «Impostazioni»."],
+  ] as const)("a ranking the office refuses is refused in %s, naming its class and phase, before the save dialog opens", async (language, text) => {
+    const refusal = "the results of class 1c cross are not printed, sent or finalised while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)";
+    bridge.callCommand.mockImplementation((command: string) => (command === "export_check" ? Promise.reject(new Error(refusal)) : Promise.resolve({ path: "x" })));
+    renderInShow(<ExportButton args={{ what: "ranking", class: "c1c" }} name="Classement 1c" />, language);
+    fireEvent.click(screen.getByText("export"));
+    // The bridge translates every failure (mocked here): the refusal comes as the office says it.
+    expect(await screen.findByText(refusal)).toBeTruthy();
+    expect(translateMessage(refusal, language)).toBe(text);
+    expect(bridge.callCommand).toHaveBeenCalledWith("export_check", { show: "s", what: "ranking", class: "c1c" });
+    expect(bridge.saveFile).not.toHaveBeenCalled();
+    expect(bridge.callCommand).not.toHaveBeenCalledWith("export_excel", expect.anything());
   });
 });

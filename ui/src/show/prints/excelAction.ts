@@ -1,6 +1,7 @@
-// The one road of every Excel export: the save dialog with the proposed name, the busy notice while
-// the office writes the workbook, then where it was written, or the failure's text as an error.
-// Cancelling the dialog does nothing.
+// The one road of every Excel export: the office's refusal first (a ranking that cannot be ranked is
+// refused in the words of its print and send, before any file is asked for), then the save dialog
+// with the proposed name, the busy notice while the office writes the workbook, then where it was
+// written, or the failure's text as an error. Cancelling the dialog does nothing.
 
 import { useCallback } from "react";
 import { callCommand, saveFile } from "../../bridge";
@@ -20,6 +21,7 @@ export function useExcelExportAction(show: string): (args: Record<string, unknow
   return useCallback(
     async (args: Record<string, unknown>, baseName: string) => {
       try {
+        await callCommand("export_check", { show, ...args });
         const saved = await saveFile(`${baseName}.xlsx`, "xlsx", (path) => {
           toasts.show({ text: texts.t("excel_making"), tone: "busy" });
           return callCommand("export_excel", { show, language: texts.language, path, ...args });

@@ -195,6 +195,13 @@ std::uint64_t placed_line_count(const Lines& lines) {
   return placed.count();
 }
 
+// How many competitors the ranking places: its placed lines, and in a class
+// ranked by teams (a line is a team's) its placed teams alone, since the
+// members' own places place nobody; the ranking tab (whose member lines are
+// never placed) and the upload count the same. For what counts the ranking
+// itself, not lines shown from it (the Veltra export).
+std::uint64_t placed_competitor_count(const RankedClass& ranked);
+
 // 30 % of the starters, rounded up.
 std::uint64_t default_placed_count(std::uint64_t starter_count);
 

@@ -6,6 +6,7 @@
 //
 //   std::string bytes = export_entries_sheet(state, ExportLanguage::German);
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,13 +26,21 @@ using SheetCell = std::variant<std::monostate, std::string, double>;
 using SheetRow = std::vector<SheetCell>;
 
 // Each throws the workbook writer's message; the class sheets also the
-// view's ("unknown class {}").
+// view's ("unknown class {}"), the ranking also `ranking_sheet_refusal`.
 std::string export_participants_sheet(const show::ShowState& state, ExportLanguage language);
 std::string export_entries_sheet(const show::ShowState& state, ExportLanguage language);
 std::string export_start_list_sheet(const show::ShowState& state, const std::string& class_id,
                                     ExportLanguage language);
 std::string export_ranking_sheet(const show::ShowState& state, const std::string& class_id,
                                  ExportLanguage language);
+
+// Why the ranking of the class is not exported: the refusal of its print,
+// send and finalisation (`show::class_ranking_refusal`), which names the
+// class and its phase; none when it may be, or when the show holds no such
+// class (the export then fails as the view does). The page asks it before it
+// offers a file to save.
+std::optional<std::string> ranking_sheet_refusal(const show::ShowState& state,
+                                                 const std::string& class_id);
 
 // The sheet named by `clean_sheet_name`, the titles in bold in row 1 (kept
 // in view), the rows below, the columns fitted to their contents (at most
