@@ -525,6 +525,16 @@ TEST(RankingPrint, CombinedLines) {
     EXPECT_EQ(printed["rank"], 1);
     EXPECT_EQ(printed["rider_sub"], "RC");
   }
+  // A class whose times are on a clock (a cross-country class) writes its
+  // time and its tie-break so.
+  CombinedColumns clock = columns(false, true, "result", 0);
+  clock.scales = {show::ValueScales{.clock = true}};
+  views::CombinedLineView timed = line;
+  timed.cells = {ranked_cell(1, "20.0", "307.5", nullptr), ranked_cell(2, "4.00", "61.5", nullptr)};
+  const json on_clock = combined_ranking_lines({timed}, clock, Language::French).at(0);
+  EXPECT_EQ(on_clock["cells"].get<Pairs>(), (Pairs{{"20", "5:07.5"}, {"4", "61.50"}}));
+  EXPECT_EQ(on_clock["tie_break"], "20 / 5:07.5");
+
   views::CombinedLineView bare;
   bare.cells = {out};
   const json printed =

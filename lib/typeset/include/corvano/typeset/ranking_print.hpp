@@ -110,6 +110,8 @@ struct CombinedColumns {
   bool penalties = false;
   std::string tie;  // "none", "faults", "result", "rank", "percentage"
   std::optional<std::size_t> tie_break_position;
+  // How each class writes its faults and time (the view's `scales`).
+  std::vector<show::ValueScales> scales;
 };
 
 // One line per line of a combined view: "rank", "placed", "rider",
