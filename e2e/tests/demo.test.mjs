@@ -147,6 +147,15 @@ test("the cross is ranked on its ideal time, with the time penalties of every se
     },
     { ranks: [1, 3, 4, 2, null], penalties: [0, 3.2, 20, 0], out: true },
   );
+  // No reason was chosen for the rider over twice the ideal time, but the status says what put it
+  // out, as its ranking and its print do: over the time limit, not in the class.
+  const statusOf = (rider) =>
+    app.session.execute(
+      `const row = [...document.querySelectorAll('[data-testid="results-entry"] tr')].find((tr) => tr.innerText.includes(arguments[0]));
+       return row?.querySelector('[data-testid="status"]')?.innerText.trim() ?? null;`,
+      rider,
+    );
+  await settles("the statuses of the cross", async () => [await statusOf(order[0].rider), await statusOf(order[4].rider)], ["En compétition", "Temps maximum dépassé"]);
   await app.screenshot("cross-entry");
 });
 
@@ -180,13 +189,14 @@ test("the cross's ranking tab writes its times in minutes and seconds, its penal
   const cross = eventing.phases.cross;
   const paper = await printedText(riding, cross);
   assert.match(paper, new RegExp(`${order[1].rider}.*3\\.2 +5:07\\.5`), "the print's penalties and time");
-  // Over twice the ideal time: out, the reason printed in place of the penalties.
-  assert.match(paper, new RegExp(`${order[4].rider}.*éliminé`), "the print's reason");
+  // Over twice the ideal time: out by its time, which is printed in place of the penalties.
+  assert.match(paper, new RegExp(`${order[4].rider}.*Temps maximum`), "the print's reason");
+  assert.doesNotMatch(paper, /éliminé|retiré/, "no reason of its own");
   await app.session.command("POST", "/window/rect", { width: 1440, height: 900 });
   for (const [language, heads, out] of [
-    ["fr", ["Pénalités", "Temps"], "éliminé"],
-    ["it", ["Penalità", "Tempo"], "eliminato"],
-    ["de", ["Strafpunkte", "Zeit"], "ausgeschieden"],
+    ["fr", ["Pénalités", "Temps"], "Temps maximum dépassé"],
+    ["it", ["Penalità", "Tempo"], "Tempo massimo superato"],
+    ["de", ["Strafpunkte", "Zeit"], "Maximalzeit überschritten"],
   ]) {
     const shown = await rankingTab(riding, cross, language, [order[0].rider, order[1].rider, order[4].rider]);
     assert.deepEqual(shown.heads.slice(-2), heads, `${language}: the heads`);

@@ -2,10 +2,13 @@
 // a new user sees the welcome screen, signs in there and gets the library with the account button;
 // a show of the user's on the web service that is not on this computer is listed in the library;
 // the show opens by its event's key from the import menu, downloaded from the web service; and an
-// edit of the open show goes to the web service from the synchronisation dialog. Then the show is
-// another office's (the stand-in's commands act as that office): a request for access from the
-// open-with-key dialog, once the owner accepts it, opens the show, and a refusal says so. Screenshots
-// of the welcome screen, the library with the online show, the opened show and the dialog.
+// edit of the open show goes to the web service from the synchronisation dialog. That dialog, open
+// on the owner's computer, follows the requests another office makes and takes back (the stand-in's
+// commands act as the other office), refuses to answer one taken back and lists an accepted asker
+// at once. Then the show is another office's: a request for access from the open-with-key dialog,
+// once the owner accepts it, opens the show, a refusal says so, and one taken back reads withdrawn.
+// Screenshots of the welcome screen, the library with the online show, the opened show and the
+// dialogs.
 //
 // Every wait is for a state, never for a time: the program may run slowly (AddressSanitizer on a
 // small machine). The waits read the page's own content through a script.
@@ -117,14 +120,70 @@ test("an edit of the open show goes to the web service from the synchronisation 
   await app.screenshot("sync-dialog");
 });
 
-// The words of the open-with-key dialog in each language.
-const KEY_WORDS = {
-  fr: { menu: "Ouvrir avec la clé", go: "Ouvrir", ask: "Demander l’accès", waiting: "Demande envoyée, en attente", refused: "Demander l’accès · refusée" },
-  de: { menu: "Mit dem Schlüssel öffnen", go: "Öffnen", ask: "Zugang anfragen", waiting: "Anfrage gesendet, ausstehend", refused: "Zugang anfragen · abgelehnt" },
-  it: { menu: "Aprire con la chiave", go: "Aprire", ask: "Chiedere l’accesso", waiting: "Richiesta inviata, in attesa", refused: "Chiedere l’accesso · rifiutata" },
+// The words of the owner's synchronisation dialog in each language.
+const OWNER_WORDS = {
+  fr: { wants: "demande l’accès", accept: "Accepter", answered: "Déjà répondu." },
+  de: { wants: "bittet um Zugang", accept: "Annehmen", answered: "Bereits beantwortet." },
+  it: { wants: "chiede l’accesso", accept: "Accettare", answered: "Già risposto." },
 };
 
-test("a request for access sent from the open-with-key dialog is answered on the owner's office: the dialog opens the show once accepted, or says it was refused (fr, de, it)", async () => {
+test("the owner's open synchronisation dialog follows the requests another office makes and takes back, refuses to answer one taken back, and lists an accepted asker at once (fr, de, it)", async () => {
+  // Carla asks from an office of her own (the stand-in's commands act as her office) while the
+  // owner's dialog stays open on this computer. Each language has one of the three ends of her
+  // request (the page's own tests go through all three in each language): taken back, taken back
+  // while the owner accepts it, accepted.
+  const [online] = await onlineShows();
+  const { id: carla } = await app.service.command({ add_user: { name: "Carla Rossi", email: "carla@example.ch", password: "carla-secret-1" } });
+  const rows = () => app.session.execute(`return document.querySelectorAll('[data-testid="sync-request"]').length`);
+  const waitRows = (what, count) => waitUntil(what, async () => (await rows()) === count, SLOW);
+  for (const [language, end] of [["fr", "taken back"], ["de", "taken back while accepted"], ["it", "accepted"]]) {
+    const words = OWNER_WORDS[language];
+    await app.session.execute(`localStorage.setItem("language", arguments[0])`, language);
+    await app.reload();
+    await waitUntil("the synchronisation button", () => app.session.execute(`return document.querySelector('[data-testid="sync-button"]')?.disabled === false`), SLOW);
+    await clickFirst(app, '[data-testid="sync-button"]');
+    await waitContent('[data-testid="sync-people"]', defaultUser.email);
+    assert.equal(await rows(), 0, `${language}: no request yet`);
+
+    // Asked while the dialog is open: the request shows in it.
+    await app.service.command({ ask: { show: online.id, user: carla, kind: "access" } });
+    await waitContent('[data-testid="sync-request"]', `carla@example.ch · ${words.wants}`);
+    if (end === "taken back") {
+      await app.service.command({ withdraw_requests: { show: online.id } });
+      await waitRows(`${language}: the request taken back to go`, 0);
+    } else if (end === "taken back while accepted") {
+      // Taken back while the dialog's look at the requests waits on the web service: the dialog
+      // still offers to accept it, and accepting it is refused as answered already; then it goes.
+      await app.service.command({ hold: `/api/shows/${online.id}/requests` });
+      try {
+        const { withdrawn } = await app.service.command({ withdraw_requests: { show: online.id } });
+        assert.equal(withdrawn, 1);
+        await clickReading(app, '[data-testid="sync-request"] button', words.accept);
+        await waitContent('[data-testid="sync-requests-section"]', words.answered);
+        await app.screenshot("request-answered-already");
+      } finally {
+        await app.service.command({ release: null });
+      }
+      await waitRows(`${language}: the request answered already to go`, 0);
+      assert.ok(!(await contentOf('[data-testid="sync-people"]')).includes("carla@example.ch"), `${language}: Carla is no member`);
+    } else {
+      // Accepted: Carla is among the people without the dialog being opened again.
+      await clickReading(app, '[data-testid="sync-request"] button', words.accept);
+      await waitContent('[data-testid="sync-people"]', "carla@example.ch");
+      await waitRows(`${language}: the accepted request to go`, 0);
+      await app.service.command({ remove_member: { show: online.id, user: carla } });
+    }
+  }
+});
+
+// The words of the open-with-key dialog in each language.
+const KEY_WORDS = {
+  fr: { menu: "Ouvrir avec la clé", go: "Ouvrir", ask: "Demander l’accès", waiting: "Demande envoyée, en attente", refused: "Demander l’accès · refusée", withdraw: "Retirer la demande", withdrawn: "Demander l’accès · retirée" },
+  de: { menu: "Mit dem Schlüssel öffnen", go: "Öffnen", ask: "Zugang anfragen", waiting: "Anfrage gesendet, ausstehend", refused: "Zugang anfragen · abgelehnt", withdraw: "Anfrage zurückziehen", withdrawn: "Zugang anfragen · zurückgezogen" },
+  it: { menu: "Aprire con la chiave", go: "Aprire", ask: "Chiedere l’accesso", waiting: "Richiesta inviata, in attesa", refused: "Chiedere l’accesso · rifiutata", withdraw: "Ritirare la richiesta", withdrawn: "Chiedere l’accesso · ritirata" },
+};
+
+test("a request for access sent from the open-with-key dialog is answered on the owner's office: the dialog opens the show once accepted, or says it was refused; taken back, it reads withdrawn (fr, de, it)", async () => {
   // The event's online show now belongs to another office: Beat owns it alone, and this computer
   // has no copy of it. Beat's office answers the requests through the web service.
   const { id: beat } = await app.service.command({ add_user: { name: "Beat Keller", email: "beat@example.ch", password: "beat-secret-1" } });
@@ -141,6 +200,12 @@ test("a request for access sent from the open-with-key dialog is answered on the
     await typeInto('[data-testid="open-key-form"] input', accessKey);
     await clickReading(app, '[role="dialog"] button', words.go);
     await waitContent('[data-testid="open-key-owned"]', "Beat Keller");
+    // Asked, then taken back: the dialog says so, and offers to ask again.
+    await clickReading(app, '[data-testid="open-key-owned"] button', words.ask);
+    await waitContent('[data-testid="open-key-owned"]', words.waiting);
+    await clickReading(app, '[data-testid="open-key-owned"] button', words.withdraw);
+    await waitContent('[data-testid="request-answered"]', words.withdrawn);
+    if (language === "fr") await app.screenshot("request-withdrawn");
     await clickReading(app, '[data-testid="open-key-owned"] button', words.ask);
     await waitContent('[data-testid="open-key-owned"]', words.waiting);
 

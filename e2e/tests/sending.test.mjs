@@ -3,8 +3,10 @@
 // lists the request, whose dialog shows the body with the access key hidden and the answer. Then
 // the class's results are entered and the class finalised, its results are sent from the class
 // page, and the sending screen shows them as sent too. Last, a cross whose ideal time is cleared:
-// its ranking tab shows the error alone, and sending its results is refused at once, naming the
-// class and its phase, before any question. Screenshots of the sending screen and of the request's
+// its ranking tab shows the error alone, and finalising it and sending its results (from the class
+// page's further actions and from the sending screen) are refused at once, naming the class and its
+// phase, before any question; once it ranks again, the class page's send asks first, as the class
+// is not final. Screenshots of the sending screen and of the request's
 // dialog are saved.
 //
 // What the page did is read back through the office's own views (`app.call`). Every wait is for a
@@ -159,9 +161,9 @@ test("the class's results are sent from the class page and the sending screen sh
 
 // The words of the cross's class page and of the refusal in each language.
 const CROSS_WORDS = {
-  fr: { settings: "Réglages", ranking: "Classement", placed: "classé", send: "Envoyer", refused: (n) => `Épreuve ${n}, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. Saisissez le temps idéal sous « Réglages ».` },
-  de: { settings: "Einstellungen", ranking: "Rangliste", placed: "klassiert", send: "Senden", refused: (n) => `Prüfung ${n}, Gelände: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. Idealzeit unter «Einstellungen» eingeben.` },
-  it: { settings: "Impostazioni", ranking: "Classifica", placed: "classificat", send: "Inviare", refused: (n) => `Prova ${n}, cross: non può essere classificata, i risultati quindi non vengono né stampati né inviati. Inserire il tempo ideale in «Impostazioni».` },
+  fr: { settings: "Réglages", ranking: "Classement", placed: "classé", send: "Envoyer", more: "Autres actions", sendResults: "Envoyer les résultats", cancel: "Annuler", notFinal: (n) => `L’épreuve ${n} n’est pas définitive`, refused: (n) => `Épreuve ${n}, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés, ni envoyés, ni clos. Saisissez le temps idéal sous « Réglages ».` },
+  de: { settings: "Einstellungen", ranking: "Rangliste", placed: "klassiert", send: "Senden", more: "Weitere Aktionen", sendResults: "Resultate senden", cancel: "Abbrechen", notFinal: (n) => `Prüfung ${n} ist nicht definitiv: Die Resultate können sich noch ändern. Trotzdem senden?`, refused: (n) => `Prüfung ${n}, Gelände: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet noch abgeschlossen. Idealzeit unter «Einstellungen» eingeben.` },
+  it: { settings: "Impostazioni", ranking: "Classifica", placed: "classificat", send: "Inviare", more: "Altre azioni", sendResults: "Inviare i risultati", cancel: "Annulla", notFinal: (n) => `La gara ${n} non è definitiva: i risultati possono ancora cambiare. Inviarli comunque?`, refused: (n) => `Prova ${n}, cross: non può essere classificata, i risultati quindi non vengono né stampati, né inviati, né chiusi. Inserire il tempo ideale in «Impostazioni».` },
 };
 
 test("a cross without its ideal time: its ranking tab shows the error without the old ranking, and its results are refused before any question, naming the class and its phase (fr, de, it)", async () => {
@@ -207,6 +209,25 @@ test("a cross without its ideal time: its ranking tab shows the error without th
     assert.ok(!(await shown('[data-testid="ranking-summary"]')).includes(words.placed), `${language}: no placed count under the error`);
     if (language === "de") await app.screenshot("cross-without-ideal-time");
 
+    // Finalising it is refused in the same words, and nothing is stored: the ideal time that mends
+    // it is not refused as that of a final class would be. The further actions' send of its results
+    // is refused before any question, as the sending screen's is below.
+    const toasts = () => app.session.execute(`return [...document.querySelectorAll('[data-testid="toast"]')].map((toast) => toast.innerText).join(" ")`);
+    // The refusal's toast, then closed: an error toast stays until it is, and the next one replaces it.
+    const refusedToast = async (what) => {
+      await waitUntil(`${language}: the refusal's toast of ${what}`, async () => (await toasts()).includes(words.refused(cross.number)), SLOW);
+      await clickFirst(app, '[data-testid="toast"] > button:last-child');
+      await waitUntil(`${language}: the toast of ${what} closed`, async () => (await toasts()) === "", SLOW);
+    };
+    await clickFirst(app, '[data-testid="finalise"]');
+    await refusedToast("finalising");
+    const status = async () => (await app.call("results", { show: riding, class: cross.id })).class.status;
+    assert.notEqual(await status(), "final", `${language}: the cross is not final`);
+    await clickFirst(app, `[data-testid="class-page"] button[aria-label="${words.more}"]`);
+    await clickReading(app, '[role="menuitem"]', words.sendResults);
+    await refusedToast("the further actions' send");
+    assert.equal((await app.session.findAll('[data-testid="confirm"]')).length, 0, `${language}: nothing asked on the class page`);
+
     // Sending its results: refused at once, with the class and the phase named, and nothing asked.
     await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/sending"`, riding);
     const row = `[data-testid="send-row-${cross.id}"] td:nth-child(3) button`;
@@ -217,6 +238,18 @@ test("a cross without its ideal time: its ranking tab shows the error without th
       SLOW,
     );
     assert.equal((await app.session.findAll('[data-testid="confirm"]')).length, 0, `${language}: nothing asked`);
+    assert.equal((await app.call("sending", { show: riding })).rows.find((each) => each.class.id === cross.id).results_sent, null);
+
+    // Once it ranks, the class page's further actions ask the sending screen's question before its
+    // results go, as the class is not final; cancelled, nothing is sent.
+    await app.call("set_class_details", { show: riding, class: cross.id, ideal_time: "300" });
+    await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, riding, cross.id);
+    await waitUntil(`${language}: the cross ranked again`, async () => (await rankingLines()) > 0, SLOW);
+    await clickFirst(app, `[data-testid="class-page"] button[aria-label="${words.more}"]`);
+    await clickReading(app, '[role="menuitem"]', words.sendResults);
+    await waitShown('[role="dialog"]', words.notFinal(cross.number));
+    await clickReading(app, '[role="dialog"] button', words.cancel);
+    await waitUntil(`${language}: the question closed`, async () => (await app.session.findAll('[role="dialog"]')).length === 0, SLOW);
     assert.equal((await app.call("sending", { show: riding })).rows.find((each) => each.class.id === cross.id).results_sent, null);
   }
   await app.screenshot("cross-results-refused");

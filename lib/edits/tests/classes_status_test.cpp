@@ -18,8 +18,17 @@ TEST(ClassesStatus, FinaliseAndReopen) {
   show.published(1, "1", "CC");
   show.entry(11, 1, 1);
   show.entry(12, 1, 2);
+  show.table(5, "A", kOneRoundTable);
   const ShowState empty = show.state();
   for (const Change& change : prepare_set_up_class(empty, 1, 0)) show.then(change);
+  // Results that cannot be ranked are not declared final; the refusal is
+  // the print's and the send's.
+  ShowState unranked = show.state();
+  apply_changes(unranked, {ResultEntered{"1_cs", 12, {}, std::nullopt}});
+  EXPECT_EQ(failure_of([&] { prepare_finalise(unranked, "1_cs"); }),
+            "the results of class 1 jumping are not printed, sent or finalised while it cannot be "
+            "ranked: no scoring table");
+  for (const Change& change : prepare_set_scoring_table(show.state(), "1_cs", 5)) show.then(change);
   show.then(ResultEntered{"1_cs", 12, {}, std::nullopt});
   show.then(ResultEntered{"1_cs", 11, {}, std::nullopt});
   show.then(ClassFinalised{"1", {}});

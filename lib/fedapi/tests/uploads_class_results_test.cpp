@@ -378,6 +378,25 @@ TEST(FedClassResults, DrivingByRankPoints) {
   EXPECT_FALSE(penalties[1].contains("rang_gelaende"));
 }
 
+// A driver whose section A took 48:00 against its 36:00 maximum drove the
+// whole marathon: the phase goes as eliminated under the show's reason of
+// driving, never as the eventing withdrawal that code 27 names in the
+// federation's list.
+TEST(FedClassResults, ADriverOverTheMaximumGoesAsEliminated) {
+  RowsShow show = driving_show();
+  show.reason(17, "ausgeschieden", "CA");
+  show.reason(19, "verzichtet", "CA");
+  show.reason(27, "verzichtet", "CC");
+  show.add_phase("D", "Dm", PhaseKind::Marathon).options.driving->a_maximum = dec("2160");
+  show.result("Dm", 1, {{"a_start", "36000"}, {"a_finish", "38880"}});
+  const json rows = class_object(fed_build_results(show.state(), "D", kContext))["resultate"];
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1]["reiter_id"], 1001);
+  EXPECT_TRUE(rows[1]["rang_gelaende"].is_null());
+  EXPECT_EQ(rows[1]["aufgabegrund_gelaende_id"], 17);
+  EXPECT_EQ(rows[1]["aufgabegrund_id"], 17);
+}
+
 // Jumping teams: team rows carry the team's values as numbers.
 TEST(FedClassResults, JumpingTeams) {
   RowsShow show;

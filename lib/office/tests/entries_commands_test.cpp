@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -20,6 +21,7 @@
 #include "corvano/office/registry.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/token_store.hpp"
+#include "corvano/show/start_numbers.hpp"
 #include "corvano/show/store.hpp"
 #include "print_fixture.hpp"
 
@@ -127,6 +129,25 @@ std::vector<show::Operation> show_operations() {
   return log;
 }
 
+// The show above with published class 7 (id 70, not set up): entries 71
+// (rider 1, horse 7), 72 (rider 2, horse 7), 73 (rider 1, guest horse AMI)
+// and 74 (rider 3, horse 8).
+std::vector<show::Operation> show_with_class_7() {
+  std::vector<show::Operation> log = show_operations();
+  auto& import = std::get<show::EventImported>(log.front().change);
+  show::PublishedClass& p = import.published_classes.emplace_back();
+  p.id = 70;
+  p.number = "7";
+  p.discipline = "CS";
+  show::Entry guest = entry(73, 70, 1, 5);
+  guest.guest_horse = "AMI";
+  for (show::Entry e : {entry(71, 70, 1, 7), entry(72, 70, 2, 7), guest, entry(74, 70, 3, 8)}) {
+    e.organiser_place = true;
+    import.entries.push_back(std::move(e));
+  }
+  return log;
+}
+
 class EntriesCommands : public ::testing::Test {
  protected:
   EntriesCommands() {
@@ -216,6 +237,66 @@ class EntriesCommands : public ::testing::Test {
     ok("undo", json::object());
     now_ += 1000;
     return answer;
+  }
+
+  // Makes a show of the library from the operations and works on it.
+  void use_show(const std::string& name, const std::vector<show::Operation>& log) {
+    show::ShowStore store = show::store_open(dir_ / "library" / (name + ".show"));
+    show::store_record(store, log);
+    show_ = name;
+  }
+
+  using Numbers = std::set<std::optional<std::uint32_t>>;
+
+  // The numbers of the entry's rows in all lists.
+  Numbers numbers_of(std::uint64_t entry) {
+    Numbers numbers;
+    for (const auto& [id, rows] : state().start_lists) {
+      for (const show::Start& row : rows) {
+        if (row.entry == entry) numbers.insert(row.start_number);
+      }
+    }
+    return numbers;
+  }
+
+  // Under fixed numbers: no number on two pairs, no pair under two numbers.
+  void expect_one_number_per_pair(const std::string& after) {
+    const show::ShowState s = state();
+    std::map<show::StartNumberPair, Numbers> of_pair;
+    std::map<std::uint32_t, std::set<show::StartNumberPair>> of_number;
+    for (const auto& [id, rows] : s.start_lists) {
+      for (const show::Start& row : rows) {
+        const show::StartNumberPair pair = show::start_number_pair(s.entries.at(row.entry));
+        of_pair[pair].insert(row.start_number);
+        if (row.start_number) of_number[*row.start_number].insert(pair);
+      }
+    }
+    for (const auto& [pair, numbers] : of_pair) {
+      EXPECT_EQ(numbers.size(), 1u) << after << ": rider " << pair.rider << " horse "
+                                    << pair.horse.value_or(0) << " under several numbers";
+    }
+    for (const auto& [number, pairs] : of_number) {
+      EXPECT_EQ(pairs.size(), 1u) << after << ": " << number << " on several pairs";
+    }
+  }
+
+  // The first word (the start number) of the line of the rider and horse in
+  // the class's printed start list.
+  std::string printed_number(const std::string& class_id, const char* language,
+                             const std::string& rider, const std::string& horse) {
+    const json answer =
+        ok("print", {{"what", "start_list"}, {"class", class_id}, {"language", language}});
+    const std::string text = printed_text(answer);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(rider) == std::string::npos || line.find(horse) == std::string::npos) continue;
+      std::istringstream words(line);
+      std::string number;
+      words >> number;
+      return number;
+    }
+    ADD_FAILURE() << class_id << " " << language << ": no " << rider << "\n" << text;
+    return std::string();
   }
 
   std::string show_ = "s";
@@ -420,6 +501,170 @@ TEST_F(EntriesCommands, ARiderWithAHorseKeepsOneStartNumber) {
   const json answer = late(1, 8);
   EXPECT_EQ(told(answer), Numbers{4u});
   EXPECT_EQ(numbers_of(answer.at("entry").get<std::uint64_t>()), Numbers{4u});
+}
+
+// Under fixed numbers given for the show, a class set up later, alone, made
+// of phases or following another, brings its riders in under the numbers
+// their pairs carry and the new pairs under new numbers, one past the
+// greatest; the numbers given stay as they are. The printed start lists say
+// the same in French, German and Italian.
+TEST_F(EntriesCommands, AClassSetUpAfterTheShowIsNumberedTakesThePairsNumbers) {
+  use_show("t", show_with_class_7());
+  ok("set_fixed_numbers", {{"fixed", true}});
+  ok("number_show", {{"order", "name"}});
+  // Rider 1 with horse 7 (entries 1 and 41) 1, with horse 8 (3) 2; rider 2
+  // with horse 7 (2) 3, with horse 8 (42) 4; rider 3 with horse 8 (4) 5.
+  const json given = state_json().at("starts");
+
+  // Entry 61 (rider 2, horse 7) carries 3 in all three phases; entry 51
+  // (rider 3, horse 7) is a new pair and takes 6 in both phases.
+  ok("set_up_class", {{"published", 60}});
+  EXPECT_EQ(state().classes.at("60").phases.size(), 3u);
+  EXPECT_EQ(numbers_of(61), Numbers{3u});
+  ok("set_up_class", {{"published", 50}});
+  EXPECT_EQ(numbers_of(51), Numbers{6u});
+  // Class 7 follows class 1 (sections 1a and 1b): 7a holds entry 71 with
+  // 1; 7b entry 72 with 3, then the new pair of rider 1 with AMI with 7 and
+  // entry 74 with rider 3's horse 8 carrying 5.
+  round_trip("set_up_following", {{"published", 70}, {"model", 10}});
+  ok("redo", json::object());
+  const show::ShowState s = state();
+  const auto listed = [&s](const std::string& id) {
+    std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>> rows;
+    for (const show::Start& row : s.start_lists.at(id)) rows.emplace_back(row.entry, row.start_number);
+    return rows;
+  };
+  using Rows = std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>>;
+  EXPECT_EQ(listed("70a"), (Rows{{71, 1}}));
+  EXPECT_EQ(listed("70b"), (Rows{{72, 3}, {73, 7}, {74, 5}}));
+  const json now = state_json().at("starts");
+  for (const std::string id : {"10a", "10b", "20", "40"}) EXPECT_EQ(now.at(id), given.at(id)) << id;
+  expect_one_number_per_pair("set up");
+  EXPECT_EQ(s.conflicts.size(), 0u);
+
+  for (const char* language : {"fr", "de", "it"}) {
+    // A driving start list names the driver; the horses stand under them.
+    EXPECT_EQ(printed_number("50_cd", language, "Rider 3", ""), "6") << language;
+    EXPECT_EQ(printed_number("70b", language, "Rider 1", "AMI"), "7") << language;
+    EXPECT_EQ(printed_number("70b", language, "Rider 3", "Horse 8"), "5") << language;
+  }
+}
+
+// Under fixed numbers a draw, or a rider's horses rearranged with their
+// numbers following the places, orders a class anew and leaves every pair
+// its number, which no class gives again.
+TEST_F(EntriesCommands, ReorderingUnderFixedNumbersKeepsThePairsNumbers) {
+  ok("set_fixed_numbers", {{"fixed", true}});
+  ok("number_show", {{"order", "name"}});
+  for (const auto& [command, args] : std::vector<std::pair<std::string, json>>{
+           {"draw", {{"class", "10a"}}},
+           {"rearrange_rider", {{"class", "10a"}, {"entries", {3, 1}}, {"numbers_follow", true}}},
+       }) {
+    ok(command, args);
+    EXPECT_EQ(numbers_of(1), Numbers{1u}) << command;
+    EXPECT_EQ(numbers_of(3), Numbers{2u}) << command;
+    expect_one_number_per_pair(command);
+    now_ += 1000;
+    ok("undo", json::object());
+    now_ += 1000;
+  }
+}
+
+// Under fixed numbers an entry whose horse or rider changes takes its new
+// pair's number in every list: the number the pair carries, else its own
+// when no other entry keeps it for the old pair, else a new one; entries of
+// one pair changed together keep theirs. Undone, all numbers are back.
+TEST_F(EntriesCommands, AnEntryWhosePairChangesTakesThePairsNumber) {
+  ok("set_fixed_numbers", {{"fixed", true}});
+  ok("number_show", {{"order", "name"}});
+  // 1 and 41: rider 1 with horse 7, 1; 3: rider 1 with horse 8, 2; 2: rider
+  // 2 with horse 7, 3; 42: rider 2 with horse 8, 4; 4: rider 3 with horse 8, 5.
+  struct Case {
+    const char* command;
+    json args;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> numbers;
+    const char* printed_class;  // with the rider and horse of the first entry
+    const char* rider;
+    const char* horse;
+  };
+  const std::vector<Case> cases = {
+      // Rider 2 with horse 8 carries 4 in the team class.
+      {"change_horse", {{"entry", 2}, {"horse", 8}}, {{2, 4}}, "10b", "Rider 2", "Horse 8"},
+      // Rider 3 with horse 7 carries no number; entry 4 keeps its 5.
+      {"change_horse", {{"entry", 4}, {"horse", 7}}, {{4, 5}}, nullptr, "", ""},
+      // Entry 41 keeps 1 for rider 1 with horse 7; the new pair takes 6.
+      {"change_horse", {{"entry", 1}, {"horse", 600}}, {{1, 6}, {41, 1}}, "10a", "Rider 1", "Nova"},
+      {"change_horse", {{"entry", 1}, {"guest", "bijou"}}, {{1, 6}, {41, 1}}, nullptr, "", ""},
+      // Both entries of the pair move to the new horse and keep 1.
+      {"change_horse", {{"entries", {1, 41}}, {"horse", 600}}, {{1, 1}, {41, 1}}, nullptr, "", ""},
+      // Rider 1 with horse 8 carries 2.
+      {"change_rider", {{"entry", 42}, {"rider", {{"person", 1}}}}, {{42, 2}}, "40", "Rider 1",
+       "Horse 8"},
+      // Rider 3 with horse 7 is new; entry 1 keeps 1 for rider 1 with horse 7.
+      {"change_rider", {{"entry", 41}, {"rider", {{"person", 3}}}}, {{41, 6}, {1, 1}}, nullptr, "",
+       ""},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.command) + " " + c.args.dump();
+    round_trip(c.command, c.args);
+    ok("redo", json::object());
+    for (const auto& [entry, number] : c.numbers) {
+      EXPECT_EQ(numbers_of(entry), Numbers{number}) << name << " entry " << entry;
+    }
+    expect_one_number_per_pair(name);
+    if (c.printed_class != nullptr) {
+      for (const char* language : {"fr", "de", "it"}) {
+        EXPECT_EQ(printed_number(c.printed_class, language, c.rider, c.horse),
+                  std::to_string(c.numbers.front().second))
+            << name << " " << language;
+      }
+    }
+    now_ += 1000;
+    ok("undo", json::object());
+    now_ += 1000;
+  }
+
+  // Numbered class by class, a changed horse keeps the row's number.
+  ok("set_fixed_numbers", {{"fixed", false}});
+  ok("number", {{"class", "10a"}, {"first", 1}});
+  ok("change_horse", {{"entry", 1}, {"horse", 8}});
+  EXPECT_EQ(numbers_of(1), Numbers{1u});
+}
+
+// Under fixed numbers a row moved to another section keeps its number; where
+// that number stands on another rider there, it takes the next number by
+// the rule of incoming rows, never none.
+TEST_F(EntriesCommands, AMovedRowWhoseNumberIsTakenTakesTheNextNumber) {
+  std::vector<show::Operation> log = show_operations();
+  // Numbers from before: rider 2 with horse 7 in section 1b under the 1 of
+  // rider 1 with horse 7.
+  const auto starts = [](std::string id, std::vector<show::Start> rows) {
+    return show::StartsSet{std::move(id), std::move(rows), std::nullopt, {}, false};
+  };
+  std::uint64_t millis = 100;
+  for (show::Change change : std::vector<show::Change>{
+           show::EventNumbersSet{true, true},
+           starts("10a", {{1, 1, 1, {}}, {3, 2, 2, {}}}),
+           starts("10b", {{2, 1, 1, {}}}),
+           starts("20", {{4, 1, 5, {}}}),
+           starts("40", {{41, 1, 1, 1}, {42, 1, 4, 2}}),
+       }) {
+    log.push_back(op(++millis, std::move(change)));
+  }
+  use_show("t", log);
+  round_trip("move_entry", {{"entry", 3}, {"from", "10a"}, {"to", "10b"}});
+  ok("redo", json::object());
+  EXPECT_EQ(numbers_of(3), Numbers{2u});
+  now_ += 1000;
+  ok("undo", json::object());
+  now_ += 1000;
+  round_trip("move_entry", {{"entry", 1}, {"from", "10a"}, {"to", "10b"}});
+  ok("redo", json::object());
+  EXPECT_EQ(numbers_of(1), Numbers{6u});
+  for (const char* language : {"fr", "de", "it"}) {
+    EXPECT_EQ(printed_number("10b", language, "Rider 1", "Horse 7"), "6") << language;
+    EXPECT_EQ(printed_number("10b", language, "Rider 2", "Horse 7"), "1") << language;
+  }
 }
 
 TEST_F(EntriesCommands, ChangeHorseStoresTheGuestHorseAsAddEntryDoes) {

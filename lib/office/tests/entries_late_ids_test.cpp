@@ -13,6 +13,7 @@
 
 #include "core_fixture.hpp"
 #include "corvano/edits/entries.hpp"
+#include "corvano/show/start_numbers.hpp"
 #include "corvano/show/store.hpp"
 #include "road_fixture.hpp"
 
@@ -177,6 +178,70 @@ TEST_F(LateEntryIds, LateEntriesOfTwoOfficesKeepOneNumberThroughThePhases) {
   Numbers both = numbers.at(a);
   both.insert(numbers.at(b).begin(), numbers.at(b).end());
   EXPECT_EQ(both, (Numbers{1u, 2u}));
+}
+
+// Under fixed numbers given, one office sets up a class whose new pair takes
+// a new number while another enters a new pair late, each the next past the
+// greatest on its own copy: merged either way, the two pairs carry two
+// numbers, each one number through the phases, and both replays agree.
+TEST_F(LateEntryIds, AClassSetUpOnOneOfficeAndALateEntryOnAnotherGiveTwoNumbers) {
+  const std::string one = "desktop-1-100";
+  const std::string two = "desktop-2-200";
+  const auto call = [](Office& office, const char* command, json args) {
+    args["show"] = "s";
+    const CommandAnswer answer = office.call(command, args);
+    EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
+    return answer.value.value_or(json());
+  };
+  {
+    std::unique_ptr<Office> first = open_office(one);
+    call(*first, "set_fixed_numbers", {{"fixed", true}});
+    // Rider 1 on ALPHA starts in class 1; rider 1 on ALPHA and rider 2 on
+    // BETA are entered in the eventing class, not yet set up.
+    for (const std::uint64_t published : {100, 300}) {
+      added(*first, {{"published", {published}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 71}}}});
+    }
+    added(*first, {{"published", {300}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 72}}}});
+    call(*first, "number_show", {{"order", "name"}});
+  }
+  fs::create_directories(dir_ / two);
+  fs::copy_file(dir_ / one / "s.show", dir_ / two / "s.show");
+  {
+    std::unique_ptr<Office> first = office_on(one);
+    std::unique_ptr<Office> second = office_on(two);
+    // Rider 2 on ALPHA, a new pair, late in class 1 on the first office.
+    added(*first, {{"published", {100}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 71}}}});
+    call(*second, "set_up_class", {{"published", 300}});
+  }
+  merge_into(one, two);
+  merge_into(two, one);
+  const show::ShowState state = state_of(one);
+  EXPECT_TRUE(state.conflicts.empty());
+  using Numbers = std::set<std::optional<std::uint32_t>>;
+  std::map<show::StartNumberPair, Numbers> of_pair;
+  for (const auto& [id, rows] : state.start_lists) {
+    for (const show::Start& row : rows) {
+      of_pair[show::start_number_pair(state.entries.at(row.entry))].insert(row.start_number);
+    }
+  }
+  const auto pair = [](std::uint64_t rider, std::uint64_t horse) {
+    return show::StartNumberPair{rider, horse, std::nullopt};
+  };
+  ASSERT_EQ(of_pair.size(), 3u);
+  EXPECT_EQ(of_pair.at(pair(1, 71)), Numbers{1u});
+  Numbers fresh = of_pair.at(pair(2, 71));
+  EXPECT_EQ(fresh.size(), 1u);
+  EXPECT_EQ(of_pair.at(pair(2, 72)).size(), 1u);
+  fresh.insert(of_pair.at(pair(2, 72)).begin(), of_pair.at(pair(2, 72)).end());
+  EXPECT_EQ(fresh, (Numbers{2u, 3u}));
+  const auto numbered = [](const show::ShowState& s) {
+    std::map<std::string, std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>>> out;
+    for (const auto& [id, rows] : s.start_lists) {
+      for (const show::Start& row : rows) out[id].emplace_back(row.entry, row.start_number);
+    }
+    return out;
+  };
+  EXPECT_EQ(numbered(state_of(two)), numbered(state));
 }
 
 TEST_F(LateEntryIds, AnIdGivenTwiceIsAConflictAndTheEntryLeftOutIsPutBackUnderItsOwnId) {

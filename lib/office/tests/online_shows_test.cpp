@@ -188,6 +188,47 @@ TEST_F(OnlineShows, MembersAndRequests) {
   EXPECT_EQ(desk.error("show_people", {{"show", "local"}}), "the show is not on corvano.app");
 }
 
+// A request is answered or withdrawn once: answering one the asker withdrew,
+// or one answered already, and withdrawing one the owner answered, are
+// refused with the code "answered", and nothing changes on the service.
+TEST_F(OnlineShows, ARequestNoLongerPendingIsAnsweredAlreadyAnswered) {
+  const std::string remote = put_online();
+  const std::int64_t beat = service.add_user("Beat", "beat@example.ch", "secret");
+  Computer other("desk-9");
+  connect(other, "beat@example.ch");
+  auto ask = [&] {
+    json asked = other.ok("ask_owner", {{"remote", remote}, {"access_key", "event-key"}});
+    return asked["request"]["id"].get<std::int64_t>();
+  };
+  auto status_of = [&](std::int64_t id) {
+    const json shows = other.ok("online_shows");
+    for (const json& request : shows["requests"]) {
+      if (request["id"] == id) return request["status"].get<std::string>();
+    }
+    return std::string("none");
+  };
+  const json answered = {{"code", "answered"},
+                         {"error", "the request was already answered or withdrawn"},
+                         {"ok", false}};
+
+  const std::int64_t withdrawn = ask();
+  EXPECT_EQ(other.ok("withdraw_request", {{"id", withdrawn}})["request"]["status"], "withdrawn");
+  EXPECT_EQ(desk.ok("answer_request", {{"id", withdrawn}, {"accept", true}, {"show", "E9"}}),
+            answered);
+  EXPECT_EQ(status_of(withdrawn), "withdrawn");
+  EXPECT_EQ(service.show(remote).members.count(beat), 0u);
+  EXPECT_EQ(other.ok("withdraw_request", {{"id", withdrawn}}), answered);
+
+  const std::int64_t refused = ask();
+  EXPECT_EQ(desk.ok("answer_request", {{"id", refused}, {"accept", false}})["request"]["status"],
+            "refused");
+  EXPECT_EQ(other.ok("withdraw_request", {{"id", refused}}), answered);
+  EXPECT_EQ(desk.ok("answer_request", {{"id", refused}, {"accept", true}}), answered);
+  EXPECT_EQ(status_of(refused), "refused");
+  EXPECT_EQ(service.show(remote).members.count(beat), 0u);
+  EXPECT_EQ(desk.ok("sync", {{"show", "E9"}})["note"]["requests"], 0);
+}
+
 TEST_F(OnlineShows, RegistryRefreshByStamp) {
   Computer other("desk-2");
   service.set_registry(500, json::array({{{"id", 1}, {"nachname", "Muster"}}}),

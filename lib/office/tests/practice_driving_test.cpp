@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -310,6 +311,120 @@ TEST_F(PracticeDriving, TwoDriversTiedFirstAreBothCountedPlaced) {
   EXPECT_EQ(placed, 2u);
   // One placed as the class sets it, two lines placed at that rank.
   EXPECT_EQ(overall.at("placed_count"), 2);
+}
+
+// Every value of a key anywhere in a JSON value.
+void values_of_key(const json& value, const std::string& key, std::vector<json>& found) {
+  if (value.is_object()) {
+    for (const auto& [name, member] : value.items()) {
+      if (name == key) found.push_back(member);
+      values_of_key(member, key, found);
+    }
+  } else if (value.is_array()) {
+    for (const json& member : value) values_of_key(member, key, found);
+  }
+}
+
+// Two drivers of class 10 whose values put them out of the marathon: one's
+// section A in 48:00 against its 36:00 maximum, the other's obstacle typed
+// 5:17.3, over its 300 s. Neither withdrew: each reads over the time limit
+// on the entry (no reason set), the ranking tab, the overall and both
+// prints in every language, and goes to the federation as eliminated in
+// driving, never under the eventing withdrawal 27.
+TEST_F(PracticeDriving, ADriverOverTheTimeLimitReadsSoEverywhere) {
+  const auto [parent, dressage, marathon, cones, judges] = set_up_with_judges();
+  const std::vector<std::uint64_t> drivers =
+      mark_dressage(dressage, judges, {{"7", "7"}, {"7", "6"}, {"6", "6"}});
+  ASSERT_EQ(drivers.size(), 3u);
+  ok("set_class_details",
+     args({{"class", marathon},
+           {"driving", {{"a_allowed", "1800"}, {"a_maximum", "2160"}, {"b_allowed", "1800"}}}}));
+  set_cones(cones, {{"1:FA", "150"}, {"1:FB", "150"}});
+  const json sections[3] = {
+      {{"a_start", "36000"}, {"a_finish", "38880"}, {"b_start", "39000"}, {"b_finish", "40700"}},
+      {{"a_start", "36000"},
+       {"a_finish", "37700"},
+       {"b_start", "39000"},
+       {"b_finish", "40700"},
+       {"h1_time", "5:17.3"}},
+      {{"a_start", "36000"}, {"a_finish", "37700"}, {"b_start", "39000"}, {"b_finish", "40700"}}};
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    ok("edit_result", args({{"class", marathon}, {"entry", drivers[i]}, {"values", sections[i]}}));
+    ok("edit_result",
+       args({{"class", cones}, {"entry", drivers[i]}, {"values", {{"zeit_1", "150"}}}}));
+  }
+  const std::string over = "Maximalzeit überschritten";
+  const auto line_of = [](const json& lines, const char* key, const json& id) {
+    const auto line = std::ranges::find_if(lines, [&](const json& l) { return l.at(key) == id; });
+    return line == lines.end() ? json() : *line;
+  };
+
+  // The entry: no reason set, over the maximum; the ranking and the overall
+  // name it over the time limit.
+  const json results = ok("results", args({{"class", marathon}}));
+  const json ranking = ok("ranking", args({{"class", marathon}}));
+  const json overall = ok("overall", args({{"class", parent}}));
+  std::size_t at_marathon = 0;
+  while (overall.at("phases")[at_marathon].at("kind") != "marathon") ++at_marathon;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const json entry = line_of(results.at("lines"), "entry", drivers[i]);
+    EXPECT_EQ(entry.at("out"), nullptr) << i;
+    EXPECT_EQ(entry.at("over_maximum"), true) << i;
+    EXPECT_EQ(line_of(ranking.at("lines"), "id", std::to_string(drivers[i])).at("out"), over) << i;
+    // Ranked in the overall with its substitute value, out of the marathon.
+    const json cell = line_of(overall.at("lines"), "entry", drivers[i]).at("cells")[at_marathon];
+    EXPECT_EQ(cell.at("out"), true) << i;
+    EXPECT_EQ(cell.at("reason"), over) << i;
+  }
+  EXPECT_EQ(line_of(results.at("lines"), "entry", drivers[2]).at("over_maximum"), false);
+
+  // Both prints, read as text: the word of each language, twice, and no
+  // word of withdrawing or retiring.
+  struct Words {
+    const char* language;
+    const char* over;
+    std::regex withdrawn;
+  };
+  const Words languages[] = {
+      {"fr", "Temps maximum dépassé", std::regex("retiré|abandon")},
+      {"de", "Maximalzeit überschritten", std::regex("verzichtet|aufgegeben")},
+      {"it", "Tempo massimo superato", std::regex("ritirato|rinuncia")}};
+  for (const Words& words : languages) {
+    for (const std::string& cls : {marathon, parent}) {
+      const json answer =
+          ok("print", args({{"what", "ranking"}, {"class", cls}, {"language", words.language}}));
+      std::string text = printed_text(answer, "-raw");
+      // A cell's words may be set over two lines.
+      std::ranges::replace(text, '\n', ' ');
+      std::size_t count = 0;
+      for (std::size_t at = text.find(words.over); at != std::string::npos;
+           at = text.find(words.over, at + 1)) {
+        ++count;
+      }
+      EXPECT_EQ(count, 2u) << words.language << " " << cls << "\n" << text;
+      EXPECT_FALSE(std::regex_search(text, words.withdrawn)) << words.language << " " << cls << "\n"
+                                                             << text;
+      keep(answer, "over-time-limit-" + cls + "-" + words.language, 60);
+    }
+  }
+
+  // The federation's upload: the marathon's reason of both is driving's
+  // "ausgeschieden" of the show's reasons, an elimination.
+  const show::ShowState now = state();
+  std::optional<std::uint32_t> eliminated;
+  for (const auto& [id, reason] : now.reasons) {
+    if (!eliminated && reason.discipline == "CA" && reason.name == "ausgeschieden") eliminated = id;
+  }
+  ASSERT_TRUE(eliminated);
+  ASSERT_NE(*eliminated, 27u);
+  ok("send", args({{"what", "results"}, {"class", parent}, {"language", "fr"}}));
+  json body;
+  for (const json& request : ok("simulation_log", args({}))) {
+    if (request.at("path") == "putResultate") body = request.at("body");
+  }
+  std::vector<json> codes;
+  values_of_key(body, "aufgabegrund_gelaende_id", codes);
+  EXPECT_EQ(codes, (std::vector<json>{*eliminated, *eliminated})) << body.dump();
 }
 
 TEST_F(PracticeDriving, AShowHoldingMoreObstaclesThanAMarathonHasTravelsInItsOwnArchive) {

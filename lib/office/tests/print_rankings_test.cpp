@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <regex>
 #include <sstream>
 
 #include "../../show/tests/support/rows_show.hpp"
 #include "corvano/office/road.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/store.hpp"
 #include "corvano/typeset/ranking_print.hpp"
@@ -433,6 +435,8 @@ class PrintEventing : public OfficeTest {
   PrintEventing() {
     show::testing_support::RowsShow show;
     show.published(70, "1", "CC");
+    show.reason(25, "ausgeschieden", "CC");
+    show.reason(27, "verzichtet", "CC");
     constexpr std::string_view kCross =
         R"({"sichtbare_felder": ["zeit_initial_1", "strafpunkte_initial_1"], "bloecke": [)"
         R"({"definierte_felder": ["zeit_initial_1", "strafpunkte_initial_1"],)"
@@ -462,6 +466,7 @@ class PrintEventing : public OfficeTest {
     }
     show.result("Ej", 1, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "85.3"}});
     show.result("Ej", 2, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "79.5"}});
+    show.starts("Ex", {1, 2, 3, 4, 5, 6, 7, 8, 9});
     show.starts("Ej", {1, 2});
     show::ShowStore store = show::store_open(library() / "s.show");
     show::store_record(store, show.operations());
@@ -551,6 +556,44 @@ TEST_F(PrintEventing, TheOverallCellNamesTheJuryPenalty) {
       ++count;
     }
     EXPECT_EQ(count, 1u) << language << "\n" << text;
+  }
+}
+
+// A rider over twice the ideal time of 5:30 is out of the cross by its
+// time, with no reason set: the entry, the ranking, the overall and both
+// prints say over the time limit, in each language, never eliminated or
+// withdrawn by a word of its own.
+TEST_F(PrintEventing, ARiderOverTwiceTheIdealTimeReadsOverTheTimeLimit) {
+  ok("edit_result",
+     {{"show", "s"}, {"class", "Ex"}, {"entry", 9}, {"values", {{"zeit_initial_1", "11:00.01"}}}});
+  const std::string over = "Maximalzeit überschritten";
+  const json results = ok("results", {{"show", "s"}, {"class", "Ex"}});
+  const json entry = results.at("lines").at(8);
+  EXPECT_EQ(entry.at("entry"), 9);
+  EXPECT_EQ(entry.at("out"), nullptr);
+  EXPECT_EQ(entry.at("over_maximum"), true);
+  const json ranking = ok("ranking", {{"show", "s"}, {"class", "Ex"}});
+  const auto nine = std::ranges::find_if(ranking.at("lines"),
+                                         [](const json& line) { return line.at("id") == "9"; });
+  ASSERT_NE(nine, ranking.at("lines").end());
+  EXPECT_EQ(nine->at("out"), over);
+  const json overall = ok("overall", {{"show", "s"}, {"class", "E"}});
+  const auto line =
+      std::ranges::find_if(overall.at("lines"), [](const json& l) { return l.at("entry") == 9; });
+  ASSERT_NE(line, overall.at("lines").end());
+  EXPECT_EQ(line->at("reason"), over);
+
+  const std::pair<const char*, const char*> words[] = {{"fr", "Temps maximum dépassé"},
+                                                       {"de", "Maximalzeit überschritten"},
+                                                       {"it", "Tempo massimo superato"}};
+  const std::regex other("éliminé|ausgeschieden|eliminato|retiré|verzichtet|rinuncia|ritirato");
+  for (const auto& [language, word] : words) {
+    for (const char* cls : {"Ex", "E"}) {
+      std::string text = printed_text(print(cls, language), "-raw");
+      std::ranges::replace(text, '\n', ' ');
+      EXPECT_NE(text.find(word), std::string::npos) << language << " " << cls << "\n" << text;
+      EXPECT_FALSE(std::regex_search(text, other)) << language << " " << cls << "\n" << text;
+    }
   }
 }
 

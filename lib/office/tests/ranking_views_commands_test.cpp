@@ -176,7 +176,8 @@ TEST_F(RankingViewsCommands, ResultsOfAnUnrankedCrossAreRefusedNamingItsClassAnd
       "al \xC3\xA0 saisir (D\xC3\xA9tails\xE2\x80\xA6) \xC2\xB7 Idealzeit eingeben "
       "(Details\xE2\x80\xA6)";
   const std::string cross_refused =
-      "the results of class Ex cross are not printed or sent while it cannot be ranked: " +
+      "the results of class Ex cross are not printed, sent or finalised while it cannot be "
+      "ranked: " +
       cross_error;
   const std::string overall_refused =
       "the overall result is not printed, sent or finalised while class Ex cross does not "
@@ -200,6 +201,42 @@ TEST_F(RankingViewsCommands, ResultsOfAnUnrankedCrossAreRefusedNamingItsClassAnd
   ok("set_class_details", {{"class", "Ex"}, {"ideal_time", "300"}, {"show", "t"}});
   EXPECT_EQ(ok("send_check", send("Ex")), json());
   EXPECT_EQ(ok("send_check", send("E")), json());
+}
+
+// A cross ridden without its ideal time is not declared final: its results
+// cannot be ranked, and once final the ideal time that mends them would be
+// refused too ("class Ex is final; reopen it first"). The finalisation is
+// refused in the words of the print and the send, naming the class and its
+// phase; nothing is stored, so the ideal time can still be set, and then the
+// cross closes. A class that cannot be ranked but holds no results closes as
+// it is.
+TEST_F(RankingViewsCommands, AnUnrankedCrossIsNotFinalisedNamingItsClassAndPhase) {
+  RowsShow show = ranking_show();
+  show.add_phase("E", "Ex", show::PhaseKind::Cross).options.ideal_time.reset();
+  // A second cross, without an ideal time and without results.
+  show.add_phase("E", "Ey", show::PhaseKind::Cross);
+  {
+    show::ShowStore store = show::store_open(library() / "t.show");
+    show::store_record(store, show.operations());
+  }
+  const std::string cross_refused =
+      "the results of class Ex cross are not printed, sent or finalised while it cannot be "
+      "ranked: temps id\xC3\xA9"
+      "al \xC3\xA0 saisir (D\xC3\xA9tails\xE2\x80\xA6) \xC2\xB7 Idealzeit eingeben "
+      "(Details\xE2\x80\xA6)";
+  const json cross = {{"class", "Ex"}, {"show", "t"}};
+  const std::string printed = error("print", {{"what", "ranking"}, {"class", "Ex"}, {"show", "t"}});
+  EXPECT_EQ(printed, cross_refused);
+  EXPECT_EQ(error("finalise", cross), printed);
+  EXPECT_EQ(ok("class_details", cross).at("ideal_time"), nullptr);
+  EXPECT_NE(ok("results", cross).at("class").at("status"), "final");
+
+  ok("finalise", {{"class", "Ey"}, {"show", "t"}});
+  ok("set_class_details", {{"class", "Ex"}, {"ideal_time", "300"}, {"show", "t"}});
+  ok("finalise", cross);
+  EXPECT_EQ(ok("results", cross).at("class").at("status"), "final");
+  EXPECT_EQ(error("set_class_details", {{"class", "Ex"}, {"ideal_time", "320"}, {"show", "t"}}),
+            "class Ex is final; reopen it first");
 }
 
 TEST_F(RankingViewsCommands, LanguageAndQueryDefaults) {

@@ -294,16 +294,27 @@ TEST_F(TimekeeperTabsTest, EveryTabThatOffersTheFileTakesItBackAsTyped) {
   }
   // The driving phases' results are fields of their own (cones rounds,
   // marathon sections, derby and open fields): the file has no column for
-  // them, so their tabs don't offer it and a file given anyway is refused,
-  // also by the cones with a jumping table, whose fields it would not be.
+  // them, so their tabs don't offer it, the office writes none (it would not
+  // read back), and a file given anyway is refused in the same words, also
+  // by the cones with a jumping table, whose fields it would not be.
   const fs::path jumping_file = filled("jumping", {{1, {{10, "4"}, {11, "70"}, {12, "OK"}}}});
   ASSERT_FALSE(jumping_file.empty());
   for (const char* id : {"cones", "marathon", "derby", "open"}) {
     SCOPED_TRACE(id);
+    const std::string refused =
+        std::string("class 5 ") + id +
+        " has no timekeeper's file: its results are fields of its own, which the file has no "
+        "columns for";
     EXPECT_EQ(ok("results", {{"class", id}, {"show", "s"}}).at("timekeeper_file"), false);
+    for (const char* name : {"x.xlsx", "x.txt"}) {
+      const fs::path path = dir_ / (std::string(id) + "-" + name);
+      EXPECT_EQ(error("timekeeper_file", {{"class", id}, {"path", path.string()}, {"show", "s"}}),
+                refused);
+      EXPECT_FALSE(fs::exists(path));
+    }
     EXPECT_EQ(
         error("import_results", {{"class", id}, {"path", jumping_file.string()}, {"show", "s"}}),
-        "the class has no scoring table");
+        refused);
   }
   const json cones = ok("results", {{"class", "cones"}, {"show", "s"}});
   for (const json& line : cones.at("lines")) EXPECT_EQ(line.at("has_result"), false);

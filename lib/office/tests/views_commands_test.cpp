@@ -182,6 +182,10 @@ TEST_F(ViewsKeptShowView, FollowsEveryEditUndoAndRedo) {
       {"undo", show},
       {"undo", show},
       {"redo", show},
+      // The synthetic show's classes do not rank (its tables and sheets are
+      // sketches), and results that cannot be ranked are not finalised: the
+      // class closes once its results are deleted.
+      {"delete_results", with({{"class", cls}})},
       {"finalise", with({{"class", cls}})},
       {"undo", show},
       {"finalise", with({{"class", cls}})},

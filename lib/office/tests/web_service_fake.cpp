@@ -134,6 +134,36 @@ std::size_t FakeService::answer_requests(const std::string& show, bool accept) {
   return answered;
 }
 
+std::int64_t FakeService::ask(const std::string& show, std::int64_t user, const std::string& kind) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  shows_.at(show);
+  return add_request(show, user, kind);
+}
+
+std::size_t FakeService::withdraw_requests(const std::string& show) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  std::size_t withdrawn = 0;
+  for (auto& [id, request] : access_requests_) {
+    if (request.show != show || request.status != "pending") continue;
+    withdraw(request);
+    ++withdrawn;
+  }
+  return withdrawn;
+}
+
+void FakeService::withdraw(AccessRequest& request) {
+  request.status = "withdrawn";
+  --shows_[request.show].requests;
+}
+
+std::int64_t FakeService::add_request(const std::string& show, std::int64_t user,
+                                      const std::string& kind) {
+  std::int64_t id = next_id_++;
+  access_requests_[id] = {id, show, user, kind, "pending"};
+  ++shows_[show].requests;
+  return id;
+}
+
 void FakeService::apply_answer(AccessRequest& request, bool accept, const json& stay) {
   FakeShow& show = shows_[request.show];
   request.status = accept ? "accepted" : "refused";
@@ -262,6 +292,16 @@ void FakeService::clear_requests() {
 void FakeService::reply(httplib::Response& response, int status, const json& body) {
   response.status = status;
   response.set_content(body.dump(), "application/json");
+}
+
+// A request that is no longer pending (answered, or withdrawn by its asker)
+// is answered or withdrawn no more: the service refuses with the code
+// "answered" and says how the request stands.
+void FakeService::reply_answered(httplib::Response& response, const AccessRequest& request) {
+  reply(response, 409,
+        json{{"code", "answered"},
+             {"error", "the request was already answered or withdrawn"},
+             {"status", request.status}});
 }
 
 void FakeService::reply_job(httplib::Response& response, int status, json result) {
@@ -709,9 +749,7 @@ void FakeService::route() {
         reply(r, 404, nullptr);
         return;
       }
-      std::int64_t id = next_id_++;
-      access_requests_[id] = {id, found->first, *user, body.value("kind", "access"), "pending"};
-      ++found->second.requests;
+      std::int64_t id = add_request(found->first, *user, body.value("kind", "access"));
       reply(r, 200, json{{"id", id}, {"kind", access_requests_[id].kind}, {"status", "pending"}});
     });
   });
@@ -761,6 +799,10 @@ void FakeService::route() {
         reply(r, 403, json{{"code", "not_owner"}, {"error", "only the owner answers"}});
         return;
       }
+      if (request.status != "pending") {
+        reply_answered(r, request);
+        return;
+      }
       apply_answer(request, body.value("accept", false), body.value("stay", json()));
       reply(r, 200, json{{"id", request.id}, {"status", request.status}});
     });
@@ -774,8 +816,11 @@ void FakeService::route() {
         reply(r, 404, nullptr);
         return;
       }
-      found->second.status = "withdrawn";
-      --shows_[found->second.show].requests;
+      if (found->second.status != "pending") {
+        reply_answered(r, found->second);
+        return;
+      }
+      withdraw(found->second);
       reply(r, 200, json{{"id", found->first}, {"status", "withdrawn"}});
     });
   });

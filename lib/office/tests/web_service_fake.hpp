@@ -94,6 +94,13 @@ class FakeService {
   // The owner answers every pending access request of the show, as its
   // POST /api/requests/{id} does; answers how many it answered.
   std::size_t answer_requests(const std::string& show, bool accept);
+  // The user asks the show's owner for access or for the show ("access" or
+  // "ownership"), as POST /api/shows/{id}/requests does; answers the
+  // request's id.
+  std::int64_t ask(const std::string& show, std::int64_t user, const std::string& kind);
+  // The askers withdraw every pending request to the show, as their
+  // DELETE /api/requests/{id} does; answers how many they withdrew.
+  std::size_t withdraw_requests(const std::string& show);
   void add_ops(const std::string& show, const std::vector<nlohmann::json>& ops);
   FakeShow show(const std::string& id);
   std::vector<std::string> show_ids();
@@ -203,6 +210,12 @@ class FakeService {
   // The owner's answer to a request: its status, and who is a member or
   // owner then ("stay" false: an owner who gives the show away leaves it).
   void apply_answer(AccessRequest& request, bool accept, const nlohmann::json& stay);
+  // The asker takes a pending request back.
+  void withdraw(AccessRequest& request);
+  // The refusal of an answer or a withdrawal of a request no longer pending.
+  void reply_answered(httplib::Response& response, const AccessRequest& request);
+  // A new pending request of the user to the show's owner; answers its id.
+  std::int64_t add_request(const std::string& show, std::int64_t user, const std::string& kind);
   std::map<std::string, Job> jobs_;
   std::size_t page_size_ = 500;
   bool more_forever_ = false;

@@ -13,6 +13,13 @@
 //   {"give_show": {"show": <id>, "to": <user id>}}  -> {}  (the user owns it, alone)
 //   {"answer_requests": {"show": <id>, "accept": true}}  -> {"answered": <count>}
 //       (the owner answers the show's pending access requests)
+//   {"ask": {"show": <id>, "user": <user id>, "kind": "access"}}  -> {"id": <request id>}
+//       (the user asks the show's owner, from an office of its own)
+//   {"withdraw_requests": {"show": <id>}}  -> {"withdrawn": <count>}
+//       (the askers take their pending requests to the show back)
+//   {"remove_member": {"show": <id>, "user": <user id>}}  -> {}
+//   {"hold": <path prefix>}  -> {}  (requests whose path begins so wait ...)
+//   {"release": null}  -> {}       (... until this)
 // A command it cannot do answers {"error": <text>}.
 
 #include <atomic>
@@ -63,6 +70,25 @@ json run(FakeService& service, const json& command) {
   if (name == "answer_requests") {
     return {{"answered", service.answer_requests(args.at("show").get<std::string>(),
                                                  args.at("accept").get<bool>())}};
+  }
+  if (name == "ask") {
+    return {{"id", service.ask(args.at("show").get<std::string>(),
+                               args.at("user").get<std::int64_t>(), args.value("kind", "access"))}};
+  }
+  if (name == "withdraw_requests") {
+    return {{"withdrawn", service.withdraw_requests(args.at("show").get<std::string>())}};
+  }
+  if (name == "remove_member") {
+    service.remove_member(args.at("show").get<std::string>(), args.at("user").get<std::int64_t>());
+    return json::object();
+  }
+  if (name == "hold") {
+    service.hold(args.get<std::string>());
+    return json::object();
+  }
+  if (name == "release") {
+    service.release();
+    return json::object();
   }
   if (name == "shows") {
     json list = json::array();

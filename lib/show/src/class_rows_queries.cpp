@@ -177,17 +177,26 @@ bool entry_is_out_by_values(const ShowState& state, const Class& cls, const Entr
   }
 }
 
+std::optional<std::string_view> stored_reason_name(const ShowState& state,
+                                                   std::optional<std::uint32_t> code) {
+  if (!code) return std::nullopt;
+  const auto reason = state.reasons.find(*code);
+  if (reason == state.reasons.end() || reason->second.name.empty()) return std::nullopt;
+  return reason->second.name;
+}
+
 namespace {
 
-// The reason for results that the values put out, none when they do not.
-std::optional<std::uint32_t> out_by_values(const ShowState& state, const Class& cls,
-                                           const Entry& entry, const ResultRecord& result) {
-  if (!entry_is_out_by_values(state, cls, entry, result.values)) return std::nullopt;
+// The code under which results that the values put out are sent: the show's
+// "ausgeschieden" of the discipline the class reads its reasons from (an
+// eventing cross's "CC", a driving phase's "CA"), else one of no discipline,
+// else 27. The federation numbers its reasons per discipline, so a fixed code
+// names another discipline's reason, in the federation's list a withdrawal.
+std::uint32_t out_by_values_code(const ShowState& state, const Class& cls) {
   constexpr std::uint32_t kEliminated = 27;
-  const auto& phase = cls.phase;
-  if (!phase || phase->kind != PhaseKind::Cross) return kEliminated;
+  const std::string discipline = class_reasons_discipline(state, cls);
   for (const auto& [id, reason] : state.reasons) {
-    if (reason.discipline == "CC" && reason.name == "ausgeschieden") return id;
+    if (reason.discipline == discipline && reason.name == "ausgeschieden") return id;
   }
   for (const auto& [id, reason] : state.reasons) {
     if (!reason.discipline && reason.name == "ausgeschieden") return id;
@@ -197,16 +206,44 @@ std::optional<std::uint32_t> out_by_values(const ShowState& state, const Class& 
 
 }  // namespace
 
+std::optional<OutReason> entry_out_reason(const ShowState& state, const std::string& class_id,
+                                          std::uint64_t entry_id) {
+  const auto result = state.results.find(ResultKey{class_id, entry_id});
+  if (result == state.results.end()) return std::nullopt;
+  const auto cls = state.classes.find(class_id);
+  const auto entry = state.entries.find(entry_id);
+  if (cls == state.classes.end() || entry == state.entries.end()) {
+    if (!result->second.out) return std::nullopt;
+    return OutReason{*result->second.out, false, stored_reason_name(state, result->second.out)};
+  }
+  return entry_out_reason(state, cls->second, entry->second, &result->second, result->second.out);
+}
+
+std::optional<OutReason> entry_out_reason(const ShowState& state, const Class& cls,
+                                          const Entry& entry, const ResultRecord* result,
+                                          std::optional<std::uint32_t> out) {
+  if (result == nullptr) return std::nullopt;
+  if (out) return OutReason{*out, false, stored_reason_name(state, out)};
+  // Only a phase's values put an entry out (`entry_is_out_by_values`).
+  if (!cls.phase || !entry_is_out_by_values(state, cls, entry, result->values)) {
+    return std::nullopt;
+  }
+  return OutReason{out_by_values_code(state, cls), true, kOverTimeLimitReason};
+}
+
+namespace {
+
+std::optional<std::uint32_t> code_of(const std::optional<OutReason>& reason) {
+  if (!reason) return std::nullopt;
+  return reason->code;
+}
+
+}  // namespace
+
 std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state,
                                                     const std::string& class_id,
                                                     std::uint64_t entry_id) {
-  const auto result = state.results.find(ResultKey{class_id, entry_id});
-  if (result == state.results.end()) return std::nullopt;
-  if (result->second.out) return result->second.out;
-  const auto cls = state.classes.find(class_id);
-  const auto entry = state.entries.find(entry_id);
-  if (cls == state.classes.end() || entry == state.entries.end()) return std::nullopt;
-  return out_by_values(state, cls->second, entry->second, result->second);
+  return code_of(entry_out_reason(state, class_id, entry_id));
 }
 
 std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, const Class& cls,
@@ -226,11 +263,7 @@ std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, cons
 std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state, const Class& cls,
                                                     const Entry& entry, const ResultRecord* result,
                                                     std::optional<std::uint32_t> out) {
-  if (result == nullptr) return std::nullopt;
-  if (out) return out;
-  // Only a phase's values put an entry out (`entry_is_out_by_values`).
-  if (!cls.phase) return std::nullopt;
-  return out_by_values(state, cls, entry, *result);
+  return code_of(entry_out_reason(state, cls, entry, result, out));
 }
 
 bool class_is_driving(const ShowState& state, const Class& cls) {

@@ -237,15 +237,21 @@ std::optional<std::string> overall_phase_failure(const ShowState& state, const C
 std::string unranked_results_refusal(const Class& cls, std::string_view failure) {
   if (cls.phase) {
     return fmt::format(
-        "the results of class {} {} are not printed or sent while it cannot be ranked: {}",
+        "the results of class {} {} are not printed, sent or finalised while it cannot be ranked: "
+        "{}",
         cls.number, phase_kind_name(cls.phase->kind), failure);
   }
   return fmt::format(
-      "the results of class {} are not printed or sent while it cannot be ranked: {}", cls.number,
-      failure);
+      "the results of class {} are not printed, sent or finalised while it cannot be ranked: {}",
+      cls.number, failure);
 }
 
 std::optional<std::string> class_ranking_refusal(const ShowState& state, const Class& cls) {
+  // A class made of phases goes nowhere while a phase with results is left
+  // out of its total: it would be ranked as if that phase did not exist.
+  if (!cls.phases.empty()) {
+    if (auto missing = overall_phase_failure(state, cls)) return missing;
+  }
   try {
     rank_class_results(state, cls.id);
   } catch (const base::Failure& failure) {

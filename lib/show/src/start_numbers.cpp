@@ -89,6 +89,78 @@ std::uint32_t highest_start_number_beside(const ShowState& state, const Class& c
   return highest;
 }
 
+bool fixed_numbers_given(const ShowState& state) {
+  return fixed_numbers(state) && state.event->start_numbers_assigned;
+}
+
+PairNumbers::PairNumbers(const ShowState& state) : state_(state) {
+  for (const auto& [id, rows] : state.start_lists) {
+    for (const Start& row : rows) {
+      if (!row.start_number || entries_.contains(row.entry)) continue;
+      const auto held = state.entries.find(row.entry);
+      if (held == state.entries.end()) continue;
+      carry(row.entry, start_number_pair(held->second), *row.start_number);
+    }
+  }
+}
+
+void PairNumbers::carry(std::uint64_t entry, const StartNumberPair& pair, std::uint32_t number) {
+  pairs_[pair].push_back(Holder{entry, number});
+  entries_.insert_or_assign(entry, std::pair{pair, number});
+  holders_[number].push_back(entry);
+  highest_ = std::max(highest_, number);
+}
+
+void PairNumbers::forget(std::uint64_t entry) {
+  const auto held = entries_.find(entry);
+  if (held == entries_.end()) return;
+  std::erase_if(pairs_[held->second.first],
+                [entry](const Holder& holder) { return holder.entry == entry; });
+  std::erase(holders_[held->second.second], entry);
+  entries_.erase(held);
+}
+
+PairNumbers::Given PairNumbers::give(std::uint64_t entry, const StartNumberPair& pair,
+                                     const std::vector<std::uint64_t>& leaving) {
+  std::optional<std::uint32_t> carried;
+  if (const auto mates = pairs_.find(pair); mates != pairs_.end()) {
+    for (const Holder& mate : mates->second) {
+      if (mate.entry != entry) {
+        carried = mate.number;
+        break;
+      }
+    }
+  }
+  if (!carried) {
+    if (const auto own = entries_.find(entry); own != entries_.end()) {
+      const std::uint32_t number = own->second.second;
+      const std::vector<std::uint64_t>& holding = holders_[number];
+      const auto theirs = [entry, &leaving](std::uint64_t id) {
+        return id == entry || std::ranges::count(leaving, id) > 0;
+      };
+      if (std::ranges::all_of(holding, theirs)) {
+        carried = number;
+      }
+    }
+  }
+  const Given given = carried ? Given{*carried, false} : Given{highest_ + 1, true};
+  forget(entry);
+  carry(entry, pair, given.number);
+  return given;
+}
+
+std::vector<std::uint64_t> PairNumbers::number_rows(std::vector<Start>& rows) {
+  std::vector<std::uint64_t> fresh;
+  for (Start& row : rows) {
+    const auto held = state_.entries.find(row.entry);
+    if (held == state_.entries.end()) continue;
+    const Given given = give(row.entry, start_number_pair(held->second));
+    row.start_number = given.number;
+    if (given.fresh) fresh.push_back(row.entry);
+  }
+  return fresh;
+}
+
 std::optional<std::uint32_t> incoming_start_number(const ShowState& state, const Class& cls,
                                                    std::uint64_t entry,
                                                    const std::vector<Start>& rows) {

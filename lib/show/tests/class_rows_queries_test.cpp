@@ -147,6 +147,58 @@ TEST(ClassQueries, OutReasons) {
   EXPECT_EQ(entry_is_done_in_class(state, "d", 1), std::nullopt);
 }
 
+// A line out by its values has no reason of its own: it goes by the name of
+// over the time limit, and is sent as eliminated under the show's reason of
+// its discipline (the federation's list numbers withdrawals among them, 27
+// the eventing one), never as withdrawn; a reason set by hand still wins.
+TEST(ClassQueries, ALineOutByItsValuesIsOverTheTimeLimit) {
+  RowsShow show;
+  show.published(1, "10", "CA");
+  show.published(2, "4", "CC");
+  show.reason(17, "ausgeschieden", "CA");
+  show.reason(19, "verzichtet", "CA");
+  show.reason(25, "ausgeschieden", "CC");
+  show.reason(27, "verzichtet", "CC");
+  for (std::uint64_t id = 1; id <= 4; ++id) show.entry(id, 1);
+  show.entry(5, 2);
+  show.add_class("d", 1, "10");
+  DrivingSettings settings;
+  settings.a_maximum = dec("2160");
+  settings.obstacles = 1;
+  show.add_phase("d", "m", PhaseKind::Marathon).options.driving = settings;
+  show.add_class("e", 2, "4");
+  show.add_phase("e", "x", PhaseKind::Cross).options.ideal_time = dec("300");
+  // Section A in 48:00 against its 36:00; an obstacle in 5:17.3; the same
+  // section withdrawn by hand; within every limit; a cross over 10:00.
+  show.result("m", 1, {{"a_start", "36000"}, {"a_finish", "38880"}});
+  show.result("m", 2, {{"a_start", "36000"}, {"a_finish", "37800"}, {"h1_time", "317.3"}});
+  show.result("m", 3, {{"a_start", "36000"}, {"a_finish", "38880"}}, 19);
+  show.result("m", 4, {{"a_start", "36000"}, {"a_finish", "37800"}, {"h1_time", "300"}});
+  show.result("x", 5, {{"zeit_initial_1", "600.01"}});
+  const ShowState state = show.state();
+  struct Case {
+    const char* cls;
+    std::uint64_t entry;
+    std::optional<std::uint32_t> code;
+    bool by_values;
+    std::optional<std::string_view> name;
+  };
+  const Case cases[] = {
+      {"m", 1, 17, true, kOverTimeLimitReason}, {"m", 2, 17, true, kOverTimeLimitReason},
+      {"m", 3, 19, false, "verzichtet"},        {"m", 4, std::nullopt, false, std::nullopt},
+      {"x", 5, 25, true, kOverTimeLimitReason},
+  };
+  for (const Case& c : cases) {
+    const auto out = entry_out_reason(state, c.cls, c.entry);
+    EXPECT_EQ(out.has_value(), c.code.has_value()) << c.entry;
+    EXPECT_EQ(entry_is_done_in_class(state, c.cls, c.entry), c.code) << c.entry;
+    if (!out) continue;
+    EXPECT_EQ(out->by_values, c.by_values) << c.entry;
+    EXPECT_EQ(out->name, c.name) << c.entry;
+  }
+  EXPECT_EQ(kOverTimeLimitReason, "Maximalzeit überschritten");
+}
+
 TEST(ClassQueries, EntryIdsAndJuryPenalties) {
   const std::pair<const char*, std::optional<std::uint64_t>> ids[] = {
       {"17", 17},

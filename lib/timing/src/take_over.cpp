@@ -127,9 +127,9 @@ ClassFacts prepare(const ShowState& state, const std::string& class_id) {
     discipline = published->second.discipline;
   }
   // The file's columns are a scoring table's round fields: a driving phase,
-  // whose results are fields of its own, has none of them.
-  const show::ScoringTableDef* table = show::result_scoring_table(state, *facts.cls);
-  if (table == nullptr) throw base::Failure("the class has no scoring table");
+  // whose results are fields of its own, has none of them. The writer of the
+  // file refuses by the same rule.
+  const show::ScoringTableDef* table = &timekeeper_scoring_table(state, *facts.cls);
   nlohmann::json definition;
   try {
     definition = scoring::parse_json_lenient(

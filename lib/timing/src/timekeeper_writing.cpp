@@ -6,6 +6,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "corvano/timing/timekeeper_file.hpp"
 #include "encoding.hpp"
 #include "workbook_writer.hpp"
@@ -71,6 +72,21 @@ TimingRow starter_row(const show::ShowState& state, const show::Class& cls,
 }
 
 }  // namespace
+
+const show::ScoringTableDef& timekeeper_scoring_table(const show::ShowState& state,
+                                                      const show::Class& cls) {
+  // A driving phase's results are fields of its kind (cones rounds, marathon
+  // sections, derby and open fields), not a scoring table's rounds.
+  if (!show::results_by_scoring_table(cls)) {
+    base::fail(
+        "class {} {} has no timekeeper's file: its results are fields of its own, which the "
+        "file has no columns for",
+        cls.number, show::phase_kind_name(cls.phase->kind));
+  }
+  const show::ScoringTableDef* table = show::result_scoring_table(state, cls);
+  if (table == nullptr) base::fail("the class has no scoring table");
+  return *table;
+}
 
 std::vector<TimingRow> timing_start_list(const show::ShowState& state,
                                          const std::string& class_id) {

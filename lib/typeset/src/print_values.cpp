@@ -74,13 +74,16 @@ std::string reason_text_for_print(std::string_view name, Language language) {
   static constexpr Reason kReasons[] = {{"ausgeschieden", "éliminé"},
                                         {"aufgegeben", "abandon"},
                                         {"verzichtet", "retiré"},
-                                        {"andere", "autre"}};
+                                        {"andere", "autre"},
+                                        // A line its values put out.
+                                        {show::kOverTimeLimitReason, "Temps maximum dépassé"}};
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
   for (const Reason& reason : kReasons) {
-    const bool same =
-        name.size() == reason.german.size() &&
-        std::equal(name.begin(), name.end(), reason.german.begin(), [](char a, char b) {
-          return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-        });
+    const bool same = name.size() == reason.german.size() &&
+                      std::equal(name.begin(), name.end(), reason.german.begin(),
+                                 [&](char a, char b) { return lower(a) == lower(b); });
     if (same) return print_word(reason.french, reason.german, language);
   }
   return std::string(name);
@@ -88,10 +91,12 @@ std::string reason_text_for_print(std::string_view name, Language language) {
 
 std::string reason_text_by_id(const show::ShowState& state, std::optional<std::uint32_t> reason,
                               Language language) {
-  if (!reason) return "";
-  const auto found = state.reasons.find(*reason);
-  if (found == state.reasons.end() || found->second.name.empty()) return "";
-  return reason_text_for_print(found->second.name, language);
+  const auto name = show::stored_reason_name(state, reason);
+  return name ? reason_text_for_print(*name, language) : "";
+}
+
+std::string out_reason_text(const show::OutReason& reason, Language language) {
+  return reason.name ? reason_text_for_print(*reason.name, language) : "";
 }
 
 std::string result_field_heading(std::string_view field, bool several_rounds, bool two_phase,

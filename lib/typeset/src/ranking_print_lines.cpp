@@ -283,13 +283,13 @@ json driving_phase_ranking_lines(const show::ShowState& state, const show::Class
   json out = json::array();
   for (const views::RankingLine& line : view.lines) {
     const LineEntry competitor = line_entry(state, cls.id, line.id);
-    std::optional<std::uint32_t> reason;
+    std::optional<show::OutReason> reason;
     if (competitor.entry != nullptr) {
-      reason = show::entry_is_done_in_class(state, cls.id, competitor.entry->id);
+      reason = show::entry_out_reason(state, cls.id, competitor.entry->id);
     }
     json cells = json::array();
     push_phase_cells(cells, state, cls, view, line, competitor, columns);
-    cells.push_back(reason ? reason_text_by_id(state, reason, language) : two_places(line.faults));
+    cells.push_back(reason ? out_reason_text(*reason, language) : two_places(line.faults));
     json printed = named_line(state, line, competitor.entry, columns.kind, language);
     printed["cells"] = std::move(cells);
     out.push_back(std::move(printed));
@@ -305,13 +305,13 @@ json class_ranking_lines(const show::ShowState& state, const std::string& class_
   json out = json::array();
   for (const views::RankingLine& line : lines) {
     LineEntry competitor = line_entry(state, class_id, line.id);
-    std::optional<std::uint32_t> reason;
+    std::optional<show::OutReason> reason;
     if (competitor.entry == nullptr) {
       competitor.values = &kNoValues;
     } else {
-      reason = show::entry_is_done_in_class(state, class_id, competitor.entry->id);
+      reason = show::entry_out_reason(state, class_id, competitor.entry->id);
     }
-    const std::string out_text = reason ? reason_text_by_id(state, reason, language) : "";
+    const std::string out_text = reason ? out_reason_text(*reason, language) : "";
     json cells = json::array();
     if (columns.dressage) {
       push_dressage_cells(cells, lines, line, out_text, reason.has_value(), columns);

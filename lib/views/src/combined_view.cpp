@@ -27,14 +27,18 @@ base::uint128 power_of_ten(std::uint32_t exponent) {
   return power;
 }
 
-// The reason a competitor is not ranked in a class: an entry's by the class's
-// rules, a team's as stored with its result.
-std::optional<std::uint32_t> out_code(const ShowState& state, const std::string& class_id,
-                                      const show::CombinedClassResult& result) {
-  if (!result.team) return show::entry_is_done_in_class(state, class_id, result.entry);
+// The name of the reason a competitor is not ranked in a class: an entry's by
+// the class's rules, a team's as stored with its result.
+std::optional<std::string> out_name(const ShowState& state, const std::string& class_id,
+                                    const show::CombinedClassResult& result) {
+  if (!result.team) {
+    const auto out = show::entry_out_reason(state, class_id, result.entry);
+    if (!out || !out->name) return std::nullopt;
+    return std::string(*out->name);
+  }
   const auto found = state.team_results.find(show::TeamResultKey{class_id, *result.team});
   if (found == state.team_results.end()) return std::nullopt;
-  return found->second.out;
+  return reason_name(state, found->second.out);
 }
 
 CombinedCell combined_cell(const ShowState& state, const std::string& class_id,
@@ -48,7 +52,7 @@ CombinedCell combined_cell(const ShowState& state, const std::string& class_id,
   cell.faults = result->faults;
   cell.time = result->time;
   cell.percentage = result->percentage;
-  if (!result->rank) cell.out = reason_name(state, out_code(state, class_id, *result));
+  if (!result->rank) cell.out = out_name(state, class_id, *result);
   return cell;
 }
 

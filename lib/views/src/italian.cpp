@@ -328,6 +328,7 @@ constexpr ItalianRow kRows[] = {
     {"Harmonie et légèreté", "Armonia e leggerezza"},
     {"Inscriptions en détail", "Iscrizioni in dettaglio"},
     {"Liste de départ courte", "Lista di partenza breve"},
+    {"Temps maximum dépassé", "Tempo massimo superato"},
     {"préparée ou modifiée", "preparata o modificata"},
     {"Étiquettes d’adresse", "Etichette d'indirizzo"},
     {"Définition du programme", "Definizione della ripresa"},

@@ -65,7 +65,8 @@ OverallCell ranked_cell(const ShowState& state, const RankedPhase& phase, bool b
   };
   if (!row.rank) {
     cell.out = true;
-    cell.reason = reason_name(state, show::entry_is_done_in_class(state, phase.cls->id, entry));
+    const auto out = show::entry_out_reason(state, phase.cls->id, entry);
+    if (out && out->name) cell.reason = std::string(*out->name);
     cell.value = substitute;
     return cell;
   }

@@ -72,10 +72,9 @@ OwnResults jumping_members_own_results(const show::RankingInput& input) {
 }  // namespace
 
 std::optional<std::string> reason_name(const ShowState& state, std::optional<std::uint32_t> code) {
-  if (!code) return std::nullopt;
-  const auto reason = state.reasons.find(*code);
-  if (reason == state.reasons.end() || reason->second.name.empty()) return std::nullopt;
-  return reason->second.name;
+  const auto name = show::stored_reason_name(state, code);
+  if (!name) return std::nullopt;
+  return std::string(*name);
 }
 
 namespace {
@@ -94,7 +93,7 @@ struct RowRecords {
   // The rider's person when the entry names none of its own.
   const show::Person* person = nullptr;
   std::string_view horse;
-  std::optional<std::uint32_t> done;
+  std::optional<show::OutReason> done;
 };
 
 // Reads what a rider line of the class `class_id` (`cls` when the show holds
@@ -107,14 +106,16 @@ void read_rider(const ShowState& state, const std::string& class_id, const show:
   records.person = entry.rider_on_entry ? nullptr : show::state_person(state, entry.rider);
   records.horse = horse_name_text(state, entry);
   if (cls == nullptr) {
-    records.done = show::entry_is_done_in_class(state, class_id, entry.id);
-  } else if (records.out_known) {
-    records.done = show::entry_is_done_in_class(state, *cls, entry, records.result, records.out);
-  } else if (records.result_known) {
-    records.done = show::entry_is_done_in_class(state, *cls, entry, records.result);
-  } else {
-    records.done = show::entry_is_done_in_class(state, *cls, entry);
+    records.done = show::entry_out_reason(state, class_id, entry.id);
+    return;
   }
+  if (!records.result_known) {
+    const auto result = state.results.find(show::ResultKey{cls->id, entry.id});
+    records.result = result == state.results.end() ? nullptr : &result->second;
+  }
+  const std::optional<std::uint32_t> out =
+      records.out_known || records.result == nullptr ? records.out : records.result->out;
+  records.done = show::entry_out_reason(state, *cls, entry, records.result, out);
 }
 
 // A line of the class `class_id`, which is `cls` when the show holds it. The
@@ -137,7 +138,8 @@ void fill_line(RankingLine& line, const show::RankedRow& row, const RowRecords& 
     if (!read.read) read_rider(state, class_id, cls, read);
     fill_rider_display(*read.entry, read.person, line.rider, line.club);
     line.horse = read.horse;
-    line.out = reason_name(state, read.done);
+    line.out.reset();
+    if (read.done && read.done->name) line.out = std::string(*read.done->name);
   } else {
     line.rider = row.id;
   }

@@ -79,8 +79,8 @@ ResultsView build_results_view(const ShowState& state, std::string_view class_id
       line.has_result = true;
       line.values = result->second.values;
       line.out = result->second.out;
-      line.over_maximum =
-          !line.out && show::entry_is_out_by_values(state, cls, entry->second, line.values);
+      const auto out = show::entry_out_reason(state, cls, entry->second, &result->second, line.out);
+      line.over_maximum = out && out->by_values;
     }
     if (const show::RankedRow* row = ranking.entry_row(start.entry)) {
       line.rank = row->rank;

@@ -104,6 +104,7 @@ export const de: Record<TextKey, string> = {
   reason_ausgeschieden: "ausgeschieden",
   reason_aufgegeben: "aufgegeben",
   reason_verzichtet: "verzichtet",
+  reason_maximalzeit_ueberschritten: "Maximalzeit überschritten",
   reason_disqualifiziert: "disqualifiziert",
   reason_zurueckgezogen: "zurückgezogen",
   reason_nicht_gestartet: "nicht gestartet",

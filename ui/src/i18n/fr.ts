@@ -104,6 +104,7 @@ export const fr = {
   reason_ausgeschieden: "éliminé",
   reason_aufgegeben: "abandon",
   reason_verzichtet: "retiré",
+  reason_maximalzeit_ueberschritten: "Temps maximum dépassé",
   reason_disqualifiziert: "disqualifié",
   reason_zurueckgezogen: "retiré du concours",
   reason_nicht_gestartet: "non parti",

@@ -104,6 +104,7 @@ export const it: Record<TextKey, string> = {
   reason_ausgeschieden: "eliminato",
   reason_aufgegeben: "ritirato",
   reason_verzichtet: "rinuncia",
+  reason_maximalzeit_ueberschritten: "Tempo massimo superato",
   reason_disqualifiziert: "squalificato",
   reason_zurueckgezogen: "ritirato dal concorso",
   reason_nicht_gestartet: "non partito",

@@ -37,26 +37,36 @@ const OVERALL_WAITS: readonly MessageRow[] = PHASES_WAITED_FOR.map(([en, fr, de,
   `Prova {1}, ${it}: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. {2}.`,
 ]);
 
-// The results of a class that cannot be ranked are neither printed nor sent: the refusal names the
-// class and its phase.
+// The results of a class that cannot be ranked are neither printed, sent nor finalised: the refusal
+// names the class and its phase.
 const RESULTS_UNRANKED: readonly MessageRow[] = [
   ...PHASES_WAITED_FOR.map(([en, fr, de, it]): MessageRow => [
-    `the results of class {} ${en} are not printed or sent while it cannot be ranked: {}`,
-    `Épreuve {1}, ${fr} : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. {2}.`,
-    `Prüfung {1}, ${de}: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. {2}.`,
-    `Prova {1}, ${it}: non può essere classificata, i risultati quindi non vengono né stampati né inviati. {2}.`,
+    `the results of class {} ${en} are not printed, sent or finalised while it cannot be ranked: {}`,
+    `Épreuve {1}, ${fr} : ne peut pas être classée, ses résultats ne sont donc ni imprimés, ni envoyés, ni clos. {2}.`,
+    `Prüfung {1}, ${de}: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet noch abgeschlossen. {2}.`,
+    `Prova {1}, ${it}: non può essere classificata, i risultati quindi non vengono né stampati, né inviati, né chiusi. {2}.`,
   ]),
   [
-    "the results of class {} are not printed or sent while it cannot be ranked: {}",
-    "Épreuve {1} : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. {2}.",
-    "Prüfung {1}: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. {2}.",
-    "Prova {1}: non può essere classificata, i risultati quindi non vengono né stampati né inviati. {2}.",
+    "the results of class {} are not printed, sent or finalised while it cannot be ranked: {}",
+    "Épreuve {1} : ne peut pas être classée, ses résultats ne sont donc ni imprimés, ni envoyés, ni clos. {2}.",
+    "Prüfung {1}: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet noch abgeschlossen. {2}.",
+    "Prova {1}: non può essere classificata, i risultati quindi non vengono né stampati, né inviati, né chiusi. {2}.",
   ],
 ];
+
+// A driving phase's results are fields of its own: the office writes no timekeeper's file for it,
+// since the file would not read back.
+const NO_TIMEKEEPER_FILE: readonly MessageRow[] = PHASES_WAITED_FOR.map(([en, fr, de, it]): MessageRow => [
+  `class {} ${en} has no timekeeper's file: its results are fields of its own, which the file has no columns for`,
+  `Épreuve {1}, ${fr} : pas de fichier du chronométreur, ses résultats ont leurs propres champs, que le fichier ne contient pas.`,
+  `Prüfung {1}, ${de}: keine Zeitmessungsdatei, die Resultate haben eigene Felder, welche die Datei nicht enthält.`,
+  `Prova {1}, ${it}: nessun file del cronometraggio, i risultati hanno campi propri che il file non contiene.`,
+]);
 
 export const MESSAGE_TABLE: readonly MessageRow[] = [
   ...OVERALL_WAITS,
   ...RESULTS_UNRANKED,
+  ...NO_TIMEKEEPER_FILE,
   ["1 to 20 labels across, 1 to 30 down", "De 1 à 20 étiquettes en largeur et de 1 à 30 en hauteur.", "1 bis 20 Etiketten in der Breite, 1 bis 30 in der Höhe.", "Da 1 a 20 etichette in larghezza e da 1 a 30 in altezza."],
   ["Corvano does not answer", "Corvano ne répond pas.", "Corvano antwortet nicht.", "Corvano non risponde."],
   ["Corvano does not answer ({})", "Corvano ne répond pas ({1}).", "Corvano antwortet nicht ({1}).", "Corvano non risponde ({1})."],
@@ -459,7 +469,7 @@ function TIMEKEEPER_MESSAGES(): MessageRow[] {
     "Unknown zip error when closing xlsx file.",
   ];
   return [
-    ["the class has no scoring table", "L’épreuve n’a pas de barème : choisissez-en un avant de lire le fichier du chronométreur.", "Die Prüfung hat keine Tabelle: Bitte zuerst eine wählen, dann die Zeitmessungsdatei einlesen.", "La gara non ha una tabella: sceglierne una prima di leggere il file del cronometraggio."],
+    ["the class has no scoring table", "L’épreuve n’a pas de barème : choisissez-en un avant d’écrire ou de lire le fichier du chronométreur.", "Die Prüfung hat keine Tabelle: Bitte zuerst eine wählen, dann die Zeitmessungsdatei schreiben oder einlesen.", "La gara non ha una tabella: sceglierne una prima di scrivere o leggere il file del cronometraggio."],
     ["no reasons for the discipline", "Le concours n’a aucun motif pour cette discipline : les codes de « Aufgabe » ne peuvent pas être repris.", "Das Turnier hat keine Gründe für diese Disziplin: Die Codes in «Aufgabe» können nicht übernommen werden.", "Il concorso non ha motivi per questa disciplina: i codici in «Aufgabe» non possono essere ripresi."],
     ["empty file", "Le fichier est vide.", "Die Datei ist leer.", "Il file è vuoto."],
     ["not the expected file: the first columns must be {} and {}", "Ce n’est pas un fichier du chronométreur : les premières colonnes doivent être « {1} » et « {2} ».", "Das ist keine Zeitmessungsdatei: Die ersten Spalten müssen «{1}» und «{2}» sein.", "Non è un file del cronometraggio: le prime colonne devono essere «{1}» e «{2}»."],

@@ -67,14 +67,19 @@ describe("message translation", () => {
       "Prova 1, cross: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. Inserire il tempo ideale in «Impostazioni».",
     ],
     [
-      "the results of class 1c cross are not printed or sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
+      "the results of class 1c cross are not printed, sent or finalised while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
       "fr",
-      "Épreuve 1c, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés ni envoyés. Saisissez le temps idéal sous « Réglages ».",
+      "Épreuve 1c, cross : ne peut pas être classée, ses résultats ne sont donc ni imprimés, ni envoyés, ni clos. Saisissez le temps idéal sous « Réglages ».",
     ],
     [
-      "the results of class 4 are not printed or sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
+      "the results of class 1c cross are not printed, sent or finalised while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
+      "it",
+      "Prova 1c, cross: non può essere classificata, i risultati quindi non vengono né stampati, né inviati, né chiusi. Inserire il tempo ideale in «Impostazioni».",
+    ],
+    [
+      "the results of class 4 are not printed, sent or finalised while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)",
       "de",
-      "Prüfung 4: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet. Idealzeit unter «Einstellungen» eingeben.",
+      "Prüfung 4: kann nicht rangiert werden, die Resultate werden darum weder gedruckt noch gesendet noch abgeschlossen. Idealzeit unter «Einstellungen» eingeben.",
     ],
     ["class 2: 0 obstacles: one or two rounds; 1 to 12 obstacles", "fr", "Épreuve 2 : 0 obstacles. Une ou deux manches, 1 à 12 obstacles."],
     ["class 2: 0 cones rounds: one or two rounds; 1 to 12 obstacles", "de", "Prüfung 2: 0 Umgänge im Hindernisfahren. Ein oder zwei Umgänge, 1 bis 12 Hindernisse."],
@@ -183,6 +188,7 @@ describe("message translation", () => {
     "xlsx: xl/workbook.xml: a document type declaration is not accepted",
     "ods: a cell's text is longer than 32 MiB",
     "the class has no scoring table",
+    "class 5 cones has no timekeeper's file: its results are fields of its own, which the file has no columns for",
     "scoring table CS_A: EOF while parsing a value at line 1 column 17",
     "no reasons for the discipline",
     "a worksheet name cannot be empty",
@@ -210,7 +216,10 @@ describe("message translation", () => {
   });
 
   it.each([
-    ["the class has no scoring table", "fr", "L’épreuve n’a pas de barème : choisissez-en un avant de lire le fichier du chronométreur."],
+    ["the class has no scoring table", "fr", "L’épreuve n’a pas de barème : choisissez-en un avant d’écrire ou de lire le fichier du chronométreur."],
+    ["class 5 cones has no timekeeper's file: its results are fields of its own, which the file has no columns for", "fr", "Épreuve 5, maniabilité : pas de fichier du chronométreur, ses résultats ont leurs propres champs, que le fichier ne contient pas."],
+    ["class 5 cones has no timekeeper's file: its results are fields of its own, which the file has no columns for", "de", "Prüfung 5, Kegelfahren: keine Zeitmessungsdatei, die Resultate haben eigene Felder, welche die Datei nicht enthält."],
+    ["class 5 marathon has no timekeeper's file: its results are fields of its own, which the file has no columns for", "it", "Prova 5, maratona: nessun file del cronometraggio, i risultati hanno campi propri che il file non contiene."],
     ["not the expected file: the first columns must be Start-Nr and Name Pferd", "de", "Das ist keine Zeitmessungsdatei: Die ersten Spalten müssen «Start-Nr» und «Name Pferd» sein."],
     ["xlsx: xl/worksheets/sheet1.xml: Error parsing start element tag", "it", "Cartella di lavoro xlsx: la parte xl/worksheets/sheet1.xml è illeggibile."],
     ["/home/anna/Prüfung_7.xlsx: the file is larger than 64 MiB", "fr", "/home/anna/Prüfung_7.xlsx : le fichier dépasse 64 Mio."],

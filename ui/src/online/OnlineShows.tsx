@@ -9,8 +9,8 @@ import { callCommand } from "../bridge";
 import { errorText, useLoader } from "../frame/loader";
 import { outcomeText } from "../frame/outcomes";
 import { useTexts } from "../i18n/I18n";
-import type { TextKey } from "../i18n/dictionaries";
 import { Button } from "../widgets/basics";
+import { requestKindKey, requestStatusKey, requestStatusLook, withdrawRequest, type OnlineRequest } from "./requests";
 
 export interface OnlineShow {
   id: string;
@@ -21,32 +21,12 @@ export interface OnlineShow {
   owner?: string;
 }
 
-export interface OnlineRequest {
-  id: number;
-  show_name?: string;
-  kind?: string;
-  status?: string;
-}
-
 interface OnlineShowsAnswer {
   ok: boolean;
   code?: string;
   shows?: OnlineShow[];
   requests?: OnlineRequest[];
 }
-
-const REQUEST_STATUS_KEYS: Record<string, TextKey> = {
-  pending: "online_status_pending",
-  accepted: "online_status_accepted",
-  refused: "online_status_refused",
-  withdrawn: "online_status_withdrawn",
-};
-
-const STATUS_LOOK: Record<string, string> = {
-  pending: "text-warn",
-  accepted: "text-ok",
-  refused: "text-danger",
-};
 
 export function OnlineShows({
   archives,
@@ -86,11 +66,12 @@ export function OnlineShows({
   const withdraw = async (request: OnlineRequest) => {
     setError(null);
     try {
-      await callCommand("withdraw_request", { id: request.id });
-      online.reload();
+      await withdrawRequest(texts, request);
     } catch (failure) {
       setError(errorText(failure));
     }
+    // Taken back or answered first by the owner: the list shows how the request stands now.
+    online.reload();
   };
 
   const role = (show: OnlineShow) =>
@@ -120,9 +101,9 @@ export function OnlineShows({
           {requests.map((request) => (
             <div key={request.id} className="flex flex-wrap items-center gap-2 text-[13px]">
               <span className="font-medium">{request.show_name}</span>
-              <span className="text-ink-3">{texts.t(request.kind === "ownership" ? "online_ask_ownership" : "online_ask_access")}</span>
-              <span className={STATUS_LOOK[request.status ?? ""] ?? "text-ink-3"}>
-                · {texts.t(REQUEST_STATUS_KEYS[request.status ?? ""] ?? "online_status_pending")}
+              <span className="text-ink-3">{texts.t(requestKindKey(request.kind))}</span>
+              <span className={requestStatusLook(request.status)}>
+                · {texts.t(requestStatusKey(request.status))}
               </span>
               {request.status === "pending" && (
                 <button type="button" className="text-accent underline-offset-2 hover:underline" onClick={() => withdraw(request)}>

@@ -12,7 +12,7 @@ import { outcomeText } from "../frame/outcomes";
 import { useTexts } from "../i18n/I18n";
 import { Button, Notice } from "../widgets/basics";
 import { Dialog } from "../widgets/Dialog";
-import type { OnlineRequest } from "./OnlineShows";
+import type { OnlineRequest } from "./requests";
 import { OwnedByOther } from "./OwnedByOther";
 import { useAction } from "./useAction";
 

@@ -5,55 +5,19 @@
 //
 // While the request is pending the dialog asks the web service every few seconds whether the owner
 // answered it (the user's own requests of `online_shows`), and hands the answered request to
-// `onAnswered` once: the dialog then goes on by itself (an accepted request opens the show) instead
-// of waiting until the user closes it and starts again. A request answered "refused" (or withdrawn
-// on another computer) shows its state above the two ways to ask again.
+// `onRequest` once: the dialog then goes on by itself (an accepted request opens the show) instead
+// of waiting until the user closes it and starts again. A request answered "refused", or withdrawn
+// (here or on another computer), shows its state above the two ways to ask again.
 
-import { useEffect, useRef } from "react";
 import { callCommand } from "../bridge";
 import { outcomeText } from "../frame/outcomes";
 import { useTexts } from "../i18n/I18n";
 import { Button } from "../widgets/basics";
-import type { OnlineRequest } from "./OnlineShows";
+import { useLookEvery } from "./polling";
+import { requestEnded, requestKindKey, requestStatusKey, requestStatusLook, withdrawRequest, type OnlineRequest } from "./requests";
 import type { useAction } from "./useAction";
 
 type AskKind = "access" | "ownership";
-
-/** How long a dialog waiting on a request waits between two looks at the user's requests. */
-export const REQUEST_LOOK_MS = 4_000;
-
-const kindKey = (request: OnlineRequest) => (request.kind === "ownership" ? "online_ask_ownership" : "online_ask_access");
-const STATUS_KEYS = { accepted: "online_status_accepted", refused: "online_status_refused", withdrawn: "online_status_withdrawn" } as const;
-
-/** Looks at the user's requests until the pending one has another status, then hands it on once. */
-function useAnswerOf(pending: OnlineRequest | null, onAnswered: (request: OnlineRequest) => void) {
-  const answered = useRef(onAnswered);
-  answered.current = onAnswered;
-  const id = pending?.id;
-  useEffect(() => {
-    if (id === undefined) return;
-    let stopped = false;
-    let timer: number | undefined;
-    const look = async () => {
-      try {
-        const answer = await callCommand<{ ok: boolean; requests?: OnlineRequest[] }>("online_shows");
-        const now = answer.ok ? answer.requests?.find((request) => request.id === id) : undefined;
-        if (!stopped && now?.status && now.status !== "pending") {
-          stopped = true;
-          answered.current(now);
-        }
-      } catch {
-        // Offline or signed out for a moment: the next look asks again.
-      }
-      if (!stopped) timer = window.setTimeout(() => void look(), REQUEST_LOOK_MS);
-    };
-    timer = window.setTimeout(() => void look(), REQUEST_LOOK_MS);
-    return () => {
-      stopped = true;
-      window.clearTimeout(timer);
-    };
-  }, [id]);
-}
 
 export function OwnedByOther({
   owner,
@@ -79,33 +43,41 @@ export function OwnedByOther({
       if (answer.ok) onRequest(answer.request ?? null);
       else setMessage(outcomeText(texts, answer.code));
     });
+  // Taken back, the request shows as withdrawn above the ways to ask again; one the owner answered
+  // first stays pending with the refusal's text, until the next look brings the answer.
   const onWithdraw = (request: OnlineRequest) =>
     void run(async () => {
-      await callCommand("withdraw_request", { id: request.id });
-      onRequest(null);
+      onRequest(await withdrawRequest(texts, request));
     });
   const pending = request?.status === "pending" ? request : null;
-  useAnswerOf(pending, (answered) => {
-    // The kind is the asked one even when the list gives none.
-    const known = { ...pending, ...answered };
-    onRequest(known);
-    if (known.status === "accepted") onAccepted();
-  });
-  const answered = request && !pending && request.status && request.status in STATUS_KEYS ? request : null;
+  useLookEvery(
+    () => callCommand<{ ok: boolean; requests?: OnlineRequest[] }>("online_shows"),
+    (answer) => {
+      const now = answer.ok && pending ? answer.requests?.find((each) => each.id === pending.id) : undefined;
+      if (!now?.status || now.status === "pending") return false;
+      // The kind is the asked one even when the list gives none.
+      const known = { ...pending, ...now };
+      onRequest(known);
+      if (known.status === "accepted") onAccepted();
+      return true;
+    },
+    pending?.id,
+  );
+  const answered = request && !pending && requestEnded(request.status) ? request : null;
   return (
     <>
       <p>
         <strong>{owner}</strong> {texts.t("online_owned")}
       </p>
       {answered && (
-        <p className={answered.status === "accepted" ? "text-ok" : "text-danger"} data-testid="request-answered">
-          {texts.t(kindKey(answered))} · {texts.t(STATUS_KEYS[answered.status as keyof typeof STATUS_KEYS])}
+        <p className={requestStatusLook(answered.status)} data-testid="request-answered">
+          {texts.t(requestKindKey(answered.kind))} · {texts.t(requestStatusKey(answered.status))}
         </p>
       )}
       {pending ? (
         <div className="flex flex-wrap items-center gap-2">
           <span>
-            {texts.t("online_waiting")} ({texts.t(kindKey(pending))})
+            {texts.t("online_waiting")} ({texts.t(requestKindKey(pending.kind))})
           </span>
           <Button disabled={busy} onClick={() => onWithdraw(pending)}>
             {texts.t("online_withdraw")}

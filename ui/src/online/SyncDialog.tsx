@@ -14,8 +14,9 @@ import { useTexts } from "../i18n/I18n";
 import { syncErrorText } from "./syncErrors";
 import { Button } from "../widgets/basics";
 import { Dialog } from "../widgets/Dialog";
-import type { OnlineRequest } from "./OnlineShows";
+import type { OnlineRequest } from "./requests";
 import { OwnedByOther } from "./OwnedByOther";
+import { useLookEvery } from "./polling";
 import { useAction } from "./useAction";
 import { SERVICE_HOST, syncState, type ShowSync, type SyncStatus } from "./syncLoop";
 
@@ -169,6 +170,9 @@ function LinkedPanel({ sync }: { sync: ShowSync }) {
   const state = syncState(status);
   const owner = note?.role === "owner";
   const { busy, message, run } = useAction();
+  // Counts the owner's answers to requests: an accepted one brings a new member, whom the people
+  // section shows at once.
+  const [answers, setAnswers] = useState(0);
 
   const unlink = () =>
     run(async () => {
@@ -229,8 +233,8 @@ function LinkedPanel({ sync }: { sync: ShowSync }) {
         )}
       </div>
       <Message text={message} />
-      {owner && <RequestsSection sync={sync} />}
-      {note?.role && state !== "no_access" && <PeopleSection sync={sync} owner={owner} />}
+      {owner && <RequestsSection sync={sync} onAnswered={() => setAnswers((n) => n + 1)} />}
+      {note?.role && state !== "no_access" && <PeopleSection sync={sync} owner={owner} answers={answers} />}
     </div>
   );
 }
@@ -241,9 +245,12 @@ interface ShowRequest {
   person: { name: string; email: string };
 }
 
-function RequestsSection({ sync }: { sync: ShowSync }) {
+// The requests to the owner follow what the askers do while the dialog is open: a new request shows
+// within seconds, and one taken back goes (answering it anyway is refused as already answered).
+function RequestsSection({ sync, onAnswered }: { sync: ShowSync; onAnswered(): void }) {
   const texts = useTexts();
   const requests = useLoader(() => callCommand<{ ok: boolean; requests?: ShowRequest[] }>("show_requests", { show: sync.show }), [sync.show]);
+  useLookEvery(requests.reload, null, sync.show);
   const { busy, message, setMessage, run } = useAction();
 
   const answerRequest = (request: ShowRequest, accept: boolean, stay: boolean | null) =>
@@ -253,6 +260,7 @@ function RequestsSection({ sync }: { sync: ShowSync }) {
         if (!answer.ok) setMessage(outcomeText(texts, answer.code));
       } finally {
         requests.reload();
+        onAnswered();
         void sync.syncNow();
       }
     });
@@ -301,9 +309,9 @@ interface Person {
   role: string;
 }
 
-function PeopleSection({ sync, owner }: { sync: ShowSync; owner: boolean }) {
+function PeopleSection({ sync, owner, answers }: { sync: ShowSync; owner: boolean; answers: number }) {
   const texts = useTexts();
-  const people = useLoader(() => callCommand<{ ok: boolean; people?: Person[] }>("show_people", { show: sync.show }), [sync.show]);
+  const people = useLoader(() => callCommand<{ ok: boolean; people?: Person[] }>("show_people", { show: sync.show }), [sync.show, answers]);
   const account = useLoader(() => callCommand<{ account?: { id: number } }>("account"), []);
   const { busy, message, setMessage, run } = useAction();
   const [email, setEmail] = useState("");

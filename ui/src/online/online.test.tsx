@@ -92,6 +92,14 @@ describe("online shows in the library", () => {
     await waitFor(() => expect(calls("online_shows").length).toBe(2));
   });
 
+  it("says so when the owner answered a request before it was taken back, and lists it as it stands", async () => {
+    answer(true, { withdraw_request: { ok: false, code: "answered", error: "x" } });
+    mount();
+    fireEvent.click(await screen.findByText("Retirer la demande"));
+    expect(await screen.findByRole("alert")).toHaveProperty("textContent", "Déjà répondu.");
+    await waitFor(() => expect(calls("online_shows").length).toBe(2));
+  });
+
   it("lists the archived online shows in the archives, without requests", async () => {
     answer(true);
     mount(true);

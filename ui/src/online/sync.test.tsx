@@ -5,6 +5,7 @@ import { WelcomeScreen } from "../account/WelcomeScreen";
 import { useChange } from "../frame/changeContext";
 import { ThemeProvider } from "../frame/theme";
 import { LanguageProvider, textsFor } from "../i18n/I18n";
+import type { Language } from "../i18n/language";
 import { renderInShow } from "../show/showTesting";
 import { SyncButton, syncLabel } from "./SyncButton";
 import { syncErrorText } from "./syncErrors";
@@ -57,9 +58,9 @@ async function advance(ms: number) {
   });
 }
 
-async function openDialog(status: SyncStatus, others: Answers = {}) {
+async function openDialog(status: SyncStatus, others: Answers = {}, language: Language = "fr") {
   answer({ sync_status: status, sync: status, ...others });
-  renderInShow(<Harness />);
+  renderInShow(<Harness />, language);
   const button = await screen.findByTestId("sync-button");
   await waitFor(() => expect(button.getAttribute("disabled")).toBeNull());
   fireEvent.click(button);
@@ -183,6 +184,7 @@ describe("synchronisation dialog", () => {
   });
   afterEach(() => {
     cleanup();
+    vi.useRealTimers();
   });
 
   it("shows only why a practice show stays here", async () => {
@@ -245,6 +247,101 @@ describe("synchronisation dialog", () => {
     await screen.findByText("Demander l’accès");
     expect(calls("withdraw_request")[0][1]).toEqual({ id: 7 });
   });
+
+  // The asker's words and the owner's in each language, as the dialogs show them.
+  const REQUEST_WORDS = {
+    fr: { withdrawn: "Demander à reprendre le concours · retirée", answered: "Déjà répondu." },
+    de: { withdrawn: "Übernahme anfragen · zurückgezogen", answered: "Bereits beantwortet." },
+    it: { withdrawn: "Chiedere di riprendere il concorso · ritirata", answered: "Già risposto." },
+  } as const;
+
+  it.each(["fr", "de", "it"] as const)(
+    "%s: the asker who takes the request back reads it withdrawn, and a request the owner answered first cannot be taken back",
+    async (language) => {
+      const t = textsFor(language).t;
+      let asked = 6;
+      await openDialog(
+        LOCAL,
+        {
+          put_online: { outcome: "owned", remote: "r-9", owner: "Anna", request: null },
+          ask_owner: () => ({ ok: true, request: { id: ++asked, kind: "ownership", status: "pending" } }),
+          withdraw_request: ({ id }: Record<string, unknown>) => (id === 7 ? { ok: true, request: { id, status: "withdrawn" } } : { ok: false, code: "answered", error: "x" }),
+          online_shows: { ok: true, shows: [], requests: [] },
+        },
+        language,
+      );
+      fireEvent.click(screen.getByText(t("online_put")));
+      fireEvent.click(await screen.findByText(t("online_ask_ownership")));
+      fireEvent.click(await screen.findByText(t("online_withdraw")));
+      await waitFor(() => expect(screen.getByTestId("request-answered").textContent).toBe(REQUEST_WORDS[language].withdrawn));
+      expect(screen.getByText(t("online_ask_access"))).toBeTruthy();
+      expect(calls("withdraw_request")[0][1]).toEqual({ id: 7 });
+
+      // Asked again, and answered by the owner before the asker takes it back.
+      fireEvent.click(screen.getByText(t("online_ask_ownership")));
+      fireEvent.click(await screen.findByText(t("online_withdraw")));
+      expect((await screen.findByRole("alert")).textContent).toBe(REQUEST_WORDS[language].answered);
+      expect(screen.getByText(t("online_withdraw"))).toBeTruthy();
+      expect(screen.queryByTestId("request-answered")).toBeNull();
+    },
+  );
+
+  it.each(["fr", "de", "it"] as const)(
+    "%s: the owner's open dialog follows the requests within seconds, refuses to answer one taken back, and shows an accepted asker among the people at once",
+    async (language) => {
+      vi.useFakeTimers({ shouldAdvanceTime: true });
+      const t = textsFor(language).t;
+      const carla = (id: number) => ({ id, kind: "access", person: { name: "Carla", email: "c@x.ch" } });
+      let waiting: ReturnType<typeof carla>[] = [];
+      const people = [{ id: 1, name: "Anna", email: "a@x.ch", role: "owner" }];
+      const dialog = await openDialog(
+        LINKED,
+        {
+          show_requests: () => ({ ok: true, requests: waiting }),
+          show_people: () => ({ ok: true, people: [...people] }),
+          account: { signed_in: true, account: { id: 1 } },
+          answer_request: ({ id }: Record<string, unknown>) => {
+            if (!waiting.some((request) => request.id === id)) return { ok: false, code: "answered", error: "x" };
+            waiting = waiting.filter((request) => request.id !== id);
+            people.push({ id: 2, name: "Carla", email: "c@x.ch", role: "member" });
+            return { ok: true, request: { id, status: "accepted" } };
+          },
+        },
+        language,
+      );
+      const requestRows = () => dialog.querySelectorAll('[data-testid="sync-request"]').length;
+      await flush();
+      expect(requestRows()).toBe(0);
+
+      // A request made while the dialog is open shows; taken back, it goes.
+      waiting = [carla(8)];
+      await advance(4_000);
+      expect(requestRows()).toBe(1);
+      expect(screen.getByTestId("sync-request").textContent).toContain(t("online_wants_access"));
+      waiting = [];
+      await advance(4_000);
+      expect(requestRows()).toBe(0);
+
+      // Taken back after the last look: answering it is refused as answered already, and it goes.
+      waiting = [carla(9)];
+      await advance(4_000);
+      waiting = [];
+      fireEvent.click(screen.getByText(t("online_accept")));
+      await flush();
+      expect(screen.getByTestId("sync-requests-section").textContent).toContain(REQUEST_WORDS[language].answered);
+      expect(requestRows()).toBe(0);
+      expect(screen.getByTestId("sync-people").textContent).not.toContain("Carla");
+
+      // Accepted: the asker is among the people without the dialog being opened again.
+      waiting = [carla(10)];
+      await advance(4_000);
+      fireEvent.click(screen.getByText(t("online_accept")));
+      await flush();
+      expect(calls("answer_request").at(-1)?.[1]).toEqual({ show: "s", id: 10, accept: true, stay: null });
+      expect(requestRows()).toBe(0);
+      expect(screen.getByTestId("sync-people").textContent).toContain("Carla");
+    },
+  );
 
   it("downloads the online copy for a member and opens it", async () => {
     await openDialog(LOCAL, { put_online: { outcome: "member", remote: "r-3" }, download_show: { ok: true, show: "Bern 2" } });

@@ -101,6 +101,10 @@ Changes prepare_set_up_following(const show::ShowState& state, std::uint64_t pub
   }
   for (std::uint64_t id : unmatched) buckets.back().push_back(Placed{0, id});
 
+  // Under fixed numbers already given, the riders come in under the numbers
+  // their pairs carry, the others under new ones, counted on over the new
+  // classes.
+  std::optional<show::PairNumbers> book;
   Changes changes;
   for (std::size_t b = 0; b < buckets.size(); ++b) {
     show::Class cls = base;
@@ -114,9 +118,10 @@ Changes prepare_set_up_following(const show::ShowState& state, std::uint64_t pub
       starts.push_back(show::Start{placed.entry, static_cast<std::uint32_t>(starts.size() + 1),
                                    std::nullopt, std::nullopt});
     }
+    std::vector<std::uint64_t> fresh = detail::give_pair_numbers(state, book, starts);
     std::string id = cls.id;
     changes.push_back(show::ClassSet{std::move(cls), std::nullopt});
-    changes.push_back(detail::starts_set(id, std::move(starts)));
+    changes.push_back(detail::starts_set(id, std::move(starts), std::move(fresh)));
   }
   return changes;
 }

@@ -168,10 +168,16 @@ Changes prepare_set_up_class(const show::ShowState& state, std::uint64_t publish
   // list's team places refer to it.
   cls.teams = std::move(drawn.teams);
 
+  // Under fixed numbers already given, the riders come in under the numbers
+  // their pairs carry in the show, the others under new ones; every phase
+  // gives a competitor the same one.
+  std::optional<show::PairNumbers> book;
+  const std::vector<std::uint64_t> fresh = detail::give_pair_numbers(state, book, drawn.starts);
+
   Changes changes;
   if (!combined) {
     changes.push_back(show::ClassSet{cls, std::nullopt});
-    changes.push_back(detail::starts_set(cls.id, std::move(drawn.starts)));
+    changes.push_back(detail::starts_set(cls.id, std::move(drawn.starts), fresh));
     return changes;
   }
   std::vector<show::Class> phases;
@@ -183,7 +189,7 @@ Changes prepare_set_up_class(const show::ShowState& state, std::uint64_t publish
   for (show::Class& phase : phases) {
     std::string id = phase.id;
     changes.push_back(show::ClassSet{std::move(phase), std::nullopt});
-    changes.push_back(detail::starts_set(id, drawn.starts));
+    changes.push_back(detail::starts_set(id, drawn.starts, fresh));
   }
   return changes;
 }

@@ -2,13 +2,16 @@
 // result operations it took into account; reopening a phase of a final class
 // reopens that class too, and always says why.
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classes/class_steps.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/edits/classes.hpp"
 #include "corvano/show/class_rows.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 
 namespace corvano::edits {
 
@@ -19,15 +22,27 @@ bool own_status_final(const show::ShowState& state, const std::string& class_id)
   return found != state.classes.end() && found->second.status == show::ClassStatus::Final;
 }
 
+// The class, or a phase of it, holds a result or a judge's sheet.
+bool holds_results(const show::ShowState& state, const show::Class& cls) {
+  if (show::class_holds_results(state, cls.id)) return true;
+  return std::ranges::any_of(
+      cls.phases, [&](const std::string& phase) { return show::class_holds_results(state, phase); });
+}
+
 }  // namespace
 
 Changes prepare_finalise(const show::ShowState& state, const std::string& class_id) {
   const show::Class& cls = detail::find_class(state, class_id);
   if (cls.status == show::ClassStatus::Final) return {};
-  // A class made of phases is final only with every phase counted in its
-  // total.
-  if (!cls.phases.empty()) {
-    if (const auto missing = show::overall_phase_failure(state, cls)) throw base::Failure(*missing);
+  // Results that cannot be ranked (an overall while a phase with results does
+  // not count) are not declared final: their ranking, print and send would be
+  // refused, and so would the edit that mends them, until the class is
+  // reopened. The refusal is the print's and the send's. A class without
+  // results closes as it is: there is nothing to rank.
+  if (holds_results(state, cls)) {
+    if (auto refusal = show::class_ranking_refusal(state, cls)) {
+      throw base::Failure(std::move(*refusal));
+    }
   }
   Changes changes;
   changes.push_back(show::finalisation_change(state, class_id));

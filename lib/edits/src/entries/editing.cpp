@@ -1,6 +1,8 @@
 // Edits of entries that exist: their horse and its driving phases, their
 // rider, the not-starting and hors-concours flags, the stage and the office's
-// comment, and taking an entry made by the office out of the show.
+// comment, and taking an entry made by the office out of the show. Under
+// fixed numbers an entry whose horse or rider changes carries its new pair's
+// start number in all its lists (`number_changed_pairs`).
 
 #include <algorithm>
 
@@ -94,6 +96,7 @@ EntryChanges prepare_change_horse(const ShowState& state, const std::vector<std:
         show::HorseOnEntry{horse_id, guest, fedapi::fed_read_entry_horses(column, records, phases)};
     changes.push_back(entry_edited(id, std::move(edit)));
   }
+  number_changed_pairs(state, changes);
   return changes;
 }
 
@@ -149,6 +152,7 @@ EntryChanges prepare_change_rider(const ShowState& state, const std::vector<std:
     edited = true;
   }
   if (!edited) return {};
+  number_changed_pairs(state, changes);
   return changes;
 }
 

@@ -9,14 +9,18 @@
 // count would repeat an order), and a start number by the shared rule of
 // incoming rows (`show::incoming_start_number`: the number the rider and horse
 // carry, else the next past the greatest); a row moved between sections gives
-// up a number the target list already uses.
+// up a number the target list already uses, for the next one by the same
+// rule under fixed numbers. Under fixed numbers an entry whose rider or horse
+// changes carries its new pair's number in all its lists.
 
 #include <algorithm>
+#include <map>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/edits/entries.hpp"
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/start_order_steps.hpp"
+#include "corvano/show/model_entry.hpp"
 #include "corvano/show/start_numbers.hpp"
 
 namespace corvano::edits {
@@ -98,6 +102,53 @@ EntryChanges place_start(const ShowState& state, const Class& cls, std::uint64_t
   if (!carried) next_numbers.push_back(entry);
   changes.push_back(starts_set(cls.id, std::move(rows), std::move(next_numbers)));
   return changes;
+}
+
+void number_changed_pairs(const ShowState& state, EntryChanges& changes) {
+  if (!show::fixed_numbers_given(state)) return;
+  // Each entry as the edits leave it, in the order first edited.
+  std::map<std::uint64_t, show::Entry> edited;
+  std::vector<std::uint64_t> order;
+  for (const show::Change& change : changes) {
+    const auto* edit = std::get_if<show::EntryEdited>(&change);
+    if (!edit) continue;
+    auto entry = edited.find(edit->entry);
+    if (entry == edited.end()) {
+      const auto held = state.entries.find(edit->entry);
+      if (held == state.entries.end()) continue;
+      entry = edited.emplace(edit->entry, held->second).first;
+      order.push_back(edit->entry);
+    }
+    show::apply_entry_edit(entry->second, edit->edit);
+  }
+  // Only the entries whose pair changes take another number; while those
+  // given theirs later still leave a number, it can stay with the first.
+  std::erase_if(order, [&](std::uint64_t id) {
+    return show::start_number_pair(edited.at(id)) == show::start_number_pair(state.entries.at(id));
+  });
+  show::PairNumbers book(state);
+  std::map<std::uint64_t, std::uint32_t> numbers;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::vector<std::uint64_t> leaving(order.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                             order.end());
+    numbers[order[i]] =
+        book.give(order[i], show::start_number_pair(edited.at(order[i])), leaving).number;
+  }
+  if (numbers.empty()) return;
+  for (const auto& [class_id, held_rows] : state.start_lists) {
+    const bool touched = std::ranges::any_of(
+        held_rows, [&numbers](const Start& row) { return numbers.contains(row.entry); });
+    if (!touched) continue;
+    std::vector<Start> rows = find_record_by_id(state.start_lists, class_id);
+    bool changed = false;
+    for (Start& row : rows) {
+      const auto number = numbers.find(row.entry);
+      if (number == numbers.end() || row.start_number == number->second) continue;
+      row.start_number = number->second;
+      changed = true;
+    }
+    if (changed) changes.push_back(starts_set(class_id, std::move(rows)));
+  }
 }
 
 EntryChanges place_in_class(const ShowState& state, const Class& cls, std::uint64_t entry,
@@ -254,14 +305,25 @@ EntryChanges prepare_move_entry(const ShowState& state, std::uint64_t entry,
   std::vector<Start> target_rows = find_record_by_id(state.start_lists, to);
   row.order = highest_order(target_rows) + 1;
   // A number the target list already carries would start two riders under
-  // one number; the row comes in without one, to be numbered there.
+  // one number. Class by class the row comes in without one, to be numbered
+  // there; under fixed numbers, which no class numbers again, it takes the
+  // next number by the rule of incoming rows, and a new one is left to the
+  // state to give as the next free one when the list is merged.
+  std::vector<std::uint64_t> next_numbers;
   if (row.start_number && std::ranges::count(target_rows, row.start_number, &Start::start_number)) {
     row.start_number.reset();
+    if (state.event && state.event->fixed_start_numbers) {
+      row.start_number = show::incoming_start_number(state, target, entry, target_rows);
+      if (row.start_number &&
+          row.start_number != show::carried_start_number(state, target, entry, target_rows)) {
+        next_numbers.push_back(entry);
+      }
+    }
   }
   target_rows.push_back(row);
   EntryChanges changes;
   changes.push_back(starts_set(from, std::move(source_rows)));
-  changes.push_back(starts_set(to, std::move(target_rows)));
+  changes.push_back(starts_set(to, std::move(target_rows), std::move(next_numbers)));
   return changes;
 }
 

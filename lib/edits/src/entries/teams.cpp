@@ -116,11 +116,14 @@ EntryChanges prepare_rearrange_rider(const ShowState& state, const std::string& 
     if (a && b) return *a < *b;
     return a.has_value() && !b.has_value();
   });
+  // Fixed numbers belong to the rider's pairs in every class, so they never
+  // follow the places of one class.
+  const bool follow = numbers_follow && !(state.event && state.event->fixed_start_numbers);
   std::vector<Start> rewritten = rows;
   for (std::size_t j = 0; j < places.size(); ++j) {
     Start& row = rewritten[places[j]];
     row.entry = entries[j];
-    row.start_number = numbers_follow ? numbers[j] : own_numbers.at(entries[j]);
+    row.start_number = follow ? numbers[j] : own_numbers.at(entries[j]);
     row.team_order.reset();
   }
   const bool same = std::ranges::equal(rewritten, rows, [](const Start& a, const Start& b) {

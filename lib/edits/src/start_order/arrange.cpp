@@ -27,9 +27,13 @@ Changes prepare_draw(const show::ShowState& state, const std::string& class_id,
   show::Class copy = copy_class_for_change(cls);
   copy.teams = std::move(drawn.teams);
   copy.start_numbers_assigned = false;
+  // A new order clears a class's own numbers, to be given again; fixed
+  // numbers, which no class gives again, stay with their pairs.
+  std::optional<show::PairNumbers> book;
+  std::vector<std::uint64_t> fresh = detail::give_pair_numbers(state, book, drawn.starts);
   Changes changes;
   changes.push_back(class_set(std::move(copy)));
-  changes.push_back(starts_set(class_id, std::move(drawn.starts)));
+  changes.push_back(starts_set(class_id, std::move(drawn.starts), std::move(fresh)));
   return changes;
 }
 

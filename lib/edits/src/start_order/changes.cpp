@@ -14,6 +14,14 @@ void renumber(std::vector<show::Start>& starts) {
   for (show::Start& start : starts) start.order = ++order;
 }
 
+std::vector<std::uint64_t> give_pair_numbers(const show::ShowState& state,
+                                             std::optional<show::PairNumbers>& book,
+                                             std::vector<show::Start>& starts) {
+  if (!show::fixed_numbers_given(state)) return {};
+  if (!book) book.emplace(state);
+  return book->number_rows(starts);
+}
+
 void check_class_unreferenced(const show::ShowState& state, const std::string& class_id,
                               const std::vector<std::string>& removed) {
   for (const auto& [id, cls] : state.classes) {

@@ -9,6 +9,7 @@
 
 #include "corvano/edits/start_order.hpp"
 #include "corvano/show/change.hpp"
+#include "corvano/show/start_numbers.hpp"
 #include "corvano/show/state.hpp"
 
 namespace corvano::edits::detail {
@@ -23,6 +24,22 @@ inline show::Change class_set(show::Class cls) {
 inline show::Change starts_set(std::string class_id, std::vector<show::Start> starts,
                                bool numbered = false) {
   return show::StartsSet{std::move(class_id), std::move(starts), std::nullopt, {}, numbered};
+}
+
+// The rows of a list that a road writes anew (a class set up, a list drawn
+// again) under fixed numbers already given: each takes its pair's number
+// (`show::PairNumbers`, which remembers it for the lists that follow); the
+// `StartsSet` names the entries whose number is new, so that the state gives
+// them the next free numbers when it merges the list. The rows as they are
+// otherwise.
+std::vector<std::uint64_t> give_pair_numbers(const show::ShowState& state,
+                                             std::optional<show::PairNumbers>& book,
+                                             std::vector<show::Start>& starts);
+
+inline show::Change starts_set(std::string class_id, std::vector<show::Start> starts,
+                               std::vector<std::uint64_t> next_numbers) {
+  return show::StartsSet{std::move(class_id), std::move(starts), std::nullopt,
+                         std::move(next_numbers), false};
 }
 
 // `order` 1, 2, 3 … in list order.

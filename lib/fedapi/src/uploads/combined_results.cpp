@@ -7,6 +7,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/fedapi/uploads.hpp"
 #include "corvano/show/class_rows.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/combined.hpp"
 #include "corvano/show/ranking.hpp"
 #include "uploads/upload_parts.hpp"
@@ -196,11 +197,11 @@ json competitor_object(const RankingFacts& facts, const show::CombinedRankingLin
   put_entry(object, facts.state, entry->second);
   put_rank(object, row);
   if (const auto unranked = first_unranked(facts, row)) {
-    const auto result = facts.state.results.find(
-        show::ResultKey{facts.ranking.classes[*unranked], row.cells[*unranked]->entry});
-    if (result != facts.state.results.end() && result->second.out) {
-      object["aufgabegrund_id"] = *result->second.out;
-    }
+    // The reason as the class's own upload sends it: a line its values put
+    // out goes as eliminated, never without a reason.
+    const auto out = show::entry_is_done_in_class(facts.state, facts.ranking.classes[*unranked],
+                                                  row.cells[*unranked]->entry);
+    if (out) object["aufgabegrund_id"] = *out;
   }
   if (facts.mixed) object["pro_disziplin"] = per_class(facts, row);
   std::vector<Decimal> percentages;

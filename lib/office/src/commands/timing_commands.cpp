@@ -87,6 +87,8 @@ json timekeeper_file_command(Office& office, const json& args) {
     const auto cls = store.state.classes.find(class_id);
     const std::string number =
         cls == store.state.classes.end() ? std::string() : cls->second.number;
+    // No file is written that would not read back into the class.
+    if (cls != store.state.classes.end()) timing::timekeeper_scoring_table(store.state, cls->second);
     const std::vector<timing::TimingRow> rows = timing::timing_start_list(store.state, class_id);
     return timing::is_text_path(path) ? timing::write_timing_text(rows)
                                       : timing::write_timing_xlsx(rows, number);

@@ -172,16 +172,10 @@ std::optional<std::string> results_send_refusal(const show::ShowState& state,
                                                 const std::string& class_id) {
   const auto found = state.classes.find(class_id);
   if (found == state.classes.end()) return std::nullopt;
-  const show::Class& cls = found->second;
-  // A class made of phases goes nowhere while a phase with results is left
-  // out of its total: the federation would rank the others as if that phase
-  // did not exist.
-  if (!cls.phases.empty()) {
-    if (auto missing = show::overall_phase_failure(state, cls)) return missing;
-  }
-  // The results builders rank the class: one that cannot be ranked is
-  // refused with the class and its phase named.
-  return show::class_ranking_refusal(state, cls);
+  // The results builders rank the class: one that cannot be ranked (an
+  // overall while a phase with results does not count) is refused with the
+  // class and its phase named.
+  return show::class_ranking_refusal(state, found->second);
 }
 
 nlohmann::json send_check(Office& office, std::string_view show, const nlohmann::json& args) {

@@ -30,6 +30,7 @@ import type { StartListView } from "../startlist/startLines";
 import { LoadedParticipantDialog } from "../participants/ParticipantDialog";
 import { OverallPanel } from "./OverallPanel";
 import { useExcelExportAction } from "../prints/excelAction";
+import { useSendAction } from "../sending/sendAction";
 import { PrintMenu } from "./PrintMenu";
 import { useScoringNames } from "../scoringNames";
 import type { RankingView } from "./rankingRules";
@@ -130,6 +131,7 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
   // A class made of phases opens on its overall result; D shows its own settings.
   const [overallTab, setOverallTab] = useState<"ranking" | "settings">("ranking");
   const exportExcel = useExcelExportAction(show);
+  const sender = useSendAction();
   const shownTab = tab === "entry" && mode === null ? "list" : tab;
 
   // A tab left with typed values not yet stored may ask first (the settings tab).
@@ -174,7 +176,9 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
   const placed = ranking.data?.placed_count ?? 0;
 
   const sendLabel = texts.t(resultsSendLabel(row));
-  const sendResults = () => void change("send", { what: "results", class: classId, language: texts.language });
+  // Both of the page's sends (the header's and the further actions') ask and refuse as the sending
+  // screen does: the results of a class that is not final go only once confirmed.
+  const sendResults = () => void sender.send(`r${classId}`, { what: "results", class: classId }, row);
   const sendDue = resultsSendDue(row);
   const mainAction = final ? (
     <span className="flex items-center gap-2">
@@ -182,7 +186,7 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
         {texts.t("reopen")}
       </Button>
       {sendDue && (
-        <Button look="primary" onClick={sendResults} data-testid="send-results">
+        <Button look="primary" onClick={sendResults} busy={sender.busy !== null} data-testid="send-results">
           {sendLabel}
         </Button>
       )}
@@ -257,7 +261,7 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
                 </IconButton>
               }
             >
-              {hasResults && <MenuItem label={sendLabel} hint={row.results_changed ? texts.t("changed_since") : undefined} onSelect={sendResults} />}
+              {hasResults && <MenuItem label={sendLabel} hint={row.results_changed ? texts.t("changed_since") : undefined} disabled={sender.busy !== null} onSelect={sendResults} />}
               <MenuItem label={texts.t("prizes")} onSelect={() => setPrizes(true)} />
               <MenuItem label={`Excel · ${texts.t("start_list")}`} onSelect={() => void exportExcel({ what: "start_list", class: classId }, `${texts.t("start_list")} ${row.number}`)} />
               {hasResults && <MenuItem label={`Excel · ${texts.t("ranking")}`} onSelect={() => void exportExcel({ what: "ranking", class: classId }, `${texts.t("ranking")} ${row.number}`)} />}
@@ -337,6 +341,7 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
           }
         }}
       />
+      {sender.question}
       <LoadedParticipantDialog entry={rider} onClose={() => setRider(null)} onStart={(start, entry) => go({ show, view: "classes", class: start.class, entry })} />
       <KeysDialog open={keys} onOpenChange={setKeys} entry={mode !== null} overall={overall} />
     </div>

@@ -1,8 +1,9 @@
-import { fireEvent, render, screen, within } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DrivenProvider, LanguageProvider, textsFor } from "../../i18n/I18n";
 import { isDrivingShow } from "../ShowScreen";
-import { classIsDriven, entryModeOf, initialTab, resultsSendDue, resultsSendLabel } from "./ClassPage";
+import type { ClassRow } from "../classes/classRows";
+import { ClassPage, classIsDriven, entryModeOf, initialTab, resultsSendDue, resultsSendLabel } from "./ClassPage";
 import { juryPenaltyValid, OverallPanel, type OverallView } from "./OverallPanel";
 import { renderInShow } from "../showTesting";
 import { rankEditable, rankingColumns, typedRank, type RankingLine, type RankingView } from "./rankingRules";
@@ -294,5 +295,65 @@ describe("class page", () => {
     expect(juryPenaltyValid("0")).toBe(false);
     expect(juryPenaltyValid("25")).toBe(true);
     expect(juryPenaltyValid("2,5")).toBe(true);
+  });
+});
+
+describe("class page sending", () => {
+  const running: ClassRow = {
+    id: "c4", published: 4, number: "4", name: "Épreuve 4", title: "Épreuve 4", date: "2026-05-02", time: "", discipline: "OF", category: "", scoring: "",
+    starters: 2, not_starting: 0, results: 2, status: "running", start_lists_sent: null, start_lists_changed: false, results_sent: null, results_changed: false,
+    numbered: false, unplaced: 0, divide_into: null, over: 0, must_divide: false, phase: null, phase_of: null, phases: [],
+  };
+  const refusal = "the results of class 4 are not printed, sent or finalised while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)";
+  const answers = (check: () => unknown) =>
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      switch (command) {
+        case "start_list":
+          return { class: running, lines: [] };
+        case "ranking":
+          return classPageTest.view([], "OF");
+        case "send_check":
+          return check();
+        case "send":
+          return { sent: "results", warnings: [] };
+        default:
+          return null;
+      }
+    });
+  // The ranking tab: the page opens on it, so the start list's own tools stay out of the way.
+  beforeEach(() => localStorage.setItem("class-tab", "ranking"));
+  afterEach(() => localStorage.removeItem("class-tab"));
+  const sendFromFurtherActions = async (label: string) => {
+    fireEvent.pointerDown(await screen.findByRole("button", { name: ACTIONS_MORE[label] }), { button: 0, ctrlKey: false });
+    fireEvent.click(await screen.findByRole("menuitem", { name: label }));
+  };
+  const ACTIONS_MORE: Record<string, string> = { "Envoyer les résultats": "Autres actions", "Resultate senden": "Weitere Aktionen", "Inviare i risultati": "Altre azioni" };
+
+  // The further actions' send of a class that is not final asks the sending screen's question and
+  // refuses first in the send's words, as every road that sends does.
+  it.each([
+    ["fr", "Envoyer les résultats", "L’épreuve 4 n’est pas définitive : ses résultats peuvent encore changer. Les envoyer quand même ?"],
+    ["de", "Resultate senden", "Prüfung 4 ist nicht definitiv: Die Resultate können sich noch ändern. Trotzdem senden?"],
+    ["it", "Inviare i risultati", "La gara 4 non è definitiva: i risultati possono ancora cambiare. Inviarli comunque?"],
+  ] as const)("in %s asks before the results of a class that is not final go, and sends once confirmed", async (language, label, question) => {
+    bridge.callCommand.mockReset();
+    answers(() => null);
+    renderInShow(<ClassPage show="s" classId="c4" rows={[running]} go={vi.fn()} />, language);
+    await sendFromFurtherActions(label);
+    expect(await screen.findByText(question)).toBeTruthy();
+    expect(bridge.callCommand).toHaveBeenCalledWith("send_check", { show: "s", what: "results", class: "c4" });
+    expect(bridge.callCommand).not.toHaveBeenCalledWith("send", expect.anything());
+    fireEvent.click(screen.getByTestId("confirm"));
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("send", { show: "s", language, what: "results", class: "c4" }));
+  });
+
+  it("refuses the results of a class that cannot be ranked before asking anything", async () => {
+    bridge.callCommand.mockReset();
+    answers(() => Promise.reject(new Error(refusal)));
+    renderInShow(<ClassPage show="s" classId="c4" rows={[running]} go={vi.fn()} />);
+    await sendFromFurtherActions("Envoyer les résultats");
+    expect(await screen.findByText(refusal)).toBeTruthy();
+    expect(screen.queryByText(/n’est pas définitive/)).toBeNull();
+    expect(bridge.callCommand).not.toHaveBeenCalledWith("send", expect.anything());
   });
 });

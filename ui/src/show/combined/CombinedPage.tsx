@@ -17,6 +17,7 @@ import type { MainAreaProps } from "../mainAreaProps";
 import { usePrintAction } from "../prints/printAction";
 import { CombinedEditor } from "./CombinedEditor";
 import { candidatesOf, describe, type CombinedRow } from "./combinedRules";
+import { useSendAction } from "../sending/sendAction";
 
 export interface CombinedCell {
   missing: boolean;
@@ -120,6 +121,8 @@ export function CombinedPage({ place, classes, go }: MainAreaProps) {
   const texts = useTexts();
   const { version, change } = useChange();
   const print = usePrintAction(show);
+  // Sent on the page's one road of sending, as the classes' results are.
+  const sender = useSendAction();
   const view = useLoader(() => callCommand<CombinedView>("combined", { show, id }), [show, id, version]);
   const [editing, setEditing] = useState(false);
   const [deleting, setDeleting] = useState(false);
@@ -134,7 +137,7 @@ export function CombinedPage({ place, classes, go }: MainAreaProps) {
   const fresh = data.sent === null || data.changed;
   const sendTip = data.changed ? texts.t("changed_since") : data.sent ? `${texts.t("sent")} ${texts.dateTime(data.sent.millis)}` : undefined;
   const sendButton = (
-    <Button look={fresh ? "primary" : "secondary"} icon={<Send size={16} />} onClick={() => void change("send", { what: "combined", id, language: texts.language })} data-testid="combined-send">
+    <Button look={fresh ? "primary" : "secondary"} icon={<Send size={16} />} busy={sender.busy !== null} onClick={() => void sender.send("combined", { what: "combined", id }, undefined)} data-testid="combined-send">
       {texts.t(data.sent ? "resend" : "send_results")}
     </Button>
   );

@@ -211,18 +211,16 @@ export function ResultsEntry({ classId }: { classId: string }) {
     />
   );
   const status = (l: ResultLine) => (
-    <>
-      <StatusSelect
-        value={l.out === null ? "" : String(l.out)}
-        disabled={final || l.not_starting}
-        choose={(value) => void change("edit_result", { class: classId, entry: l.entry, out: value === "" ? null : Number(value) }, whoOf(l))}
-        move={(step) => move(l, STATUS, step)}
-        register={register(`${l.entry}:${STATUS}`)}
-        compact={!narrow}
-        options={statusOptions(texts, data.reasons)}
-      />
-      {l.over_maximum && <div className="text-xs text-amber-600">{texts.t("over_maximum")}</div>}
-    </>
+    <StatusSelect
+      value={l.out === null ? "" : String(l.out)}
+      disabled={final || l.not_starting}
+      choose={(value) => void change("edit_result", { class: classId, entry: l.entry, out: value === "" ? null : Number(value) }, whoOf(l))}
+      move={(step) => move(l, STATUS, step)}
+      register={register(`${l.entry}:${STATUS}`)}
+      compact={!narrow}
+      out={l.over_maximum}
+      options={statusOptions(texts, data.reasons, l.over_maximum)}
+    />
   );
   // Why a ridden line has no rank: the fields of its first round still empty.
   const notRanked = (l: ResultLine) =>

@@ -14,9 +14,12 @@ export interface StatusOption {
 }
 
 /** The statuses a starter can have, the same words in every entry: in the class (before and after
- * a result is entered), then the class's reasons for not finishing. */
-export function statusOptions(texts: Texts, reasons: readonly { code: number; name: string }[]): StatusOption[] {
-  return [{ value: "", label: texts.t("in_class") }, ...reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))];
+ * a result is entered), then the class's reasons for not finishing. A starter whose values put it
+ * out (over a time limit) has no reason set but is not in the class: its first status says what put
+ * it out, the word its ranking, the overall and the prints show. */
+export function statusOptions(texts: Texts, reasons: readonly { code: number; name: string }[], overTimeLimit = false): StatusOption[] {
+  const first = overTimeLimit ? texts.t("over_maximum") : texts.t("in_class");
+  return [{ value: "", label: first }, ...reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))];
 }
 
 export interface StatusSelectProps {
@@ -33,6 +36,8 @@ export interface StatusSelectProps {
    * lines and no arrow, its whole text also its tooltip.
    */
   compact?: boolean;
+  /** The starter is out though no reason is set (its values put it out): shown in the warning colour. */
+  out?: boolean;
 }
 
 const LOOK = {
@@ -40,7 +45,7 @@ const LOOK = {
   compact: { button: "min-h-9 w-full justify-center px-0.5 py-0.5 text-[11px] leading-tight", text: "line-clamp-3 text-center [overflow-wrap:anywhere]" },
 } as const;
 
-export function StatusSelect({ value, options, disabled, choose, move, register, compact }: StatusSelectProps) {
+export function StatusSelect({ value, options, disabled, choose, move, register, compact, out }: StatusSelectProps) {
   const texts = useTexts();
   // The list opens on the status now set, however it was opened: once the menu has put the focus
   // on its content (or first item), the item of the current status takes it.
@@ -58,7 +63,7 @@ export function StatusSelect({ value, options, disabled, choose, move, register,
           aria-label={`${texts.t("status_col")}${texts.t("colon")}${current?.label ?? ""}`}
           title={compact ? current?.label : undefined}
           data-testid="status"
-          className={`flex ${look.button} items-center rounded-md border border-line-strong bg-surface outline-none focus-visible:border-info focus-visible:ring-2 focus-visible:ring-info/30 disabled:opacity-50 ${value !== "" ? "text-warn" : ""}`}
+          className={`flex ${look.button} items-center rounded-md border border-line-strong bg-surface outline-none focus-visible:border-info focus-visible:ring-2 focus-visible:ring-info/30 disabled:opacity-50 ${value !== "" || out ? "text-warn" : ""}`}
           onKeyDown={(event) => {
             if (event.key !== "ArrowDown" && event.key !== "ArrowUp") return;
             // Left to Radix, ↓ would open the list; Alt with an arrow belongs to the screen.

@@ -83,9 +83,9 @@ describe("timekeeper's file", () => {
 
   // The bridge hands the page the office's refusal translated, as the shell's bridge does.
   it.each([
-    ["fr", "L’épreuve n’a pas de barème : choisissez-en un avant de lire le fichier du chronométreur.", "/home/office/Prüfung_7.xlsx : le fichier dépasse 64 Mio."],
-    ["de", "Die Prüfung hat keine Tabelle: Bitte zuerst eine wählen, dann die Zeitmessungsdatei einlesen.", "/home/office/Prüfung_7.xlsx: Die Datei ist grösser als 64 MiB."],
-    ["it", "La gara non ha una tabella: sceglierne una prima di leggere il file del cronometraggio.", "/home/office/Prüfung_7.xlsx: il file supera 64 MiB."],
+    ["fr", "L’épreuve n’a pas de barème : choisissez-en un avant d’écrire ou de lire le fichier du chronométreur.", "/home/office/Prüfung_7.xlsx : le fichier dépasse 64 Mio."],
+    ["de", "Die Prüfung hat keine Tabelle: Bitte zuerst eine wählen, dann die Zeitmessungsdatei schreiben oder einlesen.", "/home/office/Prüfung_7.xlsx: Die Datei ist grösser als 64 MiB."],
+    ["it", "La gara non ha una tabella: sceglierne una prima di scrivere o leggere il file del cronometraggio.", "/home/office/Prüfung_7.xlsx: il file supera 64 MiB."],
   ] as const)("shows the office's refusals of the file in %s", async (language, importRefused, writeRefused) => {
     bridge.callCommand.mockImplementation(async (command: string, args: Record<string, unknown>) => {
       if (command === "import_results") throw new Error(translateMessage("the class has no scoring table", language));

@@ -8,51 +8,33 @@ import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { errorText, useLoader } from "../../frame/loader";
 import { outcomeText } from "../../frame/outcomes";
-import { useToasts } from "../../frame/toasts";
 import { useTexts } from "../../i18n/I18n";
 import { translateAt } from "../../i18n/messages";
 import { Button, Card, CardHead, ErrorNotice, Notice, PageHead, Pill, StatTile } from "../../widgets/basics";
-import { Confirm, Dialog } from "../../widgets/Dialog";
+import { Dialog } from "../../widgets/Dialog";
 import type { MainAreaProps } from "../mainAreaProps";
+import { useSendAction, type SendArgs } from "./sendAction";
 import { SendingCard } from "./SendingCard";
 import { SimulationLog } from "./SimulationLog";
 import { answerWarnings, dayOfMillis, type Connection, type RegistryState, type SendingView } from "./sendingRules";
 
 export function SendingScreen(_: MainAreaProps) {
   const texts = useTexts();
-  const { show, version, change } = useChange();
+  const { show, version } = useChange();
   const [reloads, setReloads] = useState(0);
-  const [busy, setBusy] = useState<string | null>(null);
   const [warnings, setWarnings] = useState<string[]>([]);
-  const toasts = useToasts();
   const connection = useLoader(() => callCommand<Connection>("connection", { show }), [show, reloads]);
   const registry = useLoader(() => callCommand<RegistryState>("registry", {}), [reloads]);
   const sending = useLoader(() => callCommand<SendingView>("sending", { show }), [show, version]);
   const simulated = connection.data?.server === "simulation";
 
-  // Results of a class that is not final may still change: the user confirms before they go. A
-  // send the office would refuse is refused first, with the send's own words, and asks nothing.
-  const [unfinal, setUnfinal] = useState<{ id: string; args: Record<string, unknown>; number: string } | null>(null);
-  const ask = async (id: string, args: Record<string, unknown>) => {
+  // Results of a class that is not final may still change: they are checked and asked for on the
+  // page's one road of sending.
+  const sender = useSendAction();
+  const busy = sender.busy;
+  const send = (id: string, args: SendArgs) => {
     const row = args.what === "results" ? sending.data?.rows.find((r) => r.class.id === args.class) : undefined;
-    if (!row || row.class.status === "final") return send(id, args);
-    setBusy(id);
-    try {
-      await callCommand("send_check", { show, ...args });
-    } catch (failure) {
-      toasts.show({ text: errorText(failure), tone: "error" });
-      return;
-    } finally {
-      setBusy(null);
-    }
-    setUnfinal({ id, args, number: row.class.number });
-  };
-  const send = async (id: string, args: Record<string, unknown>) => {
-    setBusy(id);
-    setWarnings([]);
-    const answer = await change("send", { language: texts.language, ...args });
-    setBusy(null);
-    if (answer !== false) setWarnings(answerWarnings(answer));
+    return sender.send(id, args, row?.class, { started: () => setWarnings([]), sent: (answer) => answer !== false && setWarnings(answerWarnings(answer)) });
   };
 
   return (
@@ -82,19 +64,8 @@ export function SendingScreen(_: MainAreaProps) {
           </ul>
         </Notice>
       )}
-      {sending.data && <SendingCard view={sending.data} busy={busy} onSend={(id, args) => void ask(id, args)} />}
-      <Confirm
-        open={unfinal !== null}
-        onOpenChange={(open) => !open && setUnfinal(null)}
-        title={texts.t("send_results")}
-        message={unfinal ? texts.t("send_not_final", { c: unfinal.number }) : ""}
-        confirmLabel={texts.t("send_results")}
-        onConfirm={async () => {
-          const asked = unfinal;
-          setUnfinal(null);
-          if (asked) await send(asked.id, asked.args);
-        }}
-      />
+      {sending.data && <SendingCard view={sending.data} busy={busy} onSend={(id, args) => void send(id, args as SendArgs)} />}
+      {sender.question}
       {simulated && <SimulationLog />}
     </div>
   );

@@ -131,7 +131,7 @@ describe("sending screen", () => {
   it("refuses the results of a class that is not final before asking, with the send's own words", async () => {
     const running = row("c1");
     running.class.status = "running";
-    const refusal = "the results of class 1c cross are not printed or sent while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)";
+    const refusal = "the results of class 1c cross are not printed, sent or finalised while it cannot be ranked: temps idéal à saisir (Détails…) · Idealzeit eingeben (Details…)";
     answers(practice, { event_sent: null, rows: [running] }, {
       send_check: () => Promise.reject(new Error(refusal)),
       send: { sent: "results" },

@@ -50,6 +50,14 @@ EntryChanges place_start(const show::ShowState& state, const show::Class& cls, s
 std::optional<std::uint32_t> next_start_number(const show::ShowState& state, const show::Class& cls,
                                                std::uint64_t entry);
 
+// Under fixed numbers already given, the entries whose rider or horse the
+// `EntryEdited` changes among `changes` change take their new pair's number
+// (`show::PairNumbers`: the number the pair carries, else the entry's own
+// when no other entry carries it, else a new one) in every list they start
+// in; appends a `StartsSet` for each list whose rows change. Nothing without
+// fixed numbers.
+void number_changed_pairs(const show::ShowState& state, EntryChanges& changes);
+
 // The entry's start in the class: `place_start` there, or for a class made of
 // phases (eventing, combined driving) in every one of its phases, in phase
 // order, which share one start number.

@@ -81,11 +81,10 @@ nlohmann::json simulation_log(Office& office, std::string_view show);
 // simulated road, the job's result on the online road.
 nlohmann::json send_to_federation(Office& office, std::string_view show,
                                   const nlohmann::json& args);
-// Why the results of the class are not sent, in the words of the send's
-// refusal: a class made of phases while a phase with results does not count
-// (`show::overall_phase_failure`), any class while it cannot be ranked
-// (`show::class_ranking_refusal`); none when they may go. Every road of the send
-// refuses by it, and so does `send_check`.
+// Why the results of the class are not sent: `show::class_ranking_refusal`,
+// the refusal the print and the finalisation give too; none when they may go
+// or the show holds no such class. Every road of the send refuses by it, and
+// so does `send_check`.
 std::optional<std::string> results_send_refusal(const show::ShowState& state,
                                                 const std::string& class_id);
 // The body of `send_check`: the send's refusal of the same arguments, told

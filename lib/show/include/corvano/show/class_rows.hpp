@@ -109,12 +109,16 @@ std::optional<Decimal> phase_substitute_value(const ShowState& state, const Clas
 // finalised.
 std::optional<std::string> overall_phase_failure(const ShowState& state, const Class& cls);
 
-// The refusal to print or send the results of a class that cannot be
-// ranked, naming the class and, for a phase, its phase ("the results of
-// class 1 cross are not printed or sent while it cannot be ranked: " and
-// `failure`, the ranking's own failure, which names no class).
+// The refusal to print, send or finalise the results of a class that cannot
+// be ranked, naming the class and, for a phase, its phase ("the results of
+// class 1 cross are not printed, sent or finalised while it cannot be ranked: "
+// and `failure`, the ranking's own failure, which names no class).
 std::string unranked_results_refusal(const Class& cls, std::string_view failure);
-// That refusal when the class cannot be ranked; none when it can.
+// Why the results of the class are not printed, sent or finalised: a class
+// made of phases while a phase with results does not count
+// (`overall_phase_failure`), any class while it cannot be ranked (that
+// refusal); none when they may go. The print, the send and its check before
+// the page asks anything, and the finalisation all refuse by it.
 std::optional<std::string> class_ranking_refusal(const ShowState& state, const Class& cls);
 
 }  // namespace corvano::show

@@ -70,8 +70,45 @@ std::optional<std::string> driving_licence_of_entry(const ShowState& state, cons
 bool entry_is_out_by_values(const ShowState& state, const Class& cls, const Entry& entry,
                             const std::map<std::string, Decimal>& values);
 
+// The name a line goes by when its own values put it out (an eventing cross
+// over twice the ideal time, a cones round over its limit, a marathon section
+// over its maximum or an obstacle over 300 seconds): over the time limit.
+// Nobody chose a reason for such a line, so it never reads as withdrawn or
+// retired, whatever code it is sent under; views answer this name where they
+// answer a reason's, and the prints and the page turn it into their words as
+// they turn the federation's names of reasons.
+inline constexpr std::string_view kOverTimeLimitReason = "Maximalzeit überschritten";
+
+// Why an entry is out of a class, the one answer of every road that says it:
+// `code` is what uploads and exports carry (the result's own reason, else the
+// show's "ausgeschieden" of the class's reasons discipline, else 27), `name`
+// what views, prints and the page show (the reason's name as the show holds
+// it, none when it holds none or an empty one; `kOverTimeLimitReason` for a
+// line out by its values).
+struct OutReason {
+  std::uint32_t code = 0;
+  bool by_values = false;
+  std::optional<std::string_view> name;
+};
+
+// The out reason of the entry in the class; none when it is not out.
+std::optional<OutReason> entry_out_reason(const ShowState& state, const std::string& class_id,
+                                          std::uint64_t entry_id);
+// The same with the class, the entry, its result record in the class (null
+// when it has none) and the result's reason in hand.
+std::optional<OutReason> entry_out_reason(const ShowState& state, const Class& cls,
+                                          const Entry& entry, const ResultRecord* result,
+                                          std::optional<std::uint32_t> out);
+
+// The name of a stored reason code as the show holds it (a team's result, a
+// sheet): none without a code, for a code the show does not hold or an empty
+// name.
+std::optional<std::string_view> stored_reason_name(const ShowState& state,
+                                                   std::optional<std::uint32_t> code);
+
 // The reason the entry is out of the class: the result's own, or the reason
-// given for results that the values put out; none when it is not out.
+// given for results that the values put out; none when it is not out
+// (`entry_out_reason`'s code).
 std::optional<std::uint32_t> entry_is_done_in_class(const ShowState& state,
                                                     const std::string& class_id,
                                                     std::uint64_t entry_id);

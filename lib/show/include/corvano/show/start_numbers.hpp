@@ -14,9 +14,18 @@
 // there takes a new one, one above the greatest number of the scope.
 //
 //   const auto number = incoming_start_number(state, cls, entry, rows);
+//
+// Under fixed numbers a road that gives many rows at once (a class set up,
+// a list drawn again, entries whose rider or horse changed) asks one
+// `PairNumbers` of the show, which reads every list once and remembers what
+// it gives, so that a pair met twice gets one number and two new pairs two:
+//
+//   PairNumbers book(state);
+//   const std::vector<std::uint64_t> fresh = book.number_rows(rows);
 
 #include <compare>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +70,51 @@ std::uint32_t highest_start_number_beside(const ShowState& state, const Class& c
 // as `rows` (the entry's row not among them): none when numbers are not
 // given; the number its pair carries; else one above the greatest of the
 // scope and of `rows`.
+// True when the show has fixed numbers and they have been given: every row
+// then carries its pair's number.
+bool fixed_numbers_given(const ShowState& state);
+
+// The numbers the pairs of a show with fixed numbers carry, read from every
+// start list in ascending class id, and the numbers given since.
+class PairNumbers {
+ public:
+  explicit PairNumbers(const ShowState& state);
+
+  struct Given {
+    std::uint32_t number = 0;
+    bool fresh = false;  // one above the greatest, carried by no pair before
+  };
+
+  // The number of the entry whose pair is, or becomes, `pair`: the number
+  // another entry of the pair carries; else the entry's own number, when no
+  // other entry carries it (but those of `leaving`, which leave that pair in
+  // the same edit and are given theirs after it); else one above the
+  // greatest. The entry carries it from then on, and its old number stays
+  // with the others that carry it.
+  Given give(std::uint64_t entry, const StartNumberPair& pair,
+             const std::vector<std::uint64_t>& leaving = {});
+
+  // Gives every row the number of its entry's pair (an entry the show does
+  // not hold keeps its row as it is); answers the entries whose number is
+  // fresh, in row order, for the state to give them as the next free ones
+  // when the list is merged.
+  std::vector<std::uint64_t> number_rows(std::vector<Start>& rows);
+
+ private:
+  struct Holder {
+    std::uint64_t entry = 0;
+    std::uint32_t number = 0;
+  };
+  void carry(std::uint64_t entry, const StartNumberPair& pair, std::uint32_t number);
+  void forget(std::uint64_t entry);
+
+  const ShowState& state_;
+  std::map<StartNumberPair, std::vector<Holder>> pairs_;  // in the order met
+  std::map<std::uint64_t, std::pair<StartNumberPair, std::uint32_t>> entries_;
+  std::map<std::uint32_t, std::vector<std::uint64_t>> holders_;
+  std::uint32_t highest_ = 0;
+};
+
 std::optional<std::uint32_t> incoming_start_number(const ShowState& state, const Class& cls,
                                                    std::uint64_t entry,
                                                    const std::vector<Start>& rows);

@@ -27,8 +27,9 @@ struct TakeOver {
   std::size_t results = 0;
 };
 
-// Throws "unknown class {}", "the class has no scoring table", "scoring
-// table {}: {}" or "no reasons for the discipline". A result keeps the
+// Throws "unknown class {}", the refusal of `timekeeper_scoring_table` (a
+// driving phase, a class without a scoring table), "scoring table {}: {}" or
+// "no reasons for the discipline". A result keeps the
 // stored values of the fields the file leaves empty or does not carry; a
 // code whose reason the show lacks leaves the line out with a note.
 TakeOver take_over_timekeeper_results(const show::ShowState& state, const std::string& class_id,

@@ -28,6 +28,16 @@ extern const std::array<std::string_view, kTimingColumns> kTimingTitles;
 using TimingCell = std::variant<std::monostate, std::string, std::uint64_t>;
 using TimingRow = std::array<TimingCell, kTimingColumns>;
 
+// The scoring table whose round fields the timekeeper's file of the class
+// carries, and so whether the file reads back into the class: its results
+// must be by a scoring table (`show::results_by_scoring_table`), and the show
+// must hold that table. Throws "class {} {} has no timekeeper's file: its
+// results are fields of its own, which the file has no columns for" (a
+// driving phase, named by number and kind) or "the class has no scoring
+// table". The file is neither written nor taken back without it.
+const show::ScoringTableDef& timekeeper_scoring_table(const show::ShowState& state,
+                                                      const show::Class& cls);
+
 // The rows of a class's starters in start order (a team class by order and
 // team place, its last column then the row's position); starts of unknown or
 // withdrawn entries give no row. Throws "unknown class {}".

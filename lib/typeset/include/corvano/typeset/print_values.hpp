@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "corvano/base/decimal.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/state.hpp"
 #include "corvano/typeset/print_head.hpp"
 
@@ -44,13 +45,17 @@ struct RiderNameParts {
 // as the name with empty town and club.
 RiderNameParts rider_name_parts(const show::ShowState& state, const show::Entry& entry);
 
-// A reason name as printed: the four German reason words (any ASCII case)
-// in the language, any other name unchanged.
+// A reason name as printed: the four German reason words and the name of a
+// line out by its values (`show::kOverTimeLimitReason`), any ASCII case, in
+// the language, any other name unchanged.
 std::string reason_text_for_print(std::string_view name, Language language);
 // The printed name of the show's reason with that id; empty without an id,
 // for an unknown id or an empty name.
 std::string reason_text_by_id(const show::ShowState& state, std::optional<std::uint32_t> reason,
                               Language language);
+// The printed word of a line that is out (`show::entry_out_reason`): its
+// reason's name as printed, empty when the show names no reason.
+std::string out_reason_text(const show::OutReason& reason, Language language);
 
 // The column heading of a jumping result field: "Temps" / "Zeit" for a
 // "zeit..." field, else "Pén." / "Strafp." ("Points" / "Punkte" in a table
