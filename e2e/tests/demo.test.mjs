@@ -352,7 +352,7 @@ test("the overall adds the phases up, a jury penalty included", async () => {
         ({
           dressage: ["37.78", "62.22 % · Rang 3"],
           cross: ["3.20", "5:07.5 · Rang 3"],
-          jumping: ["0.00", "72 · Rang 1"],
+          jumping: ["0.00", "72.00 · Rang 1"],
         })[kind],
     ),
   );

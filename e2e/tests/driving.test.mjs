@@ -188,6 +188,12 @@ test("a driver out of the cones shows the value her total counts, on screen and 
   assert.match(row, /· 8\.25/);
   // One scale down the table: the marathon's 25 penalties as 25.00 beside the cones' 8.25.
   assert.match(row, /\b25\.00\b/);
+  // A phase's own result as its ranking writes it: the cones' 127.20 s with two decimals.
+  const secondRow = await app.session.execute(
+    `return [...document.querySelectorAll('[data-testid="overall-panel"] tbody tr')].map((tr) => tr.innerText).find((t) => t.includes(arguments[0])) ?? ""`,
+    second.rider,
+  );
+  assert.match(secondRow, /127\.20 · Rang/);
   await app.screenshot("overall-substitute-fr");
 
   const printed = await app.call("print", { show, what: "ranking", class: driving, language: "fr" });
@@ -196,6 +202,7 @@ test("a driver out of the cones shows the value her total counts, on screen and 
   assert.ok(words.includes("33.25"), "the total printed");
   assert.match(words, /· 8\.25/, `the cones cell printed with its value: ${words.slice(0, 2000)}`);
   assert.match(words, /\b25\.00\b/, "the marathon's penalties printed with their two decimals");
+  assert.match(words, /127\.20 · Rang/, "the cones' time printed as the cones' print writes it");
 });
 
 test("a phase that cannot be ranked leaves the overall page its phases, its controls and a message that says where to act", async () => {
@@ -309,6 +316,9 @@ test("the phase ranking tabs use the paper's words and scales; the status reads 
   const printed = await app.call("print", { show, what: "ranking", class: cones.id, language: "fr" });
   const paper = execFileSync("pdftotext", ["-layout", printed.path, "-"], { encoding: "utf8" });
   assert.match(paper, new RegExp(`${first.rider}.*\\b0\\.00\\b`), "the cones' 0 printed as 0.00");
+  // Its round's penalties and time, then the phase's time and total: 3 knock-downs and 3.60 s.
+  assert.match(paper, /PÉN\. 1 +TEMPS 1 +TEMPS +TOTAL/);
+  assert.match(paper, new RegExp(`${second.rider}.*\\b6\\.60 +127\\.20 +127\\.20 +6\\.60\\b`));
   await app.session.command("POST", "/window/rect", { width: 1440, height: 900 });
   try {
     await readPhaseTabs(first, second, driven, { marathon, cones, dressage });

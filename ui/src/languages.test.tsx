@@ -137,6 +137,7 @@ const OVERALL = {
     },
   ],
   rank_points: false,
+  scales: { counts: "penalties", fixed: true, clock: false },
   placed_count: 1,
 };
 const resultLine = (entry: number, values: Record<string, string>, rest: Record<string, unknown> = {}) => ({

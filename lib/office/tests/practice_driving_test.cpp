@@ -236,6 +236,45 @@ TEST_F(PracticeDriving, ClassTenScoredAsTheRulesSay) {
   ok("finalise", args({{"class", parent}}));
 }
 
+// The overall writes a phase's own result as the phase's ranking and print
+// write it: the cones' times with two decimals, on screen (the view's text)
+// and on paper, in every language.
+TEST_F(PracticeDriving, TheOverallWritesEachPhasesResultAtThePhasesScale) {
+  const std::string parent = set_up_class_ten();
+  const std::string cones = phase_of(parent, show::PhaseKind::Cones);
+  set_cones(cones, {{"1:FA", "150"}, {"1:FB", "150"}});
+  std::vector<std::uint64_t> drivers;
+  const show::ShowState set_up = state();
+  for (const show::Start& start : set_up.start_lists.at(cones)) {
+    if (drivers.size() < 2) drivers.push_back(start.entry);
+  }
+  ASSERT_EQ(drivers.size(), 2u);
+  const char* times[] = {"160.5", "150"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    ok("edit_result",
+       args({{"class", cones}, {"entry", drivers[i]}, {"values", {{"zeit_1", times[i]}}}}));
+  }
+  const json overall = ok("overall", args({{"class", parent}}));
+  std::size_t at_cones = 0;
+  while (overall.at("phases")[at_cones].at("kind") != "cones") ++at_cones;
+  const char* texts[] = {"160.50", "150.00"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto line = std::ranges::find_if(
+        overall.at("lines"), [&](const json& l) { return l.at("entry") == drivers[i]; });
+    ASSERT_NE(line, overall.at("lines").end()) << i;
+    EXPECT_EQ(line->at("cells")[at_cones].at("text"), texts[i]) << i;
+  }
+  for (const char* language : {"fr", "de", "it"}) {
+    const std::string rank = std::string(language) == "it" ? italian("Rang", "Rang") : "Rang";
+    const std::string printed = pdf_text(
+        ok("print", args({{"what", "ranking"}, {"class", parent}, {"language", language}})));
+    for (const std::string& cell : {"160\\.50 · " + rank + " 2", "150\\.00 · " + rank + " 1"}) {
+      EXPECT_TRUE(std::regex_search(printed, std::regex(cell))) << language << " " << cell << "\n"
+                                                                << printed;
+    }
+  }
+}
+
 TEST_F(PracticeDriving, TwoDriversTiedFirstAreBothCountedPlaced) {
   const auto [parent, dressage, marathon, cones, judges] = set_up_with_judges();
   ok("set_class_details", args({{"class", parent}, {"placed_count", 1}}));

@@ -293,9 +293,11 @@ TEST_F(PrintRankings, TwoCombinedRankingsOfOneNameEachHaveTheirOwnFile) {
             second.at("name"));
 }
 
-// The cones of class 10 in one round: each driver's time is printed once,
-// as the ranking on screen shows it, beside the penalties.
-TEST_F(PrintRankings, OneConesRoundPrintsItsTimeOnce) {
+// The cones of class 10 in one round: each driver's round prints its
+// penalties (its time penalties and knock-downs: 157.20 s over 2:30 with 3
+// knock-downs counts 3.60 and 3) and its time, then the phase's time and
+// total, under the heads of the print's language.
+TEST_F(PrintRankings, OneConesRoundPrintsItsPenaltiesAndTime) {
   std::optional<std::uint64_t> published;
   for (const auto& [id, row] : state().published_classes) {
     if (row.discipline == "CA" && row.number == "10") published = id;
@@ -321,21 +323,47 @@ TEST_F(PrintRankings, OneConesRoundPrintsItsTimeOnce) {
                             {"values", {{"zeit_1", times[i]}, {"hindernis_1", "3"}}}}));
   }
   const json ranking = ok("ranking", args({{"class", cones}}));
-  for (const char* language : {"fr", "de", "it"}) {
+  using Words = std::vector<std::string>;
+  const std::pair<const char*, Words> languages[] = {
+      {"fr", {"PÉN.", "1", "TEMPS", "1", "TEMPS", "TOTAL"}},
+      {"de", {"STRAFP.", "1", "ZEIT", "1", "ZEIT", "TOTAL"}},
+      // Upper case as the table heads them: the Italian words are ASCII.
+      {"it", {italian("Pén.", "Strafp."), "1", italian("Temps", "Zeit"), "1",
+              italian("Temps", "Zeit"), italian("Total", "Total")}},
+  };
+  for (auto [language, heads] : languages) {
+    for (std::string& head : heads) {
+      for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     const json answer =
         ok("print", args({{"what", "ranking"}, {"class", cones}, {"language", language}}));
     const std::string text = pdf_text(answer);
+    const Words head = words_of_line(text, heads.front());
+    ASSERT_GE(head.size(), heads.size()) << language << "\n" << text;
+    EXPECT_EQ(Words(head.end() - heads.size(), head.end()), heads) << language << "\n" << text;
     for (const json& line : ranking.at("lines")) {
-      const std::vector<std::string> words =
-          words_of_line(text, line.at("rider").get<std::string>());
-      for (const char* key : {"time", "faults"}) {
-        const std::string value =
-            typeset::two_places(base::parse_decimal_plain(line.at(key).get<std::string>()));
-        EXPECT_EQ(std::ranges::count(words, value), 1) << language << " " << value << "\n" << text;
-      }
+      const Words words = words_of_line(text, line.at("rider").get<std::string>());
+      ASSERT_GE(words.size(), 4u) << language << "\n" << text;
+      const auto printed = [&](const char* key) {
+        return typeset::two_places(base::parse_decimal_plain(line.at(key).get<std::string>()));
+      };
+      // One round: its penalties are the phase's, its time the phase's.
+      EXPECT_EQ(Words(words.end() - 4, words.end()),
+                (Words{printed("faults"), printed("time"), printed("time"), printed("faults")}))
+          << language << "\n" << text;
     }
     keep(answer, std::string("cones-") + language, 60);
   }
+  // What the round's penalties hold: the knock-downs beside the time
+  // penalties.
+  const auto faults = [&](std::uint64_t entry) {
+    for (const json& line : ranking.at("lines")) {
+      if (line.at("id") == std::to_string(entry)) return line.at("faults").get<std::string>();
+    }
+    return std::string();
+  };
+  EXPECT_EQ(faults(drivers[0]), "6.60");
+  EXPECT_EQ(faults(drivers[1]), "3");
 }
 
 // The marathon of class 10: each column prints what it adds to the total,

@@ -100,9 +100,10 @@ TEST_F(RankingViewsCommands, AnswersTheViewsAndLeavesTheFile) {
   const json overall = ok("overall", {{"class", "E"}, {"show", "s"}});
   EXPECT_EQ(overall.at("phases").size(), 2u);
   EXPECT_EQ(overall.at("lines").at(0).at("entry"), 1);
-  // The cross's time in minutes and seconds, the jumping's in seconds.
+  // The cross's time in minutes and seconds, the jumping's in seconds with
+  // two decimals, as each phase's ranking writes them.
   EXPECT_EQ(overall.at("lines").at(0).at("cells").at(0).at("text"), "5:00");
-  EXPECT_EQ(overall.at("lines").at(0).at("cells").at(1).at("text"), "300");
+  EXPECT_EQ(overall.at("lines").at(0).at("cells").at(1).at("text"), "300.00");
 
   const json combined = ok("combined", {{"id", "k"}, {"show", "s"}});
   EXPECT_EQ(combined.at("ranking").at("number"), "5.1");

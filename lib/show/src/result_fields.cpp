@@ -150,6 +150,11 @@ bool class_times_on_clock(const ShowState& state, const Class& cls) {
 
 ValueScales class_value_scales(const ShowState& state, const Class& cls) {
   ValueScales scales;
+  if (!cls.phases.empty()) {
+    // One scale down the overall's table, whatever each phase's own.
+    scales.fixed = !class_phase_kinds(state, cls);
+    return scales;
+  }
   const std::optional<PhaseKind> kind = cls.phase ? std::optional(cls.phase->kind) : std::nullopt;
   scales.clock = class_times_on_clock(state, cls);
   scales.fixed = kind && class_is_driving(state, cls);
@@ -169,6 +174,35 @@ ValueScales class_value_scales(const ShowState& state, const Class& cls) {
     scales.counts = "points";
   }
   return scales;
+}
+
+std::string two_decimals_text(const std::optional<base::Decimal>& value) {
+  if (!value) return "";
+  base::Decimal cut = base::truncate_places(*value, 2);
+  if (cut.scale() < 2) {
+    cut = base::Decimal::from_parts(cut.is_negative(),
+                                    cut.coefficient() * (cut.scale() == 0 ? 100 : 10), 2);
+  }
+  return cut.to_string();
+}
+
+std::string clock_text(const base::Decimal& seconds) {
+  // Whole minutes toward zero, then what is left of the seconds.
+  const base::Decimal minutes = base::truncate_places(seconds / 60, 0);
+  const base::Decimal rest = base::trim_trailing_zeros(seconds - minutes * 60);
+  std::string text = minutes.to_string() + ":";
+  if (rest < base::Decimal(10)) text += "0";
+  return text + rest.to_string();
+}
+
+std::string total_text(const std::optional<base::Decimal>& value, const ValueScales& scales) {
+  if (!value) return "";
+  return scales.fixed ? two_decimals_text(value) : base::trim_trailing_zeros(*value).to_string();
+}
+
+std::string time_text(const std::optional<base::Decimal>& value, const ValueScales& scales) {
+  if (!value) return "";
+  return scales.clock ? clock_text(*value) : two_decimals_text(value);
 }
 
 std::vector<std::string> uncounted_result_fields(const Class& cls) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "corvano/show/result_fields.hpp"
 #include "corvano/typeset/print_values.hpp"
 #include "corvano/typeset/ranking_print.hpp"
 
@@ -22,8 +23,13 @@ std::string rank_text(std::uint32_t rank) {
   return std::to_string(rank) + ".";
 }
 
-json cell_pair(const views::CombinedCell& cell, const CombinedColumns& columns,
-               const std::string& out_word, Language language) {
+// How the class at `position` writes its values; the defaults without.
+show::ValueScales scales_at(const CombinedColumns& columns, std::size_t position) {
+  return position < columns.scales.size() ? columns.scales[position] : show::ValueScales{};
+}
+
+json cell_pair(const views::CombinedCell& cell, const show::ValueScales& scales,
+               const CombinedColumns& columns, const std::string& out_word, Language language) {
   if (cell.missing) return json::array({"\u2013", ""});
   if (!cell.rank) {
     return json::array({cell.out ? reason_text_for_print(*cell.out, language) : out_word, ""});
@@ -32,10 +38,11 @@ json cell_pair(const views::CombinedCell& cell, const CombinedColumns& columns,
     return json::array({percentage_text(cell.percentage), rank_text(*cell.rank)});
   }
   if (columns.penalties) {
-    return json::array({format_score_value(cell.faults), two_places(cell.time)});
+    return json::array(
+        {show::total_text(cell.faults, scales), show::time_text(cell.time, scales)});
   }
   return json::array({rank_text(*cell.rank), cell.percentage ? percentage_text(cell.percentage)
-                                                             : format_score_value(cell.faults)});
+                                                             : show::total_text(cell.faults, scales)});
 }
 
 std::string tie_break_text(const views::CombinedLineView& line, const CombinedColumns& columns) {
@@ -48,10 +55,11 @@ std::string tie_break_text(const views::CombinedLineView& line, const CombinedCo
   }
   const views::CombinedCell& cell = line.cells[*columns.tie_break_position];
   if (!cell.rank) return "";
+  const show::ValueScales scales = scales_at(columns, *columns.tie_break_position);
   if (columns.tie == "result") {
-    return format_score_value(cell.faults) + " / " + two_places(cell.time);
+    return show::total_text(cell.faults, scales) + " / " + show::time_text(cell.time, scales);
   }
-  return format_score_value(cell.faults);
+  return show::total_text(cell.faults, scales);
 }
 
 }  // namespace
@@ -62,8 +70,8 @@ json combined_ranking_lines(const std::vector<views::CombinedLineView>& lines,
   json out = json::array();
   for (const views::CombinedLineView& line : lines) {
     json cells = json::array();
-    for (const views::CombinedCell& cell : line.cells) {
-      cells.push_back(cell_pair(cell, columns, out_word, language));
+    for (std::size_t i = 0; i < line.cells.size(); ++i) {
+      cells.push_back(cell_pair(line.cells[i], scales_at(columns, i), columns, out_word, language));
     }
     out.push_back(json{{"rank", line.rank ? json(*line.rank) : json(nullptr)},
                        {"placed", line.placed},
@@ -94,6 +102,7 @@ PrintDocument build_combined_ranking_print(const show::ShowState& state, std::st
   Rule rule;
   std::optional<std::string> tie_break_class;
   CombinedColumns columns;
+  columns.scales = view.scales;
   if (const auto* penalties = std::get_if<show::CombinedMethod::Penalties>(&ranking.method.value)) {
     columns.penalties = true;
     if (const auto* tie = std::get_if<show::PenaltiesTie::Result>(&penalties->tie.value)) {

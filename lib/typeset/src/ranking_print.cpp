@@ -71,7 +71,7 @@ ClassTable overall_table(const show::ShowState& state, const show::Class& cls, L
     }
   }
   table.columns.push_back(print_word("Total", "Total", language));
-  table.lines = ranking_print_lines(view.lines, view.rank_points, language);
+  table.lines = ranking_print_lines(view.lines, view.scales, language);
   table.starters = view.lines.size();
   table.placed = view.placed_count;
   return table;
@@ -109,9 +109,9 @@ ClassTable driving_phase_table(const show::ShowState& state, const show::Class& 
       for (std::string& head : obstacle_column_heads(1, columns.obstacles, language)) add(head);
       break;
     case show::PhaseKind::Cones:
-      // Of a single round the penalties are the total and its time the
-      // time: each is printed once, as the ranking on screen shows them.
-      for (std::uint32_t round = 1; columns.rounds > 1 && round <= columns.rounds; ++round) {
+      // Every round its penalties and its time, a single one too: the
+      // total alone would hide what the round's penalties are made of.
+      for (std::uint32_t round = 1; round <= columns.rounds; ++round) {
         auto [penalties, time] = short_result_heads(round, language);
         add(std::move(penalties));
         add(std::move(time));
@@ -171,8 +171,8 @@ ClassTable ordinary_table(const show::ShowState& state, const show::Class& cls, 
   } else {
     columns.visible_fields = show::visible_result_fields(state, cls);
     columns.cross = cls.phase && cls.phase->kind == show::PhaseKind::Cross;
-    const show::ValueScales scales = show::class_value_scales(state, cls);
-    columns.clock = scales.clock;
+    columns.scales = show::class_value_scales(state, cls);
+    const show::ValueScales& scales = columns.scales;
     const std::vector<std::string> suffixes = result_field_suffixes(columns.visible_fields);
     const bool several_rounds = std::set(suffixes.begin(), suffixes.end()).size() > 1;
     const bool two_phase = show::table_is_two_phase(state, cls);
@@ -191,13 +191,7 @@ ClassTable ordinary_table(const show::ShowState& state, const show::Class& cls, 
 }  // namespace
 
 std::string two_places(const std::optional<base::Decimal>& value) {
-  if (!value) return "";
-  base::Decimal cut = base::truncate_places(*value, 2);
-  if (cut.scale() < 2) {
-    cut = base::Decimal::from_parts(cut.is_negative(),
-                                    cut.coefficient() * (cut.scale() == 0 ? 100 : 10), 2);
-  }
-  return cut.to_string();
+  return show::two_decimals_text(value);
 }
 
 std::pair<std::string, std::string> short_result_heads(std::uint32_t number, Language language) {

@@ -9,6 +9,7 @@
 #include "corvano/scoring/jumping.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/model_queries.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "corvano/show/result_rows_driving.hpp"
 #include "corvano/typeset/print_values.hpp"
 #include "corvano/typeset/ranking_print.hpp"
@@ -134,7 +135,7 @@ void push_phase_cells(json& cells, const show::ShowState& state, const show::Cla
           rounds.clear();
         }
       }
-      for (std::uint32_t round = 1; columns.rounds > 1 && round <= columns.rounds; ++round) {
+      for (std::uint32_t round = 1; round <= columns.rounds; ++round) {
         const auto found = std::ranges::find(rounds, round, &show::ConesRoundFigures::round);
         if (found == rounds.end()) {
           cells.push_back("");
@@ -254,8 +255,7 @@ void push_field_cells(json& cells, const show::Class* cls, const views::RankingL
   if (line.team) {
     for (std::size_t i = 2; i < n; ++i) cells.push_back("");
     cells.push_back(format_score_value(line.faults));
-    cells.push_back(columns.clock && line.time ? views::format_class_number(*line.time)
-                                               : two_places(line.time));
+    cells.push_back(show::time_text(line.time, columns.scales));
     return;
   }
   Values copy;
@@ -268,7 +268,7 @@ void push_field_cells(json& cells, const show::Class* cls, const views::RankingL
       cells.push_back("");
     } else if (name.size() > 3 && name.starts_with("zeit")) {
       // A cross's time reads in minutes and seconds, as its ideal time.
-      cells.push_back(columns.clock ? views::format_class_number(*value) : two_places(value));
+      cells.push_back(show::time_text(value, columns.scales));
     } else {
       cells.push_back(format_score_value(value));
     }
@@ -325,8 +325,8 @@ json class_ranking_lines(const show::ShowState& state, const std::string& class_
   return out;
 }
 
-json ranking_print_lines(const std::vector<views::OverallLine>& lines, bool rank_points,
-                         Language language) {
+json ranking_print_lines(const std::vector<views::OverallLine>& lines,
+                         const show::ValueScales& scales, Language language) {
   const std::string out_word =
       print_word("éliminé / abandon", "ausgeschieden / aufgegeben", language);
   const std::string rank_word = print_word("Rang", "Rang", language);
@@ -334,10 +334,10 @@ json ranking_print_lines(const std::vector<views::OverallLine>& lines, bool rank
   const auto out_text = [&](const std::optional<std::string>& reason) {
     return reason ? reason_text_for_print(*reason, language) : out_word;
   };
-  // One scale down the table: penalties with two decimals, rank points
-  // whole.
+  // One scale down the table, the class's: penalties with two decimals,
+  // rank points whole.
   const auto counted = [&](const std::optional<Decimal>& value) {
-    return rank_points ? format_score_value(value) : two_places(value);
+    return show::total_text(value, scales);
   };
   json out = json::array();
   for (const views::OverallLine& line : lines) {

@@ -169,8 +169,8 @@ TEST(RankingPrint, DrivingPhaseCellsByKind) {
       {show::PhaseKind::Multitest, "18", {}, nullptr, 5, 1, {"4.00"}},
       // No entry and no time: two empty cells a round, the time, the faults.
       {show::PhaseKind::Cones, "x", {}, nullptr, 5, 2, {"", "", "", "", "", "4.00"}},
-      // One round: its penalties are the total and its time the time.
-      {show::PhaseKind::Cones, "x", {}, nullptr, 5, 1, {"", "4.00"}},
+      // One round has its pair of cells too.
+      {show::PhaseKind::Cones, "x", {}, nullptr, 5, 1, {"", "", "", "4.00"}},
       // No section time: the marathon's cells stay empty.
       {show::PhaseKind::Marathon,
        "18",
@@ -378,7 +378,10 @@ TEST(RankingPrint, OverallLines) {
   views::OverallLine plain = out;
   plain.out = false;
   plain.total = dec("40");
-  const json fr = ranking_print_lines({line, out, plain}, false, Language::French);
+  // Penalties with two decimals, rank points whole: the class's scales.
+  const show::ValueScales penalties{.fixed = true};
+  const show::ValueScales rank_points{.fixed = false};
+  const json fr = ranking_print_lines({line, out, plain}, penalties, Language::French);
   EXPECT_EQ(
       fr[0],
       json({{"rank", 2},
@@ -394,11 +397,11 @@ TEST(RankingPrint, OverallLines) {
   EXPECT_EQ(fr[1]["rank"], nullptr);
   EXPECT_EQ(cells_of(fr[1]).back(), "éliminé / abandon");
   EXPECT_EQ(cells_of(fr[2]).back(), "40.00");
-  const json de = ranking_print_lines({line, out}, false, Language::German);
+  const json de = ranking_print_lines({line, out}, penalties, Language::German);
   EXPECT_EQ(cells_of(de[0])[0], "31.50\n68.5 % · Rang 3");
   EXPECT_EQ(cells_of(de[1])[2], "ausgeschieden / aufgegeben");
   EXPECT_EQ(cells_of(de[1])[3], "verzichtet");
-  EXPECT_EQ(cells_of(ranking_print_lines({line}, false, Language::Italian)[0])[0],
+  EXPECT_EQ(cells_of(ranking_print_lines({line}, penalties, Language::Italian)[0])[0],
             "31.50\n68.5 % · " + std::string(views::translate_to_italian("Rang", "Rang")) + " 3");
 
   // Counted in rank points, a phase's value is its rank and the total their
@@ -408,7 +411,7 @@ TEST(RankingPrint, OverallLines) {
   by_rank.cells[0].value = dec("3");
   by_rank.cells[1].value = dec("2");
   by_rank.total = dec("5.00");
-  EXPECT_EQ(cells_of(ranking_print_lines({by_rank}, true, Language::French)[0]),
+  EXPECT_EQ(cells_of(ranking_print_lines({by_rank}, rank_points, Language::French)[0]),
             (std::vector<std::string>{"3\n68.5 % · Rang 3", "2\nRang 1", "5"}));
 
   // A jury penalty is named on a line of its own below what the phase
@@ -428,7 +431,7 @@ TEST(RankingPrint, OverallLines) {
        std::string(views::translate_to_italian("éliminé / abandon", "ausgeschieden / aufgegeben"))},
   };
   for (const auto& [language, rank, word, out_word] : juries) {
-    EXPECT_EQ(cells_of(ranking_print_lines({jury}, false, language)[0]),
+    EXPECT_EQ(cells_of(ranking_print_lines({jury}, penalties, language)[0]),
               (std::vector<std::string>{"9.00\n69.9 · " + rank + " 8\n+5 " + word,
                                         out_word + "\n+2.5 " + word, "40.00"}))
         << static_cast<int>(language);
@@ -522,6 +525,16 @@ TEST(RankingPrint, CombinedLines) {
     EXPECT_EQ(printed["rank"], 1);
     EXPECT_EQ(printed["rider_sub"], "RC");
   }
+  // A class whose times are on a clock (a cross-country class) writes its
+  // time and its tie-break so.
+  CombinedColumns clock = columns(false, true, "result", 0);
+  clock.scales = {show::ValueScales{.clock = true}};
+  views::CombinedLineView timed = line;
+  timed.cells = {ranked_cell(1, "20.0", "307.5", nullptr), ranked_cell(2, "4.00", "61.5", nullptr)};
+  const json on_clock = combined_ranking_lines({timed}, clock, Language::French).at(0);
+  EXPECT_EQ(on_clock["cells"].get<Pairs>(), (Pairs{{"20", "5:07.5"}, {"4", "61.50"}}));
+  EXPECT_EQ(on_clock["tie_break"], "20 / 5:07.5");
+
   views::CombinedLineView bare;
   bare.cells = {out};
   const json printed =
@@ -624,8 +637,8 @@ TEST(RankingPrint, RankingDocuments) {
   EXPECT_EQ(classes[2]["columns"].get<Texts>(), (Texts{"Terrain", "Maniabilité", "Total"}));
   EXPECT_EQ(classes[3]["columns"].get<Texts>(),
             (Texts{"A", "B", "Obst. 1", "Obst. 2", "Obst. 3", "Obst. 4", "Obst. 5", "Total"}));
-  // A single cones round prints its time once.
-  EXPECT_EQ(classes[4]["columns"].get<Texts>(), (Texts{"Temps", "Total"}));
+  // A single cones round prints its penalties and time, then the phase's.
+  EXPECT_EQ(classes[4]["columns"].get<Texts>(), (Texts{"Pén. 1", "Temps 1", "Temps", "Total"}));
   EXPECT_EQ(classes[5]["columns"].get<Texts>(), (Texts{"Dressage", "Cross", "Total"}));
   // French counts zero in the singular, as the page does.
   EXPECT_EQ(classes[2]["summary"], "0 partant · 0 classé");

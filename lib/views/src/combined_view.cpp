@@ -135,6 +135,11 @@ CombinedView build_combined_view(const ShowState& state, std::string_view id) {
 
   CombinedView view;
   view.ranking = build_combined_row(state, ranking);
+  for (const std::string& class_id : ranking.classes) {
+    const auto cls = state.classes.find(class_id);
+    view.scales.push_back(cls == state.classes.end() ? show::ValueScales{}
+                                                     : show::class_value_scales(state, cls->second));
+  }
   for (const show::CombinedRankingLine& line : lines) {
     view.lines.push_back(combined_line_view(line, state, ranking));
   }
@@ -175,6 +180,7 @@ CORVANO_JSON_DEFINE(corvano::views::CombinedView) {
   static const Record<CombinedView> form(
       "struct CombinedView",
       {field("ranking", &CombinedView::ranking), field("lines", &CombinedView::lines),
-       field("sent", &CombinedView::sent), field("changed", &CombinedView::changed)});
+       field("sent", &CombinedView::sent), field("changed", &CombinedView::changed),
+       field("scales", &CombinedView::scales)});
   return form;
 }

@@ -36,6 +36,7 @@ struct RankedPhase {
   // What an out competitor counts in the total (full driving event).
   std::optional<Decimal> substitute;
   std::optional<std::string> error;  // why the phase cannot be ranked
+  show::ValueScales scales;          // how the phase writes its values
 };
 
 std::optional<std::uint64_t> entry_of_row(const show::RankedRow& row) {
@@ -43,27 +44,14 @@ std::optional<std::uint64_t> entry_of_row(const show::RankedRow& row) {
   return show::entry_id_of_text(row.id);
 }
 
-// A decimal with exactly `places` places, rounded half away from zero.
-std::string fixed_places(const Decimal& value, std::uint32_t places) {
-  std::string text = base::round_half_away(value, places).to_string();
-  std::size_t point = text.find('.');
-  if (point == std::string::npos) {
-    point = text.size();
-    text.push_back('.');
+// The phase's own result as its ranking and print write it: a dressage's
+// percentage, else its time (a marathon's and a cross's in minutes and
+// seconds).
+std::string phase_text(const RankedPhase& phase, const show::RankedRow& row) {
+  if (phase.cls->phase && phase.cls->phase->kind == show::PhaseKind::Dressage) {
+    return row.percentage ? show::two_decimals_text(row.percentage) + " %" : "";
   }
-  text.append(point + 1 + places - text.size(), '0');
-  return text;
-}
-
-std::string phase_text(const ShowState& state, const show::Class& cls, const show::RankedRow& row) {
-  if (cls.phase && cls.phase->kind == show::PhaseKind::Dressage) {
-    return row.percentage ? fixed_places(*row.percentage, 2) + " %" : "";
-  }
-  if (!row.time) return "";
-  // A marathon's and a cross's times are minutes and seconds, as their
-  // entry, ranking and print show them.
-  if (show::class_times_on_clock(state, cls)) return format_class_number(*row.time);
-  return base::trim_trailing_zeros(*row.time).to_string();
+  return show::time_text(row.time, phase.scales);
 }
 
 OverallCell ranked_cell(const ShowState& state, const RankedPhase& phase, bool by_rank,
@@ -92,7 +80,7 @@ OverallCell ranked_cell(const ShowState& state, const RankedPhase& phase, bool b
   } else if (row.faults) {
     cell.value = with_jury(*row.faults);
   }
-  cell.text = phase_text(state, *phase.cls, row);
+  cell.text = phase_text(phase, row);
   return cell;
 }
 
@@ -129,7 +117,7 @@ OverallLine team_line(const ShowState& state, const std::vector<RankedPhase>& ph
         cell.rank = found->rank;
         cell.out = !found->rank;
         if (found->rank) cell.value = found->faults;
-        cell.text = phase_text(state, *phase.cls, *found);
+        cell.text = phase_text(phase, *found);
       }
       if (line.horse.empty()) {
         for (const show::TeamMembers& members : show::collect_team_rows(state, phase.cls->id)) {
@@ -169,6 +157,7 @@ RankedPhase rank_phase(const ShowState& state, const show::Class& parent, const 
   const auto found = state.classes.find(id);
   if (found == state.classes.end()) return phase;
   phase.cls = &found->second;
+  phase.scales = show::class_value_scales(state, found->second);
   try {
     phase.ranked = show::rank_class_results(state, id);
   } catch (const base::Failure& failure) {
@@ -237,6 +226,7 @@ OverallView build_overall_view(const ShowState& state, std::string_view class_id
   }
   const std::map<std::uint64_t, std::uint32_t> numbers = phase_start_numbers(state, phases);
   view.rank_points = show::class_phase_kinds(state, cls);
+  view.scales = show::class_value_scales(state, cls);
 
   // A team driving class is ranked by its teams; their members are named in
   // their team's line.
@@ -322,7 +312,7 @@ CORVANO_JSON_DEFINE(corvano::views::OverallView) {
       "struct OverallView",
       {field("class", &OverallView::class_row), field("phases", &OverallView::phases),
        field("lines", &OverallView::lines), field("rank_points", &OverallView::rank_points),
-       field("placed_count", &OverallView::placed_count),
+       field("placed_count", &OverallView::placed_count), field("scales", &OverallView::scales),
        field("ranking_error", &OverallView::ranking_error)});
   return form;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "corvano/views/show_view.hpp"
 
 namespace corvano::views {
@@ -186,12 +187,7 @@ std::vector<std::string> show_days(std::string_view from, std::string_view to) {
 }
 
 std::string format_class_number(const base::Decimal& seconds) {
-  // Whole minutes toward zero, then what is left of the seconds.
-  const base::Decimal minutes = base::truncate_places(seconds / 60, 0);
-  const base::Decimal rest = base::trim_trailing_zeros(seconds - minutes * 60);
-  std::string text = minutes.to_string() + ":";
-  if (rest < base::Decimal(10)) text += "0";
-  return text + rest.to_string();
+  return show::clock_text(seconds);
 }
 
 std::pair<std::string, std::string> find_person_and_official(const ShowState& state,

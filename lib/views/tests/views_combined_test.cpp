@@ -59,7 +59,7 @@ RowsShow two_classes() {
 
 TEST(ViewsCombined, LinesWithACellPerClass) {
   const nlohmann::json view = value_of(build_combined_view(two_classes().state(), "k"));
-  EXPECT_EQ(view.size(), 4u);
+  EXPECT_EQ(view.size(), 5u);
   expect_keys(view.at("ranking"), R"({"id": "k", "name": "Final", "method": "penalties",
       "tie": "none", "tie_break": null, "number": "2.1",
       "classes": [{"id": "c1", "number": "1", "date": ""},
@@ -78,6 +78,19 @@ TEST(ViewsCombined, LinesWithACellPerClass) {
   // Pair 3 did not ride c2.
   EXPECT_EQ(lines[2].at("cells")[1], nlohmann::json::parse(R"({"missing": true, "rank": null,
       "faults": null, "time": null, "percentage": null, "out": null})"));
+}
+
+// Each class's values are written by its own scales: a cross-country
+// class's times on a clock.
+TEST(ViewsCombined, ScalesOfEachClass) {
+  RowsShow show = two_classes();
+  show.published(12, "3", "CROSS");
+  show.add_class("c3", 12, "3").options.ideal_time = dec("300");
+  show.combined(ranking("x", {"c3", "c1"}));
+  const nlohmann::json view = value_of(build_combined_view(show.state(), "x"));
+  EXPECT_EQ(view.at("scales"), nlohmann::json::parse(R"([
+      {"counts": "penalties", "fixed": false, "clock": true},
+      {"counts": "penalties", "fixed": false, "clock": false}])"));
 }
 
 TEST(ViewsCombined, TheRowShowsTheTieRule) {

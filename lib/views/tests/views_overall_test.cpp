@@ -63,7 +63,7 @@ nlohmann::json overall(const RowsShow& show) {
 
 TEST(ViewsOverall, LinesAndPhasesOfAnEventingClass) {
   const nlohmann::json view = overall(eventing_show());
-  EXPECT_EQ(view.size(), 6u);
+  EXPECT_EQ(view.size(), 7u);
   EXPECT_EQ(view.at("ranking_error"), nullptr);
   EXPECT_EQ(view.at("class").at("id"), "E");
   EXPECT_EQ(view.at("phases"), nlohmann::json::parse(R"([
@@ -71,6 +71,9 @@ TEST(ViewsOverall, LinesAndPhasesOfAnEventingClass) {
       {"id": "Ex", "kind": "cross", "date": "2025-05-02", "results": 3, "error": null},
       {"id": "Ej", "kind": "jumping", "date": "", "results": 2, "error": null}])"));
   EXPECT_EQ(view.at("rank_points"), false);
+  // What the phases count and the totals are penalties with two decimals.
+  EXPECT_EQ(view.at("scales"), nlohmann::json::parse(
+                                   R"({"counts": "penalties", "fixed": true, "clock": false})"));
   EXPECT_EQ(view.at("placed_count"), 1);
   const nlohmann::json& lines = view.at("lines");
   EXPECT_EQ(column(lines, "entry"), (Column{1, 2, 3}));
@@ -80,11 +83,13 @@ TEST(ViewsOverall, LinesAndPhasesOfAnEventingClass) {
   expect_keys(lines[0],
               R"({"team": false, "placed": true, "start_number": null, "rider": "Rider 1001",
       "horse": "H1", "club": "", "out": false, "reason": null})");
-  // Dressage counts 100 less its percentage; the jumping text is its time.
+  // Dressage counts 100 less its percentage; the jumping text is its time,
+  // with two decimals as the jumping's ranking and print write it.
   EXPECT_EQ(lines[0].at("cells"), nlohmann::json::parse(R"([
       {"value": "30.0", "rank": 2, "out": false, "reason": null, "text": "70.00 %", "jury": null},
       {"value": "0", "rank": 1, "out": false, "reason": null, "text": "5:00", "jury": null},
-      {"value": "4", "rank": 2, "out": false, "reason": null, "text": "70.5", "jury": null}])"));
+      {"value": "4", "rank": 2, "out": false, "reason": null, "text": "70.50", "jury": null}])"));
+  EXPECT_EQ(lines[1].at("cells")[2].at("text"), "72.00");
   EXPECT_EQ(lines[1].at("cells")[0].at("value"), "32.50");
   EXPECT_EQ(lines[1].at("cells")[0].at("text"), "67.50 %");
   // Entry 3 has not jumped yet: an empty cell.
@@ -143,6 +148,8 @@ TEST(ViewsOverall, PhasesCountedByRankGiveTheirRanks) {
   show.add_class("E", 70, "4").phases = {"Ed", "Ej"};
   const nlohmann::json view = overall(show);
   EXPECT_EQ(view.at("rank_points"), true);
+  // Ranks are whole numbers.
+  EXPECT_EQ(view.at("scales").at("fixed"), false);
   const nlohmann::json& lines = view.at("lines");
   EXPECT_EQ(column(lines, "entry"), (Column{3, 1, 2}));
   EXPECT_EQ(column(lines, "total"), (Column{"1", "4", "4"}));

@@ -7,7 +7,7 @@ import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
-import { fixedTwoDecimals, shortDecimal } from "../../i18n/numbers";
+import { shortDecimal, totalText, type ValueScales } from "../../i18n/numbers";
 import { translateMessage } from "../../i18n/messages";
 import { Button, ErrorNotice, Field, Notice } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
@@ -28,6 +28,7 @@ interface OverallCell {
   rank: number | null;
   out: boolean;
   reason: string | null;
+  /** The phase's own result as its ranking and print write it. */
   text: string;
   jury: string | null;
 }
@@ -52,22 +53,19 @@ export interface OverallView {
   phases: OverallPhase[];
   lines: OverallLine[];
   rank_points: boolean;
+  /** How what a phase counts and the totals are written: penalties with two decimals, rank points whole. */
+  scales: ValueScales;
   placed_count: number;
   /** Why the class has no overall ranking (a phase that cannot be ranked); its lines are then unranked. */
   ranking_error?: string | null;
 }
 
-/** A value of the overall as its table shows it: one scale down the table, penalties with two decimals and rank points as the whole numbers they are. */
-export function overallValue(value: string | null, rankPoints: boolean): string {
-  return rankPoints ? shortDecimal(value) : fixedTwoDecimals(value);
-}
-
-/** A cell's lines, as the ranking print writes them too: what the phase counts (out with the value that still counts, a full driving event's substitute), below it the phase's own result and rank, and the jury penalty the value holds ("+", the points without trailing zeros, the word). */
-export function overallCellLines(cell: OverallCell, rankPoints: boolean, outText: string, rankWord: string, juryWord: string): { counted: string; detail: string; jury: string } {
+/** A cell's lines, as the ranking print writes them too: what the phase counts in the class's scales (out with the value that still counts, a full driving event's substitute), below it the phase's own result as the view writes it and its rank, and the jury penalty the value holds ("+", the points without trailing zeros, the word). */
+export function overallCellLines(cell: OverallCell, scales: ValueScales, outText: string, rankWord: string, juryWord: string): { counted: string; detail: string; jury: string } {
   const jury = cell.jury !== null ? `+${shortDecimal(cell.jury)} ${juryWord}` : "";
-  if (cell.out) return { counted: cell.value !== null ? `${outText} · ${overallValue(cell.value, rankPoints)}` : outText, detail: "", jury };
+  if (cell.out) return { counted: cell.value !== null ? `${outText} · ${totalText(cell.value, scales)}` : outText, detail: "", jury };
   const detail = [cell.text, cell.rank !== null ? `${rankWord} ${cell.rank}` : ""].filter(Boolean).join(" · ");
-  return { counted: overallValue(cell.value, rankPoints), detail, jury };
+  return { counted: totalText(cell.value, scales), detail, jury };
 }
 
 /** A jury penalty is saved when it is a number above 0 ("," accepted for "."). */
@@ -88,7 +86,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
   const eventing = data.class.discipline === "CC";
   const driving = data.class.discipline === "CA";
   const phaseName = (p: OverallPhase) => texts.t(`phase_${p.kind}` as never);
-  const cellLines = (cell: OverallCell) => overallCellLines(cell, data.rank_points, cell.reason !== null ? texts.reason(cell.reason) : texts.t("out"), texts.t("rank"), texts.t("jury_penalty_added"));
+  const cellLines = (cell: OverallCell) => overallCellLines(cell, data.scales, cell.reason !== null ? texts.reason(cell.reason) : texts.t("out"), texts.t("rank"), texts.t("jury_penalty_added"));
 
   return (
     <div className="flex flex-col gap-4" data-testid="overall-panel">
@@ -181,7 +179,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
                     </td>
                   );
                 })}
-                <td className="px-2 py-1 text-right font-semibold tabular-nums">{l.out ? (l.reason !== null ? texts.reason(l.reason) : texts.t("out")) : overallValue(l.total, data.rank_points)}</td>
+                <td className="px-2 py-1 text-right font-semibold tabular-nums">{l.out ? (l.reason !== null ? texts.reason(l.reason) : texts.t("out")) : totalText(l.total, data.scales)}</td>
               </tr>
             ))}
           </tbody>

@@ -132,6 +132,7 @@ describe("overall numbers", () => {
         { entry: 2, rank: 2, placed: false, start_number: 2, rider: "B", horse: "K", cells: [cell(values[1][0]), cell(null, { out: true, reason: "aufgegeben" })], total: null, out: true, reason: "aufgegeben" },
       ],
       rank_points: rankPoints,
+      scales: { counts: "penalties", fixed: !rankPoints, clock: false },
       placed_count: 1,
     };
     bridge.callCommand.mockResolvedValue(overall);
@@ -156,6 +157,7 @@ describe("overall numbers", () => {
         },
       ],
       rank_points: false,
+      scales: { counts: "penalties", fixed: true, clock: false },
       placed_count: 1,
     };
     bridge.callCommand.mockResolvedValue(overall);
@@ -175,6 +177,7 @@ describe("overall numbers", () => {
       phases: [{ id: "p1", kind: "marathon", date: "2026-06-14", results: 2 } as never, { id: "p2", kind: "cones", date: "2026-06-14", results: 2, error: "class 11 cones, start number 4 Émilie Berset: no allowed time for round 1 and licence FB; set it in the cones settings" } as never],
       lines: [{ entry: 2, rank: 2, placed: false, start_number: 2, rider: "B", horse: "K", cells: [cell("25.00"), cell("8.25", { out: true, reason: "ausgeschieden" })], total: "33.25", out: false, reason: null }],
       rank_points: false,
+      scales: { counts: "penalties", fixed: true, clock: false },
       placed_count: 1,
     };
     bridge.callCommand.mockResolvedValue(overall);
@@ -239,6 +242,7 @@ describe("overall jury penalty", () => {
       phases: [{ id: "p1", kind: "dressage", date: "2026-06-14", results: 1 } as never],
       lines: [{ entry: 1, rank: 1, placed: true, start_number: 1, rider: "A", horse: "H", cells: [cell("33.00", { jury: "5" })], total: "33.00", out: false, reason: null }],
       rank_points: false,
+      scales: { counts: "penalties", fixed: true, clock: false },
       placed_count: 1,
     };
     bridge.callCommand.mockResolvedValue(overall);
@@ -254,6 +258,7 @@ describe("overall jury penalty", () => {
       phases: [{ id: "p1", kind: "dressage", date: "2026-06-14", results: 1 } as never, { id: "p2", kind: "jumping", date: "2026-06-14", results: 1 } as never],
       lines: [{ entry: 1, rank: null, placed: false, start_number: 1, rider: "A", horse: "H", cells: [cell("30.50", { jury: "2.50" }), cell(null, { out: true, jury: "5.0" })], total: null, out: true, reason: null }],
       rank_points: false,
+      scales: { counts: "penalties", fixed: true, clock: false },
       placed_count: 0,
     };
     bridge.callCommand.mockResolvedValue(overall);

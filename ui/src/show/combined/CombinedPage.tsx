@@ -9,6 +9,7 @@ import { useChange } from "../../frame/changeContext";
 import { formatPlace, type Place } from "../../frame/place";
 import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
+import { fixedTwoDecimals, shortDecimal, timeText, totalText, type ValueScales } from "../../i18n/numbers";
 import { Button, Card, CardHead, EmptyState, ErrorNotice, PageHead, Pill, Tooltip } from "../../widgets/basics";
 import { Confirm, Dialog } from "../../widgets/Dialog";
 import { Menu, MenuItem } from "../../widgets/Menu";
@@ -43,13 +44,13 @@ export interface CombinedView {
   lines: CombinedLine[];
   sent: { millis: number; author: string } | null;
   changed: boolean;
+  /** How each class writes its faults and time, in the ranking's class order. */
+  scales: ValueScales[];
 }
 
 /** A decimal text with two places (cut, as the prints do). */
 export function twoPlaces(value: string | null): string {
-  if (value === null || value === "") return "";
-  const [whole, fraction = ""] = value.split(".");
-  return `${whole}.${(fraction + "00").slice(0, 2)}`;
+  return fixedTwoDecimals(value);
 }
 
 export function CombinedList({ show, classes, combined, go }: { show: string; classes: Record<string, unknown>[]; combined: CombinedRow[]; go(place: Place): void }) {
@@ -215,10 +216,10 @@ export function CombinedPage({ place, classes, go }: MainAreaProps) {
                   </td>
                   {line.cells.map((cell, i) => (
                     <td key={i} className="px-3 py-2 text-right">
-                      <CellFace cell={cell} method={ranking.method} />
+                      <CellFace cell={cell} method={ranking.method} scales={data.scales[i] ?? PLAIN} />
                     </td>
                   ))}
-                  <td className="px-3 py-2 text-right font-semibold">{ranking.method === "percentages" && line.total !== null ? `${twoPlaces(line.total)} %` : line.total}</td>
+                  <td className="px-3 py-2 text-right font-semibold">{ranking.method === "percentages" && line.total !== null ? `${twoPlaces(line.total)} %` : shortDecimal(line.total)}</td>
                   {ranking.tie === "rank" && (
                     <td className="px-3 py-2 text-right">{line.tie_break === null ? "" : ranking.method === "penalties" ? twoPlaces(line.tie_break) : `${line.tie_break}.`}</td>
                   )}
@@ -248,7 +249,11 @@ export function CombinedPage({ place, classes, go }: MainAreaProps) {
   );
 }
 
-function CellFace({ cell, method }: { cell: CombinedCell; method: CombinedRow["method"] }) {
+/** The scales of a class the view names none for: faults in short form, times in seconds. */
+const PLAIN: ValueScales = { counts: "penalties", fixed: false, clock: false };
+
+/** A class's cell: its faults and time as that class's ranking and the print write them. */
+function CellFace({ cell, method, scales }: { cell: CombinedCell; method: CombinedRow["method"]; scales: ValueScales }) {
   const texts = useTexts();
   if (cell.missing) return <span className="text-ink-4">–</span>;
   if (cell.rank === null) return <Pill tone="warn">{cell.out ? texts.reason(cell.out) : texts.t("out")}</Pill>;
@@ -264,15 +269,15 @@ function CellFace({ cell, method }: { cell: CombinedCell; method: CombinedRow["m
   if (method === "penalties") {
     return (
       <>
-        <div>{cell.faults}</div>
-        {cell.time !== null && under(twoPlaces(cell.time))}
+        <div>{totalText(cell.faults, scales)}</div>
+        {cell.time !== null && under(timeText(cell.time, scales))}
       </>
     );
   }
   return (
     <>
       <div>{`${cell.rank}.`}</div>
-      {under(cell.percentage !== null ? `${twoPlaces(cell.percentage)} %` : (cell.faults ?? ""))}
+      {under(cell.percentage !== null ? `${twoPlaces(cell.percentage)} %` : totalText(cell.faults, scales))}
     </>
   );
 }

@@ -82,11 +82,37 @@ describe("combined screens", () => {
       lines: [{ rank: null, rider: "Anna", club: null, horse: "Fleur", cells: [{ missing: true, rank: null, faults: null, time: null, percentage: null, out: null }], total: null, tie_break: null, placed: false }],
       sent: null,
       changed: false,
+      scales: [{ counts: "penalties", fixed: false, clock: false }],
     };
     bridge.callCommand.mockResolvedValue(view);
     renderInShow(<CombinedPage place={{ show: "s", view: "combined", class: "k" }} view={{ id: "s", event: null, days: [], entries: 0, riders: 0, horses: 0 }} classes={[]} go={() => {}} />);
     await screen.findByTestId("combined-table");
     expect(screen.queryByTestId("combined-send")).toBeNull();
+  });
+
+  it("writes each class's faults and time as that class's ranking and the print write them", async () => {
+    const view: CombinedView = {
+      ranking: { id: "k", name: "Finale", method: "penalties", tie: "none", tie_break: null, classes: [{ id: "s1", number: "1", date: "" }, { id: "x1", number: "2", date: "" }], number: "K1" },
+      lines: [
+        {
+          rank: 1, rider: "Anna", club: null, horse: "Fleur", placed: true, tie_break: null, total: "24.00",
+          cells: [
+            { missing: false, rank: 2, faults: "4.0", time: "61", percentage: null, out: null },
+            { missing: false, rank: 1, faults: "20.00", time: "307.5", percentage: null, out: null },
+          ],
+        },
+      ],
+      sent: null,
+      changed: false,
+      // A cross's times on a clock.
+      scales: [{ counts: "penalties", fixed: false, clock: false }, { counts: "penalties", fixed: false, clock: true }],
+    };
+    bridge.callCommand.mockResolvedValue(view);
+    renderInShow(<CombinedPage place={{ show: "s", view: "combined", class: "k" }} view={{ id: "s", event: null, days: [], entries: 0, riders: 0, horses: 0 }} classes={[]} go={() => {}} />);
+    const table = await screen.findByTestId("combined-table");
+    const cells = [...table.querySelectorAll("tbody td")].slice(2).map((td) => [...td.querySelectorAll("div")].map((part) => part.textContent));
+    expect(cells).toEqual([["4", "61.00"], ["20", "5:07.5"], []]);
+    expect([...table.querySelectorAll("tbody td")][4].textContent).toBe("24");
   });
 
   it("standings that fail to load again are not shown under the error; the head and its tools stay", async () => {
@@ -95,6 +121,7 @@ describe("combined screens", () => {
       lines: [{ rank: 1, rider: "Anna", club: null, horse: "Fleur", cells: [{ missing: false, rank: 1, faults: "0", time: "61", percentage: null, out: null }], total: "0", tie_break: null, placed: true }],
       sent: null,
       changed: false,
+      scales: [{ counts: "penalties", fixed: false, clock: false }],
     };
     bridge.callCommand.mockImplementation(async (command: string) => {
       if (command === "send") return { undo: "send" };

@@ -4,9 +4,11 @@
 // block of it counts points (the higher value ranks first). The result entry
 // views, the prints and the edit checks read them; none of them fails.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "corvano/base/decimal.hpp"
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/state.hpp"
 
@@ -52,7 +54,28 @@ struct ValueScales {
   bool clock = false;
 };
 
+// A phase of a driving class writes its totals with two decimals; a class
+// made of phases writes what each phase counts and its total with two
+// decimals too, unless it adds ranks (rank points), which are whole.
 ValueScales class_value_scales(const ShowState& state, const Class& cls);
+
+// The forms in which a view's texts and every print write a class's values,
+// the same as the page's `ui/src/i18n/numbers.ts`; an absent value is empty.
+//
+//   time_text(Decimal(545), {.clock = true}) == "9:05"
+//   total_text(four, class_value_scales(state, cones)) == "4.00"
+
+// Exactly two decimals, further digits cut off: 68.456 gives 68.45, 12
+// gives 12.00.
+std::string two_decimals_text(const std::optional<base::Decimal>& value);
+// Seconds as whole minutes, a colon and the seconds in two digits, the
+// fraction kept: 545 gives 9:05, 545.5 gives 9:05.5.
+std::string clock_text(const base::Decimal& seconds);
+// A line's total (faults, points or seconds): with two decimals when the
+// scales are `fixed`, else without trailing zeros (4.0 gives 4).
+std::string total_text(const std::optional<base::Decimal>& value, const ValueScales& scales);
+// A time: on a clock when the scales say so, else with two decimals.
+std::string time_text(const std::optional<base::Decimal>& value, const ValueScales& scales);
 
 // The `clock` of the class's scales alone, without reading its table.
 bool class_times_on_clock(const ShowState& state, const Class& cls);

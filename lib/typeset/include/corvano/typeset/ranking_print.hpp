@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "corvano/base/decimal.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "corvano/show/state.hpp"
 #include "corvano/typeset/print_document.hpp"
 #include "corvano/typeset/print_head.hpp"
@@ -70,8 +71,8 @@ struct DrivingPhaseColumns {
 };
 
 // One line per line of the view, with the cells of the phase kind's
-// columns and the total (or the out reason) last. The cones print a pair of
-// penalties and time per round only when there are several rounds.
+// columns and the total (or the out reason) last. The cones print the
+// penalties and the time of each round, then the phase's time.
 nlohmann::json driving_phase_ranking_lines(const show::ShowState& state, const show::Class& cls,
                                            const views::RankingView& view,
                                            const DrivingPhaseColumns& columns, Language language);
@@ -85,7 +86,7 @@ struct ClassRankingColumns {
   bool show_parts = false;                  // the "A %" and "B %" columns
   std::vector<std::string> visible_fields;  // not dressage: one column each
   bool cross = false;                       // a cross phase: its penalties as ranked
-  bool clock = false;                       // the times as m:ss (`class_value_scales`)
+  show::ValueScales scales;                 // how its times are written (`class_value_scales`)
 };
 
 // The cells of a field are the values the ranking counts: a first round's
@@ -97,11 +98,11 @@ nlohmann::json class_ranking_lines(const show::ShowState& state, const std::stri
                                    const ClassRankingColumns& columns, Language language);
 
 // One line per line of an overall view: a cell per phase, then the total.
-// A phase's cell is what it counts, over the phase's own result and rank;
-// penalties print with two decimals, rank points (`rank_points`) as the
-// whole numbers they are.
-nlohmann::json ranking_print_lines(const std::vector<views::OverallLine>& lines, bool rank_points,
-                                   Language language);
+// A phase's cell is what it counts, over the phase's own result (as the view
+// writes it) and rank; what it counts and the total in the class's `scales`
+// (the view's): penalties with two decimals, rank points whole.
+nlohmann::json ranking_print_lines(const std::vector<views::OverallLine>& lines,
+                                   const show::ValueScales& scales, Language language);
 
 // The method of a combined ranking as its lines print it.
 struct CombinedColumns {
@@ -109,6 +110,8 @@ struct CombinedColumns {
   bool penalties = false;
   std::string tie;  // "none", "faults", "result", "rank", "percentage"
   std::optional<std::size_t> tie_break_position;
+  // How each class writes its faults and time (the view's `scales`).
+  std::vector<show::ValueScales> scales;
 };
 
 // One line per line of a combined view: "rank", "placed", "rider",

@@ -13,6 +13,7 @@
 #include "corvano/base/decimal.hpp"
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/combined.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "corvano/show/state.hpp"
 #include "corvano/views/show_view.hpp"
 
@@ -42,6 +43,9 @@ struct CombinedLineView {
 struct CombinedView {
   CombinedRow ranking;
   std::vector<CombinedLineView> lines;
+  // How each class's values are written, in the ranking's class order
+  // (`class_value_scales`).
+  std::vector<show::ValueScales> scales;
   std::optional<std::uint64_t> sent;  // millis of the last sending
   bool changed = false;               // a class changed after that sending
 };

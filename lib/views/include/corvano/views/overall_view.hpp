@@ -12,6 +12,7 @@
 
 #include "corvano/base/decimal.hpp"
 #include "corvano/base/json_form.hpp"
+#include "corvano/show/result_fields.hpp"
 #include "corvano/show/state.hpp"
 #include "corvano/views/class_row.hpp"
 
@@ -35,7 +36,7 @@ struct OverallCell {
   std::optional<std::uint32_t> rank;
   bool out = false;
   std::optional<std::string> reason;
-  std::string text;  // the phase's own result as shown
+  std::string text;  // the phase's own result as its ranking and print write it
   std::optional<base::Decimal> jury;
 };
 
@@ -61,6 +62,9 @@ struct OverallView {
   std::vector<OverallPhase> phases;
   std::vector<OverallLine> lines;
   bool rank_points = false;
+  // How the cells' values and the totals are written (`class_value_scales`
+  // of the class): penalties with two decimals, rank points whole.
+  show::ValueScales scales;
   // The lines placed, all of those tied at the last place counted.
   std::uint64_t placed_count = 0;
   // Why the class itself has no overall ranking; its lines then hold the

@@ -77,7 +77,7 @@ nlohmann::json published_class_facts(const show::ShowState& state, std::uint64_t
 std::vector<std::string> show_days(std::string_view from, std::string_view to);
 
 // Seconds as minutes, a colon and the seconds (75 gives 1:15, 65.5 gives
-// 1:05.5).
+// 1:05.5): `show::clock_text`.
 std::string format_class_number(const base::Decimal& seconds);
 
 // Name ("first last", not trimmed) and town of a person of the show, else of
