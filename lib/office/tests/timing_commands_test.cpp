@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -471,6 +472,30 @@ TEST_F(RankingSheetTest, TheColumnsAreTheRankingTabsInItsWordsAndScales) {
       EXPECT_EQ(cross[i + 1][5], faults);
       EXPECT_EQ(cross[i + 1][6], clock.at(entry));
     }
+  }
+}
+
+// A rider over twice the ideal time is out of the cross by its time: the
+// sheet writes what put the line out where its total stands, in the
+// sheet's language, as the ranking tab and the print do.
+TEST_F(RankingSheetTest, ALineOutByItsTimeReadsOverTheTimeLimitInPlaceOfItsTotal) {
+  ok("set_class_details", {{"class", "cross"}, {"ideal_time", "300"}, {"show", "s"}});
+  ok("edit_result", {{"class", "cross"},
+                     {"entry", 3},
+                     {"show", "s"},
+                     {"values", {{"zeit_initial_1", "11:00.01"}}}});
+  const std::array<std::pair<const char*, const char*>, 3> cases = {{
+      {"fr", "Temps maximum dépassé"},
+      {"de", "Maximalzeit überschritten"},
+      {"it", "Tempo massimo superato"}}};
+  for (const auto& [language, word] : cases) {
+    SCOPED_TRACE(language);
+    const auto cross = sheet("cross", language);
+    const auto out = std::ranges::find_if(
+        cross, [](const std::vector<std::string>& row) { return row.at(4) == "H3"; });
+    ASSERT_NE(out, cross.end());
+    EXPECT_EQ(out->at(0), "");
+    EXPECT_EQ(out->at(5), word);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "corvano/show/view_orders.hpp"
 #include "corvano/timing/timekeeper_file.hpp"
 #include "corvano/views/italian.hpp"
+#include "corvano/views/reason_names.hpp"
 #include "corvano/views/ranking_view.hpp"
 #include "corvano/views/small_views.hpp"
 #include "corvano/views/start_list_view.hpp"
@@ -238,7 +239,15 @@ const std::vector<Column<ListStarter>>& start_list_columns() {
 // by time), and its time, unless the total is the time itself or no line
 // has one; a cross's and a marathon's times in minutes and seconds, as the
 // tab and the print write them.
-std::vector<Column<views::RankingLine>> ranking_columns(const views::RankingView& view) {
+// The word of a line that is out, in the sheet's language, as the ranking
+// tab and the print write it in place of the line's total.
+std::string out_word(const std::string& reason, ExportLanguage language) {
+  const std::optional<views::ReasonWords> words = views::reason_words(reason);
+  return words ? say({words->french, words->german}, language) : reason;
+}
+
+std::vector<Column<views::RankingLine>> ranking_columns(const views::RankingView& view,
+                                                        ExportLanguage language) {
   using L = views::RankingLine;
   std::vector<Column<L>> columns = {
       {{"Rang", "Rang"}, [](const L& l) { return number(l.rank); }},
@@ -252,13 +261,17 @@ std::vector<Column<views::RankingLine>> ranking_columns(const views::RankingView
       view.class_row.discipline == "CD" ||
       std::ranges::any_of(view.lines, [](const L& l) { return l.percentage.has_value(); });
   if (dressage && !scales.fixed) {
-    columns.push_back({{"%", "%"}, [](const L& l) { return decimal(l.percentage); }});
+    columns.push_back({{"%", "%"}, [language](const L& l) {
+                         return l.out ? text(out_word(*l.out, language)) : decimal(l.percentage);
+                       }});
     return columns;
   }
   const Words total = scales.counts == "points"    ? Words{"Points", "Punkte"}
                       : scales.counts == "seconds" ? Words{"Secondes", "Sekunden"}
                                                    : Words{"Pénalités", "Strafpunkte"};
-  columns.push_back({total, [](const L& l) { return decimal(l.faults); }});
+  columns.push_back({total, [language](const L& l) {
+                       return l.out ? text(out_word(*l.out, language)) : decimal(l.faults);
+                     }});
   // The time as the tab shows it: not beside the seconds themselves, nor
   // beside a driven dressage's marks or where no line has one (a multitest).
   if (dressage || scales.counts == "seconds" ||
@@ -377,7 +390,7 @@ std::string export_ranking_sheet(const ShowState& state, const std::string& clas
                                  ExportLanguage language) {
   if (auto refusal = ranking_sheet_refusal(state, class_id)) throw base::Failure(*refusal);
   const views::RankingView view = views::build_ranking_view(state, class_id);
-  const std::vector<Column<views::RankingLine>> columns = ranking_columns(view);
+  const std::vector<Column<views::RankingLine>> columns = ranking_columns(view, language);
   std::vector<SheetRow> rows;
   for (const views::RankingLine& line : view.lines) rows.push_back(row_of(columns, line));
   return write_sheet_workbook(

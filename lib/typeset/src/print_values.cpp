@@ -8,6 +8,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/views/phase_names.hpp"
+#include "corvano/views/reason_names.hpp"
 #include "joined.hpp"
 
 namespace corvano::typeset {
@@ -67,26 +68,8 @@ RiderNameParts rider_name_parts(const show::ShowState& state, const show::Entry&
 }
 
 std::string reason_text_for_print(std::string_view name, Language language) {
-  struct Reason {
-    std::string_view german;
-    std::string_view french;
-  };
-  static constexpr Reason kReasons[] = {{"ausgeschieden", "éliminé"},
-                                        {"aufgegeben", "abandon"},
-                                        {"verzichtet", "retiré"},
-                                        {"andere", "autre"},
-                                        // A line its values put out.
-                                        {show::kOverTimeLimitReason, "Temps maximum dépassé"}};
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  for (const Reason& reason : kReasons) {
-    const bool same = name.size() == reason.german.size() &&
-                      std::equal(name.begin(), name.end(), reason.german.begin(),
-                                 [&](char a, char b) { return lower(a) == lower(b); });
-    if (same) return print_word(reason.french, reason.german, language);
-  }
-  return std::string(name);
+  const std::optional<views::ReasonWords> words = views::reason_words(name);
+  return words ? print_word(words->french, words->german, language) : std::string(name);
 }
 
 std::string reason_text_by_id(const show::ShowState& state, std::optional<std::uint32_t> reason,
