@@ -10,6 +10,7 @@
 #include "corvano/show/oplog.hpp"
 #include "corvano/show/readers.hpp"
 #include "store_text.hpp"
+#include "written_change.hpp"
 
 namespace corvano::show {
 
@@ -72,7 +73,11 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
     }
     Operation operation;
     try {
-      operation = read_operation_json<Change>(line);
+      // A line as this program writes it is read in one pass; any other
+      // (and one past the bound) by the JSON reader, which words its errors.
+      if (line.size() > kOperationLineLimit || !detail::read_written_operation(line, operation)) {
+        operation = read_operation_json<Change>(line);
+      }
     } catch (const Failure& error) {
       base::fail("{}, line {}: {}", kOperationsEntry, line_number, error.message());
     }
