@@ -412,6 +412,17 @@ TEST(ArchiveRead, WrittenLinesReadAsTheJsonReaderReadsThem) {
     if (read.find("is too large for a show file") != std::string::npos) continue;
     EXPECT_EQ(read, expected);
   }
+  // An id spelled plainly and the same id spelled with an escape are one id.
+  const std::string plain = line(R"("ab")", "1", "1", R"("d")", R"("x")");
+  const std::string escaped = line(R"("a\u0062")", "2", "1", R"("d")", R"("x")");
+  for (const auto& [first, second] : {std::pair{plain, escaped}, std::pair{escaped, plain}}) {
+    try {
+      read_archive_operations(first + "\n" + second + "\n", true);
+      ADD_FAILURE() << "read";
+    } catch (const base::Failure& failure) {
+      EXPECT_EQ(failure.message(), "operations.jsonl, line 2: operation ab twice");
+    }
+  }
 }
 
 TEST(ArchiveRead, CountsPastWhatAClassMayHaveAreReadBounded) {
