@@ -4,7 +4,9 @@
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/undo.hpp"
 #include "corvano/show/store.hpp"
+#include "corvano/show/archive.hpp"
 #include "corvano/show/store_meta.hpp"
+#include "corvano/show/synthetic_show.hpp"
 #include "library_fixture.hpp"
 
 namespace corvano::office::testing {
@@ -90,6 +92,56 @@ TEST_F(OfficeTest, ExportThenImportAppendsToTheSameShow) {
   EXPECT_EQ(ok("import_show", {{"path", archive.string()}}),
             json({{"added", 0}, {"merged", true}, {"show", "E-5"}}));
   EXPECT_EQ(ok("library").size(), 1u);
+}
+
+// What an import leaves open in the office is what opening its file gives:
+// a new show made from an archive, and an archive merged into its show with
+// an operation the show refuses, which stays stored and stands in the
+// conflicts.
+TEST_F(OfficeTest, ImportedShowsHoldTheStateOfOpeningTheirFile) {
+  const auto same_as_file = [&](const std::string& name) {
+    SCOPED_TRACE(name);
+    with_open_show(office(), name, [&](show::ShowStore& held) {
+      const show::ShowStore opened = show::store_open(show_file_path(office(), name));
+      EXPECT_EQ(held.state.last_stamp, opened.state.last_stamp);
+      EXPECT_EQ(held.state.entries.size(), opened.state.entries.size());
+      EXPECT_EQ(held.state.results.size(), opened.state.results.size());
+      const auto listed = [](const show::ShowState& state) {
+        std::string text;
+        for (const auto& [class_id, starts] : state.start_lists) {
+          text += class_id + ":";
+          for (const show::Start& start : starts) text += " " + std::to_string(start.entry);
+          text += "\n";
+        }
+        return text;
+      };
+      EXPECT_EQ(listed(held.state), listed(opened.state));
+      EXPECT_EQ(held.state.classes.size(), opened.state.classes.size());
+      ASSERT_EQ(held.state.conflicts.size(), opened.state.conflicts.size());
+      for (std::size_t i = 0; i < held.state.conflicts.size(); ++i) {
+        EXPECT_EQ(held.state.conflicts[i].operation, opened.state.conflicts[i].operation);
+        EXPECT_EQ(held.state.conflicts[i].message, opened.state.conflicts[i].message);
+      }
+    });
+  };
+  std::vector<show::Operation> log =
+      show::synthetic_show({.entries = 40, .classes = 3, .operations = 500});
+  const fs::path archive = dir_ / "show.zip";
+  write_file(archive, show::write_show_archive(log, false, "0.1.0", "2024-05-01T00:00:00Z"));
+  const json made = ok("import_show", {{"path", archive.string()}});
+  ASSERT_EQ(made["merged"], false);
+  const std::string name = made["show"].get<std::string>();
+  same_as_file(name);
+
+  log.push_back(operation("refused-1", log.back().stamp.millis + 1, refused_change()));
+  write_file(archive, show::write_show_archive(log, false, "0.1.0", "2024-05-01T00:00:00Z"));
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}),
+            json({{"added", 1}, {"merged", true}, {"show", name}}));
+  with_open_show(office(), name, [&](show::ShowStore& held) {
+    ASSERT_FALSE(held.state.conflicts.empty());
+    EXPECT_EQ(held.state.conflicts.back().operation, "refused-1");
+  });
+  same_as_file(name);
 }
 
 TEST_F(OfficeTest, ImportPassesOverAnotherShowOfTheSameEvent) {

@@ -1,7 +1,10 @@
 // Reading and importing a show archive: every check runs before anything is
 // stored.
 
+#include <algorithm>
+#include <deque>
 #include <limits>
+#include <string_view>
 #include <unordered_set>
 #include <variant>
 
@@ -10,6 +13,7 @@
 #include "corvano/show/oplog.hpp"
 #include "corvano/show/readers.hpp"
 #include "store_text.hpp"
+#include "written_change.hpp"
 
 namespace corvano::show {
 
@@ -57,7 +61,14 @@ Manifest read_show_archive(std::string_view bytes) {
 std::vector<Operation> read_archive_operations(std::string_view text, bool private_data,
                                                std::vector<HeldCount>* held) {
   std::vector<Operation> operations;
-  std::unordered_set<std::string> ids;
+  // The ids seen, in place in the text where a line spells its id plainly,
+  // else as kept copies.
+  std::unordered_set<std::string_view> ids;
+  std::deque<std::string> spelled_otherwise;
+  // Room for the ids of lines of some length each: an operation's line is
+  // longer than that, so a file of short lines asks no more than its size.
+  constexpr std::size_t kShortLine = 128;
+  ids.reserve(std::min(text.size() / kShortLine, kArchiveLineLimit));
   std::size_t line_number = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -71,13 +82,24 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
       base::fail("{}: more than {} lines, more than any show holds", kOperationsEntry,
                  kArchiveLineLimit);
     }
-    Operation operation;
+    Operation& operation = operations.emplace_back();
     try {
-      operation = read_operation_json<Change>(line);
+      // A line as this program writes it is read in one pass; any other
+      // (and one past the bound) by the JSON reader, which words its errors.
+      if (line.size() > kOperationLineLimit || !detail::read_written_operation(line, operation)) {
+        operation = read_operation_json<Change>(line);
+      }
     } catch (const Failure& error) {
       base::fail("{}, line {}: {}", kOperationsEntry, line_number, error.message());
     }
-    if (!ids.insert(operation.id).second) {
+    constexpr std::string_view kIdStart = "{\"id\":\"";
+    std::string_view id = operation.id;
+    if (line.starts_with(kIdStart) && line.substr(kIdStart.size(), id.size()) == id) {
+      id = line.substr(kIdStart.size(), id.size());
+    } else {
+      id = spelled_otherwise.emplace_back(operation.id);
+    }
+    if (!ids.insert(id).second) {
       base::fail("{}, line {}: operation {} twice", kOperationsEntry, line_number, operation.id);
     }
     if (!private_data && std::holds_alternative<PrivateDataDelivered>(operation.change)) {
@@ -88,7 +110,6 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
       base::fail("{}, line {}: stamp millis {} is too large for a show file (at most {})",
                  kOperationsEntry, line_number, operation.stamp.millis, kLargestStoredMillis);
     }
-    operations.push_back(std::move(operation));
   }
   // A class counting obstacles, cones rounds or placed riders outside what
   // a class may have (more than 12 obstacles, no round, nobody placed)

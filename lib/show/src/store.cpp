@@ -256,4 +256,15 @@ ShowStore store_open(const std::filesystem::path& path) {
   return ShowStore{std::move(database), std::move(state)};
 }
 
+ShowStore store_open_replayed(const std::filesystem::path& path, ShowState state) {
+  sqlite::Connection database = sqlite::Connection::open(path, sqlite::OpenMode::ReadWriteCreate);
+  if (schema_version(database) != kShowSchemaVersion) {
+    // Not the file the state was built from (it went, and an empty one was
+    // made in its place): opened as any other, its state its own replay.
+    upgrade_schema(database);
+    state = detail::replay_show_file(database);
+  }
+  return ShowStore{std::move(database), std::move(state)};
+}
+
 }  // namespace corvano::show

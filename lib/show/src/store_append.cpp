@@ -178,6 +178,23 @@ std::size_t store_append(ShowStore& store, const std::vector<Operation>& operati
   return fresh.size();
 }
 
+ShowStore store_create_with_operations(const std::filesystem::path& path,
+                                        const std::vector<Operation>& operations) {
+  ShowStore store = store_open(path);
+  if (store.state.last_stamp) {
+    // The file held operations already: an append as any other.
+    store_record(store, operations);
+    return store;
+  }
+  // Nothing was applied before: there is no earlier state to keep, so the
+  // operations are not tried one by one; the state is the open's replay of
+  // the rows, built beside the state, which a failing load leaves as it was.
+  if (!insert_operations(store.database, operations, false).empty()) {
+    store.state = detail::replay_show_file(store.database);
+  }
+  return store;
+}
+
 void store_record(ShowStore& store, const std::vector<Operation>& operations) {
   store_append(store, operations, false);
 }

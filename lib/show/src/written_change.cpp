@@ -940,6 +940,21 @@ bool read_kind(WrittenScan& in, Change& change) {
 
 }  // namespace
 
+bool read_written_operation(std::string_view line, Operation& operation) {
+  WrittenScan in(line);
+  try {
+    return in.literal("{\"id\":") && in.any_text(operation.id) &&
+           in.literal(",\"stamp\":{\"millis\":") && in.whole(operation.stamp.millis) &&
+           in.literal(",\"counter\":") && in.whole32(operation.stamp.counter) &&
+           in.literal(",\"device\":") && in.any_text(operation.stamp.device) &&
+           in.literal("},\"author\":") && in.any_text(operation.author) &&
+           in.literal(",\"change\":") && read_kind(in, operation.change) && in.literal("}") &&
+           in.at_end();
+  } catch (const base::Failure&) {
+    return false;
+  }
+}
+
 bool read_written_change(std::string_view text, Change& change) {
   WrittenScan in(text);
   try {

@@ -24,4 +24,11 @@ namespace corvano::show::detail {
 // valid UTF-8.
 bool read_written_change(std::string_view text, Change& change);
 
+// Reads an archive line written in that form, {"id":...,"stamp":{"millis":...,
+// "counter":...,"device":...},"author":...,"change":...} with its change one of the
+// kinds above, into `operation`, reusing its room. False, with `operation`
+// left in some valid state, for every other line: the JSON form's reader
+// then reads it again and words its errors.
+bool read_written_operation(std::string_view line, Operation& operation);
+
 }  // namespace corvano::show::detail

@@ -12,7 +12,9 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/show/oplog.hpp"
 #include "corvano/show/store_meta.hpp"
+#include "corvano/show/synthetic_show.hpp"
 #include "store_fixtures.hpp"
+#include "written_change.hpp"
 
 namespace corvano::show {
 namespace {
@@ -346,6 +348,80 @@ TEST(ArchiveRead, LenientForms) {
     const ImportedArchive imported = import_show_archive(c.bytes);
     EXPECT_EQ(ids_of(imported.operations), (std::vector<std::string>{"o1", "o2"}));
     EXPECT_FALSE(imported.manifest.event);
+  }
+}
+
+// The lines this program writes are read in one pass; every other line by
+// the JSON reader. Both must read each line alike, or refuse it with the
+// same text: the lines of a synthetic show, and lines made from them with
+// free texts, escapes, numbers at their bounds, blanks and other key orders.
+TEST(ArchiveRead, WrittenLinesReadAsTheJsonReaderReadsThem) {
+  std::vector<std::string> cases;
+  for (const Operation& operation :
+       synthetic_show({.entries = 40, .classes = 3, .operations = 600})) {
+    cases.push_back(operation_to_text(operation));
+  }
+  const std::string change = write_change_json(Change(ClassFinalised{"c1", {}}));
+  const auto line = [&](std::string_view id, std::string_view millis, std::string_view counter,
+                        std::string_view device, std::string_view author) {
+    return base::fill(R"({{"id":{},"stamp":{{"millis":{},"counter":{},"device":{}}},)"
+                      R"("author":{},"change":{}}})",
+                      id, millis, counter, device, author, change);
+  };
+  Operation written = op("w\"1\n", 7, 3, "dé\tv", ClassFinalised{"c1", {}}, "Zoë \"Z\"\x01");
+  cases.push_back(operation_to_text(written));
+  cases.push_back(line(R"("a")", "0", "0", R"("d")", R"("Anna")"));
+  cases.push_back(line(R"("a")", "9223372036854775807", "4294967295", R"("d")", R"("")"));
+  cases.push_back(line(R"("a")", "18446744073709551615", "1", R"("d")", R"("x")"));
+  cases.push_back(line(R"("a")", "18446744073709551616", "1", R"("d")", R"("x")"));
+  cases.push_back(line(R"("a")", "1", "4294967296", R"("d")", R"("x")"));
+  cases.push_back(line(R"("a")", "01", "1", R"("d")", R"("x")"));
+  cases.push_back(line(R"("a")", "1.0", "1", R"("d")", R"("x")"));
+  cases.push_back(line(R"("a")", "-1", "1", R"("d")", R"("x")"));
+  cases.push_back(line(R"("a")", "1", "1", R"("d")", R"("\/x")"));
+  cases.push_back(line(R"("a")", "1", "1", R"("d")", "\"\xff\""));
+  cases.push_back(line(R"("a")", "1", "1", R"("d")", "null"));
+  cases.push_back(line("1", "1", "1", R"("d")", R"("x")"));
+  cases.push_back(" " + line(R"("a")", "1", "1", R"("d")", R"("x")") + "\t\r");
+  cases.push_back(line(R"("a")", "1", "1", R"("d")", R"("x")") + ",");
+  cases.push_back(R"({"stamp":{"millis":1,"counter":1,"device":"d"},"id":"a","author":"x",)"
+                  R"("change":)" + change + "}");
+  cases.push_back(R"({"id":"a","stamp":{"millis":1,"counter":1,"device":"d"},"author":"x",)"
+                  R"("change":)" + change + R"(,"id":"b"})");
+  cases.push_back(R"({"id":"a","stamp":{"millis":1,"counter":1,"device":"d"},"author":"x",)"
+                  R"("change":)" + change);
+  // The quick road takes what this program writes, escapes and all.
+  Operation taken;
+  EXPECT_TRUE(detail::read_written_operation(cases.front(), taken));
+  EXPECT_TRUE(detail::read_written_operation(operation_to_text(written), taken));
+  EXPECT_EQ(operation_to_text(taken), operation_to_text(written));
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    std::string expected;
+    try {
+      expected = operation_to_text(read_operation_json<Change>(text));
+    } catch (const base::Failure& failure) {
+      expected = "operations.jsonl, line 1: " + failure.message();
+    }
+    std::string read;
+    try {
+      read = operation_to_text(read_archive_operations(text, true).at(0));
+    } catch (const base::Failure& failure) {
+      read = failure.message();
+    }
+    if (read.find("is too large for a show file") != std::string::npos) continue;
+    EXPECT_EQ(read, expected);
+  }
+  // An id spelled plainly and the same id spelled with an escape are one id.
+  const std::string plain = line(R"("ab")", "1", "1", R"("d")", R"("x")");
+  const std::string escaped = line(R"("a\u0062")", "2", "1", R"("d")", R"("x")");
+  for (const auto& [first, second] : {std::pair{plain, escaped}, std::pair{escaped, plain}}) {
+    try {
+      read_archive_operations(first + "\n" + second + "\n", true);
+      ADD_FAILURE() << "read";
+    } catch (const base::Failure& failure) {
+      EXPECT_EQ(failure.message(), "operations.jsonl, line 2: operation ab twice");
+    }
   }
 }
 

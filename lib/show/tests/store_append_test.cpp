@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -15,7 +16,9 @@
 #include "corvano/show/oplog.hpp"
 #include "corvano/show/store.hpp"
 #include "corvano/show/store_meta.hpp"
+#include "corvano/show/synthetic_show.hpp"
 #include "store_fixtures.hpp"
+#include "support/state_digest.hpp"
 
 namespace corvano::show {
 namespace {
@@ -129,6 +132,38 @@ TEST(AppendEmptyLog, OneByOneWithoutLastStampUnlessFinalised) {
     EXPECT_EQ(!has_marker(store.state), finalised);
     EXPECT_EQ(store.state.last_stamp, (Stamp{5, 0, "d"}));
   }
+}
+
+// A new show made from its operations at once holds the state that opening
+// its file gives, and the one an append to an empty show gives, conflicts
+// and all: a refused operation, operations out of stamp order, an id twice,
+// a finalisation that leaves out an operation of its class.
+TEST(CreateWithOperations, HoldsTheStateOfOpeningItsFile) {
+  using testing_support::state_digest;
+  std::vector<Operation> log = synthetic_show({.entries = 40, .classes = 3, .operations = 600});
+  const std::vector<Operation> extra = {
+      op("refused", 5'000'000'000'000, 0, "z", refused("x")),
+      op("late", 4'000'000'000'000, 0, "z", ClassFinalised{"nowhere", {}}),
+      op(log[7].id, 6'000'000'000'000, 0, "z", refused("twice")),
+  };
+  log.insert(log.begin() + 5, extra.begin(), extra.end());
+  TempDir dir;
+  const ShowStore made = store_create_with_operations(dir / "made.show", log);
+  ShowStore appended = store_open(dir / "appended.show");
+  store_record(appended, log);
+  const ShowStore opened = store_open(dir / "made.show");
+  EXPECT_EQ(state_digest(made.state), state_digest(opened.state));
+  EXPECT_EQ(state_digest(made.state), state_digest(appended.state));
+  const std::vector<std::string> refusals = conflict_ids(made.state);
+  EXPECT_NE(std::find(refusals.begin(), refusals.end(), "refused"), refusals.end());
+  const std::string all_rows =
+      "SELECT id, millis, counter, device, author, change, synced FROM operations ORDER BY rowid;";
+  EXPECT_EQ(sqlite3_cli(dir / "made.show", all_rows), sqlite3_cli(dir / "appended.show", all_rows));
+  // Into a file that holds operations: appended as any other list.
+  ShowStore again = store_create_with_operations(dir / "made.show", {op("n", 7'000'000'000'000, 0,
+                                                                        "z", refused("n"))});
+  EXPECT_EQ(conflict_ids(again.state).back(), "n");
+  EXPECT_EQ(conflict_ids(again.state).size(), refusals.size() + 1);
 }
 
 TEST_F(Append, RefusedOperationIsStoredCountedAndListed) {

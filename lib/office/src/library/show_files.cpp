@@ -162,13 +162,16 @@ std::string create_show_with_operations(Office& office, std::string_view base,
   const std::filesystem::path building =
       folder / base::fill("{}-{}{}", ::getpid(), ++building_counter, kShowFileExtension);
   remove_show_file(building);  // left by an earlier run cut short
+  // The state replayed from the new file's rows, kept for the show once the
+  // file is moved: the move changes no row.
+  show::ShowState state;
   try {
-    show::ShowStore store = show::store_open(building);
-    show::store_record(store, operations);
+    show::ShowStore store = show::store_create_with_operations(building, operations);
     if (!store.state.conflicts.empty()) {
       const show::Conflict first = store.state.conflicts.front();
       base::fail("the import is inconsistent (operation {}: {})", first.operation, first.message);
     }
+    state = std::move(store.state);
   } catch (...) {
     remove_show_file(building);
     throw;
@@ -190,10 +193,12 @@ std::string create_show_with_operations(Office& office, std::string_view base,
       throw base::Failure(path_error_text(path, std::error_code(reason, std::generic_category())));
     }
   }
-  // A new show that doesn't open again leaves nothing in the library.
+  // A new show that doesn't open again leaves nothing in the library. The
+  // connection is made anew under the file's new name (SQLite finds a
+  // file's journal by the name it was opened under).
   std::optional<show::ShowStore> store;
   try {
-    store.emplace(show::store_open(show_file_path(office, name)));
+    store.emplace(show::store_open_replayed(show_file_path(office, name), std::move(state)));
   } catch (...) {
     remove_show_file(show_file_path(office, name));
     throw;

@@ -31,6 +31,12 @@ struct ShowStore {
 // version {}, this app knows {}".
 ShowStore store_open(const std::filesystem::path& path);
 
+// Opens a show file that holds exactly the rows `state` was replayed from
+// (a show built under another name and moved whole, its store closed), with
+// that state instead of a second replay. A file that is not of the current
+// schema (made anew because it went) is opened as store_open opens it.
+ShowStore store_open_replayed(const std::filesystem::path& path, ShowState state);
+
 // Every operation of the file in stamp order. The first row that can't be
 // read fails the whole load.
 std::vector<Operation> store_load_operations(sqlite::Connection& database);
@@ -59,6 +65,16 @@ std::vector<std::string> store_record_if_taken(ShowStore& store,
 
 // Local operations (not yet sent to the web service).
 void store_record(ShowStore& store, const std::vector<Operation>& operations);
+
+// A new show file at `path` holding the operations, stored as store_record
+// stores them (one transaction, an id held already skipped), with the state
+// of its rows as store_open replays them: built once, from the file, with
+// no trial of each operation on the way, since a new show has no earlier
+// state to keep. An operation the replay refuses stands in the state's
+// `conflicts`. A file that held operations already gets them appended by
+// store_record.
+ShowStore store_create_with_operations(const std::filesystem::path& path,
+                                        const std::vector<Operation>& operations);
 
 // Operations pulled from the web service; answers the number new to the file.
 std::size_t store_record_synced(ShowStore& store, const std::vector<Operation>& operations);
