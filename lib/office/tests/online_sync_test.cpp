@@ -8,6 +8,7 @@
 
 #include "corvano/base/json_form.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/oplog.hpp"
 #include "corvano/views/show_view.hpp"
 #include "online_fixture.hpp"
 
@@ -308,6 +309,53 @@ TEST_F(OnlineSync, APulledClassWithMoreObstaclesThanAMarathonHasIsHeldBounded) {
     EXPECT_EQ(store.state.classes.at("m1").options.driving->obstacles, 12u);
     EXPECT_EQ(store.state.classes.at("m1").options.driving->rounds, 1u);
   });
+}
+
+TEST_F(OnlineSync, APulledPageIsReadWithItsMembersAndRefusedWithTheOperationsText) {
+  const std::string remote = put_desk_online();
+  const std::string ops_path = "/api/shows/" + remote + "/ops";
+  // A page with members the office does not know: the operations are taken,
+  // the cursor follows the page.
+  show::ClassSet set;
+  set.class_->id = "m2";
+  set.class_->number = "8";
+  const show::Operation pulled{"lap-1:1:0", show::Stamp{desk.now, 0, "lap-1"}, "lap-1", set};
+  service.fail_next(ops_path, 200,
+                    json{{"ops", json::array({show::operation_to_value(pulled)})},
+                         {"cursor", 4711},
+                         {"more", false},
+                         {"news", json{{"ops", 1}, {"list", {1, json::object()}}}}});
+  json note = sync(desk, "E9");
+  EXPECT_EQ(note["status"], "synced") << note.dump();
+  EXPECT_EQ(note["pulled"], 1);
+  EXPECT_EQ(desk.meta("E9", show::kMetaCursor), "4711");
+  with_open_show(*desk.office, "E9", [&](show::ShowStore& store) {
+    EXPECT_EQ(store.state.classes.at("m2").number, "8");
+  });
+
+  // A page that does not read is refused whole with the text of its
+  // operations' reading, and the cursor stays.
+  const json bodies[] = {
+      json{{"ops", json::array({json{{"id", 5}}})}, {"cursor", 9000}},
+      json{{"ops", "x"}, {"cursor", 9000}},
+      json{{"cursor", 9000}},
+      json::array(),
+  };
+  for (const json& body : bodies) {
+    std::string expected;
+    try {
+      const json ops = body.is_object() && body.contains("ops") ? body["ops"] : json();
+      show::operations_from_value<show::Change>(ops);
+    } catch (const base::Failure& failure) {
+      expected = failure.message();
+    }
+    ASSERT_FALSE(expected.empty()) << body.dump();
+    service.fail_next(ops_path, 200, body);
+    note = sync(desk, "E9");
+    EXPECT_EQ(note["status"], "error") << body.dump();
+    EXPECT_EQ(note["error"], expected) << body.dump();
+    EXPECT_EQ(desk.meta("E9", show::kMetaCursor), "4711") << body.dump();
+  }
 }
 
 TEST_F(OnlineSync, AnOverlappingSyncAnswersTheStoredNoteAtOnce) {

@@ -56,6 +56,8 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_record.hpp"
+#include "corvano/base/json_text.hpp"
+#include "corvano/base/json_value.hpp"
 #include "corvano/office/breakable_mutex.hpp"
 #include "corvano/office/library.hpp"
 #include "corvano/office/office.hpp"
@@ -178,14 +180,83 @@ std::int64_t parse_cursor(const std::optional<std::string>& text) {
   return static_cast<std::int64_t>(magnitude);
 }
 
-std::optional<std::int64_t> signed_member(const json& object, std::string_view key) {
-  auto found = object.find(std::string(key));
-  if (found == object.end() || !found->is_number_integer()) return std::nullopt;
-  if (found->is_number_unsigned() &&
-      found->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+std::optional<std::int64_t> signed_value(const json& value) {
+  if (!value.is_number_integer()) return std::nullopt;
+  if (value.is_number_unsigned() &&
+      value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
     return std::nullopt;
   }
-  return found->get<std::int64_t>();
+  return value.get<std::int64_t>();
+}
+
+// A pulled page: its operations, and its "cursor" and "more" as they came
+// (null when missing).
+struct Page {
+  std::vector<show::Operation> operations;
+  json cursor;
+  json more;
+};
+
+// The page read straight from its text: the operations of "ops" into their
+// list, "cursor" and "more" as values, every other member skipped. False, and
+// `page` left to be read again, for anything else (a body that is no object,
+// a member given twice, any error): that goes by `read_page_value`, which
+// keeps its texts.
+bool read_page_text(std::string_view text, Page& page) {
+  try {
+    base::json::TextReader in(text);
+    if (in.peek_ws() != '{') return false;
+    bool ops = false;
+    bool cursor = false;
+    bool more = false;
+    in.enter();
+    bool first = true;
+    std::string_view key;
+    std::string scratch;
+    while (in.next_key_view(first, key, scratch)) {
+      in.colon();
+      bool* seen = key == "ops" ? &ops : key == "cursor" ? &cursor : key == "more" ? &more : nullptr;
+      if (seen == nullptr) {
+        in.skip_value();
+        continue;
+      }
+      if (*seen) return false;  // the later one counts: the value road says which
+      *seen = true;
+      if (seen == &ops) {
+        base::json::form_of<std::vector<show::Operation>>().read_text(in, &page.operations);
+      } else {
+        (seen == &cursor ? page.cursor : page.more) = in.read_value();
+      }
+    }
+    in.leave();
+    in.end_object();
+    in.finish();
+    if (!ops) return false;  // no "ops": refused with the value road's text
+    return true;
+  } catch (const base::Failure&) {
+    return false;
+  }
+}
+
+// The page by the value road: the body parsed (null when it does not read),
+// its "ops" read as operations. Throws `Failure`.
+Page read_page_value(std::string_view text) {
+  json body;
+  if (!text.empty()) {
+    try {
+      body = base::json::parse_json_value(text);
+    } catch (const base::Failure&) {
+      body = nullptr;
+    }
+  }
+  Page page;
+  const json ops = body.is_object() && body.contains("ops") ? body["ops"] : json();
+  page.operations = show::operations_from_value<show::Change>(ops);
+  if (body.is_object()) {
+    page.cursor = body.value("cursor", json());
+    page.more = body.value("more", json());
+  }
+  return page;
 }
 
 WebReply no_longer_on_show() {
@@ -259,17 +330,20 @@ std::optional<WebReply> pull(Office& office, std::string_view show, const std::s
         })) {
       return failure;
     }
-    WebReply reply = web_request_signed(office, "GET", base::fill("{}?after={}", path, cursor),
-                                        std::nullopt, kWebLargeAnswerLimit);
+    WebReply reply =
+        web_request_signed(office, "GET", base::fill("{}?after={}", path, cursor), std::nullopt,
+                           kWebLargeAnswerLimit, Resend::OnlyReading, Answer::Text);
     if (!reply.ok()) return reply;
-    const json& body = reply.body;
-    const json ops = body.is_object() && body.contains("ops") ? body["ops"] : json();
-    std::vector<show::Operation> operations;
-    try {
-      operations = show::operations_from_value<show::Change>(ops);
-    } catch (const base::Failure& failure) {
-      return WebReply::local_failure(failure.message());
+    Page read;
+    if (!read_page_text(reply.text, read)) {
+      try {
+        read = read_page_value(reply.text);
+      } catch (const base::Failure& failure) {
+        return WebReply::local_failure(failure.message());
+      }
     }
+    reply.text = std::string();
+    const std::vector<show::Operation>& operations = read.operations;
     const std::uint64_t limit = office.now_millis() + kPullFutureMillis;
     for (const show::Operation& operation : operations) {
       if (operation.stamp.millis > limit) {
@@ -282,8 +356,7 @@ std::optional<WebReply> pull(Office& office, std::string_view show, const std::s
                                   (operation.stamp.millis - limit + kPullFutureMillis) / 1000)}});
       }
     }
-    const std::int64_t next =
-        body.is_object() ? signed_member(body, "cursor").value_or(cursor) : cursor;
+    const std::int64_t next = signed_value(read.cursor).value_or(cursor);
     // A page of an older version may set a class's counts outside what a
     // class may have: the show holds them (`bound_change_counts`) and the
     // note says what it counts instead.
@@ -297,7 +370,7 @@ std::optional<WebReply> pull(Office& office, std::string_view show, const std::s
         })) {
       return failure;
     }
-    const bool more = body.is_object() && body.value("more", json()) == json(true);
+    const bool more = read.more == json(true);
     if (!more) return std::nullopt;
     if (next == cursor) {
       return WebReply::local_failure(

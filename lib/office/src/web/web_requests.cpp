@@ -177,7 +177,7 @@ std::optional<SignedIn> signed_in_account(Office& office) {
 
 WebReply web_request(Office& office, std::string_view method, const std::string& url,
                      const std::optional<std::string>& token, const std::optional<json>& body,
-                     std::size_t answer_limit, Resend resend) {
+                     std::size_t answer_limit, Resend resend, Answer answer) {
   std::optional<Origin> origin = url_origin(url);
   try {
     check_server_address(origin_text(url));
@@ -215,6 +215,11 @@ WebReply web_request(Office& office, std::string_view method, const std::string&
     std::optional<std::string> location = redirect ? header(response, "location") : std::nullopt;
     if (!location) {
       std::uint16_t code = static_cast<std::uint16_t>(std::clamp(status, 0L, 65'535L));
+      if (status < 400 && answer == Answer::Text) {
+        WebReply reply = WebReply::success(nullptr, code);
+        reply.text = std::move(response.body);
+        return reply;
+      }
       json parsed = parse_body(response.body);
       return status >= 400 ? WebReply::failed(code, std::move(parsed))
                            : WebReply::success(std::move(parsed), code);
@@ -239,7 +244,7 @@ WebReply web_request(Office& office, std::string_view method, const std::string&
 
 WebReply web_request_signed(Office& office, std::string_view method, std::string_view path,
                             const std::optional<json>& body, std::size_t answer_limit,
-                            Resend resend) {
+                            Resend resend, Answer answer) {
   std::optional<std::string> token;
   try {
     token = account_token(office);
@@ -252,7 +257,8 @@ WebReply web_request_signed(Office& office, std::string_view method, std::string
   Settings settings = load_settings(office);
   const std::string base = server_base_url(settings);
   if (!settings.account || settings.account->server != base) return WebReply::failed(401, nullptr);
-  return web_request(office, method, base + std::string(path), token, body, answer_limit, resend);
+  return web_request(office, method, base + std::string(path), token, body, answer_limit, resend,
+                     answer);
 }
 
 std::string reply_code(const WebReply& reply) {

@@ -55,6 +55,7 @@ struct WebReply {
   std::uint16_t status = 0;  // Ok and Failed
   nlohmann::json body;       // Ok and Failed; null when empty or no JSON
   std::string error;         // Unreachable: the transport's text
+  std::string text;          // Ok asked as Answer::Text: the body unparsed (body null)
 
   bool ok() const { return kind == Kind::Ok; }
   static WebReply success(nlohmann::json body, std::uint16_t status = 200);
@@ -86,6 +87,12 @@ std::optional<SignedIn> signed_in_account(Office& office);
 // the service may or may not have done it, and it is not done twice.
 enum class Resend { OnlyReading, Allowed };
 
+// How a successful answer comes back: parsed into `body`, or as its text in
+// `text` for a caller that reads it straight (a pulled page of operations,
+// read without building the whole JSON value first). A failed answer is
+// always parsed, for its code and error.
+enum class Answer { Parsed, Text };
+
 // One request. `method` is "GET", "POST" or "DELETE"; the body goes as
 // compact JSON. Never throws for the service's sake. The answer is read to at
 // most `answer_limit` bytes and parsed at most 127 levels deep (deeper is no
@@ -94,14 +101,15 @@ WebReply web_request(Office& office, std::string_view method, const std::string&
                      const std::optional<std::string>& token,
                      const std::optional<nlohmann::json>& body,
                      std::size_t answer_limit = kWebAnswerLimit,
-                     Resend resend = Resend::OnlyReading);
+                     Resend resend = Resend::OnlyReading, Answer answer = Answer::Parsed);
 // A request to the current base address with the account's token: Failed 401
 // (null body) without a request when nobody is signed in there; a failing
 // token store is a local failure carrying its text.
 WebReply web_request_signed(Office& office, std::string_view method, std::string_view path,
                             const std::optional<nlohmann::json>& body,
                             std::size_t answer_limit = kWebAnswerLimit,
-                            Resend resend = Resend::OnlyReading);
+                            Resend resend = Resend::OnlyReading,
+                            Answer answer = Answer::Parsed);
 
 // For a Failed or Unreachable reply: "offline", "signed_out", "too_many", the
 // body's "code", "no_access" or "error"; and the text that goes with it.
