@@ -5,6 +5,8 @@
 #include <array>
 #include <map>
 #include <set>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "corvano/base/failure.hpp"
@@ -526,27 +528,68 @@ nlohmann::json summary_to_json(const VeltraEventSummary& summary) {
                         {"results", summary.results}};
 }
 
-nlohmann::json veltra_event_tables(const VeltraExport& file, std::string_view event_id) {
+namespace {
+
+// A value handed on into the tables: copied out of a file that is kept as
+// it is, moved out of one that gives it up.
+template <class Json>
+decltype(auto) handed_on(Json& value) {
+  if constexpr (std::is_const_v<Json>) {
+    return value;
+  } else {
+    return std::move(value);
+  }
+}
+
+// The store of that name when it is an array, else none.
+template <class Json>
+Json* store_array(Json& stores, std::string_view name) {
+  if (!stores.is_object()) return nullptr;
+  const auto found = stores.find(name);
+  return found != stores.end() && found->is_array() ? &*found : nullptr;
+}
+
+// The event's tables, their records copied (a const file) or moved out of
+// the file (a mutable one). The events' store is copied either way.
+template <class File>
+nlohmann::json event_tables(File& file, std::string_view event_id) {
   const nlohmann::json* event = find_event(file, event_id);
   if (event == nullptr) base::fail("event {} is not in the file", event_id);
   nlohmann::json tables = nlohmann::json::object();
   tables["veranstaltungen"] = nlohmann::json::array({*event});
   for (const std::string_view name : kEventStores) {
     nlohmann::json rows = nlohmann::json::array();
-    for (const nlohmann::json& record : export_table(file, name))
-      if (belongs(record, event_id)) rows.push_back(record);
+    if (auto* store = store_array(file.stores, name)) {
+      for (auto& record : *store)
+        if (belongs(record, event_id)) rows.push_back(handed_on(record));
+    }
     tables[std::string(name)] = std::move(rows);
   }
-  for (const std::string_view name : kSharedStores)
-    tables[std::string(name)] = export_table(file, name);
+  for (const std::string_view name : kSharedStores) {
+    auto* store = store_array(file.stores, name);
+    tables[std::string(name)] = store != nullptr ? nlohmann::json(handed_on(*store))
+                                                 : nlohmann::json::array();
+  }
   nlohmann::json local = nlohmann::json::object();
-  const nlohmann::json& localstore = member(file.stores, "localstore");
-  if (localstore.is_object()) {
-    const auto found = localstore.find(event_id);
-    if (found != localstore.end()) local[std::string(event_id)] = *found;
+  if (file.stores.is_object()) {
+    const auto localstore = file.stores.find("localstore");
+    if (localstore != file.stores.end() && localstore->is_object()) {
+      const auto found = localstore->find(event_id);
+      if (found != localstore->end()) local[std::string(event_id)] = handed_on(*found);
+    }
   }
   tables["localstore"] = std::move(local);
   return tables;
+}
+
+}  // namespace
+
+nlohmann::json veltra_event_tables(const VeltraExport& file, std::string_view event_id) {
+  return event_tables(file, event_id);
+}
+
+nlohmann::json take_veltra_event_tables(VeltraExport& file, std::string_view event_id) {
+  return event_tables(file, event_id);
 }
 
 namespace {

@@ -276,6 +276,25 @@ TEST(VeltraExportFile, EventsTablesAndKeys) {
   }
 }
 
+// Taking an event's tables gives what copying them gives, for each event
+// and for one not in the file, and leaves the events' store whole.
+TEST(VeltraExportFile, TakenTablesAreTheCopiedOnes) {
+  const VeltraExport read = read_veltra_export(fixture("two_events.txt"));
+  for (const std::string event : {"7", "8"}) {
+    VeltraExport file = read;
+    EXPECT_EQ(take_veltra_event_tables(file, event), veltra_event_tables(read, event)) << event;
+    EXPECT_EQ(file.stores["veranstaltungen"], read.stores["veranstaltungen"]);
+    EXPECT_EQ(find_veltra_event(file, "8"), "k-4712-fictional");
+  }
+  VeltraExport file = read;
+  try {
+    take_veltra_event_tables(file, "9");
+    ADD_FAILURE();
+  } catch (const base::Failure& failure) {
+    EXPECT_EQ(failure.message(), "event 9 is not in the file");
+  }
+}
+
 TEST(VeltraExportFile, FirstOfTwoEventsWithOneId) {
   const VeltraExport file = read_veltra_export(
       "Veltra: 3.3.15\n"

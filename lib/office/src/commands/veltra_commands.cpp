@@ -141,8 +141,10 @@ json import_veltra_command(Office& office, const json& args) {
   if (mode != "ended" && mode != "delivered") base::fail("unknown import mode {}", mode);
   const std::string path = string_argument(args, "path");
   const std::string key = string_argument(args, "event");
-  const veltra::VeltraExport file = read_veltra_file(path);
-  const json tables = veltra::veltra_event_tables(file, key);
+  veltra::VeltraExport file = read_veltra_file(path);
+  // Only the events' store of the file is read after this, so the event's
+  // records are moved into its tables rather than copied.
+  const json tables = veltra::take_veltra_event_tables(file, key);
   json answer = json::object();
   if (mode == "delivered") {
     answer["show"] = import_delivered(office, file, key, tables);

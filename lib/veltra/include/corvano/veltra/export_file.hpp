@@ -98,6 +98,10 @@ nlohmann::json summary_to_json(const VeltraEventSummary& summary);
 // shared stores and its `localstore` member; throws "event {} is not in the
 // file".
 nlohmann::json veltra_event_tables(const VeltraExport& file, std::string_view event_id);
+// The same tables, their records moved out of the file instead of copied,
+// for a caller that reads nothing of the file afterwards but its events'
+// store (which stays whole): the import of a large event copies no record.
+nlohmann::json take_veltra_event_tables(VeltraExport& file, std::string_view event_id);
 // The event's access key; none when it has none or the file withheld it.
 std::optional<std::string> find_veltra_event(const VeltraExport& file, std::string_view event_id);
 // The access key of every event that has one, by event id, found in one pass
