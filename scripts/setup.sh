@@ -60,6 +60,9 @@ case "${1:-test}" in
   # which compiles fastest. Line tables are enough for the sanitizers' stack
   # traces, and compile and link much faster than full debug information.
   # LLD links the large sanitized programs three times faster than ld.bfd.
+  # The programs' line tables are compressed and the libraries are thin
+  # archives: the build's forty sanitized programs would otherwise take
+  # about 10 GB of disk, and a machine with less free never ends its build.
   # Each library and test suite starts its batches from a precompiled header
   # (cmake/corvano.cmake).
   # The test build has the test hooks (app/CMakeLists.txt).
@@ -70,13 +73,14 @@ case "${1:-test}" in
        ! { grep -qx 'CMAKE_CXX_COMPILER:STRING=.*clang++-16' "$root/build/test/CMakeCache.txt" &&
            grep -qx 'CORVANO_OPTIMISE_LIBRARIES:BOOL=ON' "$root/build/test/CMakeCache.txt" &&
            grep -qx 'CORVANO_PRECOMPILE_HEADERS:BOOL=ON' "$root/build/test/CMakeCache.txt" &&
-           grep -qx 'CORVANO_UNCHECKED_TEST_FILES:BOOL=ON' "$root/build/test/CMakeCache.txt"; }; then
+           grep -qx 'CORVANO_UNCHECKED_TEST_FILES:BOOL=ON' "$root/build/test/CMakeCache.txt" &&
+           grep -qx 'CORVANO_THIN_ARCHIVES:BOOL=ON' "$root/build/test/CMakeCache.txt"; }; then
       echo "setup: build/test was configured with another compiler or options; configuring it afresh"
       rm -rf "$root/build/test"
     fi
     configure build/test Debug -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_C_COMPILER=clang-16 \
-      -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld-16 \
-      -DCORVANO_SANITIZE=ON \
+      -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld-16 -Wl,--compress-debug-sections=zlib" \
+      -DCORVANO_SANITIZE=ON -DCORVANO_THIN_ARCHIVES=ON \
       -DCORVANO_OPTIMISE_LIBRARIES=ON -DCORVANO_PRECOMPILE_HEADERS=ON -DCORVANO_UNCHECKED_TEST_FILES=ON -DCORVANO_FUZZ=ON -DCORVANO_TEST_HOOKS=ON ;;
   release) configure build/release Release -DCORVANO_TESTS=OFF ;;
   bench) configure build/bench Release -DCORVANO_TESTS=OFF -DCORVANO_LOCAL_SERVICE=OFF -DCORVANO_BENCHMARKS=ON ;;
