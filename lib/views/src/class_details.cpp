@@ -8,6 +8,7 @@
 #include "corvano/base/json_record.hpp"
 #include "corvano/scoring/jumping_table.hpp"
 #include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/driving_counts.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/views/small_views.hpp"
 
@@ -147,7 +148,24 @@ json build_class_details_view(std::string_view class_id, const ShowState& state)
   view["rank_points_fixed"] = combination == scoring::DrivingCombination::dressage_marathon_cones ||
                               combination == scoring::DrivingCombination::dressage_derby;
   view["eventing"] = show::class_published_record(state, cls);
-  view["driving"] = base::json::to_value(options.driving);
+  // The obstacles and rounds shown are those that count: a class whose
+  // results hold values beyond the count it sets (or the default) counts up
+  // to the highest of them (show/driving_counts), and its field says so.
+  if (options.driving && cls.phase) {
+    show::DrivingSettings shown = *options.driving;
+    const show::DrivingSettings counted = show::counted_driving_settings(state, cls);
+    if (cls.phase->kind == show::PhaseKind::Marathon &&
+        counted.obstacles != show::set_marathon_obstacles(shown)) {
+      shown.obstacles = counted.obstacles;
+    }
+    if (cls.phase->kind == show::PhaseKind::Cones &&
+        counted.rounds != show::set_cones_rounds(shown)) {
+      shown.rounds = counted.rounds;
+    }
+    view["driving"] = base::json::to_value(shown);
+  } else {
+    view["driving"] = base::json::to_value(options.driving);
+  }
   view["driving_full_event"] = full_event;
   view["driving_licences"] = parent_published_member(state, cls, "fahren_lizenzen");
   view["driving_turnouts"] = parent_published_member(state, cls, "fahren_gespanne");

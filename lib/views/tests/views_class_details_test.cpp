@@ -87,5 +87,33 @@ TEST(ViewsClassDetails, DressageAndDrivingPhases) {
   EXPECT_EQ(failure_of([&] { build_class_details_view("nope", state); }), "unknown class nope");
 }
 
+// The obstacles and rounds the settings show are those that count: raised
+// to the highest a result holds, never below the class's own.
+TEST(ViewsClassDetails, DrivingCountsShownAreThoseThatCount) {
+  RowsShow show;
+  show.published(1, "1", "CA");
+  show.add_class("ca", 1);
+  show::Class& marathon = show.add_phase("ca", "ma", show::PhaseKind::Marathon);
+  marathon.options.driving = show::DrivingSettings{};
+  show.add_phase("ca", "co", show::PhaseKind::Cones).options.driving = show::DrivingSettings{};
+  show.entry(1, 1);
+  show.entry(2, 1);
+  show.starts("ma", {1, 2});
+  show.starts("co", {1, 2});
+  const auto shown = [&](const char* phase, const char* key) {
+    return build_class_details_view(phase, show.state()).at("driving").value(key, nlohmann::json());
+  };
+  // Unset counts read the defaults, which show nothing more.
+  EXPECT_EQ(shown("ma", "obstacles"), nlohmann::json());
+  EXPECT_EQ(shown("co", "rounds"), nlohmann::json());
+  show.result("ma", 1, {{"h7_penalties", "5"}, {"h2_time", "40"}});
+  show.result("co", 2, {{"zeit_2", "150"}});
+  EXPECT_EQ(shown("ma", "obstacles"), 7);
+  EXPECT_EQ(shown("co", "rounds"), 2);
+  // A class's own count above what its results hold is shown as it is.
+  marathon.options.driving->obstacles = 9;
+  EXPECT_EQ(shown("ma", "obstacles"), 9);
+}
+
 }  // namespace
 }  // namespace corvano::views
