@@ -197,10 +197,53 @@ TEST_F(RankingViewsCommands, ResultsOfAnUnrankedCrossAreRefusedNamingItsClassAnd
   // What ranks may go; only results are checked.
   EXPECT_EQ(ok("send_check", send("Ej")), json());
   EXPECT_EQ(ok("send_check", {{"show", "t"}, {"what", "event"}}), json());
-
   ok("set_class_details", {{"class", "Ex"}, {"ideal_time", "300"}, {"show", "t"}});
   EXPECT_EQ(ok("send_check", send("Ex")), json());
   EXPECT_EQ(ok("send_check", send("E")), json());
+}
+
+// A jumping class of a jumping and a cross phase, whose cross holds results
+// it cannot rank without its ideal time: a combined ranking over the class
+// is refused on every road, as its overall is, instead of adding the class
+// up as if the cross did not exist.
+TEST_F(RankingViewsCommands, ACombinedRankingOverAnOverallThatDoesNotCountIsRefused) {
+  RowsShow show = ranking_show();
+  show.published(80, "8", "CS");
+  show.add_class("P", 80, "8").scoring_table = 3;
+  show.add_phase("P", "P1", show::PhaseKind::Jumping).scoring_table = 3;
+  show.add_phase("P", "P2", show::PhaseKind::Cross);
+  for (std::uint64_t id = 1; id <= 2; ++id) {
+    show.entry(30 + id, 80, 1000 + id, 2000 + id);
+    for (const char* phase : {"P1", "P2"}) {
+      show.result(phase, 30 + id,
+                  {{"strafpunkte_initial_1", id == 1 ? "0" : "4"}, {"zeit_initial_1", "70"}});
+    }
+  }
+  {
+    show::ShowStore store = show::store_open(library() / "t.show");
+    show::store_record(store, show.operations());
+  }
+  const std::string combined_id = ok("set_combined", {{"show", "t"},
+                                                      {"name", "Cup"},
+                                                      {"method", "ranks"},
+                                                      {"tie_break", "c3"},
+                                                      {"classes", {"P", "c3"}}})
+                                      .at("id");
+  const std::string overall_refused = error("finalise", {{"class", "P"}, {"show", "t"}});
+  ASSERT_TRUE(overall_refused.starts_with("the overall result is not printed, sent or finalised "
+                                          "while class P2 cross does not count"))
+      << overall_refused;
+  const std::string refused = "class 8: " + overall_refused;
+  const json sent{{"id", combined_id}, {"language", "de"}, {"show", "t"}, {"what", "combined"}};
+  EXPECT_EQ(error("combined", {{"id", combined_id}, {"show", "t"}}), refused);
+  EXPECT_EQ(error("print", {{"what", "combined"}, {"id", combined_id}, {"show", "t"}}), refused);
+  EXPECT_EQ(error("send_check", sent), refused);
+  ok("set_connection", {{"access_key", "k-1"}, {"show", "t"}});
+  EXPECT_EQ(error("send", sent), refused);
+
+  ok("set_class_details", {{"class", "P2"}, {"ideal_time", "300"}, {"show", "t"}});
+  EXPECT_EQ(ok("send_check", sent), json());
+  EXPECT_EQ(ok("combined", {{"id", combined_id}, {"show", "t"}}).at("lines").size(), 2u);
 }
 
 // A cross ridden without its ideal time is not declared final: its results

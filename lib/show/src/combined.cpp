@@ -17,7 +17,17 @@ namespace corvano::show {
 
 namespace {
 
+// A class made of phases counts in a combined ranking only as its overall
+// counts anywhere: not while a phase with results is left out of its total
+// (`overall_phase_failure`, which the print, the send and the finalisation
+// ask), where it would be ranked as if that phase did not exist.
 RankedClass rank_for_combined(const ShowState& state, const std::string& class_id) {
+  const auto cls = state.classes.find(class_id);
+  if (cls != state.classes.end() && !cls->second.phases.empty()) {
+    if (auto missing = overall_phase_failure(state, cls->second)) {
+      base::fail("class {}: {}", class_label(state.classes, class_id), *missing);
+    }
+  }
   try {
     return rank_class_results(state, class_id);
   } catch (const base::Failure& failure) {

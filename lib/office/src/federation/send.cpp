@@ -36,6 +36,7 @@
 #include "corvano/office/sync.hpp"
 #include "corvano/office/web_service.hpp"
 #include "corvano/show/class_rows.hpp"
+#include "corvano/show/combined.hpp"
 #include "corvano/show/store_meta.hpp"
 
 namespace corvano::office {
@@ -97,6 +98,15 @@ void refuse_unsendable_results(const show::ShowState& state, const std::string& 
   }
 }
 
+// Refuses, before anything goes, an item that could not be built: a class's
+// results that cannot be ranked, a combined ranking one of whose classes
+// cannot be ranked (in the words of its view and print).
+void refuse_unsendable_item(const show::ShowState& state, const nlohmann::json& args) {
+  const nlohmann::json& what = argument_value(args, "what");
+  if (what == "results") refuse_unsendable_results(state, string_argument(args, "class"));
+  if (what == "combined") (void)show::combined_ranking(state, string_argument(args, "id"));
+}
+
 nlohmann::json send_simulated(Office& office, std::string_view show, const nlohmann::json& args) {
   const fedapi::FedCallContext context =
       is_training_show(office, show) ? federation_call_context(office, practice_access_key(office))
@@ -122,11 +132,8 @@ nlohmann::json send_simulated(Office& office, std::string_view show, const nlohm
 
 nlohmann::json send_online(Office& office, std::string_view show, const std::string& remote,
                            const nlohmann::json& args) {
-  if (argument_value(args, "what") == "results") {
-    with_show(office, show, [&](const show::ShowStore& store) {
-      refuse_unsendable_results(store.state, string_argument(args, "class"));
-    });
-  }
+  with_show(office, show,
+            [&](const show::ShowStore& store) { refuse_unsendable_item(store.state, args); });
   const Note note = sync_show(office, show);
   std::int64_t unpushed = 0;
   with_open_show(office, show,
@@ -179,11 +186,8 @@ std::optional<std::string> results_send_refusal(const show::ShowState& state,
 }
 
 nlohmann::json send_check(Office& office, std::string_view show, const nlohmann::json& args) {
-  if (argument_value(args, "what") != "results") return nullptr;
-  const std::string class_id = string_argument(args, "class");
-  with_show(office, show, [&](const show::ShowStore& store) {
-    refuse_unsendable_results(store.state, class_id);
-  });
+  with_show(office, show,
+            [&](const show::ShowStore& store) { refuse_unsendable_item(store.state, args); });
   return nullptr;
 }
 
