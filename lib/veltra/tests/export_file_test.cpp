@@ -185,6 +185,16 @@ TEST(VeltraExportFile, TextsAreBounded) {
       "not a Veltra export: a text in veranstaltungen is longer than 64 KiB");
   EXPECT_EQ(error_of(file("{\"nennungen\":[{\"x\":[{\"" + longer + "\":1}]}]}")),
             "not a Veltra export: a text in nennungen is longer than 64 KiB");
+  // A text of escaped quotation marks is as long as the marks it decodes
+  // to; a long stretch of the JSON that holds no text is no text.
+  std::string quotes;
+  for (std::size_t n = 0; n <= kMaxVeltraTextBytes; ++n) quotes += "\\\"";
+  EXPECT_EQ(error_of(file("{\"nennungen\":[{\"x\":\"" + quotes + "\"}]}")),
+            "not a Veltra export: a text in nennungen is longer than 64 KiB");
+  std::string numbers;
+  for (std::size_t n = 0; n < kMaxVeltraTextBytes; ++n) numbers += "1,";
+  EXPECT_EQ(error_of(file("{\"starter\":[" + numbers + "1],\"x\":\"" + longest + "\"}")),
+            "read");
   EXPECT_EQ(error_of(file("{\"veranstaltungen\":[{\"id\":1,\"erste_titelzeile\":\"" + longest +
                           "\"}],\"localstore\":{\"1\":\"" + longer + longer + "\"}}")),
             "read");

@@ -77,10 +77,11 @@ class ExportBytesInMemory : public ExportBytes {
 };
 
 // Throws `Failure` with the reason the bytes are not a readable export. The
-// file is read twice, piece by piece: once to check that it is text, its
-// header and its escapes, then to undo the escapes and read the JSON as it
-// comes. So neither the file nor its decoded body is ever held whole, and a
-// text longer than kMaxVeltraTextBytes is refused without being held (the
+// file is read once, piece by piece: each piece is checked (text, header,
+// escapes), its escapes undone and its JSON read as it comes; an error of
+// the checks found further on still comes before an error of the JSON. So
+// neither the file nor its decoded body is ever held whole, and a text
+// longer than kMaxVeltraTextBytes is refused without being held (the
 // `localstore`, which the import never reads, keeps its texts whole).
 VeltraExport read_veltra_export(ExportBytes& bytes);
 VeltraExport read_veltra_export(std::string_view bytes);
