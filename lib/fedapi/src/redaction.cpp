@@ -40,8 +40,22 @@ nlohmann::json strip_json_keys(const nlohmann::json& value,
   return nlohmann::json(std::move(kept));
 }
 
+nlohmann::json strip_json_keys(nlohmann::json&& value, const std::vector<std::string_view>& keys) {
+  if (value.is_object()) {
+    for (const std::string_view key : keys) {
+      const auto found = value.find(key);
+      if (found != value.end()) value.erase(found);
+    }
+  }
+  return std::move(value);
+}
+
 nlohmann::json redact_entry_record(const nlohmann::json& record) {
   return strip_json_keys(record, kEntryKeys);
+}
+
+nlohmann::json redact_entry_record(nlohmann::json&& record) {
+  return strip_json_keys(std::move(record), kEntryKeys);
 }
 
 nlohmann::json redact_official_record(const nlohmann::json& record) {

@@ -144,13 +144,15 @@ json import_veltra_command(Office& office, const json& args) {
   veltra::VeltraExport file = read_veltra_file(path);
   // Only the events' store of the file is read after this, so the event's
   // records are moved into its tables rather than copied.
-  const json tables = veltra::take_veltra_event_tables(file, key);
+  json tables = veltra::take_veltra_event_tables(file, key);
   json answer = json::object();
   if (mode == "delivered") {
     answer["show"] = import_delivered(office, file, key, tables);
     return answer;
   }
-  veltra::VeltraImport imported = veltra::veltra_to_operations(tables);
+  // Nothing reads the tables after the import: it takes the entries'
+  // records out of them instead of copying them.
+  veltra::VeltraImport imported = veltra::veltra_to_operations(std::move(tables));
   answer["show"] =
       create_show_with_operations(office, event_number(file, key), imported.operations);
   answer["notes"] = imported.notes;
