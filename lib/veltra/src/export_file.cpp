@@ -482,8 +482,43 @@ void read_listing_store(base::json::TextReader& reader, std::string key, Listing
 // every store but `localstore` are read under the limit, so an overlong one
 // is kept cut (and refused afterwards) instead of whole. A body that is no
 // object is read for its syntax only, and then refused.
+// The store `resultate` as `read_value` reads it, with the same calls and
+// so the same errors, but the member `nennung` of each record (the entry
+// the result repeats) passed over instead of kept.
+nlohmann::json read_results_without_entries(base::json::TextReader& reader) {
+  if (reader.peek_ws() != '[') return reader.read_value();
+  nlohmann::json::array_t rows;
+  reader.enter();
+  bool first = true;
+  std::string key;
+  while (reader.next_element(first)) {
+    if (reader.peek_ws() != '{') {
+      rows.push_back(reader.read_value());
+      continue;
+    }
+    nlohmann::json::object_t row;
+    reader.enter();
+    bool first_key = true;
+    while (reader.next_key(first_key, key)) {
+      reader.colon();
+      if (key == "nennung") {
+        reader.skip_value();
+        continue;
+      }
+      nlohmann::json value = reader.read_value();
+      row.insert_or_assign(key, std::move(value));
+    }
+    reader.leave();
+    reader.end_object();
+    rows.push_back(nlohmann::json(std::move(row)));
+  }
+  reader.leave();
+  reader.end_array();
+  return nlohmann::json(std::move(rows));
+}
+
 bool read_stores(base::json::TextPieces& text, nlohmann::json::object_t* all,
-                 ListingStores* listing) {
+                 ListingStores* listing, bool without_result_entries = false) {
   using base::json::TextReader;
   TextReader reader(text);
   if (reader.peek_ws() != '{') {
@@ -500,7 +535,9 @@ bool read_stores(base::json::TextPieces& text, nlohmann::json::object_t* all,
     reader.set_text_limit(key == "localstore" && all != nullptr ? TextReader::kNoTextLimit
                                                                 : kMaxVeltraTextBytes);
     if (all != nullptr) {
-      nlohmann::json value = reader.read_value();
+      nlohmann::json value = without_result_entries && key == "resultate"
+                                 ? read_results_without_entries(reader)
+                                 : reader.read_value();
       all->insert_or_assign(std::move(key), std::move(value));
     } else {
       read_listing_store(reader, std::move(key), *listing);
@@ -614,6 +651,25 @@ VeltraExport read_veltra_export(ExportBytes& bytes) {
   // Only a file with a long stretch between two quotation marks can hold
   // an overlong text; the others need not be looked through.
   if (reading.may_hold_long_text()) check_text_lengths(file.stores);
+  return file;
+}
+
+VeltraExport read_veltra_export_for_ended_import(ExportBytes& bytes) {
+  VeltraExport file;
+  bool look_through = false;
+  {
+    FileReading reading(bytes);
+    nlohmann::json::object_t stores;
+    read_body(reading, [&](base::json::TextPieces& body) {
+      return read_stores(body, &stores, nullptr, true);
+    });
+    file.version = reading.version();
+    file.stores = nlohmann::json(std::move(stores));
+    look_through = reading.may_hold_long_text();
+  }
+  // The entries passed over are texts of the file too: a file that may
+  // hold an overlong text is read again whole, for the check of them all.
+  if (look_through) return read_veltra_export(bytes);
   return file;
 }
 

@@ -42,11 +42,13 @@ class VeltraFileBytes : public veltra::ExportBytes {
   ChosenFile file_;
 };
 
-veltra::VeltraExport read_veltra_file(const std::filesystem::path& path) {
+veltra::VeltraExport read_veltra_file(const std::filesystem::path& path, bool ended) {
   // A file too large is refused before it is read; the others are read in
-  // pieces, never held whole.
+  // pieces, never held whole. The import of an ended show never reads the
+  // entries that the results repeat, so they are not kept.
   VeltraFileBytes bytes(path);
-  return veltra::read_veltra_export(bytes);
+  return ended ? veltra::read_veltra_export_for_ended_import(bytes)
+               : veltra::read_veltra_export(bytes);
 }
 
 // The name of the token-store entry of the event's access key; none for an
@@ -141,7 +143,7 @@ json import_veltra_command(Office& office, const json& args) {
   if (mode != "ended" && mode != "delivered") base::fail("unknown import mode {}", mode);
   const std::string path = string_argument(args, "path");
   const std::string key = string_argument(args, "event");
-  veltra::VeltraExport file = read_veltra_file(path);
+  veltra::VeltraExport file = read_veltra_file(path, mode == "ended");
   // Only the events' store of the file is read after this, so the event's
   // records are moved into its tables rather than copied.
   json tables = veltra::take_veltra_event_tables(file, key);
