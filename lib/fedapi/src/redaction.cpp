@@ -1,5 +1,8 @@
 #include "corvano/fedapi/redaction.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace corvano::fedapi {
 namespace {
 
@@ -26,17 +29,33 @@ void redact_items(nlohmann::json& record, const char* key, Redact redact) {
 
 nlohmann::json strip_json_keys(const nlohmann::json& value,
                                const std::vector<std::string_view>& keys) {
-  nlohmann::json copy = value;
-  if (!copy.is_object()) return copy;
-  for (const std::string_view key : keys) {
-    const auto found = copy.find(key);
-    if (found != copy.end()) copy.erase(found);
+  if (!value.is_object()) return value;
+  // Only the members kept are copied: a stripped member (an entry's horse
+  // list, say) is never copied only to be dropped.
+  nlohmann::json::object_t kept;
+  for (const auto& [key, member] : value.get_ref<const nlohmann::json::object_t&>()) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+      kept.emplace_hint(kept.end(), key, member);
   }
-  return copy;
+  return nlohmann::json(std::move(kept));
+}
+
+nlohmann::json strip_json_keys(nlohmann::json&& value, const std::vector<std::string_view>& keys) {
+  if (value.is_object()) {
+    for (const std::string_view key : keys) {
+      const auto found = value.find(key);
+      if (found != value.end()) value.erase(found);
+    }
+  }
+  return std::move(value);
 }
 
 nlohmann::json redact_entry_record(const nlohmann::json& record) {
   return strip_json_keys(record, kEntryKeys);
+}
+
+nlohmann::json redact_entry_record(nlohmann::json&& record) {
+  return strip_json_keys(std::move(record), kEntryKeys);
 }
 
 nlohmann::json redact_official_record(const nlohmann::json& record) {

@@ -18,8 +18,12 @@
 #include "corvano/office/road.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/master_programme.hpp"
+#include "corvano/show/oplog.hpp"
 #include "corvano/show/store.hpp"
+#include "corvano/show/store_meta.hpp"
+#include "corvano/show/synthetic_show.hpp"
 #include "corvano/veltra/export_file.hpp"
+#include "corvano/veltra/import.hpp"
 #include "practice_fixture.hpp"
 
 namespace corvano::office::testing::veltra_round_trip {
@@ -236,6 +240,70 @@ TEST_F(VeltraRoundTrip, TheImportTakesTheExportedShowBack) {
   }
   EXPECT_FALSE(jumping.empty());
   EXPECT_FALSE(dressage.empty());
+}
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The stores of an export file as a plain reading gives them: the header
+// line cut off, every escape undone, the text read by the JSON library.
+json plainly_read_stores(const std::string& bytes) {
+  const std::string body = bytes.substr(bytes.find('\n') + 1);
+  std::string decoded;
+  for (std::size_t at = 0; at < body.size(); ++at) {
+    if (body[at] != '%') {
+      decoded.push_back(body[at]);
+      continue;
+    }
+    decoded.push_back(static_cast<char>(std::stoi(body.substr(at + 1, 2), nullptr, 16)));
+    at += 2;
+  }
+  return json::parse(decoded);
+}
+
+std::vector<std::string> operation_texts(const std::vector<show::Operation>& operations) {
+  std::vector<std::string> texts;
+  for (const show::Operation& operation : operations)
+    texts.push_back(show::operation_to_value(operation).dump());
+  return texts;
+}
+
+// The Veltra import of an ended show, through the office, stores exactly
+// the operations that the plain reading of the file's stores gives: the
+// reader reads the stores as the JSON library does, and the show holds the
+// operations made of them, in their order.
+void expect_import_as_plainly_read(Office& office, const std::string& path) {
+  const std::string bytes = file_bytes(path);
+  const json stores = plainly_read_stores(bytes);
+  const veltra::VeltraExport read = veltra::read_veltra_export(bytes);
+  EXPECT_EQ(read.stores, stores);
+  const veltra::VeltraExport plain{read.version, stores};
+  const std::vector<veltra::VeltraEventSummary> events = veltra::list_veltra_events(plain);
+  ASSERT_EQ(events.size(), 1u);
+  const std::vector<std::string> expected = operation_texts(
+      veltra::veltra_to_operations(veltra::veltra_event_tables(plain, events[0].id)).operations);
+  EXPECT_GT(expected.size(), 10u);
+  const CommandAnswer answer =
+      office.call("import_veltra", {{"mode", "ended"}, {"path", path}, {"event", events[0].id}});
+  ASSERT_TRUE(answer.ok()) << answer.error;
+  std::vector<show::Operation> stored;
+  with_open_show(office, answer.value->at("show").get<std::string>(),
+                 [&](show::ShowStore& store) { stored = show::store_all_operations(store); });
+  EXPECT_EQ(operation_texts(stored), expected);
+}
+
+TEST_F(VeltraRoundTrip, TheImportStoresTheOperationsOfThePlainlyReadFile) {
+  judged_jumping_class();
+  judged_dressage_class();
+  expect_import_as_plainly_read(office(), export_file());
+
+  create_show_with_operations(
+      office(), "synthetic", show::synthetic_show({.entries = 120, .classes = 4, .operations = 3000}));
+  const std::string path = (dir_ / "synthetic.txt").string();
+  ASSERT_TRUE(office().call("export_veltra", {{"show", "synthetic"}, {"path", path}}).ok());
+  expect_import_as_plainly_read(office(), path);
 }
 
 TEST_F(VeltraRoundTrip, ResultRowsOfTheJudgedClasses) {

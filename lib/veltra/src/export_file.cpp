@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <set>
 #include <type_traits>
@@ -34,8 +35,18 @@ constexpr std::array<std::string_view, 9> kSharedStores = {
     "aufgabegruende",      "pruefungsfunktionen", "veranstaltungsfunktionen",
     "pruefungskategorien", "offizielle",          "veranstalter"};
 
+// Whether the bytes are UTF-8; runs of ASCII are passed eight bytes at a
+// time.
 bool valid_utf8(std::string_view text) {
+  const char* const data = text.data();
   for (std::size_t pos = 0; pos < text.size();) {
+    while (pos + 8 <= text.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, data + pos, sizeof word);
+      if ((word & 0x8080808080808080u) != 0) break;
+      pos += 8;
+    }
+    if (pos == text.size()) break;
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       ++pos;
       continue;
@@ -136,14 +147,26 @@ bool version_before_3_3_0(std::string_view version) {
   return parts < least;
 }
 
+// The value of each byte as a hexadecimal digit, -1 for a byte that is none.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+  std::array<signed char, 256> digits{};
+  for (int byte = 0; byte < 256; ++byte) {
+    digits[static_cast<std::size_t>(byte)] = static_cast<signed char>(
+        byte >= '0' && byte <= '9'   ? byte - '0'
+        : byte >= 'a' && byte <= 'f' ? byte - 'a' + 10
+        : byte >= 'A' && byte <= 'F' ? byte - 'A' + 10
+                                     : -1);
+  }
+  return digits;
+}();
+
 int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return kHexDigits[static_cast<unsigned char>(c)];
 }
 
-class BadEscape : public base::Failure {
+// An error of the file that ends its reading as it is found: it is the
+// file's error whatever the rest of the file holds.
+class FileFailure : public base::Failure {
  public:
   using base::Failure::Failure;
 };
@@ -157,30 +180,39 @@ class Unescape {
   // Appends the decoded bytes of the piece to `out`; false once an escape
   // was bad.
   bool feed(std::string_view piece, std::string& out) {
-    for (std::size_t i = 0; i < piece.size() && !bad_;) {
-      if (digits_ == 0) {
-        const std::size_t percent = std::min(piece.find('%', i), piece.size());
-        out.append(piece.substr(i, percent - i));
-        offset_ += percent - i;
-        i = percent;
-        if (i == piece.size()) break;
-        percent_at_ = offset_++;
+    if (bad_) return false;
+    const std::size_t start = out.size();
+    out.resize(start + piece.size());  // an escape decodes to fewer bytes
+    char* write = out.data() + start;
+    const std::size_t size = piece.size();
+    const char* const read = piece.data();
+    std::size_t i = 0;
+    // An escape that the end of the last piece cut.
+    while (digits_ != 0 && i < size && !bad_) take_digit(read[i++], write);
+    while (i < size && !bad_) {
+      const char c = read[i];
+      if (c != '%') {
+        *write++ = c;
         ++i;
-        digits_ = 1;
-        continue;
-      }
-      const int digit = hex_digit(piece[i++]);
-      ++offset_;
-      if (digit < 0) {
-        bad_ = true;
-      } else if (digits_ == 1) {
-        high_ = digit;
-        digits_ = 2;
+      } else if (i + 2 < size) {
+        const int high = hex_digit(read[i + 1]);
+        const int low = high < 0 ? -1 : hex_digit(read[i + 2]);
+        if (low < 0) {
+          percent_at_ = offset_ + i;
+          bad_ = true;
+        } else {
+          *write++ = static_cast<char>(high * 16 + low);
+          i += 3;
+        }
       } else {
-        out.push_back(static_cast<char>(high_ * 16 + digit));
-        digits_ = 0;
+        percent_at_ = offset_ + i;
+        digits_ = 1;
+        ++i;
+        while (i < size && !bad_) take_digit(read[i++], write);
       }
     }
+    offset_ += size;
+    out.resize(static_cast<std::size_t>(write - out.data()));
     return !bad_;
   }
   // At the end of the body: an escape cut short by it is bad.
@@ -188,102 +220,190 @@ class Unescape {
     if (digits_ != 0) bad_ = true;
     return !bad_;
   }
+  bool bad() const { return bad_; }
   [[noreturn]] void fail() const {
-    throw BadEscape(base::fill("not a Veltra export: bad escape at {}", percent_at_));
+    base::fail("not a Veltra export: bad escape at {}", percent_at_);
   }
 
  private:
-  std::size_t offset_ = 0;  // body bytes seen
+  // One hex digit of an escape begun in an earlier piece or at a piece's
+  // end.
+  void take_digit(char c, char*& write) {
+    const int digit = hex_digit(c);
+    if (digit < 0) {
+      bad_ = true;
+    } else if (digits_ == 1) {
+      high_ = digit;
+      digits_ = 2;
+    } else {
+      *write++ = static_cast<char>(high_ * 16 + digit);
+      digits_ = 0;
+    }
+  }
+
+  std::size_t offset_ = 0;  // body bytes of the pieces before this one
   std::size_t percent_at_ = 0;
   int digits_ = 0;  // hex digits still due after a "%": 0, or seen so far + 1
   int high_ = 0;
   bool bad_ = false;
 };
 
-// What the first reading of a file found: its header line and where its
-// body ends without its white space.
-struct Outline {
-  std::string header;
-  std::size_t body_end = 0;
-};
+// Thrown out of the JSON reading when the checks of the file failed: what
+// the reading found no longer matters, the rest of the file is checked for
+// the error it gives.
+struct ReadingStopped {};
 
-// The first reading: the checks of the whole file, the header line, the
-// escapes and the decoded body, in the order of their errors.
-Outline outline_of(ExportBytes& bytes) {
-  bytes.restart();
-  Outline outline;
-  Utf8Pieces raw;
-  Utf8Pieces decoded;
-  Unescape unescape;
-  bool in_header = true;
-  std::size_t size = 0;
-  std::size_t body_size = 0;
-  std::string out;
-  const auto body_text = [&](std::string_view text) {
-    if (in_header) {
-      const std::size_t feed = text.find('\n');
-      outline.header.append(text.substr(0, feed));
-      if (feed == std::string_view::npos) return;
-      in_header = false;
-      text.remove_prefix(feed + 1);
-    }
-    const std::size_t end = without_white_space_at_end(text);
-    if (end > 0) outline.body_end = body_size + end;
-    body_size += text.size();
-    out.clear();
-    if (unescape.feed(text, out)) decoded.feed(out, [](std::string_view) {});
-  };
-  for (std::string_view piece = bytes.next(); !piece.empty(); piece = bytes.next()) {
-    size += piece.size();
-    if (size > kMaxExportBytes)
-      base::fail("not a Veltra export (larger than {} MiB)", kMaxExportBytes >> 20);
-    raw.feed(piece, body_text);
-    if (!raw.valid()) base::fail("not a Veltra export (not text)");
-  }
-  if (!raw.finish()) base::fail("not a Veltra export (not text)");
-  if (in_header) base::fail("not a Veltra export (no header line)");
-  const bool escapes_good = unescape.finish();
-  if (!base::trim_white_space(outline.header).starts_with(kHeader))
-    base::fail("not a Veltra export (no \"Veltra: <version>\" line)");
-  const std::string_view version = base::trim_white_space(outline.header).substr(kHeader.size());
-  if (version_before_3_3_0(version))
-    base::fail("exports of Veltra {} cannot be read (from 3.3.0 on)", version);
-  if (!escapes_good) unescape.fail();
-  if (!decoded.finish()) base::fail("not a Veltra export: bad UTF-8 in an escape");
-  return outline;
-}
-
-// The second reading: the body without its white space at the end, its
-// escapes undone, piece by piece.
-class DecodedBody : public base::json::TextPieces {
+// The one reading of a file, piece by piece: its checks (text, size, header
+// line, version, escapes, decoded text) and its body, escapes undone and
+// without its white space at the end, handed on to the JSON reader as it
+// comes. The checks that fail as they are found (not text, too large) throw
+// at once; the others stop the body and are given by `finish` in the order
+// of their errors once the whole file was read.
+class FileReading : public base::json::TextPieces {
  public:
-  DecodedBody(ExportBytes& bytes, const Outline& outline)
-      : bytes_(bytes), skip_(outline.header.size() + 1), left_(outline.body_end) {
-    bytes_.restart();
-  }
+  explicit FileReading(ExportBytes& bytes) : bytes_(bytes) { bytes_.restart(); }
 
   std::string_view next() override {
-    out_.clear();
-    while (out_.empty() && left_ > 0) {
-      std::string_view piece = bytes_.next();
-      if (piece.empty()) break;  // the file has become shorter
-      const std::size_t skipped = std::min(skip_, piece.size());
-      piece.remove_prefix(skipped);
-      skip_ -= skipped;
-      piece = piece.substr(0, std::min(piece.size(), left_));
-      left_ -= piece.size();
-      // The file was checked, but it may have changed since.
-      if (!unescape_.feed(piece, out_) || (left_ == 0 && !unescape_.finish())) unescape_.fail();
+    decoded_.erase(0, handed_);
+    handed_ = 0;
+    for (;;) {
+      if (stopped()) throw ReadingStopped{};
+      if (ready_ > 0) {
+        handed_ = ready_;
+        ready_ = 0;
+        const std::string_view text = std::string_view(decoded_).substr(0, handed_);
+        watch_long_texts(text);
+        return text;
+      }
+      if (at_end_) return {};
+      read_piece();
     }
-    return out_;
   }
 
+  // Reads the rest of the file through the checks.
+  void drain() {
+    decoded_.clear();
+    handed_ = ready_ = 0;
+    while (!at_end_) {
+      read_piece();
+      decoded_.clear();
+      ready_ = 0;
+    }
+  }
+
+  // Throws the first error of the whole file that was not thrown as it was
+  // found; the file must have been read to its end.
+  void finish() const {
+    if (in_header_) base::fail("not a Veltra export (no header line)");
+    const std::string_view line = base::trim_white_space(header_);
+    if (!line.starts_with(kHeader))
+      base::fail("not a Veltra export (no \"Veltra: <version>\" line)");
+    const std::string_view version = line.substr(kHeader.size());
+    if (version_before_3_3_0(version))
+      base::fail("exports of Veltra {} cannot be read (from 3.3.0 on)", version);
+    if (unescape_.bad()) unescape_.fail();
+    if (!decoded_valid_) base::fail("not a Veltra export: bad UTF-8 in an escape");
+  }
+
+  std::string version() const {
+    return std::string(base::trim_white_space(header_).substr(kHeader.size()));
+  }
+
+  // Whether the body handed on may hold a text (or key) longer than
+  // kMaxVeltraTextBytes. A text stands between two quotation marks of the
+  // JSON, neither escaped, and decodes to at most the bytes between them;
+  // a mark after a backslash is passed over, which can only make a stretch
+  // longer. So a body whose stretches between marks are all within the
+  // limit holds no longer text.
+  bool may_hold_long_text() const { return long_stretch_ || stretch_ > kMaxVeltraTextBytes; }
+
  private:
+  void watch_long_texts(std::string_view text) {
+    std::size_t stretch = stretch_;
+    char before = before_;
+    for (const char c : text) {
+      if (c == '"' && before != '\\') {
+        if (stretch > kMaxVeltraTextBytes) long_stretch_ = true;
+        stretch = 0;
+      } else {
+        ++stretch;
+      }
+      before = c;
+    }
+    stretch_ = stretch;
+    before_ = before;
+  }
+
+  // Whether the body can no longer be read as the file's: its header line
+  // is not that of an export this reader reads, or an escape or the decoded
+  // text went wrong.
+  bool stopped() const { return !header_good_ || unescape_.bad() || !decoded_valid_; }
+
+  void read_piece() {
+    const std::string_view piece = bytes_.next();
+    if (piece.empty()) {
+      at_end_ = true;
+      if (!raw_.finish()) throw FileFailure("not a Veltra export (not text)");
+      if (in_header_) header_good_ = false;
+      if (!unescape_.finish()) return;
+      if (!decoded_check_.finish()) decoded_valid_ = false;
+      return;
+    }
+    size_ += piece.size();
+    if (size_ > kMaxExportBytes) {
+      throw FileFailure(
+          base::fill("not a Veltra export (larger than {} MiB)", kMaxExportBytes >> 20));
+    }
+    raw_.feed(piece, [this](std::string_view text) { take_text(text); });
+    if (!raw_.valid()) throw FileFailure("not a Veltra export (not text)");
+  }
+
+  // Whole characters of the file.
+  void take_text(std::string_view text) {
+    if (in_header_) {
+      const std::size_t feed = text.find('\n');
+      header_.append(text.substr(0, feed));
+      if (feed == std::string_view::npos) return;
+      in_header_ = false;
+      const std::string_view line = base::trim_white_space(header_);
+      header_good_ = line.starts_with(kHeader) &&
+                     !version_before_3_3_0(line.substr(kHeader.size()));
+      text.remove_prefix(feed + 1);
+    }
+    // White space at the end of a piece waits: it is handed on only when
+    // more than white space follows it.
+    const std::size_t end = without_white_space_at_end(text);
+    const std::size_t before = decoded_.size();
+    if (!unescape_.feed(text.substr(0, end), decoded_)) return;
+    if (end > 0) ready_ = decoded_.size();
+    if (!unescape_.feed(text.substr(end), decoded_)) return;
+    if (decoded_valid_) {
+      decoded_check_.feed(std::string_view(decoded_).substr(before), [](std::string_view) {});
+      decoded_valid_ = decoded_check_.valid();
+    }
+  }
+
   ExportBytes& bytes_;
-  std::size_t skip_;  // the header line and its line feed
-  std::size_t left_;  // body bytes still to read
+  Utf8Pieces raw_;
+  Utf8Pieces decoded_check_;
   Unescape unescape_;
-  std::string out_;
+  std::string header_;
+  bool in_header_ = true;
+  bool header_good_ = true;
+  bool decoded_valid_ = true;
+  bool at_end_ = false;
+  std::size_t size_ = 0;
+  // The decoded body not yet handed on: its first `handed_` bytes were
+  // given by the last `next`, the `ready_` after them may go next, the rest
+  // is white space that waits.
+  std::string decoded_;
+  std::size_t handed_ = 0;
+  std::size_t ready_ = 0;
+  // The bytes handed on since the last quotation mark, the last byte of
+  // them, and whether a stretch longer than the limit was seen.
+  std::size_t stretch_ = 0;
+  char before_ = 0;
+  bool long_stretch_ = false;
 };
 
 // Whether a text longer than any record of the federation holds stands
@@ -362,8 +482,43 @@ void read_listing_store(base::json::TextReader& reader, std::string key, Listing
 // every store but `localstore` are read under the limit, so an overlong one
 // is kept cut (and refused afterwards) instead of whole. A body that is no
 // object is read for its syntax only, and then refused.
+// The store `resultate` as `read_value` reads it, with the same calls and
+// so the same errors, but the member `nennung` of each record (the entry
+// the result repeats) passed over instead of kept.
+nlohmann::json read_results_without_entries(base::json::TextReader& reader) {
+  if (reader.peek_ws() != '[') return reader.read_value();
+  nlohmann::json::array_t rows;
+  reader.enter();
+  bool first = true;
+  std::string key;
+  while (reader.next_element(first)) {
+    if (reader.peek_ws() != '{') {
+      rows.push_back(reader.read_value());
+      continue;
+    }
+    nlohmann::json::object_t row;
+    reader.enter();
+    bool first_key = true;
+    while (reader.next_key(first_key, key)) {
+      reader.colon();
+      if (key == "nennung") {
+        reader.skip_value();
+        continue;
+      }
+      nlohmann::json value = reader.read_value();
+      row.insert_or_assign(key, std::move(value));
+    }
+    reader.leave();
+    reader.end_object();
+    rows.push_back(nlohmann::json(std::move(row)));
+  }
+  reader.leave();
+  reader.end_array();
+  return nlohmann::json(std::move(rows));
+}
+
 bool read_stores(base::json::TextPieces& text, nlohmann::json::object_t* all,
-                 ListingStores* listing) {
+                 ListingStores* listing, bool without_result_entries = false) {
   using base::json::TextReader;
   TextReader reader(text);
   if (reader.peek_ws() != '{') {
@@ -380,7 +535,9 @@ bool read_stores(base::json::TextPieces& text, nlohmann::json::object_t* all,
     reader.set_text_limit(key == "localstore" && all != nullptr ? TextReader::kNoTextLimit
                                                                 : kMaxVeltraTextBytes);
     if (all != nullptr) {
-      nlohmann::json value = reader.read_value();
+      nlohmann::json value = without_result_entries && key == "resultate"
+                                 ? read_results_without_entries(reader)
+                                 : reader.read_value();
       all->insert_or_assign(std::move(key), std::move(value));
     } else {
       read_listing_store(reader, std::move(key), *listing);
@@ -394,18 +551,25 @@ bool read_stores(base::json::TextPieces& text, nlohmann::json::object_t* all,
 }
 
 // Reads the body's stores as `read_stores` does, its errors given as the
-// file's.
+// file's: an error of the file's checks comes before an error of its JSON,
+// wherever the two stand.
 template <class Read>
-void read_body(ExportBytes& bytes, const Outline& outline, Read&& read) {
-  DecodedBody body(bytes, outline);
+void read_body(FileReading& reading, Read&& read) {
   bool object = false;
   try {
-    object = read(body);
-  } catch (const BadEscape&) {
+    object = read(static_cast<base::json::TextPieces&>(reading));
+  } catch (const FileFailure&) {
     throw;
+  } catch (const ReadingStopped&) {
+    reading.drain();
+    reading.finish();
   } catch (const base::Failure& failure) {
+    reading.drain();
+    reading.finish();
     base::fail("not a Veltra export: {}", failure.message());
   }
+  reading.drain();
+  reading.finish();
   if (!object) base::fail("not a Veltra export (no stores)");
 }
 
@@ -477,24 +641,45 @@ std::string_view ExportBytesInMemory::next() {
 }
 
 VeltraExport read_veltra_export(ExportBytes& bytes) {
-  const Outline outline = outline_of(bytes);
-  VeltraExport file;
-  file.version = std::string(base::trim_white_space(outline.header).substr(kHeader.size()));
+  FileReading reading(bytes);
   nlohmann::json::object_t stores;
-  read_body(bytes, outline,
+  read_body(reading,
             [&](base::json::TextPieces& body) { return read_stores(body, &stores, nullptr); });
+  VeltraExport file;
+  file.version = reading.version();
   file.stores = nlohmann::json(std::move(stores));
-  check_text_lengths(file.stores);
+  // Only a file with a long stretch between two quotation marks can hold
+  // an overlong text; the others need not be looked through.
+  if (reading.may_hold_long_text()) check_text_lengths(file.stores);
+  return file;
+}
+
+VeltraExport read_veltra_export_for_ended_import(ExportBytes& bytes) {
+  VeltraExport file;
+  bool look_through = false;
+  {
+    FileReading reading(bytes);
+    nlohmann::json::object_t stores;
+    read_body(reading, [&](base::json::TextPieces& body) {
+      return read_stores(body, &stores, nullptr, true);
+    });
+    file.version = reading.version();
+    file.stores = nlohmann::json(std::move(stores));
+    look_through = reading.may_hold_long_text();
+  }
+  // The entries passed over are texts of the file too: a file that may
+  // hold an overlong text is read again whole, for the check of them all.
+  if (look_through) return read_veltra_export(bytes);
   return file;
 }
 
 VeltraEventsOfFile read_veltra_events(ExportBytes& bytes) {
-  const Outline outline = outline_of(bytes);
-  VeltraEventsOfFile events;
-  events.file.version = std::string(base::trim_white_space(outline.header).substr(kHeader.size()));
+  FileReading reading(bytes);
   ListingStores stores;
-  read_body(bytes, outline,
+  read_body(reading,
             [&](base::json::TextPieces& body) { return read_stores(body, nullptr, &stores); });
+  VeltraEventsOfFile events;
+  events.file.version = reading.version();
   for (auto store = stores.overlong.crbegin(); store != stores.overlong.crend(); ++store) {
     if (store->second) fail_overlong_text(store->first);
   }

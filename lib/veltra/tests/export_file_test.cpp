@@ -122,16 +122,22 @@ std::string listing(std::string_view bytes, std::size_t piece, bool whole) {
   }
 }
 
-// Listing the events keeps only the events and their counts, yet gives what
-// the whole reading gives: the same list and keys, or the same first error.
-TEST(VeltraExportFile, TheListingGivesWhatTheWholeReadingGives) {
-  const std::string longer(kMaxVeltraTextBytes + 1, 't');
-  const std::string head = "Veltra: 3.3.15\n";
+// The files of the error cases and the fixtures of the ended show.
+std::vector<std::string> error_cases_and_fixtures() {
   std::vector<std::string> files;
   for (const auto& [bytes, message] : kErrorCases) files.push_back(bytes);
   for (const char* name :
        {"two_events.txt", "ended_event.txt", "ended_classes.txt", "ended_results.txt"})
     files.push_back(fixture(name));
+  return files;
+}
+
+// Listing the events keeps only the events and their counts, yet gives what
+// the whole reading gives: the same list and keys, or the same first error.
+TEST(VeltraExportFile, TheListingGivesWhatTheWholeReadingGives) {
+  const std::string longer(kMaxVeltraTextBytes + 1, 't');
+  const std::string head = "Veltra: 3.3.15\n";
+  std::vector<std::string> files = error_cases_and_fixtures();
   for (
       const std::string& stores : {
           // Counted stores given twice, or of another kind, or not records.
@@ -173,6 +179,59 @@ TEST(VeltraExportFile, TheListingGivesWhatTheWholeReadingGives) {
             R"("to":"2024-06-09"}]|{"8":"k-4712-fictional"})");
 }
 
+// What the reading for the import of an ended show gives, or its error:
+// through it, or through the whole reading with the entries that the
+// results repeat taken out afterwards.
+std::string reading_for_the_import(std::string_view bytes, std::size_t piece, bool whole) {
+  try {
+    ExportBytesInMemory pieces(bytes, piece);
+    VeltraExport file =
+        whole ? read_veltra_export(pieces) : read_veltra_export_for_ended_import(pieces);
+    if (whole && file.stores.contains("resultate") && file.stores["resultate"].is_array())
+      for (nlohmann::json& row : file.stores["resultate"])
+        if (row.is_object()) row.erase("nennung");
+    return file.version + "|" +
+           file.stores.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } catch (const base::Failure& failure) {
+    return failure.message();
+  }
+}
+
+// The import of an ended show never reads the entry a result repeats: its
+// reading passes it over, and otherwise gives what the whole reading gives,
+// the same stores or the same first error.
+TEST(VeltraExportFile, TheReadingForTheImportPassesOverTheResultsEntries) {
+  const std::string longer(kMaxVeltraTextBytes + 1, 't');
+  const std::string head = "Veltra: 3.3.15\n";
+  std::vector<std::string> files = error_cases_and_fixtures();
+  for (const std::string& stores : {
+           std::string(R"({"resultate":[{"id":1,"nennung":{"id":2,"pferde":[{"pferd_id":3}]},)"
+                       R"("details":{"zeit":"61.5"},"nennung":null,"rang":1},7,[{"nennung":1}]]})"),
+           std::string(R"({"resultate":{"nennung":1},"nennungen":[{"nennung":1}]})"),
+           std::string(R"({"resultate":[{"id":1,"nennung":{"id":tru}}]})"),
+           std::string(R"({"resultate":[{"id":1,"nennung":{"id":1},}]})"),
+           std::string(R"({"resultate":[{"id":1 "nennung":1}]})"),
+           std::string(R"({"resultate":[{"id":1,"nennung":[}])"),
+           "{\"resultate\":[{\"nennung\":" + std::string(200, '[') + std::string(200, ']') + "}]}",
+           "{\"resultate\":[{\"id\":1,\"nennung\":{\"name\":\"" + longer + "\"}}]}",
+           "{\"resultate\":[{\"nennung\":{\"name\":\"" + longer + "\"}}],\"zz\":[\"" + longer +
+               "\"]}",
+       })
+    files.push_back(head + stores);
+  for (const std::string& file : files) {
+    const std::string whole = reading_for_the_import(file, file.size() + 1, true);
+    for (const std::size_t piece : {file.size() + 1, std::size_t{1}, std::size_t{7}})
+      EXPECT_EQ(reading_for_the_import(file, piece, false), whole)
+          << file.substr(0, 60) << " by " << piece;
+  }
+  EXPECT_EQ(reading_for_the_import(head + R"({"resultate":[{"id":1,"nennung":{"id":2},"rang":1}]})",
+                                   64, false),
+            R"(3.3.15|{"resultate":[{"id":1,"rang":1}]})");
+  EXPECT_EQ(reading_for_the_import(
+                head + "{\"resultate\":[{\"nennung\":{\"name\":\"" + longer + "\"}}]}", 64, false),
+            "not a Veltra export: a text in resultate is longer than 64 KiB");
+}
+
 // A text longer than any federation record holds refuses the file, wherever
 // it stands in the stores that are read; the unread `localstore` may hold
 // what it likes.
@@ -185,6 +244,16 @@ TEST(VeltraExportFile, TextsAreBounded) {
       "not a Veltra export: a text in veranstaltungen is longer than 64 KiB");
   EXPECT_EQ(error_of(file("{\"nennungen\":[{\"x\":[{\"" + longer + "\":1}]}]}")),
             "not a Veltra export: a text in nennungen is longer than 64 KiB");
+  // A text of escaped quotation marks is as long as the marks it decodes
+  // to; a long stretch of the JSON that holds no text is no text.
+  std::string quotes;
+  for (std::size_t n = 0; n <= kMaxVeltraTextBytes; ++n) quotes += "\\\"";
+  EXPECT_EQ(error_of(file("{\"nennungen\":[{\"x\":\"" + quotes + "\"}]}")),
+            "not a Veltra export: a text in nennungen is longer than 64 KiB");
+  std::string numbers;
+  for (std::size_t n = 0; n < kMaxVeltraTextBytes; ++n) numbers += "1,";
+  EXPECT_EQ(error_of(file("{\"starter\":[" + numbers + "1],\"x\":\"" + longest + "\"}")),
+            "read");
   EXPECT_EQ(error_of(file("{\"veranstaltungen\":[{\"id\":1,\"erste_titelzeile\":\"" + longest +
                           "\"}],\"localstore\":{\"1\":\"" + longer + longer + "\"}}")),
             "read");

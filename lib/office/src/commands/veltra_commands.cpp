@@ -42,11 +42,13 @@ class VeltraFileBytes : public veltra::ExportBytes {
   ChosenFile file_;
 };
 
-veltra::VeltraExport read_veltra_file(const std::filesystem::path& path) {
+veltra::VeltraExport read_veltra_file(const std::filesystem::path& path, bool ended) {
   // A file too large is refused before it is read; the others are read in
-  // pieces, never held whole.
+  // pieces, never held whole. The import of an ended show never reads the
+  // entries that the results repeat, so they are not kept.
   VeltraFileBytes bytes(path);
-  return veltra::read_veltra_export(bytes);
+  return ended ? veltra::read_veltra_export_for_ended_import(bytes)
+               : veltra::read_veltra_export(bytes);
 }
 
 // The name of the token-store entry of the event's access key; none for an
@@ -141,16 +143,18 @@ json import_veltra_command(Office& office, const json& args) {
   if (mode != "ended" && mode != "delivered") base::fail("unknown import mode {}", mode);
   const std::string path = string_argument(args, "path");
   const std::string key = string_argument(args, "event");
-  veltra::VeltraExport file = read_veltra_file(path);
+  veltra::VeltraExport file = read_veltra_file(path, mode == "ended");
   // Only the events' store of the file is read after this, so the event's
   // records are moved into its tables rather than copied.
-  const json tables = veltra::take_veltra_event_tables(file, key);
+  json tables = veltra::take_veltra_event_tables(file, key);
   json answer = json::object();
   if (mode == "delivered") {
     answer["show"] = import_delivered(office, file, key, tables);
     return answer;
   }
-  veltra::VeltraImport imported = veltra::veltra_to_operations(tables);
+  // Nothing reads the tables after the import: it takes the entries'
+  // records out of them instead of copying them.
+  veltra::VeltraImport imported = veltra::veltra_to_operations(std::move(tables));
   answer["show"] =
       create_show_with_operations(office, event_number(file, key), imported.operations);
   answer["notes"] = imported.notes;

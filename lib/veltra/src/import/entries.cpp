@@ -119,16 +119,30 @@ show::Entry read_entry(const nlohmann::json& record, std::uint64_t rider) {
   entry.fed_changed_at = string_of(record, "geaendert_am");
   entry.rider_changed = yes_of(record, "reiterwechsel");
   entry.comment = text_of(record, "kommentar");
-  entry.record = fedapi::redact_entry_record(record);
   return entry;
+}
+
+// The record moved into its entry, redacted. Left behind are the members
+// that the later chapters read of an entry's record: its id and start
+// number (the start lists) and its published class (the count of entries).
+nlohmann::json take_entry_record(nlohmann::json& record) {
+  nlohmann::json behind = nlohmann::json::object();
+  for (const char* key : {"ausschreibung_pruefung_id", "id", "startnummer"})
+    if (has_member(record, key)) behind[key] = record[key];
+  nlohmann::json taken = fedapi::redact_entry_record(std::move(record));
+  record = std::move(behind);
+  return taken;
 }
 
 }  // namespace
 
-EntryCollections read_veltra_entries(const nlohmann::json& tables, ImportContext& context) {
+EntryCollections read_veltra_entries(const nlohmann::json& tables, ImportContext& context,
+                                     nlohmann::json* taken_records) {
   EntryCollections out;
   std::set<std::uint64_t> taken;
-  for (const nlohmann::json& record : store(tables, "nennungen")) {
+  const nlohmann::json& records = store(tables, "nennungen");
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    const nlohmann::json& record = records[at];
     const auto rider = id_of(record, "reiter_id");
     if (!rider) base::fail("entry {} without rider", value_as_text(member(record, "id")));
     // One id names one entry of the show: a second record of it is left out.
@@ -150,7 +164,10 @@ EntryCollections read_veltra_entries(const nlohmann::json& tables, ImportContext
           make_entry_horse(out.horses, *horse, element);
       }
     }
-    out.entries.push_back(read_entry(record, *rider));
+    show::Entry entry = read_entry(record, *rider);
+    entry.record = taken_records != nullptr ? take_entry_record((*taken_records)[at])
+                                            : fedapi::redact_entry_record(record);
+    out.entries.push_back(std::move(entry));
   }
   return out;
 }

@@ -61,7 +61,11 @@ void push_imported_change(ImportContext& context, show::Change change) {
   context.operations.push_back(std::move(operation));
 }
 
-VeltraImport veltra_to_operations(const nlohmann::json& tables) {
+namespace {
+
+// The import; given `entry_records`, the store `nennungen` of the tables
+// itself, the entries' records are moved out of it.
+VeltraImport import_tables(const nlohmann::json& tables, nlohmann::json* entry_records) {
   const nlohmann::json& events = store(tables, "veranstaltungen");
   if (events.empty()) base::fail("no event");
   const nlohmann::json& event_record = events.front();
@@ -74,8 +78,17 @@ VeltraImport veltra_to_operations(const nlohmann::json& tables) {
 
   ImportContext context;
   context.event_number = value_as_json_text(member(event_record, "nr"));
+  // Room for the operations that the stores surely give (four of the event,
+  // a class and its start list, an assignment, a result and its sheet or
+  // rank, a finalisation), so that the list is seldom moved as it grows.
+  context.operations.reserve(4 + store(tables, "ausschreibung_pruefungen").size() +
+                             3 * store(tables, "pruefungen").size() +
+                             2 * store(tables, "zwischenpruefungen").size() +
+                             store(tables, "offizielle_zuweisungen").size() +
+                             2 * store(tables, "resultate").size() +
+                             store(tables, "finalpruefungen").size());
 
-  EntryCollections collections = read_veltra_entries(tables, context);
+  EntryCollections collections = read_veltra_entries(tables, context, entry_records);
   push_veltra_event(tables, event_record, codes, std::move(collections), context);
   push_veltra_roles(tables, context);
   context.starters = build_starter_index(tables);
@@ -86,6 +99,21 @@ VeltraImport veltra_to_operations(const nlohmann::json& tables) {
   finalise_veltra_classes(tables, context);
 
   return VeltraImport{std::move(context.operations), std::move(context.notes)};
+}
+
+}  // namespace
+
+VeltraImport veltra_to_operations(const nlohmann::json& tables) {
+  return import_tables(tables, nullptr);
+}
+
+VeltraImport veltra_to_operations(nlohmann::json&& tables) {
+  nlohmann::json* entries = nullptr;
+  if (tables.is_object()) {
+    const auto found = tables.find("nennungen");
+    if (found != tables.end() && found->is_array()) entries = &*found;
+  }
+  return import_tables(tables, entries);
 }
 
 }  // namespace corvano::veltra

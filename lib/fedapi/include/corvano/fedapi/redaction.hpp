@@ -18,10 +18,13 @@ namespace corvano::fedapi {
 // matched byte for byte).
 nlohmann::json strip_json_keys(const nlohmann::json& value,
                                const std::vector<std::string_view>& keys);
+// The same of a value the caller gives up: its members are kept, not copied.
+nlohmann::json strip_json_keys(nlohmann::json&& value, const std::vector<std::string_view>& keys);
 
 // Without the rider's address, telephones, e-mail, birth date, remarks,
 // companion, horse list and comment.
 nlohmann::json redact_entry_record(const nlohmann::json& record);
+nlohmann::json redact_entry_record(nlohmann::json&& record);
 
 // Without salutation, address, e-mail, telephones, language and birth date.
 nlohmann::json redact_official_record(const nlohmann::json& record);

@@ -77,13 +77,21 @@ class ExportBytesInMemory : public ExportBytes {
 };
 
 // Throws `Failure` with the reason the bytes are not a readable export. The
-// file is read twice, piece by piece: once to check that it is text, its
-// header and its escapes, then to undo the escapes and read the JSON as it
-// comes. So neither the file nor its decoded body is ever held whole, and a
-// text longer than kMaxVeltraTextBytes is refused without being held (the
+// file is read once, piece by piece: each piece is checked (text, header,
+// escapes), its escapes undone and its JSON read as it comes; an error of
+// the checks found further on still comes before an error of the JSON. So
+// neither the file nor its decoded body is ever held whole, and a text
+// longer than kMaxVeltraTextBytes is refused without being held (the
 // `localstore`, which the import never reads, keeps its texts whole).
 VeltraExport read_veltra_export(ExportBytes& bytes);
 VeltraExport read_veltra_export(std::string_view bytes);
+// Reads the file as `read_veltra_export` does, with the same errors in the
+// same order, for the import of an ended show: the entry that each record
+// of `resultate` repeats under `nennung`, which that import never reads, is
+// passed over instead of kept (the rest is as `read_veltra_export` gives
+// it). A file that may hold an overlong text is read a second time, whole,
+// so that every text of it is checked.
+VeltraExport read_veltra_export_for_ended_import(ExportBytes& bytes);
 // Reads the file as `read_veltra_export` does, with the same errors in the
 // same order, but keeps only what the event list needs: the records of the
 // other stores are read one at a time, checked and counted, then let go,

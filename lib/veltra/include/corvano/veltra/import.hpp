@@ -34,5 +34,9 @@ struct VeltraImport {
 // whose value is not a number is left out and noted as "result {}: {}: {}"
 // (its id, the value's name and the reason), so the rest still comes in.
 VeltraImport veltra_to_operations(const nlohmann::json& tables);
+// The same of tables the caller gives up: each entry's record is moved into
+// its entry instead of copied, and what later chapters read of it (its id,
+// published class and start number) stays behind in the tables.
+VeltraImport veltra_to_operations(nlohmann::json&& tables);
 
 }  // namespace corvano::veltra

@@ -75,8 +75,11 @@ struct EntryCollections {
 
 // The entries of `nennungen` with their riders, contacts, horses and notes.
 // Throws "entry {} without rider". A second record with an id already taken
-// is left out and noted.
-EntryCollections read_veltra_entries(const nlohmann::json& tables, ImportContext& context);
+// is left out and noted. Given `taken`, the store `nennungen` of `tables`
+// itself, the records of the entries are moved out of it into the entries,
+// leaving behind what later chapters read of them.
+EntryCollections read_veltra_entries(const nlohmann::json& tables, ImportContext& context,
+                                     nlohmann::json* taken = nullptr);
 
 // Adds the event's officials, reads the event, published classes, teams and
 // definitions, and pushes `EventImported` and `PrivateDataDelivered`.
