@@ -205,11 +205,6 @@ struct Page {
 bool read_page_text(std::string_view text, Page& page) {
   try {
     base::json::TextReader in(text);
-    // A page's changes come as values written them, their keys in byte
-    // order, so the tag seldom comes first: the quick road, which needs it
-    // first, would fail on nearly every change, and each of its failures
-    // costs a failure's text.
-    in.set_exact_only(true);
     if (in.peek_ws() != '{') return false;
     bool ops = false;
     bool cursor = false;
