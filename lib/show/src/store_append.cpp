@@ -157,11 +157,12 @@ Operation offered(std::vector<Operation>& operations, std::size_t place) {
 // Brings the state along after the rows are stored: one by one while each
 // operation leaves the state the replay of the log with it, else by a
 // replay of the whole file.
-// Stamped in order, only a finalisation can ask for the replay. Without one
-// the operations are applied to the state as they come: none of them can be
-// followed by a replay that would have to take them back. With one, the
-// operations applied one by one are a trial on the state, so that a replay
-// that fails part-way leaves the state as it was before the append.
+// Stamped in order, only a finalisation can ask for the replay. The
+// operations up to the last finalisation are applied as a trial on the
+// state, so that a replay that fails part-way leaves the state as it was
+// before the append; those after it (all of them when there is none) are
+// applied as they come: no replay can follow them that would have to take
+// them back.
 template <class Operations>
 void bring_state_along(ShowStore& store, Operations& operations,
                        const std::vector<std::size_t>& fresh) {
@@ -170,29 +171,32 @@ void bring_state_along(ShowStore& store, Operations& operations,
     store.state = detail::replay_show_file(store.database);
     return;
   }
-  const bool finalises = std::any_of(fresh.begin(), fresh.end(), [&](std::size_t place) {
-    return std::holds_alternative<ClassFinalised>(operations[place].change);
-  });
-  if (!finalises) {
-    // A refusal is recorded in the state's conflicts by the apply itself.
-    for (const std::size_t place : fresh) {
-      state_append_operation(store.state, offered(operations, place));
+  // The last finalisation in stamp order: once it is offered without asking
+  // for the replay, none of the operations after it can ask for one.
+  const auto last_finalisation =
+      std::find_if(fresh.rbegin(), fresh.rend(), [&](std::size_t place) {
+        return std::holds_alternative<ClassFinalised>(operations[place].change);
+      });
+  const std::size_t tried = static_cast<std::size_t>(fresh.rend() - last_finalisation);
+  if (tried > 0) {
+    StateTrial trial(store.state);
+    const RefusedUnder refused_under = refused_under_in(store);
+    for (std::size_t i = 0; i < tried; ++i) {
+      if (!trial.offer(offered(operations, fresh[i]), refused_under).needs_replay) continue;
+      // The rows stay stored; the state keeps none of the operations applied
+      // before the one that asks for the replay when the replay's load fails.
+      try {
+        store.state = detail::replay_show_file(store.database);
+      } catch (...) {
+        trial.roll_back();
+        throw;
+      }
+      return;
     }
-    return;
   }
-  StateTrial trial(store.state);
-  const RefusedUnder refused_under = refused_under_in(store);
-  for (const std::size_t place : fresh) {
-    if (!trial.offer(offered(operations, place), refused_under).needs_replay) continue;
-    // The rows stay stored; the state keeps none of the operations applied
-    // before the one that asks for the replay when the replay's load fails.
-    try {
-      store.state = detail::replay_show_file(store.database);
-    } catch (...) {
-      trial.roll_back();
-      throw;
-    }
-    return;
+  // A refusal is recorded in the state's conflicts by the apply itself.
+  for (std::size_t i = tried; i < fresh.size(); ++i) {
+    state_append_operation(store.state, offered(operations, fresh[i]));
   }
 }
 
