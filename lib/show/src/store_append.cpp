@@ -150,7 +150,7 @@ RefusedUnder refused_under_in(ShowStore& store) {
 Operation offered(const std::vector<Operation>& operations, std::size_t place) {
   return operations[place];
 }
-Operation offered(std::vector<Operation>& operations, std::size_t place) {
+Operation&& offered(std::vector<Operation>& operations, std::size_t place) {
   return std::move(operations[place]);
 }
 
