@@ -29,10 +29,11 @@
 //     its way are pushed by a later batch or the next sync. The service's
 //     "now" gives `clock_ahead` when this clock is more than 60 s ahead.
 //  6. Pull. Pages after the stored cursor (`pull`): each page is stored as
-//     synced and the cursor set to the page's cursor in the same show-file
-//     step, so a page is never half taken. An operation already held is only
-//     marked synced. The replay checks every pulled operation as it checks
-//     local ones (refused ones stand in the show's conflicts).
+//     synced and the cursor set to the page's cursor in one transaction, so
+//     a page is never half taken, nor taken without its cursor. An
+//     operation already held is only marked synced. The replay checks every
+//     pulled operation as it checks local ones (refused ones stand in the
+//     show's conflicts).
 //  7. Guard against a hostile or broken service. A page holding an operation
 //     stamped more than five minutes after this computer's clock is refused
 //     whole (its stamp would drag this computer's stamp clock into the
