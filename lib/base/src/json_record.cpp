@@ -572,6 +572,56 @@ void TaggedEnumForm::read_text(TextReader& in, void* value) const {
 // any error means the same to the caller, who then reads the exact road.
 bool TaggedEnumForm::read_text_quick(TextReader& in, void* value) const {
   if (in.peek_ws() != '{') return false;
+  // A value written with its keys in byte order (a JSON value's dump) has
+  // its tag among the fields: the tag is found first, the entries before it
+  // skipped, and the fields are then read from the object's start, where the
+  // tag, met once, is a key of no field and skipped. A tag given twice, or
+  // none, is left to the exact road, which words it.
+  const TextReader::Mark start = in.mark();
+  std::optional<std::size_t> later;
+  in.enter();
+  bool first_key = true;
+  std::string_view key_view;
+  std::string scratch;
+  if (in.next_key_view(first_key, key_view, scratch) && key_view != tag_) {
+    do {
+      const bool is_tag = key_view == tag_;
+      in.colon();
+      if (!is_tag) {
+        in.skip_value();
+        continue;
+      }
+      if (later) {
+        in.rewind(start);
+        return false;
+      }
+      later = read_tag_text(in);
+    } while (in.next_key_view(first_key, key_view, scratch));
+    if (!later) {
+      in.rewind(start);
+      return false;
+    }
+  }
+  in.rewind(start);
+  if (later) {
+    const auto* record = static_cast<const RecordForm*>(variant_form(*later));
+    if (record != nullptr && record->field_index(tag_)) return false;
+    in.walk(true, [&] {
+      bool first = true;
+      void* alternative = access().emplace(value, *later);
+      if (record != nullptr) {
+        record->read_text_entries(in, first, alternative, nullptr);
+        record->after_read(alternative);
+        return;
+      }
+      std::string key;
+      while (in.next_key(first, key)) {
+        in.colon();
+        in.skip_value();
+      }
+    });
+    return true;
+  }
   bool taken = true;
   in.walk(true, [&] {
     bool first = true;

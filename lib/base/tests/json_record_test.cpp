@@ -600,6 +600,35 @@ TEST(JsonRecord, StoredChangeText) {
             TestChange{penalty}));
 }
 
+// A value's dump puts the tag among the fields in byte order: read straight
+// from the text, such a value gives what its buffer gives, in a list and
+// nested, and a tag given twice or not at all is worded as always.
+TEST(JsonRecord, ATagAmongTheFieldsReadsFromTextAsFromItsBuffer) {
+  const std::string_view changes[] = {
+      R"({"entry":5,"kind":"EntryRemoved"})",
+      R"({"class":"c1","entry":7,"kind":"JuryPenaltySet","points":"2.5"})",
+      R"({"entry":5,"kind":"EntryRemoved","note":[1,{"kind":"x"}]})",
+  };
+  for (std::string_view text : changes) {
+    EXPECT_TRUE(equal(read_on<TestChange>(Road::Text, text), read_on<TestChange>(Road::Content, text)))
+        << text;
+  }
+  const std::string_view list =
+      R"([{"entry":1,"kind":"EntryRemoved"},{"class":"c","entry":2,"kind":"JuryPenaltySet"}])";
+  EXPECT_TRUE(equal(read_on<std::vector<TestChange>>(Road::Text, list),
+                    read_on<std::vector<TestChange>>(Road::Content, list)));
+  EXPECT_EQ(read_on<Tie>(Road::Text, R"({"class":"c2","by":"faults"})").value.index(), 1u);
+  const ErrorCase cases[] = {
+      {R"({"entry":5,"kind":"EntryRemoved","kind":"EntryRemoved"})",
+       "duplicate field `kind` at line 1 column 39"},
+      {R"({"entry":5,"entry":6,"kind":"EntryRemoved"})", "duplicate field `entry`"},
+      {R"({"entry":5})", "missing field `kind` at line 1 column 11"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(error_on<TestChange>(Road::Text, c.text), c.error) << c.text;
+  }
+}
+
 // A change read from a parsed value uses the content rules whatever the road
 // around it.
 TEST(JsonRecord, ChangeFromValueUsesContentRules) {

@@ -311,6 +311,51 @@ TEST_F(OnlineSync, APulledClassWithMoreObstaclesThanAMarathonHasIsHeldBounded) {
   });
 }
 
+TEST_F(OnlineSync, APulledPageIsStoredWithItsCursorOrNotAtAll) {
+  const std::string remote = put_desk_online();
+  const std::string ops_path = "/api/shows/" + remote + "/ops";
+  show::ClassSet set;
+  set.class_->id = "m3";
+  set.class_->number = "9";
+  const show::Operation pulled{"lap-1:1:0", show::Stamp{desk.now, 0, "lap-1"}, "lap-1", set};
+  const json page{{"ops", json::array({show::operation_to_value(pulled)})},
+                  {"cursor", 4712},
+                  {"more", false}};
+  const auto held = [&] {
+    bool in_file = false;
+    bool in_state = false;
+    with_open_show(*desk.office, "E9", [&](show::ShowStore& store) {
+      in_file = !show::store_operations_with_ids(store, {pulled.id}).empty();
+      in_state = store.state.classes.contains("m3");
+    });
+    return std::pair{in_file, in_state};
+  };
+  // The cursor can't be written: the page is not stored either, and the
+  // state stays without it.
+  with_open_show(*desk.office, "E9", [&](show::ShowStore& store) {
+    store.database.execute(
+        "CREATE TRIGGER cursor_held BEFORE UPDATE ON meta WHEN NEW.key = 'cursor' "
+        "BEGIN SELECT RAISE(ABORT, 'the cursor is held'); END");
+  });
+  const std::optional<std::string> cursor = desk.meta("E9", show::kMetaCursor);
+  service.fail_next(ops_path, 200, page);
+  json note = sync(desk, "E9");
+  EXPECT_EQ(note["status"], "error") << note.dump();
+  EXPECT_THAT(note["error"].get<std::string>(), ::testing::HasSubstr("the cursor is held"));
+  EXPECT_EQ(desk.meta("E9", show::kMetaCursor), cursor);
+  EXPECT_EQ(held(), std::pair(false, false));
+
+  with_open_show(*desk.office, "E9", [&](show::ShowStore& store) {
+    store.database.execute("DROP TRIGGER cursor_held");
+  });
+  service.fail_next(ops_path, 200, page);
+  note = sync(desk, "E9");
+  EXPECT_EQ(note["status"], "synced") << note.dump();
+  EXPECT_EQ(note["pulled"], 1);
+  EXPECT_EQ(desk.meta("E9", show::kMetaCursor), "4712");
+  EXPECT_EQ(held(), std::pair(true, true));
+}
+
 TEST_F(OnlineSync, APulledPageIsReadWithItsMembersAndRefusedWithTheOperationsText) {
   const std::string remote = put_desk_online();
   const std::string ops_path = "/api/shows/" + remote + "/ops";

@@ -3,6 +3,7 @@
 // takes.
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <variant>
 
@@ -63,8 +64,11 @@ bool insert_row(sqlite::Connection& database, sqlite::Statement& insert, const O
 // rows were inserted, in the given order. Nothing is stored when it fails.
 // The new operations are not copied here: each is copied only as it is
 // offered to the state, which keeps its records.
+// `within`, when given, runs last inside the transaction: what it writes is
+// stored with the rows or not at all.
 std::vector<std::size_t> insert_operations(sqlite::Connection& database,
-                                           const std::vector<Operation>& operations, bool synced) {
+                                           const std::vector<Operation>& operations, bool synced,
+                                           const std::function<void()>& within = {}) {
   return sqlite::with_transaction(database, [&] {
     std::vector<std::size_t> fresh;
     sqlite::Statement insert = database.prepare(kInsertOperation);
@@ -80,6 +84,7 @@ std::vector<std::size_t> insert_operations(sqlite::Connection& database,
         mark->bind(1, operation.id).run();
       }
     }
+    if (within) within();
     return fresh;
   });
 }
@@ -140,32 +145,58 @@ RefusedUnder refused_under_in(ShowStore& store) {
   };
 }
 
+// The operation at a place of the list as it is offered to the state: moved
+// out of a list the append took over, else copied.
+Operation offered(const std::vector<Operation>& operations, std::size_t place) {
+  return operations[place];
+}
+Operation&& offered(std::vector<Operation>& operations, std::size_t place) {
+  return std::move(operations[place]);
+}
+
 // Brings the state along after the rows are stored: one by one while each
 // operation leaves the state the replay of the log with it, else by a
 // replay of the whole file.
-// The operations applied one by one are a trial on the state, so that a
-// replay that fails part-way leaves the state as it was before the append.
-void bring_state_along(ShowStore& store, const std::vector<Operation>& operations,
+// Stamped in order, only a finalisation can ask for the replay. The
+// operations up to the last finalisation are applied as a trial on the
+// state, so that a replay that fails part-way leaves the state as it was
+// before the append; those after it (all of them when there is none) are
+// applied as they come: no replay can follow them that would have to take
+// them back.
+template <class Operations>
+void bring_state_along(ShowStore& store, Operations& operations,
                        const std::vector<std::size_t>& fresh) {
   if (!stamped_in_order(store.state, operations, fresh)) {
     // A failing load throws before the state is replaced; the rows stay stored.
     store.state = detail::replay_show_file(store.database);
     return;
   }
-  StateTrial trial(store.state);
-  const RefusedUnder refused_under = refused_under_in(store);
-  for (const std::size_t place : fresh) {
-    // A refusal is recorded in the state's conflicts by the apply itself.
-    if (!trial.offer(Operation(operations[place]), refused_under).needs_replay) continue;
-    // The rows stay stored; the state keeps none of the operations applied
-    // before the one that asks for the replay when the replay's load fails.
-    try {
-      store.state = detail::replay_show_file(store.database);
-    } catch (...) {
-      trial.roll_back();
-      throw;
+  // The last finalisation in stamp order: once it is offered without asking
+  // for the replay, none of the operations after it can ask for one.
+  const auto last_finalisation =
+      std::find_if(fresh.rbegin(), fresh.rend(), [&](std::size_t place) {
+        return std::holds_alternative<ClassFinalised>(operations[place].change);
+      });
+  const std::size_t tried = static_cast<std::size_t>(fresh.rend() - last_finalisation);
+  if (tried > 0) {
+    StateTrial trial(store.state);
+    const RefusedUnder refused_under = refused_under_in(store);
+    for (std::size_t i = 0; i < tried; ++i) {
+      if (!trial.offer(offered(operations, fresh[i]), refused_under).needs_replay) continue;
+      // The rows stay stored; the state keeps none of the operations applied
+      // before the one that asks for the replay when the replay's load fails.
+      try {
+        store.state = detail::replay_show_file(store.database);
+      } catch (...) {
+        trial.roll_back();
+        throw;
+      }
+      return;
     }
-    return;
+  }
+  // A refusal is recorded in the state's conflicts by the apply itself.
+  for (std::size_t i = tried; i < fresh.size(); ++i) {
+    state_append_operation(store.state, offered(operations, fresh[i]));
   }
 }
 
@@ -201,6 +232,14 @@ void store_record(ShowStore& store, const std::vector<Operation>& operations) {
 
 std::size_t store_record_synced(ShowStore& store, const std::vector<Operation>& operations) {
   return store_append(store, operations, true);
+}
+
+std::size_t store_record_pulled(ShowStore& store, std::vector<Operation>&& operations,
+                                const std::function<void()>& within) {
+  std::vector<std::size_t> fresh = insert_operations(store.database, operations, true, within);
+  sort_by_stamp(operations, fresh);
+  bring_state_along(store, operations, fresh);
+  return fresh.size();
 }
 
 std::vector<std::string> store_record_if_taken(ShowStore& store,

@@ -234,6 +234,37 @@ TEST_F(Append, FailedReplayAfterOperationsAppliedOneByOneLeavesTheStateAsBefore)
   EXPECT_EQ(store_->state.last_stamp, (Stamp{100, 0, "d"}));
 }
 
+TEST_F(Append, OperationsAfterTheLastFinalisationFollowItsReplay) {
+  // Stamped after the finalisation, the last operation is applied only once
+  // the finalisation took effect: with the replay it asks for, or not at all
+  // when that replay's load fails.
+  const std::vector<Operation> list = {op("set", 200, 0, "d", class_set("c2", "2")),
+                                       op("final", 900, 0, "d", ClassFinalised{"c1", {}}),
+                                       op("after", 950, 0, "d", class_set("c3", "3"))};
+  sqlite3_cli(path_,
+              "INSERT INTO operations (id, millis, counter, device, author, change) "
+              "VALUES ('broken', 150, 0, 'd', 'x', 'not json');");
+  EXPECT_THROW(store_record(*store_, list), base::Failure);
+  EXPECT_FALSE(replayed());
+  EXPECT_FALSE(store_->state.classes.contains("c2"));
+  EXPECT_FALSE(store_->state.classes.contains("c3"));
+  EXPECT_EQ(store_->state.last_stamp, (Stamp{100, 0, "d"}));
+
+  sqlite3_cli(path_, "DELETE FROM operations WHERE id = 'broken';");
+  store_.emplace(store_open(path_));
+  EXPECT_EQ(store_->state.last_stamp, (Stamp{950, 0, "d"}));
+  EXPECT_TRUE(store_->state.classes.contains("c3"));
+  // Without a finalisation that asks for the replay, the operations after it
+  // are applied one by one: the state is that of the file opened anew.
+  const std::vector<Operation> more = {op("final2", 1000, 0, "d", ClassFinalised{"c9", {}}),
+                                       op("later", 1100, 0, "d", class_set("c4", "4"))};
+  EXPECT_EQ(store_record_synced(*store_, more), 2u);
+  EXPECT_TRUE(store_->state.classes.contains("c4"));
+  EXPECT_EQ(store_->state.last_stamp, (Stamp{1100, 0, "d"}));
+  EXPECT_EQ(store_->state.conflicts.size(), store_open(path_).state.conflicts.size());
+  EXPECT_EQ(store_->state.classes.size(), store_open(path_).state.classes.size());
+}
+
 // An event import of `entries` entries, each carrying a federation record of
 // about 3.8 KB, as the federation delivers them.
 Change large_event_import(std::size_t entries) {

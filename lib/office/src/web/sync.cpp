@@ -29,10 +29,11 @@
 //     its way are pushed by a later batch or the next sync. The service's
 //     "now" gives `clock_ahead` when this clock is more than 60 s ahead.
 //  6. Pull. Pages after the stored cursor (`pull`): each page is stored as
-//     synced and the cursor set to the page's cursor in the same show-file
-//     step, so a page is never half taken. An operation already held is only
-//     marked synced. The replay checks every pulled operation as it checks
-//     local ones (refused ones stand in the show's conflicts).
+//     synced and the cursor set to the page's cursor in one transaction, so
+//     a page is never half taken, nor taken without its cursor. An
+//     operation already held is only marked synced. The replay checks every
+//     pulled operation as it checks local ones (refused ones stand in the
+//     show's conflicts).
 //  7. Guard against a hostile or broken service. A page holding an operation
 //     stamped more than five minutes after this computer's clock is refused
 //     whole (its stamp would drag this computer's stamp clock into the
@@ -223,7 +224,17 @@ bool read_page_text(std::string_view text, Page& page) {
       if (*seen) return false;  // the later one counts: the value road says which
       *seen = true;
       if (seen == &ops) {
-        base::json::form_of<std::vector<show::Operation>>().read_text(in, &page.operations);
+        // Element by element: the list's form would buffer the whole page
+        // as content before reading it.
+        if (in.peek_ws() != '[') return false;
+        const base::json::Form& form = base::json::form_of<show::Operation>();
+        in.enter();
+        bool first_operation = true;
+        while (in.next_element(first_operation)) {
+          form.read_text(in, &page.operations.emplace_back());
+        }
+        in.leave();
+        in.end_array();
       } else {
         (seen == &cursor ? page.cursor : page.more) = in.read_value();
       }
@@ -343,7 +354,7 @@ std::optional<WebReply> pull(Office& office, std::string_view show, const std::s
       }
     }
     reply.text = std::string();
-    const std::vector<show::Operation>& operations = read.operations;
+    std::vector<show::Operation>& operations = read.operations;
     const std::uint64_t limit = office.now_millis() + kPullFutureMillis;
     for (const show::Operation& operation : operations) {
       if (operation.stamp.millis > limit) {
@@ -361,12 +372,15 @@ std::optional<WebReply> pull(Office& office, std::string_view show, const std::s
     // class may have: the show holds them (`bound_change_counts`) and the
     // note says what it counts instead.
     const std::vector<show::HeldCount> held = show::held_counts(operations);
+    // The page and its cursor in one transaction: a page is never taken
+    // without its cursor, nor the cursor moved without its page.
     if (auto failure = show_step(office, show, [&](show::ShowStore& store) {
-          note.pulled += show::store_record_synced(store, operations);
+          note.pulled += show::store_record_pulled(store, std::move(operations), [&] {
+            show::store_meta_set(store, show::kMetaCursor, std::to_string(next));
+          });
           for (std::string& notice : show::held_count_notices(store.state, held)) {
             note.held.push_back(std::move(notice));
           }
-          show::store_meta_set(store, show::kMetaCursor, std::to_string(next));
         })) {
       return failure;
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,12 @@ ShowStore store_create_with_operations(const std::filesystem::path& path,
 
 // Operations pulled from the web service; answers the number new to the file.
 std::size_t store_record_synced(ShowStore& store, const std::vector<Operation>& operations);
+
+// A page of operations pulled from the web service, stored as
+// store_record_synced stores them, with `within` run in the same transaction
+// after the rows (the pull's cursor): both are stored or neither. The
+// operations are taken over: the new ones move into the state.
+std::size_t store_record_pulled(ShowStore& store, std::vector<Operation>&& operations,
+                                const std::function<void()>& within);
 
 }  // namespace corvano::show
