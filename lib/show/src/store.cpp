@@ -251,6 +251,22 @@ ShowState detail::replay_show_file(sqlite::Connection& database) {
   return rebuild_show_state(store_load_operations(database));
 }
 
+detail::LargerPageCache::LargerPageCache(sqlite::Connection& database) : database_(database) {
+  sqlite::Statement size = database.prepare("PRAGMA cache_size");
+  if (!size.step()) fail("PRAGMA cache_size gave no row");
+  size_ = size.column_int64(0);
+  // A negative size counts kibibytes.
+  database.execute("PRAGMA cache_size = -65536");
+}
+
+detail::LargerPageCache::~LargerPageCache() {
+  try {
+    database_.execute(base::fill("PRAGMA cache_size = {}", size_));
+  } catch (...) {
+    // The cache stays larger; nothing of the file depends on it.
+  }
+}
+
 std::vector<std::string> detail::set_aside_before_rows(sqlite::Connection& database) {
   {
     sqlite::Statement held =

@@ -196,23 +196,41 @@ ShowStore create_with_operations(const std::filesystem::path& path,
     return store;
   }
   std::vector<detail::NewRow> rows;
-  sqlite::with_transaction(store.database, [&] {
-    // The indexes are made once over all the rows instead of entry by entry.
-    const std::vector<std::string> after = detail::set_aside_before_rows(store.database);
-    {
-      sqlite::Statement insert = store.database.prepare(kInsertOperation);
-      for (std::size_t i = 0; i < operations.size(); ++i) {
-        std::string text = write_change_json(operations[i].change);
-        if (!insert_row(store.database, insert, operations[i], text, false)) continue;
-        // The text its change was read from: the open reads that change
-        // from this row.
-        const bool same = read_from != nullptr && i < read_from->size() &&
-                          !(*read_from)[i].empty() && (*read_from)[i] == text;
-        rows.push_back({i, same ? std::string() : std::move(text), same});
+  {
+    // Room in the page cache for the pages the rows fill and for the sort
+    // of the indexes made after them, so that neither goes out to the disk
+    // part-way; the connection's own size again afterwards.
+    const detail::LargerPageCache cache(store.database);
+    sqlite::with_transaction(store.database, [&] {
+      // The indexes are made once over all the rows instead of entry by entry.
+      const std::vector<std::string> after = detail::set_aside_before_rows(store.database);
+      {
+        sqlite::Statement insert = store.database.prepare(kInsertOperation);
+        for (std::size_t i = 0; i < operations.size(); ++i) {
+          const Operation& operation = operations[i];
+          std::string text = write_change_json(operation.change);
+          check_storable(operation, text);
+          // The texts outlive the run of the insert: SQLite need not copy them.
+          insert.reset();
+          insert.bind_unowned(1, operation.id)
+              .bind(2, static_cast<std::int64_t>(operation.stamp.millis))
+              .bind(3, static_cast<std::int64_t>(operation.stamp.counter))
+              .bind_unowned(4, operation.stamp.device)
+              .bind_unowned(5, operation.author)
+              .bind_unowned(6, text)
+              .bind(7, std::int64_t{0})
+              .run();
+          if (store.database.changes() != 1) continue;
+          // The text its change was read from: the open reads that change
+          // from this row.
+          const bool same = read_from != nullptr && i < read_from->size() &&
+                            !(*read_from)[i].empty() && (*read_from)[i] == text;
+          rows.push_back({i, same ? std::string() : std::move(text), same});
+        }
       }
-    }
-    detail::restore_after_rows(store.database, after);
-  });
+      detail::restore_after_rows(store.database, after);
+    });
+  }
   if (!rows.empty()) {
     store.state = detail::replay_new_rows(store.database, operations, movable, rows);
   }

@@ -58,6 +58,20 @@ ShowState replay_show_file(sqlite::Connection& database);
 std::vector<std::string> set_aside_before_rows(sqlite::Connection& database);
 void restore_after_rows(sqlite::Connection& database, const std::vector<std::string>& statements);
 
+// While it lives, the connection's page cache may hold up to 64 MB, for
+// the writing of a whole show at once; then it is given its size back.
+class LargerPageCache {
+ public:
+  explicit LargerPageCache(sqlite::Connection& database);
+  ~LargerPageCache();
+  LargerPageCache(const LargerPageCache&) = delete;
+  LargerPageCache& operator=(const LargerPageCache&) = delete;
+
+ private:
+  sqlite::Connection& database_;
+  std::int64_t size_ = 0;
+};
+
 // A row just inserted into a file that held none: the place of its
 // operation in the list stored, and the change text written for it, or
 // `same` where that text is the one the operation's change was read from.
