@@ -2,8 +2,11 @@
 // stored.
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <variant>
@@ -33,14 +36,20 @@ constexpr std::uint64_t kLargestStoredMillis = std::numeric_limits<std::int64_t>
 
 }  // namespace
 
-Manifest read_show_archive(std::string_view bytes) {
+namespace {
+
+std::optional<ArchiveReader> open_show_archive(std::string_view bytes) {
   std::optional<ArchiveReader> archive;
   try {
     archive.emplace(ArchiveReader::open(bytes));
   } catch (const Failure&) {
     base::fail("not an Corvano show file");
   }
-  const std::string text = read_archive_entry(*archive, kManifestEntry);
+  return archive;
+}
+
+Manifest read_manifest(ArchiveReader& archive) {
+  const std::string text = read_archive_entry(archive, kManifestEntry);
   Manifest manifest;
   try {
     manifest = base::json::from_text<Manifest>(text);
@@ -58,9 +67,30 @@ Manifest read_show_archive(std::string_view bytes) {
   return manifest;
 }
 
+}  // namespace
+
+Manifest read_show_archive(std::string_view bytes) {
+  std::optional<ArchiveReader> archive = open_show_archive(bytes);
+  return read_manifest(*archive);
+}
+
 std::vector<Operation> read_archive_operations(std::string_view text, bool private_data,
-                                               std::vector<HeldCount>* held) {
+                                               std::vector<HeldCount>* held,
+                                               std::vector<std::string_view>* change_texts) {
   std::vector<Operation> operations;
+  // Room for every line at once: an operation moved as the list grows costs
+  // more than counting the lines.
+  std::size_t lines = 1;
+  for (std::size_t at = 0; at < text.size(); ++lines) {
+    const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
+    if (found == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1;
+  }
+  operations.reserve(std::min(lines, kArchiveLineLimit));
+  if (change_texts != nullptr) {
+    change_texts->clear();
+    change_texts->reserve(operations.capacity());
+  }
   // The ids seen, in place in the text where a line spells its id plainly,
   // else as kept copies.
   std::unordered_set<std::string_view> ids;
@@ -83,15 +113,22 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
                  kArchiveLineLimit);
     }
     Operation& operation = operations.emplace_back();
+    std::string_view change_text;
     try {
       // A line as this program writes it is read in one pass; any other
       // (and one past the bound) by the JSON reader, which words its errors.
-      if (line.size() > kOperationLineLimit || !detail::read_written_operation(line, operation)) {
+      if (line.size() > kOperationLineLimit ||
+          !detail::read_written_operation(line, operation, &change_text)) {
+        change_text = {};
         operation = read_operation_json<Change>(line);
       }
     } catch (const Failure& error) {
       base::fail("{}, line {}: {}", kOperationsEntry, line_number, error.message());
     }
+    // A class setting may have its counts bounded below: its text then no
+    // longer reads as the change kept.
+    if (std::holds_alternative<ClassSet>(operation.change)) change_text = {};
+    if (change_texts != nullptr) change_texts->push_back(change_text);
     constexpr std::string_view kIdStart = "{\"id\":\"";
     std::string_view id = operation.id;
     if (line.starts_with(kIdStart) && line.substr(kIdStart.size(), id.size()) == id) {
@@ -122,11 +159,13 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
 }
 
 ImportedArchive import_show_archive(std::string_view bytes) {
-  ImportedArchive imported{read_show_archive(bytes), {}, {}};
-  ArchiveReader archive = ArchiveReader::open(bytes);
-  const std::string text = read_archive_entry(archive, kOperationsEntry);
-  imported.operations =
-      read_archive_operations(text, imported.manifest.private_data, &imported.held);
+  // Opened once for both entries.
+  std::optional<ArchiveReader> archive = open_show_archive(bytes);
+  ImportedArchive imported{read_manifest(*archive), {}, {}, {}, {}};
+  imported.text =
+      std::make_shared<const std::string>(read_archive_entry(*archive, kOperationsEntry));
+  imported.operations = read_archive_operations(*imported.text, imported.manifest.private_data,
+                                                &imported.held, &imported.change_texts);
   if (imported.operations.size() != imported.manifest.operations) {
     base::fail("incomplete file: {} operations, the manifest says {}", imported.operations.size(),
                imported.manifest.operations);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "replay.hpp"
 #include "store_feed.hpp"
 #include "store_rows.hpp"
+#include "store_text.hpp"
 #include "written_change.hpp"
 
 namespace corvano::show {
@@ -247,6 +249,130 @@ ShowState detail::replay_show_file(sqlite::Connection& database) {
     return std::move(*gathered);
   }
   return rebuild_show_state(store_load_operations(database));
+}
+
+detail::LargerPageCache::LargerPageCache(sqlite::Connection& database) : database_(database) {
+  sqlite::Statement size = database.prepare("PRAGMA cache_size");
+  if (!size.step()) fail("PRAGMA cache_size gave no row");
+  size_ = size.column_int64(0);
+  // A negative size counts kibibytes.
+  database.execute("PRAGMA cache_size = -65536");
+}
+
+detail::LargerPageCache::~LargerPageCache() {
+  try {
+    database_.execute(base::fill("PRAGMA cache_size = {}", size_));
+  } catch (...) {
+    // The cache stays larger; nothing of the file depends on it.
+  }
+}
+
+std::vector<std::string> detail::set_aside_before_rows(sqlite::Connection& database) {
+  {
+    sqlite::Statement held =
+        database.prepare("SELECT (SELECT count(*) FROM operations) + (SELECT count(*) FROM meta)");
+    if (!held.step() || held.column_int64(0) != 0) return {};
+  }
+  // The schema as store_open makes it, and nothing else.
+  constexpr std::string_view kSchema[][2] = {{"table", "operations"},
+                                             {"index", "sqlite_autoindex_operations_1"},
+                                             {"index", "operations_by_stamp"},
+                                             {"index", "operations_unsynced"},
+                                             {"table", "meta"},
+                                             {"index", "sqlite_autoindex_meta_1"}};
+  std::vector<std::string> statements;
+  {
+    sqlite::Statement schema =
+        database.prepare("SELECT type, name, sql FROM sqlite_master ORDER BY rowid");
+    std::size_t at = 0;
+    while (schema.step()) {
+      if (at == std::size(kSchema) || schema.column_text_view(0) != kSchema[at][0] ||
+          schema.column_text_view(1) != kSchema[at][1]) {
+        return {};
+      }
+      // Made again after the rows: everything after the operations table's own.
+      if (at >= 2 && kSchema[at][1] != "sqlite_autoindex_meta_1") {
+        statements.push_back(schema.column_text(2));
+      }
+      ++at;
+    }
+    if (at != std::size(kSchema)) return {};
+  }
+  database.execute(
+      "DROP INDEX operations_by_stamp; DROP INDEX operations_unsynced; DROP TABLE meta");
+  return statements;
+}
+
+void detail::restore_after_rows(sqlite::Connection& database,
+                                const std::vector<std::string>& statements) {
+  for (const std::string& statement : statements) database.execute(statement);
+}
+
+ShowState detail::replay_new_rows(sqlite::Connection& database,
+                                  const std::vector<Operation>& operations,
+                                  std::vector<Operation>* movable, std::vector<NewRow>& rows) {
+  constexpr std::uint64_t kLargestStoredMillis = std::numeric_limits<std::int64_t>::max();
+  for (const NewRow& row : rows) {
+    const Operation& operation = operations[row.place];
+    // Millis above the largest signed value are stored negative and sort
+    // first in the file; texts that are not UTF-8 fail the open's read.
+    if (operation.stamp.millis > kLargestStoredMillis || !show::is_valid_utf8(operation.id) ||
+        !show::is_valid_utf8(operation.stamp.device) || !show::is_valid_utf8(operation.author)) {
+      return replay_show_file(database);
+    }
+  }
+  // The log in the order of insertion: the operations taken as they are,
+  // and those read back from their rows' texts.
+  std::vector<Operation> read_back;
+  read_back.reserve(
+      static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [&](const NewRow& row) {
+        return !row.same || movable == nullptr;
+      })));
+  std::vector<Operation*> order;
+  order.reserve(rows.size());
+  try {
+    for (NewRow& row : rows) {
+      if (row.same && movable != nullptr) {
+        order.push_back(&(*movable)[row.place]);
+        continue;
+      }
+      const Operation& operation = operations[row.place];
+      if (row.same) {
+        order.push_back(&read_back.emplace_back(operation));
+        continue;
+      }
+      const StoredRow stored{operation.id,
+                             static_cast<std::int64_t>(operation.stamp.millis),
+                             static_cast<std::int64_t>(operation.stamp.counter),
+                             operation.stamp.device,
+                             operation.author,
+                             row.written};
+      Operation& read = read_back.emplace_back();
+      operation_from_row(stored, read);
+      order.push_back(&read);
+      std::string().swap(row.written);
+    }
+  } catch (const base::Failure&) {
+    // A row the open can't read: its load fails as it always does.
+    return replay_show_file(database);
+  }
+  // The replay of the loaded log (rebuild_show_state): in stamp order, equal
+  // stamps in the order of insertion as the file's stamp index keeps them,
+  // with the finalisations gathered first. A log made in stamp order needs
+  // no sort.
+  const auto before = [](const Operation* a, const Operation* b) { return a->stamp < b->stamp; };
+  if (!std::is_sorted(order.begin(), order.end(), before)) {
+    std::stable_sort(order.begin(), order.end(), before);
+  }
+  std::vector<Operation> finalising;
+  for (const Operation* operation : order) {
+    if (std::holds_alternative<ClassFinalised>(operation->change)) finalising.push_back(*operation);
+  }
+  Replay replay(collect_finalisations(finalising));
+  finalising = {};
+  replay.expect(order.size());
+  for (Operation* operation : order) replay.offer(*operation);
+  return replay.take();
 }
 
 ShowStore store_open(const std::filesystem::path& path) {

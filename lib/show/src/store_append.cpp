@@ -209,21 +209,76 @@ std::size_t store_append(ShowStore& store, const std::vector<Operation>& operati
   return fresh.size();
 }
 
-ShowStore store_create_with_operations(const std::filesystem::path& path,
-                                        const std::vector<Operation>& operations) {
+namespace {
+
+// A new show file holding the operations. Nothing was applied before: there
+// is no earlier state to keep, so the operations are not tried one by one;
+// the state is that of the rows, built after the commit beside the store's
+// (empty) state, which a failing replay leaves as it was. `read_from` and
+// `movable` as replay_new_rows takes them (none: every row read back).
+ShowStore create_with_operations(const std::filesystem::path& path,
+                                 const std::vector<Operation>& operations,
+                                 std::vector<Operation>* movable,
+                                 const std::vector<std::string_view>* read_from) {
   ShowStore store = store_open(path);
   if (store.state.last_stamp) {
     // The file held operations already: an append as any other.
     store_record(store, operations);
     return store;
   }
-  // Nothing was applied before: there is no earlier state to keep, so the
-  // operations are not tried one by one; the state is the open's replay of
-  // the rows, built beside the state, which a failing load leaves as it was.
-  if (!insert_operations(store.database, operations, false).empty()) {
-    store.state = detail::replay_show_file(store.database);
+  std::vector<detail::NewRow> rows;
+  {
+    // Room in the page cache for the pages the rows fill and for the sort
+    // of the indexes made after them, so that neither goes out to the disk
+    // part-way; the connection's own size again afterwards.
+    const detail::LargerPageCache cache(store.database);
+    sqlite::with_transaction(store.database, [&] {
+      // The indexes are made once over all the rows instead of entry by entry.
+      const std::vector<std::string> after = detail::set_aside_before_rows(store.database);
+      {
+        sqlite::Statement insert = store.database.prepare(kInsertOperation);
+        for (std::size_t i = 0; i < operations.size(); ++i) {
+          const Operation& operation = operations[i];
+          std::string text = write_change_json(operation.change);
+          check_storable(operation, text);
+          // The texts outlive the run of the insert: SQLite need not copy them.
+          insert.reset();
+          insert.bind_unowned(1, operation.id)
+              .bind(2, static_cast<std::int64_t>(operation.stamp.millis))
+              .bind(3, static_cast<std::int64_t>(operation.stamp.counter))
+              .bind_unowned(4, operation.stamp.device)
+              .bind_unowned(5, operation.author)
+              .bind_unowned(6, text)
+              .bind(7, std::int64_t{0})
+              .run();
+          if (store.database.changes() != 1) continue;
+          // The text its change was read from: the open reads that change
+          // from this row.
+          const bool same = read_from != nullptr && i < read_from->size() &&
+                            !(*read_from)[i].empty() && (*read_from)[i] == text;
+          rows.push_back({i, same ? std::string() : std::move(text), same});
+        }
+      }
+      detail::restore_after_rows(store.database, after);
+    });
+  }
+  if (!rows.empty()) {
+    store.state = detail::replay_new_rows(store.database, operations, movable, rows);
   }
   return store;
+}
+
+}  // namespace
+
+ShowStore store_create_with_operations(const std::filesystem::path& path,
+                                       const std::vector<Operation>& operations) {
+  return create_with_operations(path, operations, nullptr, nullptr);
+}
+
+ShowStore store_create_with_operations(const std::filesystem::path& path,
+                                       std::vector<Operation>&& operations,
+                                       const std::vector<std::string_view>& read_from) {
+  return create_with_operations(path, operations, &operations, &read_from);
 }
 
 void store_record(ShowStore& store, const std::vector<Operation>& operations) {

@@ -35,6 +35,7 @@ class WrittenScan {
   explicit WrittenScan(std::string_view text) : text_(text) {}
 
   bool at_end() const { return pos_ == text_.size(); }
+  std::size_t position() const { return pos_; }
 
   // The bytes of the string literal `expected` come next (its length known
   // here, so that the comparison is a few word compares).
@@ -940,16 +941,25 @@ bool read_kind(WrittenScan& in, Change& change) {
 
 }  // namespace
 
-bool read_written_operation(std::string_view line, Operation& operation) {
+bool read_written_operation(std::string_view line, Operation& operation,
+                            std::string_view* change_text) {
   WrittenScan in(line);
   try {
-    return in.literal("{\"id\":") && in.any_text(operation.id) &&
-           in.literal(",\"stamp\":{\"millis\":") && in.whole(operation.stamp.millis) &&
-           in.literal(",\"counter\":") && in.whole32(operation.stamp.counter) &&
-           in.literal(",\"device\":") && in.any_text(operation.stamp.device) &&
-           in.literal("},\"author\":") && in.any_text(operation.author) &&
-           in.literal(",\"change\":") && read_kind(in, operation.change) && in.literal("}") &&
-           in.at_end();
+    if (!(in.literal("{\"id\":") && in.any_text(operation.id) &&
+          in.literal(",\"stamp\":{\"millis\":") && in.whole(operation.stamp.millis) &&
+          in.literal(",\"counter\":") && in.whole32(operation.stamp.counter) &&
+          in.literal(",\"device\":") && in.any_text(operation.stamp.device) &&
+          in.literal("},\"author\":") && in.any_text(operation.author) &&
+          in.literal(",\"change\":"))) {
+      return false;
+    }
+    const std::size_t change_start = in.position();
+    if (!(read_kind(in, operation.change) && in.literal("}") && in.at_end())) return false;
+    // The change ends where the line's closing brace begins.
+    if (change_text != nullptr) {
+      *change_text = line.substr(change_start, line.size() - 1 - change_start);
+    }
+    return true;
   } catch (const base::Failure&) {
     return false;
   }

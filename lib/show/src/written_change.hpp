@@ -28,7 +28,10 @@ bool read_written_change(std::string_view text, Change& change);
 // "counter":...,"device":...},"author":...,"change":...} with its change one of the
 // kinds above, into `operation`, reusing its room. False, with `operation`
 // left in some valid state, for every other line: the JSON form's reader
-// then reads it again and words its errors.
-bool read_written_operation(std::string_view line, Operation& operation);
+// then reads it again and words its errors. When it takes the line and
+// `change_text` is given, that receives the part of the line the change was
+// read from: read_written_change reads the same change from it.
+bool read_written_operation(std::string_view line, Operation& operation,
+                            std::string_view* change_text = nullptr);
 
 }  // namespace corvano::show::detail

@@ -146,14 +146,16 @@ void clear_import_leftovers(const std::filesystem::path& library_dir) {
   for (const auto& leftover : leftovers) std::filesystem::remove(leftover, error);
 }
 
+namespace {
+
 // A new show is built in the folder "importing" under a name of its own and
 // moved into the library only once all its operations are stored and its
 // replay is sound: a crash, a full disk or a refused import never leaves a
 // half-made show in the library. The name is chosen and taken in one step
 // with the move (which never replaces a file), so two new shows never share
-// a file.
-std::string create_show_with_operations(Office& office, std::string_view base,
-                                        const std::vector<show::Operation>& operations) {
+// a file. `create` makes the new show's file at the path it is given.
+template <typename Create>
+std::string create_show_file(Office& office, std::string_view base, Create&& create) {
   static std::atomic<std::uint64_t> building_counter{0};
   const std::filesystem::path folder = office.library_dir() / kImportingFolder;
   std::error_code error;
@@ -166,7 +168,7 @@ std::string create_show_with_operations(Office& office, std::string_view base,
   // file is moved: the move changes no row.
   show::ShowState state;
   try {
-    show::ShowStore store = show::store_create_with_operations(building, operations);
+    show::ShowStore store = create(building);
     if (!store.state.conflicts.empty()) {
       const show::Conflict first = store.state.conflicts.front();
       base::fail("the import is inconsistent (operation {}: {})", first.operation, first.message);
@@ -208,6 +210,23 @@ std::string create_show_with_operations(Office& office, std::string_view base,
   return name;
 }
 
+}  // namespace
+
+std::string create_show_with_operations(Office& office, std::string_view base,
+                                        const std::vector<show::Operation>& operations) {
+  return create_show_file(office, base, [&](const std::filesystem::path& building) {
+    return show::store_create_with_operations(building, operations);
+  });
+}
+
+std::string create_show_with_operations(Office& office, std::string_view base,
+                                        std::vector<show::Operation>&& operations,
+                                        const std::vector<std::string_view>& read_from) {
+  return create_show_file(office, base, [&](const std::filesystem::path& building) {
+    return show::store_create_with_operations(building, std::move(operations), read_from);
+  });
+}
+
 ImportedShow run_import_show(Office& office, const std::filesystem::path& path) {
   std::string bytes = read_archive_file(path);
   show::ImportedArchive archive = show::import_show_archive(bytes);
@@ -230,9 +249,13 @@ ImportedShow run_import_show(Office& office, const std::filesystem::path& path) 
     });
     return imported;
   }
-  ImportedShow imported{create_show_with_operations(office, base, archive.operations),
+  // The operations go into the new show's state; the lines' text they were
+  // read from lives as long as `archive`.
+  const std::size_t count = archive.operations.size();
+  ImportedShow imported{create_show_with_operations(office, base, std::move(archive.operations),
+                                                    archive.change_texts),
                         false,
-                        archive.operations.size(),
+                        count,
                         {}};
   with_open_show(office, imported.show, [&](show::ShowStore& store) {
     imported.held = show::held_count_notices(store.state, archive.held);

@@ -69,6 +69,13 @@ void clear_import_leftovers(const std::filesystem::path& library_dir);
 std::string create_show_with_operations(Office& office, std::string_view base,
                                         const std::vector<show::Operation>& operations);
 
+// The same for operations read from text in this program's own form, with
+// the change text each was read from (`show::store_create_with_operations`):
+// the operations are moved into the new show's state.
+std::string create_show_with_operations(Office& office, std::string_view base,
+                                        std::vector<show::Operation>&& operations,
+                                        const std::vector<std::string_view>& read_from);
+
 // What an import did: the show it went to, whether that show was already in
 // the library (the file's operations were added to it) and how many
 // operations of the file were new to it.

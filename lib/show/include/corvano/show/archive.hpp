@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,14 +103,25 @@ struct ImportedArchive {
   // and that the operations hold within (`bound_change_counts`), of each
   // class as its last setting in the file left them.
   std::vector<HeldCount> held;
+  // The text of the operation lines, and for each operation the part of its
+  // line that its change was read from as this program writes a change
+  // (`read_archive_operations`); empty where it was read otherwise.
+  std::shared_ptr<const std::string> text;
+  std::vector<std::string_view> change_texts;
 };
 
 // Reads the text of "operations.jsonl" line by line and checks each line:
 // an operation, its id once, private data only where the manifest says so,
 // the counts of its class, a stamp a show file holds. Fails naming the line.
 // The counts it held go to `held` when given, as `ImportedArchive` keeps them.
-std::vector<Operation> read_archive_operations(std::string_view text, bool private_data,
-                                               std::vector<HeldCount>* held = nullptr);
+// `change_texts`, when given, receives for each operation the part of `text`
+// that its change was read from in this program's own form, where reading
+// that part alone gives the same change (as the open of a show file reads a
+// row's change text); an empty view for every other operation (a line read
+// by the JSON reader, a class setting whose counts were bounded).
+std::vector<Operation> read_archive_operations(
+    std::string_view text, bool private_data, std::vector<HeldCount>* held = nullptr,
+    std::vector<std::string_view>* change_texts = nullptr);
 
 // Reads the manifest and every operation line, and checks them against the
 // manifest and each other.

@@ -75,6 +75,10 @@ class Statement {
   // Parameters are numbered from 1 (?1, ?2, ...).
   Statement& bind(int index, std::int64_t value);
   Statement& bind(int index, std::string_view text);
+  // Binds the text without copying it: it must stay as it is until the
+  // statement has run, and the parameter is bound again before the
+  // statement runs once more.
+  Statement& bind_unowned(int index, std::string_view text);
   // True when a row stands ready, false when the statement is done.
   bool step();
   // Runs a statement that gives no rows.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corvano/show/sqlite.hpp"
@@ -69,13 +70,26 @@ void store_record(ShowStore& store, const std::vector<Operation>& operations);
 
 // A new show file at `path` holding the operations, stored as store_record
 // stores them (one transaction, an id held already skipped), with the state
-// of its rows as store_open replays them: built once, from the file, with
-// no trial of each operation on the way, since a new show has no earlier
-// state to keep. An operation the replay refuses stands in the state's
-// `conflicts`. A file that held operations already gets them appended by
-// store_record.
+// of its rows as store_open replays them: built once, with no trial of each
+// operation on the way, since a new show has no earlier state to keep, from
+// each row's change text as it was written (read back as the open reads it,
+// without reading the file again), or from the file where a row's other
+// columns would not read back as they are held. An operation the replay
+// refuses stands in the state's `conflicts`. A file that held operations
+// already gets them appended by store_record.
 ShowStore store_create_with_operations(const std::filesystem::path& path,
-                                        const std::vector<Operation>& operations);
+                                       const std::vector<Operation>& operations);
+
+// The same for operations read from text in this program's own form:
+// `read_from` holds, for each operation, the change text it was read from,
+// from which the open of a show file reads the same change (an empty view
+// where that is not known). An operation whose row text is that text enters
+// the state as it is, taken out of the list, instead of being read back from
+// its row; every other one is read back from its row's text as the open
+// reads it. The list is left with operations moved from.
+ShowStore store_create_with_operations(const std::filesystem::path& path,
+                                       std::vector<Operation>&& operations,
+                                       const std::vector<std::string_view>& read_from);
 
 // Operations pulled from the web service; answers the number new to the file.
 std::size_t store_record_synced(ShowStore& store, const std::vector<Operation>& operations);
