@@ -44,17 +44,18 @@ void check_storable(const Operation& operation, const std::string& change) {
 }
 
 // Runs the insert of one operation with its change's text; answers whether
-// the row is new.
+// the row is new. Every text is bound again at each run and outlives it:
+// SQLite need not copy them.
 bool insert_row(sqlite::Connection& database, sqlite::Statement& insert, const Operation& operation,
                 const std::string& change, bool synced) {
   check_storable(operation, change);
   insert.reset();
-  insert.bind(1, operation.id)
+  insert.bind_unowned(1, operation.id)
       .bind(2, static_cast<std::int64_t>(operation.stamp.millis))
       .bind(3, static_cast<std::int64_t>(operation.stamp.counter))
-      .bind(4, operation.stamp.device)
-      .bind(5, operation.author)
-      .bind(6, change)
+      .bind_unowned(4, operation.stamp.device)
+      .bind_unowned(5, operation.author)
+      .bind_unowned(6, change)
       .bind(7, std::int64_t{synced ? 1 : 0})
       .run();
   return database.changes() == 1;
@@ -240,18 +241,7 @@ ShowStore create_with_operations(const std::filesystem::path& path,
         for (std::size_t i = 0; i < operations.size(); ++i) {
           const Operation& operation = operations[i];
           std::string text = write_change_json(operation.change);
-          check_storable(operation, text);
-          // The texts outlive the run of the insert: SQLite need not copy them.
-          insert.reset();
-          insert.bind_unowned(1, operation.id)
-              .bind(2, static_cast<std::int64_t>(operation.stamp.millis))
-              .bind(3, static_cast<std::int64_t>(operation.stamp.counter))
-              .bind_unowned(4, operation.stamp.device)
-              .bind_unowned(5, operation.author)
-              .bind_unowned(6, text)
-              .bind(7, std::int64_t{0})
-              .run();
-          if (store.database.changes() != 1) continue;
+          if (!insert_row(store.database, insert, operation, text, false)) continue;
           // The text its change was read from: the open reads that change
           // from this row.
           const bool same = read_from != nullptr && i < read_from->size() &&

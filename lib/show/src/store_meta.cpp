@@ -137,11 +137,24 @@ std::int64_t store_count_operations(ShowStore& store) {
   return count_of(store.database, "SELECT count(*) FROM operations");
 }
 
-std::optional<std::string> store_first_author(ShowStore& store) {
-  sqlite::Statement statement = store.database.prepare(
-      "SELECT author FROM operations ORDER BY millis, counter, device LIMIT 1");
+namespace {
+
+std::optional<std::string> first_row_text(ShowStore& store, const char* select) {
+  sqlite::Statement statement = store.database.prepare(select);
   if (!statement.step()) return std::nullopt;
   return statement.column_text(0);
+}
+
+}  // namespace
+
+std::optional<std::string> store_first_author(ShowStore& store) {
+  return first_row_text(store,
+                        "SELECT author FROM operations ORDER BY millis, counter, device LIMIT 1");
+}
+
+std::optional<std::string> store_first_operation_id(ShowStore& store) {
+  return first_row_text(store,
+                        "SELECT id FROM operations ORDER BY millis, counter, device LIMIT 1");
 }
 
 sqlite::Connection store_open_readonly(const std::filesystem::path& path) {

@@ -99,13 +99,6 @@ void remove_show_file(const std::filesystem::path& path) {
   }
 }
 
-std::vector<show::Operation> all_operations(Office& office, std::string_view show) {
-  std::vector<show::Operation> operations;
-  with_open_show(office, show,
-                 [&](show::ShowStore& store) { operations = show::store_all_operations(store); });
-  return operations;
-}
-
 }  // namespace
 
 std::string unique_show_name(const Office& office, std::string_view base) {
@@ -238,9 +231,13 @@ ImportedShow run_import_show(Office& office, const std::filesystem::path& path) 
     const nlohmann::json& event = entry.contains("event") ? entry["event"] : nlohmann::json();
     if (!event.is_object() || !event.contains("number") || event["number"] != base) continue;
     std::string name = entry["id"].is_string() ? entry["id"].get<std::string>() : "";
-    std::vector<show::Operation> held = all_operations(office, name);
-    bool same = held.empty() ? archive_first == nullptr
-                             : archive_first != nullptr && held.front().id == *archive_first;
+    // Only the first operation tells: reading them all would hold the whole
+    // show beside the archive's operations.
+    std::optional<std::string> held_first;
+    with_open_show(office, name,
+                   [&](show::ShowStore& store) { held_first = show::store_first_operation_id(store); });
+    const bool same = held_first ? archive_first != nullptr && *held_first == *archive_first
+                                 : archive_first == nullptr;
     if (!same) continue;
     ImportedShow imported{name, true, 0, {}};
     with_open_show(office, name, [&](show::ShowStore& store) {

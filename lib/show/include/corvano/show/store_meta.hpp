@@ -66,6 +66,8 @@ std::vector<Operation> store_operations_with_ids(ShowStore& store,
 std::int64_t store_count_operations(ShowStore& store);
 // The author of the operation that sorts first, none for an empty log.
 std::optional<std::string> store_first_author(ShowStore& store);
+// The id of the operation that sorts first, none for an empty log.
+std::optional<std::string> store_first_operation_id(ShowStore& store);
 
 // A read-only connection to a show file: no schema check, no upgrade, no
 // replay, so files of any schema version can be read.
