@@ -25,6 +25,11 @@ cmake --build "$root/build/test" -j "$jobs"
 took "building"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The sanitizers' runtime does not find Debian's symbolizer by itself: a
+# report would name no function, file or line.
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && command -v llvm-symbolizer >/dev/null; then
+  export ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer)"
+fi
 
 failed=()
 # A suite whose tests all passed can still fail at its exit when the leak
