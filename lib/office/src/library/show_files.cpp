@@ -239,10 +239,15 @@ ImportedShow run_import_show(Office& office, const std::filesystem::path& path) 
     const bool same = held_first ? archive_first != nullptr && *held_first == *archive_first
                                  : archive_first == nullptr;
     if (!same) continue;
+    // The merge reads the archive again, operation by operation against the
+    // show: the operations read here are let go first, so that the show is
+    // never held beside two copies of them.
+    const std::vector<show::HeldCount> held = std::move(archive.held);
+    archive = show::ImportedArchive{};
     ImportedShow imported{name, true, 0, {}};
     with_open_show(office, name, [&](show::ShowStore& store) {
       show::import_archive_into_show(store, bytes, &imported.added);
-      imported.held = show::held_count_notices(store.state, archive.held);
+      imported.held = show::held_count_notices(store.state, held);
     });
     return imported;
   }
