@@ -200,7 +200,7 @@ class Unescape {
     std::size_t i = 0;
     // An escape that the end of the last piece cut.
     while (digits_ != 0 && i < size && !bad_) take_digit(read[i++], write);
-    if (!bad_) i = decode_whole_escapes(read, size, i, write);
+    if (!bad_) i = decode_whole_escapes(read, size, i, write, escaped_);
     if (!bad_ && i < size) {
       // At a "%": a bad escape, or one that the end of the piece cuts.
       percent_at_ = offset_ + i;
@@ -217,45 +217,61 @@ class Unescape {
     return !bad_;
   }
   // Decodes the piece from `i` to its end, or up to the first escape that
-  // is bad or that the end of the piece cuts; gives where it stopped. The
-  // bytes before the next "%" are copied eight at a time: the decoded bytes
+  // is bad or that the end of the piece cuts; gives where it stopped, and
+  // ors each byte an escape gave into `escaped`. Up to its last eight
+  // bytes, the piece is read a window of eight bytes at a time: the bytes
+  // before the window's first "%" are copied at once (the decoded bytes
   // never run ahead of the bytes read, so the eight written stay within the
-  // room the caller made.
+  // room the caller made), then the escape there.
   static std::size_t decode_whole_escapes(const char* read, std::size_t size, std::size_t i,
-                                          char*& out) {
+                                          char*& out, unsigned& escaped) {
     char* write = out;
-    while (i < size) {
-      if constexpr (std::endian::native == std::endian::little) {
-        while (i + 8 <= size) {
-          std::uint64_t word = 0;
-          std::memcpy(&word, read + i, sizeof word);
-          std::memcpy(write, &word, sizeof word);
-          const std::uint64_t percent = percent_bytes(word);
-          if (percent == 0) {
-            write += 8;
-            i += 8;
-            continue;
-          }
-          const auto before = static_cast<std::size_t>(std::countr_zero(percent) / 8);
-          write += before;
-          i += before;
+    unsigned any = 0;
+    bool stopped = false;
+    if constexpr (std::endian::native == std::endian::little) {
+      while (i + 8 <= size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, read + i, sizeof word);
+        std::memcpy(write, &word, sizeof word);
+        const std::uint64_t percent = percent_bytes(word);
+        if (percent == 0) {
+          write += 8;
+          i += 8;
+          continue;
+        }
+        const auto before = static_cast<std::size_t>(std::countr_zero(percent) / 8);
+        write += before;
+        i += before;
+        if (!decode_escape(read, size, i, write, any)) {
+          stopped = true;
           break;
         }
-        if (i == size) break;
       }
+    }
+    while (!stopped && i < size) {
       if (read[i] != '%') {
         *write++ = read[i++];
-        continue;
+      } else if (!decode_escape(read, size, i, write, any)) {
+        break;
       }
-      if (i + 2 >= size) break;
-      const int high = hex_digit(read[i + 1]);
-      const int low = hex_digit(read[i + 2]);
-      if ((high | low) < 0) break;
-      *write++ = static_cast<char>(high * 16 + low);
-      i += 3;
     }
     out = write;
+    escaped |= any;
     return i;
+  }
+
+  // The escape at `i`, when it is whole in the piece and good.
+  static bool decode_escape(const char* read, std::size_t size, std::size_t& i, char*& write,
+                            unsigned& any) {
+    if (i + 2 >= size) return false;
+    const int high = hex_digit(read[i + 1]);
+    const int low = hex_digit(read[i + 2]);
+    if ((high | low) < 0) return false;
+    const auto byte = static_cast<unsigned>(high * 16 + low);
+    any |= byte;
+    *write++ = static_cast<char>(byte);
+    i += 3;
+    return true;
   }
 
   // At the end of the body: an escape cut short by it is bad.
@@ -264,6 +280,10 @@ class Unescape {
     return !bad_;
   }
   bool bad() const { return bad_; }
+  // Whether an escape so far gave a byte beyond ASCII. Until one does, the
+  // decoded text is the text read, UTF-8 already, with escapes of ASCII
+  // bytes between its characters made single ASCII bytes: UTF-8 still.
+  bool gave_non_ascii() const { return (escaped_ & 0x80) != 0; }
   [[noreturn]] void fail() const {
     base::fail("not a Veltra export: bad escape at {}", percent_at_);
   }
@@ -279,7 +299,9 @@ class Unescape {
       high_ = digit;
       digits_ = 2;
     } else {
-      *write++ = static_cast<char>(high_ * 16 + digit);
+      const auto byte = static_cast<unsigned>(high_ * 16 + digit);
+      escaped_ |= byte;
+      *write++ = static_cast<char>(byte);
       digits_ = 0;
     }
   }
@@ -288,6 +310,7 @@ class Unescape {
   std::size_t percent_at_ = 0;
   int digits_ = 0;  // hex digits still due after a "%": 0, or seen so far + 1
   int high_ = 0;
+  unsigned escaped_ = 0;  // the bytes that escapes gave, ored
   bool bad_ = false;
 };
 
@@ -432,7 +455,9 @@ class FileReading : public base::json::TextPieces {
     if (!unescape_.feed(text.substr(0, end), decoded_)) return;
     if (end > 0) ready_ = decoded_.size();
     if (!unescape_.feed(text.substr(end), decoded_)) return;
-    if (decoded_valid_) {
+    // The decoded text needs checking only from the first escape of a byte
+    // beyond ASCII on; before it, its pieces are whole characters.
+    if (decoded_valid_ && unescape_.gave_non_ascii()) {
       decoded_check_.feed(std::string_view(decoded_).substr(before), [](std::string_view) {});
       decoded_valid_ = decoded_check_.valid();
     }

@@ -73,6 +73,13 @@ const std::pair<std::string, std::string> kErrorCases[] = {
     {"Veltra: 3.3.15\n{}\xC2\xA0 \r\n", "read"},
     {"Veltra: 3.3.15\n{}%4 \n", "not a Veltra export: bad escape at 2"},
     {"Veltra: 3.3.15\n{\"a\":\"\xC3", "not a Veltra export (not text)"},
+    // Escapes after long runs without one, and escapes of bytes beyond
+    // ASCII after characters beyond it that stand as they are.
+    {"Veltra: 3.3.15\n{\"abcdefghijkl%G1\":1}", "not a Veltra export: bad escape at 14"},
+    {"Veltra: 3.3.15\n{\"abcdefghijklmnop\":1}%4", "not a Veltra export: bad escape at 22"},
+    {"Veltra: 3.3.15\n{\"a\xC3\xA9" "bcdefghijklmno%22:%22%C3%A9%41\"}", "read"},
+    {"Veltra: 3.3.15\n{\"\xC3\xA9\":\"%C3A\"}", "not a Veltra export: bad UTF-8 in an escape"},
+    {"Veltra: 3.3.15\n{\"\xC3\xA9\":\"\xC3\xA9%A9\"}", "not a Veltra export: bad UTF-8 in an escape"},
 };
 
 TEST(VeltraExportFile, Errors) {
