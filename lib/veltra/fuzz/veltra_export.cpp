@@ -82,12 +82,12 @@ std::string listing(std::string_view text, bool whole) {
 // `kept` names).
 std::string reading_for_the_import(std::string_view text, bool whole) {
   static const std::set<std::string> results = {
-      "customRang",  "details",    "equipe_id",   "gestrichen", "id",
-      "pruefung_id", "starter_id", "strafpunkte", "typ",        "veranstaltung_id",
-      "zwischenpruefung_id"};
+      "customRang", "details",          "equipe_id",          "gestrichen",
+      "id",         "pruefung_id",      "starter_id",         "strafpunkte",
+      "typ",        "veranstaltung_id", "zwischenpruefung_id"};
   static const std::set<std::string> starters = {
-      "equipe_reihenfolge", "id",          "nennung_id",       "pruefung_id",
-      "reihenfolge",        "veranstaltung_id", "zwischenpruefung_id"};
+      "equipe_reihenfolge", "id", "nennung_id", "pruefung_id", "reihenfolge", "veranstaltung_id",
+      "zwischenpruefung_id"};
   try {
     veltra::ExportBytesInMemory bytes(text, 1 + text.size() % 7);
     veltra::VeltraExport file = whole ? veltra::read_veltra_export(bytes)
@@ -112,8 +112,9 @@ std::string reading_for_the_import(std::string_view text, bool whole) {
 // read, or of a copy it is given to take apart.
 std::string ended_import(const nlohmann::json& tables, bool taken) {
   try {
-    const veltra::VeltraImport imported = taken ? veltra::veltra_to_operations(nlohmann::json(tables))
-                                                : veltra::veltra_to_operations(tables);
+    const veltra::VeltraImport imported = taken
+                                              ? veltra::veltra_to_operations(nlohmann::json(tables))
+                                              : veltra::veltra_to_operations(tables);
     std::string text;
     for (const show::Operation& operation : imported.operations)
       text += operation.id + " " + show::write_change_json(operation.change) + "\n";

@@ -2,10 +2,10 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <set>
 #include <span>
@@ -563,12 +563,12 @@ void read_listing_store(base::json::TextReader& reader, std::string key, Listing
 // result repeats among them. The records of every other store it keeps
 // whole.
 constexpr std::array<std::string_view, 11> kResultMembers = {
-    "customRang",  "details", "equipe_id", "gestrichen",       "id",
-    "pruefung_id", "starter_id", "strafpunkte", "typ", "veranstaltung_id",
-    "zwischenpruefung_id"};
+    "customRang", "details",          "equipe_id",          "gestrichen",
+    "id",         "pruefung_id",      "starter_id",         "strafpunkte",
+    "typ",        "veranstaltung_id", "zwischenpruefung_id"};
 constexpr std::array<std::string_view, 7> kStarterMembers = {
-    "equipe_reihenfolge", "id",          "nennung_id",         "pruefung_id",
-    "reihenfolge",        "veranstaltung_id", "zwischenpruefung_id"};
+    "equipe_reihenfolge", "id", "nennung_id", "pruefung_id", "reihenfolge", "veranstaltung_id",
+    "zwischenpruefung_id"};
 
 // The members kept of each record of the store; empty for all of them.
 std::span<const std::string_view> members_for_ended_import(std::string_view store) {
@@ -648,9 +648,9 @@ bool read_stores(base::json::TextPieces& text, nlohmann::json::object_t* all,
     reader.set_text_limit(key == "localstore" && all != nullptr ? TextReader::kNoTextLimit
                                                                 : kMaxVeltraTextBytes);
     if (all != nullptr) {
-      nlohmann::json value = read_store_records(
-          reader, for_ended_import ? members_for_ended_import(key)
-                                   : std::span<const std::string_view>());
+      nlohmann::json value =
+          read_store_records(reader, for_ended_import ? members_for_ended_import(key)
+                                                      : std::span<const std::string_view>());
       all->insert_or_assign(std::move(key), std::move(value));
     } else {
       read_listing_store(reader, std::move(key), *listing);

@@ -77,9 +77,12 @@ const std::pair<std::string, std::string> kErrorCases[] = {
     // ASCII after characters beyond it that stand as they are.
     {"Veltra: 3.3.15\n{\"abcdefghijkl%G1\":1}", "not a Veltra export: bad escape at 14"},
     {"Veltra: 3.3.15\n{\"abcdefghijklmnop\":1}%4", "not a Veltra export: bad escape at 22"},
-    {"Veltra: 3.3.15\n{\"a\xC3\xA9" "bcdefghijklmno%22:%22%C3%A9%41\"}", "read"},
+    {"Veltra: 3.3.15\n{\"a\xC3\xA9"
+     "bcdefghijklmno%22:%22%C3%A9%41\"}",
+     "read"},
     {"Veltra: 3.3.15\n{\"\xC3\xA9\":\"%C3A\"}", "not a Veltra export: bad UTF-8 in an escape"},
-    {"Veltra: 3.3.15\n{\"\xC3\xA9\":\"\xC3\xA9%A9\"}", "not a Veltra export: bad UTF-8 in an escape"},
+    {"Veltra: 3.3.15\n{\"\xC3\xA9\":\"\xC3\xA9%A9\"}",
+     "not a Veltra export: bad UTF-8 in an escape"},
 };
 
 TEST(VeltraExportFile, Errors) {
@@ -191,12 +194,12 @@ TEST(VeltraExportFile, TheListingGivesWhatTheWholeReadingGives) {
 // The members of the records of `resultate` and `starter` that the import
 // of an ended show reads.
 const std::set<std::string> kResultMembers = {
-    "customRang",  "details",    "equipe_id",   "gestrichen", "id",
-    "pruefung_id", "starter_id", "strafpunkte", "typ",        "veranstaltung_id",
-    "zwischenpruefung_id"};
+    "customRang", "details",          "equipe_id",          "gestrichen",
+    "id",         "pruefung_id",      "starter_id",         "strafpunkte",
+    "typ",        "veranstaltung_id", "zwischenpruefung_id"};
 const std::set<std::string> kStarterMembers = {
-    "equipe_reihenfolge", "id",          "nennung_id",       "pruefung_id",
-    "reihenfolge",        "veranstaltung_id", "zwischenpruefung_id"};
+    "equipe_reihenfolge", "id", "nennung_id", "pruefung_id", "reihenfolge", "veranstaltung_id",
+    "zwischenpruefung_id"};
 
 // What the reading for the import of an ended show gives, or its error:
 // through it, or through the whole reading with the members of the results
@@ -207,8 +210,8 @@ std::string reading_for_the_import(std::string_view bytes, std::size_t piece, bo
     ExportBytesInMemory pieces(bytes, piece);
     VeltraExport file =
         whole ? read_veltra_export(pieces) : read_veltra_export_for_ended_import(pieces);
-    for (const auto& [store, kept] : {std::pair{"resultate", &kResultMembers},
-                                      std::pair{"starter", &kStarterMembers}}) {
+    for (const auto& [store, kept] :
+         {std::pair{"resultate", &kResultMembers}, std::pair{"starter", &kStarterMembers}}) {
       if (!whole || !file.stores.contains(store) || !file.stores[store].is_array()) continue;
       for (nlohmann::json& row : file.stores[store]) {
         if (!row.is_object()) continue;
@@ -262,8 +265,7 @@ TEST(VeltraExportFile, TheReadingForTheImportPassesOverTheResultsEntries) {
            "{\"starter\":[{\"startnummer\":" + std::string(200, '[') + std::string(200, ']') +
                "}]}",
            "{\"starter\":[{\"id\":1,\"startnummer\":\"" + longer + "\"}]}",
-           "{\"resultate\":[{\"stufe\":\"" + longer + "\"}],\"starter\":[{\"" + longer +
-               "\":1}]}",
+           "{\"resultate\":[{\"stufe\":\"" + longer + "\"}],\"starter\":[{\"" + longer + "\":1}]}",
        })
     files.push_back(head + stores);
   for (const std::string& file : files) {
@@ -279,12 +281,13 @@ TEST(VeltraExportFile, TheReadingForTheImportPassesOverTheResultsEntries) {
   EXPECT_EQ(reading_for_the_import(
                 head + "{\"resultate\":[{\"nennung\":{\"name\":\"" + longer + "\"}}]}", 64, false),
             "not a Veltra export: a text in resultate is longer than 64 KiB");
-  EXPECT_EQ(reading_for_the_import(head + R"({"starter":[{"ausschreibung_pruefung_id":1000,"id":"s",)"
-                                          R"("nennung_id":5,"reihenfolge":1,"startnummer":7}],)"
-                                          R"("nennungen":[{"id":5,"startnummer":7}]})",
-                                   64, false),
-            R"(3.3.15|{"nennungen":[{"id":5,"startnummer":7}],)"
-            R"("starter":[{"id":"s","nennung_id":5,"reihenfolge":1}]})");
+  EXPECT_EQ(
+      reading_for_the_import(head + R"({"starter":[{"ausschreibung_pruefung_id":1000,"id":"s",)"
+                                    R"("nennung_id":5,"reihenfolge":1,"startnummer":7}],)"
+                                    R"("nennungen":[{"id":5,"startnummer":7}]})",
+                             64, false),
+      R"(3.3.15|{"nennungen":[{"id":5,"startnummer":7}],)"
+      R"("starter":[{"id":"s","nennung_id":5,"reihenfolge":1}]})");
   EXPECT_EQ(reading_for_the_import(head + "{\"starter\":[{\"startnummer\":\"" + longer + "\"}]}",
                                    64, false),
             "not a Veltra export: a text in starter is longer than 64 KiB");

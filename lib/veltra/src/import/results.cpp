@@ -332,7 +332,8 @@ bool is_plain_result_class(const PhaseKinds& kinds, const std::string& class_id)
 
 std::optional<base::Decimal> MarkDecimals::operator()(const json& value) {
   if (!value.is_number_float()) return lenient_decimal(value);
-  const auto [found, added] = doubles_.try_emplace(std::bit_cast<std::uint64_t>(value.get<double>()));
+  const auto [found, added] =
+      doubles_.try_emplace(std::bit_cast<std::uint64_t>(value.get<double>()));
   if (added) found->second = lenient_decimal(value);
   return found->second;
 }
@@ -346,7 +347,8 @@ std::optional<show::JudgeSheet> veltra_judge_sheet(const json& record, const std
     sheet.total = *total;
   } else if (value.is_object()) {
     for (const auto& [name, mark] : value.items())
-      if (const auto read = decimals(mark)) sheet.marks.emplace_hint(sheet.marks.end(), name, *read);
+      if (const auto read = decimals(mark))
+        sheet.marks.emplace_hint(sheet.marks.end(), name, *read);
   } else {
     return std::nullopt;
   }
