@@ -75,7 +75,9 @@ std::vector<PhaseValue> marathon_values() {
   // The obstacle members count from 0, the value names from 1.
   for (int k = 0; k < kMarathonObstacles; ++k) {
     const std::vector<std::string> path = {"phase_b", "hindernis_" + std::to_string(k)};
-    const std::string prefix = "h" + std::to_string(k + 1) + "_";
+    std::string prefix = "h";
+    prefix += std::to_string(k + 1);
+    prefix += '_';
     values.push_back({prefix + "time", path, "zeit"});
     values.push_back({prefix + "penalties", path, "punkte"});
     values.push_back({prefix + "neutralised", path, "neutralisation"});
