@@ -3,17 +3,23 @@
 // access key and both imports of each listed event run to an end or a
 // Failure: the ended event as operations, and the event as delivered, its
 // three federation answers rebuilt and read by the federation's readers.
-// The file read in small pieces must read as it reads in one, and the
+// The file read in small pieces must read as it reads in one, the
 // reading that keeps only what the event list needs must list as the whole
-// reading lists (or fail with its error).
+// reading lists (or fail with its error), the reading for the import of an
+// ended show must give what the whole reading gives but for the members it
+// passes over, and the import of tables given up must make what the import
+// of tables only read makes.
 // Only the first few events are imported: a file of thousands of events
 // (a regression of the listing) would otherwise outlast the time-out.
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/fedapi/event.hpp"
 #include "corvano/fedapi/master_data.hpp"
+#include "corvano/show/change.hpp"
 #include "corvano/veltra/delivered.hpp"
 #include "corvano/veltra/export_file.hpp"
 #include "corvano/veltra/import.hpp"
@@ -70,6 +76,55 @@ std::string listing(std::string_view text, bool whole) {
   }
 }
 
+// What the reading for the import of an ended show gives, or its error;
+// `whole`: the whole reading with the members that import passes over
+// taken out afterwards (every member of a result or starter but those
+// `kept` names).
+std::string reading_for_the_import(std::string_view text, bool whole) {
+  static const std::set<std::string> results = {
+      "customRang", "details",          "equipe_id",          "gestrichen",
+      "id",         "pruefung_id",      "starter_id",         "strafpunkte",
+      "typ",        "veranstaltung_id", "zwischenpruefung_id"};
+  static const std::set<std::string> starters = {
+      "equipe_reihenfolge", "id", "nennung_id", "pruefung_id", "reihenfolge", "veranstaltung_id",
+      "zwischenpruefung_id"};
+  try {
+    veltra::ExportBytesInMemory bytes(text, 1 + text.size() % 7);
+    veltra::VeltraExport file = whole ? veltra::read_veltra_export(bytes)
+                                      : veltra::read_veltra_export_for_ended_import(bytes);
+    for (const auto& [store, kept] :
+         {std::pair{"resultate", &results}, std::pair{"starter", &starters}}) {
+      if (!whole || !file.stores.contains(store) || !file.stores[store].is_array()) continue;
+      for (nlohmann::json& row : file.stores[store]) {
+        if (!row.is_object()) continue;
+        for (auto member = row.begin(); member != row.end();)
+          member = kept->contains(member.key()) ? std::next(member) : row.erase(member);
+      }
+    }
+    return file.stores.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } catch (const base::Failure& failure) {
+    return failure.message();
+  }
+}
+
+// What the import of an ended show makes of the tables: the operations'
+// ids and changes and the notes, or the error; of tables it is given to
+// read, or of a copy it is given to take apart.
+std::string ended_import(const nlohmann::json& tables, bool taken) {
+  try {
+    const veltra::VeltraImport imported = taken
+                                              ? veltra::veltra_to_operations(nlohmann::json(tables))
+                                              : veltra::veltra_to_operations(tables);
+    std::string text;
+    for (const show::Operation& operation : imported.operations)
+      text += operation.id + " " + show::write_change_json(operation.change) + "\n";
+    for (const std::string& note : imported.notes) text += note + "\n";
+    return text;
+  } catch (const base::Failure& failure) {
+    return failure.message();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -79,6 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   veltra::ExportBytesInMemory pieces(text, 1 + (size == 0 ? 0 : data[size - 1] % 13));
   if (reading(whole) != reading(pieces)) __builtin_trap();
   if (listing(text, true) != listing(text, false)) __builtin_trap();
+  // The reading for the import of an ended show passes over only what that
+  // import never reads.
+  if (reading_for_the_import(text, true) != reading_for_the_import(text, false)) __builtin_trap();
   try {
     const veltra::VeltraExport file = veltra::read_veltra_export(fuzz::input_text(data, size));
     (void)veltra::veltra_event_keys(file);
@@ -94,10 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)veltra::find_veltra_event(file, summary.id);
       try {
         const nlohmann::json tables = veltra::veltra_event_tables(file, summary.id);
-        try {
-          (void)veltra::veltra_to_operations(tables);
-        } catch (const base::Failure&) {
-        }
+        // Tables given up are let go as they are read, to the same end.
+        if (ended_import(tables, false) != ended_import(tables, true)) __builtin_trap();
         import_delivered(tables);
       } catch (const base::Failure&) {
       }

@@ -2,10 +2,13 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -171,6 +174,14 @@ class FileFailure : public base::Failure {
   using base::Failure::Failure;
 };
 
+// The high bit of each byte of the word that is a "%" (and, above the
+// first such byte, possibly of others: only the lowest is read).
+constexpr std::uint64_t percent_bytes(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const std::uint64_t x = word ^ (kOnes * '%');
+  return (x - kOnes) & ~x & (kOnes * 0x80);
+}
+
 // Undoes the percent escapes of the body given in pieces; an escape may
 // stand across two pieces. The first bad escape stops it, at the index of
 // its "%" in the body. Hex digits are ASCII, so two of them are valid UTF-8
@@ -189,23 +200,13 @@ class Unescape {
     std::size_t i = 0;
     // An escape that the end of the last piece cut.
     while (digits_ != 0 && i < size && !bad_) take_digit(read[i++], write);
-    while (i < size && !bad_) {
-      const char c = read[i];
-      if (c != '%') {
-        *write++ = c;
-        ++i;
-      } else if (i + 2 < size) {
-        const int high = hex_digit(read[i + 1]);
-        const int low = high < 0 ? -1 : hex_digit(read[i + 2]);
-        if (low < 0) {
-          percent_at_ = offset_ + i;
-          bad_ = true;
-        } else {
-          *write++ = static_cast<char>(high * 16 + low);
-          i += 3;
-        }
+    if (!bad_) i = decode_whole_escapes(read, size, i, write, escaped_);
+    if (!bad_ && i < size) {
+      // At a "%": a bad escape, or one that the end of the piece cuts.
+      percent_at_ = offset_ + i;
+      if (i + 2 < size) {
+        bad_ = true;
       } else {
-        percent_at_ = offset_ + i;
         digits_ = 1;
         ++i;
         while (i < size && !bad_) take_digit(read[i++], write);
@@ -215,12 +216,74 @@ class Unescape {
     out.resize(static_cast<std::size_t>(write - out.data()));
     return !bad_;
   }
+  // Decodes the piece from `i` to its end, or up to the first escape that
+  // is bad or that the end of the piece cuts; gives where it stopped, and
+  // ors each byte an escape gave into `escaped`. Up to its last eight
+  // bytes, the piece is read a window of eight bytes at a time: the bytes
+  // before the window's first "%" are copied at once (the decoded bytes
+  // never run ahead of the bytes read, so the eight written stay within the
+  // room the caller made), then the escape there.
+  static std::size_t decode_whole_escapes(const char* read, std::size_t size, std::size_t i,
+                                          char*& out, unsigned& escaped) {
+    char* write = out;
+    unsigned any = 0;
+    bool stopped = false;
+    if constexpr (std::endian::native == std::endian::little) {
+      while (i + 8 <= size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, read + i, sizeof word);
+        std::memcpy(write, &word, sizeof word);
+        const std::uint64_t percent = percent_bytes(word);
+        if (percent == 0) {
+          write += 8;
+          i += 8;
+          continue;
+        }
+        const auto before = static_cast<std::size_t>(std::countr_zero(percent) / 8);
+        write += before;
+        i += before;
+        if (!decode_escape(read, size, i, write, any)) {
+          stopped = true;
+          break;
+        }
+      }
+    }
+    while (!stopped && i < size) {
+      if (read[i] != '%') {
+        *write++ = read[i++];
+      } else if (!decode_escape(read, size, i, write, any)) {
+        break;
+      }
+    }
+    out = write;
+    escaped |= any;
+    return i;
+  }
+
+  // The escape at `i`, when it is whole in the piece and good.
+  static bool decode_escape(const char* read, std::size_t size, std::size_t& i, char*& write,
+                            unsigned& any) {
+    if (i + 2 >= size) return false;
+    const int high = hex_digit(read[i + 1]);
+    const int low = hex_digit(read[i + 2]);
+    if ((high | low) < 0) return false;
+    const auto byte = static_cast<unsigned>(high * 16 + low);
+    any |= byte;
+    *write++ = static_cast<char>(byte);
+    i += 3;
+    return true;
+  }
+
   // At the end of the body: an escape cut short by it is bad.
   bool finish() {
     if (digits_ != 0) bad_ = true;
     return !bad_;
   }
   bool bad() const { return bad_; }
+  // Whether an escape so far gave a byte beyond ASCII. Until one does, the
+  // decoded text is the text read, UTF-8 already, with escapes of ASCII
+  // bytes between its characters made single ASCII bytes: UTF-8 still.
+  bool gave_non_ascii() const { return (escaped_ & 0x80) != 0; }
   [[noreturn]] void fail() const {
     base::fail("not a Veltra export: bad escape at {}", percent_at_);
   }
@@ -236,7 +299,9 @@ class Unescape {
       high_ = digit;
       digits_ = 2;
     } else {
-      *write++ = static_cast<char>(high_ * 16 + digit);
+      const auto byte = static_cast<unsigned>(high_ * 16 + digit);
+      escaped_ |= byte;
+      *write++ = static_cast<char>(byte);
       digits_ = 0;
     }
   }
@@ -245,6 +310,7 @@ class Unescape {
   std::size_t percent_at_ = 0;
   int digits_ = 0;  // hex digits still due after a "%": 0, or seen so far + 1
   int high_ = 0;
+  unsigned escaped_ = 0;  // the bytes that escapes gave, ored
   bool bad_ = false;
 };
 
@@ -318,20 +384,32 @@ class FileReading : public base::json::TextPieces {
   bool may_hold_long_text() const { return long_stretch_ || stretch_ > kMaxVeltraTextBytes; }
 
  private:
+  // The stretch grows by the bytes between two marks; found once, a long
+  // stretch needs no more watching.
   void watch_long_texts(std::string_view text) {
+    if (long_stretch_ || text.empty()) return;
     std::size_t stretch = stretch_;
     char before = before_;
-    for (const char c : text) {
-      if (c == '"' && before != '\\') {
+    std::size_t at = 0;
+    for (;;) {
+      const void* found = std::memchr(text.data() + at, '"', text.size() - at);
+      if (found == nullptr) {
+        stretch += text.size() - at;
+        break;
+      }
+      const auto mark = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+      stretch += mark - at;
+      if ((mark == 0 ? before : text[mark - 1]) == '\\') {
+        ++stretch;  // a mark after a backslash is passed over
+      } else {
         if (stretch > kMaxVeltraTextBytes) long_stretch_ = true;
         stretch = 0;
-      } else {
-        ++stretch;
       }
-      before = c;
+      at = mark + 1;
+      if (at == text.size()) break;
     }
     stretch_ = stretch;
-    before_ = before;
+    before_ = text.back();
   }
 
   // Whether the body can no longer be read as the file's: its header line
@@ -377,7 +455,9 @@ class FileReading : public base::json::TextPieces {
     if (!unescape_.feed(text.substr(0, end), decoded_)) return;
     if (end > 0) ready_ = decoded_.size();
     if (!unescape_.feed(text.substr(end), decoded_)) return;
-    if (decoded_valid_) {
+    // The decoded text needs checking only from the first escape of a byte
+    // beyond ASCII on; before it, its pieces are whole characters.
+    if (decoded_valid_ && unescape_.gave_non_ascii()) {
       decoded_check_.feed(std::string_view(decoded_).substr(before), [](std::string_view) {});
       decoded_valid_ = decoded_check_.valid();
     }
@@ -477,15 +557,38 @@ void read_listing_store(base::json::TextReader& reader, std::string key, Listing
   if (counted) out.counts.insert_or_assign(std::move(key), std::move(counts));
 }
 
-// The stores as JSON text given in pieces: all of them kept (`all` given),
-// or what the event list needs of them (`listing` given). The texts of
-// every store but `localstore` are read under the limit, so an overlong one
-// is kept cut (and refused afterwards) instead of whole. A body that is no
-// object is read for its syntax only, and then refused.
-// The store `resultate` as `read_value` reads it, with the same calls and
-// so the same errors, but the member `nennung` of each record (the entry
-// the result repeats) passed over instead of kept.
-nlohmann::json read_results_without_entries(base::json::TextReader& reader) {
+// The members of the records of `resultate` and of `starter` that the
+// import of an ended show reads (and `veranstaltung_id`, by which the
+// records go to their event); it passes over the others, the entry that a
+// result repeats among them. The records of every other store it keeps
+// whole.
+constexpr std::array<std::string_view, 11> kResultMembers = {
+    "customRang", "details",          "equipe_id",          "gestrichen",
+    "id",         "pruefung_id",      "starter_id",         "strafpunkte",
+    "typ",        "veranstaltung_id", "zwischenpruefung_id"};
+constexpr std::array<std::string_view, 7> kStarterMembers = {
+    "equipe_reihenfolge", "id", "nennung_id", "pruefung_id", "reihenfolge", "veranstaltung_id",
+    "zwischenpruefung_id"};
+
+// The members kept of each record of the store; empty for all of them.
+std::span<const std::string_view> members_for_ended_import(std::string_view store) {
+  if (store == "resultate") return kResultMembers;
+  if (store == "starter") return kStarterMembers;
+  return {};
+}
+
+bool kept_member(std::span<const std::string_view> kept, std::string_view key) {
+  return kept.empty() || std::find(kept.begin(), kept.end(), key) != kept.end();
+}
+
+// A store as `read_value` reads it, with the same calls and so the same
+// errors, but record by record: a member that `kept` does not name is
+// passed over instead of kept, and the members, which a file lists in the
+// order of their keys, go to the end of their record without a search (a
+// key out of that order, or given twice, is placed as `read_value` places
+// it: the later value replaces the earlier).
+nlohmann::json read_store_records(base::json::TextReader& reader,
+                                  std::span<const std::string_view> kept) {
   if (reader.peek_ws() != '[') return reader.read_value();
   nlohmann::json::array_t rows;
   reader.enter();
@@ -501,12 +604,15 @@ nlohmann::json read_results_without_entries(base::json::TextReader& reader) {
     bool first_key = true;
     while (reader.next_key(first_key, key)) {
       reader.colon();
-      if (key == "nennung") {
+      if (!kept_member(kept, key)) {
         reader.skip_value();
         continue;
       }
       nlohmann::json value = reader.read_value();
-      row.insert_or_assign(key, std::move(value));
+      if (row.empty() || row.rbegin()->first < key)
+        row.emplace_hint(row.end(), std::move(key), std::move(value));
+      else
+        row.insert_or_assign(std::move(key), std::move(value));
     }
     reader.leave();
     reader.end_object();
@@ -517,8 +623,15 @@ nlohmann::json read_results_without_entries(base::json::TextReader& reader) {
   return nlohmann::json(std::move(rows));
 }
 
+// The stores as JSON text given in pieces: all of them kept (`all` given),
+// or what the event list needs of them (`listing` given). The texts of
+// every store but `localstore` are read under the limit, so an overlong one
+// is kept cut (and refused afterwards) instead of whole. A body that is no
+// object is read for its syntax only, and then refused. For the import of
+// an ended show, the records of `resultate` and `starter` keep only what
+// that import reads of them.
 bool read_stores(base::json::TextPieces& text, nlohmann::json::object_t* all,
-                 ListingStores* listing, bool without_result_entries = false) {
+                 ListingStores* listing, bool for_ended_import = false) {
   using base::json::TextReader;
   TextReader reader(text);
   if (reader.peek_ws() != '{') {
@@ -535,9 +648,9 @@ bool read_stores(base::json::TextPieces& text, nlohmann::json::object_t* all,
     reader.set_text_limit(key == "localstore" && all != nullptr ? TextReader::kNoTextLimit
                                                                 : kMaxVeltraTextBytes);
     if (all != nullptr) {
-      nlohmann::json value = without_result_entries && key == "resultate"
-                                 ? read_results_without_entries(reader)
-                                 : reader.read_value();
+      nlohmann::json value =
+          read_store_records(reader, for_ended_import ? members_for_ended_import(key)
+                                                      : std::span<const std::string_view>());
       all->insert_or_assign(std::move(key), std::move(value));
     } else {
       read_listing_store(reader, std::move(key), *listing);
@@ -667,7 +780,7 @@ VeltraExport read_veltra_export_for_ended_import(ExportBytes& bytes) {
     file.stores = nlohmann::json(std::move(stores));
     look_through = reading.may_hold_long_text();
   }
-  // The entries passed over are texts of the file too: a file that may
+  // The members passed over are texts of the file too: a file that may
   // hold an overlong text is read again whole, for the check of them all.
   if (look_through) return read_veltra_export(bytes);
   return file;

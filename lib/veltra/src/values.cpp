@@ -1,7 +1,9 @@
 #include "corvano/veltra/values.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "corvano/base/failure.hpp"
@@ -43,12 +45,49 @@ struct TotalDouble {
   }
 };
 
+// A key looked up among the members of a record, compared byte by byte
+// (as unsigned bytes, shorter first where one begins the other: the order
+// of the record's keys) without a call per comparison: the keys of Veltra
+// records are short and most differ within their first bytes.
+struct RecordKey {
+  std::string_view text;
+};
+
+int compare_keys(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time, compared as the big-endian number they make.
+    for (; i + 8 <= common; i += 8) {
+      std::uint64_t x = 0;
+      std::uint64_t y = 0;
+      std::memcpy(&x, a.data() + i, sizeof x);
+      std::memcpy(&y, b.data() + i, sizeof y);
+      if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    }
+  }
+  for (; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool operator<(const std::string& a, RecordKey b) {
+  return compare_keys(a, b.text) < 0;
+}
+bool operator<(RecordKey a, const std::string& b) {
+  return compare_keys(a.text, b) < 0;
+}
+
 }  // namespace
 
 const nlohmann::json& member(const nlohmann::json& record, std::string_view key) {
   if (!record.is_object()) return kNull;
-  const auto found = record.find(key);
-  return found == record.end() ? kNull : *found;
+  const auto& members = record.get_ref<const nlohmann::json::object_t&>();
+  const auto found = members.find(RecordKey{key});
+  return found == members.end() ? kNull : found->second;
 }
 
 std::string value_as_text(const nlohmann::json& value) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 #include "corvano/base/failure.hpp"
@@ -71,6 +73,16 @@ const std::pair<std::string, std::string> kErrorCases[] = {
     {"Veltra: 3.3.15\n{}\xC2\xA0 \r\n", "read"},
     {"Veltra: 3.3.15\n{}%4 \n", "not a Veltra export: bad escape at 2"},
     {"Veltra: 3.3.15\n{\"a\":\"\xC3", "not a Veltra export (not text)"},
+    // Escapes after long runs without one, and escapes of bytes beyond
+    // ASCII after characters beyond it that stand as they are.
+    {"Veltra: 3.3.15\n{\"abcdefghijkl%G1\":1}", "not a Veltra export: bad escape at 14"},
+    {"Veltra: 3.3.15\n{\"abcdefghijklmnop\":1}%4", "not a Veltra export: bad escape at 22"},
+    {"Veltra: 3.3.15\n{\"a\xC3\xA9"
+     "bcdefghijklmno%22:%22%C3%A9%41\"}",
+     "read"},
+    {"Veltra: 3.3.15\n{\"\xC3\xA9\":\"%C3A\"}", "not a Veltra export: bad UTF-8 in an escape"},
+    {"Veltra: 3.3.15\n{\"\xC3\xA9\":\"\xC3\xA9%A9\"}",
+     "not a Veltra export: bad UTF-8 in an escape"},
 };
 
 TEST(VeltraExportFile, Errors) {
@@ -179,17 +191,34 @@ TEST(VeltraExportFile, TheListingGivesWhatTheWholeReadingGives) {
             R"("to":"2024-06-09"}]|{"8":"k-4712-fictional"})");
 }
 
+// The members of the records of `resultate` and `starter` that the import
+// of an ended show reads.
+const std::set<std::string> kResultMembers = {
+    "customRang", "details",          "equipe_id",          "gestrichen",
+    "id",         "pruefung_id",      "starter_id",         "strafpunkte",
+    "typ",        "veranstaltung_id", "zwischenpruefung_id"};
+const std::set<std::string> kStarterMembers = {
+    "equipe_reihenfolge", "id", "nennung_id", "pruefung_id", "reihenfolge", "veranstaltung_id",
+    "zwischenpruefung_id"};
+
 // What the reading for the import of an ended show gives, or its error:
-// through it, or through the whole reading with the entries that the
-// results repeat taken out afterwards.
+// through it, or through the whole reading with the members of the results
+// and starters that the import does not read (the entries that the results
+// repeat among them) taken out afterwards.
 std::string reading_for_the_import(std::string_view bytes, std::size_t piece, bool whole) {
   try {
     ExportBytesInMemory pieces(bytes, piece);
     VeltraExport file =
         whole ? read_veltra_export(pieces) : read_veltra_export_for_ended_import(pieces);
-    if (whole && file.stores.contains("resultate") && file.stores["resultate"].is_array())
-      for (nlohmann::json& row : file.stores["resultate"])
-        if (row.is_object()) row.erase("nennung");
+    for (const auto& [store, kept] :
+         {std::pair{"resultate", &kResultMembers}, std::pair{"starter", &kStarterMembers}}) {
+      if (!whole || !file.stores.contains(store) || !file.stores[store].is_array()) continue;
+      for (nlohmann::json& row : file.stores[store]) {
+        if (!row.is_object()) continue;
+        for (auto member = row.begin(); member != row.end();)
+          member = kept->contains(member.key()) ? std::next(member) : row.erase(member);
+      }
+    }
     return file.version + "|" +
            file.stores.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   } catch (const base::Failure& failure) {
@@ -197,9 +226,10 @@ std::string reading_for_the_import(std::string_view bytes, std::size_t piece, bo
   }
 }
 
-// The import of an ended show never reads the entry a result repeats: its
-// reading passes it over, and otherwise gives what the whole reading gives,
-// the same stores or the same first error.
+// The import of an ended show never reads the entry a result repeats, nor
+// the other members of results and starters it has no use for: its reading
+// passes them over, and otherwise gives what the whole reading gives, the
+// same stores or the same first error, wherever in them an error stands.
 TEST(VeltraExportFile, TheReadingForTheImportPassesOverTheResultsEntries) {
   const std::string longer(kMaxVeltraTextBytes + 1, 't');
   const std::string head = "Veltra: 3.3.15\n";
@@ -216,6 +246,26 @@ TEST(VeltraExportFile, TheReadingForTheImportPassesOverTheResultsEntries) {
            "{\"resultate\":[{\"id\":1,\"nennung\":{\"name\":\"" + longer + "\"}}]}",
            "{\"resultate\":[{\"nennung\":{\"name\":\"" + longer + "\"}}],\"zz\":[\"" + longer +
                "\"]}",
+           // The other members passed over: kept ones around them, given
+           // twice, out of order, and errors inside them and after them.
+           std::string(R"({"resultate":[{"typ":"springen","stufe":{"a":[1,2]},"rang":3,)"
+                       R"("id":"r1","details":{"zeit_1":"61.5"},"id":"r2"}],)"
+                       R"("starter":[{"startnummer":7,"reihenfolge":2,"id":"s1",)"
+                       R"("ausschreibung_pruefung_id":1000,"nennung_id":5,"nennung_id":6}]})"),
+           std::string(R"({"starter":[{"id":1,"startnummer":tru}]})"),
+           std::string(R"({"starter":[{"id":1,"startnummer":{"a":1,}}]})"),
+           std::string(R"({"starter":[{"id":1,"startnummer":[1 2]}]})"),
+           std::string(R"({"starter":[{"id":1,"startnummer":"%G1"}]})"),
+           std::string(R"({"starter":[{"id":1,"startnummer":"%FF"}]})"),
+           std::string(R"({"starter":[{"id":1,"startnummer":"a\qb"}]})"),
+           std::string(R"({"starter":[{"id":1,"startnummer":1,}]})"),
+           std::string(R"({"resultate":[{"id":1,"stufe":-}]})"),
+           std::string(R"({"resultate":[{"id":1,"stufe":01}]})"),
+           std::string(R"({"resultate":[{"stufe":1}],"starter":[{"id":1,"reihenfolge":tru}]})"),
+           "{\"starter\":[{\"startnummer\":" + std::string(200, '[') + std::string(200, ']') +
+               "}]}",
+           "{\"starter\":[{\"id\":1,\"startnummer\":\"" + longer + "\"}]}",
+           "{\"resultate\":[{\"stufe\":\"" + longer + "\"}],\"starter\":[{\"" + longer + "\":1}]}",
        })
     files.push_back(head + stores);
   for (const std::string& file : files) {
@@ -224,12 +274,23 @@ TEST(VeltraExportFile, TheReadingForTheImportPassesOverTheResultsEntries) {
       EXPECT_EQ(reading_for_the_import(file, piece, false), whole)
           << file.substr(0, 60) << " by " << piece;
   }
-  EXPECT_EQ(reading_for_the_import(head + R"({"resultate":[{"id":1,"nennung":{"id":2},"rang":1}]})",
-                                   64, false),
-            R"(3.3.15|{"resultate":[{"id":1,"rang":1}]})");
+  EXPECT_EQ(reading_for_the_import(
+                head + R"({"resultate":[{"id":1,"nennung":{"id":2},"rang":1,"typ":"springen"}]})",
+                64, false),
+            R"(3.3.15|{"resultate":[{"id":1,"typ":"springen"}]})");
   EXPECT_EQ(reading_for_the_import(
                 head + "{\"resultate\":[{\"nennung\":{\"name\":\"" + longer + "\"}}]}", 64, false),
             "not a Veltra export: a text in resultate is longer than 64 KiB");
+  EXPECT_EQ(
+      reading_for_the_import(head + R"({"starter":[{"ausschreibung_pruefung_id":1000,"id":"s",)"
+                                    R"("nennung_id":5,"reihenfolge":1,"startnummer":7}],)"
+                                    R"("nennungen":[{"id":5,"startnummer":7}]})",
+                             64, false),
+      R"(3.3.15|{"nennungen":[{"id":5,"startnummer":7}],)"
+      R"("starter":[{"id":"s","nennung_id":5,"reihenfolge":1}]})");
+  EXPECT_EQ(reading_for_the_import(head + "{\"starter\":[{\"startnummer\":\"" + longer + "\"}]}",
+                                   64, false),
+            "not a Veltra export: a text in starter is longer than 64 KiB");
 }
 
 // A text longer than any federation record holds refuses the file, wherever

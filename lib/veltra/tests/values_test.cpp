@@ -54,6 +54,38 @@ TEST(VeltraValues, TextAndJsonText) {
   EXPECT_EQ(value_as_text(member(parse("[1]"), "x")), "");
 }
 
+// A record's members are found by their keys whatever the keys share:
+// beginnings (of eight bytes and more too), bytes beyond ASCII, none.
+TEST(VeltraValues, MembersAreFoundByTheirKeys) {
+  const std::vector<std::string> present = {"",
+                                            "a",
+                                            "ab",
+                                            "b",
+                                            "id",
+                                            "id2",
+                                            "pferd",
+                                            "pferd2_id",
+                                            "pferd_id",
+                                            "pferde",
+                                            "ausschreibung_pruefung_id",
+                                            "ausschreibung_pruefung_idx",
+                                            "ausschreibung_pruefunh",
+                                            "\xC3\xA9t\xC3\xA9",
+                                            "\xC3\xA9",
+                                            "z\x7F",
+                                            "z\xFF",
+                                            "12345678",
+                                            "123456789"};
+  nlohmann::json record = nlohmann::json::object();
+  for (std::size_t at = 0; at < present.size(); ++at) record[present[at]] = at;
+  for (std::size_t at = 0; at < present.size(); ++at)
+    EXPECT_EQ(member(record, present[at]), at) << present[at];
+  for (const char* absent :
+       {"aa", "i", "id3", "pferd3", "ausschreibung_pruefung_i", "ausschreibung_pruefung_iy", "\xC3",
+        "z", "z\x80", "1234567", "1234567890", "\xFF"})
+    EXPECT_TRUE(member(record, absent).is_null()) << absent;
+}
+
 TEST(VeltraValues, Decimal) {
   const struct {
     const char* json;

@@ -63,9 +63,24 @@ void push_imported_change(ImportContext& context, show::Change change) {
 
 namespace {
 
-// The import; given `entry_records`, the store `nennungen` of the tables
-// itself, the entries' records are moved out of it.
-VeltraImport import_tables(const nlohmann::json& tables, nlohmann::json* entry_records) {
+// The store of that name of tables the caller gave up, when it is an array;
+// none otherwise.
+nlohmann::json* owned_store(nlohmann::json* owned, std::string_view name) {
+  if (owned == nullptr || !owned->is_object()) return nullptr;
+  const auto found = owned->find(name);
+  return found != owned->end() && found->is_array() ? &*found : nullptr;
+}
+
+// Lets the records of a store go once no later chapter reads them (it then
+// reads as empty), so that their memory serves the operations still to come.
+void let_go(nlohmann::json* owned, std::string_view name) {
+  if (nlohmann::json* records = owned_store(owned, name)) *records = nlohmann::json::array();
+}
+
+// The import. Given `owned`, the tables themselves, which the caller gave
+// up: the entries' records are moved out of `nennungen` into the entries,
+// and each store is let go after the last chapter that reads it.
+VeltraImport import_tables(const nlohmann::json& tables, nlohmann::json* owned) {
   const nlohmann::json& events = store(tables, "veranstaltungen");
   if (events.empty()) base::fail("no event");
   const nlohmann::json& event_record = events.front();
@@ -88,13 +103,17 @@ VeltraImport import_tables(const nlohmann::json& tables, nlohmann::json* entry_r
                              2 * store(tables, "resultate").size() +
                              store(tables, "finalpruefungen").size());
 
-  EntryCollections collections = read_veltra_entries(tables, context, entry_records);
+  EntryCollections collections =
+      read_veltra_entries(tables, context, owned_store(owned, "nennungen"));
   push_veltra_event(tables, event_record, codes, std::move(collections), context);
   push_veltra_roles(tables, context);
   context.starters = build_starter_index(tables);
   push_veltra_classes(tables, context);
+  let_go(owned, "nennungen");
+  let_go(owned, "starter");
   push_veltra_assignments(tables, codes, context);
-  import_veltra_results(tables, context);
+  import_veltra_results(tables, context, owned_store(owned, "resultate"));
+  let_go(owned, "resultate");
   import_veltra_combined(tables, context);
   finalise_veltra_classes(tables, context);
 
@@ -108,12 +127,11 @@ VeltraImport veltra_to_operations(const nlohmann::json& tables) {
 }
 
 VeltraImport veltra_to_operations(nlohmann::json&& tables) {
-  nlohmann::json* entries = nullptr;
-  if (tables.is_object()) {
-    const auto found = tables.find("nennungen");
-    if (found != tables.end() && found->is_array()) entries = &*found;
-  }
-  return import_tables(tables, entries);
+  VeltraImport imported = import_tables(tables, &tables);
+  // What is left of the tables goes before the show is made of the
+  // operations.
+  tables = nlohmann::json();
+  return imported;
 }
 
 }  // namespace corvano::veltra

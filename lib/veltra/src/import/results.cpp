@@ -14,6 +14,7 @@
 // file does not hold, a value of a plain class that is not a number.
 
 #include <array>
+#include <bit>
 #include <functional>
 #include <set>
 #include <string>
@@ -74,7 +75,9 @@ std::vector<PhaseValue> marathon_values() {
   // The obstacle members count from 0, the value names from 1.
   for (int k = 0; k < kMarathonObstacles; ++k) {
     const std::vector<std::string> path = {"phase_b", "hindernis_" + std::to_string(k)};
-    const std::string prefix = "h" + std::to_string(k + 1) + "_";
+    std::string prefix = "h";
+    prefix += std::to_string(k + 1);
+    prefix += '_';
     values.push_back({prefix + "time", path, "zeit"});
     values.push_back({prefix + "penalties", path, "punkte"});
     values.push_back({prefix + "neutralised", path, "neutralisation"});
@@ -291,7 +294,8 @@ class ResultChapter {
     if (!details.is_object()) return;
     for (const auto& [name, value] : details.items()) {
       if (!judges_.contains(name)) continue;
-      if (auto sheet = veltra_judge_sheet(record, name, value)) each(name, std::move(*sheet));
+      if (auto sheet = veltra_judge_sheet(record, name, value, decimals_))
+        each(name, std::move(*sheet));
     }
   }
 
@@ -299,6 +303,7 @@ class ResultChapter {
 
   PhaseKinds kinds_;
   std::set<std::string> judges_;
+  MarkDecimals decimals_;
   ImportContext& context_;
 };
 
@@ -327,16 +332,25 @@ bool is_plain_result_class(const PhaseKinds& kinds, const std::string& class_id)
   }
 }
 
+std::optional<base::Decimal> MarkDecimals::operator()(const json& value) {
+  if (!value.is_number_float()) return lenient_decimal(value);
+  const auto [found, added] =
+      doubles_.try_emplace(std::bit_cast<std::uint64_t>(value.get<double>()));
+  if (added) found->second = lenient_decimal(value);
+  return found->second;
+}
+
 std::optional<show::JudgeSheet> veltra_judge_sheet(const json& record, const std::string& judge,
-                                                   const json& value) {
+                                                   const json& value, MarkDecimals& decimals) {
   show::JudgeSheet sheet;
   if (value.is_number() || value.is_string()) {
-    const auto total = lenient_decimal(value);
+    const auto total = decimals(value);
     if (!total) return std::nullopt;
     sheet.total = *total;
   } else if (value.is_object()) {
     for (const auto& [name, mark] : value.items())
-      if (const auto read = lenient_decimal(mark)) sheet.marks.emplace(name, *read);
+      if (const auto read = decimals(mark))
+        sheet.marks.emplace_hint(sheet.marks.end(), name, *read);
   } else {
     return std::nullopt;
   }
@@ -360,9 +374,13 @@ std::optional<base::Decimal> swiss_local_seconds(std::string_view text) {
                                    *seconds);
 }
 
-void import_veltra_results(const json& tables, ImportContext& context) {
+void import_veltra_results(const json& tables, ImportContext& context, json* taken) {
   ResultChapter chapter(tables, context);
-  for (const json& record : store(tables, "resultate")) chapter.take(record);
+  const json& records = store(tables, "resultate");
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    chapter.take(records[at]);
+    if (taken != nullptr) (*taken)[at] = nullptr;
+  }
 }
 
 }  // namespace corvano::veltra

@@ -86,11 +86,12 @@ class ExportBytesInMemory : public ExportBytes {
 VeltraExport read_veltra_export(ExportBytes& bytes);
 VeltraExport read_veltra_export(std::string_view bytes);
 // Reads the file as `read_veltra_export` does, with the same errors in the
-// same order, for the import of an ended show: the entry that each record
-// of `resultate` repeats under `nennung`, which that import never reads, is
-// passed over instead of kept (the rest is as `read_veltra_export` gives
-// it). A file that may hold an overlong text is read a second time, whole,
-// so that every text of it is checked.
+// same order, for the import of an ended show: the members of the records
+// of `resultate` and `starter` that this import never reads (among them the
+// entry that each result repeats under `nennung`) are passed over instead
+// of kept; the rest is as `read_veltra_export` gives it. A file that may
+// hold an overlong text is read a second time, whole, so that every text of
+// it is checked.
 VeltraExport read_veltra_export_for_ended_import(ExportBytes& bytes);
 // Reads the file as `read_veltra_export` does, with the same errors in the
 // same order, but keeps only what the event list needs: the records of the

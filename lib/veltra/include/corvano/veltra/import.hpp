@@ -35,8 +35,8 @@ struct VeltraImport {
 // (its id, the value's name and the reason), so the rest still comes in.
 VeltraImport veltra_to_operations(const nlohmann::json& tables);
 // The same of tables the caller gives up: each entry's record is moved into
-// its entry instead of copied, and what later chapters read of it (its id,
-// published class and start number) stays behind in the tables.
+// its entry instead of copied, each store is let go once the last chapter
+// that reads it is done, and the tables are left null.
 VeltraImport veltra_to_operations(nlohmann::json&& tables);
 
 }  // namespace corvano::veltra
