@@ -15,6 +15,21 @@ namespace corvano::base::json {
 
 // ---------------------------------------------------------------- records
 
+namespace {
+
+// A hash of a field's key (FNV-1a): keys are short, and every byte counts,
+// as keys of one record often share their beginning or their end.
+std::size_t key_hash(std::string_view key) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : key) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+}  // namespace
+
 RecordForm::RecordForm(std::string shape, std::vector<FieldSpec> fields)
     : shape_(std::move(shape)), fields_(std::move(fields)) {
   key_order_.resize(fields_.size());
@@ -27,6 +42,18 @@ RecordForm::RecordForm(std::string shape, std::vector<FieldSpec> fields)
       key_order_, [&](std::size_t a, std::size_t b) { return fields_[a].key == fields_[b].key; });
   unique_keys_ = first == last;
   key_order_.erase(first, last);
+  key_rank_.resize(fields_.size());
+  for (std::size_t rank = 0; rank < key_order_.size(); ++rank) key_rank_[key_order_[rank]] = rank;
+  std::size_t slots = 8;
+  while (slots < 2 * fields_.size()) slots *= 2;
+  key_slots_.assign(slots, 0);
+  key_mask_ = slots - 1;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (field_index(fields_[i].key)) continue;  // the first field of a key is the one found
+    std::size_t slot = key_hash(fields_[i].key) & key_mask_;
+    while (key_slots_[slot] != 0) slot = (slot + 1) & key_mask_;
+    key_slots_[slot] = static_cast<std::uint32_t>(i + 1);
+  }
   quoted_keys_.reserve(fields_.size());
   for (const FieldSpec& field : fields_) {
     std::string quoted;
@@ -36,8 +63,10 @@ RecordForm::RecordForm(std::string shape, std::vector<FieldSpec> fields)
 }
 
 std::optional<std::size_t> RecordForm::field_index(std::string_view key) const {
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    if (fields_[i].key == key) return i;
+  for (std::size_t slot = key_hash(key) & key_mask_; key_slots_[slot] != 0;
+       slot = (slot + 1) & key_mask_) {
+    const std::size_t index = key_slots_[slot] - 1;
+    if (fields_[index].key == key) return index;
   }
   return std::nullopt;
 }
@@ -141,13 +170,13 @@ void RecordForm::settle_missing(const Seen& seen, void* value) const {
 
 void RecordForm::read_object(Content::Object&& entries, const Rules& rules, void* value) const {
   Seen seen(fields_.size());
-  std::size_t next = 0;
+  std::optional<std::size_t> last;
   for (ContentEntry& entry : entries) {
-    const std::optional<std::size_t> index = field_index_from(entry.key, next);
+    const std::optional<std::size_t> index = field_index_after(entry.key, last);
     if (!index) continue;
     if (seen[*index]) fail_duplicate_field(entry.key);
     seen.set(*index);
-    next = *index + 1;
+    last = index;
     const FieldSpec& field = fields_[*index];
     field.form->read(std::move(entry.value), rules, field.access->get(value));
   }
@@ -195,10 +224,10 @@ void RecordForm::read_text_entries(TextReader& in, bool& first, void* value,
   // the reader moves past the colon.
   std::string scratch;
   std::string_view key;
-  std::size_t next = 0;
+  std::optional<std::size_t> last;
   while (in.next_key_view(first, key, scratch)) {
     if (reserved != nullptr && key == *reserved) fail_duplicate_field(key);
-    const std::optional<std::size_t> index = field_index_from(key, next);
+    const std::optional<std::size_t> index = field_index_after(key, last);
     if (!index) {
       in.colon();
       in.skip_value();
@@ -206,7 +235,7 @@ void RecordForm::read_text_entries(TextReader& in, bool& first, void* value,
     }
     if (seen[*index]) fail_duplicate_field(key);
     seen.set(*index);
-    next = *index + 1;
+    last = index;
     in.colon();
     const FieldSpec& field = fields_[*index];
     field.form->read_text(in, field.access->get(value));
@@ -535,6 +564,14 @@ void TaggedEnumForm::read(Content&& in, const Rules& given, void* value) const {
 std::size_t TaggedEnumForm::read_tag_text(TextReader& in) const {
   const int c = in.peek_ws();
   if (c == -1) in.fail_at_peek("EOF while parsing a value");
+  // A plain name is looked up where it stands; any other goes by the value.
+  if (std::string_view name; c == '"' && in.read_plain_string_view(name)) {
+    try {
+      return identify(name);
+    } catch (const ReadError& error) {
+      in.place(error);
+    }
+  }
   const bool number = c == '-' || (c >= '0' && c <= '9');
   if (c != '"' && !(number && options().integer_tags)) in.refuse("variant identifier");
   Content tag = in.read_content();
@@ -584,6 +621,19 @@ bool TaggedEnumForm::read_text_quick(TextReader& in, void* value) const {
   std::string_view key_view;
   std::string scratch;
   if (in.next_key_view(first_key, key_view, scratch) && key_view != tag_) {
+    // The tag's place found by looking ahead, the members before it passed
+    // over unchecked: they are read again, with every check, below.
+    in.rewind(start);
+    if (const std::optional<TextReader::Lookahead> ahead = in.look_for_member(tag_)) {
+      if (!ahead->found || ahead->again) return false;
+      in.rewind(TextReader::Mark{ahead->value, start.remaining_depth - 1});
+      later = read_tag_text(in);
+      in.rewind(start);
+      return read_later_tagged(in, *later, value);
+    }
+    in.enter();
+    first_key = true;
+    in.next_key_view(first_key, key_view, scratch);
     do {
       const bool is_tag = key_view == tag_;
       in.colon();
@@ -603,25 +653,7 @@ bool TaggedEnumForm::read_text_quick(TextReader& in, void* value) const {
     }
   }
   in.rewind(start);
-  if (later) {
-    const auto* record = static_cast<const RecordForm*>(variant_form(*later));
-    if (record != nullptr && record->field_index(tag_)) return false;
-    in.walk(true, [&] {
-      bool first = true;
-      void* alternative = access().emplace(value, *later);
-      if (record != nullptr) {
-        record->read_text_entries(in, first, alternative, nullptr);
-        record->after_read(alternative);
-        return;
-      }
-      std::string key;
-      while (in.next_key(first, key)) {
-        in.colon();
-        in.skip_value();
-      }
-    });
-    return true;
-  }
+  if (later) return read_later_tagged(in, *later, value);
   bool taken = true;
   in.walk(true, [&] {
     bool first = true;
@@ -646,6 +678,30 @@ bool TaggedEnumForm::read_text_quick(TextReader& in, void* value) const {
     }
   });
   return taken;
+}
+
+// The object that stands next, whose tag names the variant `index` but is
+// not its first member: the variant's fields read from the object's start,
+// where the tag, met once, is a key of no field and skipped. False when the
+// variant has a field of the tag's key.
+bool TaggedEnumForm::read_later_tagged(TextReader& in, std::size_t index, void* value) const {
+  const auto* record = static_cast<const RecordForm*>(variant_form(index));
+  if (record != nullptr && record->field_index(tag_)) return false;
+  in.walk(true, [&] {
+    bool first = true;
+    void* alternative = access().emplace(value, index);
+    if (record != nullptr) {
+      record->read_text_entries(in, first, alternative, nullptr);
+      record->after_read(alternative);
+      return;
+    }
+    std::string key;
+    while (in.next_key(first, key)) {
+      in.colon();
+      in.skip_value();
+    }
+  });
+  return true;
 }
 
 void TaggedEnumForm::read_text_exact(TextReader& in, void* value) const {

@@ -261,7 +261,14 @@ bool TextReader::next_key(bool& first, std::string& key) {
 }
 
 bool TextReader::next_key_view(bool& first, std::string_view& key, std::string& scratch) {
-  if (!open_key(first)) return false;
+  // Compact text: the key's quotation mark next, or after the comma.
+  if (pos_ + 1 < text_.size() && text_[pos_] == (first ? '"' : ',') &&
+      (first || text_[pos_ + 1] == '"')) {
+    pos_ += first ? 1 : 2;
+    first = false;
+  } else if (!open_key(first)) {
+    return false;
+  }
   if (pieces_ == nullptr) {
     // A key of plain ASCII that ends where it is held whole: read as
     // parse_string_into reads it, without the copy.
@@ -279,6 +286,10 @@ bool TextReader::next_key_view(bool& first, std::string_view& key, std::string& 
 }
 
 void TextReader::colon() {
+  if (pos_ < text_.size() && text_[pos_] == ':') {
+    ++pos_;
+    return;
+  }
   const int c = peek_ws();
   if (c == ':') {
     eat();
@@ -553,6 +564,110 @@ bool TextReader::read_plain_u64(std::uint64_t& out) {
   }
   out = value;
   pos_ = end;
+  return true;
+}
+
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
+// After the opening quotation mark of a string at `at`: the place after its
+// closing one, unchecked; kNowhere when the text ends first. `escaped` is
+// set when it holds a backslash.
+std::size_t unchecked_string_end(std::string_view text, std::size_t at, bool& escaped) {
+  for (;;) {
+    at = plain_ascii_end(text, at);
+    if (at >= text.size()) return kNowhere;
+    const char c = text[at];
+    if (c == '"') return at + 1;
+    if (c == '\\') {
+      escaped = true;
+      if (at + 2 > text.size()) return kNowhere;
+      at += 2;
+    } else {
+      ++at;  // beyond ASCII, or a control character: passed over
+    }
+  }
+}
+
+// The place after the value that starts at `at` (blanks before it passed
+// over), unchecked: strings by their quotation marks, arrays and objects by
+// their brackets, anything else up to the next comma, closing bracket or
+// blank. kNowhere when the text ends inside the value.
+std::size_t unchecked_value_end(std::string_view text, std::size_t at) {
+  std::size_t depth = 0;
+  while (at < text.size() && is_blank(text[at])) ++at;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == '"') {
+      bool escaped = false;
+      at = unchecked_string_end(text, at + 1, escaped);
+      if (at == kNowhere) return kNowhere;
+      if (depth == 0) return at;
+      continue;
+    }
+    if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (depth == 0) return at;
+      if (--depth == 0) return at + 1;
+    } else if (depth == 0 && (c == ',' || is_blank(c))) {
+      return at;
+    }
+    ++at;
+  }
+  return depth == 0 ? at : kNowhere;
+}
+
+}  // namespace
+
+std::optional<TextReader::Lookahead> TextReader::look_for_member(std::string_view key) const {
+  if (pieces_ != nullptr) return std::nullopt;
+  const std::string_view text = text_;
+  std::size_t at = pos_;
+  while (at < text.size() && is_blank(text[at])) ++at;
+  if (at >= text.size() || text[at] != '{') return std::nullopt;
+  ++at;
+  Lookahead found;
+  for (;;) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    if (at >= text.size()) return std::nullopt;
+    if (text[at] == '}') return found;
+    if (text[at] != '"') return std::nullopt;
+    bool escaped = false;
+    const std::size_t key_end = unchecked_string_end(text, at + 1, escaped);
+    if (key_end == kNowhere || escaped) return std::nullopt;
+    const bool named = text.substr(at + 1, key_end - at - 2) == key;
+    at = key_end;
+    while (at < text.size() && is_blank(text[at])) ++at;
+    if (at >= text.size() || text[at] != ':') return std::nullopt;
+    ++at;
+    while (at < text.size() && is_blank(text[at])) ++at;
+    if (named) {
+      if (found.found) {
+        found.again = true;
+        return found;
+      }
+      found.found = true;
+      found.value = at;
+    }
+    at = unchecked_value_end(text, at);
+    if (at == kNowhere) return std::nullopt;
+    while (at < text.size() && is_blank(text[at])) ++at;
+    if (at < text.size() && text[at] == ',') ++at;
+  }
+}
+
+bool TextReader::read_plain_string_view(std::string_view& out) {
+  if (pieces_ != nullptr || pos_ >= text_.size() || text_[pos_] != '"') return false;
+  const std::size_t end = plain_ascii_end(text_, pos_ + 1);
+  if (end >= text_.size() || text_[end] != '"' || end - pos_ - 1 > text_limit_) return false;
+  out = text_.substr(pos_ + 1, end - pos_ - 1);
+  pos_ = end + 1;
   return true;
 }
 

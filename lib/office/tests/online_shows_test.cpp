@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "corvano/office/practice.hpp"
+#include "corvano/show/oplog.hpp"
 #include "corvano/office/registry.hpp"
 #include "online_fixture.hpp"
 
@@ -326,6 +327,65 @@ TEST_F(OnlineShows, TheServiceHasDemonstrationEventsOfItsOwn) {
       desk.ok("set_up_class", {{"show", name}, {"published", published["id"]}});
     }
   }
+}
+
+// What the page is shown of a show: its view, its conflicts and each
+// class's results (or the text a class's results fail with).
+json shown(Office& office, const std::string& show) {
+  const auto answer = [&](std::string_view command, json args) {
+    args["show"] = show;
+    const CommandAnswer answered = office.call(command, args);
+    return answered.ok() ? answered.value.value_or(json()) : json(answered.error);
+  };
+  json seen{{"show", answer("show", json::object())},
+            {"conflicts", answer("conflicts", json::object())}};
+  std::vector<std::string> classes;
+  with_open_show(office, show, [&](show::ShowStore& store) {
+    for (const auto& [id, cls] : store.state.classes) classes.push_back(id);
+  });
+  for (const std::string& id : classes) seen["results"][id] = answer("results", {{"class", id}});
+  return seen;
+}
+
+TEST_F(OnlineShows, APracticeShowDownloadedInPagesIsTheShowItsFileOpensAs) {
+  // The practice show as another computer sent it, with an operation the
+  // state refuses among its operations.
+  Computer maker("maker");
+  const std::string practice = create_practice_show(*maker.office, "de");
+  std::vector<json> ops;
+  with_open_show(*maker.office, practice, [&](show::ShowStore& store) {
+    for (const show::Operation& operation : show::store_all_operations(store)) {
+      ops.push_back(show::operation_to_value(operation));
+    }
+  });
+  ASSERT_GT(ops.size(), 20u);
+  const show::Operation refused{
+      "maker:9:0", show::Stamp{ops[10]["stamp"]["millis"].get<std::uint64_t>(), 1, "maker"},
+      "maker", show::AssignmentLookedUp{"nobody", std::nullopt}};
+  ops.insert(ops.begin() + 11, show::operation_to_value(refused));
+  const std::string remote = service.add_show(user, "Practice");
+  service.add_ops(remote, ops);
+  service.set_page_size(4);
+
+  Computer laptop("lap-1");
+  connect(laptop);
+  const json downloaded = laptop.ok("download_show", {{"remote", remote}});
+  ASSERT_EQ(downloaded["ok"], true) << downloaded.dump();
+  const std::string show = downloaded["show"];
+  EXPECT_EQ(laptop.operation_ids(show).size(), ops.size());
+  const json pulled = shown(*laptop.office, show);
+  with_open_show(*laptop.office, show, [&](show::ShowStore& store) {
+    ASSERT_FALSE(store.state.conflicts.empty());
+    EXPECT_EQ(store.state.conflicts.back().operation, refused.id);
+  });
+
+  OfficeOptions options;
+  options.now = [&] { return laptop.now.load(); };
+  options.draw_state = 1;
+  options.author = "lap-1";
+  const std::unique_ptr<Office> reopened = Office::open(
+      laptop.library(), "lap-1", std::make_unique<MemoryTokenStore>(), std::move(options));
+  EXPECT_EQ(shown(*reopened, show), pulled);
 }
 
 }  // namespace online_shows_test

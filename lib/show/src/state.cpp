@@ -520,6 +520,62 @@ std::optional<std::string> state_apply_operation(ShowState& state, Operation&& o
   return offer_operation(state, operation, nullptr);
 }
 
+namespace detail {
+
+namespace {
+
+// A hash of an id from its length and its first and last eight bytes (all
+// of it when shorter). Operation ids differ in their stamps, near their end,
+// so that spreads them; ids alike there only cost a few more probes.
+std::uint64_t id_hash(std::string_view id) {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  if (id.size() >= 8) {
+    std::memcpy(&head, id.data(), 8);
+    std::memcpy(&tail, id.data() + id.size() - 8, 8);
+  } else {
+    for (const char c : id) tail = tail << 8 | static_cast<unsigned char>(c);
+  }
+  std::uint64_t mixed = head ^ (tail * 0x9e3779b97f4a7c15ULL) ^ id.size();
+  mixed ^= mixed >> 32;
+  mixed *= 0xbf58476d1ce4e5b9ULL;
+  return mixed ^ (mixed >> 29);
+}
+
+// The ids of a set hashed into a table of at least twice their number (open
+// addressing), for many lookups of whether an id is among them. A slot holds
+// the id's place in the set plus one, 0 when empty. The table's room is the
+// caller's, kept from one set to the next.
+class IdLookup {
+ public:
+  IdLookup(const SortedIds& ids, std::vector<std::uint32_t>& slots) : ids_(ids), slots_(slots) {
+    std::size_t size = 16;
+    while (size < 2 * ids.size()) size *= 2;
+    slots_.assign(size, 0);
+    mask_ = size - 1;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      std::size_t slot = id_hash(ids[i]) & mask_;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+      slots_[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+  }
+  bool contains(std::string_view id) const {
+    for (std::size_t slot = id_hash(id) & mask_; slots_[slot] != 0; slot = (slot + 1) & mask_) {
+      if (ids_[slots_[slot] - 1] == id) return true;
+    }
+    return false;
+  }
+
+ private:
+  const SortedIds& ids_;
+  std::vector<std::uint32_t>& slots_;
+  std::size_t mask_ = 0;
+};
+
+}  // namespace
+
+}  // namespace detail
+
 namespace {
 
 // Whether a finalisation appended now decides nothing otherwise than the
@@ -528,14 +584,25 @@ namespace {
 // tells those apart; unset, every refused operation counts).
 bool decides_as_the_state(const ShowState& state, const Finalisation& finalisation,
                           const RefusedUnder& refused_under) {
-  if (auto applied = state.class_result_operations.find(finalisation.class_id);
-      applied != state.class_result_operations.end()) {
+  const auto applied = state.class_result_operations.find(finalisation.class_id);
+  const bool any_applied = applied != state.class_result_operations.end();
+  const std::size_t asked = (any_applied ? applied->second.added() : 0) + state.conflicts.size();
+  // A class's finalisation lists hundreds of ids, each looked up once:
+  // hashed then, rather than searched in the sorted list.
+  std::vector<std::uint32_t> slots;
+  const std::optional<detail::IdLookup> lookup =
+      asked > 16 ? std::optional<detail::IdLookup>(std::in_place, finalisation.based_on, slots)
+                 : std::nullopt;
+  const auto known = [&](std::string_view id) {
+    return lookup ? lookup->contains(id) : finalisation.knows(id);
+  };
+  if (any_applied) {
     for (std::size_t i = 0; i < applied->second.added(); ++i) {
-      if (!finalisation.knows(applied->second.added_at(i))) return false;
+      if (!known(applied->second.added_at(i))) return false;
     }
   }
   for (const Conflict& conflict : state.conflicts) {
-    if (finalisation.knows(conflict.operation)) continue;
+    if (known(conflict.operation)) continue;
     if (!refused_under || refused_under(conflict.operation, finalisation.class_id)) return false;
   }
   return true;
@@ -677,58 +744,6 @@ std::vector<std::string> OperationIds::sorted() const {
 }
 
 namespace detail {
-
-namespace {
-
-// A hash of an id from its length and its first and last eight bytes (all
-// of it when shorter). Operation ids differ in their stamps, near their end,
-// so that spreads them; ids alike there only cost a few more probes.
-std::uint64_t id_hash(std::string_view id) {
-  std::uint64_t head = 0;
-  std::uint64_t tail = 0;
-  if (id.size() >= 8) {
-    std::memcpy(&head, id.data(), 8);
-    std::memcpy(&tail, id.data() + id.size() - 8, 8);
-  } else {
-    for (const char c : id) tail = tail << 8 | static_cast<unsigned char>(c);
-  }
-  std::uint64_t mixed = head ^ (tail * 0x9e3779b97f4a7c15ULL) ^ id.size();
-  mixed ^= mixed >> 32;
-  mixed *= 0xbf58476d1ce4e5b9ULL;
-  return mixed ^ (mixed >> 29);
-}
-
-// The ids of a set hashed into a table of at least twice their number (open
-// addressing), for many lookups of whether an id is among them. A slot holds
-// the id's place in the set plus one, 0 when empty. The table's room is the
-// caller's, kept from one set to the next.
-class IdLookup {
- public:
-  IdLookup(const SortedIds& ids, std::vector<std::uint32_t>& slots) : ids_(ids), slots_(slots) {
-    std::size_t size = 16;
-    while (size < 2 * ids.size()) size *= 2;
-    slots_.assign(size, 0);
-    mask_ = size - 1;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      std::size_t slot = id_hash(ids[i]) & mask_;
-      while (slots_[slot] != 0) slot = (slot + 1) & mask_;
-      slots_[slot] = static_cast<std::uint32_t>(i + 1);
-    }
-  }
-  bool contains(std::string_view id) const {
-    for (std::size_t slot = id_hash(id) & mask_; slots_[slot] != 0; slot = (slot + 1) & mask_) {
-      if (ids_[slots_[slot] - 1] == id) return true;
-    }
-    return false;
-  }
-
- private:
-  const SortedIds& ids_;
-  std::vector<std::uint32_t>& slots_;
-  std::size_t mask_ = 0;
-};
-
-}  // namespace
 
 void (*offer_check)(ShowState& state, const Operation& operation) = nullptr;
 

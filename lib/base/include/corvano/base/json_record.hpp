@@ -246,19 +246,37 @@ class RecordForm : public Form {
   };
   void settle_missing(const Seen& seen, void* value) const;
   // The field number of a key, trying first the field after the last one
-  // read (`next`), where a record as written has it.
-  std::optional<std::size_t> field_index_from(std::string_view key, std::size_t next) const {
-    if (unique_keys_ && next < fields_.size() && fields_[next].key == key) return next;
+  // read (`last`, none before the first) in the record's order, where a
+  // record as written has it, then the one after it in byte order of the
+  // keys, where a JSON value's dump has it.
+  std::optional<std::size_t> field_index_after(std::string_view key,
+                                               std::optional<std::size_t> last) const {
+    if (unique_keys_) {
+      const std::size_t next = last ? *last + 1 : 0;
+      if (next < fields_.size() && fields_[next].key == key) return next;
+      const std::size_t ranked = last ? key_rank_[*last] + 1 : 0;
+      if (ranked < key_order_.size() && fields_[key_order_[ranked]].key == key) {
+        return key_order_[ranked];
+      }
+    }
     return field_index(key);
   }
 
   std::string shape_;
   std::vector<FieldSpec> fields_;
+  // The field numbers hashed by key (open addressing, at least twice as
+  // many slots as fields), each key once with its first field: a key is
+  // found in about one comparison whatever order the fields come in. A slot
+  // holds the field number plus one, 0 when empty.
+  std::vector<std::uint32_t> key_slots_;
+  std::size_t key_mask_ = 0;
   // No two fields share a key (so the field after the last one read, when
   // its key matches, is the one field_index finds).
   bool unique_keys_ = true;
-  // The field numbers in the byte order of their keys (the value's order).
+  // The field numbers in the byte order of their keys (the value's order),
+  // and each field's place in that order (with unique keys).
   std::vector<std::size_t> key_order_;
+  std::vector<std::size_t> key_rank_;
   // Each field's key as a JSON string, for the writers.
   std::vector<std::string> quoted_keys_;
   std::function<void(void*)> after_read_;
@@ -416,6 +434,7 @@ class TaggedEnumForm : public EnumForm {
  private:
   std::size_t read_tag_text(TextReader& in) const;
   bool read_text_quick(TextReader& in, void* value) const;
+  bool read_later_tagged(TextReader& in, std::size_t index, void* value) const;
   void read_text_exact(TextReader& in, void* value) const;
   // Whether an entry read before the tag may be a field of the variant.
   bool may_be_field(std::string_view key) const;

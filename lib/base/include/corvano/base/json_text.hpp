@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,24 @@ class TextReader {
   // reads it, its unsigned value. False, and nothing read, for every other
   // number (those go by `read_content`, which words their errors).
   bool read_plain_u64(std::uint64_t& out);
+  // Looks ahead, without moving, through the object that stands next (at
+  // its "{") for its members whose key is written byte for byte as `key`:
+  // whether there is one, where the value of the first stands, and whether
+  // another follows. The members are passed over as their brackets and
+  // quotation marks shape them, unchecked: whoever uses the answer reads the
+  // members again with every check. None when the reader cannot tell so:
+  // over pieces, a key with an escape (it may stand for `key`), a text that
+  // ends inside the object or is not shaped as one.
+  struct Lookahead {
+    bool found = false;
+    std::size_t value = 0;
+    bool again = false;
+  };
+  std::optional<Lookahead> look_for_member(std::string_view key) const;
+  // At a quotation mark: a string of plain ASCII without escapes, as a view
+  // into the text, the reader moved past it. False, and nothing read, for
+  // any other string (and over pieces).
+  bool read_plain_string_view(std::string_view& out);
   // One value of any kind.
   Content read_content();
   nlohmann::json read_value();
