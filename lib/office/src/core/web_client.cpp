@@ -65,6 +65,10 @@ struct HeaderList {
 
 struct WebClient::Handle {
   CURL* curl = nullptr;
+  // The size of the last body this handle received: the pages of a pull
+  // come one after another at about one size, so the next body gets room
+  // for as much at once instead of growing by doubling as it arrives.
+  std::size_t last_body = 0;
   Handle() : curl(curl_library().easy_init()) {}
   ~Handle() {
     if (curl != nullptr) curl_library().easy_cleanup(curl);
@@ -129,6 +133,10 @@ HttpResponse WebClient::send(const HttpRequest& request) {
   api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
   api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
   BodySink sink{&response, request.answer_limit};
+  constexpr std::size_t kMostReserved = std::size_t{64} << 20;
+  std::size_t room = std::min(handle->last_body, kMostReserved);
+  if (request.answer_limit != 0) room = std::min(room, request.answer_limit);
+  response.body.reserve(room);
   api.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   api.easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
   api.easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
@@ -141,6 +149,7 @@ HttpResponse WebClient::send(const HttpRequest& request) {
     throw base::Failure(std::move(text));
   }
   api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+  handle->last_body = response.body.size();
   give_back(std::move(handle));
   return response;
 }
