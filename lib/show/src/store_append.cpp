@@ -27,7 +27,7 @@ constexpr const char* kInsertOperation =
 // change text past the bound, or texts beside it that would carry its
 // archive line past the line bound. Runs inside the transaction, before the
 // row's insert, so that a refusal stores nothing of the list.
-void check_storable(const Operation& operation, const std::string& change) {
+void check_storable(const Operation& operation, std::string_view change) {
   constexpr std::size_t kIdShown = 64;
   const std::string_view id = std::string_view(operation.id).substr(0, kIdShown);
   if (change.size() > kOperationTextLimit) {
@@ -47,7 +47,7 @@ void check_storable(const Operation& operation, const std::string& change) {
 // the row is new. Every text is bound again at each run and outlives it:
 // SQLite need not copy them.
 bool insert_row(sqlite::Connection& database, sqlite::Statement& insert, const Operation& operation,
-                const std::string& change, bool synced) {
+                std::string_view change, bool synced) {
   check_storable(operation, change);
   insert.reset();
   insert.bind_unowned(1, operation.id)
@@ -216,11 +216,15 @@ namespace {
 // is no earlier state to keep, so the operations are not tried one by one;
 // the state is that of the rows, built after the commit beside the store's
 // (empty) state, which a failing replay leaves as it was. `read_from` and
-// `movable` as replay_new_rows takes them (none: every row read back).
+// `movable` as replay_new_rows takes them (none: every row read back);
+// `canonical`, when given, tells the texts of `read_from` that are what the
+// writer writes for their operation's change: those are stored as they
+// stand, without writing the change again.
 ShowStore create_with_operations(const std::filesystem::path& path,
                                  const std::vector<Operation>& operations,
                                  std::vector<Operation>* movable,
-                                 const std::vector<std::string_view>* read_from) {
+                                 const std::vector<std::string_view>* read_from,
+                                 const std::vector<bool>* canonical = nullptr) {
   ShowStore store = store_open(path);
   if (store.state.last_stamp) {
     // The file held operations already: an append as any other.
@@ -240,12 +244,20 @@ ShowStore create_with_operations(const std::filesystem::path& path,
         sqlite::Statement insert = store.database.prepare(kInsertOperation);
         for (std::size_t i = 0; i < operations.size(); ++i) {
           const Operation& operation = operations[i];
+          const bool given = read_from != nullptr && i < read_from->size() &&
+                             !(*read_from)[i].empty();
+          if (given && canonical != nullptr && i < canonical->size() && (*canonical)[i]) {
+            // The writer's own text, as the reader certified it.
+            if (insert_row(store.database, insert, operation, (*read_from)[i], false)) {
+              rows.push_back({i, std::string(), true});
+            }
+            continue;
+          }
           std::string text = write_change_json(operation.change);
           if (!insert_row(store.database, insert, operation, text, false)) continue;
           // The text its change was read from: the open reads that change
           // from this row.
-          const bool same = read_from != nullptr && i < read_from->size() &&
-                            !(*read_from)[i].empty() && (*read_from)[i] == text;
+          const bool same = given && (*read_from)[i] == text;
           rows.push_back({i, same ? std::string() : std::move(text), same});
         }
       }
@@ -269,6 +281,13 @@ ShowStore store_create_with_operations(const std::filesystem::path& path,
                                        std::vector<Operation>&& operations,
                                        const std::vector<std::string_view>& read_from) {
   return create_with_operations(path, operations, &operations, &read_from);
+}
+
+ShowStore store_create_with_operations(const std::filesystem::path& path,
+                                       std::vector<Operation>&& operations,
+                                       const std::vector<std::string_view>& read_from,
+                                       const std::vector<bool>& canonical) {
+  return create_with_operations(path, operations, &operations, &read_from, &canonical);
 }
 
 void store_record(ShowStore& store, const std::vector<Operation>& operations) {
