@@ -172,9 +172,9 @@ ImportedArchive import_show_archive(std::string_view bytes) {
   ImportedArchive imported{read_manifest(*archive), {}, {}, {}, {}, {}};
   imported.text =
       std::make_shared<const std::string>(read_archive_entry(*archive, kOperationsEntry));
-  imported.operations = read_archive_operations(*imported.text, imported.manifest.private_data,
-                                                &imported.held, &imported.change_texts,
-                                                &imported.canonical);
+  imported.operations =
+      read_archive_operations(*imported.text, imported.manifest.private_data, &imported.held,
+                              &imported.change_texts, &imported.canonical);
   if (imported.operations.size() != imported.manifest.operations) {
     base::fail("incomplete file: {} operations, the manifest says {}", imported.operations.size(),
                imported.manifest.operations);

@@ -314,8 +314,8 @@ ShowStore create_with_operations(const std::filesystem::path& path,
         ids.reserve(operations.size());
         for (std::size_t i = 0; i < operations.size(); ++i) {
           const Operation& operation = operations[i];
-          const bool given = read_from != nullptr && i < read_from->size() &&
-                             !(*read_from)[i].empty();
+          const bool given =
+              read_from != nullptr && i < read_from->size() && !(*read_from)[i].empty();
           const bool fresh = ids.insert(operation.id).second;
           if (given && canonical != nullptr && i < canonical->size() && (*canonical)[i]) {
             // The writer's own text, as the reader certified it.

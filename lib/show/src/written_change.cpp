@@ -399,9 +399,8 @@ class WrittenScan {
         const char decoded = static_cast<char>(high * 16 + low);
         // The writer spells only the other control characters so, with
         // lower-case digits.
-        if (high > 1 || !lower_hex(text_[pos_]) || !lower_hex(text_[pos_ + 1]) ||
-            decoded == '\b' || decoded == '\f' || decoded == '\n' || decoded == '\r' ||
-            decoded == '\t') {
+        if (high > 1 || !lower_hex(text_[pos_]) || !lower_hex(text_[pos_ + 1]) || decoded == '\b' ||
+            decoded == '\f' || decoded == '\n' || decoded == '\r' || decoded == '\t') {
           written_otherwise();
         }
         pos_ += 2;

@@ -171,19 +171,21 @@ std::vector<std::string> mutations(const std::string& text) {
   each_replaced(text, ".", "", out, 4);
   // Other escapes for the same characters, and escapes the writer doesn't make.
   const std::vector<std::pair<std::string, std::string>> escapes = {
-      {"\\n", "\\u000a"},   {"\\t", "\\u0009"},   {"\\b", "\\u0008"},   {"\\f", "\\u000c"},
-      {"\\r", "\\u000d"},   {"\\\"", "\\u0022"},  {"\\\\", "\\u005c"},  {"\\u001f", "\\u001F"},
+      {"\\n", "\\u000a"},     {"\\t", "\\u0009"},     {"\\b", "\\u0008"},  {"\\f", "\\u000c"},
+      {"\\r", "\\u000d"},     {"\\\"", "\\u0022"},    {"\\\\", "\\u005c"}, {"\\u001f", "\\u001F"},
       {"\\u0000", "\\u0000"}, {"\\u0001", "\\u0001"}, {"\x7f", "\\u007f"}, {"\\u001f", "\\u001f"},
-      {"a", "\\u0061"},     {"A", "\\u0041"},     {"/", "\\/"},         {"\xc3\xa9", "\\u00e9"},
+      {"a", "\\u0061"},       {"A", "\\u0041"},       {"/", "\\/"},        {"\xc3\xa9", "\\u00e9"},
       {"1", "\\u0031"}};
   for (const auto& [from, to] : escapes) each_replaced(text, from, to, out, 3);
   // Members given with the value the writer leaves out, before every end of
   // an object and every member; and members taken out, null against absent.
   const std::vector<std::string> left_out = {
-      R"("numbered":false)", R"("next_numbers":[])", R"("master":{})",    R"("comment":"")",
-      R"("record":null)",    R"("name_fr":"")",      R"("name_it":"")",   R"("discipline_id":null)",
-      R"("excluded":false)", R"("total":null)",      R"("seen":null)",    R"("penalties":null)",
-      R"("excluded":true)",  R"("total":"1")",       R"("numbered":true)", R"("seen":[])"};
+      R"("numbered":false)", R"("next_numbers":[])",    R"("master":{})",
+      R"("comment":"")",     R"("record":null)",        R"("name_fr":"")",
+      R"("name_it":"")",     R"("discipline_id":null)", R"("excluded":false)",
+      R"("total":null)",     R"("seen":null)",          R"("penalties":null)",
+      R"("excluded":true)",  R"("total":"1")",          R"("numbered":true)",
+      R"("seen":[])"};
   std::size_t places = 0;
   for (std::size_t at = 1; at < text.size() && places < 60; ++at) {
     const bool object_end = text[at] == '}';
@@ -287,15 +289,18 @@ TEST(WrittenChangeCanonical, CertifiedTextsAreExactlyTheWritersForm) {
 // certifies, the part of its line that its change was read from is the text
 // that writing the operation's change gives.
 TEST(WrittenChangeCanonical, TheArchivesReaderCertifiesOnlyTheWritersTexts) {
-  const std::vector<Operation> log = synthetic_show(
-      SyntheticShowSize{.entries = 60, .classes = 7, .operations = 2500, .seed = 4});
+  const std::vector<Operation> log =
+      synthetic_show(SyntheticShowSize{.entries = 60, .classes = 7, .operations = 2500, .seed = 4});
   std::string text;
   for (const Operation& operation : log) text += operation_to_text(operation) + "\n";
   // Lines of other writers among the own.
   const std::vector<std::pair<std::string, std::string>> edits = {
-      {"\"to\":\"", "\"to\":\"0"},           {"\"points\":\"", "\"points\":\"00"},
-      {"\"starts\":[", "\"starts\": ["},    {"}]}}\n", "}],\"numbered\":false}}\n"},
-      {"\"reason\":\"", "\"reason\":\"\\u0041"}, {"\"marks\":{", "\"marks\" :{"}};
+      {"\"to\":\"", "\"to\":\"0"},
+      {"\"points\":\"", "\"points\":\"00"},
+      {"\"starts\":[", "\"starts\": ["},
+      {"}]}}\n", "}],\"numbered\":false}}\n"},
+      {"\"reason\":\"", "\"reason\":\"\\u0041"},
+      {"\"marks\":{", "\"marks\" :{"}};
   std::size_t at = 0;
   for (std::size_t e = 0; e < edits.size(); ++e) {
     const auto& [from, to] = edits[e];
