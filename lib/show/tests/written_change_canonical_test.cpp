@@ -277,7 +277,7 @@ TEST(WrittenChangeCanonical, CertifiedTextsAreExactlyTheWritersForm) {
   // from them include many that it takes although the writer writes them
   // otherwise: each is refused the certificate above.
   EXPECT_GT(writer_taken, 1000u);
-  EXPECT_GE(kinds_taken.size(), 18u) << testing::PrintToString(not_taken);
+  EXPECT_GE(kinds_taken.size(), 18u) << ::testing::PrintToString(not_taken);
   EXPECT_GT(varied, 100000u);
   EXPECT_GT(refused_certificate, 1000u);
   // Changes of meaning the writer writes so (null for absent where both
