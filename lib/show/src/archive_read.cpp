@@ -76,7 +76,8 @@ Manifest read_show_archive(std::string_view bytes) {
 
 std::vector<Operation> read_archive_operations(std::string_view text, bool private_data,
                                                std::vector<HeldCount>* held,
-                                               std::vector<std::string_view>* change_texts) {
+                                               std::vector<std::string_view>* change_texts,
+                                               std::vector<bool>* canonical) {
   std::vector<Operation> operations;
   // Room for every line at once: an operation moved as the list grows costs
   // more than counting the lines.
@@ -90,6 +91,10 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
   if (change_texts != nullptr) {
     change_texts->clear();
     change_texts->reserve(operations.capacity());
+  }
+  if (canonical != nullptr) {
+    canonical->clear();
+    canonical->reserve(operations.capacity());
   }
   // The ids seen, in place in the text where a line spells its id plainly,
   // else as kept copies.
@@ -114,12 +119,14 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
     }
     Operation& operation = operations.emplace_back();
     std::string_view change_text;
+    bool written_so = false;
     try {
       // A line as this program writes it is read in one pass; any other
       // (and one past the bound) by the JSON reader, which words its errors.
       if (line.size() > kOperationLineLimit ||
-          !detail::read_written_operation(line, operation, &change_text)) {
+          !detail::read_written_operation(line, operation, &change_text, &written_so)) {
         change_text = {};
+        written_so = false;
         operation = read_operation_json<Change>(line);
       }
     } catch (const Failure& error) {
@@ -129,6 +136,7 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
     // longer reads as the change kept.
     if (std::holds_alternative<ClassSet>(operation.change)) change_text = {};
     if (change_texts != nullptr) change_texts->push_back(change_text);
+    if (canonical != nullptr) canonical->push_back(written_so && !change_text.empty());
     constexpr std::string_view kIdStart = "{\"id\":\"";
     std::string_view id = operation.id;
     if (line.starts_with(kIdStart) && line.substr(kIdStart.size(), id.size()) == id) {
@@ -161,11 +169,12 @@ std::vector<Operation> read_archive_operations(std::string_view text, bool priva
 ImportedArchive import_show_archive(std::string_view bytes) {
   // Opened once for both entries.
   std::optional<ArchiveReader> archive = open_show_archive(bytes);
-  ImportedArchive imported{read_manifest(*archive), {}, {}, {}, {}};
+  ImportedArchive imported{read_manifest(*archive), {}, {}, {}, {}, {}};
   imported.text =
       std::make_shared<const std::string>(read_archive_entry(*archive, kOperationsEntry));
-  imported.operations = read_archive_operations(*imported.text, imported.manifest.private_data,
-                                                &imported.held, &imported.change_texts);
+  imported.operations =
+      read_archive_operations(*imported.text, imported.manifest.private_data, &imported.held,
+                              &imported.change_texts, &imported.canonical);
   if (imported.operations.size() != imported.manifest.operations) {
     base::fail("incomplete file: {} operations, the manifest says {}", imported.operations.size(),
                imported.manifest.operations);

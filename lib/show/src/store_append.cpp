@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -27,7 +29,7 @@ constexpr const char* kInsertOperation =
 // change text past the bound, or texts beside it that would carry its
 // archive line past the line bound. Runs inside the transaction, before the
 // row's insert, so that a refusal stores nothing of the list.
-void check_storable(const Operation& operation, const std::string& change) {
+void check_storable(const Operation& operation, std::string_view change) {
   constexpr std::size_t kIdShown = 64;
   const std::string_view id = std::string_view(operation.id).substr(0, kIdShown);
   if (change.size() > kOperationTextLimit) {
@@ -47,7 +49,7 @@ void check_storable(const Operation& operation, const std::string& change) {
 // the row is new. Every text is bound again at each run and outlives it:
 // SQLite need not copy them.
 bool insert_row(sqlite::Connection& database, sqlite::Statement& insert, const Operation& operation,
-                const std::string& change, bool synced) {
+                std::string_view change, bool synced) {
   check_storable(operation, change);
   insert.reset();
   insert.bind_unowned(1, operation.id)
@@ -212,15 +214,82 @@ std::size_t store_append(ShowStore& store, const std::vector<Operation>& operati
 
 namespace {
 
+// The rows of a new show file, inserted many to a statement: what running a
+// statement costs is paid once for each batch instead of once for each row.
+// Each row is one that the file does not hold (its id is in no row before
+// it), so that every row of a statement is inserted; the texts added must
+// outlive the next run. The synced flag is 0, as for local edits.
+class NewRows {
+ public:
+  explicit NewRows(sqlite::Connection& database)
+      : database_(database), batch_(database.prepare(insert_text(kBatch))) {}
+
+  void add(const Operation& operation, std::string_view change) {
+    pending_.push_back({&operation, change});
+    if (pending_.size() == kBatch) run(batch_);
+  }
+
+  // Inserts the rows added since the last batch.
+  void finish() {
+    if (pending_.empty()) return;
+    sqlite::Statement rest = database_.prepare(insert_text(pending_.size()));
+    run(rest);
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 64;
+
+  struct Pending {
+    const Operation* operation;
+    std::string_view change;
+  };
+
+  static std::string insert_text(std::size_t rows) {
+    std::string text =
+        "INSERT OR IGNORE INTO operations (id, millis, counter, device, author, change, synced) "
+        "VALUES ";
+    for (std::size_t i = 0; i < rows; ++i) text += i == 0 ? "(?,?,?,?,?,?,0)" : ",(?,?,?,?,?,?,0)";
+    return text;
+  }
+
+  void run(sqlite::Statement& insert) {
+    insert.reset();
+    int at = 0;
+    for (const Pending& row : pending_) {
+      const Operation& operation = *row.operation;
+      insert.bind_unowned(at + 1, operation.id)
+          .bind(at + 2, static_cast<std::int64_t>(operation.stamp.millis))
+          .bind(at + 3, static_cast<std::int64_t>(operation.stamp.counter))
+          .bind_unowned(at + 4, operation.stamp.device)
+          .bind_unowned(at + 5, operation.author)
+          .bind_unowned(at + 6, row.change);
+      at += 6;
+    }
+    insert.run();
+    if (database_.changes() != static_cast<std::int64_t>(pending_.size())) {
+      base::fail("a new show file took {} of {} new rows", database_.changes(), pending_.size());
+    }
+    pending_.clear();
+  }
+
+  sqlite::Connection& database_;
+  sqlite::Statement batch_;
+  std::vector<Pending> pending_;
+};
+
 // A new show file holding the operations. Nothing was applied before: there
 // is no earlier state to keep, so the operations are not tried one by one;
 // the state is that of the rows, built after the commit beside the store's
 // (empty) state, which a failing replay leaves as it was. `read_from` and
-// `movable` as replay_new_rows takes them (none: every row read back).
+// `movable` as replay_new_rows takes them (none: every row read back);
+// `canonical`, when given, tells the texts of `read_from` that are what the
+// writer writes for their operation's change: those are stored as they
+// stand, without writing the change again.
 ShowStore create_with_operations(const std::filesystem::path& path,
                                  const std::vector<Operation>& operations,
                                  std::vector<Operation>* movable,
-                                 const std::vector<std::string_view>* read_from) {
+                                 const std::vector<std::string_view>* read_from,
+                                 const std::vector<bool>* canonical = nullptr) {
   ShowStore store = store_open(path);
   if (store.state.last_stamp) {
     // The file held operations already: an append as any other.
@@ -237,17 +306,41 @@ ShowStore create_with_operations(const std::filesystem::path& path,
       // The indexes are made once over all the rows instead of entry by entry.
       const std::vector<std::string> after = detail::set_aside_before_rows(store.database);
       {
-        sqlite::Statement insert = store.database.prepare(kInsertOperation);
+        NewRows writer(store.database);
+        rows.reserve(operations.size());
+        // The file held no row: an id is new unless it came earlier in the
+        // list, which INSERT OR IGNORE skips.
+        std::unordered_set<std::string_view> ids;
+        ids.reserve(operations.size());
         for (std::size_t i = 0; i < operations.size(); ++i) {
           const Operation& operation = operations[i];
+          const bool given =
+              read_from != nullptr && i < read_from->size() && !(*read_from)[i].empty();
+          const bool fresh = ids.insert(operation.id).second;
+          if (given && canonical != nullptr && i < canonical->size() && (*canonical)[i]) {
+            // The writer's own text, as the reader certified it.
+            check_storable(operation, (*read_from)[i]);
+            if (!fresh) continue;
+            rows.push_back({i, std::string(), true});
+            writer.add(operation, (*read_from)[i]);
+            continue;
+          }
           std::string text = write_change_json(operation.change);
-          if (!insert_row(store.database, insert, operation, text, false)) continue;
+          check_storable(operation, text);
+          if (!fresh) continue;
           // The text its change was read from: the open reads that change
           // from this row.
-          const bool same = read_from != nullptr && i < read_from->size() &&
-                            !(*read_from)[i].empty() && (*read_from)[i] == text;
-          rows.push_back({i, same ? std::string() : std::move(text), same});
+          const bool same = given && (*read_from)[i] == text;
+          if (same) {
+            rows.push_back({i, std::string(), true});
+            writer.add(operation, (*read_from)[i]);
+          } else {
+            // Bound where it stays: `rows` was given room for every row.
+            rows.push_back({i, std::move(text), false});
+            writer.add(operation, rows.back().written);
+          }
         }
+        writer.finish();
       }
       detail::restore_after_rows(store.database, after);
     });
@@ -269,6 +362,13 @@ ShowStore store_create_with_operations(const std::filesystem::path& path,
                                        std::vector<Operation>&& operations,
                                        const std::vector<std::string_view>& read_from) {
   return create_with_operations(path, operations, &operations, &read_from);
+}
+
+ShowStore store_create_with_operations(const std::filesystem::path& path,
+                                       std::vector<Operation>&& operations,
+                                       const std::vector<std::string_view>& read_from,
+                                       const std::vector<bool>& canonical) {
+  return create_with_operations(path, operations, &operations, &read_from, &canonical);
 }
 
 void store_record(ShowStore& store, const std::vector<Operation>& operations) {

@@ -37,6 +37,14 @@ class WrittenScan {
   bool at_end() const { return pos_ == text_.size(); }
   std::size_t position() const { return pos_; }
 
+  // Whether everything read so far stands exactly as the writer writes what
+  // was read: no escape the writer would not make, no decimal with digits it
+  // would not write, no member given that it leaves out. Anything else the
+  // scan takes marks the text as written otherwise.
+  bool canonical() const { return canonical_; }
+  void written_otherwise() { canonical_ = false; }
+  void restart_judgement() { canonical_ = true; }
+
   // The bytes of the string literal `expected` come next (its length known
   // here, so that the comparison is a few word compares).
   template <std::size_t N>
@@ -269,6 +277,8 @@ class WrittenScan {
     if (!text(digits)) return false;
     std::optional<Decimal> read = base::parse_decimal_plain(digits);
     if (!read) return false;
+    // Longer than the short form: not judged here.
+    written_otherwise();
     out = *read;
     return true;
   }
@@ -346,6 +356,12 @@ class WrittenScan {
     if (digits == 0 || digits > 18) return false;
     const auto scale =
         static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : at - point - 1);
+    // The writer gives one integer digit 0 at most before the point, and no
+    // sign before a zero.
+    const std::size_t integer_digits = (point == std::string_view::npos ? at : point) - first;
+    if ((integer_digits > 1 && text_[first] == '0') || (negative && coefficient == 0)) {
+      written_otherwise();
+    }
     out = Decimal::from_parts(negative, coefficient, scale);
     pos_ = at + 1;
     return true;
@@ -380,14 +396,23 @@ class WrittenScan {
         const int high = hex_digit(text_[pos_]);
         const int low = hex_digit(text_[pos_ + 1]);
         if (high < 0 || high > 7 || low < 0) return false;
+        const char decoded = static_cast<char>(high * 16 + low);
+        // The writer spells only the other control characters so, with
+        // lower-case digits.
+        if (high > 1 || !lower_hex(text_[pos_]) || !lower_hex(text_[pos_ + 1]) || decoded == '\b' ||
+            decoded == '\f' || decoded == '\n' || decoded == '\r' || decoded == '\t') {
+          written_otherwise();
+        }
         pos_ += 2;
-        out.push_back(static_cast<char>(high * 16 + low));
+        out.push_back(decoded);
         return true;
       }
       default:
         return false;
     }
   }
+
+  static bool lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
   static int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -398,6 +423,7 @@ class WrittenScan {
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  bool canonical_ = true;
 };
 
 // The ClassFinalised that a change held before it was read as another kind,
@@ -479,7 +505,10 @@ bool decimals(WrittenScan& in, std::vector<Decimal>& out) {
 // "excluded" is given only when true.
 bool excluded_flag(WrittenScan& in, bool& excluded) {
   excluded = false;
-  return !in.literal(",\"excluded\":") || in.boolean(excluded);
+  if (!in.literal(",\"excluded\":")) return true;
+  if (!in.boolean(excluded)) return false;
+  if (!excluded) in.written_otherwise();
+  return true;
 }
 
 bool read_sheet_penalties(WrittenScan& in, SheetPenalties& penalties) {
@@ -521,7 +550,11 @@ bool read_judge_sheet_entered(WrittenScan& in, Change& change) {
       !excluded_flag(in, sheet.excluded)) {
     return false;
   }
-  if (in.literal(",\"total\":") && !in.optional_decimal(sheet.total)) return false;
+  if (in.literal(",\"total\":")) {
+    if (!in.optional_decimal(sheet.total)) return false;
+    // Left out when none.
+    if (!sheet.total) in.written_otherwise();
+  }
   return in.literal("}}");
 }
 
@@ -560,11 +593,31 @@ bool read_start(WrittenScan& in, Start& start) {
          in.optional_whole32(start.team_order) && in.literal("}");
 }
 
+// Whether a value is one that its field's writer leaves out: none, false, a
+// null free value, or an empty text, list or map.
+template <typename T>
+bool left_out_value(const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return !value;
+  } else if constexpr (std::is_same_v<T, nlohmann::json>) {
+    return value.is_null();
+  } else if constexpr (requires { value.has_value(); }) {
+    return !value.has_value();
+  } else {
+    return value.empty();
+  }
+}
+
 // A field the writer leaves out when it holds its default: read when given,
 // else set to the default.
 template <std::size_t N, typename T, typename Read>
 bool left_out_or(WrittenScan& in, const char (&key)[N], T& out, Read&& read) {
-  if (in.literal(key)) return read(out);
+  if (in.literal(key)) {
+    if (!read(out)) return false;
+    // Given although it holds what the writer leaves out.
+    if (left_out_value(out)) in.written_otherwise();
+    return true;
+  }
   out = T{};
   return true;
 }
@@ -942,7 +995,7 @@ bool read_kind(WrittenScan& in, Change& change) {
 }  // namespace
 
 bool read_written_operation(std::string_view line, Operation& operation,
-                            std::string_view* change_text) {
+                            std::string_view* change_text, bool* canonical) {
   WrittenScan in(line);
   try {
     if (!(in.literal("{\"id\":") && in.any_text(operation.id) &&
@@ -953,22 +1006,27 @@ bool read_written_operation(std::string_view line, Operation& operation,
           in.literal(",\"change\":"))) {
       return false;
     }
+    // Judged over the change alone: the envelope is no part of its text.
+    in.restart_judgement();
     const std::size_t change_start = in.position();
     if (!(read_kind(in, operation.change) && in.literal("}") && in.at_end())) return false;
     // The change ends where the line's closing brace begins.
     if (change_text != nullptr) {
       *change_text = line.substr(change_start, line.size() - 1 - change_start);
     }
+    if (canonical != nullptr) *canonical = in.canonical();
     return true;
   } catch (const base::Failure&) {
     return false;
   }
 }
 
-bool read_written_change(std::string_view text, Change& change) {
+bool read_written_change(std::string_view text, Change& change, bool* canonical) {
   WrittenScan in(text);
   try {
-    return read_kind(in, change) && in.at_end();
+    if (!(read_kind(in, change) && in.at_end())) return false;
+    if (canonical != nullptr) *canonical = in.canonical();
+    return true;
   } catch (const base::Failure&) {
     // A number the decimal type can't hold: the JSON form words the refusal.
     return false;

@@ -22,7 +22,11 @@ namespace corvano::show::detail {
 // for the caller to read the text again by the JSON form. A text it takes
 // holds bytes beyond ASCII only inside free texts, each of which it found
 // valid UTF-8.
-bool read_written_change(std::string_view text, Change& change);
+// When it takes the text and `canonical` is given, that receives whether the
+// text is byte for byte what write_change_json writes for the change read
+// (false wherever the scan took a form the writer would write otherwise, or
+// did not judge it).
+bool read_written_change(std::string_view text, Change& change, bool* canonical = nullptr);
 
 // Reads an archive line written in that form, {"id":...,"stamp":{"millis":...,
 // "counter":...,"device":...},"author":...,"change":...} with its change one of the
@@ -31,7 +35,10 @@ bool read_written_change(std::string_view text, Change& change);
 // then reads it again and words its errors. When it takes the line and
 // `change_text` is given, that receives the part of the line the change was
 // read from: read_written_change reads the same change from it.
+// `canonical`, when given, receives for that part what read_written_change
+// gives for it.
 bool read_written_operation(std::string_view line, Operation& operation,
-                            std::string_view* change_text = nullptr);
+                            std::string_view* change_text = nullptr,
+                            bool* canonical = nullptr);
 
 }  // namespace corvano::show::detail

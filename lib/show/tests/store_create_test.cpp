@@ -167,6 +167,68 @@ TEST(StoreCreate, ANewShowHoldsTheStateOfOpeningItsFile) {
   }
 }
 
+// The archive import's road: the texts the reader certifies as the
+// writer's own are stored as they stand, without writing their changes
+// again. The file, read by the sqlite3 tool, is the one an append of the
+// same operations writes, and the state the one its open gives, for the
+// archive as exported and with lines of other writers among its own.
+TEST(StoreCreate, CertifiedTextsAreStoredAsAnAppendWritesThem) {
+  const std::vector<std::pair<std::string, std::string>> edits = {
+      {"\"to\":\"", "\"to\":\"0"},
+      {"\"change\":{", "\"change\": {"},
+      {"}]}}\n", "}],\"numbered\":false}}\n"},
+      {"\"reason\":\"", "\"reason\":\"\\u0041"},
+      {"\"marks\":{", "\"marks\":{\"0\":\"-0\","}};
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "with lines of other writers" : "as exported");
+    TempDir dir;
+    std::vector<Operation> log = small_show();
+    // A refused operation and one made before a finalisation that does not
+    // list it.
+    const Operation& finalisation = *first_of_kind<ClassFinalised>(log);
+    JuryPenaltySet late;
+    late.class_id = std::get<ClassFinalised>(finalisation.change).class_id;
+    late.entry = 5;
+    late.points = base::Decimal(7);
+    log.push_back(Operation{"late", Stamp{finalisation.stamp.millis - 1, 0, "late"}, "anna",
+                            std::move(late)});
+    log.push_back(op("refused", log.front().stamp.millis + 3, 0, "z", refused("x")));
+    std::string text = lines_of(log);
+    if (edited) {
+      std::size_t at = 0;
+      for (const auto& [from, to] : edits) {
+        for (int n = 0; n < 25 && (at = text.find(from, at)) != std::string::npos; ++n) {
+          text.replace(at, from.size(), to);
+          at = text.find('\n', at);
+        }
+        if (at == std::string::npos) at = 0;
+      }
+    }
+    std::vector<std::string_view> read_from;
+    std::vector<bool> canonical;
+    std::vector<Operation> operations =
+        read_archive_operations(text, true, nullptr, &read_from, &canonical);
+    const std::vector<Operation> kept = operations;
+    const std::size_t certified =
+        static_cast<std::size_t>(std::count(canonical.begin(), canonical.end(), true));
+    EXPECT_GT(certified, kept.size() / 2);
+    if (!edited) {
+      // Every text the one-pass reader takes as exported is the writer's.
+      for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(canonical[i], !read_from[i].empty()) << kept[i].id;
+      }
+    }
+    const ShowStore made = store_create_with_operations(dir / "made.show", std::move(operations),
+                                                        read_from, canonical);
+    const ShowStore opened = store_open(dir / "made.show");
+    EXPECT_EQ(state_digest(made.state), state_digest(opened.state));
+    ShowStore appended = store_open(dir / "appended.show");
+    store_record(appended, kept);
+    EXPECT_EQ(state_digest(appended.state), state_digest(opened.state));
+    EXPECT_EQ(file_of(dir / "made.show"), file_of(dir / "appended.show"));
+  }
+}
+
 // A row whose columns the open would not read as they are held sends the
 // state to the open's own replay, which fails as the open fails.
 TEST(StoreCreate, ARowTheOpenCannotReadFailsAsTheOpen) {

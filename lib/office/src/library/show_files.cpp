@@ -214,9 +214,11 @@ std::string create_show_with_operations(Office& office, std::string_view base,
 
 std::string create_show_with_operations(Office& office, std::string_view base,
                                         std::vector<show::Operation>&& operations,
-                                        const std::vector<std::string_view>& read_from) {
+                                        const std::vector<std::string_view>& read_from,
+                                        const std::vector<bool>& canonical) {
   return create_show_file(office, base, [&](const std::filesystem::path& building) {
-    return show::store_create_with_operations(building, std::move(operations), read_from);
+    return show::store_create_with_operations(building, std::move(operations), read_from,
+                                              canonical);
   });
 }
 
@@ -255,7 +257,7 @@ ImportedShow run_import_show(Office& office, const std::filesystem::path& path) 
   // read from lives as long as `archive`.
   const std::size_t count = archive.operations.size();
   ImportedShow imported{create_show_with_operations(office, base, std::move(archive.operations),
-                                                    archive.change_texts),
+                                                    archive.change_texts, archive.canonical),
                         false,
                         count,
                         {}};

@@ -71,10 +71,13 @@ std::string create_show_with_operations(Office& office, std::string_view base,
 
 // The same for operations read from text in this program's own form, with
 // the change text each was read from (`show::store_create_with_operations`):
-// the operations are moved into the new show's state.
+// the operations are moved into the new show's state. `canonical` tells the
+// texts that are byte for byte the writer's own for their change, which are
+// stored as they stand.
 std::string create_show_with_operations(Office& office, std::string_view base,
                                         std::vector<show::Operation>&& operations,
-                                        const std::vector<std::string_view>& read_from);
+                                        const std::vector<std::string_view>& read_from,
+                                        const std::vector<bool>& canonical);
 
 // What an import did: the show it went to, whether that show was already in
 // the library (the file's operations were added to it) and how many

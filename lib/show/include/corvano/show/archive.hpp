@@ -108,6 +108,10 @@ struct ImportedArchive {
   // (`read_archive_operations`); empty where it was read otherwise.
   std::shared_ptr<const std::string> text;
   std::vector<std::string_view> change_texts;
+  // For each operation, whether its change text is byte for byte what
+  // write_change_json writes for its change, as the reader saw while it read
+  // it; false wherever that is not certain.
+  std::vector<bool> canonical;
 };
 
 // Reads the text of "operations.jsonl" line by line and checks each line:
@@ -119,9 +123,12 @@ struct ImportedArchive {
 // that part alone gives the same change (as the open of a show file reads a
 // row's change text); an empty view for every other operation (a line read
 // by the JSON reader, a class setting whose counts were bounded).
+// `canonical`, when given with `change_texts`, receives for each operation
+// whether that part is, byte for byte, what write_change_json writes for the
+// change read (`ImportedArchive::canonical`).
 std::vector<Operation> read_archive_operations(
     std::string_view text, bool private_data, std::vector<HeldCount>* held = nullptr,
-    std::vector<std::string_view>* change_texts = nullptr);
+    std::vector<std::string_view>* change_texts = nullptr, std::vector<bool>* canonical = nullptr);
 
 // Reads the manifest and every operation line, and checks them against the
 // manifest and each other.

@@ -91,6 +91,15 @@ ShowStore store_create_with_operations(const std::filesystem::path& path,
                                        std::vector<Operation>&& operations,
                                        const std::vector<std::string_view>& read_from);
 
+// The same, where `canonical` tells for each operation whether its text in
+// `read_from` is byte for byte what write_change_json writes for its change
+// (as the archive's reader certifies it, `ImportedArchive::canonical`): that
+// text is stored as it stands, and the change is not written again.
+ShowStore store_create_with_operations(const std::filesystem::path& path,
+                                       std::vector<Operation>&& operations,
+                                       const std::vector<std::string_view>& read_from,
+                                       const std::vector<bool>& canonical);
+
 // Operations pulled from the web service; answers the number new to the file.
 std::size_t store_record_synced(ShowStore& store, const std::vector<Operation>& operations);
 
