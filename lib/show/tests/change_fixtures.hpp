@@ -1,8 +1,13 @@
 #pragma once
 // Small records for the JSON and comparison tests, with their compact texts.
 
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "corvano/base/decimal.hpp"
 #include "corvano/show/change.hpp"
@@ -91,6 +96,23 @@ inline SheetPlace rider_place(std::uint64_t entry, std::string judge) {
 }
 inline SheetPlace aside(std::uint32_t slot) {
   return SheetPlace{SheetPlace::Aside{slot}};
+}
+
+// A text cut short and with single bytes replaced, at about `places`
+// evenly spread places: the broken texts a reader must refuse or read as its
+// exact road does.
+inline void add_cut_and_changed(const std::string& text, std::size_t places,
+                                std::initializer_list<char> replacements,
+                                std::vector<std::string>& out) {
+  const std::size_t step = std::max<std::size_t>(1, text.size() / places);
+  for (std::size_t at = 0; at < text.size(); at += step) {
+    out.push_back(text.substr(0, at));
+    for (char replacement : replacements) {
+      std::string changed = text;
+      changed[at] = replacement;
+      out.push_back(std::move(changed));
+    }
+  }
 }
 
 }  // namespace corvano::show::fixtures

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "change_fixtures.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
 #include "corvano/base/json_record.hpp"
@@ -68,15 +69,7 @@ std::vector<std::string> variations(const std::string& text) {
     out.push_back(text.substr(0, tag) + R"("zz":[1,{"a":"]}\"x"}],)" + text.substr(tag));
     out.push_back(text.substr(0, tag) + " \n\t" + text.substr(tag));
   }
-  const std::size_t step = std::max<std::size_t>(1, text.size() / 12);
-  for (std::size_t at = 0; at < text.size(); at += step) {
-    out.push_back(text.substr(0, at));
-    for (char replacement : {'"', '1', ']', '}', '[', 'x', '\\', ',', ':', '{'}) {
-      std::string changed = text;
-      changed[at] = replacement;
-      out.push_back(changed);
-    }
-  }
+  fixtures::add_cut_and_changed(text, 12, {'"', '1', ']', '}', '[', 'x', '\\', ',', ':', '{'}, out);
   return out;
 }
 
@@ -103,7 +96,6 @@ TEST(PulledTexts, AgreeOnEverySyntheticChangeAndTextsMadeFromThem) {
   }
   EXPECT_GE(varied_kinds.size(), 10U);
 }
-
 
 // The synthetic show with, among its operations, operations of another
 // device stamped right after the one they follow.

@@ -207,15 +207,7 @@ std::vector<std::string> mutations(const std::string& text) {
   each_replaced(text, "[]", "null", out, 2);
   each_replaced(text, "{}", "null", out, 2);
   // Bytes changed and the text cut short.
-  const std::size_t step = std::max<std::size_t>(1, text.size() / 16);
-  for (std::size_t at = 0; at < text.size(); at += step) {
-    out.push_back(text.substr(0, at));
-    for (char replacement : {'"', '0', '9', ']', '}', ',', '-', '.', 'e', '\\'}) {
-      std::string changed = text;
-      changed[at] = replacement;
-      out.push_back(std::move(changed));
-    }
-  }
+  fixtures::add_cut_and_changed(text, 16, {'"', '0', '9', ']', '}', ',', '-', '.', 'e', '\\'}, out);
   return out;
 }
 
