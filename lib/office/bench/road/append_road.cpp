@@ -69,8 +69,9 @@ double cpu_ms() {
 }
 
 // Writes the operations' rows into a new show file as an append stores
-// them.
-void write_rows(const std::filesystem::path& file,
+// them. Never inlined, so that an instruction count can be taken of it
+// alone (callgrind's --toggle-collect=*write_rows*).
+[[gnu::noinline]] void write_rows(const std::filesystem::path& file,
                 const std::vector<corvano::show::Operation>& operations) {
   namespace show = corvano::show;
   show::ShowStore store = show::store_open(file);
