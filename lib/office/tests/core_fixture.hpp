@@ -73,7 +73,9 @@ inline std::string quoted(const fs::path& path) {
 }
 
 // The show's archive, private data and all, imported into an office on an
-// empty library (with this library's settings, at this office's time):
+// empty library (with this library's settings, at this office's time, under
+// its device, so that what a view says of this computer's changes reads the
+// same):
 // expects the new show to read as the show does, in its show, participants
 // and conflicts views and each class's start list and ranking (a refusal
 // read as the same refusal). Answers the import's answer.
@@ -92,7 +94,7 @@ inline json expect_travels_as_itself(Office& office, const std::string& show) {
   options.now = [now = office.now_millis()] { return now; };
   options.author = "someone else";
   std::unique_ptr<Office> empty =
-      Office::open(library, "desk-elsewhere", std::make_unique<MemoryTokenStore>(), options);
+      Office::open(library, office.device_id(), std::make_unique<MemoryTokenStore>(), options);
   const CommandAnswer imported = empty->call("import_show", {{"path", archive.string()}});
   EXPECT_TRUE(imported.ok()) << imported.error;
   if (!imported.ok()) return json::object();

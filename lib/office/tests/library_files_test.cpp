@@ -3,8 +3,8 @@
 
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/undo.hpp"
-#include "corvano/show/archive.hpp"
 #include "corvano/show/store.hpp"
+#include "corvano/show/archive.hpp"
 #include "corvano/show/store_meta.hpp"
 #include "corvano/show/synthetic_show.hpp"
 #include "library_fixture.hpp"
