@@ -62,10 +62,12 @@ std::string unique_show_name(const Office& office, std::string_view base);
 // failures are left for the next start.
 void clear_import_leftovers(const std::filesystem::path& library_dir);
 
-// Makes a new show from its first operations and keeps it open. A failed
-// append removes the new file; a replay that lists a conflict too ("the
-// import is inconsistent (operation {}: {})"). The name's undo and redo
-// lists are dropped: they belonged to an older file.
+// Makes a new show from its first operations, made by this office (a Veltra
+// take-over, a practice or demonstration show, the empty show a download
+// fills), and keeps it open. A failed append removes the new file; a replay
+// that lists a conflict too ("the import is inconsistent (operation {}:
+// {})"): like an edit's, operations this office made must all apply. The
+// name's undo and redo lists are dropped: they belonged to an older file.
 std::string create_show_with_operations(Office& office, std::string_view base,
                                         const std::vector<show::Operation>& operations);
 
