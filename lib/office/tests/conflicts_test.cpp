@@ -134,6 +134,7 @@ TEST_F(ConflictsTest, ViewsOfTheCollisions) {
   EXPECT_EQ(numbers["count"], 3);
   EXPECT_EQ(numbers["items"][0], json::parse(R"({"field":"","kept":"7","replaced":"1",
                                                  "rider":"Rider 1 · Horse 11"})"));
+  expect_travels_as_itself(office(), "s");
 }
 
 TEST_F(ConflictsTest, AcknowledgedAndFinalConflicts) {
@@ -149,6 +150,7 @@ TEST_F(ConflictsTest, AcknowledgedAndFinalConflicts) {
   EXPECT_EQ(error("restore_conflict", {{"show", "s"}, {"id", "nope"}}), "no conflict nope");
   EXPECT_EQ(error("restore_conflict", {{"show", "s"}}), "missing argument id");
   EXPECT_EQ(error("restore_conflict", {{"id", "x"}}), "missing argument show");
+  expect_travels_as_itself(office(), "s");
 }
 
 TEST_F(ConflictsTest, RestoreStoresTheOtherVersionAndUndoTakesItBack) {
@@ -178,6 +180,7 @@ TEST_F(ConflictsTest, RestoreStoresTheOtherVersionAndUndoTakesItBack) {
       EXPECT_EQ(v["seen"], true) << v.dump();
     }
   }
+  expect_travels_as_itself(office(), "s");
 }
 
 }  // namespace

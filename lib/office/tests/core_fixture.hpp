@@ -72,6 +72,68 @@ inline std::string quoted(const fs::path& path) {
   return "'" + path.string() + "'";
 }
 
+// The show's archive, private data and all, imported into an office on an
+// empty library (with this library's settings, at this office's time, under
+// its device, so that what a view says of this computer's changes reads the
+// same):
+// expects the new show to read as the show does, in its show, participants
+// and conflicts views and each class's start list and ranking (a refusal
+// read as the same refusal). Answers the import's answer.
+inline json expect_travels_as_itself(Office& office, const std::string& show) {
+  SCOPED_TRACE("the archive of " + show);
+  TempDir elsewhere;
+  const fs::path archive = elsewhere / "show.corvano";
+  const CommandAnswer exported =
+      office.call("export_show", {{"show", show}, {"path", archive.string()}, {"private", true}});
+  EXPECT_TRUE(exported.ok()) << exported.error;
+  const fs::path library = elsewhere / "library";
+  fs::create_directories(library);
+  std::error_code no_settings;
+  fs::copy_file(office.library_dir() / "settings.json", library / "settings.json", no_settings);
+  OfficeOptions options;
+  options.now = [now = office.now_millis()] { return now; };
+  options.author = "someone else";
+  std::unique_ptr<Office> empty =
+      Office::open(library, office.device_id(), std::make_unique<MemoryTokenStore>(), options);
+  const CommandAnswer imported = empty->call("import_show", {{"path", archive.string()}});
+  EXPECT_TRUE(imported.ok()) << imported.error;
+  if (!imported.ok()) return json::object();
+  const json answer = *imported.value;
+  EXPECT_EQ(answer.value("merged", true), false);
+  const std::string made = answer.value("show", "");
+  const auto read = [](Office& on, const std::string& name, std::string_view view,
+                       json args = json::object()) {
+    args["show"] = name;
+    const CommandAnswer read = on.call(view, args);
+    json value = read.ok() ? *read.value : json{{"refused", read.error}};
+    // The show view carries the name the show has in its library; which
+    // conflicts were seen is kept by each computer for itself.
+    if (view == "show" && value.is_object()) value.erase("id");
+    if (view == "conflicts" && value.is_object()) {
+      value.erase("unseen");
+      if (value.contains("conflicts")) {
+        for (json& conflict : value["conflicts"]) conflict.erase("seen");
+      }
+    }
+    return value;
+  };
+  const json here = read(office, show, "show");
+  EXPECT_EQ(read(*empty, made, "show"), here);
+  for (const char* view : {"participants", "conflicts"}) {
+    EXPECT_EQ(read(*empty, made, view), read(office, show, view)) << view;
+  }
+  for (const json& day : here.value("days", json::array())) {
+    for (const json& cls : day.value("classes", json::array())) {
+      const json args{{"class", cls.value("id", "")}};
+      for (const char* view : {"start_list", "ranking"}) {
+        EXPECT_EQ(read(*empty, made, view, args), read(office, show, view, args))
+            << view << " " << args.dump();
+      }
+    }
+  }
+  return answer;
+}
+
 // An office whose clock stands still at `now` (tests move it) and whose draw
 // generator starts at 1.
 class OfficeTest : public ::testing::Test {

@@ -93,6 +93,11 @@ class LateEntryIds : public ::testing::Test {
     return show::store_open(dir_ / device / "s.show").state;
   }
 
+  // The device's show, merged, imports into an empty office as that show.
+  void expect_travels(const std::string& device) {
+    expect_travels_as_itself(*office_on(device), "s");
+  }
+
   TempDir dir_;
 };
 
@@ -127,6 +132,7 @@ TEST_F(LateEntryIds, TwoOfficesInOneMillisecondKeepBothEntriesWhenMerged) {
   EXPECT_EQ(state.entries.at(b).team, std::to_string(b));
   ASSERT_TRUE(state.teams.contains(std::to_string(b)));
   EXPECT_EQ(state.teams.at(std::to_string(b)).name, "Team Two");
+  expect_travels("desktop-1-100");
 }
 
 // Under fixed numbers, late entries that two offices make at once in a class
@@ -178,6 +184,7 @@ TEST_F(LateEntryIds, LateEntriesOfTwoOfficesKeepOneNumberThroughThePhases) {
   Numbers both = numbers.at(a);
   both.insert(numbers.at(b).begin(), numbers.at(b).end());
   EXPECT_EQ(both, (Numbers{1u, 2u}));
+  expect_travels(one);
 }
 
 // Under fixed numbers given, one office sets up a class whose new pair takes
@@ -242,6 +249,8 @@ TEST_F(LateEntryIds, AClassSetUpOnOneOfficeAndALateEntryOnAnotherGiveTwoNumbers)
     return out;
   };
   EXPECT_EQ(numbered(state_of(two)), numbered(state));
+  expect_travels(one);
+  expect_travels(two);
 }
 
 TEST_F(LateEntryIds, AnIdGivenTwiceIsAConflictAndTheEntryLeftOutIsPutBackUnderItsOwnId) {
@@ -328,6 +337,8 @@ TEST_F(LateEntryIds, AnIdGivenTwiceIsAConflictAndTheEntryLeftOutIsPutBackUnderIt
   // The new id keeps the office's part of the number.
   const std::uint64_t restored = kept_horse == 71 ? by_horse.at(72) : by_horse.at(71);
   EXPECT_EQ(restored % edits::kLateEntryIdStep, id % edits::kLateEntryIdStep);
+  expect_travels(one);
+  expect_travels(two);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "corvano/show/store_meta.hpp"
 #include "corvano/show/synthetic_show.hpp"
 #include "library_fixture.hpp"
+#include "road_fixture.hpp"
 
 namespace corvano::office::testing {
 namespace {
@@ -136,12 +137,74 @@ TEST_F(OfficeTest, ImportedShowsHoldTheStateOfOpeningTheirFile) {
   log.push_back(operation("refused-1", log.back().stamp.millis + 1, refused_change()));
   write_file(archive, show::write_show_archive(log, false, "0.1.0", "2024-05-01T00:00:00Z"));
   EXPECT_EQ(ok("import_show", {{"path", archive.string()}}),
-            json({{"added", 1}, {"merged", true}, {"show", name}}));
+            json({{"added", 1},
+                  {"merged", true},
+                  {"not_applied",
+                   "operations that did not apply: 1; they are kept as they were stored and "
+                   "change nothing"},
+                  {"show", name}}));
   with_open_show(office(), name, [&](show::ShowStore& held) {
     ASSERT_FALSE(held.state.conflicts.empty());
     EXPECT_EQ(held.state.conflicts.back().operation, "refused-1");
   });
   same_as_file(name);
+  expect_travels_as_itself(office(), name);
+}
+
+// Two offices of one show both remove the same late entry (the rider
+// withdrew; each secretary removed him) and take each other's archive in:
+// the later removal does not apply, and stays stored. The show's own
+// archive then imports into an empty office as that show, saying that one
+// operation did not apply; the merges said so too.
+TEST_F(OfficeTest, AShowHoldingAnOperationThatDidNotApplyTravelsInItsOwnArchive) {
+  std::vector<show::Operation> log = base_operations();
+  show::Horse horse;
+  horse.id = 71;
+  horse.name = "ALPHA";
+  std::get<show::EventImported>(log.front().change).horses.push_back(horse);
+  create_show_with_operations(office(), "E9", log);
+  OfficeOptions options;
+  options.now = [this] { return now_ + 1000; };
+  options.author = "bert";
+  std::unique_ptr<Office> other =
+      Office::open(dir_ / "other", "desk-2", std::make_unique<MemoryTokenStore>(), options);
+  const fs::path here = dir_ / "here.corvano";
+  const fs::path there = dir_ / "there.corvano";
+  const auto call = [](Office& on, std::string_view command, const json& args) {
+    const CommandAnswer answer = on.call(command, args);
+    EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
+    return answer.value.value_or(json());
+  };
+  const json late = ok("add_entry", {{"show", "E9"},
+                                     {"published", {100}},
+                                     {"rider", {{"person", 1}}},
+                                     {"horse", {{"horse", 71}}}});
+  ok("export_show", {{"show", "E9"}, {"path", here.string()}});
+  EXPECT_EQ(call(*other, "import_show", {{"path", here.string()}})["show"], "E9");
+  ok("remove_entry", {{"show", "E9"}, {"entry", late.at("entry")}});
+  call(*other, "remove_entry", {{"show", "E9"}, {"entry", late.at("entry")}});
+  const std::string not_applied =
+      "operations that did not apply: 1; they are kept as they were stored and change nothing";
+  ok("export_show", {{"show", "E9"}, {"path", here.string()}});
+  EXPECT_EQ(call(*other, "import_show", {{"path", here.string()}}),
+            json({{"added", 1}, {"merged", true}, {"not_applied", not_applied}, {"show", "E9"}}));
+  call(*other, "export_show", {{"show", "E9"}, {"path", there.string()}});
+  EXPECT_EQ(ok("import_show", {{"path", there.string()}}),
+            json({{"added", 1}, {"merged", true}, {"not_applied", not_applied}, {"show", "E9"}}));
+  // Nothing new: nothing more said.
+  EXPECT_EQ(ok("import_show", {{"path", there.string()}}),
+            json({{"added", 0}, {"merged", true}, {"show", "E9"}}));
+
+  for (Office* office : {&this->office(), other.get()}) {
+    const json imported = expect_travels_as_itself(*office, "E9");
+    EXPECT_EQ(imported.value("not_applied", ""), not_applied);
+  }
+  with_open_show(*other, "E9", [&](show::ShowStore& store) {
+    ASSERT_EQ(store.state.conflicts.size(), 1u);
+    EXPECT_EQ(store.state.conflicts[0].message,
+              "unknown entry " + std::to_string(late.at("entry").get<std::uint64_t>()));
+    EXPECT_FALSE(store.state.entries.contains(late.at("entry").get<std::uint64_t>()));
+  });
 }
 
 TEST_F(OfficeTest, ImportPassesOverAnotherShowOfTheSameEvent) {

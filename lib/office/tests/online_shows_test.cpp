@@ -386,6 +386,11 @@ TEST_F(OnlineShows, APracticeShowDownloadedInPagesIsTheShowItsFileOpensAs) {
   const std::unique_ptr<Office> reopened = Office::open(
       laptop.library(), "lap-1", std::make_unique<MemoryTokenStore>(), std::move(options));
   EXPECT_EQ(shown(*reopened, show), pulled);
+  // The downloaded show's own archive imports as that show.
+  const json imported = expect_travels_as_itself(*laptop.office, show);
+  EXPECT_EQ(imported.value("not_applied", ""),
+            "operations that did not apply: 1; they are kept as they were stored and change "
+            "nothing");
 }
 
 }  // namespace online_shows_test

@@ -79,6 +79,7 @@ TEST_F(OnlineSync, TwoComputersKeepOneShowInStep) {
   expect_same_show("E9", show);
   EXPECT_EQ(desk.comment("E9", 12), "from the laptop");
   EXPECT_EQ(laptop.comment(show, 11), "from the desk");
+  expect_travels_as_itself(*laptop.office, show);
 }
 
 // The show view kept on the laptop follows what a sync pulls, and stays as
@@ -200,6 +201,8 @@ TEST_F(OnlineSync, AConflictCardStaysTrueAfterTheOtherComputerRestoresItsVersion
                                            {"restored", false},
                                            {"restorable", true},
                                            {"items", names("(B)", "(A)")}}));
+  expect_travels_as_itself(*desk.office, "E9");
+  expect_travels_as_itself(*laptop.office, show);
 }
 
 TEST_F(OnlineSync, TwoHundredEditsEachWithSyncsInBetweenLoseNothing) {

@@ -267,6 +267,7 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["only the riders' and horses' download is allowed", "Seul le téléchargement des cavaliers et des chevaux est permis.", "Nur das Herunterladen der Reiter und Pferde ist erlaubt.", "È permesso solo scaricare cavalieri e cavalli."],
   ["only to another section of the same class", "Seulement vers une autre série de la même épreuve.", "Nur in eine andere Serie derselben Prüfung.", "Solo verso un’altra serie della stessa gara."],
   ["operation {}: {}", "Opération {1} : {2}", "Operation {1}: {2}", "Operazione {1}: {2}"],
+  ["operations that did not apply: {}; they are kept as they were stored and change nothing", "Opérations non appliquées : {1} ; elles restent enregistrées telles quelles et ne changent rien.", "Nicht angewendete Vorgänge: {1}; sie bleiben gespeichert, wie sie waren, und ändern nichts.", "Operazioni non applicate: {1}; restano registrate così come erano e non cambiano nulla."],
   ["penalties and times are not negative", "Les pénalités et les temps ne sont pas négatifs.", "Strafpunkte und Zeiten sind nicht negativ.", "Penalità e tempi non sono negativi."],
   ["phase {}", "Phase {1}", "Phase {1}", "Fase {1}"],
   ["practice event: {}", "Concours d’exercice : {1}", "Übungsturnier: {1}", "Concorso di esercitazione: {1}"],

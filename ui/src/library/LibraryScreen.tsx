@@ -92,12 +92,14 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
     act(async () => {
       const path = await openFile(["corvano"], texts.t("show_file"));
       if (path === null) return;
-      const answer = await callCommand<{ show: string; merged?: boolean; added?: number; held?: string[] }>("import_show", { path });
+      const answer = await callCommand<{ show: string; merged?: boolean; added?: number; held?: string[]; not_applied?: string }>("import_show", { path });
       // Said before the show opens: whether the file made a new show or added to one already here,
-      // and each count of a class that the file set and the show holds otherwise.
+      // each count of a class that the file set and the show holds otherwise, and how many
+      // operations did not apply.
       const values = { show: answer.show, n: texts.count(answer.added ?? 0) };
-      const held = (answer.held ?? []).map((note) => translateAt(note, texts.language, 0) ?? note);
-      toasts.show({ text: [texts.t(answer.merged ? "import_merged" : "import_made", values), ...held].join(" ") });
+      const notes = [...(answer.held ?? []), ...(answer.not_applied ? [answer.not_applied] : [])];
+      const said = notes.map((note) => translateAt(note, texts.language, 0) ?? note);
+      toasts.show({ text: [texts.t(answer.merged ? "import_merged" : "import_made", values), ...said].join(" ") });
       openShow(answer.show);
     });
 

@@ -248,6 +248,24 @@ describe("library screen", () => {
     }
   });
 
+  it("says how many operations of an imported file did not apply, in the page's language", async () => {
+    const cases = [
+      { language: "fr", open: "Ouvrir un fichier Corvano", said: "Le concours « E9 » était déjà sur cet ordinateur ; nouvelles opérations ajoutées : 1. Opérations non appliquées : 1 ; elles restent enregistrées telles quelles et ne changent rien." },
+      { language: "de", open: "Corvano-Datei öffnen", said: "Das Turnier «E9» war schon auf diesem Computer; neue Vorgänge hinzugefügt: 1. Nicht angewendete Vorgänge: 1; sie bleiben gespeichert, wie sie waren, und ändern nichts." },
+      { language: "it", open: "Aprire un file Corvano", said: "Il concorso «E9» era già su questo computer; nuove operazioni aggiunte: 1. Operazioni non applicate: 1; restano registrate così come erano e non cambiano nulla." },
+    ] as const;
+    const notApplied = "operations that did not apply: 1; they are kept as they were stored and change nothing";
+    for (const { language, open, said } of cases) {
+      answer([], { import_show: { show: "E9", merged: true, added: 1, not_applied: notApplied } });
+      mount(false, language);
+      bridge.openFile.mockResolvedValueOnce("/tmp/e9.corvano");
+      await openMenu((await screen.findAllByTestId("import-menu"))[0]);
+      fireEvent.click(await screen.findByText(open));
+      await waitFor(() => expect(screen.getByTestId("toast").textContent?.replace(/\s/g, " ")).toBe(said.replace(/\s/g, " ")));
+      cleanup();
+    }
+  });
+
   it("loads a demonstration event without any key, the other rows waiting meanwhile", async () => {
     answer([], { load_demo: { show: "DEMO" } });
     const root = mount();

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <mutex>
 #include <system_error>
+#include <unordered_set>
 
 #include "core/valid_utf8.hpp"
 #include "corvano/base/failure.hpp"
@@ -90,6 +91,13 @@ std::string read_archive_file(const std::filesystem::path& path) {
                  kImportFileLimit >> 20));
 }
 
+// The operations of the show that did not apply.
+std::unordered_set<std::string> not_applied_ids(const show::ShowState& state) {
+  std::unordered_set<std::string> ids;
+  for (const show::Conflict& conflict : state.conflicts) ids.insert(conflict.operation);
+  return ids;
+}
+
 void remove_show_file(const std::filesystem::path& path) {
   std::error_code ignored;
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
@@ -141,6 +149,16 @@ void clear_import_leftovers(const std::filesystem::path& library_dir) {
 
 namespace {
 
+// What a new show does with operations that did not apply. Those of another
+// show's log (an archive) stand as they stood there: stored, in the state's
+// conflicts, the state unchanged by them, as a merge, a pull or a download
+// keeps them; `not_applied` receives their number. Operations this office
+// made itself (a Veltra take-over, a practice or demonstration show) must
+// all apply, as an edit's must: one that does not refuses the whole show.
+struct NotApplied {
+  std::size_t* kept = nullptr;  // none: refused
+};
+
 // A new show is built in the folder "importing" under a name of its own and
 // moved into the library only once all its operations are stored and its
 // replay is sound: a crash, a full disk or a refused import never leaves a
@@ -148,7 +166,8 @@ namespace {
 // with the move (which never replaces a file), so two new shows never share
 // a file. `create` makes the new show's file at the path it is given.
 template <typename Create>
-std::string create_show_file(Office& office, std::string_view base, Create&& create) {
+std::string create_show_file(Office& office, std::string_view base, Create&& create,
+                             NotApplied not_applied = {}) {
   static std::atomic<std::uint64_t> building_counter{0};
   const std::filesystem::path folder = office.library_dir() / kImportingFolder;
   std::error_code error;
@@ -162,7 +181,9 @@ std::string create_show_file(Office& office, std::string_view base, Create&& cre
   show::ShowState state;
   try {
     show::ShowStore store = create(building);
-    if (!store.state.conflicts.empty()) {
+    if (not_applied.kept != nullptr) {
+      *not_applied.kept = store.state.conflicts.size();
+    } else if (!store.state.conflicts.empty()) {
       const show::Conflict first = store.state.conflicts.front();
       base::fail("the import is inconsistent (operation {}: {})", first.operation, first.message);
     }
@@ -215,11 +236,15 @@ std::string create_show_with_operations(Office& office, std::string_view base,
 std::string create_show_with_operations(Office& office, std::string_view base,
                                         std::vector<show::Operation>&& operations,
                                         const std::vector<std::string_view>& read_from,
-                                        const std::vector<bool>& canonical) {
-  return create_show_file(office, base, [&](const std::filesystem::path& building) {
-    return show::store_create_with_operations(building, std::move(operations), read_from,
-                                              canonical);
-  });
+                                        const std::vector<bool>& canonical,
+                                        std::size_t& not_applied) {
+  return create_show_file(
+      office, base,
+      [&](const std::filesystem::path& building) {
+        return show::store_create_with_operations(building, std::move(operations), read_from,
+                                                  canonical);
+      },
+      NotApplied{&not_applied});
 }
 
 ImportedShow run_import_show(Office& office, const std::filesystem::path& path) {
@@ -248,19 +273,28 @@ ImportedShow run_import_show(Office& office, const std::filesystem::path& path) 
     archive = show::ImportedArchive{};
     ImportedShow imported{name, true, 0, {}};
     with_open_show(office, name, [&](show::ShowStore& store) {
+      const std::unordered_set<std::string> refused_before = not_applied_ids(store.state);
       show::import_archive_into_show(store, bytes, &imported.added);
       imported.held = show::held_count_notices(store.state, held);
+      // Those that the file's operations left unapplied (theirs, or the
+      // show's own that no longer apply after them).
+      for (const show::Conflict& conflict : store.state.conflicts) {
+        if (!refused_before.contains(conflict.operation)) ++imported.not_applied;
+      }
     });
     return imported;
   }
   // The operations go into the new show's state; the lines' text they were
   // read from lives as long as `archive`.
   const std::size_t count = archive.operations.size();
-  ImportedShow imported{create_show_with_operations(office, base, std::move(archive.operations),
-                                                    archive.change_texts, archive.canonical),
-                        false,
-                        count,
-                        {}};
+  std::size_t not_applied = 0;
+  ImportedShow imported{
+      create_show_with_operations(office, base, std::move(archive.operations), archive.change_texts,
+                                  archive.canonical, not_applied),
+      false,
+      count,
+      {}};
+  imported.not_applied = not_applied;
   with_open_show(office, imported.show, [&](show::ShowStore& store) {
     imported.held = show::held_count_notices(store.state, archive.held);
   });

@@ -62,22 +62,28 @@ std::string unique_show_name(const Office& office, std::string_view base);
 // failures are left for the next start.
 void clear_import_leftovers(const std::filesystem::path& library_dir);
 
-// Makes a new show from its first operations and keeps it open. A failed
-// append removes the new file; a replay that lists a conflict too ("the
-// import is inconsistent (operation {}: {})"). The name's undo and redo
-// lists are dropped: they belonged to an older file.
+// Makes a new show from its first operations, made by this office (a Veltra
+// take-over, a practice or demonstration show, the empty show a download
+// fills), and keeps it open. A failed append removes the new file; a replay
+// that lists a conflict too ("the import is inconsistent (operation {}:
+// {})"): like an edit's, operations this office made must all apply. The
+// name's undo and redo lists are dropped: they belonged to an older file.
 std::string create_show_with_operations(Office& office, std::string_view base,
                                         const std::vector<show::Operation>& operations);
 
-// The same for operations read from text in this program's own form, with
-// the change text each was read from (`show::store_create_with_operations`):
-// the operations are moved into the new show's state. `canonical` tells the
-// texts that are byte for byte the writer's own for their change, which are
-// stored as they stand.
+// The same for another show's log read from an archive in this program's
+// own form, with the change text each operation was read from
+// (`show::store_create_with_operations`): the operations are moved into the
+// new show's state. `canonical` tells the texts that are byte for byte the
+// writer's own for their change, which are stored as they stand. An
+// operation that did not apply stands as it stood in the show the log came
+// from (stored, in the state's conflicts, the state unchanged by it), as a
+// merge or a pull keeps it: `not_applied` receives their number.
 std::string create_show_with_operations(Office& office, std::string_view base,
                                         std::vector<show::Operation>&& operations,
                                         const std::vector<std::string_view>& read_from,
-                                        const std::vector<bool>& canonical);
+                                        const std::vector<bool>& canonical,
+                                        std::size_t& not_applied);
 
 // What an import did: the show it went to, whether that show was already in
 // the library (the file's operations were added to it) and how many
@@ -89,6 +95,10 @@ struct ImportedShow {
   // Each count of a class that the file set outside what a class may have,
   // with what the show now counts (`show::held_count_notices`).
   std::vector<std::string> held;
+  // How many operations did not apply: of a new show, all that stand in its
+  // conflicts; of a show already here, those that the file's operations
+  // left unapplied. They are stored and change nothing.
+  std::size_t not_applied = 0;
 };
 
 // The commands' bodies.
