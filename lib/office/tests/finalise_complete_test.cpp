@@ -191,6 +191,30 @@ TEST_F(FinaliseComplete, AClassWithAnIncompleteLineIsNotFinalUntilItIsCompleteOr
   }
 }
 
+// Ten sheets without a mark: the refusal names eight of them and counts the
+// rest, so that it stays readable on the page.
+TEST_F(FinaliseComplete, ARefusalNamesEightLinesAndCountsTheRest) {
+  RowsShow show;
+  show.published(40, "3", "CD");
+  show.programme(8, "L4", "30", kProgramme);
+  show.add_class("d", 40, "3").programme = 8;
+  show.judge("d", "j1", "C");
+  for (std::uint64_t id = 1; id <= 10; ++id) {
+    show.entry(id, 40);
+    show.sheet("d", id, "j1", {{"1", "7"}});
+  }
+  store(show);
+  const std::string refused = error("finalise", with_show({{"class", "d"}}));
+  EXPECT_TRUE(refused.starts_with(
+      "the results of class 3 are not final while a judge's sheet lacks marks: rider Rider 1001: "
+      "the sheet of judge C lacks the marks of 2; rider Rider 1002: "))
+      << refused;
+  EXPECT_TRUE(
+      refused.ends_with("; rider Rider 1008: the sheet of judge C lacks the marks of 2; "
+                        "and 2 more"))
+      << refused;
+}
+
 // A phase once final puts out whoever has no value in it: the eventing class
 // then closes, its rider out of the jumping and so not placed.
 TEST_F(FinaliseComplete, AFinalPhasePutsOutWhoeverItHasNoValueOf) {

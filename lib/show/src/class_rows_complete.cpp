@@ -39,21 +39,25 @@ std::string starter_named(const ShowState& state, const Class& cls, const Entry&
   return starter;
 }
 
-// The judge by letter and name ("C Anna Muster"), whichever the show holds.
+// The judge by letter and name ("C Anna Muster"), as far as the show knows
+// them; the assignment's id when it knows neither.
 std::string judge_named(const ShowState& state, const Assignment& judge) {
-  std::string name;
+  std::string named;
+  const auto add = [&](const std::string& part) {
+    if (part.empty()) return;
+    if (!named.empty()) named += ' ';
+    named += part;
+  };
+  add(judge.letter.value_or(""));
   if (const auto person = state.persons.find(judge.person); person != state.persons.end()) {
-    name = fmt::format("{} {}", person->second.first_name, person->second.last_name);
+    add(person->second.first_name);
+    add(person->second.last_name);
   } else if (const auto official = state.officials.find(judge.person);
              official != state.officials.end()) {
-    name = fmt::format("{} {}", official->second.first_name, official->second.last_name);
+    add(official->second.first_name);
+    add(official->second.last_name);
   }
-  const auto first = name.find_first_not_of(' ');
-  name = first == std::string::npos ? std::string() : name.substr(first);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  const std::string letter = judge.letter.value_or("");
-  if (letter.empty()) return name.empty() ? judge.id : name;
-  return name.empty() ? letter : letter + " " + name;
+  return named.empty() ? judge.id : named;
 }
 
 // The refusal: what is missing, then the lines, each its own message, joined
