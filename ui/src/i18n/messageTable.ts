@@ -54,6 +54,45 @@ const RESULTS_UNRANKED: readonly MessageRow[] = [
   ],
 ];
 
+// The results of a class are not final while a line is incomplete: the refusal says what is missing,
+// then names each line ("start number 3 Anna Muster: …", each its own message after the first,
+// joined by "; "), at most eight and how many more.
+const NOT_FINAL_WHILE = (en: string, fr: string, de: string, it: string): MessageRow[] => [
+  ...PHASES_WAITED_FOR.map(([phaseEn, phaseFr, phaseDe, phaseIt]): MessageRow => [
+    `the results of class {} ${phaseEn} are not final while ${en}: {}`,
+    `Épreuve {1}, ${phaseFr} : les résultats ne peuvent pas être définitifs tant ${fr}. {2}.`,
+    `Prüfung {1}, ${phaseDe}: Die Resultate können nicht definitiv sein, solange ${de}. {2}.`,
+    `Gara {1}, ${phaseIt}: i risultati non possono essere definitivi finché ${it}. {2}.`,
+  ]),
+  [
+    `the results of class {} are not final while ${en}: {}`,
+    `Épreuve {1} : les résultats ne peuvent pas être définitifs tant ${fr}. {2}.`,
+    `Prüfung {1}: Die Resultate können nicht definitiv sein, solange ${de}. {2}.`,
+    `Gara {1}: i risultati non possono essere definitivi finché ${it}. {2}.`,
+  ],
+];
+
+const INCOMPLETE_LINES: readonly MessageRow[] = [
+  [
+    "the results of class {} are not final while a competitor has results in some of its phases only: {}",
+    "Épreuve {1} : les résultats ne peuvent pas être définitifs tant qu’un concurrent n’a de résultat que dans une partie des phases. {2}.",
+    "Prüfung {1}: Die Resultate können nicht definitiv sein, solange ein Teilnehmer nur in einem Teil der Phasen ein Resultat hat. {2}.",
+    "Gara {1}: i risultati non possono essere definitivi finché un concorrente ha un risultato solo in una parte delle fasi. {2}.",
+  ],
+  ...NOT_FINAL_WHILE("a judge's sheet lacks marks", "qu’il manque des notes sur une feuille de juge", "auf einem Richterblatt Noten fehlen", "mancano voti su un foglio del giudice"),
+  ...NOT_FINAL_WHILE("a team member has neither a result nor an out status", "qu’un membre d’une équipe n’a ni résultat ni statut", "ein Equipenmitglied weder Resultat noch Status hat", "un membro di una squadra non ha né risultato né stato"),
+  ...PHASES_WAITED_FOR.map(([en, fr, de, it]): MessageRow => [
+    `neither a result nor out in class {} ${en}`,
+    `ni résultat ni statut dans l’épreuve {1}, ${fr}`,
+    `weder Resultat noch Status in Prüfung {1}, ${de}`,
+    `né risultato né stato nella gara {1}, ${it}`,
+  ]),
+  ["the sheet of judge {} lacks the marks of {}", "il manque les notes {2} sur la feuille du juge {1}", "auf dem Blatt von Richter {1} fehlen die Noten {2}", "sul foglio del giudice {1} mancano i voti {2}"],
+  ["judge {} has no sheet", "pas de feuille du juge {1}", "kein Blatt von Richter {1}", "nessun foglio del giudice {1}"],
+  ["neither a result nor out, in team {}", "ni résultat ni statut, membre de l’équipe {1}", "weder Resultat noch Status, Mitglied der Equipe {1}", "né risultato né stato, membro della squadra {1}"],
+  ["and {} more", "et {1} de plus.", "und {1} weitere.", "e altri {1}."],
+];
+
 // A driving phase's results are fields of its own: the office writes no timekeeper's file for it,
 // since the file would not read back.
 const NO_TIMEKEEPER_FILE: readonly MessageRow[] = PHASES_WAITED_FOR.map(([en, fr, de, it]): MessageRow => [
@@ -66,6 +105,7 @@ const NO_TIMEKEEPER_FILE: readonly MessageRow[] = PHASES_WAITED_FOR.map(([en, fr
 export const MESSAGE_TABLE: readonly MessageRow[] = [
   ...OVERALL_WAITS,
   ...RESULTS_UNRANKED,
+  ...INCOMPLETE_LINES,
   ...NO_TIMEKEEPER_FILE,
   ["1 to 20 labels across, 1 to 30 down", "De 1 à 20 étiquettes en largeur et de 1 à 30 en hauteur.", "1 bis 20 Etiketten in der Breite, 1 bis 30 in der Höhe.", "Da 1 a 20 etichette in larghezza e da 1 a 30 in altezza."],
   ["Corvano does not answer", "Corvano ne répond pas.", "Corvano antwortet nicht.", "Corvano non risponde."],

@@ -101,6 +101,26 @@ describe("message translation", () => {
       "it",
       "Prova 10, coni: non conta ancora nel totale, la classifica generale quindi non viene né stampata, né inviata, né chiusa. Ha dei risultati, ma non mostra alcun campo di risultato.",
     ],
+    [
+      "the results of class 10 are not final while a competitor has results in some of its phases only: start number 3 Michelle Schärer: neither a result nor out in class 10 marathon; start number 3 Michelle Schärer: neither a result nor out in class 10 cones",
+      "fr",
+      "Épreuve 10 : les résultats ne peuvent pas être définitifs tant qu’un concurrent n’a de résultat que dans une partie des phases. N° 3 Michelle Schärer : ni résultat ni statut dans l’épreuve 10, terrain · N° 3 Michelle Schärer : ni résultat ni statut dans l’épreuve 10, maniabilité.",
+    ],
+    [
+      "the results of class 10 dressage are not final while a judge's sheet lacks marks: start number 4 Anna Muster: the sheet of judge C Eva Graf lacks the marks of 2, 3, 12; rider Urs Meier: judge E Hans Kurz has no sheet",
+      "de",
+      "Prüfung 10, Dressur: Die Resultate können nicht definitiv sein, solange auf einem Richterblatt Noten fehlen. Nr. 4 Anna Muster: auf dem Blatt von Richter C Eva Graf fehlen die Noten 2, 3, 12 · Urs Meier: kein Blatt von Richter E Hans Kurz.",
+    ],
+    [
+      "the results of class 3 multitest are not final while a judge's sheet lacks marks: start number 1 Anna Muster: the sheet of judge C lacks the marks of 18",
+      "it",
+      "Gara 3, multitest: i risultati non possono essere definitivi finché mancano voti su un foglio del giudice. N. 1 Anna Muster: sul foglio del giudice C mancano i voti 18.",
+    ],
+    [
+      "the results of class 8 are not final while a team member has neither a result nor an out status: start number 3 Urs Meier: neither a result nor out, in team Alpha; start number 1 A: neither a result nor out, in team Beta; and 4 more",
+      "fr",
+      "Épreuve 8 : les résultats ne peuvent pas être définitifs tant qu’un membre d’une équipe n’a ni résultat ni statut. N° 3 Urs Meier : ni résultat ni statut, membre de l’équipe Alpha · N° 1 A : ni résultat ni statut, membre de l’équipe Beta · et 4 de plus.",
+    ],
     ["assignment 5: its dressage phase 61 is not a class of the show, it stays with class 60", "fr", "Attribution 5 : sa phase de dressage 61 n’est pas une épreuve du concours, elle reste à l’épreuve 60."],
   ] as const)("%j in %s", (message, language, expected) => {
     expect(translateMessage(message, language)).toBe(expected);

@@ -25,8 +25,9 @@ bool own_status_final(const show::ShowState& state, const std::string& class_id)
 // The class, or a phase of it, holds a result or a judge's sheet.
 bool holds_results(const show::ShowState& state, const show::Class& cls) {
   if (show::class_holds_results(state, cls.id)) return true;
-  return std::ranges::any_of(
-      cls.phases, [&](const std::string& phase) { return show::class_holds_results(state, phase); });
+  return std::ranges::any_of(cls.phases, [&](const std::string& phase) {
+    return show::class_holds_results(state, phase);
+  });
 }
 
 }  // namespace
@@ -37,10 +38,12 @@ Changes prepare_finalise(const show::ShowState& state, const std::string& class_
   // Results that cannot be ranked (an overall while a phase with results does
   // not count) are not declared final: their ranking, print and send would be
   // refused, and so would the edit that mends them, until the class is
-  // reopened. The refusal is the print's and the send's. A class without
-  // results closes as it is: there is nothing to rank.
+  // reopened. The refusal is the print's and the send's. Nor are results
+  // whose lines are incomplete: a final result places only those who
+  // completed it. A class without results closes as it is: there is nothing
+  // to rank.
   if (holds_results(state, cls)) {
-    if (auto refusal = show::class_ranking_refusal(state, cls)) {
+    if (auto refusal = show::class_final_refusal(state, cls)) {
       throw base::Failure(std::move(*refusal));
     }
   }

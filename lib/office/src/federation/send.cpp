@@ -181,7 +181,13 @@ std::optional<std::string> results_send_refusal(const show::ShowState& state,
   if (found == state.classes.end()) return std::nullopt;
   // The results builders rank the class: one that cannot be ranked (an
   // overall while a phase with results does not count) is refused with the
-  // class and its phase named.
+  // class and its phase named. A final class goes without a question, as
+  // final: its lines must be complete, as its finalisation asks. The running
+  // results of a class that is not final go as they stand once the user
+  // agrees.
+  if (show::effective_class_status(state, found->second) == show::ClassStatus::Final) {
+    return show::class_final_refusal(state, found->second);
+  }
   return show::class_ranking_refusal(state, found->second);
 }
 

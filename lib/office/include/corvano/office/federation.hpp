@@ -82,9 +82,10 @@ nlohmann::json simulation_log(Office& office, std::string_view show);
 nlohmann::json send_to_federation(Office& office, std::string_view show,
                                   const nlohmann::json& args);
 // Why the results of the class are not sent: `show::class_ranking_refusal`,
-// the refusal the print and the finalisation give too; none when they may go
-// or the show holds no such class. Every road of the send refuses by it, and
-// so does `send_check`.
+// the refusal the print and the finalisation give too, and for a final class
+// `show::class_final_refusal` (its lines complete, as its finalisation
+// asks); none when they may go or the show holds no such class. Every road
+// of the send refuses by it, and so does `send_check`.
 std::optional<std::string> results_send_refusal(const show::ShowState& state,
                                                 const std::string& class_id);
 // The body of `send_check`: the send's refusal of the same arguments, told

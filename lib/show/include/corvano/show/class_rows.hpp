@@ -121,4 +121,20 @@ std::string unranked_results_refusal(const Class& cls, std::string_view failure)
 // the page asks anything, and the finalisation all refuse by it.
 std::optional<std::string> class_ranking_refusal(const ShowState& state, const Class& cls);
 
+// Why the results of the class are not final while a line is incomplete (the
+// ranking would place a competitor on what she has, counting the rest as
+// nothing): a class made of phases while a competitor with a result in a
+// phase and out of none has no result in another; a dressage or multitest
+// class while a starter who is not out has a sheet, but another judge has
+// none or a sheet lacks marks; a team class while a member of a team with
+// results has neither a result nor an out reason. A class made of phases
+// answers for its phases' lines too. Each line is named ("start number 3
+// Anna Muster: ..."), at most 8 of them. None when every line is complete.
+std::optional<std::string> incomplete_results_refusal(const ShowState& state, const Class& cls);
+// Why the results of the class are not declared or sent as final:
+// `class_ranking_refusal`, else `incomplete_results_refusal`. The
+// finalisation refuses by it, and so does the send of a class that is
+// final, which goes without a question.
+std::optional<std::string> class_final_refusal(const ShowState& state, const Class& cls);
+
 }  // namespace corvano::show
