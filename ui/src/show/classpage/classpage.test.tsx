@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DrivenProvider, LanguageProvider, textsFor } from "../../i18n/I18n";
 import { isDrivingShow } from "../ShowScreen";
@@ -355,5 +355,60 @@ describe("class page sending", () => {
     expect(await screen.findByText(refusal)).toBeTruthy();
     expect(screen.queryByText(/n’est pas définitive/)).toBeNull();
     expect(bridge.callCommand).not.toHaveBeenCalledWith("send", expect.anything());
+  });
+});
+
+describe("class page of a class made of phases", () => {
+  const phase = (id: string, kind: string, results: number): ClassRow => ({
+    id, published: 1, number: "1", name: "", title: "Épreuve 1", date: "2026-05-02", time: "", discipline: kind === "cross" ? "CROSS" : "CS", category: "", scoring: "",
+    starters: 3, not_starting: 0, results, status: "final", start_lists_sent: null, start_lists_changed: false, results_sent: null, results_changed: false,
+    numbered: false, unplaced: 0, divide_into: null, over: 0, must_divide: false, phase: kind, phase_of: "e1", phases: [],
+  });
+  // The parent holds no start list of its own: its results are those of its phases.
+  const parent = (status: string, results_sent: number | null, results_changed: boolean): ClassRow => ({
+    ...phase("e1", "", 0), discipline: "CC", phase: null, phase_of: null, phases: ["e1d", "e1x"], status, starters: 0, results_sent, results_changed,
+  });
+  const overall: OverallView = { class: { status: "final", discipline: "CC" }, phases: [], lines: [], rank_points: false, scales: { counts: "penalties", fixed: true, clock: false }, placed_count: 0 };
+  const page = (row: ClassRow, language: "fr" | "de" | "it" = "de") => {
+    bridge.callCommand.mockReset();
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      switch (command) {
+        case "start_list":
+          return { class: row, lines: [] };
+        case "ranking":
+          return classPageTest.view([], "CC");
+        case "overall":
+          return overall;
+        case "send":
+          return { sent: "results", warnings: [] };
+        default:
+          return null;
+      }
+    });
+    renderInShow(<ClassPage show="s" classId="e1" rows={[row, phase("e1d", "dressage", 3), phase("e1x", "cross", 3)]} go={vi.fn()} />, language);
+  };
+
+  // Once final, the head offers to send the results its phases hold, as a final jumping class and
+  // every phase does; sent and unchanged, it offers only to reopen.
+  it.each([
+    ["de", "Resultate senden", "Wieder öffnen"],
+    ["fr", "Envoyer les résultats", "Rouvrir"],
+    ["it", "Inviare i risultati", "Riapri"],
+  ] as const)("in %s sends the results of a final class from its head", async (language, send, reopen) => {
+    page(parent("final", null, false), language);
+    const button = await screen.findByTestId("send-results");
+    expect(button.textContent).toBe(send);
+    expect(screen.getByTestId("reopen").textContent).toBe(reopen);
+    fireEvent.click(button);
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("send", { show: "s", language, what: "results", class: "e1" }));
+  });
+
+  it("offers the send again once a phase's results changed since, and not while they stand as sent", async () => {
+    page(parent("final", 1_700_000_000_000, true));
+    expect((await screen.findByTestId("send-results")).textContent).toBe("Erneut senden");
+    cleanup();
+    page(parent("final", 1_700_000_000_000, false));
+    await screen.findByTestId("reopen");
+    expect(screen.queryByTestId("send-results")).toBeNull();
   });
 });
