@@ -142,18 +142,26 @@ describe("overall numbers", () => {
     expect(rows).toEqual([first, second]);
   });
 
+  // Each phase's cells in the scales of the phase's own ranking (a cross's 0.4, not 0.40), the total
+  // with two decimals.
   it("keeps what a phase counts apart from its own result and rank", async () => {
+    const own = { counts: "penalties", fixed: false, clock: false } as const;
     const overall: OverallView = {
       class: { status: "final", discipline: "CC" },
-      phases: [{ id: "p1", kind: "dressage", date: "2026-06-14", results: 1 } as never, { id: "p2", kind: "cross", date: "2026-06-14", results: 1 } as never],
+      phases: [
+        { id: "p1", kind: "dressage", date: "2026-06-14", results: 1, scales: own },
+        { id: "p2", kind: "cross", date: "2026-06-14", results: 1, scales: { ...own, clock: true } },
+        { id: "p3", kind: "jumping", date: "2026-06-15", results: 1, scales: own },
+      ],
       lines: [
         {
           entry: 1, rank: 4, placed: true, start_number: 1, rider: "A", horse: "H",
           cells: [
             { value: "30.56", rank: 4, out: false, reason: null, text: "69.44 %", jury: null },
             { value: "0.4", rank: 4, out: false, reason: null, text: "5:31", jury: null },
+            { value: "4.00", rank: 6, out: false, reason: null, text: "65.3", jury: null },
           ],
-          total: "30.96", out: false, reason: null,
+          total: "34.96", out: false, reason: null,
         },
       ],
       rank_points: false,
@@ -162,11 +170,12 @@ describe("overall numbers", () => {
     };
     bridge.callCommand.mockResolvedValue(overall);
     renderInShow(<OverallPanel classId="c1" open={vi.fn()} />);
-    await screen.findByText("30.96");
+    expect((await screen.findByText("34.96")).tagName).toBe("TD");
     const cells = screen.getAllByTestId("overall-cell").map((cell) => [...cell.children].map((part) => part.textContent));
     expect(cells).toEqual([
       ["30.56", "69.44 % · Rang 4"],
-      ["0.40", "5:31 · Rang 4"],
+      ["0.4", "5:31 · Rang 4"],
+      ["4", "65.3 · Rang 6"],
     ]);
   });
 
@@ -365,7 +374,7 @@ describe("class page of a class made of phases", () => {
     numbered: false, unplaced: 0, divide_into: null, over: 0, must_divide: false, phase: kind, phase_of: "e1", phases: [],
   });
   // The parent holds no start list of its own: its results are those of its phases.
-  const parent = (status: string, results_sent: number | null, results_changed: boolean): ClassRow => ({
+  const parent = (status: ClassRow["status"], results_sent: number | null, results_changed: boolean): ClassRow => ({
     ...phase("e1", "", 0), discipline: "CC", phase: null, phase_of: null, phases: ["e1d", "e1x"], status, starters: 0, results_sent, results_changed,
   });
   const overall: OverallView = { class: { status: "final", discipline: "CC" }, phases: [], lines: [], rank_points: false, scales: { counts: "penalties", fixed: true, clock: false }, placed_count: 0 };
