@@ -337,8 +337,9 @@ test("the overall adds the phases up, a jury penalty included", async () => {
   assert.ok(ranks[0] < ranks[1] && ranks[1] < ranks[2], `ranked by their totals: ${ranks}`);
   assert.equal(lineOf(4).out, true, "out in the cross, out of the class");
   assert.equal(cell(4, "cross").out, true);
-  // Each cell shows what its phase counts, every penalty with its two decimals, apart from the
-  // phase's own result (the cross's time in minutes and seconds, as its entry shows it) and rank.
+  // Each cell shows what its phase counts as the phase's own ranking writes it (the cross's and the
+  // jumping's penalties in short form), apart from the phase's own result (the cross's time in
+  // minutes and seconds, as its entry shows it) and rank.
   await settles(
     "the second rider's cells",
     () =>
@@ -351,8 +352,8 @@ test("the overall adds the phases up, a jury penalty included", async () => {
       (kind) =>
         ({
           dressage: ["37.78", "62.22 % · Rang 3"],
-          cross: ["3.20", "5:07.5 · Rang 3"],
-          jumping: ["0.00", "72.00 · Rang 1"],
+          cross: ["3.2", "5:07.5 · Rang 3"],
+          jumping: ["0", "72.00 · Rang 1"],
         })[kind],
     ),
   );

@@ -275,6 +275,47 @@ TEST_F(PracticeDriving, TheOverallWritesEachPhasesResultAtThePhasesScale) {
   }
 }
 
+// A class made of phases has its results in its overall: the sending
+// screen's row of class 10 counts the overall's lines, so it offers the
+// send; the results of a class not final pass the send's check (the page
+// then asks), go, and are marked sent on the row until a phase's result
+// changes.
+TEST_F(PracticeDriving, TheSendingRowOfClassTenCountsTheLinesOfItsOverall) {
+  const std::string parent = set_up_class_ten();
+  const std::string cones = phase_of(parent, show::PhaseKind::Cones);
+  set_cones(cones, {{"1:FA", "150"}, {"1:FB", "150"}});
+  std::vector<std::uint64_t> drivers;
+  const show::ShowState set_up = state();
+  for (const show::Start& start : set_up.start_lists.at(cones)) {
+    if (drivers.size() < 3) drivers.push_back(start.entry);
+  }
+  ASSERT_EQ(drivers.size(), 3u);
+  for (const std::uint64_t driver : drivers) {
+    ok("edit_result", args({{"class", cones}, {"entry", driver}, {"values", {{"zeit_1", "151"}}}}));
+  }
+  const auto row = [&] {
+    const json sending = ok("sending", args({}));
+    for (const json& send : sending.at("rows")) {
+      if (send.at("class").at("id") == parent) return send;
+    }
+    return json();
+  };
+  const std::size_t lines = ok("overall", args({{"class", parent}})).at("lines").size();
+  ASSERT_EQ(lines, 3u);
+  ASSERT_TRUE(row().is_object());
+  EXPECT_EQ(row().at("class").at("results"), lines);
+  EXPECT_EQ(ok("send_check", args({{"what", "results"}, {"class", parent}})), nullptr);
+
+  ok("send", args({{"what", "results"}, {"class", parent}, {"language", "fr"}}));
+  EXPECT_TRUE(row().at("results_sent").is_object());
+  EXPECT_EQ(row().at("results_changed"), false);
+  now_ += 60'000;
+  ok("edit_result",
+     args({{"class", cones}, {"entry", drivers[0]}, {"values", {{"zeit_1", "152"}}}}));
+  EXPECT_EQ(row().at("results_changed"), true);
+  EXPECT_EQ(row().at("class").at("results"), lines);
+}
+
 TEST_F(PracticeDriving, TwoDriversTiedFirstAreBothCountedPlaced) {
   const auto [parent, dressage, marathon, cones, judges] = set_up_with_judges();
   ok("set_class_details", args({{"class", parent}, {"placed_count", 1}}));

@@ -585,6 +585,34 @@ TEST_F(PrintEventing, ARiderOverTwiceTheIdealTimeReadsOverTheTimeLimit) {
   }
 }
 
+// Each cell of the overall writes what its phase counts as the phase's own
+// ranking writes it: the cross's and the jumping's penalties in short form
+// (0.4, 6.4), on screen (the phase's scales in the view) and on paper, in
+// each language; the total keeps its two decimals.
+TEST_F(PrintEventing, EachOverallCellTakesItsPhasesScale) {
+  const json overall = ok("overall", {{"show", "s"}, {"class", "E"}});
+  ASSERT_EQ(overall.at("phases").size(), 2u);
+  for (const json& phase : overall.at("phases")) {
+    const json ranking = ok("ranking", {{"show", "s"}, {"class", phase.at("id")}});
+    EXPECT_EQ(phase.value("scales", json()), ranking.at("scales")) << phase.at("id");
+  }
+  // Rider 1004: 0.4 in the cross, no jumping yet; rider 1001: 0 in the
+  // cross, 4 faults and 2.4 over the maximum time in the jumping.
+  const std::pair<const char*, std::vector<std::string>> lines[] = {
+      {"Rider 1004 ", {"0.4", "0.40"}}, {"Rider 1001 ", {"0", "6.4", "6.40"}}};
+  for (const char* language : {"fr", "de", "it"}) {
+    const std::string text = printed_text(print("E", language));
+    for (const auto& [rider, cells] : lines) {
+      const std::vector<std::string> words = words_of_line(text, rider);
+      ASSERT_GE(words.size(), cells.size()) << language << "\n" << text;
+      EXPECT_EQ(std::vector(words.end() - static_cast<std::ptrdiff_t>(cells.size()), words.end()),
+                cells)
+          << language << " " << rider << "\n"
+          << text;
+    }
+  }
+}
+
 // The open test of a driving class 10 on a show of its own, three drivers
 // on its start list and no placed count set: 30 % of three, one place.
 class PrintOpenTest : public OfficeTest {

@@ -151,7 +151,7 @@ bool class_times_on_clock(const ShowState& state, const Class& cls) {
 ValueScales class_value_scales(const ShowState& state, const Class& cls) {
   ValueScales scales;
   if (!cls.phases.empty()) {
-    // One scale down the overall's table, whatever each phase's own.
+    // The overall's total; each phase's cells take `overall_cell_scales`.
     scales.fixed = !class_phase_kinds(state, cls);
     return scales;
   }
@@ -173,6 +173,13 @@ ValueScales class_value_scales(const ShowState& state, const Class& cls) {
   } else if (kind == PhaseKind::Multitest || table_has_prog_block(state, cls)) {
     scales.counts = "points";
   }
+  return scales;
+}
+
+ValueScales overall_cell_scales(const ShowState& state, const Class& parent, const Class& phase) {
+  ValueScales scales = class_value_scales(state, phase);
+  // A rank is whole, whatever the phase's own values.
+  if (class_phase_kinds(state, parent) || class_phase_kinds(state, phase)) scales.fixed = false;
   return scales;
 }
 

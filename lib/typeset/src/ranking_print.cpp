@@ -71,7 +71,9 @@ ClassTable overall_table(const show::ShowState& state, const show::Class& cls, L
     }
   }
   table.columns.push_back(print_word("Total", "Total", language));
-  table.lines = ranking_print_lines(view.lines, view.scales, language);
+  std::vector<show::ValueScales> cell_scales;
+  for (const views::OverallPhase& phase : view.phases) cell_scales.push_back(phase.scales);
+  table.lines = ranking_print_lines(view.lines, cell_scales, view.scales, language);
   table.starters = view.lines.size();
   table.placed = view.placed_count;
   return table;

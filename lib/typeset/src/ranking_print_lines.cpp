@@ -326,6 +326,7 @@ json class_ranking_lines(const show::ShowState& state, const std::string& class_
 }
 
 json ranking_print_lines(const std::vector<views::OverallLine>& lines,
+                         const std::vector<show::ValueScales>& cell_scales,
                          const show::ValueScales& scales, Language language) {
   const std::string out_word =
       print_word("éliminé / abandon", "ausgeschieden / aufgegeben", language);
@@ -334,15 +335,16 @@ json ranking_print_lines(const std::vector<views::OverallLine>& lines,
   const auto out_text = [&](const std::optional<std::string>& reason) {
     return reason ? reason_text_for_print(*reason, language) : out_word;
   };
-  // One scale down the table, the class's: penalties with two decimals,
-  // rank points whole.
-  const auto counted = [&](const std::optional<Decimal>& value) {
-    return show::total_text(value, scales);
+  // What a phase counts as the phase's own ranking writes it; the total in
+  // the class's scales: penalties with two decimals, rank points whole.
+  const auto counted = [&](const std::optional<Decimal>& value, std::size_t phase) {
+    return show::total_text(value, phase < cell_scales.size() ? cell_scales[phase] : scales);
   };
   json out = json::array();
   for (const views::OverallLine& line : lines) {
     json cells = json::array();
-    for (const views::OverallCell& cell : line.cells) {
+    for (std::size_t at = 0; at < line.cells.size(); ++at) {
+      const views::OverallCell& cell = line.cells[at];
       // The lines of the overall panel's cell: what the phase counts (out
       // of a phase of a full driving event, the competitor still counts a
       // substitute value there, printed so that the columns add up to the
@@ -351,10 +353,10 @@ json ranking_print_lines(const std::vector<views::OverallLine>& lines,
       std::vector<std::string> parts;
       if (cell.out) {
         std::string text = out_text(cell.reason);
-        if (cell.value) text += " · " + counted(cell.value);
+        if (cell.value) text += " · " + counted(cell.value, at);
         parts.push_back(std::move(text));
       } else if (cell.value) {
-        parts.push_back(counted(cell.value));
+        parts.push_back(counted(cell.value, at));
         std::string detail = cell.text;
         if (cell.rank) {
           if (!detail.empty()) detail += " · ";
@@ -365,7 +367,7 @@ json ranking_print_lines(const std::vector<views::OverallLine>& lines,
       if (cell.jury) parts.push_back("+" + format_score_value(cell.jury) + " " + jury_word);
       cells.push_back(joined(parts, "\n"));
     }
-    cells.push_back(line.out ? out_text(line.reason) : counted(line.total));
+    cells.push_back(line.out ? out_text(line.reason) : show::total_text(line.total, scales));
     std::string rider = line.rider;
     if (line.start_number) rider = std::to_string(*line.start_number) + " · " + rider;
     out.push_back(json{{"rank", line.rank ? json(*line.rank) : json(nullptr)},

@@ -381,7 +381,7 @@ TEST(RankingPrint, OverallLines) {
   // Penalties with two decimals, rank points whole: the class's scales.
   const show::ValueScales penalties{.fixed = true};
   const show::ValueScales rank_points{.fixed = false};
-  const json fr = ranking_print_lines({line, out, plain}, penalties, Language::French);
+  const json fr = ranking_print_lines({line, out, plain}, {}, penalties, Language::French);
   EXPECT_EQ(
       fr[0],
       json({{"rank", 2},
@@ -397,11 +397,11 @@ TEST(RankingPrint, OverallLines) {
   EXPECT_EQ(fr[1]["rank"], nullptr);
   EXPECT_EQ(cells_of(fr[1]).back(), "éliminé / abandon");
   EXPECT_EQ(cells_of(fr[2]).back(), "40.00");
-  const json de = ranking_print_lines({line, out}, penalties, Language::German);
+  const json de = ranking_print_lines({line, out}, {}, penalties, Language::German);
   EXPECT_EQ(cells_of(de[0])[0], "31.50\n68.5 % · Rang 3");
   EXPECT_EQ(cells_of(de[1])[2], "ausgeschieden / aufgegeben");
   EXPECT_EQ(cells_of(de[1])[3], "verzichtet");
-  EXPECT_EQ(cells_of(ranking_print_lines({line}, penalties, Language::Italian)[0])[0],
+  EXPECT_EQ(cells_of(ranking_print_lines({line}, {}, penalties, Language::Italian)[0])[0],
             "31.50\n68.5 % · " + std::string(views::translate_to_italian("Rang", "Rang")) + " 3");
 
   // Counted in rank points, a phase's value is its rank and the total their
@@ -411,8 +411,15 @@ TEST(RankingPrint, OverallLines) {
   by_rank.cells[0].value = dec("3");
   by_rank.cells[1].value = dec("2");
   by_rank.total = dec("5.00");
-  EXPECT_EQ(cells_of(ranking_print_lines({by_rank}, rank_points, Language::French)[0]),
+  EXPECT_EQ(cells_of(ranking_print_lines({by_rank}, {}, rank_points, Language::French)[0]),
             (std::vector<std::string>{"3\n68.5 % · Rang 3", "2\nRang 1", "5"}));
+
+  // Each phase's cell in the scales of the phase's own ranking (here short
+  // forms), the total in the class's.
+  EXPECT_EQ(cells_of(ranking_print_lines({line}, {show::ValueScales{}, show::ValueScales{}},
+                                         penalties, Language::French)[0]),
+            (std::vector<std::string>{"31.5\n68.5 % · Rang 3", "4\nRang 1", "éliminé / abandon",
+                                      "retiré", "45.67"}));
 
   // A jury penalty is named on a line of its own below what the phase
   // counts, also in a phase the competitor is out of.
@@ -431,7 +438,7 @@ TEST(RankingPrint, OverallLines) {
        std::string(views::translate_to_italian("éliminé / abandon", "ausgeschieden / aufgegeben"))},
   };
   for (const auto& [language, rank, word, out_word] : juries) {
-    EXPECT_EQ(cells_of(ranking_print_lines({jury}, penalties, language)[0]),
+    EXPECT_EQ(cells_of(ranking_print_lines({jury}, {}, penalties, language)[0]),
               (std::vector<std::string>{"9.00\n69.9 · " + rank + " 8\n+5 " + word,
                                         out_word + "\n+2.5 " + word, "40.00"}))
         << static_cast<int>(language);

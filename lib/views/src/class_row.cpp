@@ -354,7 +354,12 @@ ClassRow build_class_row(const ShowState& state, const show::Class& cls, const R
       upload_of(state, show::Upload{show::Upload::Results{cls.id}});
   if (lists_sent != nullptr) row.start_lists_sent = lists_sent->millis;
   if (results_sent != nullptr) row.results_sent = results_sent->millis;
-  row.results_changed = changed_since(state.class_changed_at, cls.id, results_sent);
+  // A class made of phases sends its phases' results: a change of one of
+  // them after the sending changes what was sent.
+  row.results_changed = changed_since(state.class_changed_at, cls.id, results_sent) ||
+                        std::ranges::any_of(cls.phases, [&](const std::string& phase) {
+                          return changed_since(state.class_changed_at, phase, results_sent);
+                        });
   row.start_lists_changed = changed_since(state.published_changed_at, cls.published, lists_sent);
   row.qualifier = cls.options.qualifier;
   row.unplaced = counts.unplaced;

@@ -187,10 +187,12 @@ show::RankedClass unranked_rows(const std::vector<RankedPhase>& phases) {
   return ranked;
 }
 
-OverallPhase phase_head(const ShowState& state, const std::string& id, const RankedPhase& phase) {
+OverallPhase phase_head(const ShowState& state, const show::Class& parent, const std::string& id,
+                        const RankedPhase& phase) {
   OverallPhase head;
   head.id = id;
   if (phase.cls == nullptr) return head;
+  head.scales = show::overall_cell_scales(state, parent, *phase.cls);
   if (phase.cls->phase) head.kind = show::phase_kind_name(phase.cls->phase->kind);
   head.date = phase.cls->date;
   head.results = build_class_row(state, *phase.cls).results;
@@ -213,7 +215,7 @@ OverallView build_overall_view(const ShowState& state, std::string_view class_id
   phases.reserve(cls.phases.size());
   for (const std::string& phase_id : cls.phases) {
     phases.push_back(rank_phase(state, cls, phase_id));
-    view.phases.push_back(phase_head(state, phase_id, phases.back()));
+    view.phases.push_back(phase_head(state, cls, phase_id, phases.back()));
   }
   // A class that cannot be ranked keeps its phases and what they rank, and
   // says why.
@@ -283,7 +285,7 @@ CORVANO_JSON_DEFINE(corvano::views::OverallPhase) {
       "struct OverallPhase",
       {field("id", &OverallPhase::id), field("kind", &OverallPhase::kind),
        field("date", &OverallPhase::date), field("results", &OverallPhase::results),
-       field("error", &OverallPhase::error)});
+       field("error", &OverallPhase::error), field("scales", &OverallPhase::scales)});
   return form;
 }
 

@@ -5,6 +5,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/show/result_fields.hpp"
+#include "corvano/views/overall_view.hpp"
 #include "corvano/views/show_view.hpp"
 
 namespace corvano::views {
@@ -86,6 +87,11 @@ std::optional<SendRow> build_send_row(const ClassRow& row, const ShowState& stat
   const std::uint64_t published = cls->second.published;
   SendRow send;
   send.class_row = row;
+  // A class made of phases has its results in its overall, a line each,
+  // which its send sends.
+  if (!cls->second.phases.empty()) {
+    send.class_row.results = build_overall_view(state, row.id).lines.size();
+  }
   send.results_sent = sent_view(state, show::Upload{show::Upload::Results{row.id}});
   send.results_changed = row.results_changed;
   send.lists_here = listed.insert(published).second;

@@ -66,14 +66,19 @@ TEST(ViewsOverall, LinesAndPhasesOfAnEventingClass) {
   EXPECT_EQ(view.size(), 7u);
   EXPECT_EQ(view.at("ranking_error"), nullptr);
   EXPECT_EQ(view.at("class").at("id"), "E");
+  // Each phase's cells as its own ranking writes its values: the cross's
+  // and the jumping's penalties in short form, the cross's times on a clock.
   EXPECT_EQ(view.at("phases"), nlohmann::json::parse(R"([
-      {"id": "Ed", "kind": "dressage", "date": "2025-05-01", "results": 3, "error": null},
-      {"id": "Ex", "kind": "cross", "date": "2025-05-02", "results": 3, "error": null},
-      {"id": "Ej", "kind": "jumping", "date": "", "results": 2, "error": null}])"));
+      {"id": "Ed", "kind": "dressage", "date": "2025-05-01", "results": 3, "error": null,
+       "scales": {"counts": "penalties", "fixed": false, "clock": false}},
+      {"id": "Ex", "kind": "cross", "date": "2025-05-02", "results": 3, "error": null,
+       "scales": {"counts": "penalties", "fixed": false, "clock": true}},
+      {"id": "Ej", "kind": "jumping", "date": "", "results": 2, "error": null,
+       "scales": {"counts": "penalties", "fixed": false, "clock": false}}])"));
   EXPECT_EQ(view.at("rank_points"), false);
-  // What the phases count and the totals are penalties with two decimals.
-  EXPECT_EQ(view.at("scales"), nlohmann::json::parse(
-                                   R"({"counts": "penalties", "fixed": true, "clock": false})"));
+  // The totals are penalties with two decimals.
+  EXPECT_EQ(view.at("scales"),
+            nlohmann::json::parse(R"({"counts": "penalties", "fixed": true, "clock": false})"));
   EXPECT_EQ(view.at("placed_count"), 1);
   const nlohmann::json& lines = view.at("lines");
   EXPECT_EQ(column(lines, "entry"), (Column{1, 2, 3}));
@@ -204,7 +209,8 @@ TEST(ViewsOverall, AMissingPhaseLeavesItsCellsEmpty) {
   const nlohmann::json view = overall(show);
   EXPECT_EQ(view.at("phases")[1],
             nlohmann::json::parse(
-                R"({"id": "gone", "kind": "", "date": "", "results": 0, "error": null})"));
+                R"({"id": "gone", "kind": "", "date": "", "results": 0, "error": null,
+                    "scales": {"counts": "penalties", "fixed": false, "clock": false}})"));
   for (const nlohmann::json& line : view.at("lines")) {
     EXPECT_EQ(line.at("cells").size(), 4u);
     EXPECT_EQ(line.at("cells")[1].at("text"), "");
@@ -245,6 +251,27 @@ TEST(ViewsOverall, OutOfAFullDrivingEventTheCellHoldsItsSubstitute) {
   expect_keys(lines[1].at("cells")[2],
               R"({"out": true, "value": "3.13", "rank": null, "reason": "ausgeschieden"})");
   expect_keys(lines[0].at("cells")[2], R"({"out": false, "value": "2.5", "rank": 1})");
+}
+
+// A driving phase's cells keep the two decimals its own ranking writes; a
+// class that adds its phases' ranks writes each cell's rank whole.
+TEST(ViewsOverall, EachPhasesCellsTakeTheScaleOfItsOwnRanking) {
+  const auto fixed = [](const RowsShow& show) {
+    const nlohmann::json view = value_of(build_overall_view(show.state(), "D"));
+    Column out;
+    for (const nlohmann::json& phase : view.at("phases")) {
+      out.push_back(phase.at("scales").at("fixed"));
+    }
+    return out;
+  };
+  RowsShow show = driving_event();
+  EXPECT_EQ(fixed(show), (Column{true, true, true}));
+  show::Class& by_ranks = show.add_class("D", 80, "10");
+  by_ranks.phases = {"Dm", "Dc"};
+  by_ranks.options.rank_points = true;
+  const nlohmann::json view = value_of(build_overall_view(show.state(), "D"));
+  ASSERT_EQ(view.at("rank_points"), true);
+  EXPECT_EQ(fixed(show), (Column{false, false}));
 }
 
 // A cones time typed before the allowed times are set: the class is ranked

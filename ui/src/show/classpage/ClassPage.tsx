@@ -179,7 +179,8 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
   // Both of the page's sends (the header's and the further actions') ask and refuse as the sending
   // screen does: the results of a class that is not final go only once confirmed.
   const sendResults = () => void sender.send(`r${classId}`, { what: "results", class: classId }, row);
-  const sendDue = resultsSendDue(row);
+  // A class made of phases has the results of its phases: once final, they go from its head too.
+  const sendDue = resultsSendDue({ ...row, results });
   const mainAction = final ? (
     <span className="flex items-center gap-2">
       <Button onClick={() => setReopening(true)} data-testid="reopen">

@@ -21,6 +21,8 @@ interface OverallPhase {
   results: number;
   /** Why the phase cannot be ranked yet: it adds nothing to the totals. */
   error?: string | null;
+  /** How its cells write what it counts: as the phase's own ranking writes its values, a rank whole. */
+  scales?: ValueScales;
 }
 
 interface OverallCell {
@@ -53,14 +55,14 @@ export interface OverallView {
   phases: OverallPhase[];
   lines: OverallLine[];
   rank_points: boolean;
-  /** How what a phase counts and the totals are written: penalties with two decimals, rank points whole. */
+  /** How the totals are written: penalties with two decimals, rank points whole. */
   scales: ValueScales;
   placed_count: number;
   /** Why the class has no overall ranking (a phase that cannot be ranked); its lines are then unranked. */
   ranking_error?: string | null;
 }
 
-/** A cell's lines, as the ranking print writes them too: what the phase counts in the class's scales (out with the value that still counts, a full driving event's substitute), below it the phase's own result as the view writes it and its rank, and the jury penalty the value holds ("+", the points without trailing zeros, the word). */
+/** A cell's lines, as the ranking print writes them too: what the phase counts in the phase's scales (out with the value that still counts, a full driving event's substitute), below it the phase's own result as the view writes it and its rank, and the jury penalty the value holds ("+", the points without trailing zeros, the word). */
 export function overallCellLines(cell: OverallCell, scales: ValueScales, outText: string, rankWord: string, juryWord: string): { counted: string; detail: string; jury: string } {
   const jury = cell.jury !== null ? `+${shortDecimal(cell.jury)} ${juryWord}` : "";
   if (cell.out) return { counted: cell.value !== null ? `${outText} · ${totalText(cell.value, scales)}` : outText, detail: "", jury };
@@ -86,7 +88,8 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
   const eventing = data.class.discipline === "CC";
   const driving = data.class.discipline === "CA";
   const phaseName = (p: OverallPhase) => texts.t(`phase_${p.kind}` as never);
-  const cellLines = (cell: OverallCell) => overallCellLines(cell, data.scales, cell.reason !== null ? texts.reason(cell.reason) : texts.t("out"), texts.t("rank"), texts.t("jury_penalty_added"));
+  // A cell in its phase's scales (those of the phase's own ranking), the total in the class's.
+  const cellLines = (cell: OverallCell, phase: OverallPhase | undefined) => overallCellLines(cell, phase?.scales ?? data.scales, cell.reason !== null ? texts.reason(cell.reason) : texts.t("out"), texts.t("rank"), texts.t("jury_penalty_added"));
 
   return (
     <div className="flex flex-col gap-4" data-testid="overall-panel">
@@ -158,7 +161,7 @@ export function OverallPanel({ classId, open }: { classId: string; open(phase: s
                 </td>
                 {l.cells.map((cell, i) => {
                   const phase = data.phases[i];
-                  const { counted, detail, jury: juryLine } = cellLines(cell);
+                  const { counted, detail, jury: juryLine } = cellLines(cell, phase);
                   const content = (
                     <span className="flex flex-col items-start" data-testid="overall-cell">
                       <span>{counted}</span>

@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DrivenProvider, LanguageProvider, textsFor } from "../../i18n/I18n";
 import { isDrivingShow } from "../ShowScreen";
@@ -142,18 +142,26 @@ describe("overall numbers", () => {
     expect(rows).toEqual([first, second]);
   });
 
+  // Each phase's cells in the scales of the phase's own ranking (a cross's 0.4, not 0.40), the total
+  // with two decimals.
   it("keeps what a phase counts apart from its own result and rank", async () => {
+    const own = { counts: "penalties", fixed: false, clock: false } as const;
     const overall: OverallView = {
       class: { status: "final", discipline: "CC" },
-      phases: [{ id: "p1", kind: "dressage", date: "2026-06-14", results: 1 } as never, { id: "p2", kind: "cross", date: "2026-06-14", results: 1 } as never],
+      phases: [
+        { id: "p1", kind: "dressage", date: "2026-06-14", results: 1, scales: own },
+        { id: "p2", kind: "cross", date: "2026-06-14", results: 1, scales: { ...own, clock: true } },
+        { id: "p3", kind: "jumping", date: "2026-06-15", results: 1, scales: own },
+      ],
       lines: [
         {
           entry: 1, rank: 4, placed: true, start_number: 1, rider: "A", horse: "H",
           cells: [
             { value: "30.56", rank: 4, out: false, reason: null, text: "69.44 %", jury: null },
             { value: "0.4", rank: 4, out: false, reason: null, text: "5:31", jury: null },
+            { value: "4.00", rank: 6, out: false, reason: null, text: "65.3", jury: null },
           ],
-          total: "30.96", out: false, reason: null,
+          total: "34.96", out: false, reason: null,
         },
       ],
       rank_points: false,
@@ -162,11 +170,12 @@ describe("overall numbers", () => {
     };
     bridge.callCommand.mockResolvedValue(overall);
     renderInShow(<OverallPanel classId="c1" open={vi.fn()} />);
-    await screen.findByText("30.96");
+    expect((await screen.findByText("34.96")).tagName).toBe("TD");
     const cells = screen.getAllByTestId("overall-cell").map((cell) => [...cell.children].map((part) => part.textContent));
     expect(cells).toEqual([
       ["30.56", "69.44 % · Rang 4"],
-      ["0.40", "5:31 · Rang 4"],
+      ["0.4", "5:31 · Rang 4"],
+      ["4", "65.3 · Rang 6"],
     ]);
   });
 
@@ -355,5 +364,60 @@ describe("class page sending", () => {
     expect(await screen.findByText(refusal)).toBeTruthy();
     expect(screen.queryByText(/n’est pas définitive/)).toBeNull();
     expect(bridge.callCommand).not.toHaveBeenCalledWith("send", expect.anything());
+  });
+});
+
+describe("class page of a class made of phases", () => {
+  const phase = (id: string, kind: string, results: number): ClassRow => ({
+    id, published: 1, number: "1", name: "", title: "Épreuve 1", date: "2026-05-02", time: "", discipline: kind === "cross" ? "CROSS" : "CS", category: "", scoring: "",
+    starters: 3, not_starting: 0, results, status: "final", start_lists_sent: null, start_lists_changed: false, results_sent: null, results_changed: false,
+    numbered: false, unplaced: 0, divide_into: null, over: 0, must_divide: false, phase: kind, phase_of: "e1", phases: [],
+  });
+  // The parent holds no start list of its own: its results are those of its phases.
+  const parent = (status: ClassRow["status"], results_sent: number | null, results_changed: boolean): ClassRow => ({
+    ...phase("e1", "", 0), discipline: "CC", phase: null, phase_of: null, phases: ["e1d", "e1x"], status, starters: 0, results_sent, results_changed,
+  });
+  const overall: OverallView = { class: { status: "final", discipline: "CC" }, phases: [], lines: [], rank_points: false, scales: { counts: "penalties", fixed: true, clock: false }, placed_count: 0 };
+  const page = (row: ClassRow, language: "fr" | "de" | "it" = "de") => {
+    bridge.callCommand.mockReset();
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      switch (command) {
+        case "start_list":
+          return { class: row, lines: [] };
+        case "ranking":
+          return classPageTest.view([], "CC");
+        case "overall":
+          return overall;
+        case "send":
+          return { sent: "results", warnings: [] };
+        default:
+          return null;
+      }
+    });
+    renderInShow(<ClassPage show="s" classId="e1" rows={[row, phase("e1d", "dressage", 3), phase("e1x", "cross", 3)]} go={vi.fn()} />, language);
+  };
+
+  // Once final, the head offers to send the results its phases hold, as a final jumping class and
+  // every phase does; sent and unchanged, it offers only to reopen.
+  it.each([
+    ["de", "Resultate senden", "Wieder öffnen"],
+    ["fr", "Envoyer les résultats", "Rouvrir"],
+    ["it", "Inviare i risultati", "Riapri"],
+  ] as const)("in %s sends the results of a final class from its head", async (language, send, reopen) => {
+    page(parent("final", null, false), language);
+    const button = await screen.findByTestId("send-results");
+    expect(button.textContent).toBe(send);
+    expect(screen.getByTestId("reopen").textContent).toBe(reopen);
+    fireEvent.click(button);
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("send", { show: "s", language, what: "results", class: "e1" }));
+  });
+
+  it("offers the send again once a phase's results changed since, and not while they stand as sent", async () => {
+    page(parent("final", 1_700_000_000_000, true));
+    expect((await screen.findByTestId("send-results")).textContent).toBe("Erneut senden");
+    cleanup();
+    page(parent("final", 1_700_000_000_000, false));
+    await screen.findByTestId("reopen");
+    expect(screen.queryByTestId("send-results")).toBeNull();
   });
 });

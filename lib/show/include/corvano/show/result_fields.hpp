@@ -55,9 +55,15 @@ struct ValueScales {
 };
 
 // A phase of a driving class writes its totals with two decimals; a class
-// made of phases writes what each phase counts and its total with two
-// decimals too, unless it adds ranks (rank points), which are whole.
+// made of phases writes its total with two decimals too, unless it adds
+// ranks (rank points), which are whole.
 ValueScales class_value_scales(const ShowState& state, const Class& cls);
+
+// How the overall of `parent` writes what its phase `phase` counts: as the
+// phase's own ranking writes its values (a jumping's or a cross's penalties
+// in short form, a driving phase's with two decimals), a phase counted by
+// its rank whole.
+ValueScales overall_cell_scales(const ShowState& state, const Class& parent, const Class& phase);
 
 // The forms in which a view's texts and every print write a class's values,
 // the same as the page's `ui/src/i18n/numbers.ts`; an absent value is empty.

@@ -99,9 +99,12 @@ nlohmann::json class_ranking_lines(const show::ShowState& state, const std::stri
 
 // One line per line of an overall view: a cell per phase, then the total.
 // A phase's cell is what it counts, over the phase's own result (as the view
-// writes it) and rank; what it counts and the total in the class's `scales`
-// (the view's): penalties with two decimals, rank points whole.
+// writes it) and rank; what it counts in the phase's scales (`cell_scales`,
+// the view's phases' in order), the total in the class's `scales` (the
+// view's): penalties with two decimals, rank points whole. A cell past the
+// end of `cell_scales` takes `scales`.
 nlohmann::json ranking_print_lines(const std::vector<views::OverallLine>& lines,
+                                   const std::vector<show::ValueScales>& cell_scales,
                                    const show::ValueScales& scales, Language language);
 
 // The method of a combined ranking as its lines print it.

@@ -26,6 +26,9 @@ struct OverallPhase {
   // Why the phase cannot be ranked yet: it adds nothing to the totals until
   // what its message names is set.
   std::optional<std::string> error;
+  // How its cells write what it counts (`show::overall_cell_scales`): as the
+  // phase's own ranking writes its values, a rank whole.
+  show::ValueScales scales;
 };
 
 // What one phase gives one competitor.
@@ -62,8 +65,9 @@ struct OverallView {
   std::vector<OverallPhase> phases;
   std::vector<OverallLine> lines;
   bool rank_points = false;
-  // How the cells' values and the totals are written (`class_value_scales`
-  // of the class): penalties with two decimals, rank points whole.
+  // How the totals are written (`class_value_scales` of the class):
+  // penalties with two decimals, rank points whole. Each phase's cells take
+  // the phase's `scales`.
   show::ValueScales scales;
   // The lines placed, all of those tied at the last place counted.
   std::uint64_t placed_count = 0;

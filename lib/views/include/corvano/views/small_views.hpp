@@ -60,7 +60,8 @@ std::vector<HorseRow> build_horse_rows(const show::ShowState& state);
 
 // The sending row of a class row; none when the show no longer holds the
 // class. `listed` holds the published classes whose start lists an earlier
-// row carries.
+// row carries. A class made of phases counts the lines of its overall as
+// its results.
 std::optional<SendRow> build_send_row(const ClassRow& row, const show::ShowState& state,
                                       std::set<std::uint64_t>& listed);
 
