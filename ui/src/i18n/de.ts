@@ -315,6 +315,7 @@ export const de: Record<TextKey, string> = {
   numbers_given: "Nummern vergeben",
   draw: "Auslosen",
   numbers: "Nummern",
+  numbers_fixed_hint: "Feste Nummern für das ganze Turnier: Sie werden unter «Startnummern» im Bildschirm der Prüfungen vergeben.",
   split: "Teilen",
   renumber_class: "Die Prüfung {class} hat bereits Startnummern: Sie werden ersetzt.",
   renumber_sent: "Die Startliste wurde am {date} gesendet.",

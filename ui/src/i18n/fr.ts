@@ -315,6 +315,7 @@ export const fr = {
   numbers_given: "Numéros attribués",
   draw: "Tirer au sort",
   numbers: "Numéros",
+  numbers_fixed_hint: "Numéros fixes pour tout le concours : ils se donnent avec « Numéros de départ » sur l’écran des épreuves.",
   split: "Diviser",
   renumber_class: "L’épreuve {class} a déjà des numéros de départ : ils seront remplacés.",
   renumber_sent: "La liste de départ a été envoyée le {date}.",

@@ -315,6 +315,7 @@ export const it: Record<TextKey, string> = {
   numbers_given: "Numeri assegnati",
   draw: "Sorteggia",
   numbers: "Numeri",
+  numbers_fixed_hint: "Numeri fissi per tutto il concorso: si assegnano con «Numeri di partenza» nella schermata delle gare.",
   split: "Dividere",
   renumber_class: "La gara {class} ha già numeri di partenza: saranno sostituiti.",
   renumber_sent: "La lista di partenza è stata inviata il {date}.",
