@@ -1011,6 +1011,8 @@ export const de: Record<TextKey, string> = {
   letters_window: "Fenster des Umschlags",
   letters_write: "Schreiben",
   marks_entered: "Noten erfasst",
+  key_no_role: "«{key}» gibt in Prüfung {c} keine Funktion.",
+  key_no_role_position: "«{key}» gibt in Prüfung {c} keine Funktion: Richter erhalten ihren Buchstaben in Dressur und Multitest.",
   marks_keep_role: "Prüfung {c}: Noten sind erfasst, die Rolle bleibt.",
   marks_tied: "In diesen Prüfungen sind Noten unter seinem Namen erfasst:",
   method_penalties: "Strafpunkte",

@@ -1011,6 +1011,8 @@ export const fr = {
   letters_window: "Fenêtre de l’enveloppe",
   letters_write: "Écrire",
   marks_entered: "Notes saisies",
+  key_no_role: "« {key} » ne donne aucun rôle dans l’épreuve {c}.",
+  key_no_role_position: "« {key} » ne donne aucun rôle dans l’épreuve {c} : les juges prennent leur lettre dans le dressage et le multitest.",
   marks_keep_role: "Épreuve {c} : des notes sont saisies, le rôle reste.",
   marks_tied: "Des notes sont saisies sous son nom dans ces épreuves :",
   method_penalties: "Points de pénalité",

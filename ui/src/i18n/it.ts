@@ -1011,6 +1011,8 @@ export const it: Record<TextKey, string> = {
   letters_window: "Finestra della busta",
   letters_write: "Scrivere",
   marks_entered: "Note inserite",
+  key_no_role: "«{key}» non dà alcun ruolo nella gara {c}.",
+  key_no_role_position: "«{key}» non dà alcun ruolo nella gara {c}: i giudici ricevono la loro lettera nel dressage e nel multitest.",
   marks_keep_role: "Gara {c}: note inserite, il ruolo resta.",
   marks_tied: "In queste gare sono inserite note a suo nome:",
   method_penalties: "Punti di penalità",
