@@ -84,6 +84,29 @@ test("a following class says how many riders follow the order of its model", asy
   assert.match(toast, /\d+ cavaliers sur \d+ suivent son ordre/, toast);
 });
 
+// Under fixed numbers a class is not numbered on its own: where its start list offered "Numéros",
+// which asked to replace its numbers and was then refused, a disabled button says why.
+test("under fixed numbers the start list's numbers button says the numbers are the show's", async () => {
+  const view = await app.call("show", { show });
+  const published = view.not_set_up.find((row) => row.discipline === "CS" && row.entries >= 2 && !row.teams);
+  const { class: id } = await app.call("set_up_class", { show, published: published.id });
+  await app.call("set_fixed_numbers", { show, fixed: true });
+  try {
+    await app.session.execute(`localStorage.setItem("class-tab", "list")`);
+    await app.reload();
+    await openClass(app, show, id, published.number);
+    const disabled = await waitUntil("the numbers button", () => app.session.execute(`return document.querySelector('[data-testid="numbers"]')?.disabled`));
+    assert.equal(disabled, true);
+    await app.session.execute(`document.querySelector('[data-testid="numbers-fixed"]').focus()`);
+    await app.waitForText('[role="tooltip"]', "Numéros fixes pour tout le concours");
+    await app.screenshot("numbers-fixed-fr");
+    await clickFirst(app, '[data-testid="numbers-fixed"]');
+    assert.equal((await app.session.findAll('[data-testid="confirm"]')).length, 0, "nothing is asked");
+  } finally {
+    await app.call("set_fixed_numbers", { show, fixed: false });
+  }
+});
+
 test("the chosen method card of a new combined ranking is not drawn in the accent or danger colour", async () => {
   await app.session.execute(`sessionStorage.setItem("classes-tab", "combined")`);
   await go("classes");
