@@ -815,7 +815,9 @@ TEST_F(EntriesCommands, ALateEntryIntoFinalPhasesNamesThePhasesToReopen) {
   for (const std::string& id : set_up.classes.at("60").phases) {
     phase_of_kind[show::phase_kind_name(set_up.classes.at(id).phase->kind)] = id;
   }
-  ASSERT_TRUE(phase_of_kind.contains("dressage") && phase_of_kind.contains("cross"));
+  ASSERT_TRUE(phase_of_kind.contains("jumping") && phase_of_kind.contains("cross"));
+  // The class's one starter does not start: its phases hold no line waiting for a value.
+  ok("edit_entry", {{"entry", 61}, {"not_starting", true}});
   const json late = {{"published", 60}, {"rider", {{"person", 3}}}, {"horse", {{"horse", 8}}}};
   struct Case {
     std::vector<const char*> final;
@@ -823,8 +825,8 @@ TEST_F(EntriesCommands, ALateEntryIntoFinalPhasesNamesThePhasesToReopen) {
   };
   for (const Case& c : std::vector<Case>{
            {{"cross"}, "class 6 cross is final; reopen this phase first"},
-           {{"cross", "dressage"},
-            "class 6 dressage is final; class 6 cross is final; reopen these phases first"},
+           {{"cross", "jumping"},
+            "class 6 jumping is final; class 6 cross is final; reopen these phases first"},
        }) {
     for (const char* kind : c.final) ok("finalise", {{"class", phase_of_kind.at(kind)}});
     EXPECT_NE(state().classes.at("60").status, show::ClassStatus::Final);
@@ -834,7 +836,7 @@ TEST_F(EntriesCommands, ALateEntryIntoFinalPhasesNamesThePhasesToReopen) {
     EXPECT_EQ(answer.error, c.message);
     EXPECT_EQ(state_json(), before);
   }
-  for (const char* kind : {"dressage", "cross"}) {
+  for (const char* kind : {"jumping", "cross"}) {
     ok("reopen", {{"class", phase_of_kind.at(kind)}, {"reason", "late entry"}});
   }
   ok("add_entry", late);
