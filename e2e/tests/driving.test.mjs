@@ -355,7 +355,8 @@ async function readPhaseTabs(first, second, driven, { marathon, cones, dressage 
     assert.deepEqual(judged.heads.slice(-2), ["C", words.penalties], `${language}: the driven dressage's heads`);
     assert.deepEqual(judged.cells.slice(-2), [twoDecimals(driven.judges.C), twoDecimals(driven.faults)], `${language}: the driven dressage's mark and total`);
     if (language !== "de") await app.screenshot(`driven-dressage-ranking-${language}`);
-    // In the entry, a driver without a result is in the class, as a rider without a sheet is.
+    // In the entry, a driver without a result reads a dash, as a rider without a sheet does; one
+    // with a result is in the class.
     await app.session.execute(`localStorage.setItem("class-tab", "entry")`);
     await open("classes", marathon.id);
     const lines = (await app.call("results", { show, class: marathon.id })).lines;
@@ -363,8 +364,11 @@ async function readPhaseTabs(first, second, driven, { marathon, cones, dressage 
       const line = lines.find((l) => l.entry === starter.entry);
       return `[data-testid="result-line-${line.start_number ?? line.position}"]`;
     };
-    await app.waitForText(`${row(first)} [data-testid="status"]`, words.inClass);
+    assert.equal(lines.find((l) => l.entry === first.entry).has_result, false, "the first driver has no marathon result");
+    await app.waitForText(`${row(first)} [data-testid="status"]`, /^—$/);
     await app.waitForText(row(second), "50:00");
+    await app.waitForText(`${row(second)} [data-testid="status"]`, words.inClass);
+    await app.screenshot(`marathon-status-${language}`);
   }
 }
 

@@ -84,6 +84,61 @@ test("a following class says how many riders follow the order of its model", asy
   assert.match(toast, /\d+ cavaliers sur \d+ suivent son ordre/, toast);
 });
 
+// Under fixed numbers a class is not numbered on its own: where its start list offered "Numéros",
+// which asked to replace its numbers and was then refused, a disabled button says why.
+test("under fixed numbers the start list's numbers button says the numbers are the show's", async () => {
+  const view = await app.call("show", { show });
+  const published = view.not_set_up.find((row) => row.discipline === "CS" && row.entries >= 2 && !row.teams);
+  const { class: id } = await app.call("set_up_class", { show, published: published.id });
+  await app.call("set_fixed_numbers", { show, fixed: true });
+  try {
+    await app.session.execute(`localStorage.setItem("class-tab", "list")`);
+    await app.reload();
+    await openClass(app, show, id, published.number);
+    const disabled = await waitUntil("the numbers button", () => app.session.execute(`return document.querySelector('[data-testid="numbers"]')?.disabled`));
+    assert.equal(disabled, true);
+    await app.session.execute(`document.querySelector('[data-testid="numbers-fixed"]').focus()`);
+    await app.waitForText('[role="tooltip"]', "Numéros fixes pour tout le concours");
+    await app.screenshot("numbers-fixed-fr");
+    await clickFirst(app, '[data-testid="numbers-fixed"]');
+    assert.equal((await app.session.findAll('[data-testid="confirm"]')).length, 0, "nothing is asked");
+  } finally {
+    await app.call("set_fixed_numbers", { show, fixed: false });
+  }
+});
+
+// A late entry into a driving class whose marathon and cones are final (the class itself runs) is
+// refused in words that name the phases to reopen.
+test("a late entry into a class whose phases are final names the phases to reopen", async () => {
+  const view = await app.call("show", { show });
+  const driving = view.not_set_up.find((row) => row.discipline === "CA" && row.entries >= 1);
+  assert.ok(driving, "the practice show has a driving class");
+  await app.call("set_up_class", { show, published: driving.id });
+  const rows = (await app.call("show", { show })).days.flatMap((day) => day.classes);
+  const final = ["marathon", "cones"].map((kind) => rows.find((row) => row.published === driving.id && row.phase === kind));
+  assert.ok(final.every(Boolean), `the driving class's marathon and cones: ${JSON.stringify(rows.filter((row) => row.published === driving.id).map((row) => row.phase))}`);
+  for (const phase of final) await app.call("finalise", { show, class: phase.id });
+  try {
+    const pair = (await app.call("participants", { show })).find((row) => row.horse_id !== null && !row.guest_horse);
+    await go("participants");
+    await app.waitForText('[data-testid="participants-screen"]', "inscriptions");
+    await press(app, "+");
+    await typeInto('[data-testid="late-entry"] [data-testid="rider-search"]', pair.rider.trim().split(/\s+/).pop());
+    await clickFirst(app, `[data-testid="rider-${pair.rider_id}"]`);
+    await waitUntil("the focus in the horse search", async () => (await focused(app))?.testid === "horse-search");
+    await press(app, pair.horse);
+    await clickFirst(app, `[data-testid="horse-${pair.horse_id}"]`);
+    await typeInto('[data-testid="class-search"]', `${driving.number}\uE007`);
+    await clickFirst(app, '[data-testid="late-enter"]');
+    const toast = await app.waitForText('[data-testid="toast"]', "Rouvrez d’abord ces phases");
+    assert.match(toast, new RegExp(`L’épreuve ${driving.number}, terrain, est définitive · L’épreuve ${driving.number}, maniabilité, est définitive`), toast);
+    await app.screenshot("late-entry-final-phases-fr");
+    await press(app, KEY.escape);
+  } finally {
+    for (const phase of final) await app.call("reopen", { show, class: phase.id, reason: "test" });
+  }
+});
+
 test("the chosen method card of a new combined ranking is not drawn in the accent or danger colour", async () => {
   await app.session.execute(`sessionStorage.setItem("classes-tab", "combined")`);
   await go("classes");

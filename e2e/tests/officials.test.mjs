@@ -115,3 +115,40 @@ test("the history reads in German", async () => {
   await app.waitForText('[data-testid="history-screen"]', lines[0].text);
   await app.screenshot("history-de");
 });
+
+// The driving demonstration's day grid in German: its days begin with the class made of a driving
+// combination's phases, where a judge's letter gives no role. An official found with "Hinzufügen"
+// and picked with Enter has that class's cell selected; the "C" typed at once is not lost without a
+// word: a notice says where letters count. The next cell, the combination's dressage, takes the
+// "C" typed at once after the arrow: the keys mean the same however fast they come.
+test("the driving grid says why a letter gives no role, and the next class takes it", async () => {
+  const { show: driving } = await app.call("load_demo", { driving: true });
+  for (const row of (await app.call("show", { show: driving })).not_set_up) await app.call("set_up_class", { show: driving, published: row.id });
+  const officials = await app.call("officials", { show: driving });
+  const positionClass = (c) => (c.discipline === "CD" || c.discipline === "MT") && !c.locked && [...(c.letters || "EHCMB")].includes("C");
+  const day = officials.days.find((d) => d.classes.length > 1 && d.classes[0].discipline === "CA" && positionClass(d.classes[1]));
+  assert.ok(day, `a day that begins with a combination and its dressage: ${JSON.stringify(officials.days.map((d) => d.classes.map((c) => c.discipline)))}`);
+  const [combination, dressage] = day.classes;
+  const [candidate] = (await app.call("find_officials", { show: driving, query: "a" })).filter((c) => !day.rows.some((r) => r.person === c.person));
+  assert.ok(candidate, "an official not yet on the day");
+  const cellOf = async (classId) => (await app.call("officials", { show: driving })).days.find((d) => d.date === day.date).rows.find((r) => r.person === candidate.person)?.cells[classId];
+
+  await app.session.execute(`sessionStorage.setItem("officials-tab", arguments[0])`, day.date);
+  await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/officials"`, driving);
+  await app.waitForText('[data-testid="officials-screen"]', "Offizielle");
+  await clickFirst(app, '[data-testid="add-official"]');
+  const field = await waitUntil("the search field", () => app.session.find('[data-testid="find-official"]'));
+  await app.session.type(field, candidate.name);
+  await app.waitForText('[role="listbox"]', candidate.name);
+  await keys("\uE007c");
+  await app.waitForText('[data-testid="toast"]', `«C» gibt in Prüfung ${combination.number} keine Funktion`);
+  await app.screenshot("driving-grid-letter-de");
+  assert.equal(await cellOf(combination.id), undefined, "nothing given in the combination");
+  await keys("\uE014c");
+  await waitUntil("the judge at C in the dressage", async () => {
+    const cell = await cellOf(dressage.id);
+    return cell && cell.role.startsWith("DRI") && cell.letter === "C";
+  });
+  await app.waitForText(`[data-testid="cell-${candidate.person}-${dressage.id}"]`, "C");
+  await app.screenshot("driving-grid-de");
+});

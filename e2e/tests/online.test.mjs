@@ -165,6 +165,9 @@ test("the owner's open synchronisation dialog follows the requests another offic
         await app.service.command({ release: null });
       }
       await waitRows(`${language}: the request answered already to go`, 0);
+      // The answer stays with the request it answered, in a row of its own without buttons.
+      await waitContent('[data-testid="sync-request-answered"]', words.answered);
+      await app.screenshot("request-answered-gone");
       assert.ok(!(await contentOf('[data-testid="sync-people"]')).includes("carla@example.ch"), `${language}: Carla is no member`);
     } else {
       // Accepted: Carla is among the people without the dialog being opened again.

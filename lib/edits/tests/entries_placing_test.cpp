@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "corvano/edits/entries.hpp"
+#include "corvano/edits/start_order_steps.hpp"
 #include "start_order_fixture.hpp"
 
 namespace corvano::edits::testing {
@@ -215,6 +216,42 @@ TEST(EntriesPlacing, MoveToClassRefusals) {
        }) {
     EXPECT_EQ(failure_of([&] { prepare_move_to_class(state, c.entry, c.published); }), c.message)
         << c.entry << " -> " << c.published;
+  }
+}
+
+// Bringing an entry into a published class (a late entry, a move) is refused
+// while classes set up from it are final, naming each: a section by its
+// number, a phase by its class's number and its kind, in its class's order.
+TEST(EntriesPlacing, FinalClassesOfAPublishedClassAreNamed) {
+  struct Case {
+    std::vector<std::string> final;
+    const char* message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, ""},
+           {{"10b"}, "class 1b is final; reopen it first"},
+           {{"10a", "10b"}, "class 1a is final; class 1b is final; reopen these classes first"},
+           {{"40-cs"}, "class 4 jumping is final; reopen this phase first"},
+           {{"40-cs", "40-cd"},
+            "class 4 dressage is final; class 4 jumping is final; reopen these phases first"},
+           {{"40-cs", "40"},
+            "class 4 is final; class 4 jumping is final; reopen these classes first"},
+       }) {
+    ShowLog log = sections();
+    log.published(40, "4", "CC");
+    log.entry(8, 40, 1).organiser_place = true;
+    log.cls("40", "4", 40).phases = {"40-cd", "40-cs"};
+    log.cls("40-cs", "4", 40).phase = show::Phase{"40", show::PhaseKind::Jumping};
+    log.cls("40-cd", "4", 40).phase = show::Phase{"40", show::PhaseKind::Dressage};
+    for (const std::string& id : c.final) log.finalise(id);
+    const ShowState state = log.state();
+    const std::uint64_t published = c.final.empty() || c.final[0].starts_with("10") ? 10 : 40;
+    EXPECT_EQ(failure_of([&] { refuse_final_classes(state, published); }), c.message)
+        << c.final.size();
+    // A move into the sections says the same.
+    if (published == 10 && !c.final.empty()) {
+      EXPECT_EQ(failure_of([&] { prepare_move_to_class(state, 7, 10); }), c.message);
+    }
   }
 }
 

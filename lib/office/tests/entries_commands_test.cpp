@@ -805,6 +805,43 @@ TEST_F(EntriesCommands, NoCommandLeavesDuplicateOrdersOrNumbers) {
   EXPECT_EQ(rows.back().start_number, std::nullopt);
 }
 
+// A late entry into an eventing class whose class runs while some of its
+// phases are final is refused, naming the final phases to reopen (in the
+// order of the class's phases), and stores nothing; reopened, it is taken.
+TEST_F(EntriesCommands, ALateEntryIntoFinalPhasesNamesThePhasesToReopen) {
+  ok("set_up_class", {{"published", 60}});
+  const show::ShowState set_up = state();
+  std::map<std::string, std::string> phase_of_kind;
+  for (const std::string& id : set_up.classes.at("60").phases) {
+    phase_of_kind[show::phase_kind_name(set_up.classes.at(id).phase->kind)] = id;
+  }
+  ASSERT_TRUE(phase_of_kind.contains("jumping") && phase_of_kind.contains("cross"));
+  // The class's one starter does not start: its phases hold no line waiting for a value.
+  ok("edit_entry", {{"entry", 61}, {"not_starting", true}});
+  const json late = {{"published", 60}, {"rider", {{"person", 3}}}, {"horse", {{"horse", 8}}}};
+  struct Case {
+    std::vector<const char*> final;
+    const char* message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"cross"}, "class 6 cross is final; reopen this phase first"},
+           {{"cross", "jumping"},
+            "class 6 jumping is final; class 6 cross is final; reopen these phases first"},
+       }) {
+    for (const char* kind : c.final) ok("finalise", {{"class", phase_of_kind.at(kind)}});
+    EXPECT_NE(state().classes.at("60").status, show::ClassStatus::Final);
+    const json before = state_json();
+    const CommandAnswer answer = call("add_entry", late);
+    EXPECT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error, c.message);
+    EXPECT_EQ(state_json(), before);
+  }
+  for (const char* kind : {"jumping", "cross"}) {
+    ok("reopen", {{"class", phase_of_kind.at(kind)}, {"reason", "late entry"}});
+  }
+  ok("add_entry", late);
+}
+
 TEST_F(EntriesCommands, ThePracticeShowTakesLateEntriesAndEdits) {
   show_ = create_practice_show(*office_, "fr");
   const show::ShowState s = state();

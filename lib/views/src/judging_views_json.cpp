@@ -70,8 +70,8 @@ CORVANO_JSON_DEFINE(corvano::views::SheetRider) {
        field("programme", &SheetRider::programme), field("sheets", &SheetRider::sheets),
        field("penalties", &SheetRider::penalties), field("percentage", &SheetRider::percentage),
        field("part_a", &SheetRider::part_a), field("part_b", &SheetRider::part_b),
-       field("out", &SheetRider::out), field("rank", &SheetRider::rank),
-       field("team", &SheetRider::team).omit(Omit::WhenNone),
+       field("out", &SheetRider::out), field("has_result", &SheetRider::has_result),
+       field("rank", &SheetRider::rank), field("team", &SheetRider::team).omit(Omit::WhenNone),
        field("judge_riders", &SheetRider::judge_riders).omit(Omit::WhenNone)});
   return form;
 }
@@ -107,9 +107,10 @@ CORVANO_JSON_DEFINE(corvano::views::MultitestLine) {
       {field("entry", &MultitestLine::entry), field("position", &MultitestLine::position),
        field("start_number", &MultitestLine::start_number), field("rider", &MultitestLine::rider),
        field("horse", &MultitestLine::horse), field("not_starting", &MultitestLine::not_starting),
-       field("out", &MultitestLine::out), field("marks", &MultitestLine::marks),
-       field("totals", &MultitestLine::totals), field("total", &MultitestLine::total),
-       field("rank", &MultitestLine::rank), field("placed", &MultitestLine::placed)});
+       field("out", &MultitestLine::out), field("has_result", &MultitestLine::has_result),
+       field("marks", &MultitestLine::marks), field("totals", &MultitestLine::totals),
+       field("total", &MultitestLine::total), field("rank", &MultitestLine::rank),
+       field("placed", &MultitestLine::placed)});
   return form;
 }
 

@@ -78,6 +78,8 @@ MultitestView build_multitest_view(const ShowState& state, std::string_view clas
                                 mark_or_zero(sheet->second, "strafpunkte_c"))));
       }
     }
+    line.has_result =
+        !line.marks.empty() || state.results.contains(show::ResultKey{cls.id, starter.entry});
     if (const show::RankedRow* row = ranking.entry_row(starter.entry)) {
       if (row->faults) line.total = base::trim_trailing_zeros(*row->faults);
       line.rank = row->rank;

@@ -237,6 +237,7 @@ SheetsView build_team_sheets_view(const ShowState& state, const show::Class& cls
     fill_ranking(rider, row);
     const auto result = state.team_results.find(show::TeamResultKey{cls.id, members.team});
     if (result != state.team_results.end()) rider.out = result->second.out;
+    rider.has_result = result != state.team_results.end() || !rider.sheets.empty();
     rider.team = members.team;
     if (cls.options.team_3_2) {
       std::map<std::string, std::string> judge_riders;
@@ -294,6 +295,7 @@ SheetsView build_sheets_view(const ShowState& state, std::string_view class_id) 
     if (view.driving) rider.percentage = row == nullptr ? std::nullopt : row->faults;
     const auto result = state.results.find(show::ResultKey{cls.id, starter.entry});
     if (result != state.results.end()) rider.out = result->second.out;
+    rider.has_result = result != state.results.end() || !rider.sheets.empty();
     view.riders.push_back(std::move(rider));
   }
   view.programmes = programmes.views();

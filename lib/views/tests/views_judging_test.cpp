@@ -208,7 +208,7 @@ TEST(ViewsJudging, SheetsOfADressageClass) {
   const json& riders = view.at("riders");
   ASSERT_EQ(riders.size(), 3u);
   EXPECT_EQ(column(riders, "entry"), (Column{1, 2, 3}));
-  EXPECT_EQ(riders[0].size(), 14u);  // no "team" and no "judge_riders"
+  EXPECT_EQ(riders[0].size(), 15u);  // no "team" and no "judge_riders"
   expect_keys(riders[0], R"({"position": 1, "start_number": null, "rider": "Rider 1001",
       "horse": "H1", "not_starting": false, "programme": 8, "penalties": [], "out": null,
       "part_a": null, "part_b": null})");
@@ -363,6 +363,27 @@ RowsShow multitest_show(std::optional<std::string> programme) {
   show.judge("p", "m3", "M");
   show.starts("p", {1, 2});
   return show;
+}
+
+// A line has a result once the class holds a judge's sheet or a result of
+// it (a status set alone is one): before, the entry shows a dash as its
+// status, not "in the class".
+TEST(ViewsJudging, ALineHasAResultOnceASheetOrAResultHoldsIt) {
+  RowsShow dressage = dressage_show();
+  dressage.starts("d", {1, 2, 3});
+  enter_sheet(dressage, 1, "j1", {{"1", "5"}});
+  dressage.result("d", 3, {}, 1);
+  const auto sheets = [&] { return value_of(build_sheets_view(dressage.state(), "d")); };
+  EXPECT_EQ(column(sheets().at("riders"), "has_result"), (Column{true, false, true}));
+
+  RowsShow multitest = multitest_show(std::nullopt);
+  show::JudgeSheet sheet;
+  sheet.marks.emplace("1", dec("5"));
+  multitest.change(show::JudgeSheetEntered{"p", 1, "m1", sheet});
+  const auto lines = [&] { return value_of(build_multitest_view(multitest.state(), "p")); };
+  EXPECT_EQ(column(lines().at("lines"), "has_result"), (Column{true, false}));
+  multitest.result("p", 2, {}, 4);
+  EXPECT_EQ(column(lines().at("lines"), "has_result"), (Column{true, true}));
 }
 
 TEST(ViewsJudging, MultitestItemsByProgramme) {

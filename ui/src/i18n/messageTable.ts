@@ -102,11 +102,21 @@ const NO_TIMEKEEPER_FILE: readonly MessageRow[] = PHASES_WAITED_FOR.map(([en, fr
   `Prova {1}, ${it}: nessun file del cronometraggio, i risultati hanno campi propri che il file non contiene.`,
 ]);
 
+// A late entry or a move into a class is refused while classes set up from it are final: the refusal
+// names each final phase (a section as "class {} is final") and ends with what to reopen.
+const FINAL_PHASES: readonly MessageRow[] = [
+  ...PHASES_WAITED_FOR.map(([en, fr, de, it]): MessageRow => [`class {} ${en} is final`, `L’épreuve {1}, ${fr}, est définitive.`, `Prüfung {1}, ${de}, ist definitiv.`, `La gara {1}, ${it}, è definitiva.`]),
+  ["reopen this phase first", "Rouvrez d’abord cette phase.", "Zuerst diese Phase wieder öffnen.", "Riaprire prima questa fase."],
+  ["reopen these phases first", "Rouvrez d’abord ces phases.", "Zuerst diese Phasen wieder öffnen.", "Riaprire prima queste fasi."],
+  ["reopen these classes first", "Rouvrez d’abord ces épreuves.", "Zuerst diese Prüfungen wieder öffnen.", "Riaprire prima queste gare."],
+];
+
 export const MESSAGE_TABLE: readonly MessageRow[] = [
   ...OVERALL_WAITS,
   ...RESULTS_UNRANKED,
   ...INCOMPLETE_LINES,
   ...NO_TIMEKEEPER_FILE,
+  ...FINAL_PHASES,
   ["1 to 20 labels across, 1 to 30 down", "De 1 à 20 étiquettes en largeur et de 1 à 30 en hauteur.", "1 bis 20 Etiketten in der Breite, 1 bis 30 in der Höhe.", "Da 1 a 20 etichette in larghezza e da 1 a 30 in altezza."],
   ["Corvano does not answer", "Corvano ne répond pas.", "Corvano antwortet nicht.", "Corvano non risponde."],
   ["Corvano does not answer ({})", "Corvano ne répond pas ({1}).", "Corvano antwortet nicht ({1}).", "Corvano non risponde ({1})."],

@@ -122,6 +122,12 @@ describe("message translation", () => {
       "Épreuve 8 : les résultats ne peuvent pas être définitifs tant qu’un membre d’une équipe n’a ni résultat ni statut. N° 3 Urs Meier : ni résultat ni statut, membre de l’équipe Alpha · N° 1 A : ni résultat ni statut, membre de l’équipe Beta · et 4 de plus.",
     ],
     ["assignment 5: its dressage phase 61 is not a class of the show, it stays with class 60", "fr", "Attribution 5 : sa phase de dressage 61 n’est pas une épreuve du concours, elle reste à l’épreuve 60."],
+    // A late entry or a move into a class whose phases are final names the phases to reopen.
+    ["class 1 dressage is final; class 1 cross is final; reopen these phases first", "fr", "L’épreuve 1, dressage, est définitive · L’épreuve 1, cross, est définitive · Rouvrez d’abord ces phases."],
+    ["class 1 dressage is final; class 1 cross is final; reopen these phases first", "de", "Prüfung 1, Dressur, ist definitiv · Prüfung 1, Gelände, ist definitiv · Zuerst diese Phasen wieder öffnen."],
+    ["class 1 dressage is final; class 1 cross is final; reopen these phases first", "it", "La gara 1, dressage, è definitiva · La gara 1, cross, è definitiva · Riaprire prima queste fasi."],
+    ["class 1 marathon is final; reopen this phase first", "de", "Prüfung 1, Gelände, ist definitiv · Zuerst diese Phase wieder öffnen."],
+    ["class 1a is final; class 1b is final; reopen these classes first", "it", "La gara 1a è definitiva · La gara 1b è definitiva · Riaprire prima queste gare."],
   ] as const)("%j in %s", (message, language, expected) => {
     expect(translateMessage(message, language)).toBe(expected);
   });

@@ -8,7 +8,7 @@ import { useState, type FormEvent, type ReactNode } from "react";
 import { emailProblem } from "../account/formChecks";
 import { SignInForm } from "../account/SignInForm";
 import { callCommand } from "../bridge";
-import { useLoader } from "../frame/loader";
+import { errorText, useLoader } from "../frame/loader";
 import { outcomeText } from "../frame/outcomes";
 import { useTexts } from "../i18n/I18n";
 import { syncErrorText } from "./syncErrors";
@@ -247,35 +247,69 @@ interface ShowRequest {
 
 // The requests to the owner follow what the askers do while the dialog is open: a new request shows
 // within seconds, and one taken back goes (answering it anyway is refused as already answered).
+// What an answer brings back belongs to the request it answers: it reads in that request's row; a
+// request that has gone meanwhile (taken back) keeps a row of its own, without buttons, for its
+// message, until the requests move on (a request not listed when it was answered shows) or the
+// owner answers another. So no message ever reads under another request.
+interface Answered {
+  request: ShowRequest;
+  text: string;
+  /** The requests listed when it was answered. */
+  listed: number[];
+}
+
+function RequestLine({ request, children }: { request: ShowRequest; children?: ReactNode }) {
+  const texts = useTexts();
+  return (
+    <div>
+      <strong>{request.person.name}</strong> <span className="text-ink-3">{request.person.email}</span> ·{" "}
+      {texts.t(request.kind === "ownership" ? "online_wants_ownership" : "online_wants_access")}
+      {children}
+    </div>
+  );
+}
+
 function RequestsSection({ sync, onAnswered }: { sync: ShowSync; onAnswered(): void }) {
   const texts = useTexts();
   const requests = useLoader(() => callCommand<{ ok: boolean; requests?: ShowRequest[] }>("show_requests", { show: sync.show }), [sync.show]);
   useLookEvery(requests.reload, null, sync.show);
-  const { busy, message, setMessage, run } = useAction();
-
-  const answerRequest = (request: ShowRequest, accept: boolean, stay: boolean | null) =>
-    run(async () => {
-      try {
-        const answer = await callCommand<Answer>("answer_request", { show: sync.show, id: request.id, accept, stay });
-        if (!answer.ok) setMessage(outcomeText(texts, answer.code));
-      } finally {
-        requests.reload();
-        onAnswered();
-        void sync.syncNow();
-      }
-    });
-
+  const [busy, setBusy] = useState(false);
+  const [answered, setAnswered] = useState<Answered | null>(null);
   const list = requests.data?.ok ? (requests.data.requests ?? []) : [];
-  if (list.length === 0 && !message) return null;
+
+  const answerRequest = async (request: ShowRequest, accept: boolean, stay: boolean | null) => {
+    const listed = list.map((r) => r.id);
+    setBusy(true);
+    setAnswered(null);
+    try {
+      const answer = await callCommand<Answer>("answer_request", { show: sync.show, id: request.id, accept, stay });
+      if (!answer.ok) setAnswered({ request, text: outcomeText(texts, answer.code), listed });
+    } catch (failure) {
+      setAnswered({ request, text: errorText(failure), listed });
+    } finally {
+      setBusy(false);
+      requests.reload();
+      onAnswered();
+      void sync.syncNow();
+    }
+  };
+
+  const movedOn = answered !== null && list.some((r) => !answered.listed.includes(r.id));
+  const message = answered !== null && !movedOn ? answered : null;
+  const gone = message !== null && !list.some((r) => r.id === message.request.id) ? message : null;
+  if (list.length === 0 && gone === null) return null;
   return (
     <section className="flex flex-col gap-2 border-t border-line pt-3" data-testid="sync-requests-section">
       <h3 className="font-semibold">{texts.t("online_requests")}</h3>
+      {gone && (
+        <div className="flex flex-col gap-1.5 text-ink-3" data-testid="sync-request-answered">
+          <RequestLine request={gone.request} />
+          <Message text={gone.text} />
+        </div>
+      )}
       {list.map((request) => (
         <div key={request.id} className="flex flex-col gap-1.5" data-testid="sync-request">
-          <div>
-            <strong>{request.person.name}</strong> <span className="text-ink-3">{request.person.email}</span> ·{" "}
-            {texts.t(request.kind === "ownership" ? "online_wants_ownership" : "online_wants_access")}
-          </div>
+          <RequestLine request={request} />
           <div className="flex flex-wrap gap-2">
             {request.kind === "ownership" ? (
               <>
@@ -295,9 +329,9 @@ function RequestsSection({ sync, onAnswered }: { sync: ShowSync; onAnswered(): v
               {texts.t("online_refuse")}
             </Button>
           </div>
+          {message?.request.id === request.id && <Message text={message.text} />}
         </div>
       ))}
-      <Message text={message} />
     </section>
   );
 }

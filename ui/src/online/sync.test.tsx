@@ -343,6 +343,57 @@ describe("synchronisation dialog", () => {
     },
   );
 
+  // The answer to a request is the request's: "already answered" reads with the request taken back,
+  // never under the next request of the same person, and goes once the requests move on; a failure
+  // while the request still waits reads in its own row.
+  it.each(["fr", "de", "it"] as const)("%s: an answer's message goes with the request it answers", async (language) => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const t = textsFor(language).t;
+    const carla = (id: number) => ({ id, kind: "access", person: { name: "Carla", email: "c@x.ch" } });
+    let waiting = [carla(9)];
+    const dialog = await openDialog(
+      LINKED,
+      {
+        show_requests: () => ({ ok: true, requests: waiting }),
+        show_people: { ok: true, people: [{ id: 1, name: "Anna", email: "a@x.ch", role: "owner" }] },
+        account: { signed_in: true, account: { id: 1 } },
+        answer_request: ({ id }: Record<string, unknown>) => {
+          if (id === 11) throw new Error("offline");
+          return { ok: false, code: "answered", error: "x" };
+        },
+      },
+      language,
+    );
+    const answered = REQUEST_WORDS[language].answered;
+    const rows = () => [...dialog.querySelectorAll('[data-testid="sync-request"]')];
+    await advance(4_000);
+    expect(rows()).toHaveLength(1);
+
+    // Carla takes request 9 back; the owner accepts it before the next look.
+    waiting = [];
+    fireEvent.click(screen.getByText(t("online_accept")));
+    await flush();
+    expect(rows()).toHaveLength(0);
+    const taken = screen.getByTestId("sync-request-answered");
+    expect(taken.textContent).toContain("Carla");
+    expect(taken.textContent).toContain(answered);
+
+    // She asks again: her new request shows alone, without the old answer.
+    waiting = [carla(10)];
+    await advance(4_000);
+    expect(rows()).toHaveLength(1);
+    expect(screen.queryByTestId("sync-request-answered")).toBeNull();
+    expect(screen.getByTestId("sync-requests-section").textContent).not.toContain(answered);
+
+    // A failure while a request waits reads in that request's row.
+    waiting = [carla(10), { id: 11, kind: "access", person: { name: "Dario", email: "d@x.ch" } }];
+    await advance(4_000);
+    fireEvent.click(screen.getAllByText(t("online_accept"))[1]);
+    await flush();
+    expect(rows()[1].textContent).toContain("offline");
+    expect(rows()[0].textContent).not.toContain("offline");
+  });
+
   it("downloads the online copy for a member and opens it", async () => {
     await openDialog(LOCAL, { put_online: { outcome: "member", remote: "r-3" }, download_show: { ok: true, show: "Bern 2" } });
     fireEvent.click(screen.getByText("Mettre sur corvano.app"));

@@ -9,6 +9,9 @@ export interface EventView {
   to: string;
   organiser?: string;
   disciplines: string[];
+  /** The show gives its start numbers once for the whole show, not class by class. */
+  fixed_numbers?: boolean;
+  numbers_assigned?: boolean;
 }
 
 export interface ShowSummary {

@@ -8,6 +8,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/edits/entries.hpp"
+#include "corvano/edits/start_order_steps.hpp"
 #include "corvano/show/placeholder_horse.hpp"
 
 namespace corvano::edits {
@@ -100,11 +101,7 @@ EntryChanges prepare_add_entry(const ShowState& state, std::uint64_t published,
     }
   }
 
-  for (const auto& [id, set_up] : state.classes) {
-    if (set_up.published == published && set_up.status == show::ClassStatus::Final) {
-      base::fail("class {} is final; reopen it first", cls.number);
-    }
-  }
+  refuse_final_classes(state, published);
 
   EntryChanges changes;
   if (founded) changes.push_back(show::TeamSet{*founded});

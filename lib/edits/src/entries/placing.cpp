@@ -265,11 +265,7 @@ EntryChanges prepare_move_to_class(const ShowState& state, std::uint64_t entry,
     base::fail("team classes: entries move with their team (not yet in the app)");
   }
   find_entry_in_open_class(state, entry);
-  for (const Class* cls : collect_matching_classes(state, published)) {
-    if (cls->status == show::ClassStatus::Final) {
-      base::fail("class {} is final; reopen it first", target->second.number);
-    }
-  }
+  refuse_final_classes(state, published);
   EntryChanges changes = entry_result_removals(state, entry);
   for (const auto& [class_id, rows] : state.start_lists) {
     if (!holds_entry(rows, entry)) continue;

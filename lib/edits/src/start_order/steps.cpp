@@ -1,6 +1,8 @@
 // Steps shared by commands, views, prints and the argument reading.
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/edits/start_order_steps.hpp"
@@ -14,6 +16,40 @@ std::vector<const show::Class*> collect_matching_classes(const show::ShowState& 
     if (cls.published == published) out.push_back(&cls);
   }
   return out;
+}
+
+void refuse_final_classes(const show::ShowState& state, std::uint64_t published) {
+  std::vector<const show::Class*> finals = collect_matching_classes(state, published);
+  std::erase_if(finals,
+                [](const show::Class* cls) { return cls->status != show::ClassStatus::Final; });
+  if (finals.empty()) return;
+  if (finals.size() == 1 && !finals.front()->phase) {
+    base::fail("class {} is final; reopen it first", finals.front()->number);
+  }
+  // A phase's place in its class; classes that are no phase first.
+  const auto place = [&state](const show::Class* cls) -> std::size_t {
+    if (!cls->phase) return 0;
+    const auto parent = state.classes.find(cls->phase->of);
+    if (parent == state.classes.end()) return 0;
+    const std::vector<std::string>& phases = parent->second.phases;
+    return 1 + static_cast<std::size_t>(std::ranges::find(phases, cls->id) - phases.begin());
+  };
+  std::ranges::stable_sort(finals, {}, place);
+  std::string message;
+  bool all_phases = true;
+  for (const show::Class* cls : finals) {
+    if (cls->phase) {
+      message += base::fill("class {} {} is final; ", cls->number,
+                            show::phase_kind_name(cls->phase->kind));
+    } else {
+      message += base::fill("class {} is final; ", cls->number);
+      all_phases = false;
+    }
+  }
+  message += finals.size() == 1 ? "reopen this phase first"
+             : all_phases       ? "reopen these phases first"
+                                : "reopen these classes first";
+  throw base::Failure(std::move(message));
 }
 
 std::vector<const show::Person*> persons_of_ids(const show::ShowState& state,

@@ -41,7 +41,7 @@ import { keys as keyNames } from "../../i18n/keys";
 export function ClassesArea({ place, view, classes, go }: MainAreaProps) {
   const show = place.show ?? view.id;
   if (place.class === undefined) return <ClassesScreen show={show} view={view} go={go} />;
-  return <ClassPage key={place.class} show={show} classId={place.class} rows={asRows(classes)} go={go} highlight={place.entry} />;
+  return <ClassPage key={place.class} show={show} classId={place.class} rows={asRows(classes)} go={go} highlight={place.entry} fixedNumbers={Boolean(view.event?.fixed_numbers)} />;
 }
 
 export type EntryMode = "sheets" | "results" | "multitest" | null;
@@ -97,7 +97,8 @@ export function classIsDriven(row: Pick<ClassRow, "discipline" | "phase_of"> | u
   return row.discipline === "CA";
 }
 
-type ClassPageProps = { show: string; classId: string; rows: ClassRow[]; go: MainAreaProps["go"]; highlight?: number };
+/** `fixedNumbers`: the show numbers its entries once for the whole show, never a class on its own. */
+type ClassPageProps = { show: string; classId: string; rows: ClassRow[]; go: MainAreaProps["go"]; highlight?: number; fixedNumbers?: boolean };
 
 export function ClassPage(props: ClassPageProps) {
   const driven = useDriven() || classIsDriven(props.rows.find((r) => r.id === props.classId), props.rows);
@@ -108,7 +109,7 @@ export function ClassPage(props: ClassPageProps) {
   );
 }
 
-function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
+function ClassPageBody({ show, classId, rows, go, highlight, fixedNumbers }: ClassPageProps) {
   const texts = useTexts();
   const names = useScoringNames();
   const { version, change } = useChange();
@@ -291,7 +292,7 @@ function ClassPageBody({ show, classId, rows, go, highlight }: ClassPageProps) {
               value: "list" as ClassTab,
               label: texts.t("start_list"),
               count: row.starters,
-              content: list.data ? <StartListTab show={show} view={list.data} rows={rows} go={go} highlight={highlight} onRider={setRider} /> : <LoadingRows error={list.error} rows={10} height="h-10" />,
+              content: list.data ? <StartListTab show={show} view={list.data} rows={rows} go={go} highlight={highlight} onRider={setRider} fixedNumbers={fixedNumbers} /> : <LoadingRows error={list.error} rows={10} height="h-10" />,
             },
             ...(mode !== null ? [{ value: "entry" as ClassTab, label: texts.t("entry_mode"), content: entry }] : []),
             { value: "ranking" as ClassTab, label: texts.t("ranking"), count: hasResults ? row.results : undefined, content: rankingTab },

@@ -19,6 +19,8 @@ import { whoOf, type Judge, type Reason, type StarterFacts } from "./sheetsModel
 
 interface MultitestLine extends StarterFacts {
   out: number | null;
+  /** The class holds a sheet or a result of the line. */
+  has_result: boolean;
   marks: Record<string, Record<string, string>>;
   totals: Record<string, string>;
   total: string | null;
@@ -133,7 +135,7 @@ export function MultitestEntry({ classId }: { classId: string }) {
               disabled={final}
               choose={(out) => void change("edit_result", { class: classId, entry: current.entry, values: {}, out: out === "" ? null : Number(out) }, whoOf(current))}
               move={(step) => step === 1 && focus(0, 0)}
-              options={statusOptions(texts, data.reasons)}
+              options={statusOptions(texts, data.reasons, current.has_result)}
             />
             {narrow && data.judges.length > 1 && (
               <JudgeButtons judges={data.judges} current={shownJudge} state={(a) => (current.marks[a] ? (current.totals[a] !== undefined ? "ok" : "warn") : "neutral")} onChoose={(i) => focus(i, 0)} />

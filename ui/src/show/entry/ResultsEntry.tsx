@@ -219,7 +219,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
       register={register(`${l.entry}:${STATUS}`)}
       compact={!narrow}
       out={l.over_maximum}
-      options={statusOptions(texts, data.reasons, l.over_maximum)}
+      options={statusOptions(texts, data.reasons, l.has_result, l.over_maximum)}
     />
   );
   // Why a ridden line has no rank: the fields of its first round still empty.

@@ -303,7 +303,7 @@ export function SheetsEntry({ classId }: { classId: string }) {
                 disabled={final}
                 choose={(out) => setStatus(current, out)}
                 move={(step) => step === 1 && focus(0, 0, 0)}
-                options={statusOptions(texts, data.reasons)}
+                options={statusOptions(texts, data.reasons, current.has_result)}
               />
             </div>
             <table className="sticky-head w-full border-collapse text-sm">

@@ -13,12 +13,13 @@ export interface StatusOption {
   label: string;
 }
 
-/** The statuses a starter can have, the same words in every entry: in the class (before and after
- * a result is entered), then the class's reasons for not finishing. A starter whose values put it
- * out (over a time limit) has no reason set but is not in the class: its first status says what put
- * it out, the word its ranking, the overall and the prints show. */
-export function statusOptions(texts: Texts, reasons: readonly { code: number; name: string }[], overTimeLimit = false): StatusOption[] {
-  const first = overTimeLimit ? texts.t("over_maximum") : texts.t("in_class");
+/** The statuses a starter can have, the same words in every entry: in the class once the class
+ * holds something of the line (a value, a mark, a status), "—" before, then the class's reasons for
+ * not finishing. A starter whose values put it out (over a time limit) has no reason set but is not
+ * in the class: its first status says what put it out, the word its ranking, the overall and the
+ * prints show. */
+export function statusOptions(texts: Texts, reasons: readonly { code: number; name: string }[], hasResult: boolean, overTimeLimit = false): StatusOption[] {
+  const first = overTimeLimit ? texts.t("over_maximum") : hasResult ? texts.t("in_class") : "—";
   return [{ value: "", label: first }, ...reasons.map((r) => ({ value: String(r.code), label: texts.reason(r.name) }))];
 }
 

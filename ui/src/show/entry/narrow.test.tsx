@@ -18,7 +18,7 @@ namespace narrowTest {
     }));
   }
   export function rider(entry: number, patch: Partial<SheetRider> = {}): SheetRider {
-    return { entry, position: entry, start_number: 10 + entry, rider: `Rider ${entry}`, horse: `Horse ${entry}`, not_starting: false, programme: 1, sheets: {}, penalties: [], percentage: null, part_a: null, part_b: null, out: null, rank: null, ...patch };
+    return { entry, position: entry, start_number: 10 + entry, rider: `Rider ${entry}`, horse: `Horse ${entry}`, not_starting: false, programme: 1, sheets: {}, penalties: [], percentage: null, part_a: null, part_b: null, out: null, has_result: false, rank: null, ...patch };
   }
   const movement = (number: string) => ({ number, fr: `Mouvement ${number}`, de: "", it: "", coefficient: "1" });
   export const sheets: SheetsView = {

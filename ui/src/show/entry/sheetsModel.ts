@@ -58,6 +58,8 @@ export interface SheetRider extends StarterFacts {
   part_a: string | null;
   part_b: string | null;
   out: number | null;
+  /** The class holds a sheet or a result of the line. */
+  has_result: boolean;
   rank: number | null;
   judge_riders?: Record<string, string>;
 }

@@ -20,6 +20,7 @@ import {
   isPositionClass,
   isPositionJudge,
   judgeKey,
+  keyWithoutRole,
   positionClash,
   positionsOf,
   rangeOf,
@@ -135,8 +136,16 @@ export function OfficialsDayGrid({ show, day, roles, go }: OfficialsDayGridProps
         else setSelection(null);
         return;
       }
-      // A key that gives no role is left to the page.
-      if (!applyKey(event.key, chosen, selectedRow).consumed) return;
+      if (!applyKey(event.key, chosen, selectedRow).consumed) {
+        // A key of the grid that gives no role in the chosen classes (a judge's letter on a class
+        // made of phases) says so instead of being lost; any other key is left to the page.
+        const missed = keyWithoutRole(event.key, classes);
+        if (missed === null) return;
+        handled();
+        const numbers = [...new Set(chosen.map((head) => head.number))].join(", ");
+        toasts.show({ text: texts.t(missed === "position" && !chosen.every(isPositionClass) ? "key_no_role_position" : "key_no_role", { key: event.key.toUpperCase(), c: numbers }), tone: "info" });
+        return;
+      }
       handled();
       void applyRef.current(event.key);
     };

@@ -104,6 +104,22 @@ export function roleForKey(key: string, head: ClassHead, cell: Cell | undefined)
   }
 }
 
+const ROLE_KEYS = "PRJGSWAT";
+
+/**
+ * Whether a single key that gives no role in the chosen classes is a key of the grid all the same (a
+ * role's key, or a judge's position in some class of the day), so that it is answered with a notice
+ * rather than lost: "position" for a position letter, "role" for another role key; null for a key the
+ * grid does not know, which is left to the page.
+ */
+export function keyWithoutRole(key: string, day: readonly ClassHead[]): "position" | "role" | null {
+  if (key.length !== 1) return null;
+  const upper = key.toUpperCase();
+  const positions = new Set([...DEFAULT_POSITIONS, ...day.filter(isPositionClass).flatMap(positionsOf)]);
+  if (positions.has(upper)) return "position";
+  return ROLE_KEYS.includes(upper) ? "role" : null;
+}
+
 /** The key that gives a judge in the page's language. */
 export function judgeKey(language: Language): string {
   return language === "fr" ? "J" : language === "it" ? "G" : "R";

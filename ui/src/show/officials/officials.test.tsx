@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderInShow } from "../showTesting";
 import { daysValue } from "./OfficialsScreen";
 import { OfficialsDayGrid } from "./OfficialsDayGrid";
-import { applyKey, cellFace, positionClash, roleForKey, type ClassHead, type OfficialRow, type OfficialsDay } from "./gridKeys";
+import { applyKey, cellFace, keyWithoutRole, positionClash, roleForKey, type ClassHead, type OfficialRow, type OfficialsDay } from "./gridKeys";
 
 const bridge = vi.hoisted(() => ({ callCommand: vi.fn(), printAndOpen: vi.fn() }));
 vi.mock("../../bridge", () => bridge);
@@ -67,6 +67,11 @@ describe("grid keys", () => {
     expect([1, 2, 3].map((p) => positionClash(rows, p, "d1"))).toEqual([true, true, false]);
   });
 
+  it("knows its keys that give no role in a class", () => {
+    const day = [head("p", { discipline: "CA" }), head("d", { letters: "EHCMBKF" })];
+    expect(["c", "K", "t", "P", "x", "Enter", "1"].map((k) => keyWithoutRole(k, day))).toEqual(["position", "position", "role", "role", null, null, null]);
+  });
+
   it("days worked are blank or whole", () => {
     expect([daysValue(""), daysValue(" 3 "), daysValue("2.5")]).toEqual([{ valid: true, days: null }, { valid: true, days: 3 }, { valid: false, days: null }]);
   });
@@ -114,6 +119,28 @@ describe("day grid", () => {
     expect(screen.getByTestId("cell-8-a").dataset.selected).toBe("true");
     key("ArrowDown");
     expect(screen.getByTestId("cell-7-a").dataset.selected).toBe("true");
+  });
+
+  // A driving combination's day begins with the class made of its phases, where a judge's letter
+  // gives no role: a letter typed there is not lost without a word, it says where letters count, in
+  // every language; the next class (its dressage phase) takes it at once.
+  it.each([
+    ["fr", "« C » ne donne aucun rôle dans l’épreuve 1 : les juges prennent leur lettre dans le dressage et le multitest."],
+    ["de", "«C» gibt in Prüfung 1 keine Funktion: Richter erhalten ihren Buchstaben in Dressur und Multitest."],
+    ["it", "«C» non dà alcun ruolo nella gara 1: i giudici ricevono la loro lettera nel dressage e nel multitest."],
+  ] as const)("in %s a letter typed on a class made of phases says where letters give a role", async (language, notice) => {
+    const combination: OfficialsDay = { date: "2026-06-14", classes: [head("p", { number: "1", discipline: "CA" }), head("p-cd", { number: "1", discipline: "CD", driving: true })], rows: [row(7)] };
+    renderInShow(<OfficialsDayGrid show="s" day={combination} roles={[]} go={() => {}} />, language);
+    fireEvent.click(screen.getByTestId("cell-7-p"));
+    key("Escape");
+    key("c");
+    expect((await screen.findByTestId("toast")).textContent?.replace(/\s+/g, " ")).toContain(notice);
+    expect(bridge.callCommand).not.toHaveBeenCalled();
+    key("x");
+    expect(screen.getAllByTestId("toast")).toHaveLength(1);
+    key("ArrowRight");
+    key("c");
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("set_role", { show: "s", class: "p-cd", person: 7, role: "DRI", letter: "C" }));
   });
 
   it("removing an official without roles sends nothing", async () => {

@@ -27,11 +27,13 @@ export interface StartListTabProps {
   go(place: Place): void;
   onRider?(entry: number): void;
   highlight?: number;
+  /** The show's numbers are fixed for the whole show: no class is numbered on its own. */
+  fixedNumbers?: boolean;
 }
 
 type Sections = { rule?: string; parts?: number } | null;
 
-export function StartListTab({ show, view, rows, go, onRider, highlight }: StartListTabProps) {
+export function StartListTab({ show, view, rows, go, onRider, highlight, fixedNumbers = false }: StartListTabProps) {
   const texts = useTexts();
   const { change } = useChange();
   const cls = view.class;
@@ -60,9 +62,21 @@ export function StartListTab({ show, view, rows, go, onRider, highlight }: Start
               <Button icon={<Shuffle size={16} />} onClick={() => void change("draw", { class: cls.id })} data-testid="draw">
                 {texts.t("draw")}
               </Button>
-              <Button icon={<Hash size={16} />} onClick={() => (row.numbered ? setRenumber(true) : number())} data-testid="numbers">
-                {texts.t("numbers")}
-              </Button>
+              {fixedNumbers ? (
+                // The office refuses to number one class under fixed numbers: the button says why
+                // instead of asking a question that ends in that refusal.
+                <Tooltip label={texts.t("numbers_fixed_hint")}>
+                  <span tabIndex={0} className="rounded-md outline-none focus-visible:ring-2 focus-visible:ring-info/30" data-testid="numbers-fixed">
+                    <Button icon={<Hash size={16} />} disabled data-testid="numbers">
+                      {texts.t("numbers")}
+                    </Button>
+                  </span>
+                </Tooltip>
+              ) : (
+                <Button icon={<Hash size={16} />} onClick={() => (row.numbered ? setRenumber(true) : number())} data-testid="numbers">
+                  {texts.t("numbers")}
+                </Button>
+              )}
             </>
           )}
           {editable && hasStarters && !teams && (

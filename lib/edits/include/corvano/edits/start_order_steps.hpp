@@ -21,6 +21,15 @@ namespace corvano::edits {
 std::vector<const show::Class*> collect_matching_classes(const show::ShowState& state,
                                                          std::uint64_t published);
 
+// Refuses to bring an entry into the published class while a class set up
+// from it is final (a late entry, a move from another class): one final
+// class that is no phase as "class {} is final; reopen it first"; else each
+// final class named in turn, a phase by its class's number and its kind in
+// the order of its class ("class 1 dressage is final"), joined by "; " and
+// followed by what to reopen. So the refusal says which phases to reopen
+// while the class itself still runs.
+void refuse_final_classes(const show::ShowState& state, std::uint64_t published);
+
 // The show's persons of those ids, in id order; ids without a person are
 // left out.
 std::vector<const show::Person*> persons_of_ids(const show::ShowState& state,

@@ -119,6 +119,9 @@ struct SheetRider {
   std::optional<base::Decimal> part_a;
   std::optional<base::Decimal> part_b;
   std::optional<std::uint32_t> out;
+  // The class holds a sheet or a result of the line (its status reads "in
+  // the class" from then on, before it a dash).
+  bool has_result = false;
   std::optional<std::uint32_t> rank;
   std::optional<std::string> team;                                 // left out when none
   std::optional<std::map<std::string, std::string>> judge_riders;  // left out when none
@@ -172,6 +175,7 @@ struct MultitestLine {
   std::string horse;
   bool not_starting = false;
   std::optional<std::uint32_t> out;
+  bool has_result = false;  // the class holds a sheet or a result of the line
   std::map<std::string, std::map<std::string, base::Decimal>> marks;  // by judge assignment
   std::map<std::string, base::Decimal> totals;                        // complete sheets only
   std::optional<base::Decimal> total;
