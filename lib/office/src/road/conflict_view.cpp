@@ -192,12 +192,19 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       break;
     }
     case ConflictKind::PairTwice: {
-      // Each entry of the pair, with its start number in the class.
+      // Each entry of the pair, with its start number in the first class of
+      // the published class (a section, a phase) that lists it.
       for (const std::string& text : subjects) {
         std::optional<std::uint64_t> entry = show::read_unsigned_text(text);
-        const show::Start* start = entry ? start_of(state, record.class_id, *entry) : nullptr;
+        auto held = entry ? state.entries.find(*entry) : state.entries.end();
         std::string number;
-        if (start && start->start_number) number = std::to_string(*start->start_number);
+        for (const auto& [class_id, set_up] : state.classes) {
+          if (held == state.entries.end() || set_up.published != held->second.published) continue;
+          const show::Start* start = start_of(state, class_id, *entry);
+          if (!start) continue;
+          if (start->start_number) number = std::to_string(*start->start_number);
+          break;
+        }
         items.push_back(item("", entry_label(state, text), std::move(number), ""));
       }
       break;
