@@ -243,6 +243,26 @@ class EntriesCommands : public ::testing::Test {
     return answer;
   }
 
+  // Another office's changes, after this show's operations, merged here
+  // from its archive as `import_show` merges one.
+  void merge_theirs(const std::vector<show::Change>& changes) {
+    std::vector<show::Operation> theirs;
+    with_open_show(*office_, show_,
+                   [&](show::ShowStore& store) { theirs = show::store_all_operations(store); });
+    show::Stamp stamp{theirs.back().stamp.millis, 0, "desk-2"};
+    for (const show::Change& change : changes) {
+      ++stamp.millis;
+      theirs.push_back(
+          show::Operation{show::office_operation_id("desk-2", stamp), stamp, "beat", change});
+    }
+    const fs::path archive = dir_ / "theirs.zip";
+    {
+      std::ofstream out(archive, std::ios::binary);
+      out << show::write_show_archive(theirs, false, "0.1.0", "2026-03-10T00:00:00Z");
+    }
+    EXPECT_EQ(ok("import_show", {{"path", archive.string()}}).at("added"), changes.size());
+  }
+
   // Makes a show of the library from the operations and works on it.
   void use_show(const std::string& name, const std::vector<show::Operation>& log) {
     show::ShowStore store = show::store_open(dir_ / "library" / (name + ".show"));
@@ -879,26 +899,11 @@ TEST_F(EntriesCommands, APairStartsOnceInAClass) {
 TEST_F(EntriesCommands, AnUndoDoesNotBringAPairInTwice) {
   // Rider 1 rides the registry horse 600 in class 1 in place of horse 8.
   ok("change_horse", {{"entry", 3}, {"horse", 600}});
-  // Another office enters rider 1 with horse 8 in class 1; its archive is
-  // merged here.
-  std::vector<show::Operation> theirs;
-  with_open_show(*office_, show_,
-                 [&](show::ShowStore& store) { theirs = show::store_all_operations(store); });
+  // Another office enters rider 1 with horse 8 in class 1.
   show::Entry late = entry(77, 10, 1, 8);
   late.organiser_place = true;
   late.rider_on_entry = show::RiderOnEntry{"Rider", "1", "", ""};
-  show::Stamp stamp{kNow + 5000, 0, "desk-2"};
-  theirs.push_back(show::Operation{show::office_operation_id("desk-2", stamp), stamp, "beat",
-                                   show::EntryAdded{late}});
-  const fs::path archive = dir_ / "theirs.zip";
-  const auto merge_theirs = [&] {
-    {
-      std::ofstream out(archive, std::ios::binary);
-      out << show::write_show_archive(theirs, false, "0.1.0", "2026-03-10T00:00:00Z");
-    }
-    EXPECT_EQ(ok("import_show", {{"path", archive.string()}}).at("added"), 1);
-  };
-  merge_theirs();
+  merge_theirs({show::EntryAdded{late}});
 
   now_ += 10000;
   EXPECT_EQ(call("undo", json::object()).error,
@@ -906,12 +911,26 @@ TEST_F(EntriesCommands, AnUndoDoesNotBringAPairInTwice) {
   EXPECT_EQ(state().entries.at(3).horse, 600u);
   EXPECT_TRUE(state().conflict_records.empty());
   // Once the other office has taken its entry back, the undo goes through.
-  stamp.millis += 1;
-  theirs.push_back(show::Operation{show::office_operation_id("desk-2", stamp), stamp, "beat",
-                                   show::EntryRemoved{77}});
-  merge_theirs();
+  merge_theirs({show::EntryRemoved{77}});
   ok("undo", json::object());
   EXPECT_EQ(state().entries.at(3).horse, 8u);
+}
+
+// A delivery of Redaz Ozaruzevez that gives entry 5 (rider 3 with horse 7
+// in class 1) rider 2, who rides horse 7 in class 1 already (entry 2, Nr 2
+// in section 1b): the show takes the delivery as it came and says, in its
+// conflicts, that the pair is entered twice in class 1.
+TEST_F(EntriesCommands, ADeliveryThatEntersAPairTwiceIsAConflict) {
+  merge_theirs({show::EntryDelivered{entry(5, 10, 2, 7)}});
+  EXPECT_EQ(state().entries.at(5).rider, 2u);
+  const json conflicts = ok("conflicts", json::object()).at("conflicts");
+  ASSERT_EQ(conflicts.size(), 1u) << conflicts.dump();
+  EXPECT_EQ(conflicts[0].at("kind"), "pair_twice");
+  EXPECT_EQ(conflicts[0].at("class_label"), "1");
+  EXPECT_EQ(
+      conflicts[0].at("items"),
+      json::parse(R"([{"field": "", "kept": "2", "replaced": "", "rider": "Rider 2 · Horse 7"},
+                            {"field": "", "kept": "", "replaced": "", "rider": "Rider 2 · Horse 7"}])"));
 }
 
 TEST_F(EntriesCommands, NoCommandLeavesDuplicateOrdersOrNumbers) {
