@@ -882,12 +882,12 @@ TEST_F(EntriesCommands, APairStartsOnceInAClass) {
   std::vector<std::string> riders;
   for (const json& item : conflicts[0].at("items")) riders.push_back(item.at("rider"));
   EXPECT_EQ(riders, (std::vector<std::string>{"Rider 3 · Horse 7", "Rider 3 · Horse 7"}));
-  // The secretary takes one out of the start: the other is placed, and
-  // edits of either go on.
-  ok("edit_entry", {{"entry", 6}, {"not_starting", true}});
+  // Edits that leave the pair as it is go on; the secretary puts the other
+  // horse on one, and the other is placed.
+  ok("edit_entry", {{"entry", 5}, {"hors_concours", true}});
+  ok("change_horse", {{"entry", 6}, {"horse", 8}});
   ok("number", {{"class", "10a"}, {"first", 1}});
   ok("place_entry", {{"entry", 5}, {"class", "10a"}});
-  ok("edit_entry", {{"entry", 5}, {"hors_concours", true}});
   const json placed = ok("conflicts", json::object()).at("conflicts");
   ASSERT_EQ(placed.size(), 1u);
   EXPECT_EQ(placed[0].at("items")[0].at("kept"), "3");
