@@ -8,11 +8,13 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "corvano/base/json_form.hpp"
 #include "corvano/edits/entries.hpp"
@@ -21,8 +23,10 @@
 #include "corvano/office/registry.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/token_store.hpp"
+#include "corvano/show/archive.hpp"
 #include "corvano/show/start_numbers.hpp"
 #include "corvano/show/store.hpp"
+#include "corvano/show/store_meta.hpp"
 #include "print_fixture.hpp"
 
 namespace corvano::office::testing {
@@ -239,6 +243,26 @@ class EntriesCommands : public ::testing::Test {
     return answer;
   }
 
+  // Another office's changes, after this show's operations, merged here
+  // from its archive as `import_show` merges one.
+  void merge_theirs(const std::vector<show::Change>& changes) {
+    std::vector<show::Operation> theirs;
+    with_open_show(*office_, show_,
+                   [&](show::ShowStore& store) { theirs = show::store_all_operations(store); });
+    show::Stamp stamp{theirs.back().stamp.millis, 0, "desk-2"};
+    for (const show::Change& change : changes) {
+      ++stamp.millis;
+      theirs.push_back(
+          show::Operation{show::office_operation_id("desk-2", stamp), stamp, "beat", change});
+    }
+    const fs::path archive = dir_ / "theirs.zip";
+    {
+      std::ofstream out(archive, std::ios::binary);
+      out << show::write_show_archive(theirs, false, "0.1.0", "2026-03-10T00:00:00Z");
+    }
+    EXPECT_EQ(ok("import_show", {{"path", archive.string()}}).at("added"), changes.size());
+  }
+
   // Makes a show of the library from the operations and works on it.
   void use_show(const std::string& name, const std::vector<show::Operation>& log) {
     show::ShowStore store = show::store_open(dir_ / "library" / (name + ".show"));
@@ -322,7 +346,9 @@ TEST_F(EntriesCommands, EveryCommandEditsAndIsUndone) {
       {"set_horse_phases", {{"entry", 51}, {"horse", 0}, {"phases", {"hindernis", 3}}}},
       {"remove_entry", {{"entry", 4}}},
       {"change_rider", {{"entry", 2}, {"rider", {{"person", 500}}}}},
-      {"change_rider", {{"entries", {2, 3}}, {"rider", {{"person", 3}}}}},
+      // Rider 2 with horse 8 in classes 1 and 2 (rider 3 rides horse 7 in
+      // class 1 already: entry 5).
+      {"change_rider", {{"entries", {3, 4}}, {"rider", {{"person", 2}}}}},
       {"move_to_class", {{"entry", 2}, {"published", 20}}},
       {"edit_entry_details", {{"entry", 1}, {"stage", 2}, {"comment", " note "}}},
       {"move_entry", {{"entry", 1}, {"from", "10a"}, {"to", "10b"}}},
@@ -531,7 +557,8 @@ TEST_F(EntriesCommands, AClassSetUpAfterTheShowIsNumberedTakesThePairsNumbers) {
   const show::ShowState s = state();
   const auto listed = [&s](const std::string& id) {
     std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>> rows;
-    for (const show::Start& row : s.start_lists.at(id)) rows.emplace_back(row.entry, row.start_number);
+    for (const show::Start& row : s.start_lists.at(id))
+      rows.emplace_back(row.entry, row.start_number);
     return rows;
   };
   using Rows = std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>>;
@@ -598,10 +625,18 @@ TEST_F(EntriesCommands, AnEntryWhosePairChangesTakesThePairsNumber) {
       // Both entries of the pair move to the new horse and keep 1.
       {"change_horse", {{"entries", {1, 41}}, {"horse", 600}}, {{1, 1}, {41, 1}}, nullptr, "", ""},
       // Rider 1 with horse 8 carries 2.
-      {"change_rider", {{"entry", 42}, {"rider", {{"person", 1}}}}, {{42, 2}}, "40", "Rider 1",
+      {"change_rider",
+       {{"entry", 42}, {"rider", {{"person", 1}}}},
+       {{42, 2}},
+       "40",
+       "Rider 1",
        "Horse 8"},
       // Rider 3 with horse 7 is new; entry 1 keeps 1 for rider 1 with horse 7.
-      {"change_rider", {{"entry", 41}, {"rider", {{"person", 3}}}}, {{41, 6}, {1, 1}}, nullptr, "",
+      {"change_rider",
+       {{"entry", 41}, {"rider", {{"person", 3}}}},
+       {{41, 6}, {1, 1}},
+       nullptr,
+       "",
        ""},
   };
   for (const Case& c : cases) {
@@ -624,10 +659,11 @@ TEST_F(EntriesCommands, AnEntryWhosePairChangesTakesThePairsNumber) {
     now_ += 1000;
   }
 
-  // Numbered class by class, a changed horse keeps the row's number.
+  // Numbered class by class, a changed horse keeps the row's number (rider
+  // 1 rides horse 8 in class 1 already: entry 3).
   ok("set_fixed_numbers", {{"fixed", false}});
   ok("number", {{"class", "10a"}, {"first", 1}});
-  ok("change_horse", {{"entry", 1}, {"horse", 8}});
+  ok("change_horse", {{"entry", 1}, {"horse", 600}});
   EXPECT_EQ(numbers_of(1), Numbers{1u});
 }
 
@@ -783,6 +819,118 @@ TEST_F(EntriesCommands, ArgumentAndBuilderMessages) {
     EXPECT_EQ(answer.error, c.message) << c.command << " " << c.args.dump();
   }
   EXPECT_EQ(state_json(), before);
+}
+
+// A rider with one horse starts once in a class: a horse or rider change,
+// a late entry given one class twice, a move to a class, an entry or a team
+// that starts again, and the placing of a pair that a delivery brought twice
+// are refused with the late entry's words, naming the class, before
+// anything is stored; a change over several entries is refused whole.
+TEST_F(EntriesCommands, APairStartsOnceInAClass) {
+  const std::string repeat_1 = "this rider is entered with this horse in class 1 already";
+  const std::vector<std::tuple<std::string, json, std::string>> refused = {
+      // Rider 1 rides horses 7 (entry 1) and 8 (entry 3) in class 1.
+      {"change_horse", {{"entry", 1}, {"horse", 8}}, repeat_1},
+      {"change_horse", {{"entries", {41, 1}}, {"horse", 8}}, repeat_1},
+      // Both of rider 1's entries of class 1 on one new horse.
+      {"change_horse", {{"entries", {1, 3}}, {"horse", 600}}, repeat_1},
+      // Rider 2 rides horse 7 in class 1 (entry 2).
+      {"change_rider", {{"entry", 5}, {"rider", {{"person", 2}}}}, repeat_1},
+      {"change_rider", {{"entries", {4, 5}}, {"rider", {{"person", 2}}}}, repeat_1},
+      {"add_entry",
+       {{"published", {20, 20}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 7}}}},
+       "this rider is entered with this horse in class 2 already"},
+  };
+  const json before = state_json();
+  for (const auto& [command, args, message] : refused) {
+    const CommandAnswer answer = call(command, args);
+    EXPECT_EQ(answer.error, message) << command << " " << args.dump();
+  }
+  EXPECT_EQ(state_json(), before);
+  EXPECT_FALSE(state().horses.contains(600));
+
+  // Entry 5 (rider 3, horse 7) does not start: the pair is entered again
+  // beside it, and entry 5 cannot start again.
+  ok("edit_entry", {{"entry", 5}, {"not_starting", true}});
+  ok("add_entry", {{"published", 10}, {"rider", {{"person", 3}}}, {"horse", {{"horse", 7}}}});
+  EXPECT_EQ(call("edit_entry", {{"entry", 5}, {"not_starting", false}}).error, repeat_1);
+  // The same for a team: rider 1 with horse 7 (entry 41, team A) entered in
+  // team B while team A does not start.
+  ok("team_not_starting", {{"team", "A"}, {"not_starting", true}});
+  ok("add_entry",
+     {{"published", 40}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 7}}}, {"team", "B"}});
+  EXPECT_EQ(call("team_not_starting", {{"team", "A"}, {"not_starting", false}}).error,
+            "this rider is entered with this horse in class 4 already");
+
+  // Class 7 holds rider 1 with horse 7 (entry 71): entry 1 does not move there.
+  use_show("t", show_with_class_7());
+  EXPECT_EQ(call("move_to_class", {{"entry", 1}, {"published", 70}}).error,
+            "this rider is entered with this horse in class 7 already");
+
+  // A delivery that entered rider 3 with horse 7 twice in class 1 (entries
+  // 5 and 6, neither placed): the show keeps both and says so in its
+  // conflicts; neither is placed beside the other.
+  std::vector<show::Operation> log = show_operations();
+  std::get<show::EventImported>(log.front().change).entries.push_back(entry(6, 10, 3, 7));
+  use_show("u", log);
+  EXPECT_EQ(call("place_entry", {{"entry", 5}, {"class", "10a"}}).error, repeat_1);
+  const json conflicts = ok("conflicts", json::object()).at("conflicts");
+  ASSERT_EQ(conflicts.size(), 1u) << conflicts.dump();
+  EXPECT_EQ(conflicts[0].at("kind"), "pair_twice");
+  EXPECT_EQ(conflicts[0].at("class_label"), "1");
+  EXPECT_EQ(conflicts[0].at("restorable"), false);
+  std::vector<std::string> riders;
+  for (const json& item : conflicts[0].at("items")) riders.push_back(item.at("rider"));
+  EXPECT_EQ(riders, (std::vector<std::string>{"Rider 3 · Horse 7", "Rider 3 · Horse 7"}));
+  // Edits that leave the pair as it is go on; the secretary puts the other
+  // horse on one, and the other is placed.
+  ok("edit_entry", {{"entry", 5}, {"hors_concours", true}});
+  ok("change_horse", {{"entry", 6}, {"horse", 8}});
+  ok("number", {{"class", "10a"}, {"first", 1}});
+  ok("place_entry", {{"entry", 5}, {"class", "10a"}});
+  const json placed = ok("conflicts", json::object()).at("conflicts");
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].at("items")[0].at("kept"), "3");
+}
+
+// An undo that would bring a pair into a class twice, because another
+// office entered the pair there since, is refused as the edit itself would
+// be, and stays on the list.
+TEST_F(EntriesCommands, AnUndoDoesNotBringAPairInTwice) {
+  // Rider 1 rides the registry horse 600 in class 1 in place of horse 8.
+  ok("change_horse", {{"entry", 3}, {"horse", 600}});
+  // Another office enters rider 1 with horse 8 in class 1.
+  show::Entry late = entry(77, 10, 1, 8);
+  late.organiser_place = true;
+  late.rider_on_entry = show::RiderOnEntry{"Rider", "1", "", ""};
+  merge_theirs({show::EntryAdded{late}});
+
+  now_ += 10000;
+  EXPECT_EQ(call("undo", json::object()).error,
+            "this rider is entered with this horse in class 1 already");
+  EXPECT_EQ(state().entries.at(3).horse, 600u);
+  EXPECT_TRUE(state().conflict_records.empty());
+  // Once the other office has taken its entry back, the undo goes through.
+  merge_theirs({show::EntryRemoved{77}});
+  ok("undo", json::object());
+  EXPECT_EQ(state().entries.at(3).horse, 8u);
+}
+
+// A delivery of Redaz Ozaruzevez that gives entry 5 (rider 3 with horse 7
+// in class 1) rider 2, who rides horse 7 in class 1 already (entry 2, Nr 2
+// in section 1b): the show takes the delivery as it came and says, in its
+// conflicts, that the pair is entered twice in class 1.
+TEST_F(EntriesCommands, ADeliveryThatEntersAPairTwiceIsAConflict) {
+  merge_theirs({show::EntryDelivered{entry(5, 10, 2, 7)}});
+  EXPECT_EQ(state().entries.at(5).rider, 2u);
+  const json conflicts = ok("conflicts", json::object()).at("conflicts");
+  ASSERT_EQ(conflicts.size(), 1u) << conflicts.dump();
+  EXPECT_EQ(conflicts[0].at("kind"), "pair_twice");
+  EXPECT_EQ(conflicts[0].at("class_label"), "1");
+  EXPECT_EQ(
+      conflicts[0].at("items"),
+      json::parse(R"([{"field": "", "kept": "2", "replaced": "", "rider": "Rider 2 · Horse 7"},
+                            {"field": "", "kept": "", "replaced": "", "rider": "Rider 2 · Horse 7"}])"));
 }
 
 TEST_F(EntriesCommands, NoCommandLeavesDuplicateOrdersOrNumbers) {

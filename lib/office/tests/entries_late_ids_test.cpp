@@ -206,7 +206,8 @@ TEST_F(LateEntryIds, AClassSetUpOnOneOfficeAndALateEntryOnAnotherGiveTwoNumbers)
     // Rider 1 on ALPHA starts in class 1; rider 1 on ALPHA and rider 2 on
     // BETA are entered in the eventing class, not yet set up.
     for (const std::uint64_t published : {100, 300}) {
-      added(*first, {{"published", {published}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 71}}}});
+      added(*first,
+            {{"published", {published}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 71}}}});
     }
     added(*first, {{"published", {300}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 72}}}});
     call(*first, "number_show", {{"order", "name"}});
@@ -251,6 +252,61 @@ TEST_F(LateEntryIds, AClassSetUpOnOneOfficeAndALateEntryOnAnotherGiveTwoNumbers)
   EXPECT_EQ(numbered(state_of(two)), numbered(state));
   expect_travels(one);
   expect_travels(two);
+}
+
+// A rider who called both offices is entered late with the same horse in
+// the same class by each. Once their archives are exchanged, each office
+// keeps both entries as they were stored and says, in its conflicts, that
+// the pair is entered twice in the class, naming both; the replays agree.
+TEST_F(LateEntryIds, OnePairEnteredOnTwoOfficesIsAConflictNamingThePairAndTheClass) {
+  const std::string one = "desktop-1-100";
+  const std::string two = "desktop-2-200";
+  std::unique_ptr<Office> first = open_office(one);
+  std::unique_ptr<Office> second = open_office(two);
+  const std::uint64_t a = added(*first, kFirstRider).at("entry");
+  const std::uint64_t b = added(*second, kFirstRider).at("entry");
+  ASSERT_NE(a, b);
+  const auto exported = [this](Office& office, const std::string& device) {
+    const fs::path archive = dir_ / (device + ".zip");
+    const CommandAnswer answer =
+        office.call("export_show", {{"show", "s"}, {"path", archive.string()}});
+    EXPECT_TRUE(answer.ok()) << answer.error;
+    return archive;
+  };
+  const fs::path from_first = exported(*first, one);
+  const fs::path from_second = exported(*second, two);
+  for (const auto& [office, archive] :
+       {std::pair<Office*, fs::path>{first.get(), from_second}, {second.get(), from_first}}) {
+    const CommandAnswer imported = office->call("import_show", {{"path", archive.string()}});
+    ASSERT_TRUE(imported.ok()) << imported.error;
+    EXPECT_EQ(imported.value->at("merged"), true);
+  }
+  std::vector<json> seen;
+  for (Office* office : {first.get(), second.get()}) {
+    const CommandAnswer listed = office->call("conflicts", {{"show", "s"}});
+    ASSERT_TRUE(listed.ok()) << listed.error;
+    const json& conflicts = listed.value->at("conflicts");
+    ASSERT_EQ(conflicts.size(), 1u) << conflicts.dump();
+    const json& conflict = conflicts[0];
+    EXPECT_EQ(conflict.at("kind"), "pair_twice");
+    EXPECT_EQ(conflict.at("class"), "k1");
+    EXPECT_EQ(conflict.at("class_label"), "1");
+    EXPECT_FALSE(conflict.at("restorable").get<bool>());
+    EXPECT_FALSE(conflict.at("seen").get<bool>());
+    ASSERT_EQ(conflict.at("items").size(), 2u);
+    for (const json& item : conflict.at("items")) EXPECT_EQ(item.at("rider"), "Rider 1 · ALPHA");
+    seen.push_back(conflict.at("id"));
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  first.reset();
+  second.reset();
+  for (const std::string& device : {one, two}) {
+    const show::ShowState state = state_of(device);
+    EXPECT_TRUE(state.conflicts.empty()) << device;
+    std::set<std::uint64_t> listed;
+    for (const show::Start& start : state.start_lists.at("k1")) listed.insert(start.entry);
+    EXPECT_EQ(listed, (std::set<std::uint64_t>{a, b})) << device;
+  }
 }
 
 TEST_F(LateEntryIds, AnIdGivenTwiceIsAConflictAndTheEntryLeftOutIsPutBackUnderItsOwnId) {

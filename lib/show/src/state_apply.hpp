@@ -6,6 +6,7 @@
 // records into the state, so the caller reads nothing of the change after
 // an applied one (the operation's id, stamp and author stay).
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/state.hpp"
 
 namespace corvano::show::detail {
@@ -89,6 +91,16 @@ Refusal apply_change(ShowState&, const Operation&, AddressSet&);
 Refusal apply_address(ShowState&, AddressSet&, const std::vector<std::uint64_t>* candidates);
 Refusal apply_change(ShowState&, const Operation&, TeamSet&);
 Refusal apply_change(ShowState&, const Operation&, TeamRemoved&);
+
+// Records a `PairTwice` conflict when the entry, which started as `before`
+// (none: it did not start as a pair) before the operation, now starts as a
+// pair that another entry of its class starts as too.
+void note_pair_repeat(ShowState& state, const Operation& operation,
+                      const std::optional<PairStart>& before, std::uint64_t entry);
+// The same for many entries at once (an event import), by their starts
+// before: one conflict per pair and class, each class read once.
+void note_pair_repeats(ShowState& state, const Operation& operation,
+                       const std::map<std::uint64_t, std::optional<PairStart>>& before);
 
 // Results, judges' sheets and ranks (after the final check).
 Refusal apply_change(ShowState&, const Operation&, ResultEdited&, ClassPlaces*);

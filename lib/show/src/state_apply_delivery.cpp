@@ -2,6 +2,7 @@
 // federation's deliveries, and the records of what was sent back. Deliveries
 // overwrite what they carry and never delete what they do not mention.
 
+#include <map>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -39,7 +40,7 @@ const std::string* office_town(const ShowState& state, std::uint64_t person) {
 
 }  // namespace
 
-Refusal apply_change(ShowState& state, const Operation&, EventImported& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, EventImported& change) {
   for (auto& [table, rows] : change.master) state.master.insert_or_assign(table, std::move(rows));
   upsert_all(state.reasons, change.reasons, by_id);
   upsert_all(state.categories, change.categories, by_id);
@@ -54,7 +55,15 @@ Refusal apply_change(ShowState& state, const Operation&, EventImported& change) 
     const std::uint64_t id = horse.id;
     store_horse(state, id, std::move(horse));
   }
-  for (const Entry& entry : change.entries) store_entry(state, entry.id, entry);
+  std::map<std::uint64_t, std::optional<PairStart>> starts;
+  for (const Entry& entry : change.entries) {
+    if (!starts.contains(entry.id)) {
+      const Entry* held = state_entry(state, entry.id);
+      starts.emplace(entry.id, held ? pair_start(*held) : std::nullopt);
+    }
+    store_entry(state, entry.id, entry);
+  }
+  note_pair_repeats(state, operation, starts);
   upsert_all(state.delivered_entries, change.entries, by_id);
   upsert_all(state.teams, change.teams, by_id);
   upsert_all(state.scoring_tables, change.scoring_tables, by_id);
@@ -84,6 +93,8 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryDelivere
   Entry merged;
   auto current = state.entries.find(id);
   auto previous = state.delivered_entries.find(id);
+  const std::optional<PairStart> before =
+      current == state.entries.end() ? std::nullopt : pair_start(current->second);
   if (current != state.entries.end() && previous != state.delivered_entries.end()) {
     DeliveredMerge merge = apply_delivered(current->second, previous->second, delivered);
     for (std::string& text : merge.notices) {
@@ -100,6 +111,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryDelivere
   }
   store_entry(state, id, std::move(merged));
   state.delivered_entries.insert_or_assign(id, std::move(delivered));
+  note_pair_repeat(state, operation, before, id);
   return std::nullopt;
 }
 

@@ -32,16 +32,19 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryAdded& c
   }
   const std::uint64_t id = incoming.id;
   store_entry(state, id, std::move(change.entry));
+  note_pair_repeat(state, operation, std::nullopt, id);
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, EntryEdited& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, EntryEdited& change) {
   auto held = state.entries.find(change.entry);
   if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
   const std::uint64_t published = held->second.published;
+  const std::optional<PairStart> before = pair_start(held->second);
   apply_entry_edit(held->second, change.edit);
   derive_entry_texts(held->second);
   move_entry_index(state, held->first, published, held->second.published);
+  note_pair_repeat(state, operation, before, change.entry);
   return std::nullopt;
 }
 

@@ -513,5 +513,102 @@ TEST(StateOfficials, CombinedRankings) {
   EXPECT_TRUE(state.conflicts.empty());
 }
 
+// One rider with one horse entered twice in one published class, by two
+// devices or by a delivery: the state keeps both entries as they were
+// stored and the operation that brought the second records a conflict
+// naming the pair's entries and the class. An entry that does not start,
+// another horse or another class is no repeat, and an entry delivered again
+// as it stands raises none anew.
+TEST(StateEntries, APairBroughtTwiceIntoAClassIsKeptAndRecorded) {
+  const auto pair_entry = [](std::uint64_t id, std::uint64_t published, std::uint64_t horse) {
+    Entry entry = make_entry(id, published, 3);
+    entry.horse = horse;
+    return entry;
+  };
+  const auto guest = [&](std::uint64_t id, const char* name) {
+    Entry entry = pair_entry(id, 10, 5);
+    entry.guest_horse = name;
+    return entry;
+  };
+  Entry resting = pair_entry(1, 10, 7);
+  resting.status = EntryStatus::NotStarting;
+  const auto edited = [](std::uint64_t id, auto part) {
+    EntryEdit edit;
+    part(edit);
+    return EntryEdited{id, std::move(edit)};
+  };
+  const Change to_horse_7 = edited(2, [](EntryEdit& e) {
+    e.horse = HorseOnEntry{7, std::nullopt, {}};
+  });
+  const Change starts_again = edited(1, [](EntryEdit& e) { e.status = EntryStatus::Entered; });
+  const Change to_class_1 = edited(2, [](EntryEdit& e) { e.published = 10; });
+  EventImported both;
+  both.entries = {pair_entry(1, 10, 7), pair_entry(2, 10, 7)};
+  struct Case {
+    const char* name;
+    std::vector<Change> changes;
+    std::vector<std::string> repeated;  // the entries of the one conflict; none: no conflict
+  };
+  const std::vector<Case> cases = {
+      {"two late entries",
+       {EntryAdded{pair_entry(1, 10, 7)}, EntryAdded{pair_entry(2, 10, 7)}},
+       {"1", "2"}},
+      {"two classes", {EntryAdded{pair_entry(1, 10, 7)}, EntryAdded{pair_entry(2, 20, 7)}}, {}},
+      {"two horses", {EntryAdded{pair_entry(1, 10, 7)}, EntryAdded{pair_entry(2, 10, 8)}}, {}},
+      {"two guest horses", {EntryAdded{guest(1, "AMI")}, EntryAdded{guest(2, "BIJOU")}}, {}},
+      {"one guest horse", {EntryAdded{guest(1, "AMI")}, EntryAdded{guest(2, "AMI")}}, {"1", "2"}},
+      {"one does not start", {EntryAdded{resting}, EntryAdded{pair_entry(2, 10, 7)}}, {}},
+      {"a horse change",
+       {EntryAdded{pair_entry(1, 10, 7)}, EntryAdded{pair_entry(2, 10, 8)}, to_horse_7},
+       {"1", "2"}},
+      {"started again",
+       {EntryAdded{resting}, EntryAdded{pair_entry(2, 10, 7)}, starts_again},
+       {"1", "2"}},
+      {"moved",
+       {EntryAdded{pair_entry(1, 10, 7)}, EntryAdded{pair_entry(2, 20, 7)}, to_class_1},
+       {"1", "2"}},
+      {"a delivery",
+       {EntryDelivered{pair_entry(1, 10, 7)}, EntryDelivered{pair_entry(2, 10, 8)},
+        EntryDelivered{pair_entry(2, 10, 7)}},
+       {"1", "2"}},
+      {"delivered again",
+       {EntryDelivered{pair_entry(1, 10, 7)}, EntryAdded{pair_entry(2, 10, 7)},
+        EntryDelivered{pair_entry(1, 10, 7)}},
+       {"1", "2"}},
+      {"an event import", {both}, {"1", "2"}},
+      {"an event import again", {both, both}, {"1", "2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log log;
+    EventImported base;
+    for (const std::uint64_t id : {10, 20}) {
+      PublishedClass& published = base.published_classes.emplace_back();
+      published.id = id;
+      published.number = std::to_string(id / 10);
+    }
+    std::vector<Operation> operations = {log.next(base),
+                                         log.next(ClassSet{make_class("c1", "1a", 10), {}})};
+    for (const Change& change : c.changes) operations.push_back(log.next(change));
+    const ShowState state = rebuild_show_state(operations);
+    EXPECT_TRUE(state.conflicts.empty());
+    std::vector<const ConflictRecord*> records;
+    for (const ConflictRecord& record : state.conflict_records) {
+      if (record.kind == ConflictKind::PairTwice) records.push_back(&record);
+    }
+    if (c.repeated.empty()) {
+      EXPECT_TRUE(records.empty());
+      continue;
+    }
+    ASSERT_EQ(records.size(), 1u);
+    const ConflictRecord& record = *records.front();
+    EXPECT_EQ(record.items, c.repeated);
+    EXPECT_EQ(record.class_id, "c1");
+    EXPECT_EQ(record.detail, nlohmann::json({{"published", 10}}));
+    EXPECT_NE(record.message.find("class 1: rider 3"), std::string::npos) << record.message;
+    for (const std::string& id : c.repeated) EXPECT_TRUE(state.entries.contains(std::stoull(id)));
+  }
+}
+
 }  // namespace
 }  // namespace corvano::show

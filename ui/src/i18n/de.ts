@@ -944,6 +944,8 @@ export const de: Record<TextKey, string> = {
   conflict_duplicates_text: "Zwei Computer haben verschiedenen Paaren dieselbe Startnummer gegeben.",
   conflict_entry_twice: "Eine Nennung doppelt vergeben",
   conflict_entry_twice_text: "Zwei Computer haben zwei Nachnennungen dieselbe interne Nummer gegeben; nur eine ist im Turnier. Stellen Sie die andere wieder her: Sie erhält eine eigene Nummer.",
+  conflict_pair_twice: "Ein Paar doppelt genannt",
+  conflict_pair_twice_text: "Derselbe Reiter ist mit demselben Pferd zweimal in dieser Prüfung genannt, von zwei Computern oder von Redaz Ozaruzevez; beide Nennungen bleiben. Entfernen Sie eine, oder setzen Sie sie auf «Startet nicht».",
   conflict_field_other: "Andere Einstellung",
   conflict_field_position: "Platz im Programm",
   conflict_field_teams: "Equipen",

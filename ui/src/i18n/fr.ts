@@ -944,6 +944,8 @@ export const fr = {
   conflict_duplicates_text: "Deux ordinateurs ont donné le même numéro de départ à des couples différents.",
   conflict_entry_twice: "Une inscription ajoutée deux fois",
   conflict_entry_twice_text: "Deux ordinateurs ont donné le même numéro interne à deux inscriptions tardives ; une seule est dans le concours. Remettez l’autre : elle reçoit un numéro à elle.",
+  conflict_pair_twice: "Un couple inscrit deux fois",
+  conflict_pair_twice_text: "Le même cavalier avec le même cheval est inscrit deux fois dans cette épreuve, par deux ordinateurs ou par Redaz Ozaruzevez ; les deux inscriptions sont gardées. Retirez-en une, ou déclarez-la « Ne part pas ».",
   conflict_field_other: "Autre réglage",
   conflict_field_position: "Place dans le programme",
   conflict_field_teams: "Équipes",

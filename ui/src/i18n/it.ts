@@ -944,6 +944,8 @@ export const it: Record<TextKey, string> = {
   conflict_duplicates_text: "Due computer hanno dato lo stesso numero di partenza a coppie diverse.",
   conflict_entry_twice: "Un’iscrizione data due volte",
   conflict_entry_twice_text: "Due computer hanno dato lo stesso numero interno a due iscrizioni tardive; solo una è nel concorso. Ripristinate l’altra: riceve un numero suo.",
+  conflict_pair_twice: "Una coppia iscritta due volte",
+  conflict_pair_twice_text: "Lo stesso cavaliere con lo stesso cavallo è iscritto due volte in questa gara, da due computer o da Redaz Ozaruzevez; entrambe le iscrizioni restano. Toglietene una, o segnatela «Non parte».",
   conflict_field_other: "Altra impostazione",
   conflict_field_position: "Posto nel programma",
   conflict_field_teams: "Squadre",

@@ -9,6 +9,7 @@
 #include "corvano/base/utf8.hpp"
 #include "corvano/edits/entries.hpp"
 #include "corvano/edits/start_order_steps.hpp"
+#include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/placeholder_horse.hpp"
 
 namespace corvano::edits {
@@ -108,13 +109,8 @@ EntryChanges prepare_add_entry(const ShowState& state, std::uint64_t published,
   const ResolvedRider resolved = resolve_rider(state.persons, rider, changes);
   NewHorse new_horse = resolve_new_horse(state, horse, resolved.person, changes);
 
-  for (const auto& [id, other] : state.entries) {
-    if (other.published == published && other.rider == resolved.person.id &&
-        other.horse == new_horse.id && other.guest_horse == new_horse.guest &&
-        other.status == show::EntryStatus::Entered) {
-      base::fail("this rider is entered with this horse in class {} already", cls.number);
-    }
-  }
+  show::refuse_repeated_pair(
+      state, {published, {resolved.person.id, new_horse.id, new_horse.guest}}, entry);
 
   show::Entry added;
   added.id = entry;
@@ -171,6 +167,8 @@ EntryChanges prepare_add_entries(const ShowState& state,
       if (!listed) gathered.push_back(std::move(change));
     }
   }
+  // A class given twice would enter the pair twice.
+  show::refuse_repeated_pairs(state, gathered);
   return gathered;
 }
 

@@ -12,6 +12,7 @@
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/start_order_steps.hpp"
 #include "corvano/fedapi/entry_horses.hpp"
+#include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/placeholder_horse.hpp"
 
 namespace corvano::edits {
@@ -96,6 +97,7 @@ EntryChanges prepare_change_horse(const ShowState& state, const std::vector<std:
         show::HorseOnEntry{horse_id, guest, fedapi::fed_read_entry_horses(column, records, phases)};
     changes.push_back(entry_edited(id, std::move(edit)));
   }
+  show::refuse_repeated_pairs(state, changes);
   number_changed_pairs(state, changes);
   return changes;
 }
@@ -152,6 +154,7 @@ EntryChanges prepare_change_rider(const ShowState& state, const std::vector<std:
     edited = true;
   }
   if (!edited) return {};
+  show::refuse_repeated_pairs(state, changes);
   number_changed_pairs(state, changes);
   return changes;
 }
@@ -165,7 +168,10 @@ EntryChanges prepare_edit_entry(const ShowState& state, std::uint64_t entry,
     edit.status = *not_starting ? show::EntryStatus::NotStarting : show::EntryStatus::Entered;
   }
   edit.hors_concours = hors_concours;
-  return {entry_edited(entry, std::move(edit))};
+  EntryChanges changes{entry_edited(entry, std::move(edit))};
+  // An entry that starts again must not start twice as its pair.
+  show::refuse_repeated_pairs(state, changes);
+  return changes;
 }
 
 EntryChanges prepare_edit_entry_details(const ShowState& state, std::uint64_t entry,

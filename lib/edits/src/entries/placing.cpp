@@ -21,6 +21,7 @@
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/start_order_steps.hpp"
 #include "corvano/show/model_entry.hpp"
+#include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/start_numbers.hpp"
 
 namespace corvano::edits {
@@ -247,6 +248,7 @@ EntryChanges prepare_place_entry(const ShowState& state, std::uint64_t entry,
   if (std::ranges::count(unplaced_entries_of_published(state, held.published), entry) == 0) {
     base::fail("the entry is on a start list already");
   }
+  if (const auto start = show::pair_start(held)) show::refuse_repeated_pair(state, *start, entry);
   return place_in_class(state, cls->second, entry, held.team);
 }
 
@@ -266,6 +268,10 @@ EntryChanges prepare_move_to_class(const ShowState& state, std::uint64_t entry,
   }
   find_entry_in_open_class(state, entry);
   refuse_final_classes(state, published);
+  if (auto start = show::pair_start(held)) {
+    start->published = published;
+    show::refuse_repeated_pair(state, *start, entry);
+  }
   EntryChanges changes = entry_result_removals(state, entry);
   for (const auto& [class_id, rows] : state.start_lists) {
     if (!holds_entry(rows, entry)) continue;

@@ -10,6 +10,7 @@
 #include "corvano/edits/entries.hpp"
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/start_order_steps.hpp"
+#include "corvano/show/pair_repeats.hpp"
 
 namespace corvano::edits {
 
@@ -66,8 +67,11 @@ EntryChanges prepare_move_team_step(const ShowState& state, const std::string& c
 EntryChanges prepare_team_not_starting(const ShowState& state, const std::string& team,
                                        bool not_starting) {
   if (!state.teams.contains(team)) base::fail("unknown team {}", team);
-  return team_status_changes(
+  EntryChanges changes = team_status_changes(
       state, team, not_starting ? show::EntryStatus::NotStarting : show::EntryStatus::Entered);
+  // Riders who start again must not start twice as their pairs.
+  show::refuse_repeated_pairs(state, changes);
+  return changes;
 }
 
 EntryChanges prepare_rename_team(const ShowState& state, const std::string& team,

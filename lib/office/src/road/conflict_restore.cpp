@@ -15,6 +15,7 @@
 #include "corvano/office/library.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/startlist_order.hpp"
 #include "corvano/show/store_meta.hpp"
 #include "road_internal.hpp"
@@ -188,11 +189,8 @@ bool conflict_restorable(const show::ShowState& state, const show::ConflictRecor
         return false;
       }
     }
-    return std::none_of(state.entries.begin(), state.entries.end(), [&](const auto& held) {
-      const show::Entry& e = held.second;
-      return e.published == entry->published && e.rider == entry->rider &&
-             e.horse == entry->horse && e.guest_horse == entry->guest_horse;
-    });
+    const std::optional<show::PairStart> start = show::pair_start(*entry);
+    return !start || show::pair_entries(state, *start).empty();
   }
   if (!cls || show::effective_class_status(state, *cls) == show::ClassStatus::Final) return false;
   switch (record.kind) {

@@ -43,6 +43,8 @@ std::string_view kind_name(ConflictKind kind) {
       return "class_gone";
     case ConflictKind::EntryTwice:
       return "entry_twice";
+    case ConflictKind::PairTwice:
+      return "pair_twice";
   }
   return "";
 }
@@ -95,6 +97,16 @@ const show::Start* start_of(const show::ShowState& state, const std::string& cla
 std::string published_label(const show::ShowState& state, const std::optional<show::Entry>& entry) {
   if (!entry) return "";
   auto published = state.published_classes.find(entry->published);
+  return published == state.published_classes.end() ? "" : published->second.number;
+}
+
+// The number of the published class a conflict's detail names under
+// "published", empty when the show holds none.
+std::string published_number(const show::ShowState& state, const nlohmann::json& detail) {
+  if (!detail.is_object()) return "";
+  auto id = detail.find("published");
+  if (id == detail.end() || !id->is_number_unsigned()) return "";
+  auto published = state.published_classes.find(id->get<std::uint64_t>());
   return published == state.published_classes.end() ? "" : published->second.number;
 }
 
@@ -179,6 +191,24 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
           item("", published_label(state, other), entry_label(state, subjects[0]), replaced));
       break;
     }
+    case ConflictKind::PairTwice: {
+      // Each entry of the pair, with its start number in the first class of
+      // the published class (a section, a phase) that lists it.
+      for (const std::string& text : subjects) {
+        std::optional<std::uint64_t> entry = show::read_unsigned_text(text);
+        auto held = entry ? state.entries.find(*entry) : state.entries.end();
+        std::string number;
+        for (const auto& [class_id, set_up] : state.classes) {
+          if (held == state.entries.end() || set_up.published != held->second.published) continue;
+          const show::Start* start = start_of(state, class_id, *entry);
+          if (!start) continue;
+          if (start->start_number) number = std::to_string(*start->start_number);
+          break;
+        }
+        items.push_back(item("", entry_label(state, text), std::move(number), ""));
+      }
+      break;
+    }
     case ConflictKind::BeforeFinalised:
     case ConflictKind::ClassTakenAway:
       count = subjects.size();
@@ -199,6 +229,15 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
   // the version the show keeps was made elsewhere, earlier in the log.
   const bool left_out = record.kind == ConflictKind::EntryTwice;
   if (left_out && !cls) label = published_label(state, conflict_entry(record));
+  // A pair entered twice: both entries stay, the later one brought by the
+  // conflict's own operation; nothing was replaced. The pair is entered in
+  // the published class, whatever section it starts in.
+  const bool both_kept = record.kind == ConflictKind::PairTwice;
+  if (both_kept) {
+    if (std::string number = published_number(state, record.detail); !number.empty()) {
+      label = std::move(number);
+    }
+  }
   const auto operation = [&by_id](const std::optional<std::string>& id) -> const show::Operation* {
     if (!id) return nullptr;
     auto found = by_id.find(*id);
@@ -217,7 +256,9 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
       {"class", record.class_id},
       {"class_label", std::move(label)},
       {"kept", left_out ? nullptr : change_by(operation(sides.kept), device)},
-      {"replaced", change_by(operation(left_out ? record.operation : sides.replaced), device)},
+      {"replaced",
+       both_kept ? nullptr
+                 : change_by(operation(left_out ? record.operation : sides.replaced), device)},
       {"restored", sides.restored},
       {"items", std::move(items)},
       {"count", count},

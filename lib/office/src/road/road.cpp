@@ -45,6 +45,7 @@
 #include "corvano/office/settings.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/undo.hpp"
+#include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/store.hpp"
 #include "road_internal.hpp"
 
@@ -164,6 +165,9 @@ StepMoved undo_redo_step(Office& office, std::string_view show, std::string_view
   try {
     const std::string author = current_author(office) + " (" + std::string(word) + ")";
     with_open_show_noting(office, show, [&](show::ShowStore& store, const NoteChanges& note) {
+      // A step that would bring a pair into a class twice (another office
+      // entered it since) is refused as the edit itself would be.
+      show::refuse_repeated_pairs(store.state, step->changes);
       inverse = edits::capture_undo_changes(store.state, step->changes);
       store_checked(office, store, step->changes, author, note);
       show::fill_seen_values(store.state, inverse);

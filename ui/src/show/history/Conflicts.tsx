@@ -63,6 +63,7 @@ const EXPLAINED: Record<string, TextKey> = {
   class_gone: "conflict_class_gone_text",
   late_final: "conflict_late_final_text",
   entry_twice: "conflict_entry_twice_text",
+  pair_twice: "conflict_pair_twice_text",
 };
 
 /** Whether the number of unseen conflicts grew since the previous answer. */
@@ -239,7 +240,7 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
           <ul className="mt-2 text-[13px]">
             {conflict.items.map((item, i) => (
               <li key={i}>
-                {conflict.kind === "duplicates" && <span className="mr-1 font-semibold">{item.kept}</span>}
+                {(conflict.kind === "duplicates" || conflict.kind === "pair_twice") && item.kept && <span className="mr-1 font-semibold">{item.kept}</span>}
                 {item.rider}
               </li>
             ))}

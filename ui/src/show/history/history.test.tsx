@@ -110,7 +110,7 @@ describe("conflicts", () => {
   });
 
   it("titles every kind the office answers, and explains the late one", async () => {
-    const kinds = ["result", "late_final", "class", "order", "numbers", "duplicates", "class_gone", "entry_twice"];
+    const kinds = ["result", "late_final", "class", "order", "numbers", "duplicates", "class_gone", "entry_twice", "pair_twice"];
     bridge.callCommand.mockResolvedValue(answerOf(kinds.map((kind) => conflict(kind, { kind }))));
     renderInShow(<ConflictsHarness />);
     expect(await screen.findByText("Arrivé après la clôture")).toBeTruthy();
@@ -127,6 +127,21 @@ describe("conflicts", () => {
     expect(screen.getByText("Luc Rey · BETA")).toBeTruthy();
     expect(screen.getByText(/reçoit un numéro à elle/)).toBeTruthy();
     expect(screen.getByTestId("conflict-restore").textContent).toContain("Remettre la version de Luc");
+  });
+
+  it("a pair entered twice names both entries with their numbers, explains, and offers nothing to put back", async () => {
+    const items = [
+      { field: "", rider: "Sara Rossi · Whisky vom Moos", kept: "95", replaced: "" },
+      { field: "", rider: "Sara Rossi · Whisky vom Moos", kept: "", replaced: "" },
+    ];
+    const kept = { author: "Luc", here: false, millis: 0 };
+    bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { kind: "pair_twice", kept, replaced: null, items, count: 2, restorable: false })]));
+    renderInShow(<ConflictsHarness />);
+    expect(await screen.findByText("Un couple inscrit deux fois")).toBeTruthy();
+    expect(screen.getAllByText("Sara Rossi · Whisky vom Moos")).toHaveLength(2);
+    expect(screen.getByText("95")).toBeTruthy();
+    expect(screen.getByText(/Retirez-en une/)).toBeTruthy();
+    expect(screen.queryByTestId("conflict-restore")).toBeNull();
   });
 
   it("acknowledging sends the listed ids and reloads; restoring goes through the change context", async () => {

@@ -165,6 +165,7 @@ enum class ConflictKind : std::uint8_t {
   NumbersTwice = 5,     // start numbers given twice
   ClassTakenAway = 6,   // the class was removed on another device
   EntryTwice = 7,       // one entry id given to two entries on two devices
+  PairTwice = 8,        // one rider with one horse entered twice in one class
 };
 
 // A clash met while applying an operation, for the conflicts view.
