@@ -92,7 +92,7 @@ RankingInput collect_phase_rows(const ShowState& state, const Class& cls) {
     const auto phase = state.classes.find(cls.phases[i]);
     if (phase == state.classes.end() || !phase->second.phase) continue;
     const PhaseKind kind = phase->second.phase->kind;
-    final_phases[i] = effective_class_status(state, phase->second) == ClassStatus::Final;
+    final_phases[i] = phase_outs_missing_values(state, phase->second);
     // A phase that cannot be ranked yet (a cross without its ideal time, a
     // dressage phase without a programme) adds nothing: its own page says
     // why, and the class is ranked over the phases that can be.
