@@ -488,6 +488,7 @@ TEST_F(PracticeDriving, ADriverWithoutAValueInAFinalPhaseIsOutAsNotStartedEveryw
                                   std::to_string(drivers[0]));
   EXPECT_EQ(ranked_out.at("rank"), nullptr);
   EXPECT_EQ(ranked_out.at("placed"), false);
+  EXPECT_EQ(ranked_out.at("out"), word);
 
   // Both prints of the class, read as text: the word of each language in
   // her two missed phases and as her total, and no word of eliminating,

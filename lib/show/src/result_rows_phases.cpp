@@ -191,6 +191,27 @@ std::optional<Decimal> phase_substitute_value(const ShowState& state, const Clas
   return scoring::cones_substitute_value(worst);
 }
 
+std::optional<OutReason> overall_out_reason(const ShowState& state, const Class& parent,
+                                            std::uint64_t entry_id) {
+  const std::string competitor = std::to_string(entry_id);
+  for (const std::string& id : parent.phases) {
+    const auto phase = state.classes.find(id);
+    if (phase == state.classes.end() || !phase->second.phase) continue;
+    RankedClass ranking;
+    try {
+      ranking = rank_class_results(state, id);
+    } catch (const base::Failure&) {
+      // Ranked without this phase: none of its values counts.
+    }
+    const auto row = std::ranges::find_if(
+        ranking.rows, [&](const RankedRow& r) { return !r.team && r.id == competitor; });
+    if (row != ranking.rows.end() && row->rank) continue;
+    const auto out = phase_out_reason(state, phase->second, entry_id, row != ranking.rows.end());
+    if (out && out->name) return out;
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 // A driving phase judged in fields, whose fields its kind and settings

@@ -113,6 +113,14 @@ bool phase_outs_missing_values(const ShowState& state, const Class& phase);
 std::optional<OutReason> phase_out_reason(const ShowState& state, const Class& phase,
                                           std::uint64_t entry_id, bool holds_value);
 
+// Why an entry whose line a class made of phases does not rank is out of
+// it, as the overall's line says it: the first phase, in the class's order,
+// that names why it is out there (`phase_out_reason`); none when no phase
+// names one. Each phase is ranked to know it: ask only for a line that is
+// not ranked.
+std::optional<OutReason> overall_out_reason(const ShowState& state, const Class& parent,
+                                            std::uint64_t entry_id);
+
 // The out reason of the entry in the class; none when it is not out.
 std::optional<OutReason> entry_out_reason(const ShowState& state, const std::string& class_id,
                                           std::uint64_t entry_id);
