@@ -20,6 +20,7 @@
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/store.hpp"
+#include "corvano/timing/spreadsheet.hpp"
 #include "corvano/veltra/export_file.hpp"
 #include "print_fixture.hpp"
 
@@ -516,6 +517,26 @@ TEST_F(PracticeDriving, ADriverWithoutAValueInAFinalPhaseIsOutAsNotStartedEveryw
     EXPECT_EQ(count, 3u) << words.language << "\n" << text;
     EXPECT_FALSE(std::regex_search(text, words.other)) << words.language << "\n" << text;
     keep(answer, std::string("not-started-") + words.language, 60);
+
+    // The Excel file of the class's ranking: her line without rank, the
+    // word in place of her total.
+    const fs::path workbook = dir_ / (std::string("overall-") + words.language + ".xlsx");
+    ok("export_excel", args({{"path", workbook.string()},
+                             {"what", "ranking"},
+                             {"class", parent},
+                             {"language", words.language}}));
+    const timing::SheetCells cells = timing::open_spreadsheet(read_file(workbook))->read_sheet(0);
+    std::vector<std::string> her;
+    for (const auto& [row, columns] : cells) {
+      std::vector<std::string> texts;
+      for (const auto& [column, cell] : columns) texts.push_back(cell.text);
+      if (std::ranges::find(texts, out.at("rider").get<std::string>()) != texts.end()) {
+        her = texts;
+      }
+    }
+    ASSERT_FALSE(her.empty()) << words.language;
+    EXPECT_EQ(her.back(), words.word) << words.language;
+    EXPECT_EQ(std::ranges::count(her, words.word), 1) << words.language;
   }
 
   // The federation's upload: she is sent unranked and unplaced, out of the
