@@ -113,6 +113,29 @@ TEST(FedIntermediateResults, ResultTextsByPhase) {
       " ");
 }
 
+// A multitest sheet without a mark for every item has no total: its rider
+// is not sent on the items marked so far, its empty items counted as 0.
+TEST(FedIntermediateResults, AMultitestSheetWithoutItsTotalIsNotSent) {
+  RowsShow show;
+  show.published(60, "5", "CA");
+  show.entry(1, 60);
+  show.entry(2, 60);
+  show.add_class("D", 60, "5");
+  show.add_phase("D", "m", PhaseKind::Multitest);
+  show.judge("m", "k1", "C");
+  show::JudgeSheet complete;
+  for (int item = 1; item <= 18; ++item) complete.marks.emplace(std::to_string(item), dec("7"));
+  show::JudgeSheet lacking = complete;
+  lacking.marks.erase("18");
+  show.change(show::JudgeSheetEntered{"m", 1, "k1", lacking});
+  show.change(show::JudgeSheetEntered{"m", 2, "k1", complete});
+  const json body = fed_build_intermediate_results(show.state(), "m", kContext);
+  ASSERT_EQ(body["zeilen"].size(), 1u) << body.dump();
+  EXPECT_EQ(body["zeilen"][0]["reiter_id"], show.state().entries.at(2).rider);
+  EXPECT_EQ(body["zeilen"][0]["resultat_layout"], "P: 154.00");
+  EXPECT_EQ(body["zeilen"][0]["rang"], 1);
+}
+
 TEST(FedIntermediateResults, Failures) {
   show::ShowState state = eventing_show().state();
   state.published_classes.erase(70);

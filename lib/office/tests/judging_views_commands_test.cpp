@@ -109,6 +109,36 @@ TEST_F(JudgingViewsCommands, MultitestTotalsInOneForm) {
   EXPECT_EQ(line.at("total"), "155");
 }
 
+// A multitest sheet without a mark for every item has no total: the view
+// shows none, and the ranking (which its print and uploads write) neither
+// places the starter on it nor counts its empty items as 0; once complete
+// it counts.
+TEST_F(JudgingViewsCommands, AMultitestSheetWithoutItsTotalCountsInNoRanking) {
+  const auto view_line = [&] {
+    return ok("multitest", {{"class", "m"}, {"show", "s"}}).at("lines").at(0);
+  };
+  const auto ranking_lines = [&] {
+    return ok("ranking", {{"class", "m"}, {"show", "s"}}).at("lines");
+  };
+  json marks = json::object();
+  for (int item = 1; item <= 17; ++item) marks[std::to_string(item)] = "7";
+  ok("edit_sheet",
+     {{"class", "m"}, {"entry", 3}, {"judge", "k1"}, {"marks", marks}, {"show", "s"}});
+  EXPECT_EQ(view_line().at("totals"), json::object());
+  EXPECT_EQ(view_line().at("total"), nullptr);
+  EXPECT_EQ(view_line().at("rank"), nullptr);
+  EXPECT_EQ(ranking_lines(), json::array());
+
+  marks["18"] = "7";
+  ok("edit_sheet",
+     {{"class", "m"}, {"entry", 3}, {"judge", "k1"}, {"marks", marks}, {"show", "s"}});
+  EXPECT_EQ(view_line().at("totals"), json::parse(R"({"k1": "154"})"));
+  EXPECT_EQ(view_line().at("total"), "154");
+  EXPECT_EQ(view_line().at("rank"), 1);
+  ASSERT_EQ(ranking_lines().size(), 1u);
+  EXPECT_EQ(ranking_lines().at(0).at("faults"), "154");
+}
+
 TEST_F(JudgingViewsCommands, ArgumentAndClassErrors) {
   for (const char* command : {"sheets", "multitest", "results"}) {
     EXPECT_EQ(error(command, json::object()), "missing argument class") << command;

@@ -20,6 +20,8 @@
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/store.hpp"
+#include "corvano/timing/spreadsheet.hpp"
+#include "corvano/veltra/export_file.hpp"
 #include "print_fixture.hpp"
 
 namespace corvano::office::testing::practice_driving {
@@ -467,6 +469,160 @@ TEST_F(PracticeDriving, ADriverOverTheTimeLimitReadsSoEverywhere) {
   std::vector<json> codes;
   values_of_key(body, "aufgabegrund_gelaende_id", codes);
   EXPECT_EQ(codes, (std::vector<json>{*eliminated, *eliminated})) << body.dump();
+}
+
+// A driver of class 10 with her dressage alone (the best of the three)
+// while the marathon and the cones are final: nothing more comes into
+// them, so she did not start there and is out of the class. The overall,
+// the ranking (which the Excel file writes), both prints in every language,
+// the Veltra file and the federation's upload rank and place only the two
+// who drove all three, and her line reads "not started" in the phases she
+// missed and as her total: never eliminated, retired or withdrawn.
+TEST_F(PracticeDriving, ADriverWithoutAValueInAFinalPhaseIsOutAsNotStartedEverywhere) {
+  const auto [parent, dressage, marathon, cones, judges] = set_up_with_judges();
+  ok("set_class_details",
+     args({{"class", marathon}, {"driving", {{"a_allowed", "1200"}, {"b_allowed", "1800"}}}}));
+  set_cones(cones, {{"1:FA", "150"}, {"1:FB", "150"}});
+  const std::vector<std::uint64_t> drivers =
+      mark_dressage(dressage, judges, {{"8", "8"}, {"7", "7"}, {"6", "6"}});
+  ASSERT_EQ(drivers.size(), 3u);
+  const char* cones_times[] = {"150", "160"};
+  for (std::size_t i = 1; i < drivers.size(); ++i) {
+    ok("edit_result", args({{"class", marathon},
+                            {"entry", drivers[i]},
+                            {"values",
+                             {{"a_start", "36000"},
+                              {"a_finish", "37200"},
+                              {"b_start", "38000"},
+                              {"b_finish", "39800"}}}}));
+    ok("edit_result", args({{"class", cones},
+                            {"entry", drivers[i]},
+                            {"values", {{"zeit_1", cones_times[i - 1]}}}}));
+  }
+  ok("finalise", args({{"class", marathon}}));
+  ok("finalise", args({{"class", cones}}));
+  const std::string word = "nicht gestartet";
+  const auto line_of = [](const json& lines, const char* key, const json& id) {
+    const auto line = std::ranges::find_if(lines, [&](const json& l) { return l.at(key) == id; });
+    return line == lines.end() ? json() : *line;
+  };
+
+  // The overall: the two who drove all three ranked 1 and 2, she is out,
+  // not started in the marathon and the cones.
+  const json overall = ok("overall", args({{"class", parent}}));
+  ASSERT_EQ(overall.at("ranking_error"), nullptr);
+  const json out = line_of(overall.at("lines"), "entry", drivers[0]);
+  EXPECT_EQ(out.at("rank"), nullptr) << out.dump();
+  EXPECT_EQ(out.at("placed"), false);
+  EXPECT_EQ(out.at("out"), true);
+  EXPECT_EQ(out.at("reason"), word);
+  for (std::size_t at = 0; at < overall.at("phases").size(); ++at) {
+    const bool missed = overall.at("phases")[at].at("kind") != "dressage";
+    EXPECT_EQ(out.at("cells")[at].at("out"), missed) << at;
+    EXPECT_EQ(out.at("cells")[at].at("reason"), missed ? json(word) : json()) << at;
+  }
+  EXPECT_EQ(line_of(overall.at("lines"), "entry", drivers[1]).at("rank"), 1);
+  EXPECT_EQ(line_of(overall.at("lines"), "entry", drivers[2]).at("rank"), 2);
+  std::size_t placed = 0;
+  for (const json& line : overall.at("lines")) placed += line.at("placed") == true ? 1 : 0;
+  EXPECT_EQ(overall.at("placed_count"), placed);
+  const json ranked_out = line_of(ok("ranking", args({{"class", parent}})).at("lines"), "id",
+                                  std::to_string(drivers[0]));
+  EXPECT_EQ(ranked_out.at("rank"), nullptr);
+  EXPECT_EQ(ranked_out.at("placed"), false);
+  EXPECT_EQ(ranked_out.at("out"), word);
+
+  // Both prints of the class, read as text: the word of each language in
+  // her two missed phases and as her total, and no word of eliminating,
+  // retiring or withdrawing.
+  struct Words {
+    const char* language;
+    std::string word;
+    std::regex other;
+  };
+  const Words languages[] = {
+      {"fr", "non parti", std::regex("éliminé|abandon|retiré")},
+      {"de", "nicht gestartet", std::regex("ausgeschieden|aufgegeben|verzichtet")},
+      {"it", italian("non parti", "nicht gestartet"), std::regex("eliminato|ritirato|rinuncia")}};
+  EXPECT_EQ(languages[2].word, "non partito");
+  for (const Words& words : languages) {
+    const json answer =
+        ok("print", args({{"what", "ranking"}, {"class", parent}, {"language", words.language}}));
+    std::string text = printed_text(answer, "-raw");
+    std::ranges::replace(text, '\n', ' ');
+    std::size_t count = 0;
+    for (std::size_t at = text.find(words.word); at != std::string::npos;
+         at = text.find(words.word, at + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 3u) << words.language << "\n" << text;
+    EXPECT_FALSE(std::regex_search(text, words.other)) << words.language << "\n" << text;
+    keep(answer, std::string("not-started-") + words.language, 60);
+
+    // The Excel file of the class's ranking: her line without rank, the
+    // word in place of her total.
+    const fs::path workbook = dir_ / (std::string("overall-") + words.language + ".xlsx");
+    ok("export_excel", args({{"path", workbook.string()},
+                             {"what", "ranking"},
+                             {"class", parent},
+                             {"language", words.language}}));
+    const timing::SheetCells cells = timing::open_spreadsheet(read_file(workbook))->read_sheet(0);
+    std::vector<std::string> her;
+    for (const auto& [row, columns] : cells) {
+      std::vector<std::string> texts;
+      for (const auto& [column, cell] : columns) texts.push_back(cell.text);
+      if (std::ranges::find(texts, out.at("rider").get<std::string>()) != texts.end()) {
+        her = texts;
+      }
+    }
+    ASSERT_FALSE(her.empty()) << words.language;
+    EXPECT_EQ(her.back(), words.word) << words.language;
+    EXPECT_EQ(std::ranges::count(her, words.word), 1) << words.language;
+  }
+
+  // The federation's upload: she is sent unranked and unplaced, out of the
+  // marathon and the cones as not started in driving, and not among those
+  // who finished.
+  const show::ShowState now = state();
+  std::optional<std::uint32_t> not_started;
+  for (const auto& [id, reason] : now.reasons) {
+    if (!not_started && reason.discipline == "CA" && reason.name == word) not_started = id;
+  }
+  ASSERT_TRUE(not_started);
+  ok("send", args({{"what", "results"}, {"class", parent}, {"language", "fr"}}));
+  json body;
+  for (const json& request : ok("simulation_log", args({}))) {
+    if (request.at("path") == "putResultate") body = request.at("body");
+  }
+  const json& sent = body.at("pruefungen").at(0);
+  const json row = line_of(sent.at("resultate"), "reiter_id", now.entries.at(drivers[0]).rider);
+  ASSERT_TRUE(row.is_object()) << body.dump();
+  EXPECT_EQ(row.at("rang"), 99) << row.dump();
+  EXPECT_EQ(row.at("klassiert"), false);
+  EXPECT_EQ(row.at("aufgabegrund_id"), *not_started);
+  EXPECT_EQ(row.at("aufgabegrund_gelaende_id"), *not_started);
+  EXPECT_EQ(row.at("aufgabegrund_hindernis_id"), *not_started);
+  EXPECT_EQ(row.contains("aufgabegrund_dressur_id"), false);
+  EXPECT_EQ(sent.at("anzahl_vollendete_reiter"), 2);
+  EXPECT_EQ(sent.at("anzahl_klassierte_reiter"), placed);
+
+  // The Veltra file: the class's placed count and her overall row.
+  const std::string path = (dir_ / "veltra.txt").string();
+  ok("export_veltra", args({{"path", path}, {"private", true}}));
+  const json tables = veltra::read_veltra_export(read_file(path)).stores;
+  const json written = line_of(tables.at("pruefungen"), "id", parent);
+  EXPECT_EQ(written.at("anzahlKlassiert"), placed);
+  json total;
+  for (const json& result : tables.at("resultate")) {
+    if (result.value("typ", "") == "gesamt" &&
+        result.at("id").get<std::string>().ends_with("_" + std::to_string(drivers[0]))) {
+      total = result;
+    }
+  }
+  ASSERT_TRUE(total.is_object());
+  EXPECT_EQ(total.at("rang"), 99) << total.dump();
+  EXPECT_EQ(total.at("klassiert"), false);
+  EXPECT_EQ(total.at("details").at("aufgabe"), *not_started);
 }
 
 TEST_F(PracticeDriving, AShowHoldingMoreObstaclesThanAMarathonHasTravelsInItsOwnArchive) {

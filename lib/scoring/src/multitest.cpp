@@ -41,4 +41,12 @@ Decimal sheet_multitest_total(const Marks& marks, const std::vector<Decimal>& co
                          mark_or_default("strafpunkte_c"));
 }
 
+std::optional<Decimal> complete_sheet_multitest_total(const Marks& marks,
+                                                      const std::vector<Decimal>& coefficients) {
+  for (std::size_t i = 0; i < coefficients.size(); ++i) {
+    if (!marks.contains(std::to_string(i + 1))) return std::nullopt;
+  }
+  return sheet_multitest_total(marks, coefficients, Decimal());
+}
+
 }  // namespace corvano::scoring

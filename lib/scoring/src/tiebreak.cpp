@@ -58,6 +58,20 @@ std::vector<TieBreak> eventing_list(const PhaseSummaries& s, const PhaseClassCon
 
 }  // namespace
 
+void count_missing_final_values_out(std::vector<PhaseResult>& results,
+                                    const std::vector<bool>& finals) {
+  const std::size_t counted = std::min(finals.size(), results.size());
+  for (std::size_t i = 0; i < counted; ++i) {
+    PhaseResult& result = results[i];
+    if (finals[i] && result.state == kPhaseWithoutValue) {
+      result.state = 0;
+      result.second = Decimal();
+      result.out = true;
+      result.not_started = true;
+    }
+  }
+}
+
 PhaseClassRow phase_class_rank_row(const PhaseClassCompetitor& competitor,
                                    const PhaseClassContext& context) {
   PhaseClassRow row;
@@ -65,17 +79,8 @@ PhaseClassRow phase_class_rank_row(const PhaseClassCompetitor& competitor,
   row.name = competitor.horse;
   row.phase_results = competitor.phase_results;
   row.mark = competitor.marked;
+  count_missing_final_values_out(row.phase_results, context.finals_mask);
   if (context.eventing) {
-    // A final phase class without a result counts as out.
-    const std::size_t finals = std::min(context.finals_mask.size(), row.phase_results.size());
-    for (std::size_t i = 0; i < finals; ++i) {
-      auto& result = row.phase_results[i];
-      if (context.finals_mask[i] && result.state == kPhaseWithoutValue) {
-        result.state = 0;
-        result.second = Decimal();
-        result.out = true;
-      }
-    }
     row.tie_breaks = eventing_list(competitor.summaries, context);
   } else if (context.driving_combination != DrivingCombination::none) {
     row.tie_breaks = driving_list(competitor, context.driving_combination);

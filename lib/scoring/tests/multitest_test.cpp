@@ -45,5 +45,15 @@ TEST(SheetMultitestTotal, MissingMarksAndPenaltiesTakeTheDefault) {
   EXPECT_EQ(sheet_multitest_total({}, coefficients, d("1")), d("1"));
 }
 
+TEST(CompleteSheetMultitestTotal, OnlyASheetWithEveryItemsMarkHasATotal) {
+  const std::vector<Decimal> coefficients{d("1"), d("2"), d("1")};
+  Marks marks{{"1", d("7")}, {"3", d("8")}, {"strafpunkte_b", d("1")}};
+  EXPECT_EQ(complete_sheet_multitest_total(marks, coefficients), std::nullopt);
+  EXPECT_EQ(complete_sheet_multitest_total({}, coefficients), std::nullopt);
+  // 7 + 6 * 2 + 8 = 27, less 1; absent penalties count 0.
+  marks.emplace("2", d("6"));
+  EXPECT_EQ(complete_sheet_multitest_total(marks, coefficients), d("26"));
+}
+
 }  // namespace
 }  // namespace corvano::scoring

@@ -133,12 +133,20 @@ TEST(PhaseClassRankRow, MissingResultsOfFinalPhaseClassesCountAsOut) {
   EXPECT_EQ(r[1].first, d("5"));
   EXPECT_EQ(r[1].second.to_string(), "0");
   EXPECT_TRUE(r[1].out);
+  EXPECT_TRUE(r[1].not_started);
   EXPECT_EQ(r[2].state, 1);
   EXPECT_FALSE(r[2].out);
+  EXPECT_FALSE(r[2].not_started);
   EXPECT_EQ(r[3].state, 2);
 
-  context.eventing = false;  // outside eventing nothing is rewritten
-  EXPECT_EQ(phase_class_rank_row(competitor, context).phase_results[1].state, 2);
+  // A driving class's final phases count alike.
+  context.eventing = false;
+  context.driving_combination = DrivingCombination::dressage_marathon_cones;
+  const auto driving = phase_class_rank_row(competitor, context).phase_results;
+  EXPECT_EQ(driving[1].state, 0);
+  EXPECT_TRUE(driving[1].out);
+  EXPECT_TRUE(driving[1].not_started);
+  EXPECT_EQ(driving[0].state, 2);
 }
 
 TEST(SheetPenaltyList, PointsThenPercent) {

@@ -205,7 +205,44 @@ std::uint32_t out_by_values_code(const ShowState& state, const Class& cls) {
   return kEliminated;
 }
 
+// The show's reason of that name for the discipline the class reads its
+// reasons from, else of no discipline.
+std::optional<std::uint32_t> named_reason_code(const ShowState& state, const Class& cls,
+                                               std::string_view name) {
+  const std::string discipline = class_reasons_discipline(state, cls);
+  for (const auto& [id, reason] : state.reasons) {
+    if (reason.discipline == discipline && reason.name == name) return id;
+  }
+  for (const auto& [id, reason] : state.reasons) {
+    if (!reason.discipline && reason.name == name) return id;
+  }
+  return std::nullopt;
+}
+
+// The code under which a line not started in a final phase is sent: the
+// federation's "nicht gestartet" where its list for the discipline has one;
+// else its "verzichtet", a start forgone; an elimination only when the show
+// holds neither.
+std::uint32_t not_started_code(const ShowState& state, const Class& phase) {
+  if (const auto code = named_reason_code(state, phase, kNotStartedReason)) return *code;
+  if (const auto code = named_reason_code(state, phase, "verzichtet")) return *code;
+  return out_by_values_code(state, phase);
+}
+
 }  // namespace
+
+bool phase_outs_missing_values(const ShowState& state, const Class& phase) {
+  return phase.phase && effective_class_status(state, phase) == ClassStatus::Final;
+}
+
+std::optional<OutReason> phase_out_reason(const ShowState& state, const Class& phase,
+                                          std::uint64_t entry_id, bool holds_value) {
+  if (!holds_value) {
+    if (!phase_outs_missing_values(state, phase)) return std::nullopt;
+    return OutReason{not_started_code(state, phase), false, kNotStartedReason};
+  }
+  return entry_out_reason(state, phase.id, entry_id);
+}
 
 std::optional<OutReason> entry_out_reason(const ShowState& state, const std::string& class_id,
                                           std::uint64_t entry_id) {

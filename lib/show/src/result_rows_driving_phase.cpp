@@ -105,7 +105,10 @@ void multitest_row(const RowContext& context, const ClassEntry& entry, DrivingPh
     const auto sheet =
         context.state.sheets.find(SheetKey{context.cls.id, entry.entry->id, judge->id});
     if (sheet == context.state.sheets.end()) continue;
-    totals.push_back(scoring::sheet_multitest_total(sheet->second.marks, coefficients, Decimal()));
+    // A sheet that lacks an item's mark has no total yet and counts nowhere.
+    if (const auto total =
+            scoring::complete_sheet_multitest_total(sheet->second.marks, coefficients))
+      totals.push_back(*total);
   }
   row.value = base::mean_decimals(totals);
   context.higher_first = true;

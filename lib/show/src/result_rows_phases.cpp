@@ -92,7 +92,7 @@ RankingInput collect_phase_rows(const ShowState& state, const Class& cls) {
     const auto phase = state.classes.find(cls.phases[i]);
     if (phase == state.classes.end() || !phase->second.phase) continue;
     const PhaseKind kind = phase->second.phase->kind;
-    final_phases[i] = effective_class_status(state, phase->second) == ClassStatus::Final;
+    final_phases[i] = phase_outs_missing_values(state, phase->second);
     // A phase that cannot be ranked yet (a cross without its ideal time, a
     // dressage phase without a programme) adds nothing: its own page says
     // why, and the class is ranked over the phases that can be.
@@ -189,6 +189,27 @@ std::optional<Decimal> phase_substitute_value(const ShowState& state, const Clas
     if (value && *value > worst) worst = *value;
   }
   return scoring::cones_substitute_value(worst);
+}
+
+std::optional<OutReason> overall_out_reason(const ShowState& state, const Class& parent,
+                                            std::uint64_t entry_id) {
+  const std::string competitor = std::to_string(entry_id);
+  for (const std::string& id : parent.phases) {
+    const auto phase = state.classes.find(id);
+    if (phase == state.classes.end() || !phase->second.phase) continue;
+    RankedClass ranking;
+    try {
+      ranking = rank_class_results(state, id);
+    } catch (const base::Failure&) {
+      // Ranked without this phase: none of its values counts.
+    }
+    const auto row = std::ranges::find_if(
+        ranking.rows, [&](const RankedRow& r) { return !r.team && r.id == competitor; });
+    if (row != ranking.rows.end() && row->rank) continue;
+    const auto out = phase_out_reason(state, phase->second, entry_id, row != ranking.rows.end());
+    if (out && out->name) return out;
+  }
+  return std::nullopt;
 }
 
 namespace {

@@ -217,19 +217,31 @@ TEST(DrivingRows, PresentationIsTenLessTheMeanMark) {
   EXPECT_FALSE(std::get<RankingInput::DrivingPhase>(rows.value).rows[1].value);
 }
 
-TEST(DrivingRows, MultitestMeansTheJudgesTotals) {
+TEST(DrivingRows, MultitestMeansTheTotalsOfTheJudgesCompleteSheets) {
   RowsShow show = single_phase_show(PhaseKind::Multitest);
   show.judge("p", "m1", "C");
   show.judge("p", "m2", "E");
-  // Item 12 has the coefficient 2 in the programmes other than B1.
-  show.sheet("p", 1, "m1", {{"1", "8"}, {"12", "5"}, {"strafpunkte_a", "2"}});
-  show.sheet("p", 1, "m2", {{"1", "6"}});
-  show.sheet("p", 2, "m1", {{"1", "9"}});
+  // Each of the 18 items marked `mark`, item 1 `first`: the items'
+  // coefficients add up to 22 in the programmes other than B1.
+  const auto complete = [](const char* mark, const char* first) {
+    JudgeSheet sheet;
+    for (int item = 1; item <= 18; ++item) sheet.marks.emplace(std::to_string(item), dec(mark));
+    sheet.marks.insert_or_assign("1", dec(first));
+    return sheet;
+  };
+  JudgeSheet penalised = complete("5", "8");  // 113, less 2
+  penalised.marks.emplace("strafpunkte_a", dec("2"));
+  show.change(JudgeSheetEntered{"p", 1, "m1", penalised});
+  show.change(JudgeSheetEntered{"p", 1, "m2", complete("5", "4")});  // 109
+  show.change(JudgeSheetEntered{"p", 2, "m1", complete("4", "4")});  // 88
+  // A sheet lacking an item's mark has no total: it counts nowhere, its
+  // empty items never as 0.
+  show.sheet("p", 2, "m2", {{"1", "9"}});
   const ShowState state = show.state();
   const RankingInput rows = class_result_rows(state, "p");
-  EXPECT_EQ(first_row(rows).value, dec("11"));
+  EXPECT_EQ(first_row(rows).value, dec("110"));
   EXPECT_TRUE(std::get<RankingInput::DrivingPhase>(rows.value).higher_is_better);
-  EXPECT_EQ(ranked_texts(rank_class_results(state, "p")), (Texts{"1 1 f11", "2 2 f9"}));
+  EXPECT_EQ(ranked_texts(rank_class_results(state, "p")), (Texts{"1 1 f110", "2 2 f88"}));
 }
 
 TEST(DrivingRows, MarathonWithOneSectionHasAValueButNoTime) {

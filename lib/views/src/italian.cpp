@@ -161,6 +161,7 @@ constexpr ItalianRow kRows[] = {
     {"Société", "Società"},
     {"Suffisant", "Sufficiente"},
     {"Très mal", "Molto male"},
+    {"non parti", "non partito"},
     {"Épreuves", "Gare"},
     {"éliminé", "eliminato"},
     {"1re manche", "1a manche"},

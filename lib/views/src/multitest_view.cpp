@@ -19,11 +19,6 @@ using show::ShowState;
 
 constexpr std::string_view kDefaultProgramme = "B4";
 
-Decimal mark_or_zero(const show::JudgeSheet& sheet, const char* key) {
-  const auto found = sheet.marks.find(key);
-  return found == sheet.marks.end() ? Decimal() : found->second;
-}
-
 }  // namespace
 
 std::optional<std::vector<std::pair<Decimal, Decimal>>> build_multitest_line(
@@ -70,12 +65,9 @@ MultitestView build_multitest_view(const ShowState& state, std::string_view clas
       line.marks.emplace(judge.assignment, sheet->second.marks);
       // Totals are written without trailing zeros, so that equal points
       // read alike whatever scale the marks gave them (155.0 and 155).
-      if (const auto pairs = build_multitest_line(sheet->second, coefficients)) {
-        line.totals.emplace(judge.assignment,
-                            base::trim_trailing_zeros(scoring::multitest_total(
-                                *pairs, mark_or_zero(sheet->second, "strafpunkte_a"),
-                                mark_or_zero(sheet->second, "strafpunkte_b"),
-                                mark_or_zero(sheet->second, "strafpunkte_c"))));
+      if (const auto total =
+              scoring::complete_sheet_multitest_total(sheet->second.marks, coefficients)) {
+        line.totals.emplace(judge.assignment, base::trim_trailing_zeros(*total));
       }
     }
     line.has_result =

@@ -65,7 +65,7 @@ OverallCell ranked_cell(const ShowState& state, const RankedPhase& phase, bool b
   };
   if (!row.rank) {
     cell.out = true;
-    const auto out = show::entry_out_reason(state, phase.cls->id, entry);
+    const auto out = show::phase_out_reason(state, *phase.cls, entry, true);
     if (out && out->name) cell.reason = std::string(*out->name);
     cell.value = substitute;
     return cell;
@@ -89,7 +89,16 @@ OverallCell ranked_cell(const ShowState& state, const RankedPhase& phase, bool b
 OverallCell phase_cell(const ShowState& state, const RankedPhase& phase, bool by_rank,
                        std::uint64_t entry) {
   const auto row = phase.rows.find(entry);
-  if (row == phase.rows.end()) return OverallCell{};
+  if (row == phase.rows.end()) {
+    // A final phase without a value of the competitor puts it out of the
+    // class, as the class's ranking counts it: not started there.
+    OverallCell cell;
+    if (const auto out = show::phase_out_reason(state, *phase.cls, entry, false)) {
+      cell.out = true;
+      if (out->name) cell.reason = std::string(*out->name);
+    }
+    return cell;
+  }
   return ranked_cell(state, phase, by_rank, phase.substitute, *row->second, entry);
 }
 

@@ -140,6 +140,12 @@ void fill_line(RankingLine& line, const show::RankedRow& row, const RowRecords& 
     line.horse = read.horse;
     line.out.reset();
     if (read.done && read.done->name) line.out = std::string(*read.done->name);
+    // A class made of phases names why a line it does not rank is out, as
+    // its overall does.
+    if (!line.out && !row.rank && cls != nullptr && !cls->phases.empty()) {
+      const auto out = show::overall_out_reason(state, *cls, read.entry->id);
+      if (out && out->name) line.out = std::string(*out->name);
+    }
   } else {
     line.rider = row.id;
   }

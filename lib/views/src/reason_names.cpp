@@ -19,7 +19,9 @@ std::optional<ReasonWords> reason_words(std::string_view name) {
       {"verzichtet", {"retiré", "verzichtet"}},
       {"andere", {"autre", "andere"}},
       // A line its values put out.
-      {show::kOverTimeLimitReason, {"Temps maximum dépassé", "Maximalzeit überschritten"}}};
+      {show::kOverTimeLimitReason, {"Temps maximum dépassé", "Maximalzeit überschritten"}},
+      // A line a final phase holds no value of.
+      {show::kNotStartedReason, {"non parti", "nicht gestartet"}}};
   const auto lower = [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   };

@@ -335,7 +335,7 @@ TEST(HistoryLines, JsonKeysOfALine) {
 }
 
 TEST(ItalianTable, UniqueKeysEachWithItsText) {
-  ASSERT_EQ(italian_table_size(), 385u);
+  ASSERT_EQ(italian_table_size(), 386u);
   std::set<std::string_view> keys;
   for (std::size_t i = 0; i < italian_table_size(); ++i) {
     const std::string_view key = italian_table_key(i);
@@ -344,7 +344,7 @@ TEST(ItalianTable, UniqueKeysEachWithItsText) {
     ASSERT_TRUE(italian.has_value()) << key;
     EXPECT_FALSE(italian->empty()) << key;
   }
-  EXPECT_EQ(keys.size(), 385u);
+  EXPECT_EQ(keys.size(), 386u);
 }
 
 TEST(ItalianTable, Lookups) {

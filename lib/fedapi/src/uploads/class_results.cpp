@@ -4,6 +4,7 @@
 // dressage rows carry their judges; jumping team rows their team values.
 
 #include <algorithm>
+#include <set>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/fedapi/uploads.hpp"
@@ -68,17 +69,33 @@ Kind results_kind(const show::ShowState& state, const std::string& class_id) {
   return kind;
 }
 
-std::map<std::string, std::vector<PhaseItem>> phase_items(const show::ShowState& state,
-                                                          const show::Class& cls) {
+// Each line's phase items, in phase order. A line of the class that a final
+// phase holds no value of is out there as not started
+// (`show::phase_out_reason`), as the class's ranking counts it.
+std::map<std::string, std::vector<PhaseItem>> phase_items(
+    const show::ShowState& state, const show::Class& cls,
+    const std::vector<show::RankedRow>& class_lines) {
   std::map<std::string, std::vector<PhaseItem>> items;
   for (const std::string& phase_id : cls.phases) {
     const auto phase = state.classes.find(phase_id);
     if (phase == state.classes.end() || !phase->second.phase) continue;
     const show::PhaseKind kind = phase->second.phase->kind;
+    std::set<std::string> listed;
+    const auto not_started = [&] {
+      for (const show::RankedRow& line : class_lines) {
+        if (line.team || listed.contains(line.id)) continue;
+        const auto entry = show::entry_id_of_text(line.id);
+        if (!entry) continue;
+        if (const auto out = show::phase_out_reason(state, phase->second, *entry, false)) {
+          items[line.id].push_back({std::nullopt, std::nullopt, out->code, kind});
+        }
+      }
+    };
     show::RankedClass ranked;
     try {
       ranked = show::rank_class_results(state, phase_id);
     } catch (const base::Failure&) {
+      not_started();
       continue;
     }
     for (const show::RankedRow& line : ranked.rows) {
@@ -95,7 +112,9 @@ std::map<std::string, std::vector<PhaseItem>> phase_items(const show::ShowState&
         out = show::entry_is_done_in_class(state, phase_id, *entry);
       }
       items[line.id].push_back({value, line.rank, out, kind});
+      listed.insert(line.id);
     }
+    not_started();
   }
   return items;
 }
@@ -271,7 +290,7 @@ json fed_build_results(const show::ShowState& state, const std::string& class_id
   if (kind.kind == ResultsKind::DressageRiders || kind.kind == ResultsKind::DressageTeams) {
     dressage.emplace(fed_dressage_rows(state, cls, kind.kind, ranked.rows));
   }
-  const auto items = phase_items(state, cls);
+  const auto items = phase_items(state, cls, ranked.rows);
   const ClassFacts facts{state, cls,   published->second,
                          kind,  items, dressage ? &*dressage : nullptr};
   const bool team_kind =

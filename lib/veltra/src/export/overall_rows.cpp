@@ -84,7 +84,10 @@ std::vector<json> build_veltra_overall_rows(const show::ShowState& state, const 
       if (place.state == scoring::kPhaseWithoutValue) continue;
       if (starter.is_null() && starts_in(state, phase.cls->id, *entry))
         starter = event_text + "_s_" + phase.cls->id + "_" + std::to_string(*entry);
-      reasons[phase.code] = show::entry_is_done_in_class(state, phase.cls->id, *entry).value_or(0u);
+      // A final phase without a value of the competitor counts it out as
+      // not started there; it names that reason.
+      const auto out = show::phase_out_reason(state, *phase.cls, *entry, !place.not_started);
+      reasons[phase.code] = out ? out->code : 0u;
       deviations[phase.code] = place.state == 1 ? decimal_to_value(place.first) : json(0);
       points[phase.code] = 0;
       const Decimal rank_value = by_rank_points ? place.second : Decimal();

@@ -1,6 +1,7 @@
 #pragma once
 // Multitest scoring: the coefficients of the items and the total of a sheet.
 
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -29,5 +30,12 @@ Decimal multitest_total(const std::vector<MarkWithCoefficient>& marks, const Dec
 // "strafpunkte_c"; a missing one takes `default_mark`.
 Decimal sheet_multitest_total(const Marks& marks, const std::vector<Decimal>& coefficients,
                               const Decimal& default_mark);
+
+// The total of a complete sheet: one holding a mark for every item (its
+// penalties 0 where it holds none). A sheet lacking an item's mark has no
+// total, and so counts in no ranking, print or upload: its empty item is
+// not a 0.
+std::optional<Decimal> complete_sheet_multitest_total(const Marks& marks,
+                                                      const std::vector<Decimal>& coefficients);
 
 }  // namespace corvano::scoring

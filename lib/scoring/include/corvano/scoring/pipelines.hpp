@@ -69,6 +69,9 @@ struct PhaseResult {
   Decimal first;
   Decimal second;
   bool out = false;
+  // Out because its phase is final and holds no value of the competitor
+  // (`count_missing_final_values_out`): not started there.
+  bool not_started = false;
 };
 
 inline constexpr std::uint8_t kPhaseWithoutValue = 2;

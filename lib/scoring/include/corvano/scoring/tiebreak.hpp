@@ -64,9 +64,18 @@ struct PhaseClassCompetitor {
   bool marked = false;
 };
 
+// Once a phase class is final, nothing more comes into it: a competitor
+// without a value there did not start it and is out of the class made of
+// phases, whatever the discipline. Each result without a value of a phase
+// class whose `finals` entry is set (up to the shorter of the two lists)
+// becomes an out result (state 0, nothing added, `not_started` set).
+void count_missing_final_values_out(std::vector<PhaseResult>& results,
+                                    const std::vector<bool>& finals);
+
 // The ranking row of one competitor of a class with phases: its tie-break
-// list by driving combination or, for eventing, by the phases present (with
-// the missing results of final phase classes counted as out).
+// list by driving combination or, for eventing, by the phases present; the
+// missing results of final phase classes counted as out
+// (`count_missing_final_values_out`).
 PhaseClassRow phase_class_rank_row(const PhaseClassCompetitor& competitor,
                                    const PhaseClassContext& context);
 

@@ -91,6 +91,36 @@ struct OutReason {
   std::optional<std::string_view> name;
 };
 
+// The name a line goes by when a final phase of its class made of phases
+// holds no value of it (`scoring::count_missing_final_values_out`): it did
+// not start there. Nobody eliminated it and it retired from nothing; views
+// answer this name where they answer a reason's, and the prints and the
+// page turn it into their words as they turn the federation's names.
+inline constexpr std::string_view kNotStartedReason = "nicht gestartet";
+
+// Whether a phase class counts a competitor without a value in it as out of
+// its class made of phases: once it is final, its parent's finalising
+// included.
+bool phase_outs_missing_values(const ShowState& state, const Class& phase);
+
+// Why an entry is out of a phase of a class made of phases, as the overall
+// and its prints, exports and uploads say it: `holds_value` tells whether
+// the phase counts a value of the entry (its ranking lists it). A final
+// phase without a value of it puts it out as not started there, sent under
+// the show's "nicht gestartet" of the phase's reasons discipline (else one
+// of no discipline, else its "verzichtet", else the code of a line out by
+// its values); otherwise `entry_out_reason` of the phase.
+std::optional<OutReason> phase_out_reason(const ShowState& state, const Class& phase,
+                                          std::uint64_t entry_id, bool holds_value);
+
+// Why an entry whose line a class made of phases does not rank is out of
+// it, as the overall's line says it: the first phase, in the class's order,
+// that names why it is out there (`phase_out_reason`); none when no phase
+// names one. Each phase is ranked to know it: ask only for a line that is
+// not ranked.
+std::optional<OutReason> overall_out_reason(const ShowState& state, const Class& parent,
+                                            std::uint64_t entry_id);
+
 // The out reason of the entry in the class; none when it is not out.
 std::optional<OutReason> entry_out_reason(const ShowState& state, const std::string& class_id,
                                           std::uint64_t entry_id);

@@ -45,9 +45,10 @@ struct RiderNameParts {
 // as the name with empty town and club.
 RiderNameParts rider_name_parts(const show::ShowState& state, const show::Entry& entry);
 
-// A reason name as printed: the four German reason words and the name of a
-// line out by its values (`show::kOverTimeLimitReason`), any ASCII case, in
-// the language, any other name unchanged.
+// A reason name as printed: the four German reason words, the name of a
+// line out by its values (`show::kOverTimeLimitReason`) and of a line not
+// started in a final phase (`show::kNotStartedReason`), any ASCII case, in
+// the language (`views::reason_words`), any other name unchanged.
 std::string reason_text_for_print(std::string_view name, Language language);
 // The printed name of the show's reason with that id; empty without an id,
 // for an unknown id or an empty name.

@@ -17,8 +17,9 @@ struct ReasonWords {
 
 // "éliminé" / "ausgeschieden", "abandon" / "aufgegeben", "retiré" /
 // "verzichtet", "autre" / "andere", "Temps maximum dépassé" / "Maximalzeit
-// überschritten", the name matched without regard to case; none for a name
-// of another reason, which is written as the show holds it.
+// überschritten", "non parti" / "nicht gestartet", the name matched without
+// regard to case; none for a name of another reason, which is written as the
+// show holds it.
 std::optional<ReasonWords> reason_words(std::string_view name);
 
 }  // namespace corvano::views
