@@ -39,7 +39,7 @@ const std::string* office_town(const ShowState& state, std::uint64_t person) {
 
 }  // namespace
 
-Refusal apply_change(ShowState& state, const Operation&, EventImported& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, EventImported& change) {
   for (auto& [table, rows] : change.master) state.master.insert_or_assign(table, std::move(rows));
   upsert_all(state.reasons, change.reasons, by_id);
   upsert_all(state.categories, change.categories, by_id);
@@ -54,11 +54,20 @@ Refusal apply_change(ShowState& state, const Operation&, EventImported& change) 
     const std::uint64_t id = horse.id;
     store_horse(state, id, std::move(horse));
   }
-  for (const Entry& entry : change.entries) store_entry(state, entry.id, entry);
+  std::vector<ChangedPair> changed;
+  for (const Entry& entry : change.entries) {
+    if (const auto held = state.entries.find(entry.id);
+        held != state.entries.end() &&
+        start_number_pair(held->second) != start_number_pair(entry)) {
+      changed.push_back(ChangedPair{entry.id, start_number_pair(entry)});
+    }
+    store_entry(state, entry.id, entry);
+  }
   upsert_all(state.delivered_entries, change.entries, by_id);
   upsert_all(state.teams, change.teams, by_id);
   upsert_all(state.scoring_tables, change.scoring_tables, by_id);
   upsert_all(state.programmes, change.programmes, by_id);
+  number_delivered_pairs(state, operation, changed);
   return std::nullopt;
 }
 
@@ -83,6 +92,8 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryDelivere
   const std::uint64_t id = delivered.id;
   Entry merged;
   auto current = state.entries.find(id);
+  std::optional<StartNumberPair> pair_before;
+  if (current != state.entries.end()) pair_before = start_number_pair(current->second);
   auto previous = state.delivered_entries.find(id);
   if (current != state.entries.end() && previous != state.delivered_entries.end()) {
     DeliveredMerge merge = apply_delivered(current->second, previous->second, delivered);
@@ -98,8 +109,12 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryDelivere
       merged.rider_on_entry->town = *town;
     }
   }
+  const StartNumberPair pair = start_number_pair(merged);
   store_entry(state, id, std::move(merged));
   state.delivered_entries.insert_or_assign(id, std::move(delivered));
+  // The entry's rows carry its new rider and horse's number, as on every
+  // road that changes an entry's pair.
+  if (pair_before && *pair_before != pair) number_delivered_pairs(state, operation, {{id, pair}});
   return std::nullopt;
 }
 
