@@ -217,8 +217,11 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
           kept.whole(state.teams);
           kept.whole(state.scoring_tables);
           kept.whole(state.programmes);
-          // Entries whose pair changes take their new pairs' numbers.
-          if (fixed_numbers_given(state)) kept.whole(state.start_lists);
+          // Entries whose pair changes take their new pairs' numbers, under
+          // fixed numbers given as the event stands after the import.
+          if (c.event.fixed_start_numbers && c.event.start_numbers_assigned) {
+            kept.whole(state.start_lists);
+          }
         } else if constexpr (std::is_same_v<T, PrivateDataDelivered>) {
           for (const Contact& contact : c.contacts) kept.key(state.contacts, contact.person);
           for (const EntryNote& note : c.notes) kept.key(state.notes, note.entry);
