@@ -202,8 +202,7 @@ TEST_F(LateEntryIds, AClassSetUpOnOneOfficeAndALateEntryOnAnotherGiveTwoNumbers)
     // Rider 1 on ALPHA starts in class 1; rider 1 on ALPHA and rider 2 on
     // BETA are entered in the eventing class, not yet set up.
     for (const std::uint64_t published : {100, 300}) {
-      added(*first,
-            {{"published", {published}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 71}}}});
+      added(*first, {{"published", {published}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 71}}}});
     }
     added(*first, {{"published", {300}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 72}}}});
     call(*first, "number_show", {{"order", "name"}});

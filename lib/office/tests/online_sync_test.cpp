@@ -376,8 +376,9 @@ TEST_F(OnlineSync, APulledPageIsStoredWithItsCursorOrNotAtAll) {
   set.class_->id = "m3";
   set.class_->number = "9";
   const show::Operation pulled{"lap-1:1:0", show::Stamp{desk.now, 0, "lap-1"}, "lap-1", set};
-  const json page{
-      {"ops", json::array({show::operation_to_value(pulled)})}, {"cursor", 4712}, {"more", false}};
+  const json page{{"ops", json::array({show::operation_to_value(pulled)})},
+                  {"cursor", 4712},
+                  {"more", false}};
   const auto held = [&] {
     bool in_file = false;
     bool in_state = false;

@@ -54,7 +54,8 @@ class ClassPlaces;
 // refused when their class counts as final. A replay gives the places it
 // keeps of the change's class (the kinds under the finalisation rule only),
 // with whether the class is final asked already.
-Refusal state_apply_change(ShowState& state, Operation& operation, ClassPlaces* places = nullptr);
+Refusal state_apply_change(ShowState& state, Operation& operation,
+                           ClassPlaces* places = nullptr);
 
 // Event import and federation deliveries.
 Refusal apply_change(ShowState&, const Operation&, EventImported&);
