@@ -4,7 +4,10 @@
 // Two offices whose ids share the device part of the number may still give
 // one id twice: the entry left out is then a conflict, put back under an id
 // of its own. Late entries of two offices in a class made of phases keep one
-// start number each through its phases.
+// start number each through its phases. Under fixed numbers two offices
+// never give one number to two pairs, whichever road made them (a late
+// entry, a class set up, a horse or rider changed, an entry put back), and a
+// delivery merged from an archive gives a changed pair its number.
 
 #include <gtest/gtest.h>
 

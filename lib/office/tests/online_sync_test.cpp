@@ -1,6 +1,7 @@
 // Two computers keep one show in step through the stand-in of the web
 // service: put online, opened by key elsewhere, edited on both, synchronised;
-// batches, refusals by the clock rule, overlapping syncs and a hostile pull.
+// batches, refusals by the clock rule, overlapping syncs, a hostile pull, and
+// a pulled delivery that changes a pair under fixed numbers.
 
 #include <gmock/gmock.h>
 

@@ -23,12 +23,13 @@
 //   PairNumbers book(state);
 //   const std::vector<std::uint64_t> fresh = book.number_rows(rows);
 //
-// A road never writes a new number as given: it names the entries whose
-// number is new (`StartsSet::next_numbers`), and the state gives them the
-// next free numbers when it merges the list, so that two offices that each
-// gave the next number to a new pair end with two numbers. Entries whose
-// rider or horse changes take theirs from `give_changed_pairs`, and a
-// delivery that changes a pair asks the same when it is applied.
+// A new number a road writes is only its guess: the road names the entries
+// whose number is new (`StartsSet::next_numbers`), and the state gives them
+// their pair's number, else the next free one, when it merges the list, so
+// that two offices that each gave the next number to a new pair end with two
+// numbers. Entries whose rider or horse changes take theirs from
+// `give_changed_pairs`, which a delivery that changes a pair asks too when
+// the state applies it.
 
 #include <compare>
 #include <cstdint>
