@@ -15,7 +15,6 @@
 #include <variant>
 #include <vector>
 
-#include "corvano/show/start_numbers.hpp"
 #include "corvano/show/state.hpp"
 
 namespace corvano::show::detail {
@@ -112,12 +111,6 @@ Refusal apply_change(ShowState&, const Operation&, CombinedRemoved&);
 
 // Start lists (after the final check).
 Refusal apply_change(ShowState&, const Operation&, StartsSet&);
-
-// Under fixed numbers given, the rows of entries whose rider or horse a
-// delivery changed take their new pairs' numbers (`give_changed_pairs`) in
-// every list that is not final; the operation writes those numbers.
-void number_delivered_pairs(ShowState& state, const Operation& operation,
-                            const std::vector<ChangedPair>& changed);
 
 // "class {} is final" when the class counts as final.
 Refusal refuse_if_final(const ShowState& state, const std::string& class_id);

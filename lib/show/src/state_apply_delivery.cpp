@@ -2,12 +2,14 @@
 // federation's deliveries, and the records of what was sent back. Deliveries
 // overwrite what they carry and never delete what they do not mention.
 
+#include <map>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/show/delivered.hpp"
+#include "corvano/show/start_numbers.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show::detail {
@@ -37,12 +39,54 @@ const std::string* office_town(const ShowState& state, std::uint64_t person) {
   return &held->second.town;
 }
 
+// The delivered entries whose rider or horse differs from the entry the show
+// holds, with the pairs they become.
+std::vector<ChangedPair> changed_pairs(const ShowState& state, const std::vector<Entry>& entries) {
+  std::vector<ChangedPair> changed;
+  for (const Entry& entry : entries) {
+    const auto held = state.entries.find(entry.id);
+    if (held != state.entries.end() &&
+        start_number_pair(held->second) != start_number_pair(entry)) {
+      changed.push_back(ChangedPair{entry.id, start_number_pair(entry)});
+    }
+  }
+  return changed;
+}
+
+// Under fixed numbers given, the rows of entries whose rider or horse a
+// delivery changes take their new pairs' numbers (`give_changed_pairs`, as
+// on every road that changes a pair) in every list that is not final; the
+// operation writes those numbers.
+void number_delivered_pairs(ShowState& state, const Operation& operation,
+                            const std::vector<ChangedPair>& changed) {
+  std::map<std::uint64_t, std::uint32_t> numbers;
+  for (const auto& [entry, given] : give_changed_pairs(state, changed)) {
+    numbers.insert_or_assign(entry, given.number);
+  }
+  if (numbers.empty()) return;
+  for (auto& [class_id, rows] : state.start_lists) {
+    // A final class's numbers stand as its results were made.
+    const auto cls = state.classes.find(class_id);
+    if (cls != state.classes.end() &&
+        effective_class_status(state, cls->second) == ClassStatus::Final) {
+      continue;
+    }
+    for (Start& row : rows) {
+      const auto number = numbers.find(row.entry);
+      if (number == numbers.end() || row.start_number == number->second) continue;
+      row.start_number = number->second;
+      set_last_writer(state, piece_key('n', class_id, row.entry), operation);
+    }
+  }
+}
+
 }  // namespace
 
 Refusal apply_change(ShowState& state, const Operation& operation, EventImported& change) {
   for (auto& [table, rows] : change.master) state.master.insert_or_assign(table, std::move(rows));
   upsert_all(state.reasons, change.reasons, by_id);
   upsert_all(state.categories, change.categories, by_id);
+  const std::vector<ChangedPair> changed = changed_pairs(state, change.entries);
   state.event = std::move(change.event);
   upsert_all(state.published_classes, change.published_classes, by_id);
   for (Person& person : change.persons) {
@@ -54,15 +98,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, EventImported
     const std::uint64_t id = horse.id;
     store_horse(state, id, std::move(horse));
   }
-  std::vector<ChangedPair> changed;
-  for (const Entry& entry : change.entries) {
-    if (const auto held = state.entries.find(entry.id);
-        held != state.entries.end() &&
-        start_number_pair(held->second) != start_number_pair(entry)) {
-      changed.push_back(ChangedPair{entry.id, start_number_pair(entry)});
-    }
-    store_entry(state, entry.id, entry);
-  }
+  for (const Entry& entry : change.entries) store_entry(state, entry.id, entry);
   upsert_all(state.delivered_entries, change.entries, by_id);
   upsert_all(state.teams, change.teams, by_id);
   upsert_all(state.scoring_tables, change.scoring_tables, by_id);
@@ -92,8 +128,6 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryDelivere
   const std::uint64_t id = delivered.id;
   Entry merged;
   auto current = state.entries.find(id);
-  std::optional<StartNumberPair> pair_before;
-  if (current != state.entries.end()) pair_before = start_number_pair(current->second);
   auto previous = state.delivered_entries.find(id);
   if (current != state.entries.end() && previous != state.delivered_entries.end()) {
     DeliveredMerge merge = apply_delivered(current->second, previous->second, delivered);
@@ -109,12 +143,14 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryDelivere
       merged.rider_on_entry->town = *town;
     }
   }
-  const StartNumberPair pair = start_number_pair(merged);
-  store_entry(state, id, std::move(merged));
-  state.delivered_entries.insert_or_assign(id, std::move(delivered));
   // The entry's rows carry its new rider and horse's number, as on every
   // road that changes an entry's pair.
-  if (pair_before && *pair_before != pair) number_delivered_pairs(state, operation, {{id, pair}});
+  if (current != state.entries.end() &&
+      start_number_pair(current->second) != start_number_pair(merged)) {
+    number_delivered_pairs(state, operation, {{id, start_number_pair(merged)}});
+  }
+  store_entry(state, id, std::move(merged));
+  state.delivered_entries.insert_or_assign(id, std::move(delivered));
   return std::nullopt;
 }
 

@@ -172,29 +172,6 @@ Refusal apply_starts_merge(ShowState& state, const Operation& operation, const S
 
 }  // namespace
 
-void number_delivered_pairs(ShowState& state, const Operation& operation,
-                            const std::vector<ChangedPair>& changed) {
-  std::map<std::uint64_t, std::uint32_t> numbers;
-  for (const auto& [entry, given] : give_changed_pairs(state, changed)) {
-    numbers.insert_or_assign(entry, given.number);
-  }
-  if (numbers.empty()) return;
-  for (auto& [class_id, rows] : state.start_lists) {
-    // A final class's numbers stand as its results were made.
-    const auto cls = state.classes.find(class_id);
-    if (cls != state.classes.end() &&
-        effective_class_status(state, cls->second) == ClassStatus::Final) {
-      continue;
-    }
-    for (Start& row : rows) {
-      const auto number = numbers.find(row.entry);
-      if (number == numbers.end() || row.start_number == number->second) continue;
-      row.start_number = number->second;
-      set_last_writer(state, piece_key('n', class_id, row.entry), operation);
-    }
-  }
-}
-
 Refusal apply_change(ShowState& state, const Operation& operation, StartsSet& change) {
   if (!change.seen) {
     state.start_lists.insert_or_assign(change.class_id, std::move(change.starts));
