@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "corvano/show/start_numbers.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show {
