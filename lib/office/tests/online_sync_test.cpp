@@ -314,8 +314,9 @@ TEST_F(OnlineSync, APulledClassWithMoreObstaclesThanAMarathonHasIsHeldBounded) {
   });
 }
 
-// Under fixed numbers given, entries of one pair in classes 1 and 2 carry
-// 1, and every rider of class 1 carries the number of their place. A
+// Under fixed numbers given, entries of one pair in classes 1 and 2 (of
+// published classes 100 and 200) carry 1, and every rider of class 1
+// carries the number of their place. A
 // federation delivery that another computer took in and pushed changes the
 // horse of entry 11 to one no pair has (its 1 stays with entry 31) and the
 // pair of entry 31 to rider 2 with horse 12, who carries 2: once pulled,
@@ -323,9 +324,15 @@ TEST_F(OnlineSync, APulledClassWithMoreObstaclesThanAMarathonHasIsHeldBounded) {
 // computers.
 TEST_F(OnlineSync, APulledDeliveryThatChangesAPairGivesItThePairsNumber) {
   std::vector<show::Operation> operations = base_operations();
+  show::PublishedClass published;
+  published.id = 200;
+  published.number = "2";
+  std::get<show::EventImported>(operations.front().change).published_classes.push_back(published);
+  show::Class second = road_class("k2", "2");
+  second.published = 200;
   show::Entry second_class;
   second_class.id = 31;
-  second_class.published = 100;
+  second_class.published = 200;
   second_class.rider = 1;
   second_class.guest_horse = "Horse 11";
   std::vector<show::Start> numbered;
@@ -333,7 +340,7 @@ TEST_F(OnlineSync, APulledDeliveryThatChangesAPairGivesItThePairsNumber) {
   std::uint64_t millis = 3;
   for (show::Change change : std::vector<show::Change>{
            show::EntryAdded{second_class},
-           show::ClassSet{road_class("k2", "2"), {}},
+           show::ClassSet{second, {}},
            show::StartsSet{"k2", {{31, 1, 1, std::nullopt}}, std::nullopt, {}, false},
            show::EventNumbersSet{true, true},
            show::StartsSet{"k1", numbered, std::nullopt, {}, false},
