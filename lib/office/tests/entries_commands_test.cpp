@@ -667,6 +667,46 @@ TEST_F(EntriesCommands, AnEntryWhosePairChangesTakesThePairsNumber) {
   EXPECT_EQ(numbers_of(1), Numbers{1u});
 }
 
+// Under fixed numbers, a federation delivery merged from an archive that
+// puts horse 8 on entry 2 (rider 2 with horse 7) gives it the 4 that rider 2
+// with horse 8 carries; one that puts rider 3 on entry 41 (rider 1 with
+// horse 7, whose 1 stays with entry 1) gives it a new number, 6. The printed
+// start lists say so in French, German and Italian.
+TEST_F(EntriesCommands, ADeliveryThatChangesAPairPrintsThePairsNumber) {
+  ok("set_fixed_numbers", {{"fixed", true}});
+  ok("number_show", {{"order", "name"}});
+  std::vector<show::Operation> log;
+  with_open_show(*office_, show_, [&](show::ShowStore& store) {
+    log = show::store_all_operations(store);
+    show::Entry new_horse = store.state.entries.at(2);
+    new_horse.horse = 8;
+    show::Entry new_rider = store.state.entries.at(41);
+    new_rider.rider = 3;
+    const show::Stamp stamp{kNow + 500, 0, "federation-desk"};
+    for (show::Entry* delivered : {&new_horse, &new_rider}) {
+      show::Stamp next = stamp;
+      next.counter = delivered == &new_horse ? 0 : 1;
+      log.push_back(show::Operation{show::office_operation_id("federation-desk", next), next,
+                                    "someone", show::EntryDelivered{*delivered}});
+    }
+  });
+  const fs::path archive = dir_ / "delivered.zip";
+  {
+    std::ofstream out(archive, std::ios::binary);
+    out << show::write_show_archive(log, false, "0.1.0", "2026-03-10T00:00:00Z");
+  }
+  EXPECT_EQ(ok("import_show", {{"path", archive.string()}}).at("added"), 2);
+  EXPECT_EQ(numbers_of(2), Numbers{4u});
+  EXPECT_EQ(numbers_of(41), Numbers{6u});
+  EXPECT_EQ(numbers_of(1), Numbers{1u});
+  expect_one_number_per_pair("delivered");
+  for (const char* language : {"fr", "de", "it"}) {
+    EXPECT_EQ(printed_number("10b", language, "Rider 2", "Horse 8"), "4") << language;
+    EXPECT_EQ(printed_number("40", language, "Rider 3", "Horse 7"), "6") << language;
+    EXPECT_EQ(printed_number("10a", language, "Rider 1", "Horse 7"), "1") << language;
+  }
+}
+
 // Under fixed numbers a row moved to another section keeps its number; where
 // that number stands on another rider there, it takes the next number by
 // the rule of incoming rows, never none.

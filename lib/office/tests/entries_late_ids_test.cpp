@@ -4,7 +4,10 @@
 // Two offices whose ids share the device part of the number may still give
 // one id twice: the entry left out is then a conflict, put back under an id
 // of its own. Late entries of two offices in a class made of phases keep one
-// start number each through its phases.
+// start number each through its phases. Under fixed numbers two offices
+// never give one number to two pairs, whichever road made them (a late
+// entry, a class set up, a horse or rider changed, an entry put back), and a
+// delivery merged from an archive gives a changed pair its number.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +16,11 @@
 
 #include "core_fixture.hpp"
 #include "corvano/edits/entries.hpp"
+#include "corvano/office/show_road.hpp"
+#include "corvano/show/archive.hpp"
 #include "corvano/show/start_numbers.hpp"
 #include "corvano/show/store.hpp"
+#include "corvano/show/store_meta.hpp"
 #include "road_fixture.hpp"
 
 namespace corvano::office::testing::late_ids {
@@ -309,6 +315,165 @@ TEST_F(LateEntryIds, OnePairEnteredOnTwoOfficesIsAConflictNamingThePairAndTheCla
   }
 }
 
+// Under fixed numbers given, one office changes the horse or the rider of an
+// entry, which makes a new pair, while another enters a new pair late: each
+// new pair takes the next number past the greatest on its own copy. Once the
+// offices have taken in each other's archives, the two pairs carry two
+// numbers, each one number in all its lists, with no conflict, and both
+// offices show the same lists.
+TEST_F(LateEntryIds, APairChangedOnOneOfficeAndALateEntryOnAnotherGiveTwoNumbers) {
+  struct Case {
+    const char* command;
+    json args;                      // the entry added below
+    show::StartNumberPair changed;  // the pair it makes
+    show::StartNumberPair late;     // the other office's late pair
+  };
+  const std::vector<Case> cases = {
+      {"change_horse", {{"horse", 72}}, {1, 72, std::nullopt}, {2, 71, std::nullopt}},
+      {"change_rider", {{"rider", {{"person", 2}}}}, {2, 71, std::nullopt}, {1, 72, std::nullopt}},
+  };
+  const auto call = [](Office& office, const char* command, json args) {
+    args["show"] = "s";
+    const CommandAnswer answer = office.call(command, args);
+    EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
+    return answer.value.value_or(json());
+  };
+  // Stamped in one millisecond, the operations of the office whose device
+  // sorts first come first in the merged log: each road is tried first and
+  // second.
+  for (const auto& [c, changing_first] :
+       {std::pair{cases[0], true}, {cases[0], false}, {cases[1], true}, {cases[1], false}}) {
+    SCOPED_TRACE(std::string(c.command) + (changing_first ? " first" : " second"));
+    const std::string suffix = std::string(c.command) + (changing_first ? "-a" : "-b");
+    const std::string one = "desktop-1-100-" + suffix;
+    const std::string two = "desktop-2-200-" + suffix;
+    std::uint64_t changed = 0;
+    {
+      std::unique_ptr<Office> first = open_office(one);
+      call(*first, "set_fixed_numbers", {{"fixed", true}});
+      call(*first, "set_up_class", {{"published", 300}});
+      // Rider 1 on ALPHA starts in class 1 and in the eventing class: one
+      // number, 1, which the entry of class 1 leaves to the other.
+      changed =
+          added(*first,
+                {{"published", {100, 300}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 71}}}})
+              .at("entries")
+              .at(0);
+      call(*first, "number_show", {{"order", "name"}});
+    }
+    fs::create_directories(dir_ / two);
+    fs::copy_file(dir_ / one / "s.show", dir_ / two / "s.show");
+    const fs::path from_one = dir_ / (one + ".zip");
+    const fs::path from_two = dir_ / (two + ".zip");
+    {
+      std::unique_ptr<Office> first = office_on(one);
+      std::unique_ptr<Office> second = office_on(two);
+      Office& changing = changing_first ? *first : *second;
+      Office& entering = changing_first ? *second : *first;
+      json args = c.args;
+      args["entry"] = changed;
+      call(changing, c.command, args);
+      added(entering, {{"published", {100}},
+                       {"rider", {{"person", c.late.rider}}},
+                       {"horse", {{"horse", *c.late.horse}}}});
+      call(*first, "export_show", {{"path", from_one.string()}});
+      call(*second, "export_show", {{"path", from_two.string()}});
+      const CommandAnswer into_two = second->call("import_show", {{"path", from_one.string()}});
+      ASSERT_TRUE(into_two.ok()) << into_two.error;
+      EXPECT_EQ(into_two.value->at("merged"), true);
+      const CommandAnswer into_one = first->call("import_show", {{"path", from_two.string()}});
+      ASSERT_TRUE(into_one.ok()) << into_one.error;
+    }
+    const show::ShowState state = state_of(one);
+    EXPECT_TRUE(state.conflicts.empty())
+        << (state.conflicts.empty() ? "" : state.conflicts.front().message);
+    using Numbers = std::set<std::optional<std::uint32_t>>;
+    std::map<show::StartNumberPair, Numbers> of_pair;
+    std::map<std::optional<std::uint32_t>, std::set<show::StartNumberPair>> pairs_of;
+    for (const auto& [id, rows] : state.start_lists) {
+      for (const show::Start& row : rows) {
+        const show::StartNumberPair pair = show::start_number_pair(state.entries.at(row.entry));
+        of_pair[pair].insert(row.start_number);
+        pairs_of[row.start_number].insert(pair);
+      }
+    }
+    ASSERT_EQ(of_pair.size(), 3u);
+    EXPECT_EQ(of_pair.at(show::StartNumberPair{1, 71, std::nullopt}), Numbers{1u});
+    EXPECT_EQ(of_pair.at(c.changed).size(), 1u);
+    EXPECT_EQ(of_pair.at(c.late).size(), 1u);
+    Numbers fresh = of_pair.at(c.changed);
+    fresh.insert(of_pair.at(c.late).begin(), of_pair.at(c.late).end());
+    EXPECT_EQ(fresh, (Numbers{2u, 3u}));
+    for (const auto& [number, pairs] : pairs_of) EXPECT_EQ(pairs.size(), 1u) << number.value_or(0);
+    const auto numbered = [](const show::ShowState& s) {
+      std::map<std::string, std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>>>
+          out;
+      for (const auto& [id, rows] : s.start_lists) {
+        for (const show::Start& row : rows) out[id].emplace_back(row.entry, row.start_number);
+      }
+      return out;
+    };
+    EXPECT_EQ(numbered(state_of(two)), numbered(state));
+  }
+}
+
+// Under fixed numbers given, a federation delivery that comes with an
+// archive of another office and puts rider 2 on BETA on the eventing entry
+// of rider 1 on ALPHA gives it the 2 that pair carries, in every phase; the
+// entry of class 1 keeps the 1 of rider 1 on ALPHA.
+TEST_F(LateEntryIds, ADeliveryMergedFromAnArchiveGivesThePairsNumber) {
+  const std::string one = "desktop-1-100";
+  std::unique_ptr<Office> first = open_office(one);
+  const auto call = [&first](const char* command, json args) {
+    args["show"] = "s";
+    const CommandAnswer answer = first->call(command, args);
+    EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
+  };
+  call("set_fixed_numbers", {{"fixed", true}});
+  call("set_up_class", {{"published", 300}});
+  const json entries =
+      added(*first,
+            {{"published", {100, 300}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 71}}}})
+          .at("entries");
+  added(*first, {{"published", {100}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 72}}}});
+  call("number_show", {{"order", "name"}});
+  const std::uint64_t in_class_one = entries.at(0);
+  const std::uint64_t eventing = entries.at(1);
+
+  std::vector<show::Operation> log;
+  show::Entry delivered;
+  with_open_show(*first, "s", [&](show::ShowStore& store) {
+    log = show::store_all_operations(store);
+    delivered = store.state.entries.at(eventing);
+  });
+  delivered.rider = 2;
+  delivered.horse = 72;
+  log.push_back(op("federation-desk", 1'773'135'000'500, 0, show::EntryDelivered{delivered}));
+  const fs::path archive = dir_ / "delivered.zip";
+  write_file(archive, show::write_show_archive(log, false, "0.1.0", "2026-03-10T00:00:00Z"));
+  const CommandAnswer imported = first->call("import_show", {{"path", archive.string()}});
+  ASSERT_TRUE(imported.ok()) << imported.error;
+  EXPECT_EQ(imported.value->at("merged"), true);
+
+  std::map<std::uint64_t, std::set<std::optional<std::uint32_t>>> numbers;
+  with_open_show(*first, "s", [&](show::ShowStore& store) {
+    EXPECT_TRUE(store.state.conflicts.empty());
+    for (const auto& [id, rows] : store.state.start_lists) {
+      for (const show::Start& row : rows) numbers[row.entry].insert(row.start_number);
+    }
+  });
+  using Numbers = std::set<std::optional<std::uint32_t>>;
+  EXPECT_EQ(numbers.at(eventing), Numbers{2u});
+  EXPECT_EQ(numbers.at(in_class_one), Numbers{1u});
+  first.reset();
+  // Opened again, the show replays to the same numbers.
+  std::map<std::uint64_t, std::set<std::optional<std::uint32_t>>> replayed;
+  for (const auto& [id, rows] : state_of(one).start_lists) {
+    for (const show::Start& row : rows) replayed[row.entry].insert(row.start_number);
+  }
+  EXPECT_EQ(replayed, numbers);
+}
+
 TEST_F(LateEntryIds, AnIdGivenTwiceIsAConflictAndTheEntryLeftOutIsPutBackUnderItsOwnId) {
   // Two device ids with the same part of the number.
   const std::string one = "office-0";
@@ -395,6 +560,68 @@ TEST_F(LateEntryIds, AnIdGivenTwiceIsAConflictAndTheEntryLeftOutIsPutBackUnderIt
   EXPECT_EQ(restored % edits::kLateEntryIdStep, id % edits::kLateEntryIdStep);
   expect_travels(one);
   expect_travels(two);
+}
+
+// Under fixed numbers given, two offices give one late id to two new pairs,
+// each under the next number on its own copy. The entry left out and put
+// back under an id of its own takes a number of its own: the two pairs never
+// share one.
+TEST_F(LateEntryIds, AnEntryPutBackUnderFixedNumbersTakesANumberOfItsOwn) {
+  const std::string one = "office-0";
+  std::string two;
+  for (int k = 1; two.empty(); ++k) {
+    const std::string candidate = "office-" + std::to_string(k);
+    if (edits::late_entry_first_id(0, candidate) == edits::late_entry_first_id(0, one)) {
+      two = candidate;
+    }
+  }
+  {
+    std::unique_ptr<Office> first = open_office(one);
+    for (const auto& [command, args] :
+         {std::pair<const char*, json>{"set_fixed_numbers", {{"fixed", true}}},
+          {"number_show", {{"order", "name"}}}}) {
+      json call = args;
+      call["show"] = "s";
+      const CommandAnswer answer = first->call(command, call);
+      ASSERT_TRUE(answer.ok()) << command << ": " << answer.error;
+    }
+  }
+  fs::create_directories(dir_ / two);
+  fs::copy_file(dir_ / one / "s.show", dir_ / two / "s.show");
+  {
+    std::unique_ptr<Office> first = office_on(one);
+    std::unique_ptr<Office> second = office_on(two);
+    const std::uint64_t id = added(*first, kFirstRider).at("entry");
+    ASSERT_EQ(added(*second, kSecondRider).at("entry").get<std::uint64_t>(), id);
+  }
+  merge_into(one, two);
+  {
+    std::unique_ptr<Office> first = office_on(one);
+    const CommandAnswer listed = first->call("conflicts", {{"show", "s"}});
+    ASSERT_TRUE(listed.ok()) << listed.error;
+    ASSERT_EQ(listed.value->at("conflicts").size(), 1u) << listed.value->dump();
+    const json& conflict = listed.value->at("conflicts").at(0);
+    ASSERT_EQ(conflict.at("kind"), "entry_twice");
+    const CommandAnswer restored =
+        first->call("restore_conflict", {{"show", "s"}, {"id", conflict.at("id")}});
+    ASSERT_TRUE(restored.ok()) << restored.error;
+  }
+  const show::ShowState state = state_of(one);
+  ASSERT_EQ(state.entries.size(), 2u);
+  std::map<show::StartNumberPair, std::set<std::optional<std::uint32_t>>> of_pair;
+  for (const auto& [id, rows] : state.start_lists) {
+    for (const show::Start& row : rows) {
+      of_pair[show::start_number_pair(state.entries.at(row.entry))].insert(row.start_number);
+    }
+  }
+  using Numbers = std::set<std::optional<std::uint32_t>>;
+  ASSERT_EQ(of_pair.size(), 2u);
+  Numbers both;
+  for (const auto& [pair, numbers] : of_pair) {
+    EXPECT_EQ(numbers.size(), 1u) << pair.rider;
+    both.insert(numbers.begin(), numbers.end());
+  }
+  EXPECT_EQ(both, (Numbers{1u, 2u}));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Two computers keep one show in step through the stand-in of the web
 // service: put online, opened by key elsewhere, edited on both, synchronised;
-// batches, refusals by the clock rule, overlapping syncs and a hostile pull.
+// batches, refusals by the clock rule, overlapping syncs, a hostile pull, and
+// a pulled delivery that changes a pair under fixed numbers.
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <set>
 #include <thread>
 
 #include "corvano/base/json_form.hpp"
@@ -312,6 +315,69 @@ TEST_F(OnlineSync, APulledClassWithMoreObstaclesThanAMarathonHasIsHeldBounded) {
     EXPECT_EQ(store.state.classes.at("m1").options.driving->obstacles, 12u);
     EXPECT_EQ(store.state.classes.at("m1").options.driving->rounds, 1u);
   });
+}
+
+// Under fixed numbers given, entries of one pair in classes 1 and 2 (of
+// published classes 100 and 200) carry 1, and every rider of class 1
+// carries the number of their place. A
+// federation delivery that another computer took in and pushed changes the
+// horse of entry 11 to one no pair has (its 1 stays with entry 31) and the
+// pair of entry 31 to rider 2 with horse 12, who carries 2: once pulled,
+// entry 11 carries a new number, 13, and entry 31 the 2 of its pair, on both
+// computers.
+TEST_F(OnlineSync, APulledDeliveryThatChangesAPairGivesItThePairsNumber) {
+  std::vector<show::Operation> operations = base_operations();
+  show::PublishedClass published;
+  published.id = 200;
+  published.number = "2";
+  std::get<show::EventImported>(operations.front().change).published_classes.push_back(published);
+  show::Class second = road_class("k2", "2");
+  second.published = 200;
+  show::Entry second_class;
+  second_class.id = 31;
+  second_class.published = 200;
+  second_class.rider = 1;
+  second_class.guest_horse = "Horse 11";
+  std::vector<show::Start> numbered;
+  for (std::uint32_t i = 1; i <= 12; ++i) numbered.push_back({10 + i, i, i, std::nullopt});
+  std::uint64_t millis = 3;
+  for (show::Change change : std::vector<show::Change>{
+           show::EntryAdded{second_class},
+           show::ClassSet{second, {}},
+           show::StartsSet{"k2", {{31, 1, 1, std::nullopt}}, std::nullopt, {}, false},
+           show::EventNumbersSet{true, true},
+           show::StartsSet{"k1", numbered, std::nullopt, {}, false},
+       }) {
+    operations.push_back(op("base", ++millis, 0, std::move(change)));
+  }
+  put_desk_online(operations);
+  const std::string show = open_on_laptop();
+  ASSERT_FALSE(show.empty());
+  with_open_show(*laptop.office, show, [&](show::ShowStore& store) {
+    show::Entry new_horse = store.state.entries.at(11);
+    new_horse.guest_horse = "Horse 99";
+    show::Entry new_pair = store.state.entries.at(31);
+    new_pair.rider = 2;
+    new_pair.guest_horse = "Horse 12";
+    show::store_record(store, {op("lap-1", laptop.now, 0, show::EntryDelivered{new_horse}),
+                               op("lap-1", laptop.now, 1, show::EntryDelivered{new_pair})});
+  });
+  EXPECT_EQ(sync(laptop, show)["pushed"], 2);
+  EXPECT_EQ(sync(desk, "E9")["pulled"], 2);
+  for (auto [computer, name] : {std::pair{&desk, std::string("E9")}, std::pair{&laptop, show}}) {
+    with_open_show(*computer->office, name, [&](show::ShowStore& store) {
+      const show::ShowState& state = store.state;
+      std::map<std::uint64_t, std::set<std::optional<std::uint32_t>>> numbers;
+      for (const auto& [id, rows] : state.start_lists) {
+        for (const show::Start& row : rows) numbers[row.entry].insert(row.start_number);
+      }
+      using Numbers = std::set<std::optional<std::uint32_t>>;
+      EXPECT_EQ(numbers.at(11), Numbers{13u}) << name;
+      EXPECT_EQ(numbers.at(31), Numbers{2u}) << name;
+      EXPECT_EQ(numbers.at(12), Numbers{2u}) << name;
+      EXPECT_TRUE(state.conflicts.empty()) << name;
+    });
+  }
 }
 
 TEST_F(OnlineSync, APulledPageIsStoredWithItsCursorOrNotAtAll) {

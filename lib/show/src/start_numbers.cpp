@@ -53,16 +53,37 @@ bool start_numbers_given(const ShowState& state, const Class& cls) {
 std::optional<std::uint32_t> carried_start_number(const ShowState& state, const Class& cls,
                                                   std::uint64_t entry,
                                                   const std::vector<Start>& rows) {
+  const auto held = state.entries.find(entry);
+  std::optional<StartNumberPair> pair;
+  if (held != state.entries.end()) pair = start_number_pair(held->second);
   const auto free_here = [&rows, entry](std::uint32_t number) {
     return std::ranges::none_of(
         rows, [&](const Start& row) { return row.entry != entry && row.start_number == number; });
+  };
+  // A number that an entry of another pair carries in the scope is that
+  // pair's, not this one's: the rows of an entry whose rider or horse has
+  // just changed still carry the old pair's number until each of its lists
+  // is numbered again.
+  const auto only_this_pair = [&](std::uint32_t number) {
+    if (!pair) return true;
+    bool other = false;
+    for_each_list_beside(state, cls, [&](const std::vector<Start>& list) {
+      for (const Start& row : list) {
+        if (other) return;
+        if (row.start_number != number || row.entry == entry) continue;
+        const auto holder = state.entries.find(row.entry);
+        other = holder != state.entries.end() && start_number_pair(holder->second) != *pair;
+      }
+    });
+    return !other;
   };
   const auto first_number = [&](auto&& of_pair) {
     std::optional<std::uint32_t> found;
     for_each_list_beside(state, cls, [&](const std::vector<Start>& list) {
       for (const Start& row : list) {
         if (found) return;
-        if (row.start_number && of_pair(row.entry) && free_here(*row.start_number)) {
+        if (row.start_number && of_pair(row.entry) && free_here(*row.start_number) &&
+            only_this_pair(*row.start_number)) {
           found = row.start_number;
         }
       }
@@ -70,12 +91,10 @@ std::optional<std::uint32_t> carried_start_number(const ShowState& state, const 
     return found;
   };
   if (const auto own = first_number([entry](std::uint64_t id) { return id == entry; })) return own;
-  const auto held = state.entries.find(entry);
-  if (held == state.entries.end()) return std::nullopt;
-  const StartNumberPair pair = start_number_pair(held->second);
+  if (!pair) return std::nullopt;
   return first_number([&](std::uint64_t id) {
     const auto mate = state.entries.find(id);
-    return id != entry && mate != state.entries.end() && start_number_pair(mate->second) == pair;
+    return id != entry && mate != state.entries.end() && start_number_pair(mate->second) == *pair;
   });
 }
 
@@ -159,6 +178,28 @@ std::vector<std::uint64_t> PairNumbers::number_rows(std::vector<Start>& rows) {
     if (given.fresh) fresh.push_back(row.entry);
   }
   return fresh;
+}
+
+std::vector<std::pair<std::uint64_t, PairNumbers::Given>> give_changed_pairs(
+    const ShowState& state, const std::vector<ChangedPair>& changed) {
+  std::vector<std::pair<std::uint64_t, PairNumbers::Given>> given;
+  if (!fixed_numbers_given(state) || changed.empty()) return given;
+  PairNumbers book(state);
+  std::vector<std::uint32_t> fresh;
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    std::vector<std::uint64_t> leaving;
+    for (std::size_t j = i + 1; j < changed.size(); ++j) leaving.push_back(changed[j].entry);
+    PairNumbers::Given number = book.give(changed[i].entry, changed[i].pair, leaving);
+    // A number first given in this edit is as new for the entries that take
+    // it after the first.
+    if (number.fresh) {
+      fresh.push_back(number.number);
+    } else if (std::ranges::count(fresh, number.number) > 0) {
+      number.fresh = true;
+    }
+    given.emplace_back(changed[i].entry, number);
+  }
+  return given;
 }
 
 std::optional<std::uint32_t> incoming_start_number(const ShowState& state, const Class& cls,

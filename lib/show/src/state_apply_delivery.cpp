@@ -9,6 +9,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/show/delivered.hpp"
+#include "corvano/show/start_numbers.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show::detail {
@@ -38,12 +39,54 @@ const std::string* office_town(const ShowState& state, std::uint64_t person) {
   return &held->second.town;
 }
 
+// The delivered entries whose rider or horse differs from the entry the show
+// holds, with the pairs they become.
+std::vector<ChangedPair> changed_pairs(const ShowState& state, const std::vector<Entry>& entries) {
+  std::vector<ChangedPair> changed;
+  for (const Entry& entry : entries) {
+    const auto held = state.entries.find(entry.id);
+    if (held != state.entries.end() &&
+        start_number_pair(held->second) != start_number_pair(entry)) {
+      changed.push_back(ChangedPair{entry.id, start_number_pair(entry)});
+    }
+  }
+  return changed;
+}
+
+// Under fixed numbers given, the rows of entries whose rider or horse a
+// delivery changes take their new pairs' numbers (`give_changed_pairs`, as
+// on every road that changes a pair) in every list that is not final; the
+// operation writes those numbers.
+void number_delivered_pairs(ShowState& state, const Operation& operation,
+                            const std::vector<ChangedPair>& changed) {
+  std::map<std::uint64_t, std::uint32_t> numbers;
+  for (const auto& [entry, given] : give_changed_pairs(state, changed)) {
+    numbers.insert_or_assign(entry, given.number);
+  }
+  if (numbers.empty()) return;
+  for (auto& [class_id, rows] : state.start_lists) {
+    // A final class's numbers stand as its results were made.
+    const auto cls = state.classes.find(class_id);
+    if (cls != state.classes.end() &&
+        effective_class_status(state, cls->second) == ClassStatus::Final) {
+      continue;
+    }
+    for (Start& row : rows) {
+      const auto number = numbers.find(row.entry);
+      if (number == numbers.end() || row.start_number == number->second) continue;
+      row.start_number = number->second;
+      set_last_writer(state, piece_key('n', class_id, row.entry), operation);
+    }
+  }
+}
+
 }  // namespace
 
 Refusal apply_change(ShowState& state, const Operation& operation, EventImported& change) {
   for (auto& [table, rows] : change.master) state.master.insert_or_assign(table, std::move(rows));
   upsert_all(state.reasons, change.reasons, by_id);
   upsert_all(state.categories, change.categories, by_id);
+  const std::vector<ChangedPair> changed = changed_pairs(state, change.entries);
   state.event = std::move(change.event);
   upsert_all(state.published_classes, change.published_classes, by_id);
   for (Person& person : change.persons) {
@@ -68,6 +111,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, EventImported
   upsert_all(state.teams, change.teams, by_id);
   upsert_all(state.scoring_tables, change.scoring_tables, by_id);
   upsert_all(state.programmes, change.programmes, by_id);
+  number_delivered_pairs(state, operation, changed);
   return std::nullopt;
 }
 
@@ -108,6 +152,12 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryDelivere
     if (const std::string* town = office_town(state, merged.rider)) {
       merged.rider_on_entry->town = *town;
     }
+  }
+  // The entry's rows carry its new rider and horse's number, as on every
+  // road that changes an entry's pair.
+  if (current != state.entries.end() &&
+      start_number_pair(current->second) != start_number_pair(merged)) {
+    number_delivered_pairs(state, operation, {{id, start_number_pair(merged)}});
   }
   store_entry(state, id, std::move(merged));
   state.delivered_entries.insert_or_assign(id, std::move(delivered));

@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "corvano/show/start_numbers.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show {
@@ -217,12 +218,26 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
           kept.whole(state.teams);
           kept.whole(state.scoring_tables);
           kept.whole(state.programmes);
+          // Entries whose pair changes take their new pairs' numbers, under
+          // fixed numbers given as the event stands after the import.
+          if (c.event.fixed_start_numbers && c.event.start_numbers_assigned) {
+            kept.whole(state.start_lists);
+          }
         } else if constexpr (std::is_same_v<T, PrivateDataDelivered>) {
           for (const Contact& contact : c.contacts) kept.key(state.contacts, contact.person);
           for (const EntryNote& note : c.notes) kept.key(state.notes, note.entry);
         } else if constexpr (std::is_same_v<T, EntryDelivered>) {
           kept.entry(state, c.entry.id);
           kept.key(state.delivered_entries, c.entry.id);
+          // An entry whose pair changes takes its new pair's number in its lists.
+          if (fixed_numbers_given(state) && state.entries.contains(c.entry.id)) {
+            for (const auto& [class_id, starts] : state.start_lists) {
+              const bool listed =
+                  std::any_of(starts.begin(), starts.end(),
+                              [&c](const Start& start) { return start.entry == c.entry.id; });
+              if (listed) kept.key(state.start_lists, class_id);
+            }
+          }
         } else if constexpr (std::is_same_v<T, RolesDelivered>) {
           kept.whole(state.roles);
         } else if constexpr (std::is_same_v<T, OfficialsDelivered>) {

@@ -124,6 +124,60 @@ TEST(StateDeliveries, EntryDeliveredWithoutABaseIsTakenAsDelivered) {
   EXPECT_TRUE(state.delivery_notices.empty());
 }
 
+// Under fixed numbers given, rider 1 with horse 7 carries 1 (entries 10 and
+// 11 of published classes 1 and 2, and entry 10 in the final class "f"),
+// rider 2 with horse 8 carries 2 (entry 12 of published class 3). A delivery, alone or in a new
+// import of the event, that puts rider 2 with horse 8 on entry 10 gives it their 2; one that puts
+// horse 9 on it, a pair without a number, gives it 3, as entry 11 keeps the 1. The final class
+// keeps its numbers.
+TEST(StateDeliveries, ADeliveryThatChangesAPairGivesItThePairsNumber) {
+  const auto entry = [](std::uint64_t id, std::uint64_t rider, std::uint64_t horse) {
+    Entry e = make_entry(id, id - 9, rider);
+    e.horse = horse;
+    return e;
+  };
+  struct Case {
+    bool import;
+    std::uint64_t rider;
+    std::uint64_t horse;
+    std::uint32_t number;
+  };
+  for (const Case& c :
+       {Case{false, 2, 8, 2}, Case{true, 2, 8, 2}, Case{false, 1, 9, 3}, Case{true, 1, 9, 3}}) {
+    SCOPED_TRACE((c.import ? "import, horse " : "delivery, horse ") + std::to_string(c.horse));
+    Log log;
+    EventImported import;
+    import.entries = {entry(10, 1, 7), entry(11, 1, 7), entry(12, 2, 8)};
+    ShowState state;
+    testing_support::apply_all(
+        state,
+        {log.next(import), log.next(ClassSet{testing_support::make_class("a", "1"), {}}),
+         log.next(ClassSet{testing_support::make_class("b", "2", 2), {}}),
+         log.next(ClassSet{testing_support::make_class("c", "3", 3), {}}),
+         log.next(ClassSet{testing_support::make_class("f", "4"), {}}),
+         log.next(EventNumbersSet{true, true}),
+         log.next(StartsSet{"a", {testing_support::start(10, 1, 1)}, std::nullopt, {}, false}),
+         log.next(StartsSet{"b", {testing_support::start(11, 1, 1)}, std::nullopt, {}, false}),
+         log.next(StartsSet{"c", {testing_support::start(12, 1, 2)}, std::nullopt, {}, false}),
+         log.next(StartsSet{"f", {testing_support::start(10, 1, 1)}, std::nullopt, {}, false}),
+         log.next(ClassFinalised{"f", {}})});
+    ASSERT_EQ(state.classes.at("f").status, ClassStatus::Final);
+    const Entry changed = entry(10, c.rider, c.horse);
+    if (c.import) {
+      EventImported again = import;
+      again.event = *state.event;
+      again.entries[0] = changed;
+      testing_support::apply_all(state, {log.next(again)});
+    } else {
+      testing_support::apply_all(state, {log.next(EntryDelivered{changed})});
+    }
+    EXPECT_EQ(state.start_lists.at("a")[0].start_number, c.number);
+    EXPECT_EQ(state.start_lists.at("c")[0].start_number, 2u);
+    EXPECT_EQ(state.start_lists.at("b")[0].start_number, 1u);
+    EXPECT_EQ(state.start_lists.at("f")[0].start_number, 1u);
+  }
+}
+
 TEST(StateDeliveries, NotesOfficialsRolesAndLookUps) {
   Log log;
   Assignment assignment;

@@ -124,31 +124,35 @@ void number_changed_pairs(const ShowState& state, EntryChanges& changes) {
   }
   // Only the entries whose pair changes take another number; while those
   // given theirs later still leave a number, it can stay with the first.
-  std::erase_if(order, [&](std::uint64_t id) {
-    return show::start_number_pair(edited.at(id)) == show::start_number_pair(state.entries.at(id));
-  });
-  show::PairNumbers book(state);
-  std::map<std::uint64_t, std::uint32_t> numbers;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const std::vector<std::uint64_t> leaving(order.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                             order.end());
-    numbers[order[i]] =
-        book.give(order[i], show::start_number_pair(edited.at(order[i])), leaving).number;
+  std::vector<show::ChangedPair> changed;
+  for (const std::uint64_t id : order) {
+    const show::StartNumberPair pair = show::start_number_pair(edited.at(id));
+    if (pair != show::start_number_pair(state.entries.at(id))) changed.push_back({id, pair});
   }
+  std::map<std::uint64_t, show::PairNumbers::Given> numbers;
+  for (const auto& [id, given] : show::give_changed_pairs(state, changed)) numbers[id] = given;
   if (numbers.empty()) return;
   for (const auto& [class_id, held_rows] : state.start_lists) {
     const bool touched = std::ranges::any_of(
         held_rows, [&numbers](const Start& row) { return numbers.contains(row.entry); });
     if (!touched) continue;
     std::vector<Start> rows = find_record_by_id(state.start_lists, class_id);
-    bool changed = false;
+    bool changed_rows = false;
+    // A new number is the state's to give, as the next free one when it
+    // merges the list: written as given here, it would be given twice when
+    // another office gives the same next number meanwhile.
+    std::vector<std::uint64_t> next_numbers;
     for (Start& row : rows) {
       const auto number = numbers.find(row.entry);
-      if (number == numbers.end() || row.start_number == number->second) continue;
-      row.start_number = number->second;
-      changed = true;
+      if (number == numbers.end()) continue;
+      if (number->second.fresh) next_numbers.push_back(row.entry);
+      if (row.start_number == number->second.number) continue;
+      row.start_number = number->second.number;
+      changed_rows = true;
     }
-    if (changed) changes.push_back(starts_set(class_id, std::move(rows)));
+    if (changed_rows || !next_numbers.empty()) {
+      changes.push_back(starts_set(class_id, std::move(rows), std::move(next_numbers)));
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "corvano/office/office.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/pair_repeats.hpp"
+#include "corvano/show/start_numbers.hpp"
 #include "corvano/show/startlist_order.hpp"
 #include "corvano/show/store_meta.hpp"
 #include "road_internal.hpp"
@@ -120,7 +121,13 @@ std::vector<show::Change> restored_entry(const show::ShowState& state,
         }
       }
       if (!moved) continue;
-      changes.push_back(show::StartsSet{class_id, std::move(starts), std::nullopt, {}, false});
+      // Under fixed numbers the rows carry the number the merge gave the
+      // kept entry's pair; the entry put back takes its own pair's, or the
+      // next free one, when the state merges the list.
+      std::vector<std::uint64_t> next_numbers;
+      if (show::fixed_numbers_given(state)) next_numbers.push_back(id);
+      changes.push_back(show::StartsSet{class_id, std::move(starts), std::nullopt,
+                                        std::move(next_numbers), false});
       placed = true;
     }
   }

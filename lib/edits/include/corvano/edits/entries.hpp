@@ -54,8 +54,10 @@ std::optional<std::uint32_t> next_start_number(const show::ShowState& state, con
 // `EntryEdited` changes among `changes` change take their new pair's number
 // (`show::PairNumbers`: the number the pair carries, else the entry's own
 // when no other entry carries it, else a new one) in every list they start
-// in; appends a `StartsSet` for each list whose rows change. Nothing without
-// fixed numbers.
+// in; appends a `StartsSet` for each list whose rows change, whose
+// `next_numbers` names the entries with a new number, for the state to give
+// as the next free one when it merges the list. Nothing without fixed
+// numbers.
 void number_changed_pairs(const show::ShowState& state, EntryChanges& changes);
 
 // The entry's start in the class: `place_start` there, or for a class made of

@@ -22,12 +22,21 @@
 //
 //   PairNumbers book(state);
 //   const std::vector<std::uint64_t> fresh = book.number_rows(rows);
+//
+// A new number a road writes is only its guess: the road names the entries
+// whose number is new (`StartsSet::next_numbers`), and the state gives them
+// their pair's number, else the next free one, when it merges the list, so
+// that two offices that each gave the next number to a new pair end with two
+// numbers. Entries whose rider or horse changes take theirs from
+// `give_changed_pairs`, which a delivery that changes a pair asks too when
+// the state applies it.
 
 #include <compare>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvano::show {
@@ -114,6 +123,21 @@ class PairNumbers {
   std::map<std::uint32_t, std::vector<std::uint64_t>> holders_;
   std::uint32_t highest_ = 0;
 };
+
+// An entry whose rider or horse changes, and the pair it becomes.
+struct ChangedPair {
+  std::uint64_t entry = 0;
+  StartNumberPair pair;
+};
+
+// Under fixed numbers given, the number each entry whose pair changes takes
+// in all its lists, in the order given: its new pair's by `PairNumbers::give`,
+// the entries after it leaving their old pairs in the same edit. A number is
+// fresh for every entry that takes one first given here, so that the state
+// gives the next free one to all of them alike when it merges their lists.
+// Empty unless the show's fixed numbers are given.
+std::vector<std::pair<std::uint64_t, PairNumbers::Given>> give_changed_pairs(
+    const ShowState& state, const std::vector<ChangedPair>& changed);
 
 std::optional<std::uint32_t> incoming_start_number(const ShowState& state, const Class& cls,
                                                    std::uint64_t entry,
