@@ -3,8 +3,10 @@
 
 #include "corvano/show/readers.hpp"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <variant>
 
 #include "corvano/base/failure.hpp"
@@ -125,6 +127,49 @@ std::vector<std::string> held_count_notices(const ShowState& state,
     }
     notices.push_back(
         base::fill("class {}: {} {} held at {}", cls.number, count.read, count.what, now));
+  }
+  return notices;
+}
+
+std::vector<std::string> count_classes(const std::vector<Operation>& operations) {
+  std::set<std::string> classes;
+  for (const Operation& operation : operations) {
+    if (const auto* set = std::get_if<ClassSet>(&operation.change)) {
+      classes.insert(set->class_->id);
+    } else if (const auto* entered = std::get_if<ResultEntered>(&operation.change)) {
+      classes.insert(entered->class_id);
+    } else if (const auto* edited = std::get_if<ResultEdited>(&operation.change)) {
+      classes.insert(edited->class_id);
+    }
+  }
+  return {classes.begin(), classes.end()};
+}
+
+std::vector<CountRaise> count_raises(const ShowState& state,
+                                     const std::vector<std::string>& classes) {
+  std::vector<CountRaise> raises;
+  for (const std::string& id : classes) {
+    const auto found = state.classes.find(id);
+    if (found == state.classes.end()) continue;
+    if (auto raise = class_count_raise(state, found->second)) raises.push_back(std::move(*raise));
+  }
+  return raises;
+}
+
+std::vector<std::string> held_count_notices(const ShowState& state,
+                                            const std::vector<HeldCount>& held,
+                                            const std::vector<std::string>& classes,
+                                            const std::vector<CountRaise>& before) {
+  std::vector<std::string> notices = held_count_notices(state, held);
+  for (const CountRaise& raise : count_raises(state, classes)) {
+    if (std::ranges::find(before, raise) != before.end()) continue;
+    const bool named = std::ranges::any_of(held, [&](const HeldCount& count) {
+      return count.class_id == raise.class_id && count.what == raise.what;
+    });
+    if (named) continue;
+    notices.push_back(base::fill("class {}: {} {} held at {}",
+                                 state.classes.at(raise.class_id).number, raise.set, raise.what,
+                                 raise.counted));
   }
   return notices;
 }

@@ -28,6 +28,7 @@
 
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/change.hpp"
+#include "corvano/show/driving_counts.hpp"
 #include "corvano/show/model_class.hpp"
 
 namespace corvano::show {
@@ -91,6 +92,26 @@ std::vector<HeldCount> held_counts(const std::vector<Operation>& operations);
 // nothing.
 std::vector<std::string> held_count_notices(const ShowState& state,
                                             const std::vector<HeldCount>& held);
+
+// The classes whose counts operations from outside may raise: those they set
+// and those they bring results of, once each.
+std::vector<std::string> count_classes(const std::vector<Operation>& operations);
+
+// The raises the state holds of these classes (`class_count_raise`): taken
+// before operations from outside are appended, so that a raise the show held
+// already is not said again.
+std::vector<CountRaise> count_raises(const ShowState& state,
+                                     const std::vector<std::string>& classes);
+
+// The held counts' notices, then one for each count of these classes that
+// the state now raises above what the class sets (a count read from outside
+// below the values its class holds), in the same words: "class {}: {}
+// obstacles held at {}". A raise among `before` is not said again, nor one
+// of a count a held notice names already, so each count is said once.
+std::vector<std::string> held_count_notices(const ShowState& state,
+                                            const std::vector<HeldCount>& held,
+                                            const std::vector<std::string>& classes,
+                                            const std::vector<CountRaise>& before);
 
 // The class that a three-way merge of a class reads back from the merged
 // object. A merged object that does not read as a class gives a copy of the
