@@ -577,7 +577,18 @@ TEST_F(PracticeDriving, AMarathonWithoutACountCountsAndShowsEveryObstacleItHolds
                             {"h7_time", "24"},
                             {"h7_penalties", "10"},
                             {"h8_time", "30"}}}}));
-  ok("set_class_details", args({{"class", marathon}, {"driving", driving}}));
+  // The office no longer saves it so (a count below obstacle 8, which holds
+  // a value); an older version did.
+  EXPECT_EQ(error("set_class_details", args({{"class", marathon}, {"driving", driving}})),
+            "class " + state().classes.at(marathon).number +
+                ": 5 obstacles would leave out the values of obstacle 8: clear them first");
+  with_open_show(office(), show_, [&](show::ShowStore& store) {
+    show::ClassSet set;
+    *set.class_ = store.state.classes.at(marathon);
+    set.class_->options.driving->obstacles.reset();
+    const show::Stamp stamp{store.state.last_stamp->millis + 1, 0, "old-1"};
+    show::store_record(store, {show::Operation{"old-1:1:0", stamp, "old-1", set}});
+  });
   EXPECT_FALSE(state().classes.at(marathon).options.driving->obstacles);
 
   const auto total = [&] {
@@ -729,7 +740,8 @@ TEST_F(PracticeDriving, ACountBelowTheValuesItsClassHoldsIsRefusedOrSaid) {
   const std::string marathon = phase_of(parent, show::PhaseKind::Marathon);
   const std::string cones = phase_of(parent, show::PhaseKind::Cones);
   const std::string number = state().classes.at(marathon).number;
-  const json marathon_settings{{"a_allowed", "1200"}, {"b_allowed", "1800"}, {"obstacles", 7}};
+  const json marathon_settings{
+      {"a_allowed", "1200"}, {"b_allowed", "1800"}, {"factor", "0.25"}, {"obstacles", 7}};
   const json cones_settings{{"cones", "a"}, {"rounds", 2}, {"international", true}};
   ok("set_class_details", args({{"class", marathon}, {"driving", marathon_settings}}));
   ok("set_class_details", args({{"class", cones}, {"driving", cones_settings}}));
@@ -840,6 +852,24 @@ TEST_F(PracticeDriving, ACountBelowTheValuesItsClassHoldsIsRefusedOrSaid) {
   const json again = ok("import_show", {{"path", archive.string()}});
   EXPECT_EQ(again.at("added"), 0);
   EXPECT_FALSE(again.contains("held")) << again.dump();
+
+  // A Veltra file that gives the marathon 5 obstacles beside a time in H8
+  // (the export writes the 8 the class counts) is taken over the same way.
+  const fs::path veltra = dir_ / "raised.txt";
+  ok("export_veltra", args({{"path", veltra.string()}, {"private", true}}));
+  std::string text = read_file(veltra);
+  const std::string eight = "anzahl_hindernisse%22%3A%228%22";
+  ASSERT_NE(text.find(eight), std::string::npos);
+  text.replace(text.find(eight), eight.size(), "anzahl_hindernisse%22%3A%225%22");
+  write_file(veltra, text);
+  const json events = ok("veltra_events", {{"path", veltra.string()}});
+  const json taken =
+      ok("import_veltra",
+         {{"mode", "ended"}, {"path", veltra.string()}, {"event", events[0].at("id")}});
+  EXPECT_EQ(taken.value("held", json()), json({"class " + number + ": 5 obstacles held at 8"}))
+      << taken.dump();
+  show_ = taken.at("show");
+  EXPECT_EQ(ranked(marathon, driver, "faults"), total);
 }
 
 }  // namespace
