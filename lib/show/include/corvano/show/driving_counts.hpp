@@ -10,7 +10,10 @@
 // holds a stored value: a show whose class says fewer than its results hold
 // (a count saved unset, a show of an older version, an archive, a peer's
 // page) still shows and counts every value it holds, and a count read from
-// outside never takes a value out of a total.
+// outside never takes a value out of a total. No edit stores a count below
+// such a value (`check_counts_keep_values`, asked by the editing road), and
+// each raise of a count read from outside is said where it comes in
+// (`class_count_raise`, through `held_count_notices` in readers.hpp).
 
 #include <cstdint>
 #include <map>
