@@ -847,11 +847,10 @@ TEST_F(PracticeDriving, ACountBelowTheValuesItsClassHoldsIsRefusedOrSaid) {
                                             "class " + number + ": 5 obstacles held at 8"}))
       << imported.dump();
   EXPECT_EQ(ranked(marathon, driver, "faults"), total);
-  // Taken into the show again, it adds nothing and the show held the raise
-  // already: nothing is said twice.
+  // Taken into the show again, it adds nothing and says the same.
   const json again = ok("import_show", {{"path", archive.string()}});
   EXPECT_EQ(again.at("added"), 0);
-  EXPECT_FALSE(again.contains("held")) << again.dump();
+  EXPECT_EQ(again.at("held").size(), 2u) << again.dump();
 
   // A Veltra file that gives the marathon 5 obstacles beside a time in H8
   // (the export writes the 8 the class counts) is taken over the same way.

@@ -245,27 +245,24 @@ ImportedShow run_import_show(Office& office, const std::filesystem::path& path) 
     // show: the operations read here are let go first, so that the show is
     // never held beside two copies of them.
     const std::vector<show::HeldCount> held = std::move(archive.held);
-    const std::vector<std::string> counted = show::count_classes(archive.operations);
     archive = show::ImportedArchive{};
     ImportedShow imported{name, true, 0, {}};
     with_open_show(office, name, [&](show::ShowStore& store) {
-      const std::vector<show::CountRaise> raised = show::count_raises(store.state, counted);
       show::import_archive_into_show(store, bytes, &imported.added);
-      imported.held = show::held_count_notices(store.state, held, counted, raised);
+      imported.held = show::held_count_notices(store.state, held);
     });
     return imported;
   }
   // The operations go into the new show's state; the lines' text they were
   // read from lives as long as `archive`.
   const std::size_t count = archive.operations.size();
-  const std::vector<std::string> counted = show::count_classes(archive.operations);
   ImportedShow imported{create_show_with_operations(office, base, std::move(archive.operations),
                                                     archive.change_texts, archive.canonical),
                         false,
                         count,
                         {}};
   with_open_show(office, imported.show, [&](show::ShowStore& store) {
-    imported.held = show::held_count_notices(store.state, archive.held, counted, {});
+    imported.held = show::held_count_notices(store.state, archive.held);
   });
   return imported;
 }
