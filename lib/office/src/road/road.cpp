@@ -47,7 +47,6 @@
 #include "corvano/office/settings.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/undo.hpp"
-#include "corvano/show/driving_counts.hpp"
 #include "corvano/show/store.hpp"
 #include "road_internal.hpp"
 
