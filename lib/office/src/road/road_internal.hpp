@@ -27,8 +27,9 @@ StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view
 // (`show::check_counts_keep_values`); then stamps the changes, offers them
 // to the state (a refusal fails with the refusal texts joined by "; ",
 // puts the state back and stores nothing), appends them and checks the
-// state took them; answers the stored operations' ids. The changes are noted (`note`) before the state is
-// offered them. Runs inside the show's lock.
+// state took them; answers the stored operations' ids. The changes are
+// noted (`note`) before the state is offered them. Runs inside the show's
+// lock.
 std::vector<std::string> store_checked(Office& office, show::ShowStore& store,
                                        std::vector<show::Change> changes,
                                        const std::string& author, const NoteChanges& note);
