@@ -380,6 +380,77 @@ TEST_F(OnlineSync, APulledDeliveryThatChangesAPairGivesItThePairsNumber) {
   }
 }
 
+// A count that a pulled page sets below the values its class holds, or
+// values a page brings beyond the class's count, raise the count to them:
+// the note says each raise once, in the words of a count held at its bounds.
+TEST_F(OnlineSync, APulledCountBelowTheValuesItsClassHoldsIsSaidOnce) {
+  put_desk_online();
+  const std::string show = open_on_laptop();
+  const auto phase_set = [](const char* id, const char* number, show::PhaseKind kind,
+                            std::optional<std::uint32_t> obstacles,
+                            std::optional<std::uint32_t> rounds) {
+    show::ClassSet set;
+    set.class_->id = id;
+    set.class_->number = number;
+    set.class_->published = 1;
+    set.class_->phase = show::Phase{"p1", kind};
+    show::DrivingSettings& driving = set.class_->options.driving.emplace();
+    driving.obstacles = obstacles;
+    driving.rounds = rounds;
+    return show::Change(set);
+  };
+  const auto result = [](const char* id, std::uint64_t entry, const char* field) {
+    show::ResultEntered entered;
+    entered.class_id = id;
+    entered.entry = entry;
+    entered.values.emplace(field, base::Decimal::from_parts(false, 30, 0));
+    return show::Change(entered);
+  };
+  using show::PhaseKind;
+  struct Case {
+    const char* what;
+    std::vector<std::vector<show::Change>> pages;  // each pushed, then pulled by the desk
+    std::vector<json> held;                        // the desk's note after each
+  };
+  const Case cases[] = {
+      {"a peer lowers the obstacles below a time in H7",
+       {{phase_set("m1", "7", PhaseKind::Marathon, 7u, std::nullopt), result("m1", 11, "h7_time")},
+        {phase_set("m1", "7", PhaseKind::Marathon, 5u, std::nullopt)},
+        {result("m1", 12, "h1_time")}},
+       {json::array(), json({"class 7: 5 obstacles held at 7"}), json::array()}},
+      {"a peer's time in H7 beyond the class's five obstacles",
+       {{phase_set("m2", "8", PhaseKind::Marathon, std::nullopt, std::nullopt)},
+        {result("m2", 11, "h7_penalties")},
+        {result("m2", 12, "h7_time")}},
+       {json::array(), json({"class 8: 5 obstacles held at 7"}), json::array()}},
+      {"a cones round 2 under a class of one round",
+       {{phase_set("c1", "9", PhaseKind::Cones, std::nullopt, 1u), result("c1", 11, "zeit_2")}},
+       {json({"class 9: 1 cones rounds held at 2"})}},
+      {"a count outside the bounds, raised again by the values",
+       {{phase_set("m3", "10", PhaseKind::Marathon, 0u, std::nullopt),
+         result("m3", 11, "h7_time")}},
+       {json({"class 10: 0 obstacles held at 7"})}},
+  };
+  std::uint32_t counter = 0;
+  for (const Case& c : cases) {
+    for (std::size_t page = 0; page < c.pages.size(); ++page) {
+      with_open_show(*laptop.office, show, [&](show::ShowStore& store) {
+        std::vector<show::Operation> operations;
+        for (const show::Change& change : c.pages[page]) {
+          ++counter;
+          operations.push_back(show::Operation{"lap-1:" + std::to_string(counter) + ":0",
+                                               show::Stamp{laptop.now + counter, 0, "lap-1"},
+                                               "lap-1", change});
+        }
+        show::store_record(store, operations);
+      });
+      ASSERT_EQ(sync(laptop, show)["status"], "synced") << c.what;
+      const json note = sync(desk, "E9");
+      EXPECT_EQ(note["held"], c.held[page]) << c.what << ", page " << page + 1;
+    }
+  }
+}
+
 TEST_F(OnlineSync, APulledPageIsStoredWithItsCursorOrNotAtAll) {
   const std::string remote = put_desk_online();
   const std::string ops_path = "/api/shows/" + remote + "/ops";

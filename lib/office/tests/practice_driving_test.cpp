@@ -14,8 +14,10 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <tuple>
 
 #include "corvano/office/show_road.hpp"
+#include "corvano/office/undo.hpp"
 #include "corvano/show/archive.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/master_programme.hpp"
@@ -772,7 +774,18 @@ TEST_F(PracticeDriving, AMarathonWithoutACountCountsAndShowsEveryObstacleItHolds
                             {"h7_time", "24"},
                             {"h7_penalties", "10"},
                             {"h8_time", "30"}}}}));
-  ok("set_class_details", args({{"class", marathon}, {"driving", driving}}));
+  // The office no longer saves it so (a count below obstacle 8, which holds
+  // a value); an older version did.
+  EXPECT_EQ(error("set_class_details", args({{"class", marathon}, {"driving", driving}})),
+            "class " + state().classes.at(marathon).number +
+                ": 5 obstacles would leave out the values of obstacle 8: clear them first");
+  with_open_show(office(), show_, [&](show::ShowStore& store) {
+    show::ClassSet set;
+    *set.class_ = store.state.classes.at(marathon);
+    set.class_->options.driving->obstacles.reset();
+    const show::Stamp stamp{store.state.last_stamp->millis + 1, 0, "old-1"};
+    show::store_record(store, {show::Operation{"old-1:1:0", stamp, "old-1", set}});
+  });
   EXPECT_FALSE(state().classes.at(marathon).options.driving->obstacles);
 
   const auto total = [&] {
@@ -911,6 +924,148 @@ TEST_F(PracticeDriving, ACountReadFromOutsideNeverTakesAStoredValueOutOfATotal) 
   const json again = ok("import_show", {{"path", archive.string()}});
   EXPECT_EQ(again.at("added"), 0);
   EXPECT_EQ(again.at("held").size(), 2u);
+}
+
+// Class 10's marathon set to 7 obstacles with a time in H7, its cones to two
+// rounds with a time in round 2: a count below them is refused before it is
+// stored, naming the count and the obstacle or round, on the class settings
+// and on an undo alike; any other edit of the settings is taken. A show whose
+// count says fewer (an older version's setting) holds every value, and its
+// archive says the raise once.
+TEST_F(PracticeDriving, ACountBelowTheValuesItsClassHoldsIsRefusedOrSaid) {
+  const std::string parent = set_up_class_ten();
+  const std::string marathon = phase_of(parent, show::PhaseKind::Marathon);
+  const std::string cones = phase_of(parent, show::PhaseKind::Cones);
+  const std::string number = state().classes.at(marathon).number;
+  const json marathon_settings{
+      {"a_allowed", "1200"}, {"b_allowed", "1800"}, {"factor", "0.25"}, {"obstacles", 7}};
+  const json cones_settings{{"cones", "a"}, {"rounds", 2}, {"international", true}};
+  ok("set_class_details", args({{"class", marathon}, {"driving", marathon_settings}}));
+  ok("set_class_details", args({{"class", cones}, {"driving", cones_settings}}));
+  const std::uint64_t driver = state().start_lists.at(marathon).front().entry;
+  ok("edit_result", args({{"class", marathon},
+                          {"entry", driver},
+                          {"values",
+                           {{"a_start", "36000"},
+                            {"a_finish", "37200"},
+                            {"b_start", "38000"},
+                            {"b_finish", "39700"},
+                            {"h7_time", "40"}}}}));
+  ok("edit_result", args({{"class", cones},
+                          {"entry", driver},
+                          {"values", {{"zeit_1", "150"}, {"zeit_2", "160"}}}}));
+
+  const auto with = [](json settings, const char* key, json value) {
+    if (value.is_null()) {
+      settings.erase(key);
+    } else {
+      settings[key] = std::move(value);
+    }
+    return settings;
+  };
+  struct Case {
+    std::string class_id;
+    json driving;
+    std::string refusal;  // empty: taken
+  };
+  const auto refused = [&](const char* count, const char* obstacle = "7") {
+    return "class " + number + ": " + count + " obstacles would leave out the values of obstacle " +
+           obstacle + ": clear them first";
+  };
+  const Case cases[] = {
+      {marathon, with(marathon_settings, "obstacles", 5), refused("5")},
+      {marathon, with(marathon_settings, "obstacles", 6), refused("6")},
+      {marathon, with(marathon_settings, "obstacles", nullptr), refused("5")},
+      {cones, with(cones_settings, "rounds", 1),
+       "class " + number +
+           ": 1 cones rounds would leave out the values of round 2: clear them "
+           "first"},
+      {cones, with(cones_settings, "rounds", nullptr),
+       "class " + number +
+           ": 1 cones rounds would leave out the values of round 2: clear them "
+           "first"},
+      {marathon, with(marathon_settings, "factor", "0.5"), ""},
+      {marathon, with(marathon_settings, "obstacles", 8), ""},
+  };
+  for (const Case& c : cases) {
+    if (c.refusal.empty()) {
+      ok("set_class_details", args({{"class", c.class_id}, {"driving", c.driving}}));
+      continue;
+    }
+    EXPECT_EQ(error("set_class_details", args({{"class", c.class_id}, {"driving", c.driving}})),
+              c.refusal)
+        << c.driving.dump();
+  }
+  // The counts as set before the refusals, and the last case's 8.
+  EXPECT_EQ(state().classes.at(marathon).options.driving->obstacles, 8u);
+  EXPECT_EQ(state().classes.at(cones).options.driving->rounds, 2u);
+  EXPECT_EQ(ok("class_details", args({{"class", cones}})).at("driving").at("rounds"), 2);
+
+  // An undo that would bring back a count below a value another computer
+  // stored meanwhile is refused, and stays to be undone.
+  with_open_show(office(), show_, [&](show::ShowStore& store) {
+    show::ResultEdited edited;
+    edited.class_id = marathon;
+    edited.entry = driver;
+    edited.changes.push_back(show::FieldChange{"h8_time", std::nullopt, base::Decimal(50)});
+    const show::Stamp stamp{store.state.last_stamp->millis + 1, 0, "peer-1"};
+    show::store_record(store, {show::Operation{"peer-1:1:0", stamp, "peer-1", edited}});
+  });
+  EXPECT_EQ(error("undo", args({})), refused("7", "8"));
+  EXPECT_EQ(state().classes.at(marathon).options.driving->obstacles, 8u);
+  EXPECT_EQ(office().undo_lists().top_label(show_), "set_class_details");
+
+  // An older version set the counts below the values and then an archive of
+  // the show was taken: the show counts every value, and the import says so.
+  const json total = ranked(marathon, driver, "faults");
+  with_open_show(office(), show_, [&](show::ShowStore& store) {
+    std::vector<show::Operation> old;
+    for (const auto& [id, count, value] :
+         {std::tuple{cones, &show::DrivingSettings::rounds, 1u},
+          std::tuple{marathon, &show::DrivingSettings::obstacles, 5u}}) {
+      show::ClassSet set;
+      *set.class_ = store.state.classes.at(id);
+      (*set.class_->options.driving).*count = value;
+      const show::Stamp stamp{store.state.last_stamp->millis + 1, 0, "old-1"};
+      old.push_back(
+          show::Operation{"old-1:" + std::to_string(old.size() + 1) + ":0", stamp, "old-1", set});
+    }
+    show::store_record(store, old);
+  });
+  EXPECT_EQ(ranked(marathon, driver, "faults"), total);
+  const fs::path archive = dir_ / "raised.zip";
+  ok("export_show", args({{"path", archive.string()}}));
+  ok("delete_show", args({}));
+  const json imported = ok("import_show", {{"path", archive.string()}});
+  show_ = imported.at("show");
+  std::vector<std::string> held = imported.value("held", std::vector<std::string>{});
+  std::ranges::sort(held);
+  EXPECT_EQ(held, (std::vector<std::string>{"class " + number + ": 1 cones rounds held at 2",
+                                            "class " + number + ": 5 obstacles held at 8"}))
+      << imported.dump();
+  EXPECT_EQ(ranked(marathon, driver, "faults"), total);
+  // Taken into the show again, it adds nothing and says the same.
+  const json again = ok("import_show", {{"path", archive.string()}});
+  EXPECT_EQ(again.at("added"), 0);
+  EXPECT_EQ(again.at("held").size(), 2u) << again.dump();
+
+  // A Veltra file that gives the marathon 5 obstacles beside a time in H8
+  // (the export writes the 8 the class counts) is taken over the same way.
+  const fs::path veltra = dir_ / "raised.txt";
+  ok("export_veltra", args({{"path", veltra.string()}, {"private", true}}));
+  std::string text = read_file(veltra);
+  const std::string eight = "anzahl_hindernisse%22%3A%228%22";
+  ASSERT_NE(text.find(eight), std::string::npos);
+  text.replace(text.find(eight), eight.size(), "anzahl_hindernisse%22%3A%225%22");
+  write_file(veltra, text);
+  const json events = ok("veltra_events", {{"path", veltra.string()}});
+  const json taken =
+      ok("import_veltra",
+         {{"mode", "ended"}, {"path", veltra.string()}, {"event", events[0].at("id")}});
+  EXPECT_EQ(taken.value("held", json()), json({"class " + number + ": 5 obstacles held at 8"}))
+      << taken.dump();
+  show_ = taken.at("show");
+  EXPECT_EQ(ranked(marathon, driver, "faults"), total);
 }
 
 }  // namespace

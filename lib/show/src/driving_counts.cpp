@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "corvano/base/failure.hpp"
 #include "corvano/show/state.hpp"
 
 namespace corvano::show {
@@ -101,6 +102,53 @@ DrivingSettings counted_driving_settings(const ShowState& state, const Class& cl
   settings.obstacles = class_marathon_obstacles(state, cls);
   settings.rounds = class_cones_rounds(state, cls);
   return settings;
+}
+
+std::optional<CountRaise> class_count_raise(const ShowState& state, const Class& cls) {
+  if (!cls.phase) return std::nullopt;
+  const DrivingSettings& settings = settings_or_defaults(cls);
+  CountRaise raise{cls.id, {}, 0, 0};
+  if (cls.phase->kind == PhaseKind::Marathon) {
+    raise.what = "obstacles";
+    raise.set = set_marathon_obstacles(settings);
+    raise.counted = class_marathon_obstacles(state, cls);
+  } else if (cls.phase->kind == PhaseKind::Cones) {
+    raise.what = "cones rounds";
+    raise.set = set_cones_rounds(settings);
+    raise.counted = class_cones_rounds(state, cls);
+  } else {
+    return std::nullopt;
+  }
+  if (raise.counted <= raise.set) return std::nullopt;
+  return raise;
+}
+
+void check_counts_keep_values(const ShowState& state, const Class& next) {
+  if (!next.phase) return;
+  const auto found = state.classes.find(next.id);
+  if (found == state.classes.end()) return;
+  const Class& now = found->second;
+  const DrivingSettings& before = settings_or_defaults(now);
+  const DrivingSettings& after = settings_or_defaults(next);
+  if (next.phase->kind == PhaseKind::Marathon) {
+    const std::uint32_t count = set_marathon_obstacles(after);
+    if (count == set_marathon_obstacles(before)) return;
+    const std::uint32_t held = highest_of_class(state, now, highest_obstacle_held);
+    if (held > count) {
+      base::fail(
+          "class {}: {} obstacles would leave out the values of obstacle {}: clear them first",
+          now.number, count, held);
+    }
+  } else if (next.phase->kind == PhaseKind::Cones) {
+    const std::uint32_t count = set_cones_rounds(after);
+    if (count == set_cones_rounds(before)) return;
+    const std::uint32_t held = highest_of_class(state, now, highest_round_held);
+    if (held > count) {
+      base::fail(
+          "class {}: {} cones rounds would leave out the values of round {}: clear them first",
+          now.number, count, held);
+    }
+  }
 }
 
 }  // namespace corvano::show

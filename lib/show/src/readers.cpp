@@ -3,8 +3,10 @@
 
 #include "corvano/show/readers.hpp"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <variant>
 
 #include "corvano/base/failure.hpp"
@@ -99,7 +101,23 @@ std::vector<HeldCount> held_counts(const std::vector<Operation>& operations) {
     const auto* set = std::get_if<ClassSet>(&operation.change);
     if (set == nullptr) continue;
     Change copy = *set;
-    by_class[set->class_->id] = bound_change_counts(copy);
+    std::vector<HeldCount> held = bound_change_counts(copy);
+    // A driving phase's count set within its bounds, which its values may
+    // raise.
+    const Class& cls = *std::get<ClassSet>(copy).class_;
+    if (cls.phase && cls.options.driving) {
+      const auto within = [&](std::string_view what, std::uint32_t count) {
+        const bool named =
+            std::ranges::any_of(held, [&](const HeldCount& other) { return other.what == what; });
+        if (!named) held.push_back({cls.id, std::string(what), count, false});
+      };
+      if (cls.phase->kind == PhaseKind::Marathon) {
+        within("obstacles", set_marathon_obstacles(*cls.options.driving));
+      } else if (cls.phase->kind == PhaseKind::Cones) {
+        within("cones rounds", set_cones_rounds(*cls.options.driving));
+      }
+    }
+    by_class[set->class_->id] = std::move(held);
   }
   std::vector<HeldCount> held;
   for (const auto& [id, counts] : by_class) held.insert(held.end(), counts.begin(), counts.end());
@@ -108,11 +126,37 @@ std::vector<HeldCount> held_counts(const std::vector<Operation>& operations) {
 
 std::vector<std::string> held_count_notices(const ShowState& state,
                                             const std::vector<HeldCount>& held) {
+  return held_count_notices(state, held, {}, {});
+}
+
+namespace {
+
+std::string raise_notice(const ShowState& state, const CountRaise& raise) {
+  return base::fill("class {}: {} {} held at {}", state.classes.at(raise.class_id).number,
+                    raise.set, raise.what, raise.counted);
+}
+
+}  // namespace
+
+std::vector<std::string> held_count_notices(const ShowState& state,
+                                            const std::vector<HeldCount>& held,
+                                            const std::vector<std::string>& classes,
+                                            const std::vector<CountRaise>& before) {
+  const auto said_before = [&](const CountRaise& raise) {
+    return std::ranges::find(before, raise) != before.end();
+  };
   std::vector<std::string> notices;
   for (const HeldCount& count : held) {
     const auto found = state.classes.find(count.class_id);
     if (found == state.classes.end()) continue;
     const Class& cls = found->second;
+    if (!count.bound) {
+      const std::optional<CountRaise> raise = class_count_raise(state, cls);
+      if (raise && raise->what == count.what && !said_before(*raise)) {
+        notices.push_back(raise_notice(state, *raise));
+      }
+      continue;
+    }
     std::uint32_t now = 0;
     if (count.what == "obstacles") {
       now = class_marathon_obstacles(state, cls);
@@ -126,7 +170,39 @@ std::vector<std::string> held_count_notices(const ShowState& state,
     notices.push_back(
         base::fill("class {}: {} {} held at {}", cls.number, count.read, count.what, now));
   }
+  for (const CountRaise& raise : count_raises(state, classes)) {
+    if (said_before(raise)) continue;
+    const bool named = std::ranges::any_of(held, [&](const HeldCount& count) {
+      return count.class_id == raise.class_id && count.what == raise.what;
+    });
+    if (!named) notices.push_back(raise_notice(state, raise));
+  }
   return notices;
+}
+
+std::vector<std::string> count_classes(const std::vector<Operation>& operations) {
+  std::set<std::string> classes;
+  for (const Operation& operation : operations) {
+    if (const auto* set = std::get_if<ClassSet>(&operation.change)) {
+      classes.insert(set->class_->id);
+    } else if (const auto* entered = std::get_if<ResultEntered>(&operation.change)) {
+      classes.insert(entered->class_id);
+    } else if (const auto* edited = std::get_if<ResultEdited>(&operation.change)) {
+      classes.insert(edited->class_id);
+    }
+  }
+  return {classes.begin(), classes.end()};
+}
+
+std::vector<CountRaise> count_raises(const ShowState& state,
+                                     const std::vector<std::string>& classes) {
+  std::vector<CountRaise> raises;
+  for (const std::string& id : classes) {
+    const auto found = state.classes.find(id);
+    if (found == state.classes.end()) continue;
+    if (auto raise = class_count_raise(state, found->second)) raises.push_back(std::move(*raise));
+  }
+  return raises;
 }
 
 Change deserialize_change_from_value(const nlohmann::json& value) {

@@ -79,6 +79,15 @@ describe("change context", () => {
     expect(counts()).toBe("2/2");
   });
 
+  it("shows the office's refusal of an undo as it says it, not as nothing to undo", async () => {
+    const refusal = "Épreuve 10 : avec 7 obstacles, les valeurs de l’obstacle 8 ne compteraient plus. Effacez-les d’abord.";
+    mount(vi.fn<Call>(async () => Promise.reject(new Error(refusal))));
+    await act(() => context.undo());
+    expect(toast()?.textContent).toContain(refusal);
+    expect(toast()?.getAttribute("data-tone")).toBe("error");
+    expect(counts()).toBe("0/0");
+  });
+
   it("names the entry an edit changed in its toast and in the toasts that undo and redo it", async () => {
     const answers: Record<string, unknown> = { edit_result: { undo: "edit_result" }, undo: { undone: "edit_result" }, redo: { redone: "edit_result" } };
     const call = vi.fn<Call>(async (command) => answers[command]);

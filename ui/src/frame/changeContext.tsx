@@ -15,6 +15,7 @@
 import { createContext, useCallback, useContext, useMemo, useRef, useState, type ReactNode } from "react";
 import { callCommand } from "../bridge";
 import { useTexts } from "../i18n/I18n";
+import { translateMessage } from "../i18n/messages";
 import { errorText } from "./loader";
 import { useToasts } from "./toasts";
 import { keys } from "../i18n/keys";
@@ -127,8 +128,16 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
           text: `${t.t(which === "undo" ? "undone" : "redone")}${t.t("colon")}${typeof label === "string" ? labelFor(t.change(label), who) : ""}`,
           action: actionOf(which === "undo" ? "redo" : "undo"),
         });
-      } catch {
-        toasts.show({ text: t.t(which === "undo" ? "nothing_to_undo" : "nothing_to_redo"), tone: "info" });
+      } catch (failure) {
+        // Nothing left to take back is said as such; any other refusal (a count that would leave
+        // out values stored since) in the office's words.
+        const text = errorText(failure).trim();
+        const nothing = `nothing to ${which}`;
+        if (text === nothing || text === translateMessage(nothing, t.language)) {
+          toasts.show({ text: t.t(which === "undo" ? "nothing_to_undo" : "nothing_to_redo"), tone: "info" });
+        } else {
+          toasts.show({ text, tone: "error" });
+        }
       }
     },
     [inTurn, show, moved, toasts, actionOf, stepTaken],

@@ -2,7 +2,8 @@
 // is imported at once as it ended, a file of several opens the choice of the events to import.
 // An event whose access key differs from one already stored here is never imported at once: the
 // choice asks whether the stored keys give way to the file's. When an import left something out
-// of the file, or kept a stored key, what it says is shown before the show opens.
+// of the file, raised a count to the values its class holds, or kept a stored key, what it says is
+// shown before the show opens.
 
 import { useState } from "react";
 import { callCommand, openFile } from "../bridge";
@@ -38,19 +39,22 @@ interface Imported {
   show: string;
   number: string;
   notes: string[];
+  /** Each count of a class the import raised to the values the class holds. */
+  held: string[];
   keyKept: boolean;
 }
 
 interface ImportAnswer {
   show: string;
   notes?: string[];
+  held?: string[];
   access_key?: "stored" | "kept";
 }
 
 async function importEvent(path: string, event: VeltraEvent, replaceKeys: boolean): Promise<Imported> {
   const args = { path, event: event.id, mode: "ended", ...(replaceKeys ? { replace_key: true } : {}) };
   const answer = await callCommand<ImportAnswer>("import_veltra", args);
-  return { show: answer.show, number: event.number, notes: answer.notes ?? [], keyKept: answer.access_key === "kept" };
+  return { show: answer.show, number: event.number, notes: answer.notes ?? [], held: answer.held ?? [], keyKept: answer.access_key === "kept" };
 }
 
 /**
@@ -65,7 +69,7 @@ export function useVeltraImport(act: (action: () => Promise<void>) => Promise<vo
 
   // With nothing to tell, one new show opens and several reload the library.
   const finish = (made: Imported[]) => {
-    if (made.some((show) => show.notes.length > 0 || show.keyKept)) setOutcome(made);
+    if (made.some((show) => show.notes.length > 0 || show.held.length > 0 || show.keyKept)) setOutcome(made);
     else if (made.length === 1) openShow(made[0].show);
     else reload();
   };
@@ -168,6 +172,9 @@ export function useVeltraImport(act: (action: () => Promise<void>) => Promise<vo
             <section key={made.show} className="flex flex-col gap-1.5">
               <h3 className="font-semibold">{made.number || made.show}</h3>
               {made.keyKept && <Notice tone="warn">{texts.t("veltra_key_kept")}</Notice>}
+              {made.held.map((note, i) => (
+                <p key={i}>{translateAt(note, texts.language, 0) ?? note}</p>
+              ))}
               {made.notes.length > 0 && (
                 <>
                   <p className="text-ink-2">{texts.t("veltra_left_out")}</p>

@@ -108,4 +108,15 @@ describe("Veltra import of the library", () => {
     fireEvent.click(screen.getByTestId("veltra-outcome-close"));
     await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "show 7", view: "classes" }));
   });
+
+  it("says each count the import raised to the values its class holds, translated, before the show opens", async () => {
+    answer([event("7", "4711")], () => ({ notes: [], held: ["class 10: 5 obstacles held at 7"] }));
+    const root = mount();
+    await screen.findByText("Springtage");
+    await chooseVeltraFile();
+    const outcome = await screen.findByTestId("veltra-outcome");
+    expect(outcome.textContent).toContain("Épreuve 10 : 5 obstacles, comptés comme 7 pour que toutes les valeurs enregistrées comptent.");
+    expect(outcome.textContent).not.toContain("Laissé de côté");
+    expect(root.go).not.toHaveBeenCalled();
+  });
 });

@@ -16,6 +16,8 @@
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/token_store.hpp"
 #include "corvano/office/web_service.hpp"
+#include "corvano/show/readers.hpp"
+#include "corvano/show/store.hpp"
 #include "corvano/veltra/delivered.hpp"
 #include "corvano/veltra/export_file.hpp"
 #include "corvano/veltra/export_writer.hpp"
@@ -155,9 +157,17 @@ json import_veltra_command(Office& office, const json& args) {
   // Nothing reads the tables after the import: it takes the entries'
   // records out of them instead of copying them.
   veltra::VeltraImport imported = veltra::veltra_to_operations(std::move(tables));
-  answer["show"] =
+  const std::vector<show::HeldCount> counts = show::held_counts(imported.operations);
+  const std::string made =
       create_show_with_operations(office, event_number(file, key), imported.operations);
+  answer["show"] = made;
   answer["notes"] = imported.notes;
+  // A count the file gives below the values of its class (5 obstacles beside
+  // a time in H7) counts every value, as the answer says.
+  with_open_show(office, made, [&](show::ShowStore& store) {
+    std::vector<std::string> held = show::held_count_notices(store.state, counts);
+    if (!held.empty()) answer["held"] = std::move(held);
+  });
   store_access_key(office, file, key, flag_argument(args, "replace_key"), answer);
   return answer;
 }

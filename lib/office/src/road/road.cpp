@@ -11,11 +11,13 @@
 //    redo list, or the label read of an unchanged answer (`run_edit_road`);
 //    the pop before and the push after an undo or redo (`undo_redo_step`).
 // 2. What is stored when. Nothing is written before the changes are known to
-//    apply: `store_record_if_taken` offers the stamped operations to the
-//    show's state in place, keeping what each replaces, and a refusal puts
-//    the state back and ends the command with the refusal texts joined by
-//    "; " before the file is touched; otherwise it appends the operations in
-//    one transaction, the state having taken them already (`store_checked`,
+//    apply: a class setting that would leave out stored values is refused
+//    first (`show::check_counts_keep_values`), then `store_record_if_taken`
+//    offers the stamped operations to the show's state in place, keeping
+//    what each replaces, and a refusal puts the state back and ends the
+//    command with the refusal texts joined by "; " before the file is
+//    touched; otherwise it appends the operations in one transaction, the
+//    state having taken them already (`store_checked`,
 //    shared by edits, undo and redo). The cost is in proportion to what the
 //    command touches, not to the show. Should the show still refuse one of
 //    them after the append (the replay after a finalisation can judge
@@ -107,6 +109,12 @@ std::vector<show::Operation> make_operations(Office& office, std::vector<show::C
 std::vector<std::string> store_checked(Office& office, show::ShowStore& store,
                                        std::vector<show::Change> changes,
                                        const std::string& author, const NoteChanges& note) {
+  // No edit, undo or redo sets a count that would leave out stored values.
+  for (const show::Change& change : changes) {
+    if (const auto* set = std::get_if<show::ClassSet>(&change)) {
+      show::check_counts_keep_values(store.state, *set->class_);
+    }
+  }
   note(store.state, changes);
   std::vector<show::Operation> operations =
       make_operations(office, std::move(changes), author, store.state.last_stamp);

@@ -9,6 +9,7 @@
 
 #include "corvano/office/road.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/driving_counts.hpp"
 #include "corvano/show/store.hpp"
 
 namespace corvano::office {
@@ -22,11 +23,13 @@ struct StoredEdit {
 StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view label,
                          const ChangeBuilder& builder, const nlohmann::json& extra);
 
-// Stamps the changes, offers them to the state (a refusal fails with the
-// refusal texts joined by "; ", puts the state back and stores nothing),
-// appends them and checks the state took them; answers the stored
-// operations' ids. The changes are noted (`note`) before the state is
-// offered them. Runs inside the show's lock.
+// Refuses a class setting that would leave out stored values
+// (`show::check_counts_keep_values`); then stamps the changes, offers them
+// to the state (a refusal fails with the refusal texts joined by "; ",
+// puts the state back and stores nothing), appends them and checks the
+// state took them; answers the stored operations' ids. The changes are
+// noted (`note`) before the state is offered them. Runs inside the show's
+// lock.
 std::vector<std::string> store_checked(Office& office, show::ShowStore& store,
                                        std::vector<show::Change> changes,
                                        const std::string& author, const NoteChanges& note);

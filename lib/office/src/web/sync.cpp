@@ -370,15 +370,19 @@ std::optional<WebReply> pull(Office& office, std::string_view show, const std::s
     const std::int64_t next = signed_value(read.cursor).value_or(cursor);
     // A page of an older version may set a class's counts outside what a
     // class may have: the show holds them (`bound_change_counts`) and the
-    // note says what it counts instead.
+    // note says what it counts instead; so it does of a count that the
+    // class's values now raise (a peer's count below them, or its values
+    // above ours), once.
     const std::vector<show::HeldCount> held = show::held_counts(operations);
+    const std::vector<std::string> counted = show::count_classes(operations);
     // The page and its cursor in one transaction: a page is never taken
     // without its cursor, nor the cursor moved without its page.
     if (auto failure = show_step(office, show, [&](show::ShowStore& store) {
+          const std::vector<show::CountRaise> raised = show::count_raises(store.state, counted);
           note.pulled += show::store_record_pulled(store, std::move(operations), [&] {
             show::store_meta_set(store, show::kMetaCursor, std::to_string(next));
           });
-          for (std::string& notice : show::held_count_notices(store.state, held)) {
+          for (std::string& notice : show::held_count_notices(store.state, held, counted, raised)) {
             note.held.push_back(std::move(notice));
           }
         })) {

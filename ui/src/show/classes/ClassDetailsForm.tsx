@@ -131,6 +131,18 @@ export function sameDetails(a: DetailsState, b: DetailsState): boolean {
   return values(a) === values(b);
 }
 
+/** The state with the counts of the driving settings (a marathon's obstacles, a cones phase's
+ * rounds) as stored: after a refused edit the fields show the counts the class keeps, never one
+ * the office refused (a count below an obstacle or round that holds a value). */
+export function withStoredCounts(now: DetailsState, stored: DetailsState): DetailsState {
+  const driving = { ...now.driving };
+  for (const key of ["obstacles", "rounds"]) {
+    if (stored.driving[key] === undefined) delete driving[key];
+    else driving[key] = stored.driving[key];
+  }
+  return { ...now, driving };
+}
+
 /** The fields that hold a text that cannot be stored: the keys of `set_class_details` they fill
  * ("driving" for a driving field that cannot be read). */
 export function unstorable(d: ClassDetails, s: DetailsState): string[] {

@@ -14,7 +14,7 @@ import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
 import { Button, ErrorNotice, Field, Notice } from "../../widgets/basics";
 import { Confirm } from "../../widgets/Dialog";
-import { ClassDetailsForm, detailsArgs, initialState, sameDetails, unstorable, type ClassDetails, type DetailsState } from "./ClassDetailsForm";
+import { ClassDetailsForm, detailsArgs, initialState, sameDetails, unstorable, withStoredCounts, type ClassDetails, type DetailsState } from "./ClassDetailsForm";
 import type { ClassRow } from "./classRows";
 import { TextInput } from "./fields";
 import { DayPicker, ProgrammePicker, ScoringTablePicker } from "./pickers";
@@ -104,6 +104,7 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
       const sent = draft;
       const answer = await change("set_class_details", detailsArgs(row.id, shape, sent, bad));
       if (answer !== false) setStored(sent);
+      else if (stored !== null) setDraft((now) => (now === null ? now : withStoredCounts(now, stored)));
     }
   };
 

@@ -194,4 +194,30 @@ describe("classes screen", () => {
     expect(screen.getByTestId("class-name")).toHaveProperty("value", "Dressage du matin");
     expect(screen.getByTestId("class-time")).toHaveProperty("value", "10h30");
   });
+
+  // The office refuses a count below an obstacle or round that holds a value: its words show, and
+  // the field shows the count the class keeps, never the one refused.
+  it.each([
+    ["marathon", { obstacles: 7 }, "5", "7", "Épreuve 10 : avec 5 obstacles, les valeurs de l’obstacle 7 ne compteraient plus. Effacez-les d’abord."],
+    ["cones", { rounds: 2, cones: "a" }, "1", "2", "Épreuve 10 : avec 1 manche de maniabilité, les valeurs de la manche 2 ne compteraient plus. Effacez-les d’abord."],
+  ] as const)("shows the refusal of a %s count below the values held and keeps the stored count", async (phase, driving, lowered, kept, refusal) => {
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      if (command === "set_class_details") throw new Error(refusal);
+      return command === "class_details"
+        ? { scoring_table: null, scoring_tables: [], programme: null, uses_programme: false, programme_locked: false, days: ["2026-04-18"], planned_days: [], has_results: true,
+            placed_count: null, max_starters: null, ideal_table: false, ideal_time: null, phase, phases: false, eventing: false, ideal_time_penalties: false,
+            max_time: null, max_time_penalties: false, rank_points: false, dressage: false, team_dressage: false, team_jumping: false, youth_programme: false,
+            totals_per_judge: false, team_3_2: false, team_count_all: false, youth_final: false, driving, driving_licences: ["FA"], driving_turnouts: [],
+            driving_full_event: false, sponsor: "", extra_fields: [], logo: null, published: null }
+        : { undo: "edit_class" };
+    });
+    wrap(<ClassSettingsTab row={row("10", { discipline: "CA", phase, phase_of: "9" })} />);
+    const count = within(await screen.findByTestId("class-details")).getAllByRole("combobox").find((select) => (select as HTMLSelectElement).value === kept) as HTMLSelectElement;
+    fireEvent.change(count, { target: { value: lowered } });
+    expect(count.value).toBe(lowered);
+    await act(async () => fireEvent.click(screen.getByTestId("apply-details")));
+    expect(bridge.callCommand).toHaveBeenCalledWith("set_class_details", expect.objectContaining({ class: "10", driving: expect.objectContaining({ [phase === "marathon" ? "obstacles" : "rounds"]: Number(lowered) }) }));
+    expect(screen.getByTestId("toast").textContent).toContain(refusal);
+    expect(count.value).toBe(kept);
+  });
 });

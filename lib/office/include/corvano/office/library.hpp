@@ -93,7 +93,8 @@ struct ImportedShow {
   bool merged = false;
   std::size_t added = 0;
   // Each count of a class that the file set outside what a class may have,
-  // with what the show now counts (`show::held_count_notices`).
+  // or below the values the class holds, with what the show now counts
+  // (`show::held_count_notices`).
   std::vector<std::string> held;
   // How many operations did not apply: of a new show, all that stand in its
   // conflicts; of a show already here, those that the file's operations

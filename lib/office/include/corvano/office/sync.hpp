@@ -32,8 +32,8 @@ struct Note {
   std::uint64_t pushed = 0;
   std::uint64_t pulled = 0;
   // Each count of a class that the pulled operations set outside what a
-  // class may have, with what the show now counts
-  // (`show::held_count_notices`).
+  // class may have, or that the class's values now raise, with what the
+  // show now counts (`show::held_count_notices`).
   std::vector<std::string> held;
 };
 

@@ -10,11 +10,16 @@
 // holds a stored value: a show whose class says fewer than its results hold
 // (a count saved unset, a show of an older version, an archive, a peer's
 // page) still shows and counts every value it holds, and a count read from
-// outside never takes a value out of a total.
+// outside never takes a value out of a total. No edit stores a count below
+// such a value (`check_counts_keep_values`, asked by the editing road), and
+// each raise of a count read from outside is said where it comes in
+// (`class_count_raise`, through `held_count_notices` in readers.hpp).
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "corvano/base/decimal.hpp"
 #include "corvano/show/model_options.hpp"
@@ -53,5 +58,30 @@ std::uint32_t class_cones_rounds(const ShowState& state, const Class& cls);
 // The class's driving settings (the defaults when it has none) with the
 // obstacles and rounds it counts set, for the readers that take settings.
 DrivingSettings counted_driving_settings(const ShowState& state, const Class& cls);
+
+// A count that a class's stored values raise above the one its settings
+// give: a marathon's obstacles or a cones phase's rounds. `what` is
+// "obstacles" or "cones rounds", the words of the held counts' notices.
+struct CountRaise {
+  std::string class_id;
+  std::string what;
+  std::uint32_t set = 0;      // the settings' count (`set_marathon_obstacles`)
+  std::uint32_t counted = 0;  // the class's count (`class_marathon_obstacles`)
+  bool operator==(const CountRaise&) const = default;
+};
+
+// The class's raised count, when its values raise one: only a marathon
+// counts obstacles and only a cones phase rounds.
+std::optional<CountRaise> class_count_raise(const ShowState& state, const Class& cls);
+
+// Refuses class settings that would set a marathon's obstacles or a cones
+// phase's rounds below an obstacle or round whose values the class holds:
+// "class {}: {} obstacles would leave out the values of obstacle {}: clear
+// them first" (and "class {}: {} cones rounds would leave out the values of
+// round {}: clear them first"), naming the highest one. A count the class
+// already sets passes, so that an edit of another setting of a class whose
+// values raise its count is not refused; a class the state does not hold
+// has no values. Throws `Failure`.
+void check_counts_keep_values(const ShowState& state, const Class& next);
 
 }  // namespace corvano::show

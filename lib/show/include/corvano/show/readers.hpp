@@ -28,6 +28,7 @@
 
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/change.hpp"
+#include "corvano/show/driving_counts.hpp"
 #include "corvano/show/model_class.hpp"
 
 namespace corvano::show {
@@ -64,11 +65,13 @@ struct ShowState;
 
 // A count of the class a change set that lay outside what a class may have,
 // as the change read it: `what` is "obstacles", "cones rounds", "placed
-// riders" or "starters".
+// riders" or "starters". Not `bound`: a marathon's obstacles or a cones
+// phase's rounds as set within them, which the class's values may raise.
 struct HeldCount {
   std::string class_id;
   std::string what;
   std::uint32_t read = 0;
+  bool bound = true;
 };
 
 // Brings the counts of the class a change sets (and of what its author saw)
@@ -79,18 +82,42 @@ std::vector<HeldCount> bound_change_counts(Change& change);
 
 // The counts that the class settings among these operations set outside
 // what a class may have, of each class as its last setting leaves them
-// (a class set again within them holds nothing); the operations are left
-// as they are. The archive import and the synchronisation's pull say them.
+// (a class set again within them holds nothing), and the obstacles or
+// rounds of each driving phase they set within them (not `bound`); the
+// operations are left as they are. The archive import, the Veltra take-over
+// and the synchronisation's pull say them.
 std::vector<HeldCount> held_counts(const std::vector<Operation>& operations);
 
 // What the state counts for each held count, in the words a reader of
 // outside input answers: "class {}: {} obstacles held at {}" (and "cones
 // rounds", "placed riders", "starters"). The obstacles and rounds are those
 // the class counts (`class_marathon_obstacles`, `class_cones_rounds`), so
-// that no stored value is left out; a class the state no longer holds says
-// nothing.
+// that no stored value is left out; a count set within what a class may have
+// is said only when the class's values raise the count it now sets
+// (`class_count_raise`: "class {}: 5 obstacles held at 7"); a class the state
+// no longer holds says nothing.
 std::vector<std::string> held_count_notices(const ShowState& state,
                                             const std::vector<HeldCount>& held);
+
+// The classes whose counts operations from outside may raise: those they set
+// and those they bring results of, once each.
+std::vector<std::string> count_classes(const std::vector<Operation>& operations);
+
+// The raises the state holds of these classes (`class_count_raise`): taken
+// before operations from outside are appended, so that a raise the show held
+// already is not said again.
+std::vector<CountRaise> count_raises(const ShowState& state,
+                                     const std::vector<std::string>& classes);
+
+// The held counts' notices, then one for each count of these classes that
+// the state now raises above what the class sets (values read from outside
+// beyond the class's count), in the same words. A raise among `before` is
+// not said again, nor one of a count a held count names already, so each
+// count is said once.
+std::vector<std::string> held_count_notices(const ShowState& state,
+                                            const std::vector<HeldCount>& held,
+                                            const std::vector<std::string>& classes,
+                                            const std::vector<CountRaise>& before);
 
 // The class that a three-way merge of a class reads back from the merged
 // object. A merged object that does not read as a class gives a copy of the
