@@ -443,7 +443,7 @@ test("the marathon's entry keeps who, status, rank, penalties and time in view; 
   await app.session.execute(`localStorage.setItem("class-tab", "list")`);
 });
 
-test("the class made of phases has its own settings under D, and is finalised while its phases run", async () => {
+test("the class made of phases has its own settings under D, and is final only once every line is complete", async () => {
   await open("classes", driving);
   await app.waitForText('[data-testid="overall-panel"]', "Dressage");
   await press(app, "d");
@@ -460,7 +460,17 @@ test("the class made of phases has its own settings under D, and is finalised wh
   });
   await press(app, "r");
   await app.waitForText('[data-testid="overall-panel"]', "Dressage");
-  // Its phases hold results: the class can be finalised, and its phases with it.
+  // A driver has results in some of its phases only: the class is not final, and the toast says
+  // which line lacks what.
+  await clickFirst(app, '[data-testid="finalise"]');
+  await app.waitForText('[data-testid="toast"]', "les résultats ne peuvent pas être définitifs tant qu’un concurrent n’a de résultat que dans une partie des phases");
+  await app.waitForText('[data-testid="toast"]', "ni résultat ni statut dans l’épreuve 10");
+  assert.notEqual((await app.call("show", { show })).days.flatMap((day) => day.classes).find((r) => r.id === driving).status, "final");
+  // Once its phases are final, a driver without a value in one is out of it ("non parti"): the
+  // class can be finalised.
+  for (const phase of phases) await app.call("finalise", { show, class: phase.id });
+  await app.reload();
+  await app.waitForText('[data-testid="overall-panel"]', "Dressage");
   await clickFirst(app, '[data-testid="finalise"]');
   await waitUntil("the class final", async () => {
     const classes = (await app.call("show", { show })).days.flatMap((day) => day.classes);
