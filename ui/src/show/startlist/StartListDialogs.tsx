@@ -28,10 +28,13 @@ function ListItem({ handle, children }: { handle: ItemHandle; children: React.Re
   );
 }
 
-export function RearrangeRiderDialog({ person, view, onClose }: { person: number | null; view: StartListView; onClose(): void }) {
+// Under fixed numbers a number belongs to its pair in every class, so it never follows a place:
+// the dialog offers no switch that would do nothing, and says why where it was.
+export function RearrangeRiderDialog({ person, view, fixedNumbers = false, onClose }: { person: number | null; view: StartListView; fixedNumbers?: boolean; onClose(): void }) {
   const texts = useTexts();
   const { change } = useChange();
-  const [follow, setFollow] = useState(() => readFlag("numbers-follow"));
+  const [followChosen, setFollow] = useState(() => readFlag("numbers-follow"));
+  const follow = followChosen && !fixedNumbers;
   const own = starters(view.lines).filter((line) => line.person === person);
   const ids = own.map((line) => String(line.entry));
   return (
@@ -63,20 +66,26 @@ export function RearrangeRiderDialog({ person, view, onClose }: { person: number
             }}
           </SortableList>
         </ul>
-        <label className="flex items-center justify-between gap-3">
-          <span>
-            <span className="block font-medium">{texts.t("numbers_follow")}</span>
-            <span className="block text-[12px] text-ink-3">{texts.t("numbers_follow_hint")}</span>
-          </span>
-          <Switch
-            checked={follow}
-            label={texts.t("numbers_follow")}
-            onChange={(next) => {
-              setFollow(next);
-              writeFlag("numbers-follow", next);
-            }}
-          />
-        </label>
+        {fixedNumbers ? (
+          <p data-testid="rearrange-numbers-fixed" className="text-[12px] text-ink-3">
+            {texts.t("numbers_fixed_hint")}
+          </p>
+        ) : (
+          <label className="flex items-center justify-between gap-3">
+            <span>
+              <span className="block font-medium">{texts.t("numbers_follow")}</span>
+              <span className="block text-[12px] text-ink-3">{texts.t("numbers_follow_hint")}</span>
+            </span>
+            <Switch
+              checked={follow}
+              label={texts.t("numbers_follow")}
+              onChange={(next) => {
+                setFollow(next);
+                writeFlag("numbers-follow", next);
+              }}
+            />
+          </label>
+        )}
       </div>
     </Dialog>
   );

@@ -155,7 +155,7 @@ export function StartListTab({ show, view, rows, go, onRider, highlight, fixedNu
       <UnplacedBox view={view} siblings={siblings} editable={editable} />
 
       {hasStarters ? (
-        <StartListTable view={view} siblings={siblings} onRider={onRider} highlight={highlight} />
+        <StartListTable view={view} siblings={siblings} onRider={onRider} highlight={highlight} fixedNumbers={fixedNumbers} />
       ) : (
         <EmptyState title={texts.t("no_starters")}>{texts.t("no_starters_hint")}</EmptyState>
       )}

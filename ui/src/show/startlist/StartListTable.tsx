@@ -59,9 +59,11 @@ export interface StartListTableProps {
   /** Opens the participant dialog of an entry, when the page has one. */
   onRider?(entry: number): void;
   highlight?: number;
+  /** The show's numbers are fixed for the whole event: they never follow a place. */
+  fixedNumbers?: boolean;
 }
 
-export function StartListTable({ view, siblings, onRider, highlight }: StartListTableProps) {
+export function StartListTable({ view, siblings, onRider, highlight, fixedNumbers = false }: StartListTableProps) {
   const texts = useTexts();
   const { show, version, change } = useChange();
   const narrow = useMaxWidth(767);
@@ -465,7 +467,7 @@ export function StartListTable({ view, siblings, onRider, highlight }: StartList
           </table>
         </SortableScope>
       </div>
-      <RearrangeRiderDialog person={rearrange} view={view} onClose={() => setRearrange(null)} />
+      <RearrangeRiderDialog person={rearrange} view={view} fixedNumbers={fixedNumbers} onClose={() => setRearrange(null)} />
       <TeamOrderDialog open={teamOrder} onOpenChange={setTeamOrder} classId={cls.id} teams={teamLines} />
       {notStarting.confirmation}
     </div>

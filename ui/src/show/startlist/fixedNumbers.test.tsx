@@ -1,6 +1,8 @@
 // Under fixed numbers a class is not numbered on its own: its start list offers no "numbers" that
 // would ask to replace the class's numbers and then be refused; where the button was, a disabled
 // button says that the numbers are given for the whole show. Class by class, the button numbers.
+// Likewise a rider's horses rearranged: under fixed numbers no switch offers numbers that follow
+// the places (the office keeps each pair's number), the dialog says why.
 
 import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -26,9 +28,9 @@ function showView(fixed: boolean): ShowView {
   return { id: "s", event: { id: 9, number: "E9", title: ["Concours"], place: "", from: "2026-05-02", to: "2026-05-02", disciplines: [], fixed_numbers: fixed, numbers_assigned: fixed }, days: [{ date: "2026-05-02", classes: [row as unknown as Record<string, unknown>] }], entries: 2, riders: 2, horses: 2 };
 }
 
-function mount(fixed: boolean, language: "fr" | "de" | "it") {
+function mount(fixed: boolean, language: "fr" | "de" | "it", lines = [starter(1, "Anna Muster"), starter(2, "Bea Keller")]) {
   bridge.callCommand.mockImplementation(async (command: string) => {
-    if (command === "start_list") return { class: row, published_by_name: false, start_numbers: true, start_times: false, qualifier: null, setup: { layout: "Plain", line_after: null }, programme_time: null, programme_minutes: null, unplaced: [], lines: [starter(1, "Anna Muster"), starter(2, "Bea Keller")] };
+    if (command === "start_list") return { class: row, published_by_name: false, start_numbers: true, start_times: false, qualifier: null, setup: { layout: "Plain", line_after: null }, programme_time: null, programme_minutes: null, unplaced: [], lines };
     if (command === "number") return { undo: "number" };
     return null;
   });
@@ -66,5 +68,14 @@ describe.each(["fr", "de", "it"] as const)("the start list's numbers in %s", (la
     expect(await screen.findByText(t("renumber_title"), undefined, { timeout: 5000 })).toBeTruthy();
     fireEvent.click(screen.getByTestId("confirm"));
     await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("number", { class: "c4", first: 1, show: "s" }));
+  });
+
+  it.each([true, false])("a rider's horses rearranged under fixed numbers %s: the numbers' switch only where numbers can follow", async (fixed) => {
+    mount(fixed, language, [starter(1, "Anna Muster"), starter(2, "Bea Keller"), { ...starter(3, "Anna Muster"), person: 1 }]);
+    await screen.findByText("Bea Keller", undefined, { timeout: 5000 });
+    fireEvent.click(screen.getAllByTestId("rider-starts")[0]);
+    expect(await screen.findByText(t("horses_rearrange_hint"), undefined, { timeout: 5000 })).toBeTruthy();
+    expect(screen.queryByRole("switch", { name: t("numbers_follow") }) === null).toBe(fixed);
+    expect(screen.queryByTestId("rearrange-numbers-fixed") !== null).toBe(fixed);
   });
 });
