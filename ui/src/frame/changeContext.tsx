@@ -28,8 +28,10 @@ export interface ChangeContextValue {
   changed: number;
   refresh(): void;
   /** `who` names the entry the edit changes (start number and rider), for its toasts; `note` adds
-   * what the user should know of the answer to the toast (nothing when it answers undefined). */
-  change(command: string, args?: Record<string, unknown>, who?: string, note?: (answer: unknown) => string | undefined): Promise<unknown>;
+   * what the user should know of the answer to the toast (nothing when it answers undefined);
+   * `refused`, when given, is told a refusal in place of its toast (a screen that says it where the
+   * edit was made). */
+  change(command: string, args?: Record<string, unknown>, who?: string, note?: (answer: unknown) => string | undefined, refused?: (text: string) => void): Promise<unknown>;
   undo(): Promise<void>;
   redo(): Promise<void>;
   /** The show's classes (id and number), by which an undo on another screen names the class. */
@@ -145,13 +147,14 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
   stepRef.current = step;
 
   const change = useCallback(
-    async (command: string, args: Record<string, unknown> = {}, who?: string, note?: (answer: unknown) => string | undefined) => {
+    async (command: string, args: Record<string, unknown> = {}, who?: string, note?: (answer: unknown) => string | undefined, refused?: (text: string) => void) => {
       const t = textsRef.current;
       let answer: unknown;
       try {
         answer = await inTurn(command, { show, ...args });
       } catch (failure) {
-        toasts.show({ text: errorText(failure), tone: "error" });
+        if (refused) refused(errorText(failure));
+        else toasts.show({ text: errorText(failure), tone: "error" });
         return false;
       }
       if (field(answer, "unchanged")) return answer;

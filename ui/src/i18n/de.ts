@@ -701,6 +701,7 @@ export const de: Record<TextKey, string> = {
   late_entry_classes: "Prüfungen",
   late_entry_classes_hint: "Mehrere Prüfungen auf einmal; eine Mannschaftsprüfung wird allein genannt.",
   late_entry_place: "Platz {p}",
+  late_entry_pair: "{rider} mit {horse}",
   search_class: "Prüfung suchen (Nummer, Kategorie, Tag)",
   no_class_found: "Keine Prüfung gefunden",
   new_team: "Neue Mannschaft",

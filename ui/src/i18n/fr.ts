@@ -701,6 +701,7 @@ export const fr = {
   late_entry_classes: "Épreuves",
   late_entry_classes_hint: "Plusieurs épreuves à la fois ; une épreuve par équipes s’inscrit seule.",
   late_entry_place: "place {p}",
+  late_entry_pair: "{rider} avec {horse}",
   search_class: "Chercher une épreuve (numéro, catégorie, jour)",
   no_class_found: "Aucune épreuve trouvée",
   new_team: "Nouvelle équipe",

@@ -701,6 +701,7 @@ export const it: Record<TextKey, string> = {
   late_entry_classes: "Gare",
   late_entry_classes_hint: "Più gare alla volta; una gara a squadre si iscrive da sola.",
   late_entry_place: "posto {p}",
+  late_entry_pair: "{rider} con {horse}",
   search_class: "Cerca una gara (numero, categoria, giorno)",
   no_class_found: "Nessuna gara trovata",
   new_team: "Nuova squadra",

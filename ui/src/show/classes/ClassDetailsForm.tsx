@@ -131,12 +131,16 @@ export function sameDetails(a: DetailsState, b: DetailsState): boolean {
   return values(a) === values(b);
 }
 
-/** The state with the counts of the driving settings (a marathon's obstacles, a cones phase's
- * rounds) as stored: after a refused edit the fields show the counts the class keeps, never one
- * the office refused (a count below an obstacle or round that holds a value). */
-export function withStoredCounts(now: DetailsState, stored: DetailsState): DetailsState {
+/** The counts of the driving settings: a marathon's obstacles, a cones phase's rounds. */
+export const DRIVING_COUNTS = ["obstacles", "rounds"] as const;
+
+/** The state with the counts of the driving settings as stored: after a refused edit (`refused`,
+ * what was sent) the fields show the counts the class keeps, never one the office refused (a count
+ * below an obstacle or round that holds a value); a count chosen again since stays as chosen. */
+export function withStoredCounts(now: DetailsState, stored: DetailsState, refused: DetailsState): DetailsState {
   const driving = { ...now.driving };
-  for (const key of ["obstacles", "rounds"]) {
+  for (const key of DRIVING_COUNTS) {
+    if (driving[key] !== refused.driving[key]) continue;
     if (stored.driving[key] === undefined) delete driving[key];
     else driving[key] = stored.driving[key];
   }
@@ -195,10 +199,14 @@ export function detailsArgs(classId: string, d: ClassDetails, s: DetailsState, l
   return args;
 }
 
-export function ClassDetailsForm({ details: d, state: s, update, onApply, applicable }: {
+export function ClassDetailsForm({ details: d, state: s, update, onCount, countRefusal, onApply, applicable }: {
   details: ClassDetails;
   state: DetailsState;
   update(change: (now: DetailsState) => DetailsState): void;
+  /** A driving count chosen (stored at once). */
+  onCount(key: string, count: number): void;
+  /** The office's refusal of the count chosen last, shown beside its select. */
+  countRefusal: { key: string; text: string } | null;
   onApply(): void;
   applicable: boolean;
 }) {
@@ -257,6 +265,8 @@ export function ClassDetailsForm({ details: d, state: s, update, onApply, applic
             kind={d.phase}
             value={s.driving}
             onChange={(change) => update((now) => ({ ...now, driving: change(now.driving) }))}
+            onCount={onCount}
+            countRefusal={countRefusal}
             onUnread={(key, unread) =>
               update((now) => (now.drivingUnread.includes(key) === unread ? now : { ...now, drivingUnread: unread ? [...now.drivingUnread, key] : now.drivingUnread.filter((k) => k !== key) }))
             }

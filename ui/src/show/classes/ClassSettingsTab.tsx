@@ -3,7 +3,9 @@
 // field typed on the tab (the general settings first, then the details), and leaving the tab, the
 // class or the show stores what was typed and not yet stored. Values that cannot be stored (a
 // placed count of 2.5, an ideal time of 1:75) are never dropped without a word: leaving asks first,
-// and leaving anyway stores the rest.
+// and leaving anyway stores the rest. A driving count chosen (obstacles, rounds) stores the tab at
+// once, so that a count the office refuses is said beside its select while it is on screen; the
+// select then shows the count the class keeps, and the refusal goes once another count is chosen.
 
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { callCommand } from "../../bridge";
@@ -77,15 +79,21 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
   const generalChanged = name.trim() !== row.name || date !== row.date || time.trim() !== row.time || tableChanged || programmeChanged;
   const detailsChanged = draft !== null && stored !== null && !sameDetails(draft, stored);
   const showsDetails = !final && shape !== null && draft !== null;
-  const bad = [...(/^\d{4}-\d{2}-\d{2}$/.test(date) ? [] : ["date"]), ...(showsDetails ? unstorable(shape, draft) : [])];
+  const badOf = (typed: DetailsState | null) => [...(/^\d{4}-\d{2}-\d{2}$/.test(date) ? [] : ["date"]), ...(showsDetails && typed !== null ? unstorable(shape, typed) : [])];
+  const bad = badOf(draft);
   const pending = !final && (generalChanged || (showsDetails && detailsChanged));
+  // The refusal of the count chosen last; a choice counts only while no later one was made.
+  const [countRefusal, setCountRefusal] = useState<{ key: string; text: string } | null>(null);
+  const countChoices = useRef(0);
 
   /**
-   * Stores what was typed: the general settings when they changed, then the details (when they
-   * changed, or always for "apply"). Nothing is stored while a field holds what cannot be, unless
-   * `leaveOut` is set: then the rest is. An edit that fails stops there (its error stays shown).
+   * Stores what was typed (`typed`, the details as they are now unless given): the general settings
+   * when they changed, then the details (when they changed, or always for "apply"). Nothing is
+   * stored while a field holds what cannot be, unless `leaveOut` is set: then the rest is. An edit
+   * that fails stops there (its error stays shown, as a toast or told to `refused`).
    */
-  const store = async ({ details: always = false, leaveOut = false } = {}) => {
+  const store = async ({ details: always = false, leaveOut = false, typed = draft, refused }: { details?: boolean; leaveOut?: boolean; typed?: DetailsState | null; refused?: (text: string) => void } = {}) => {
+    const bad = badOf(typed);
     if (final || (bad.length > 0 && !leaveOut)) return;
     if (generalChanged) {
       const answer = await change("edit_class", {
@@ -100,12 +108,21 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
       setTable(null);
       setProgramme(null);
     }
-    if (showsDetails && (always || detailsChanged)) {
-      const sent = draft;
-      const answer = await change("set_class_details", detailsArgs(row.id, shape, sent, bad));
+    if (showsDetails && typed !== null && (always || (stored !== null && !sameDetails(typed, stored)))) {
+      const sent = typed;
+      const answer = await change("set_class_details", detailsArgs(row.id, shape, sent, bad), undefined, undefined, refused);
       if (answer !== false) setStored(sent);
-      else if (stored !== null) setDraft((now) => (now === null ? now : withStoredCounts(now, stored)));
+      else if (stored !== null) setDraft((now) => (now === null ? now : withStoredCounts(now, stored, sent)));
     }
+  };
+
+  const chooseCount = (key: string, count: number) => {
+    if (draft === null) return;
+    const typed = { ...draft, driving: { ...draft.driving, [key]: count } };
+    setDraft(typed);
+    setCountRefusal(null);
+    const choice = ++countChoices.current;
+    void store({ details: true, typed, refused: (text) => choice === countChoices.current && setCountRefusal({ key, text }) });
   };
 
   // Leaving with values that cannot be stored asks first; leaving otherwise stores what is typed
@@ -180,6 +197,8 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
           details={shape}
           state={draft}
           update={(next) => setDraft((now) => (now === null ? now : next(now)))}
+          onCount={chooseCount}
+          countRefusal={countRefusal}
           onApply={() => void store({ details: true })}
           applicable={canStore}
         />

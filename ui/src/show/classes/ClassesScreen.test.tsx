@@ -195,14 +195,25 @@ describe("classes screen", () => {
     expect(screen.getByTestId("class-time")).toHaveProperty("value", "10h30");
   });
 
-  // The office refuses a count below an obstacle or round that holds a value: its words show, and
-  // the field shows the count the class keeps, never the one refused.
+  // The office refuses a count below an obstacle or round that holds a value. A count chosen is
+  // stored at once: a refusal shows beside the select that chose it, in the office's words, the
+  // select shows the count the class keeps, never the one refused, and a refusal goes as soon as
+  // another count is chosen.
+  const refusals: Record<string, (count: string) => string> = {
+    marathon: (count) => `Épreuve 10 : avec ${count} obstacles, les valeurs de l’obstacle 7 ne compteraient plus. Effacez-les d’abord.`,
+    cones: () => "Épreuve 10 : avec 1 manche de maniabilité, les valeurs de la manche 2 ne compteraient plus. Effacez-les d’abord.",
+  };
   it.each([
-    ["marathon", { obstacles: 7 }, "5", "7", "Épreuve 10 : avec 5 obstacles, les valeurs de l’obstacle 7 ne compteraient plus. Effacez-les d’abord."],
-    ["cones", { rounds: 2, cones: "a" }, "1", "2", "Épreuve 10 : avec 1 manche de maniabilité, les valeurs de la manche 2 ne compteraient plus. Effacez-les d’abord."],
-  ] as const)("shows the refusal of a %s count below the values held and keeps the stored count", async (phase, driving, lowered, kept, refusal) => {
-    bridge.callCommand.mockImplementation(async (command: string) => {
-      if (command === "set_class_details") throw new Error(refusal);
+    ["marathon", { obstacles: 7 }, "7", [["5", true, "7"], ["4", true, "7"], ["9", false, "9"]]],
+    ["cones", { rounds: 2, cones: "a" }, "2", [["1", true, "2"]]],
+  ] as const)("shows the refusal of a %s count below the values held where it was chosen and keeps the stored count", async (phase, driving, kept, steps) => {
+    const key = phase === "marathon" ? "obstacles" : "rounds";
+    bridge.callCommand.mockImplementation(async (command: string, args: { driving?: Record<string, number> }) => {
+      if (command === "set_class_details") {
+        const count = args.driving?.[key] ?? 0;
+        if (count < Number(kept)) throw new Error(refusals[phase](String(count)));
+        return { undo: "set_class_details" };
+      }
       return command === "class_details"
         ? { scoring_table: null, scoring_tables: [], programme: null, uses_programme: false, programme_locked: false, days: ["2026-04-18"], planned_days: [], has_results: true,
             placed_count: null, max_starters: null, ideal_table: false, ideal_time: null, phase, phases: false, eventing: false, ideal_time_penalties: false,
@@ -212,12 +223,23 @@ describe("classes screen", () => {
         : { undo: "edit_class" };
     });
     wrap(<ClassSettingsTab row={row("10", { discipline: "CA", phase, phase_of: "9" })} />);
-    const count = within(await screen.findByTestId("class-details")).getAllByRole("combobox").find((select) => (select as HTMLSelectElement).value === kept) as HTMLSelectElement;
-    fireEvent.change(count, { target: { value: lowered } });
-    expect(count.value).toBe(lowered);
-    await act(async () => fireEvent.click(screen.getByTestId("apply-details")));
-    expect(bridge.callCommand).toHaveBeenCalledWith("set_class_details", expect.objectContaining({ class: "10", driving: expect.objectContaining({ [phase === "marathon" ? "obstacles" : "rounds"]: Number(lowered) }) }));
-    expect(screen.getByTestId("toast").textContent).toContain(refusal);
-    expect(count.value).toBe(kept);
+    const fields = await screen.findByTestId("driving-fields");
+    const count = within(fields).getAllByRole("combobox").find((select) => (select as HTMLSelectElement).value === kept) as HTMLSelectElement;
+    let before: string | null = null;
+    for (const [chosen, refused, shown] of steps) {
+      await act(async () => {
+        fireEvent.change(count, { target: { value: chosen } });
+        // An older refusal goes as soon as another count is chosen.
+        if (before !== null) expect(within(fields).queryByText(before)).toBeNull();
+      });
+      expect(bridge.callCommand).toHaveBeenCalledWith("set_class_details", expect.objectContaining({ class: "10", driving: expect.objectContaining({ [key]: Number(chosen) }) }));
+      const refusal = refusals[phase](chosen);
+      if (refused) expect(within(fields).getByTestId("count-refusal").textContent).toBe(refusal);
+      else expect(within(fields).queryByTestId("count-refusal")).toBeNull();
+      // Said where the count was chosen, not in a toast that stays after it.
+      expect(screen.queryByTestId("toast")?.textContent ?? "").not.toContain("Effacez-les");
+      expect(count.value).toBe(shown);
+      before = refused ? refusal : null;
+    }
   });
 });

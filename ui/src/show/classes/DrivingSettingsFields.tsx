@@ -22,6 +22,10 @@ interface Props {
   onChange(change: (now: DrivingSettings) => DrivingSettings): void;
   /** A field's typed text can (false) or cannot (true) be read. */
   onUnread(key: string, unread: boolean): void;
+  /** A count chosen (the obstacles, the rounds): the caller stores it at once. */
+  onCount(key: string, count: number): void;
+  /** The refusal of the count chosen last, shown under its select. */
+  countRefusal: { key: string; text: string } | null;
   licences: readonly string[];
   turnouts: readonly string[];
   fullEvent: boolean;
@@ -102,7 +106,17 @@ function withKey<T extends Record<string, unknown>>(object: T, key: string, next
   return copy as T;
 }
 
-export function DrivingSettingsFields({ kind, value, onChange, onUnread, licences, turnouts, fullEvent, disabled }: Props) {
+/** The office's refusal of the count under `key`, under the select that chose it; none for another. */
+function countRefusalOf(refusal: Props["countRefusal"], key: string) {
+  if (refusal?.key !== key) return undefined;
+  return (
+    <span role="alert" className="text-danger" data-testid="count-refusal">
+      {refusal.text}
+    </span>
+  );
+}
+
+export function DrivingSettingsFields({ kind, value, onChange, onUnread, onCount, countRefusal, licences, turnouts, fullEvent, disabled }: Props) {
   const texts = useTexts();
   const label = (key: string) => texts.t(`drv_${key}` as TextKey);
   const put = (key: string, next: unknown) => onChange((now) => withKey(now, key, next));
@@ -126,11 +140,11 @@ export function DrivingSettingsFields({ kind, value, onChange, onUnread, licence
         ))}
         <DecimalField label={label("transfer")} value={value.transfer} placeholder="10" disabled={disabled} onSave={(next) => put("transfer", next)} onUnread={unread("transfer")} />
         <DecimalField label={label("factor")} value={value.factor} placeholder="0.25" disabled={disabled} onSave={(next) => put("factor", next)} onUnread={unread("factor")} />
-        <Field label={label("obstacles")}>
+        <Field label={label("obstacles")} hint={countRefusalOf(countRefusal, "obstacles")}>
           <Select
             value={asText(value.obstacles ?? 5)}
             disabled={disabled}
-            onChange={(event) => put("obstacles", Number(event.target.value))}
+            onChange={(event) => onCount("obstacles", Number(event.target.value))}
             options={Array.from({ length: 12 }, (_, i) => ({ value: String(i + 1), label: String(i + 1) }))}
           />
         </Field>
@@ -194,8 +208,8 @@ export function DrivingSettingsFields({ kind, value, onChange, onUnread, licence
               ]}
             />
           </Field>
-          <Field label={texts.t("drv_rounds")}>
-            <Select value={String(rounds)} disabled={disabled} onChange={(event) => put("rounds", Number(event.target.value))} options={[{ value: "1", label: "1" }, { value: "2", label: "2" }]} />
+          <Field label={texts.t("drv_rounds")} hint={countRefusalOf(countRefusal, "rounds")}>
+            <Select value={String(rounds)} disabled={disabled} onChange={(event) => onCount("rounds", Number(event.target.value))} options={[{ value: "1", label: "1" }, { value: "2", label: "2" }]} />
           </Field>
         </div>
         {grid("allowed")}

@@ -96,9 +96,11 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
     enterButton.current?.focus();
   }, [focusTo, chosen.length, teamReady, team]);
 
+  const horseName = (pick: HorsePick) => ("horse" in pick ? pick.label : `${texts.t("guest_as")} ${pick.guest.toUpperCase()}`);
   const enter = async () => {
     if (!ready || !rider || !horse) return;
     setBusy(true);
+    // The toast names the pair entered, so that a horse taken by mistake shows at once.
     const answer = await change(
       "add_entry",
       {
@@ -107,7 +109,7 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
         horse: "horse" in horse ? { horse: horse.horse } : { guest: horse.guest.toUpperCase() },
         ...(teamClass ? (team === NEW_TEAM ? { new_team: teamName.trim() } : { team }) : {}),
       },
-      rider.label,
+      texts.t("late_entry_pair", { rider: rider.label, horse: horseName(horse) }),
       (done) => startsText((done as { starts?: NewStart[] } | null)?.starts ?? [], texts),
     );
     setBusy(false);
@@ -161,7 +163,7 @@ export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialog
         <Field label={texts.t("horse")} group>
           {horse ? (
             <Chip
-              label={"horse" in horse ? horse.label : `${texts.t("guest_as")} ${horse.guest}`}
+              label={horseName(horse)}
               clearLabel={texts.t("change")}
               onClear={() => {
                 setHorse(null);

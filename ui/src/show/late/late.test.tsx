@@ -130,6 +130,41 @@ describe("searches", () => {
       expect(pick).toHaveBeenLastCalledWith(picked);
     }
   });
+  // Enter takes the hit named as typed (letter case and accents aside) before the first one; the
+  // arrows' choice stays the user's; a name typed whose only hit cannot be picked takes nothing.
+  const horseRow = (horse: number, name: string, paid = true) => ({ horse, name, detail: "", paid, in_show: true });
+  it.each([
+    ["the horse named as typed, not the first listed", "Sultan CH", [horseRow(1, "SULTAN VOM MOOS"), horseRow(2, "Sultan CH")], [], { horse: 2, label: "Sultan CH" }],
+    ["letter case, accents and blanks aside", "  zoe   du lac ", [horseRow(1, "ZOE"), horseRow(2, "Zoé du Lac")], [], { horse: 2, label: "Zoé du Lac" }],
+    ["the first hit when none is named as typed", "Zafira", [horseRow(1, "ZAFIRA HS"), horseRow(2, "Zafira del Sole")], [], { horse: 1, label: "ZAFIRA HS" }],
+    ["the hit chosen with the arrows", "Sultan CH", [horseRow(1, "SULTAN VOM MOOS"), horseRow(2, "Sultan CH")], ["ArrowDown"], { horse: 1, label: "SULTAN VOM MOOS" }],
+    ["a horse of that name that can be picked", "Zora", [horseRow(1, "Zorba"), horseRow(2, "Zora", false), horseRow(3, "ZORA")], [], { horse: 3, label: "ZORA" }],
+    ["nothing when the horse named as typed cannot be picked", "Zora", [horseRow(1, "Zorba"), horseRow(2, "Zora", false)], [], null],
+  ] as const)("Enter in the horse search takes %s", async (_, typed, found, keys, picked) => {
+    bridge.callCommand.mockResolvedValue({ found, guest: true, year: 2026, registry: lateTest.registry });
+    const pick = vi.fn();
+    wrap(<HorseSearch onPick={pick} />);
+    const field = screen.getByTestId("horse-search");
+    fireEvent.change(field, { target: { value: typed } });
+    await screen.findByTestId("horse-1");
+    for (const key of keys) fireEvent.keyDown(field, { key });
+    fireEvent.keyDown(field, { key: "Enter" });
+    if (picked === null) expect(pick).not.toHaveBeenCalled();
+    else expect(pick).toHaveBeenCalledWith(picked);
+  });
+
+  it("Enter in the rider search takes the rider named as typed, also when typed before the answer", async () => {
+    const answers: ((value: unknown) => void)[] = [];
+    bridge.callCommand.mockImplementation(() => new Promise((resolve) => answers.push(resolve)));
+    const pick = vi.fn();
+    wrap(<RiderSearch onPick={pick} />);
+    const field = screen.getByTestId("rider-search");
+    fireEvent.change(field, { target: { value: "anne muller" } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    const rider = (person: number, name: string) => ({ person, name, town: "", club: "", guest: false, in_show: true });
+    await act(async () => answers[0]({ found: [rider(1, "Anne Muller-Brand"), rider(2, "Anne Müller")], registry: lateTest.registry }));
+    expect(pick).toHaveBeenCalledWith({ person: 2, label: "Anne Müller", guest: false });
+  });
 });
 
 describe("late entry", () => {
@@ -159,6 +194,33 @@ describe("late entry", () => {
     fireEvent.click(enter);
     await waitFor(() => expect(added).toHaveBeenCalledWith(901));
     expect(bridge.callCommand).toHaveBeenCalledWith("add_entry", { show: "s", published: [3], rider: { person: 77 }, horse: { guest: "BIJOU" } });
+  });
+
+  // The toast names the pair entered and the number it was given: a horse taken by mistake shows.
+  it.each([
+    ["fr", "Fait\u202f: inscription tardive · Samuel Moser avec Sultan CH — Épreuve 12\u202f: N° 31, place 14"],
+    ["de", "Erledigt: Nachnennung · Samuel Moser mit Sultan CH — Prüfung 12: Nr. 31, Platz 14"],
+    ["it", "Fatto: iscrizione tardiva · Samuel Moser con Sultan CH — Gara 12: N. 31, posto 14"],
+  ] as const)("the late entry's toast names the rider, the horse and the number given in %s", async (language, toast) => {
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      if (command === "published") return [published(3, "12")];
+      if (command === "find_riders") return { found: [{ person: 77, name: "Samuel Moser", town: "", club: "", guest: false, in_show: true }], registry: lateTest.registry };
+      if (command === "find_horses") return { found: [{ horse: 300255, name: "SULTAN VOM MOOS", detail: "", paid: true, in_show: true }, { horse: 300951, name: "Sultan CH", detail: "", paid: true, in_show: true }], guest: false, year: 2026, registry: lateTest.registry };
+      if (command === "add_entry") return { undo: "add_entry", entry: 901, entries: [901], starts: [{ class: "12", phase: null, start_number: 31, position: 14 }] };
+      throw new Error(command);
+    });
+    wrap(<LateEntryDialog open onOpenChange={() => {}} onAdded={() => {}} />, language);
+    fireEvent.change(screen.getByTestId("rider-search"), { target: { value: "moser" } });
+    fireEvent.click(await screen.findByTestId("rider-77"));
+    const horse = screen.getByTestId("horse-search");
+    fireEvent.change(horse, { target: { value: "Sultan CH" } });
+    await screen.findByTestId("horse-300255");
+    fireEvent.keyDown(horse, { key: "Enter" });
+    fireEvent.change(screen.getByTestId("class-search"), { target: { value: "12" } });
+    fireEvent.keyDown(screen.getByTestId("class-search"), { key: "Enter" });
+    fireEvent.click(screen.getByTestId("late-enter"));
+    await waitFor(() => expect(screen.getByTestId("toast").textContent).toContain(toast));
+    expect(bridge.callCommand).toHaveBeenCalledWith("add_entry", { show: "s", published: [3], rider: { person: 77 }, horse: { horse: 300951 } });
   });
 });
 

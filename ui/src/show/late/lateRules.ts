@@ -73,6 +73,37 @@ export function openTeams(teams: readonly TeamRow[], size: number | null): TeamR
   return size === null ? [...teams] : teams.filter((team) => team.riders < size);
 }
 
+// --- The rider and horse searches -------------------------------------------------------------
+
+/** A hit of a rider or horse search: its key, its name (none for a guest horse, which is named by
+ * what is typed) and what picking it does (none for a hit that cannot be picked). */
+export interface Hit {
+  key: string;
+  name?: string;
+  pick?: () => void;
+}
+
+/** Whether a name is the typed text, letter case, accents and blanks aside. */
+export function namedAsTyped(name: string, typed: string): boolean {
+  const form = (text: string) => searchForm(text).trim().split(/\s+/).join(" ");
+  return form(name) === form(typed);
+}
+
+/**
+ * The hit Enter takes among the hits of `typed` (in the order shown): the hit chosen with the
+ * arrows; else the first hit named as typed that can be picked, and none when every hit of that
+ * name cannot be (Enter never takes another than the one typed); else the first that can be picked.
+ * Every rider and horse search of the page (the late entry, a new horse or rider) picks by it.
+ */
+export function enterHit(typed: string, hits: readonly Hit[], chosen: string | null): Hit | undefined {
+  const pickable = hits.filter((hit) => hit.pick);
+  const taken = pickable.find((hit) => hit.key === chosen);
+  if (taken) return taken;
+  const named = hits.filter((hit) => hit.name !== undefined && namedAsTyped(hit.name, typed));
+  if (named.length) return named.find((hit) => hit.pick);
+  return pickable[0];
+}
+
 /** The registry line's date: the persons' download, else the horses', as a Swiss short date. */
 export function registryDate(registry: Registry, language: string): string {
   const at = registry.persons_at ?? registry.horses_at;

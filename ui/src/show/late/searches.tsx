@@ -1,6 +1,7 @@
 // The searches of riders and horses over the show and the registry the office keeps. Each typed
 // text asks the office at once; an answer that comes back after a newer text was typed is dropped,
-// and a blank text shows nothing. ↓ and ↑ choose a hit, Enter takes the chosen one or the first.
+// and a blank text shows nothing. ↓ and ↑ choose a hit; Enter takes the chosen one, else the hit
+// named as typed, else the first (`enterHit`).
 
 import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode, type Ref } from "react";
 import { callCommand } from "../../bridge";
@@ -9,7 +10,7 @@ import { errorText } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
 import { ErrorNotice, Pill } from "../../widgets/basics";
 import { TextInput } from "../classes/fields";
-import { registryDate, type Registry } from "./lateRules";
+import { enterHit, registryDate, type Hit, type Registry } from "./lateRules";
 
 export interface RiderFound {
   person: number;
@@ -68,26 +69,21 @@ function useLatestSearch<T>(query: string, search: (query: string) => Promise<T>
   return { answer: shown?.found ?? null, answered: shown?.query ?? null, error };
 }
 
-/** A hit of a search that the keys can choose: its key and what picking it does. */
-interface Hit {
-  key: string;
-  pick(): void;
-}
-
 /**
  * The keys of a search field over its hits: ↓ and ↑ choose among the hits shown that can be picked,
- * Enter picks the chosen one, else the first. The hit taken is always one of the text typed: an
- * Enter typed while that text's answer is still on its way picks once it comes (the chosen hit when
- * it lists it, else its first; nothing when the text changes meanwhile), never a hit of an older text.
+ * Enter picks what `enterHit` says. The hit taken is always one of the text typed: an Enter typed
+ * while that text's answer is still on its way picks once it comes (by the same rule over that
+ * answer; nothing when the text changes meanwhile), never a hit of an older text.
  */
-function useHitKeys(query: string, answered: string | null, hits: readonly Hit[]) {
+function useHitKeys(query: string, answered: string | null, shown: readonly Hit[]) {
+  const hits = shown.filter((hit) => hit.pick);
   // The hit chosen with the arrows; typing (a pick too, which clears the text) begins the choice anew.
   const [chosen, setChosen] = useState<string | null>(null);
   const [enterFor, setEnterFor] = useState<string | null>(null);
   useEffect(() => setChosen(null), [query]);
   const at = hits.findIndex((hit) => hit.key === chosen);
   const pickRef = useRef<() => void>(() => {});
-  pickRef.current = () => (hits[at] ?? hits[0])?.pick();
+  pickRef.current = () => enterHit(query, shown, at >= 0 ? hits[at].key : null)?.pick?.();
   useEffect(() => {
     if (enterFor === null) return;
     if (enterFor !== query) return setEnterFor(null);
@@ -162,7 +158,7 @@ export function RiderSearch({ onPick, registryLine = true, inputRef }: { onPick(
     onPick({ person: rider.person, label: rider.name, guest: rider.guest });
     setQuery("");
   };
-  const hits = (answer?.found ?? []).map((rider) => ({ key: String(rider.person), pick: () => take(rider) }));
+  const hits: Hit[] = (answer?.found ?? []).map((rider) => ({ key: String(rider.person), name: rider.name, pick: () => take(rider) }));
   const keys = useHitKeys(query, answered, hits);
   return (
     <div className="flex flex-col gap-2">
@@ -210,8 +206,9 @@ export function HorseSearch({ onPick, entry, guest, registryLine = true, inputRe
     onPick(pick);
     setQuery("");
   };
-  // A horse whose fee is not paid cannot be picked, by the keys either.
-  const hits: Hit[] = (answer?.found ?? []).filter((horse) => horse.paid).map((horse) => ({ key: String(horse.horse), pick: () => take({ horse: horse.horse, label: horse.name }) }));
+  // A horse whose fee is not paid cannot be picked, by the keys either. The guest horse has no name
+  // of its own among the hits: a horse named as typed is the one typed.
+  const hits: Hit[] = (answer?.found ?? []).map((horse) => ({ key: String(horse.horse), name: horse.name, pick: horse.paid ? () => take({ horse: horse.horse, label: horse.name }) : undefined }));
   if (guestAllowed && guestName !== "") hits.push({ key: "guest", pick: () => take({ guest: guestName }) });
   const keys = useHitKeys(query, answered, hits);
   return (
