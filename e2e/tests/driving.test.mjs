@@ -443,6 +443,58 @@ test("the marathon's entry keeps who, status, rank, penalties and time in view; 
   await app.session.execute(`localStorage.setItem("class-tab", "list")`);
 });
 
+// A marathon counted over 8 obstacles whose obstacle 7 holds a time: choosing fewer in its settings
+// is stored at once and refused beside the select, which then reads the 8 the class keeps; another
+// count chosen takes the older refusal away, and leaving the tab says nothing more elsewhere.
+test("an obstacle count below a time held is refused beside its select as soon as it is chosen", async () => {
+  const marathon = phases.find((row) => row.phase === "marathon");
+  const kept = (await app.call("class_details", { show, class: marathon.id })).driving;
+  await app.call("set_class_details", { show, class: marathon.id, driving: { ...kept, obstacles: 8 } });
+  const driver = (await app.call("results", { show, class: marathon.id })).lines.find((line) => !line.not_starting);
+  await app.call("edit_result", { show, class: marathon.id, entry: driver.entry, values: { h7_time: "24" } });
+  const refusal = (count) => `Épreuve ${marathon.number} : avec ${count} obstacles, les valeurs de l’obstacle 7 ne compteraient plus. Effacez-les d’abord.`;
+  const tab = (name) => clickReading(app, '[role="tab"]', name);
+  const select = '[data-testid="driving-fields"] select';
+  const shown = () =>
+    app.session.execute(
+      `return { count: document.querySelector(arguments[0])?.value, refusals: [...document.querySelectorAll('[data-testid="count-refusal"]')].map((e) => e.textContent), toast: document.querySelector('[data-testid="toast"]')?.textContent ?? "" }`,
+      select,
+    );
+  // Any kind of space between the words (French typography puts narrow ones before colons).
+  const spaced = (texts) => JSON.stringify(texts.map((text) => text.replace(/\s/g, " ")));
+  const settled = (what, count, refusals) =>
+    waitUntil(what, async () => {
+      const now = await shown();
+      return now.count === count && spaced(now.refusals) === spaced(refusals) ? now : false;
+    });
+  const choose = (count) => clickFirst(app, `${select} option[value="${count}"]`);
+  try {
+    await open("classes", marathon.id);
+    await tab("Réglages");
+    await app.waitForText('[data-testid="driving-fields"]', "Obstacles");
+    await settled("the stored count", "8", []);
+    await choose(4);
+    let now = await settled("the refusal of 4 beside the select", "8", [refusal(4)]);
+    assert.doesNotMatch(now.toast, /Effacez/);
+    await choose(6);
+    await settled("the refusal of 6 alone", "8", [refusal(6)]);
+    await app.screenshot("obstacles-refused-fr");
+    // Leaving the tab stores nothing more: no refusal on the entry tab; back, the select reads 8.
+    await tab("Saisie");
+    await app.waitForText('[data-testid="results-scroll"]', "A");
+    assert.doesNotMatch(await pageText(), /Effacez/);
+    await tab("Réglages");
+    await settled("the count kept", "8", []);
+    await choose(9);
+    now = await settled("no refusal once a count that keeps the values is chosen", "9", []);
+    assert.doesNotMatch(now.toast, /Effacez/);
+    await waitUntil("9 obstacles stored", async () => (await app.call("class_details", { show, class: marathon.id })).driving?.obstacles === 9);
+  } finally {
+    await app.call("edit_result", { show, class: marathon.id, entry: driver.entry, values: { h7_time: null } });
+    await app.call("set_class_details", { show, class: marathon.id, driving: kept });
+  }
+});
+
 test("the class made of phases has its own settings under D, and is final only once every line is complete", async () => {
   await open("classes", driving);
   await app.waitForText('[data-testid="overall-panel"]', "Dressage");

@@ -39,6 +39,9 @@ async function typeInto(css, text) {
 }
 
 const lastWord = (name) => name.trim().split(/\s+/).pop();
+// Whether two names are the same, letter case, accents and blanks aside.
+const nameForm = (name) => name.normalize("NFD").replace(/\p{M}/gu, "").toLowerCase().trim().split(/\s+/).join(" ");
+const sameName = (a, b) => nameForm(a) === nameForm(b);
 
 test("a late entry is taken from the participants screen", async () => {
   ({ show } = await app.call("create_practice", { language: "fr" }));
@@ -159,19 +162,61 @@ test("a late entry by keys alone: Enter and the arrows take the hits, the focus 
   await press(app, target.number, KEY.enter);
   await app.waitForText(`[data-testid="late-class-${target.number}"]`, target.number);
 
-  // The horse changed again: the search has the focus; Enter at once takes the first hit the
-  // answer to the whole name lists, and then only the button is left.
+  // The horse changed again: the search has the focus; Enter at once takes the hit the answer to
+  // the whole name lists under that name (the first when none is), and then only the button is left.
+  const typedHorse = horseHits.find((horse) => sameName(horse.name, pair.horse)) ?? horseHits[0];
   await clickFirst(app, '[data-testid="late-horse"] button');
   await focusedOn("horse-search");
   await press(app, pair.horse, KEY.enter);
-  await app.waitForText('[data-testid="late-horse"]', horseHits[0].name);
+  await app.waitForText('[data-testid="late-horse"]', typedHorse.name);
   await focusedOn("late-enter");
   await press(app, KEY.enter);
   const entered = await waitUntil("the late entry", async () =>
     (await app.call("participants", { show })).find((row) => row.published === target.id && row.rider_id === pair.rider_id && row.organiser_place && !rows.some((old) => old.id === row.id)),
   );
-  assert.equal(entered.horse_id, horseHits[0].horse);
+  assert.equal(entered.horse_id, typedHorse.horse);
   // The next late entry begins with its rider.
   await focusedOn("rider-search");
+  await keys("\uE00C");
+});
+
+// Samuel Moser's own "Sultan CH" typed whole: the search lists "SULTAN VOM MOOS" of another owner
+// first (its owner's town holds "ch"), and Enter takes the horse named as typed all the same; the
+// rider typed whole is taken the same way. The toast names the pair entered.
+test("Enter in the late entry's searches takes the rider and the horse named as typed, not the first hit; the toast names both", async () => {
+  const rows = await app.call("participants", { show });
+  const published = await app.call("published", { show });
+  const pair = rows.find((row) => row.horse_id === 300951 && !row.guest_horse);
+  assert.ok(pair, "the practice show's Sultan CH with its rider");
+  const horses = (await app.call("find_horses", { show, query: "Sultan CH" })).found.filter((horse) => horse.paid);
+  assert.notEqual(horses[0]?.horse, pair.horse_id, "another horse listed first");
+  assert.ok(horses.some((horse) => horse.horse === pair.horse_id && sameName(horse.name, "Sultan CH")), "Sultan CH among the hits");
+  const target = published.find((c) => !c.teams && c.discipline === pair.discipline && !rows.some((row) => row.rider_id === pair.rider_id && row.horse_id === pair.horse_id && row.published === c.id));
+  assert.ok(target, "a class the pair is not entered in");
+  const rider = (await app.call("find_riders", { show, query: lastWord(pair.rider) })).found.find((hit) => hit.person === pair.rider_id);
+  assert.ok(rider, "the rider found");
+  const focusedOn = (testid) => waitUntil(`the focus on ${testid}`, async () => (await focused(app))?.testid === testid);
+  // The names as the registry writes them: any kind of space between the words.
+  const spaced = (text) => new RegExp(text.trim().split(/\s+/).map((word) => word.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")).join("\\s+"));
+
+  await app.waitForText('[data-testid="participants-screen"]', "Nachnennung");
+  await keys("+");
+  await app.waitForText('[data-testid="late-entry"]', "Prüfungen");
+  await focusedOn("rider-search");
+  await press(app, rider.name, KEY.enter);
+  await app.waitForText('[data-testid="late-rider"]', spaced(rider.name));
+  await focusedOn("horse-search");
+  await press(app, "Sultan CH", KEY.enter);
+  await app.waitForText('[data-testid="late-horse"]', "Sultan CH");
+  await focusedOn("class-search");
+  await press(app, target.number, KEY.enter);
+  await app.waitForText(`[data-testid="late-class-${target.number}"]`, target.number);
+  await clickFirst(app, '[data-testid="late-enter"]');
+  const entered = await waitUntil("the late entry", async () =>
+    (await app.call("participants", { show })).find((row) => row.published === target.id && row.rider_id === pair.rider_id && !rows.some((old) => old.id === row.id)),
+  );
+  assert.equal(entered.horse_id, pair.horse_id);
+  await app.waitForText('[data-testid="toast"]', spaced(`Nachnennung · ${rider.name} mit Sultan CH`));
+  await app.screenshot("late-entry-named-de");
   await keys("\uE00C");
 });
