@@ -108,21 +108,27 @@ export function ClassSettingsTab({ row }: { row: ClassRow }) {
       setTable(null);
       setProgramme(null);
     }
-    if (showsDetails && typed !== null && (always || (stored !== null && !sameDetails(typed, stored)))) {
-      const sent = typed;
-      const answer = await change("set_class_details", detailsArgs(row.id, shape, sent, bad), undefined, undefined, refused);
-      if (answer !== false) setStored(sent);
-      else if (stored !== null) setDraft((now) => (now === null ? now : withStoredCounts(now, stored, sent)));
-    }
+    if (showsDetails && typed !== null && (always || (stored !== null && !sameDetails(typed, stored)))) await storeDetails(typed, bad, refused);
+  };
+
+  /** Stores the details `sent` (but the keys of `leaveOut`); a refusal puts the counts back as stored. */
+  const storeDetails = async (sent: DetailsState, leaveOut: readonly string[], refused?: (text: string) => void) => {
+    if (shape === null) return;
+    const answer = await change("set_class_details", detailsArgs(row.id, shape, sent, leaveOut), undefined, undefined, refused);
+    if (answer !== false) setStored(sent);
+    else if (stored !== null) setDraft((now) => (now === null ? now : withStoredCounts(now, stored, sent)));
   };
 
   const chooseCount = (key: string, count: number) => {
-    if (draft === null) return;
+    if (draft === null || stored === null || final) return;
     const typed = { ...draft, driving: { ...draft.driving, [key]: count } };
     setDraft(typed);
     setCountRefusal(null);
     const choice = ++countChoices.current;
-    void store({ details: true, typed, refused: (text) => choice === countChoices.current && setCountRefusal({ key, text }) });
+    const refused = (text: string) => choice === countChoices.current && setCountRefusal({ key, text });
+    // While another field holds what cannot be stored, the count is stored alone, over what is stored.
+    if (badOf(typed).length > 0) void storeDetails({ ...stored, driving: { ...stored.driving, [key]: count } }, [], refused);
+    else void store({ details: true, typed, refused });
   };
 
   // Leaving with values that cannot be stored asks first; leaving otherwise stores what is typed

@@ -204,9 +204,12 @@ describe("classes screen", () => {
     cones: () => "Épreuve 10 : avec 1 manche de maniabilité, les valeurs de la manche 2 ne compteraient plus. Effacez-les d’abord.",
   };
   it.each([
-    ["marathon", { obstacles: 7 }, "7", [["5", true, "7"], ["4", true, "7"], ["9", false, "9"]]],
-    ["cones", { rounds: 2, cones: "a" }, "2", [["1", true, "2"]]],
-  ] as const)("shows the refusal of a %s count below the values held where it was chosen and keeps the stored count", async (phase, driving, kept, steps) => {
+    ["marathon", { obstacles: 7 }, "7", [["5", true, "7"], ["4", true, "7"], ["9", false, "9"]], ""],
+    ["cones", { rounds: 2, cones: "a" }, "2", [["1", true, "2"]], ""],
+    // A placed count that cannot be stored yet: the count is stored alone, over what is stored.
+    ["marathon, a placed count of 2.5 typed", { obstacles: 7 }, "7", [["4", true, "7"], ["9", false, "9"]], "2.5"],
+  ] as const)("shows the refusal of a count below the values held where it was chosen and keeps the stored count: %s", async (kind, driving, kept, steps, placed) => {
+    const phase = kind.startsWith("marathon") ? "marathon" : "cones";
     const key = phase === "marathon" ? "obstacles" : "rounds";
     bridge.callCommand.mockImplementation(async (command: string, args: { driving?: Record<string, number> }) => {
       if (command === "set_class_details") {
@@ -224,6 +227,7 @@ describe("classes screen", () => {
     });
     wrap(<ClassSettingsTab row={row("10", { discipline: "CA", phase, phase_of: "9" })} />);
     const fields = await screen.findByTestId("driving-fields");
+    if (placed) fireEvent.change(screen.getByTestId("placed-count"), { target: { value: placed } });
     const count = within(fields).getAllByRole("combobox").find((select) => (select as HTMLSelectElement).value === kept) as HTMLSelectElement;
     let before: string | null = null;
     for (const [chosen, refused, shown] of steps) {
@@ -232,7 +236,7 @@ describe("classes screen", () => {
         // An older refusal goes as soon as another count is chosen.
         if (before !== null) expect(within(fields).queryByText(before)).toBeNull();
       });
-      expect(bridge.callCommand).toHaveBeenCalledWith("set_class_details", expect.objectContaining({ class: "10", driving: expect.objectContaining({ [key]: Number(chosen) }) }));
+      expect(bridge.callCommand).toHaveBeenCalledWith("set_class_details", expect.objectContaining({ class: "10", placed_count: null, driving: expect.objectContaining({ [key]: Number(chosen) }) }));
       const refusal = refusals[phase](chosen);
       if (refused) expect(within(fields).getByTestId("count-refusal").textContent).toBe(refusal);
       else expect(within(fields).queryByTestId("count-refusal")).toBeNull();
@@ -241,5 +245,7 @@ describe("classes screen", () => {
       expect(count.value).toBe(shown);
       before = refused ? refusal : null;
     }
+    // What could not be stored stays as typed.
+    expect(screen.getByTestId("placed-count")).toHaveProperty("value", placed);
   });
 });
