@@ -473,6 +473,9 @@ TEST_F(StartOrderCommands, NumbersTravelIntoSectionsOnce) {
                            (rider.at("to").is_null() ? "-" : rider.at("to").dump()));
       EXPECT_EQ(rider.at("rider"), "Rider " + std::to_string(std::stoi(entry) - 10));
       EXPECT_EQ(rider.at("horse"), "Horse " + entry);
+      // The number the answer names is the one the start list holds.
+      const std::optional<std::uint32_t> held = numbers().at(rider.at("entry"));
+      EXPECT_EQ(held ? json(*held) : json(nullptr), rider.at("to")) << entry;
     }
     EXPECT_EQ(renumbered, c.renumbered);
   }
