@@ -10,8 +10,8 @@
 // incoming rows (`show::incoming_start_number`: the number the rider and horse
 // carry, else the next past the greatest); a row moved between sections gives
 // up a number the target list already uses, for none or the next one by the
-// same rule (`show::travelling_start_number`). Under fixed numbers an entry whose rider or horse
-// changes carries its new pair's number in all its lists.
+// same rule (`show::travelling_start_number`). Under fixed numbers an entry
+// whose rider or horse changes carries its new pair's number in all its lists.
 
 #include <algorithm>
 #include <map>
