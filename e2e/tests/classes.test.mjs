@@ -1,7 +1,8 @@
 // The classes of a practice show in the real window: a dressage class is set up from the classes
 // screen, drawn and numbered; one starter moves by keyboard and one by dragging, the drag is undone
-// from its toast; the list is laid out with start times, divided into two series and joined back,
-// and a division shown before the class changed elsewhere is refused.
+// from its toast; the list is laid out with start times, divided into two series and joined back
+// (each series numbered from 1, the toast names the riders who take another number), and a division
+// shown before the class changed elsewhere is refused.
 // Screenshots of the classes screen, the start list and the settings in French and German are saved.
 //
 // What the page did is read back through the office's own views (`app.call`), so the test checks
@@ -186,15 +187,24 @@ test("the class is divided into two series and joined back", async () => {
     assert.ok(held, `the judge is an official of ${row.number}`);
   }
 
+  // Each series numbered from 1: joined back, the riders of the second give up the numbers the
+  // first holds for the next free ones, and the toast names them.
+  for (const row of series) await app.call("number", { show, class: row.id });
   await click('[data-testid="sections"]');
   await waitUntil("the present division", () => app.session.find('[data-testid="apply-sections"]'));
   await clickText('[role="dialog"] [role="radio"]', "1");
   await app.waitForText('[data-testid="apply-sections"]', "Garder une seule épreuve");
   await click('[data-testid="apply-sections"]');
   await waitUntil("one class again", async () => (await count()) === 1);
+  const joined = await app.waitForText('[data-testid="toast"]', "séries appliquées");
+  assert.match(joined, /part sous le n° \d+, son n° 1 y étant déjà pris/);
   const now = await hash();
   classId = decodeURIComponent(now.split("/")[4].split("?")[0]);
-  assert.ok((await starters()).length >= 4);
+  const lines = await starters();
+  assert.ok(lines.length >= 4);
+  const numbers = lines.map((line) => line.start_number).filter((number) => number != null);
+  assert.equal(new Set(numbers).size, numbers.length, `no number twice: ${numbers.join(", ")}`);
+  assert.equal(numbers.length, lines.length, "every rider of the joined class has a number");
 });
 
 test("a division made before the class changed elsewhere is refused, not applied to other riders", async () => {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -327,6 +329,156 @@ TEST_F(StartOrderCommands, SectionViews) {
   ok("apply_sections", with_show({{"published", 100}, {"parts", 2}, {"sections", halves}}));
   EXPECT_EQ(ok("sections", with_show({{"published", 100}})).at("sections"),
             json::array({"100a", "100b"}));
+}
+
+// Start numbers travel with their entries into sections divided again,
+// joined, or made of the parts of a split; where two rows of one section
+// bring one number, the row of the section's own class (else of the class
+// first in class order) keeps it and the other comes in as a row moved
+// between sections does: without a number while the section's numbers are
+// not given, else with the next free one. The answer names those riders, no
+// start list holds a number twice, and each division undoes back to the same
+// state. Under fixed numbers every pair keeps its number.
+TEST_F(StartOrderCommands, NumbersTravelIntoSectionsOnce) {
+  struct Step {
+    std::string command;
+    json args;  // for "apply_sections" the division's rule and its parts
+  };
+  struct Case {
+    const char* name;
+    bool fixed;
+    std::vector<Step> steps;
+    // Of the last division: "<section> <entry> <from>><to>", "-" for none.
+    std::vector<std::string> renumbered;
+  };
+  const json halves = {{"rule", "halves"}, {"parts", 2}};
+  const json alternate = {{"rule", "alternate"}, {"parts", 2}};
+  const json whole = {{"rule", "whole"}, {"parts", 1}};
+  const Step number_a{"number", {{"class", "100a"}}};
+  const Step number_b{"number", {{"class", "100b"}}};
+  const Step fixed{"set_fixed_numbers", {{"fixed", true}}};
+  const Step number_show{"number_show", {{"order", "start_order"}}};
+  const Case cases[] = {
+      {"divided again",
+       false,
+       {{"apply_sections", halves}, number_a, number_b, {"apply_sections", alternate}},
+       {"1a 17 1>6", "1a 19 3>7", "1a 21 5>8", "1b 12 2>7", "1b 14 4>8", "1b 16 6>9"}},
+      {"joined",
+       false,
+       {{"apply_sections", halves}, number_a, number_b, {"apply_sections", whole}},
+       {"1 17 1>7", "1 18 2>8", "1 19 3>9", "1 20 4>10", "1 21 5>11", "1 22 6>12"}},
+      {"split, one part numbered, joined",
+       false,
+       {{"number", {{"class", "k1"}}},
+        {"split", {{"class", "k1"}, {"parts", 2}}},
+        {"number", {{"class", "k1b"}}},
+        {"apply_sections", whole}},
+       {"1 17 1>7", "1 18 2>8", "1 19 3>9", "1 20 4>10", "1 21 5>11", "1 22 6>12"}},
+      {"joined into a class not numbered",
+       false,
+       {{"apply_sections", halves},
+        number_b,
+        {"move_entry", {{"entry", 17}, {"from", "100b"}, {"to", "100a"}}},
+        {"move_entry", {{"entry", 18}, {"from", "100b"}, {"to", "100a"}}},
+        number_b,
+        {"apply_sections", whole}},
+       {"1 19 1>-", "1 20 2>-"}},
+      // A row moved into a numbered section whose number is taken there takes
+      // the next free one.
+      {"moved into a numbered section, joined",
+       false,
+       {{"apply_sections", halves},
+        number_a,
+        number_b,
+        {"move_entry", {{"entry", 17}, {"from", "100b"}, {"to", "100a"}}},
+        {"apply_sections", whole}},
+       {"1 18 2>8", "1 19 3>9", "1 20 4>10", "1 21 5>11", "1 22 6>12"}},
+      {"divided again, fixed",
+       true,
+       {fixed, number_show, {"apply_sections", halves}, {"apply_sections", alternate}},
+       {}},
+      {"joined, fixed",
+       true,
+       {fixed,
+        number_show,
+        {"apply_sections", halves},
+        {"move_entry", {{"entry", 17}, {"from", "100b"}, {"to", "100a"}}},
+        {"apply_sections", whole}},
+       {}},
+      {"split and joined, fixed",
+       true,
+       {fixed, number_show, {"split", {{"class", "k1"}, {"parts", 2}}}, {"apply_sections", whole}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_show(start_order_show(), c.name);
+    const auto call = [&](const std::string& command, json args) {
+      args["show"] = c.name;
+      now_ += 1000;
+      return ok(command, args);
+    };
+    const auto picture = [&] { return state_json(state(c.name)); };
+    const auto numbers = [&] {
+      std::map<std::uint64_t, std::optional<std::uint32_t>> out;
+      for (const auto& [id, starts] : state(c.name).start_lists) {
+        std::set<std::uint32_t> held;
+        for (const show::Start& start : starts) {
+          out[start.entry] = start.start_number;
+          if (start.start_number) {
+            EXPECT_TRUE(held.insert(*start.start_number).second)
+                << "class " << id << " number " << *start.start_number;
+          }
+        }
+      }
+      return out;
+    };
+    json answer;
+    for (const Step& step : c.steps) {
+      if (step.command != "apply_sections") {
+        call(step.command, step.args);
+        numbers();
+        continue;
+      }
+      const json plan = call("sections", {{"published", 100}});
+      json division = json::array();
+      const std::size_t riders = plan.at("riders").size();
+      for (std::size_t r = 0; r < riders; ++r) {
+        const std::string rule = step.args.at("rule");
+        const int section = rule == "halves" ? r >= riders / 2 : rule == "alternate" ? r % 2 : 0;
+        division.push_back(json::array());
+        for (std::size_t h = 0; h < plan.at("riders")[r].at("horses").size(); ++h) {
+          division.back().push_back(section);
+        }
+      }
+      const json before = picture();
+      const auto numbers_before = numbers();
+      answer = call("apply_sections",
+                    {{"published", 100}, {"parts", step.args.at("parts")}, {"sections", division}});
+      EXPECT_EQ(answer.at("undo"), "apply_sections");
+      const json after = picture();
+      EXPECT_EQ(after.at("conflicts"), 0);
+      if (c.fixed) EXPECT_EQ(numbers(), numbers_before);
+      numbers();
+      call("undo", json::object());
+      EXPECT_EQ(picture(), before) << "undone";
+      call("redo", json::object());
+      EXPECT_EQ(picture(), after) << "redone";
+    }
+    std::vector<std::string> renumbered;
+    for (const json& rider : answer.at("renumbered")) {
+      const std::string entry = std::to_string(rider.at("entry").get<std::uint64_t>());
+      renumbered.push_back(rider.at("class").get<std::string>() + " " + entry + " " +
+                           std::to_string(rider.at("from").get<std::uint32_t>()) + ">" +
+                           (rider.at("to").is_null() ? "-" : rider.at("to").dump()));
+      EXPECT_EQ(rider.at("rider"), "Rider " + std::to_string(std::stoi(entry) - 10));
+      EXPECT_EQ(rider.at("horse"), "Horse " + entry);
+      // The number the answer names is the one the start list holds.
+      const std::optional<std::uint32_t> held = numbers().at(rider.at("entry"));
+      EXPECT_EQ(held ? json(*held) : json(nullptr), rider.at("to")) << entry;
+    }
+    EXPECT_EQ(renumbered, c.renumbered);
+  }
 }
 
 // Every class of the practice show goes through the start-order commands:

@@ -214,4 +214,17 @@ std::optional<std::uint32_t> incoming_start_number(const ShowState& state, const
   return highest + 1;
 }
 
+TravellingNumber travelling_start_number(const ShowState& state, const Class& cls,
+                                         std::uint64_t entry, std::optional<std::uint32_t> brought,
+                                         const std::vector<Start>& rows) {
+  const bool taken = brought && std::ranges::any_of(rows, [&](const Start& row) {
+                       return row.entry != entry && row.start_number == brought;
+                     });
+  if (!taken) return TravellingNumber{brought, false};
+  TravellingNumber travelling{incoming_start_number(state, cls, entry, rows), false};
+  travelling.fresh =
+      travelling.number && travelling.number != carried_start_number(state, cls, entry, rows);
+  return travelling;
+}
+
 }  // namespace corvano::show

@@ -448,6 +448,8 @@ export const de: Record<TextKey, string> = {
   sections_empty: "Eine Serie hat keinen Reiter.",
   sections_copied_officials: "Jede neue Serie hat eine Kopie der Offiziellen der Prüfung erhalten, Richter inbegriffen.",
   sections_copied_times: "Die Startzeiten laufen weiter: Jede Serie beginnt nach der letzten Startzeit der vorherigen.",
+  sections_number_changed: "Prüfung {class}: {rider} ({horse}) startet mit Nr. {to}, weil Nr. {from} dort schon vergeben ist.",
+  sections_number_lost: "Prüfung {class}: {rider} ({horse}) startet ohne Nummer, weil Nr. {from} dort schon vergeben ist.",
   sections_apply_whole: "Als eine Prüfung führen",
   sections_apply: "In {n} teilen",
   class_name: "Name der Prüfung",

@@ -448,6 +448,8 @@ export const fr = {
   sections_empty: "Une série n’a aucun cavalier.",
   sections_copied_officials: "Chaque nouvelle série a reçu une copie des officiels de l’épreuve, juges compris.",
   sections_copied_times: "Les heures de départ se suivent : chaque série commence après la dernière heure de la précédente.",
+  sections_number_changed: "Épreuve {class} : {rider} ({horse}) part sous le n° {to}, son n° {from} y étant déjà pris.",
+  sections_number_lost: "Épreuve {class} : {rider} ({horse}) part sans numéro, son n° {from} y étant déjà pris.",
   sections_apply_whole: "Garder une seule épreuve",
   sections_apply: "Diviser en {n}",
   class_name: "Nom de l’épreuve",

@@ -448,6 +448,8 @@ export const it: Record<TextKey, string> = {
   sections_empty: "Una serie non ha cavalieri.",
   sections_copied_officials: "Ogni nuova serie ha ricevuto una copia degli ufficiali della gara, giudici compresi.",
   sections_copied_times: "Gli orari di partenza proseguono: ogni serie inizia dopo l’ultimo orario della precedente.",
+  sections_number_changed: "Gara {class}: {rider} ({horse}) parte con il n. {to}, perché il n. {from} vi è già assegnato.",
+  sections_number_lost: "Gara {class}: {rider} ({horse}) parte senza numero, perché il n. {from} vi è già assegnato.",
   sections_apply_whole: "Mantenere una sola gara",
   sections_apply: "Dividere in {n}",
   class_name: "Nome della gara",

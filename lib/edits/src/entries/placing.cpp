@@ -9,9 +9,9 @@
 // count would repeat an order), and a start number by the shared rule of
 // incoming rows (`show::incoming_start_number`: the number the rider and horse
 // carry, else the next past the greatest); a row moved between sections gives
-// up a number the target list already uses, for the next one by the same
-// rule under fixed numbers. Under fixed numbers an entry whose rider or horse
-// changes carries its new pair's number in all its lists.
+// up a number the target list already uses, for none or the next one by the
+// same rule (`show::travelling_start_number`). Under fixed numbers an entry
+// whose rider or horse changes carries its new pair's number in all its lists.
 
 #include <algorithm>
 #include <map>
@@ -311,21 +311,15 @@ EntryChanges prepare_move_entry(const ShowState& state, std::uint64_t entry,
   std::vector<Start> target_rows = find_record_by_id(state.start_lists, to);
   row.order = highest_order(target_rows) + 1;
   // A number the target list already carries would start two riders under
-  // one number. Class by class the row comes in without one, to be numbered
-  // there; under fixed numbers, which no class numbers again, it takes the
-  // next number by the rule of incoming rows, and a new one is left to the
-  // state to give as the next free one when the list is merged.
+  // one number: the row then comes in as an incoming row does, without a
+  // number while the target's numbers are not given, else with its pair's or
+  // the next free one, which is left to the state to give when the list is
+  // merged.
+  const show::TravellingNumber number =
+      show::travelling_start_number(state, target, entry, row.start_number, target_rows);
+  row.start_number = number.number;
   std::vector<std::uint64_t> next_numbers;
-  if (row.start_number && std::ranges::count(target_rows, row.start_number, &Start::start_number)) {
-    row.start_number.reset();
-    if (state.event && state.event->fixed_start_numbers) {
-      row.start_number = show::incoming_start_number(state, target, entry, target_rows);
-      if (row.start_number &&
-          row.start_number != show::carried_start_number(state, target, entry, target_rows)) {
-        next_numbers.push_back(entry);
-      }
-    }
-  }
+  if (number.fresh) next_numbers.push_back(entry);
   target_rows.push_back(row);
   EntryChanges changes;
   changes.push_back(starts_set(from, std::move(source_rows)));

@@ -13,6 +13,7 @@
 #include "corvano/edits/draw.hpp"
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/sections.hpp"
+#include "corvano/show/start_numbers.hpp"
 #include "start_order/changes.hpp"
 
 namespace corvano::edits {
@@ -101,11 +102,64 @@ bool alters_nothing(const show::ShowState& state, const Changes& changes) {
   return true;
 }
 
+// Where an entry starts before the division: the position of its first class
+// in class order, its order and its number there.
+struct Origin {
+  std::size_t position = 0;
+  std::uint32_t order = 0;
+  std::optional<std::uint32_t> number;
+};
+
+// One number per section: of the rows that bring one number, the row from
+// the section's own class (position `own`) keeps it, else the one whose class
+// comes first, then the first in that class's order; the others come in as a
+// row moved between sections does, in the section's order. Answers the
+// entries whose number is new, for the state to give when it merges the list.
+std::vector<std::uint64_t> settle_travelled_numbers(const show::ShowState& state,
+                                                    const show::Class& section,
+                                                    const std::map<std::uint64_t, Origin>& origins,
+                                                    std::optional<std::size_t> own,
+                                                    std::vector<show::Start>& starts,
+                                                    std::vector<SectionNumberChange>* renumbered) {
+  std::vector<std::size_t> first;
+  for (std::size_t i = 0; i < starts.size(); ++i) first.push_back(i);
+  const auto rank = [&](std::size_t i) {
+    const Origin& origin = origins.at(starts[i].entry);
+    return std::tuple{origin.position != own, origin.position, origin.order};
+  };
+  std::ranges::stable_sort(first, {}, rank);
+  std::set<std::uint32_t> kept;
+  std::vector<bool> loses(starts.size(), false);
+  for (const std::size_t i : first) {
+    const std::optional<std::uint32_t> number = starts[i].start_number;
+    if (number && !kept.insert(*number).second) loses[i] = true;
+  }
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (loses[i]) starts[i].start_number.reset();
+  }
+  std::vector<std::uint64_t> next_numbers;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (!loses[i]) continue;
+    const std::uint64_t entry = starts[i].entry;
+    const std::uint32_t brought = *origins.at(entry).number;
+    const show::TravellingNumber number =
+        show::travelling_start_number(state, section, entry, brought, starts);
+    starts[i].start_number = number.number;
+    if (number.fresh) next_numbers.push_back(entry);
+    if (renumbered != nullptr) {
+      renumbered->push_back(
+          SectionNumberChange{entry, section.id, section.number, brought, number.number});
+    }
+  }
+  return next_numbers;
+}
+
 }  // namespace
 
 Changes apply_section_plan(const show::ShowState& state, std::uint64_t published,
                            const SectionNumbers& division, std::uint64_t parts,
-                           const AssignmentIdMaker& new_assignment_id, const SectionNumbers* seen) {
+                           const AssignmentIdMaker& new_assignment_id, const SectionNumbers* seen,
+                           std::vector<SectionNumberChange>* renumbered) {
   const sections::Plan plan = plan_sections(state, published);
   check_unlocked(plan);
   check_division(plan, division, parts, seen);
@@ -122,13 +176,14 @@ Changes apply_section_plan(const show::ShowState& state, std::uint64_t published
   for (const std::string& id : removed) detail::check_class_unreferenced(state, id, removed);
 
   // Where each entry starts now: its first class (class order) and number.
-  std::map<std::uint64_t, std::optional<std::uint32_t>> numbers;
+  std::map<std::uint64_t, Origin> origins;
   std::vector<std::vector<show::Start>> stored;
   for (const show::Class* cls : classes) {
     stored.push_back(state.start_lists.contains(cls->id) ? state.start_lists.at(cls->id)
                                                          : std::vector<show::Start>{});
-    for (const show::Start& start : stored.back())
-      numbers.try_emplace(start.entry, start.start_number);
+    for (const show::Start& start : stored.back()) {
+      origins.try_emplace(start.entry, Origin{stored.size() - 1, start.order, start.start_number});
+    }
   }
 
   Changes changes;
@@ -165,11 +220,17 @@ Changes apply_section_plan(const show::ShowState& state, std::uint64_t published
     std::vector<show::Start> starts;
     std::uint32_t order = 0;
     for (const std::uint64_t entry : group_start_order(state, published, entries)) {
-      starts.push_back(show::Start{entry, ++order, numbers.at(entry), std::nullopt});
+      starts.push_back(show::Start{entry, ++order, origins.at(entry).number, std::nullopt});
     }
+    std::optional<std::size_t> own;
+    for (std::size_t p = 0; p < classes.size(); ++p) {
+      if (classes[p]->id == target.id) own = p;
+    }
+    std::vector<std::uint64_t> next_numbers =
+        settle_travelled_numbers(state, record, origins, own, starts, renumbered);
     detail::carry_start_times(record, starts, held == state.classes.end(), carried_on, state);
     changes.push_back(detail::class_set(std::move(record)));
-    changes.push_back(detail::starts_set(target.id, std::move(starts)));
+    changes.push_back(detail::starts_set(target.id, std::move(starts), std::move(next_numbers)));
     if (held == state.classes.end()) {
       detail::copy_class_assignments(changes, state, model.id, target.id, new_assignment_id);
     }
@@ -183,7 +244,10 @@ Changes apply_section_plan(const show::ShowState& state, std::uint64_t published
   for (std::size_t i = 0; same_classes && i < targets.size(); ++i) {
     same_classes = classes[i]->id == targets[i].id;
   }
-  if (same_classes && alters_nothing(state, changes)) return {};
+  if (same_classes && alters_nothing(state, changes)) {
+    if (renumbered != nullptr) renumbered->clear();
+    return {};
+  }
   return changes;
 }
 

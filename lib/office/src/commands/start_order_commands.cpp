@@ -20,6 +20,7 @@
 #include "corvano/office/record_ids.hpp"
 #include "corvano/office/road.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/views/entry_rows.hpp"
 #include "corvano/views/reference_views.hpp"
 
 namespace corvano::office {
@@ -166,6 +167,28 @@ std::optional<edits::SectionNumbers> seen_entries_argument(const json& args) {
   return seen;
 }
 
+// The riders whose start number did not travel into their section, for the
+// page to name: the section's class number, the entry, its rider and horse
+// as shown, the number it brought and the one it came in with (null for
+// none).
+json renumbered_riders(const ShowState& state,
+                       const std::vector<edits::SectionNumberChange>& renumbered) {
+  json out = json::array();
+  for (const edits::SectionNumberChange& change : renumbered) {
+    json rider = {{"class", change.number},
+                  {"entry", change.entry},
+                  {"from", change.from},
+                  {"to", change.to ? json(*change.to) : json(nullptr)}};
+    const auto entry = state.entries.find(change.entry);
+    rider["rider"] = entry == state.entries.end() ? std::string()
+                                                  : views::rider_display(state, entry->second).name;
+    rider["horse"] =
+        entry == state.entries.end() ? std::string() : views::horse_name(state, entry->second);
+    out.push_back(std::move(rider));
+  }
+  return out;
+}
+
 json apply_sections_command(Office& office, const json& args) {
   const std::uint64_t published = required_unsigned(args, "published");
   const std::uint64_t parts = required_unsigned(args, "parts");
@@ -176,14 +199,18 @@ json apply_sections_command(Office& office, const json& args) {
   const std::string show = string_argument(args, "show");
   const std::uint64_t millis = office.now_millis();
   json copied = json::array();
+  json renumbered = json::array();
   json answer = with_show_mut(office, show, "apply_sections", [&](const ShowState& state) {
-    edits::Changes changes = edits::apply_section_plan(
-        state, published, division, parts, new_event_record_id(office, state, millis),
-        seen ? &*seen : nullptr);
+    std::vector<edits::SectionNumberChange> changed;
+    edits::Changes changes = edits::apply_section_plan(state, published, division, parts,
+                                                       new_event_record_id(office, state, millis),
+                                                       seen ? &*seen : nullptr, &changed);
     copied = copied_to_new_sections(state, changes);
+    renumbered = renumbered_riders(state, changed);
     return changes;
   });
   answer["copied"] = std::move(copied);
+  answer["renumbered"] = std::move(renumbered);
   const std::optional<std::string> first =
       with_show(office, show, [&](const show::ShowStore& store) {
         return views::first_class_of_published(store.state, published);

@@ -3,8 +3,10 @@ import { Tooltip } from "radix-ui";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { ChangeProvider } from "../../frame/changeContext";
 import { ToastProvider } from "../../frame/toasts";
+import { fillText, text } from "../../i18n/dictionaries";
 import { LanguageProvider } from "../../i18n/I18n";
-import { carryAssignment, SectionsDialog, type SectionsPlan } from "./SectionsDialog";
+import type { Language } from "../../i18n/language";
+import { carryAssignment, copiedNote, SectionsDialog, type SectionsPlan } from "./SectionsDialog";
 
 const bridge = vi.hoisted(() => ({ callCommand: vi.fn() }));
 vi.mock("../../bridge", () => bridge);
@@ -68,6 +70,30 @@ describe("sections dialog", () => {
     const button = await screen.findByTestId("apply-sections");
     expect(screen.getByText("L’épreuve 7b a déjà des résultats.")).toBeTruthy();
     expect((button as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it("names the riders whose start number was taken in their section, in the toast of the division", async () => {
+    const renumbered = [
+      { class: "7", entry: 3, rider: "Bea Meier", horse: "Horse 3", from: 1, to: 7 },
+      { class: "7", entry: 4, rider: "Cleo Roth", horse: "Horse 4", from: 2, to: null },
+    ];
+    mount({ sections: plan(), apply_sections: { undo: "apply_sections", class: "7", copied: [], renumbered } });
+    const button = await screen.findByTestId("apply-sections");
+    fireEvent.click(screen.getByRole("radio", { name: "1" }));
+    await act(async () => fireEvent.click(button));
+    const toast = await screen.findByText((content) => content.includes("Bea Meier"));
+    expect(toast.textContent).toContain("Épreuve 7\u202f: Bea Meier (Horse 3) part sous le n° 7, son n° 1 y étant déjà pris.");
+    expect(toast.textContent).toContain("Épreuve 7\u202f: Cleo Roth (Horse 4) part sans numéro, son n° 2 y étant déjà pris.");
+
+    const said: Record<Language, string> = {
+      fr: "Épreuve 1a\u202f: Bea Meier (Horse 3) part sous le n° 7, son n° 1 y étant déjà pris. Épreuve 1a\u202f: Cleo Roth (Horse 4) part sans numéro, son n° 2 y étant déjà pris.",
+      de: "Prüfung 1a: Bea Meier (Horse 3) startet mit Nr. 7, weil Nr. 1 dort schon vergeben ist. Prüfung 1a: Cleo Roth (Horse 4) startet ohne Nummer, weil Nr. 2 dort schon vergeben ist.",
+      it: "Gara 1a: Bea Meier (Horse 3) parte con il n. 7, perché il n. 1 vi è già assegnato. Gara 1a: Cleo Roth (Horse 4) parte senza numero, perché il n. 2 vi è già assegnato.",
+    };
+    for (const language of ["fr", "de", "it"] as const) {
+      const texts = { t: (key: Parameters<typeof text>[1], values?: Record<string, string | number>) => fillText(text(language, key), values ?? {}) };
+      expect(copiedNote({ copied: [], renumbered: renumbered.map((rider) => ({ ...rider, class: "1a" })) }, texts)).toBe(said[language]);
+    }
   });
 
   it("carries a division over to a reloaded plan: horses keep their section, new ones take their rider's", () => {

@@ -102,11 +102,27 @@ export function carryAssignment(before: SectionsPlan, assignment: Assignment, af
   );
 }
 
-/** What the new sections took over from their class (the answer's `copied`), in words; undefined when nothing. */
-export function copiedNote(answer: unknown, texts: { t(key: TextKey): string }): string | undefined {
-  const copied = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>).copied : undefined;
-  if (!Array.isArray(copied)) return undefined;
+/** A rider whose start number another rider of its section already brought (the answer's `renumbered`). */
+export interface RenumberedRider {
+  class: string;
+  entry: number;
+  rider: string;
+  horse: string;
+  from: number;
+  to: number | null;
+}
+
+/** What the new sections took over from their class (the answer's `copied`), and each rider that
+ * lost or changed its start number (its `renumbered`), in words; undefined when nothing. */
+export function copiedNote(answer: unknown, texts: { t(key: TextKey, values?: Record<string, string | number>): string }): string | undefined {
+  const fields = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
+  const copied = Array.isArray(fields.copied) ? fields.copied : [];
+  const renumbered = Array.isArray(fields.renumbered) ? (fields.renumbered as RenumberedRider[]) : [];
   const said = [copied.includes("officials") && texts.t("sections_copied_officials"), copied.includes("start_times") && texts.t("sections_copied_times")].filter(Boolean);
+  for (const rider of renumbered) {
+    const values = { class: rider.class, rider: rider.rider, horse: rider.horse, from: rider.from };
+    said.push(rider.to === null ? texts.t("sections_number_lost", values) : texts.t("sections_number_changed", { ...values, to: rider.to }));
+  }
   return said.length ? said.join(" ") : undefined;
 }
 

@@ -103,16 +103,33 @@ SectionNumbers propose_sections(const sections::Plan& plan, SectionRule rule, st
 
 // --- Applying a division ----------------------------------------------------------
 
+// A rider whose start number did not travel into its section, because
+// another row there brought the same one: `to` is the number it came in
+// with, none when the section's numbers are not given.
+struct SectionNumberChange {
+  std::uint64_t entry = 0;
+  std::string class_id;  // the section's
+  std::string number;    // the section's class number
+  std::uint32_t from = 0;
+  std::optional<std::uint32_t> to;
+};
+
 // `apply_sections`: one class per section with the start list of its horse
 // lines; the classes of the published class that are no longer sections go,
 // with their assignments. `seen` is the plan's entry ids as the page showed
 // them, per rider (the shape of a division): when given, a plan whose riders
 // or horse lines have changed since is refused. Re-applying the stored
-// division gives no change.
+// division gives no change. Start numbers travel with their entries; where
+// two rows of one section bring one number, the row of the section's own
+// class keeps it, else the one of the class first in class order, and the
+// other comes in as a row moved between sections does
+// (`show::travelling_start_number`); `renumbered`, when given, receives those
+// riders in the sections' order.
 Changes apply_section_plan(const show::ShowState& state, std::uint64_t published,
                            const SectionNumbers& division, std::uint64_t parts,
                            const AssignmentIdMaker& new_assignment_id,
-                           const SectionNumbers* seen = nullptr);
+                           const SectionNumbers* seen = nullptr,
+                           std::vector<SectionNumberChange>* renumbered = nullptr);
 
 // Appends an `AssignmentRemoved` for every assignment of the class, in
 // ascending id order.

@@ -143,4 +143,20 @@ std::optional<std::uint32_t> incoming_start_number(const ShowState& state, const
                                                    std::uint64_t entry,
                                                    const std::vector<Start>& rows);
 
+// The number of a row that travels with its entry into the class's list (a
+// move between sections, a division of a class into sections), whose list
+// will stand as `rows` (the row's own not among them, or without a number):
+// the number it brings, when no other row of `rows` holds it; else that of a
+// row coming in (`incoming_start_number`): none while the class's numbers are
+// not given, the number its pair carries, or the next free one. `fresh` when
+// the number is none the pair carries, for the road to name the entry in
+// `next_numbers`.
+struct TravellingNumber {
+  std::optional<std::uint32_t> number;
+  bool fresh = false;
+};
+TravellingNumber travelling_start_number(const ShowState& state, const Class& cls,
+                                         std::uint64_t entry, std::optional<std::uint32_t> brought,
+                                         const std::vector<Start>& rows);
+
 }  // namespace corvano::show
