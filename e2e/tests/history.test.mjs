@@ -6,7 +6,10 @@
 // online show, another computer (its operations sent to the web service's stand-in by the test)
 // renames a class earlier than this one did; this computer's name is kept, the other computer puts
 // its own back, and this computer's card says so in French, German and Italian, shows the name it
-// lost and puts that one back.
+// lost and puts that one back. Last, another computer enters a rider of the practice show a second
+// time with the same horse in the same class, and renames the class; once it has removed its entry
+// again, the pair's card says it is settled and names the removed entry as removed, in French,
+// German and Italian, and only the rename counts as still to review.
 
 import assert from "node:assert/strict";
 import { join, resolve } from "node:path";
@@ -20,6 +23,7 @@ const THEIRS = "Prix de l’après-midi";
 let app;
 let show;
 let classId;
+let publishedId;
 
 before(async () => {
   app = await startCorvano({ name: "history" });
@@ -43,6 +47,7 @@ test("a class renamed on two computers shows as a conflict, and this computer's 
   ({ show } = await app.call("create_practice", { language: "fr" }));
   const published = (await app.call("show", { show })).not_set_up.find((row) => row.entries >= 2);
   assert.ok(published, "the practice show has a class with entries");
+  publishedId = published.id;
   ({ class: classId } = await app.call("set_up_class", { show, published: published.id }));
   await app.call("edit_class", { show, class: classId, name: MINE });
 
@@ -189,4 +194,87 @@ test("a conflict card stays true after the other computer puts its version back,
     conflicts.map((c) => [c.seen, c.restored, c.items[0].kept]),
     [[true, false, "(B)"]],
   );
+});
+
+// The texts of the conflict cards the dialog shows, read as the page stands.
+const cardTexts = () => app.session.execute(`return [...document.querySelectorAll('[data-testid="conflict-card"]')].map((card) => card.innerText)`);
+
+test("a pair entered twice says it is settled once the other computer removed its entry, in three languages", async () => {
+  await app.call("number", { show, class: classId });
+  // This computer's rename, which the other computer's rename from the same name meets.
+  await app.call("edit_class", { show, class: classId, name: "Prix de midi" });
+  const path = join(app.dataFolder, "pair-twice.zip");
+  await app.call("export_show", { show, path, private: true });
+  const archive = readShowArchive(path);
+  const ops = archive.lines.map((line) => JSON.parse(line));
+  // A rider of the class with a number, and the entry as the show's log holds it.
+  const { lines } = await app.call("start_list", { show, class: classId });
+  const line = lines.find((each) => each.kind === "starter" && each.start_number !== null && each.horse);
+  assert.ok(line, "the class has a numbered rider with a horse");
+  const entry = ops
+    .flatMap((op) => [...(op.change.entries ?? []), ...(op.change.entry && typeof op.change.entry === "object" ? [op.change.entry] : [])])
+    .findLast((each) => each.id === line.entry && each.published === publishedId);
+  assert.ok(entry, "the log holds the entry");
+  const renamed = ops.at(-1);
+  assert.equal(renamed.change.kind, "ClassSet");
+  const device = "tablet-carla";
+  let millis = ops.at(-1).stamp.millis + 1;
+  const theirs = (change) => {
+    const at = millis++;
+    return { id: `${device}:${at}:0`, stamp: { millis: at, counter: 0, device }, author: "Carla", change };
+  };
+  const again = entry.id + 1_000_003;
+  const send = async (changes) => {
+    writeShowArchive(path, { manifest: archive.manifest, lines: [...archive.lines, ...changes.map((change) => JSON.stringify(theirs(change)))] });
+    const answer = await app.call("import_show", { path });
+    assert.equal(answer.merged, true, JSON.stringify(answer));
+  };
+  // The other computer enters the pair again and renames the class.
+  await send([
+    { kind: "EntryAdded", entry: { ...entry, id: again } },
+    { ...renamed.change, class: { ...renamed.change.class, name: "Prix du soir" } },
+  ]);
+  const open = async (language) => {
+    await app.session.execute("localStorage.setItem('language', arguments[0])", language);
+    await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, show);
+    await app.reload();
+    await clickFirst(app, '[data-testid="conflicts-indicator"]');
+    await app.waitForText('[data-testid="conflict-card"]', /./);
+  };
+  const pairCard = async (title) => {
+    let card;
+    await waitUntil(`the card ${title}`, async () => (card = (await cardTexts()).find((text) => text.includes(title))));
+    return card;
+  };
+  // The pair as the office names it, with the horse of the start list.
+  const pairView = async () => (await app.call("conflicts", { show })).conflicts.find((c) => c.kind === "pair_twice");
+  const name = (await pairView()).items[0].rider;
+  assert.ok(name.endsWith(line.horse), name);
+  await open("fr");
+  await app.waitForText('[data-testid="conflicts-indicator"]', "2 à revoir");
+  let card = await pairCard("Un couple inscrit deux fois");
+  assert.match(card, /Retirez-en une/);
+  assert.ok(card.includes(`${line.start_number} ${name}`), card);
+
+  // The other computer removes its entry again: the pair starts once, only the rename is to review.
+  await send([{ kind: "EntryRemoved", entry: again }]);
+  assert.equal((await pairView()).settled, true);
+  const cases = [
+    { language: "it", title: "Una coppia iscritta due volte", settled: "Risolto", removed: "iscrizione ritirata", count: "1 da rivedere", ask: /Toglietene una/ },
+    { language: "de", title: "Ein Paar doppelt genannt", settled: "Erledigt", removed: "Nennung zurückgenommen", count: "1 zu prüfen", ask: /Entfernen Sie eine/ },
+    { language: "fr", title: "Un couple inscrit deux fois", settled: "Réglé", removed: "inscription retirée", count: "1 à revoir", ask: /Retirez-en une/ },
+  ];
+  for (const { language, title, settled, removed, count, ask } of cases) {
+    await open(language);
+    await app.waitForText('[data-testid="conflicts-indicator"]', count);
+    card = await pairCard(title);
+    assert.ok(card.includes(settled), card);
+    assert.doesNotMatch(card, ask);
+    assert.ok(card.includes(`${line.start_number} ${name}`), card);
+    assert.ok(card.includes(`${name} (${removed})`), card);
+    assert.doesNotMatch(card, /#\d/);
+    if (language === "fr") await app.screenshot("pair-twice-settled");
+  }
+  await clickFirst(app, '[data-testid="conflicts-ok"]');
+  await waitUntil("the indicator gone", async () => (await app.session.findAll('[data-testid="conflicts-indicator"]')).length === 0);
 });

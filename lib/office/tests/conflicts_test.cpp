@@ -27,7 +27,11 @@ std::vector<Start> numbered(std::vector<std::uint64_t> entries, std::uint32_t fi
 }
 
 TEST(ConflictItems, StartsHoldingNumbersGivenTwice) {
-  const show::ShowState state;  // no entries: riders are labelled "#<entry>"
+  // Entry 3 removed since, the others never held: each named as removed,
+  // by its number, never by its id.
+  show::ShowState state;
+  state.persons[5].last_name = "Meier";
+  state.removed_entries[3].rider = 5;
   const std::vector<Start> starts{Start{1, 1, 7, std::nullopt}, Start{2, 2, 12, std::nullopt},
                                   Start{3, 3, 7, std::nullopt}, Start{4, 4, std::nullopt, {}}};
   const std::vector<json> items = start_number_conflict_items(
@@ -36,9 +40,11 @@ TEST(ConflictItems, StartsHoldingNumbersGivenTwice) {
   for (const json& i : items) {
     EXPECT_EQ(i["field"], "");
     EXPECT_EQ(i["replaced"], "");
+    EXPECT_EQ(i["removed"], true);
+    EXPECT_EQ(i["number"], i["kept"]);
     seen.push_back(i["rider"].get<std::string>() + "=" + i["kept"].get<std::string>());
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"#1=7", "#3=7", "#2=12", "#2=12"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"=7", "Meier=7", "=12", "=12"}));
 }
 
 class ConflictsTest : public RoadTest {
@@ -112,7 +118,8 @@ TEST_F(ConflictsTest, ViewsOfTheCollisions) {
   EXPECT_EQ(result["class_label"], "1 · Prize 1");
   EXPECT_EQ(result["kept"], json({{"author", "bert"}, {"here", false}, {"millis", 20}}));
   EXPECT_EQ(result["replaced"], json({{"author", "anna"}, {"here", true}, {"millis", 10}}));
-  EXPECT_EQ(result["items"], json::parse(R"([{"field":"faults","kept":"0","replaced":"8",
+  EXPECT_EQ(result["items"], json::parse(R"([{"field":"faults","kept":"0","number":"",
+                                             "removed":false,"replaced":"8",
                                              "rider":"Rider 1 · Horse 11"}])"));
   EXPECT_EQ(result["count"], 1);
   EXPECT_EQ(result["restorable"], true);
@@ -132,7 +139,8 @@ TEST_F(ConflictsTest, ViewsOfTheCollisions) {
   const json numbers = view("numbers");
   EXPECT_EQ(numbers["class_label"], "2");
   EXPECT_EQ(numbers["count"], 3);
-  EXPECT_EQ(numbers["items"][0], json::parse(R"({"field":"","kept":"7","replaced":"1",
+  EXPECT_EQ(numbers["items"][0], json::parse(R"({"field":"","kept":"7","number":"7",
+                                                 "removed":false,"replaced":"1",
                                                  "rider":"Rider 1 · Horse 11"})"));
   expect_travels_as_itself(office(), "s");
 }

@@ -967,10 +967,11 @@ TEST_F(EntriesCommands, ADeliveryThatEntersAPairTwiceIsAConflict) {
   ASSERT_EQ(conflicts.size(), 1u) << conflicts.dump();
   EXPECT_EQ(conflicts[0].at("kind"), "pair_twice");
   EXPECT_EQ(conflicts[0].at("class_label"), "1");
-  EXPECT_EQ(
-      conflicts[0].at("items"),
-      json::parse(R"([{"field": "", "kept": "2", "replaced": "", "rider": "Rider 2 · Horse 7"},
-                            {"field": "", "kept": "", "replaced": "", "rider": "Rider 2 · Horse 7"}])"));
+  EXPECT_EQ(conflicts[0].at("items"),
+            json::parse(R"([{"field": "", "kept": "2", "number": "2", "removed": false,
+                             "replaced": "", "rider": "Rider 2 · Horse 7"},
+                            {"field": "", "kept": "", "number": "", "removed": false,
+                             "replaced": "", "rider": "Rider 2 · Horse 7"}])"));
 }
 
 TEST_F(EntriesCommands, NoCommandLeavesDuplicateOrdersOrNumbers) {

@@ -104,6 +104,32 @@ class LateEntryIds : public ::testing::Test {
     expect_travels_as_itself(*office_on(device), "s");
   }
 
+  // Each office takes in the other's archive, as two offices exchanging
+  // them by hand do.
+  void exchange_archives(Office& first, const std::string& one, Office& second,
+                         const std::string& two) {
+    const auto exported = [this](Office& office, const std::string& device) {
+      const fs::path archive = dir_ / (device + ".zip");
+      const CommandAnswer answer =
+          office.call("export_show", {{"show", "s"}, {"path", archive.string()}});
+      EXPECT_TRUE(answer.ok()) << answer.error;
+      return archive;
+    };
+    const fs::path from_first = exported(first, one);
+    const fs::path from_second = exported(second, two);
+    for (const auto& [office, archive] :
+         {std::pair<Office*, fs::path>{&first, from_second}, {&second, from_first}}) {
+      const CommandAnswer imported = office->call("import_show", {{"path", archive.string()}});
+      ASSERT_TRUE(imported.ok()) << imported.error;
+      EXPECT_EQ(imported.value->at("merged"), true);
+    }
+  }
+
+  // The first rider's pair entered late on each office, then the archives
+  // exchanged; answers the two entries, the first office's first.
+  std::pair<std::uint64_t, std::uint64_t> entered_on_both(Office& first, const std::string& one,
+                                                          Office& second, const std::string& two);
+
   TempDir dir_;
 };
 
@@ -114,6 +140,17 @@ const json kSecondRider = {{"published", {200}},
                            {"rider", {{"person", 2}}},
                            {"horse", {{"horse", 72}}},
                            {"new_team", "Team Two"}};
+
+std::pair<std::uint64_t, std::uint64_t> LateEntryIds::entered_on_both(Office& first,
+                                                                      const std::string& one,
+                                                                      Office& second,
+                                                                      const std::string& two) {
+  const std::uint64_t a = added(first, kFirstRider).at("entry");
+  const std::uint64_t b = added(second, kFirstRider).at("entry");
+  EXPECT_NE(a, b);
+  exchange_archives(first, one, second, two);
+  return {a, b};
+}
 
 TEST_F(LateEntryIds, TwoOfficesInOneMillisecondKeepBothEntriesWhenMerged) {
   std::unique_ptr<Office> first = open_office("desktop-1-100");
@@ -269,24 +306,7 @@ TEST_F(LateEntryIds, OnePairEnteredOnTwoOfficesIsAConflictNamingThePairAndTheCla
   const std::string two = "desktop-2-200";
   std::unique_ptr<Office> first = open_office(one);
   std::unique_ptr<Office> second = open_office(two);
-  const std::uint64_t a = added(*first, kFirstRider).at("entry");
-  const std::uint64_t b = added(*second, kFirstRider).at("entry");
-  ASSERT_NE(a, b);
-  const auto exported = [this](Office& office, const std::string& device) {
-    const fs::path archive = dir_ / (device + ".zip");
-    const CommandAnswer answer =
-        office.call("export_show", {{"show", "s"}, {"path", archive.string()}});
-    EXPECT_TRUE(answer.ok()) << answer.error;
-    return archive;
-  };
-  const fs::path from_first = exported(*first, one);
-  const fs::path from_second = exported(*second, two);
-  for (const auto& [office, archive] :
-       {std::pair<Office*, fs::path>{first.get(), from_second}, {second.get(), from_first}}) {
-    const CommandAnswer imported = office->call("import_show", {{"path", archive.string()}});
-    ASSERT_TRUE(imported.ok()) << imported.error;
-    EXPECT_EQ(imported.value->at("merged"), true);
-  }
+  const auto [a, b] = entered_on_both(*first, one, *second, two);
   std::vector<json> seen;
   for (Office* office : {first.get(), second.get()}) {
     const CommandAnswer listed = office->call("conflicts", {{"show", "s"}});
@@ -313,6 +333,60 @@ TEST_F(LateEntryIds, OnePairEnteredOnTwoOfficesIsAConflictNamingThePairAndTheCla
     for (const show::Start& start : state.start_lists.at("k1")) listed.insert(start.entry);
     EXPECT_EQ(listed, (std::set<std::uint64_t>{a, b})) << device;
   }
+}
+
+// The pair entered on both offices, then one entry removed on the first and
+// the archives exchanged again: on both offices the conflict is settled and
+// no longer to review, and its card names the entry that starts by its
+// number, rider and horse and the removed one as removed, never by an id.
+TEST_F(LateEntryIds, APairEnteredTwiceIsSettledOnceOneOfItsEntriesIsRemoved) {
+  const std::string one = "desktop-1-100";
+  const std::string two = "desktop-2-200";
+  std::unique_ptr<Office> first = open_office(one);
+  std::unique_ptr<Office> second = open_office(two);
+  const auto [removed, kept] = entered_on_both(*first, one, *second, two);
+  const auto listed = [](Office& office) {
+    const CommandAnswer answer = office.call("conflicts", {{"show", "s"}});
+    EXPECT_TRUE(answer.ok()) << answer.error;
+    return answer.value.value_or(json::object());
+  };
+  EXPECT_EQ(listed(*first).at("unseen"), 1);
+  EXPECT_EQ(listed(*first).at("conflicts").at(0).at("settled"), false);
+
+  const CommandAnswer numbered = first->call("number", {{"show", "s"}, {"class", "k1"}});
+  ASSERT_TRUE(numbered.ok()) << numbered.error;
+  const CommandAnswer taken = first->call("remove_entry", {{"show", "s"}, {"entry", removed}});
+  ASSERT_TRUE(taken.ok()) << taken.error;
+  exchange_archives(*first, one, *second, two);
+  for (Office* office : {first.get(), second.get()}) {
+    const json answer = listed(*office);
+    EXPECT_EQ(answer.at("unseen"), 0) << answer.dump();
+    ASSERT_EQ(answer.at("conflicts").size(), 1u) << answer.dump();
+    const json& conflict = answer.at("conflicts").at(0);
+    EXPECT_EQ(conflict.at("kind"), "pair_twice");
+    EXPECT_EQ(conflict.at("settled"), true);
+    EXPECT_EQ(conflict.at("items").dump().find('#'), std::string::npos) << conflict.dump();
+    const CommandAnswer list = office->call("start_list", {{"show", "s"}, {"class", "k1"}});
+    ASSERT_TRUE(list.ok()) << list.error;
+    std::string number;
+    for (const json& line : list.value->at("lines")) {
+      if (line.value("entry", json()) == kept) number = line.at("start_number").dump();
+    }
+    ASSERT_EQ(conflict.at("items").size(), 2u);
+    std::map<bool, json> by_removed;
+    for (const json& item : conflict.at("items")) {
+      EXPECT_EQ(item.at("rider"), "Rider 1 · ALPHA");
+      by_removed[item.at("removed").get<bool>()] = item;
+    }
+    ASSERT_EQ(by_removed.size(), 2u);
+    EXPECT_EQ(by_removed[true].at("number"), "");
+    EXPECT_FALSE(by_removed[false].at("number").get<std::string>().empty());
+    EXPECT_EQ(by_removed[false].at("number"), number);
+  }
+  first.reset();
+  second.reset();
+  expect_travels(one);
+  expect_travels(two);
 }
 
 // Under fixed numbers given, one office changes the horse or the rider of an

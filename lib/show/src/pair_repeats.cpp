@@ -97,6 +97,16 @@ std::optional<std::uint64_t> repeated_pair_entry(const ShowState& state, const P
   return std::nullopt;
 }
 
+bool pair_starts_once(const ShowState& state, const std::vector<std::uint64_t>& entries) {
+  std::set<PairStart> starts;
+  for (const std::uint64_t id : entries) {
+    const Entry* entry = state_entry(state, id);
+    const std::optional<PairStart> start = entry ? pair_start(*entry) : std::nullopt;
+    if (start && !starts.insert(*start).second) return false;
+  }
+  return true;
+}
+
 void refuse_repeated_pair(const ShowState& state, const PairStart& start, std::uint64_t entry) {
   if (repeated_pair_entry(state, start, entry)) fail_repeat(state, start.published);
 }

@@ -31,6 +31,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryAdded& c
     return base::fill("entry {} exists", incoming.id);
   }
   const std::uint64_t id = incoming.id;
+  state.removed_entries.erase(id);
   store_entry(state, id, std::move(change.entry));
   note_pair_repeat(state, operation, std::nullopt, id);
   return std::nullopt;
@@ -51,6 +52,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryEdited& 
 Refusal apply_change(ShowState& state, const Operation&, EntryRemoved& change) {
   auto held = state.entries.find(change.entry);
   if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
+  state.removed_entries.insert_or_assign(change.entry, held->second);
   erase_entry(state, change.entry);
   for (auto& [class_id, starts] : state.start_lists) {
     std::erase_if(starts, [&change](const Start& start) { return start.entry == change.entry; });

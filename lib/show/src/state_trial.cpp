@@ -132,6 +132,7 @@ struct StateTrial::Kept {
   // An entry, with its pair of the index by published class and its slot in
   // the index by id.
   void entry(ShowState& state, std::uint64_t id) {
+    key(state.removed_entries, id);
     indexed(
         state.entries, id,
         [&state](std::uint64_t key, Entry value) { store_entry(state, key, std::move(value)); },

@@ -13,6 +13,7 @@
 #include "corvano/office/library.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/startlist_order.hpp"
 #include "corvano/show/store_meta.hpp"
 #include "corvano/views/entry_rows.hpp"
@@ -56,11 +57,30 @@ nlohmann::json change_by(const show::Operation* operation, std::string_view devi
           {"millis", operation->stamp.millis}};
 }
 
-nlohmann::json item(std::string field, std::string rider, std::string kept, std::string replaced) {
+// An item that names no entry (a class setting).
+nlohmann::json item(std::string field, std::string kept, std::string replaced) {
   return {{"field", std::move(field)},
           {"kept", std::move(kept)},
           {"replaced", std::move(replaced)},
-          {"rider", std::move(rider)}};
+          {"rider", ""}};
+}
+
+// "<rider> · <horse>" of an entry, the rider alone without a horse.
+std::string pair_text(const show::ShowState& state, const show::Entry& entry) {
+  std::string rider = views::rider_display(state, entry).name;
+  std::string horse = views::horse_name(state, entry);
+  return horse.empty() ? rider : rider + " · " + horse;
+}
+
+// The entry's rider and horse, from the show or, removed since, as it stood
+// when removed; no number.
+EntryName entry_name(const show::ShowState& state, std::uint64_t id) {
+  if (const show::Entry* entry = show::state_entry(state, id)) {
+    return EntryName{"", pair_text(state, *entry), false};
+  }
+  auto removed = state.removed_entries.find(id);
+  if (removed == state.removed_entries.end()) return EntryName{"", "", true};
+  return EntryName{"", pair_text(state, removed->second), true};
 }
 
 std::string decimal_text(const std::optional<base::Decimal>& value) {
@@ -121,8 +141,9 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       std::optional<std::uint64_t> entry = show::read_unsigned_text(subjects[0]);
       std::optional<base::Decimal> kept;
       if (entry) kept = present_result_value(state, record.class_id, *entry, subjects[1]);
-      items.push_back(item(subjects[1], entry_label(state, subjects[0]), decimal_text(kept),
-                           decimal_text(other_result_value(values, subjects[1]))));
+      items.push_back(entry_item(conflict_entry_name(state, record.class_id, subjects[0]),
+                                 subjects[1], decimal_text(kept),
+                                 decimal_text(other_result_value(values, subjects[1]))));
       break;
     }
     case ConflictKind::ClassFields: {
@@ -141,8 +162,8 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
           auto other = values.find(path);
           if (other != values.end()) replaced = class_setting_text(state, path, *other);
         }
-        items.push_back(item(path, "", kept ? class_setting_text(state, path, *kept) : "",
-                             std::move(replaced)));
+        items.push_back(
+            item(path, kept ? class_setting_text(state, path, *kept) : "", std::move(replaced)));
       }
       break;
     }
@@ -163,8 +184,8 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
             }
           }
         }
-        items.push_back(
-            item("", entry_label(state, subjects[i]), std::move(kept), std::move(replaced)));
+        items.push_back(entry_item(conflict_entry_name(state, record.class_id, subjects[i]), "",
+                                   std::move(kept), std::move(replaced)));
       }
       count = subjects.size();
       return;
@@ -178,34 +199,22 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       break;
     }
     case ConflictKind::EntryTwice: {
-      // The class, the entry the show holds under the id, the one left out.
+      // The published class, the entry the show holds under the id (named
+      // as kept), the one left out.
       if (subjects.size() != 1) break;
       std::optional<show::Entry> other = conflict_entry(record);
-      std::string replaced;
-      if (other) {
-        const std::string rider = views::rider_display(state, *other).name;
-        const std::string horse = views::horse_name(state, *other);
-        replaced = horse.empty() ? rider : rider + " · " + horse;
-      }
-      items.push_back(
-          item("", published_label(state, other), entry_label(state, subjects[0]), replaced));
+      const std::string replaced = other ? pair_text(state, *other) : "";
+      EntryName held = conflict_entry_name(state, record.class_id, subjects[0]);
+      std::string kept = held.rider;
+      items.push_back(entry_item(held, published_label(state, other), std::move(kept), replaced));
       break;
     }
     case ConflictKind::PairTwice: {
-      // Each entry of the pair, with its start number in the first class of
-      // the published class (a section, a phase) that lists it.
+      // Each entry of the pair, its start number also as the kept value.
       for (const std::string& text : subjects) {
-        std::optional<std::uint64_t> entry = show::read_unsigned_text(text);
-        auto held = entry ? state.entries.find(*entry) : state.entries.end();
-        std::string number;
-        for (const auto& [class_id, set_up] : state.classes) {
-          if (held == state.entries.end() || set_up.published != held->second.published) continue;
-          const show::Start* start = start_of(state, class_id, *entry);
-          if (!start) continue;
-          if (start->start_number) number = std::to_string(*start->start_number);
-          break;
-        }
-        items.push_back(item("", entry_label(state, text), std::move(number), ""));
+        EntryName name = conflict_entry_name(state, record.class_id, text);
+        std::string number = name.number;
+        items.push_back(entry_item(name, "", std::move(number), ""));
       }
       break;
     }
@@ -250,6 +259,15 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
   nlohmann::json items = nlohmann::json::array();
   std::size_t count = 0;
   add_items(state, record, cls, sides.values, items, count);
+  // Nothing is left to do once the pair starts only once in the class.
+  bool settled = false;
+  if (both_kept) {
+    std::vector<std::uint64_t> entries;
+    for (const std::string& text : record.items) {
+      if (auto id = show::read_unsigned_text(text)) entries.push_back(*id);
+    }
+    settled = show::pair_starts_once(state, entries);
+  }
   return {
       {"id", record.id},
       {"kind", kind_name(record.kind)},
@@ -264,7 +282,8 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
       {"count", count},
       {"restorable", conflict_restorable(state, record, cls,
                                          operation(left_out ? record.operation : record.other))},
-      {"seen", seen.contains(record.id)}};
+      {"seen", seen.contains(record.id)},
+      {"settled", settled}};
 }
 
 // The operation that last wrote the value of each setting or field the
@@ -386,13 +405,25 @@ std::set<std::string> read_conflicts_seen(const std::optional<std::string>& stor
   }
 }
 
-std::string entry_label(const show::ShowState& state, std::string_view text) {
-  std::optional<std::uint64_t> id = show::read_unsigned_text(text);
-  auto entry = id ? state.entries.find(*id) : state.entries.end();
-  if (entry == state.entries.end()) return "#" + std::string(text);
-  std::string rider = views::rider_display(state, entry->second).name;
-  std::string horse = views::horse_name(state, entry->second);
-  return horse.empty() ? rider : rider + " · " + horse;
+EntryName conflict_entry_name(const show::ShowState& state, const std::string& class_id,
+                              std::string_view text) {
+  const std::optional<std::uint64_t> id = show::read_unsigned_text(text);
+  if (!id) return EntryName{"", "", true};
+  EntryName name = entry_name(state, *id);
+  const show::Entry* entry = show::state_entry(state, *id);
+  if (entry == nullptr) return name;
+  const show::Start* start = start_of(state, class_id, *id);
+  for (auto set_up = state.classes.begin(); !start && set_up != state.classes.end(); ++set_up) {
+    if (set_up->second.published == entry->published) start = start_of(state, set_up->first, *id);
+  }
+  if (start && start->start_number) name.number = std::to_string(*start->start_number);
+  return name;
+}
+
+nlohmann::json entry_item(const EntryName& name, std::string field, std::string kept,
+                          std::string replaced) {
+  return {{"field", std::move(field)}, {"kept", std::move(kept)},         {"number", name.number},
+          {"removed", name.removed},   {"replaced", std::move(replaced)}, {"rider", name.rider}};
 }
 
 std::vector<nlohmann::json> start_number_conflict_items(const show::ShowState& state,
@@ -404,8 +435,9 @@ std::vector<nlohmann::json> start_number_conflict_items(const show::ShowState& s
     if (!number) continue;
     for (const show::Start& start : starts) {
       if (start.start_number != number) continue;
-      items.push_back(
-          item("", entry_label(state, std::to_string(start.entry)), std::to_string(*number), ""));
+      EntryName name = entry_name(state, start.entry);
+      name.number = std::to_string(*number);
+      items.push_back(entry_item(name, "", name.number, ""));
     }
   }
   return items;
@@ -475,8 +507,9 @@ nlohmann::json run_conflicts(Office& office, std::string_view show) {
     std::vector<nlohmann::json> views =
         build_conflict_views(operations, store.state, office.device_id(), seen);
     std::size_t unseen = 0;
+    // A conflict settled since is not to review.
     for (const nlohmann::json& view : views) {
-      if (!view.at("seen").get<bool>()) ++unseen;
+      if (!view.at("seen").get<bool>() && !view.at("settled").get<bool>()) ++unseen;
     }
     answer = {{"conflicts", std::move(views)}, {"unseen", unseen}};
   });

@@ -23,16 +23,32 @@ class Office;
 std::set<std::string> read_conflicts_seen(const std::optional<std::string>& stored);
 
 // One view per conflict record of the state, newest kept change first: keys
-// id, kind, class, class_label, kept, replaced, items, count, restorable,
-// seen.
+// id, kind, class, class_label, kept, replaced, restored, items, count,
+// restorable, seen, settled (a pair entered twice that starts once now:
+// nothing is left to review).
 std::vector<nlohmann::json> build_conflict_views(const std::vector<show::Operation>& operations,
                                                  const show::ShowState& state,
                                                  std::string_view device,
                                                  const std::set<std::string>& seen);
 
-// "<rider> · <horse>" of the entry named by the text, "#<text>" when the
-// text names none.
-std::string entry_label(const show::ShowState& state, std::string_view entry);
+// An entry as every conflict card names it, whatever the kind: its start
+// number in the class (else in the first class of its published class that
+// lists it; empty without one), "<rider> · <horse>" (the rider alone without
+// a horse), and whether the show no longer holds it. A removed entry is
+// named as it stood when removed; one the show never held has no name. A
+// card never shows an entry's id.
+struct EntryName {
+  std::string number;
+  std::string rider;
+  bool removed = false;
+};
+// `entry` is the entry id as a conflict record writes it.
+EntryName conflict_entry_name(const show::ShowState& state, const std::string& class_id,
+                              std::string_view entry);
+// A card's item that names an entry: keys field, kept, number, removed,
+// replaced and rider, the last three the entry's name.
+nlohmann::json entry_item(const EntryName& name, std::string field, std::string kept,
+                          std::string replaced);
 
 // The items of a conflict over start numbers given twice: for each number
 // text that reads as an unsigned 32-bit number ("+" allowed), one item per

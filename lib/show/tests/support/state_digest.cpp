@@ -233,6 +233,7 @@ void write_state_digest(const ShowState& s, std::string& out) {
     out += "by_published " + std::to_string(published) + " " + std::to_string(entry) + "\n";
   }
   add_id_index(out, "entry_index", s.entry_index, s.entries);
+  add_map(out, "removed_entries", s.removed_entries);
   add_map(out, "delivered_entries", s.delivered_entries);
   for (const DeliveryNotice& n : s.delivery_notices) {
     out += "notice " + n.operation + " " + n.text + " " + std::to_string(n.entry) + "\n";

@@ -26,6 +26,10 @@ export interface ConflictItem {
   rider: string | null;
   kept: string | null;
   replaced: string | null;
+  /** The named entry's start number in the class, empty without one. */
+  number?: string;
+  /** The named entry was removed since (its rider and horse as it stood), or the show never held it. */
+  removed?: boolean;
 }
 
 export interface ConflictView {
@@ -40,6 +44,8 @@ export interface ConflictView {
   /** The other version was put back since: the kept side is that change, the replaced side the version the collision had kept. */
   restored?: boolean;
   seen: boolean;
+  /** Nothing is left to review: a pair entered twice starts only once now. */
+  settled?: boolean;
 }
 
 export const FIELD_KEYS: Record<string, TextKey> = {
@@ -66,6 +72,41 @@ const EXPLAINED: Record<string, TextKey> = {
   pair_twice: "conflict_pair_twice_text",
 };
 
+/** The kinds whose card keeps the newer of two versions and can put the other back. */
+const TWO_VERSIONS = new Set(["result", "class", "order", "numbers"]);
+
+/** The dialog's introduction, fitting the kinds of the cards it shows. */
+export function conflictsIntro(conflicts: ConflictView[]): TextKey {
+  const twoVersions = conflicts.filter((c) => TWO_VERSIONS.has(c.kind)).length;
+  if (twoVersions === conflicts.length) return "conflicts_intro";
+  return twoVersions === 0 ? "conflicts_intro_others" : "conflicts_intro_mixed";
+}
+
+/** Whether a conflict is still to review: not acknowledged, and not settled since. */
+export function toReview(conflict: ConflictView): boolean {
+  return !conflict.seen && !conflict.settled;
+}
+
+/**
+ * An entry as every card names it, whatever the kind: its start number (bold), its rider and horse,
+ * and, removed since, the word saying so. `rider` is the name the item gives (for an entry left
+ * out, the kept entry's name stands in the kept column).
+ */
+export function ConflictEntry({ item, rider = item.rider }: { item: ConflictItem; rider?: string | null }) {
+  const texts = useTexts();
+  const removed = texts.t("conflict_entry_removed");
+  return (
+    <span data-testid="conflict-entry">
+      {item.number && (
+        <>
+          <span className="font-semibold">{item.number}</span>{" "}
+        </>
+      )}
+      {item.removed ? (rider ? `${rider} (${removed})` : removed) : rider}
+    </span>
+  );
+}
+
 /** Whether the number of unseen conflicts grew since the previous answer. */
 export function grew(previous: number, now: number): boolean {
   return now > previous;
@@ -91,6 +132,7 @@ export function useConflicts(show: string, onSee: () => void) {
   const answer = useLoader(() => callCommand<unknown>("conflicts", { show }), [show, version]);
   const { reload } = answer;
   const [unseen, setUnseen] = useState<ConflictView[]>([]);
+  const [open, setOpen] = useState(0);
   const previous = useRef(0);
   const seeRef = useRef(onSee);
   seeRef.current = onSee;
@@ -99,22 +141,26 @@ export function useConflicts(show: string, onSee: () => void) {
 
   useEffect(() => {
     if (answer.data === undefined) return;
+    // The dialog shows every unseen conflict, a settled one saying so; the count and the toast
+    // count only those still to review.
     const now = conflictList(answer.data).filter((c) => !c.seen);
-    if (grew(previous.current, now.length)) {
+    const count = now.filter(toReview).length;
+    if (grew(previous.current, count)) {
       const t = textsRef.current;
       toasts.show({
-        text: now.length === 1 ? t.t("conflicts_one") : t.t("conflicts_many", { n: now.length }),
+        text: count === 1 ? t.t("conflicts_one") : t.t("conflicts_many", { n: count }),
         tone: "info",
         action: { label: t.t("conflicts_see"), onClick: () => seeRef.current() },
       });
     }
-    previous.current = now.length;
+    previous.current = count;
     setUnseen(now);
+    setOpen(count);
     // The toast road is stable for the screen's life.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [answer.data]);
 
-  return { unseen, reload };
+  return { unseen, open, reload };
 }
 
 /** The indicator: nothing without unseen conflicts; a wide row, or a square with the number. */
@@ -160,7 +206,7 @@ export function ConflictsDialog({ open, onOpenChange, show, conflicts, reload }:
       open={open && conflicts.length > 0}
       onOpenChange={onOpenChange}
       title={texts.t("conflicts_title")}
-      description={texts.t("conflicts_intro")}
+      description={texts.t(conflictsIntro(conflicts))}
       width="large"
       focusInput={false}
       footer={
@@ -210,7 +256,13 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
           {by("conflict_replaced", conflict.replaced)}
         </div>
       )}
-      {EXPLAINED[conflict.kind] && <p className="mt-2 text-[13px] text-ink-2">{texts.t(EXPLAINED[conflict.kind])}</p>}
+      {conflict.settled ? (
+        <p className="mt-2 text-[13px] text-ink-2" data-testid="conflict-settled">
+          {texts.t("conflict_pair_twice_settled")}
+        </p>
+      ) : (
+        EXPLAINED[conflict.kind] && <p className="mt-2 text-[13px] text-ink-2">{texts.t(EXPLAINED[conflict.kind])}</p>
+      )}
       {conflict.restored && conflict.kept && (
         <p className="mt-2 text-[13px] text-ink-2" data-testid="conflict-restored">
           {texts.t("conflict_restored_text", { who: authorName(conflict.kept.author, texts) + (conflict.kept.here ? ` (${texts.t("conflict_here")})` : "") })}
@@ -229,8 +281,10 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
             <tbody>
               {conflict.items.map((item, i) => (
                 <tr key={i}>
-                  <td className="pr-3 text-ink-3">{conflict.kind === "class" ? texts.t(FIELD_KEYS[item.field ?? ""] ?? "conflict_field_other") : item.rider}</td>
-                  <td className="pr-3 font-semibold">{item.kept || "—"}</td>
+                  <td className="pr-3 text-ink-3">
+                    {conflict.kind === "class" ? texts.t(FIELD_KEYS[item.field ?? ""] ?? "conflict_field_other") : conflict.kind === "entry_twice" ? item.field : <ConflictEntry item={item} />}
+                  </td>
+                  <td className="pr-3 font-semibold">{conflict.kind === "entry_twice" ? <ConflictEntry item={item} /> : item.kept || "—"}</td>
                   <td className="text-ink-3 line-through">{item.replaced || "—"}</td>
                 </tr>
               ))}
@@ -240,8 +294,7 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
           <ul className="mt-2 text-[13px]">
             {conflict.items.map((item, i) => (
               <li key={i}>
-                {(conflict.kind === "duplicates" || conflict.kind === "pair_twice") && item.kept && <span className="mr-1 font-semibold">{item.kept}</span>}
-                {item.rider}
+                <ConflictEntry item={item} />
               </li>
             ))}
           </ul>

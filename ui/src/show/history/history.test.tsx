@@ -82,7 +82,7 @@ describe("history screen", () => {
 
 function ConflictsHarness() {
   const { change, refresh } = useChange();
-  const { unseen, reload } = useConflicts("s", () => {});
+  const { unseen, open, reload } = useConflicts("s", () => {});
   return (
     <>
       <button type="button" onClick={() => void change("edit_result", {})}>
@@ -91,7 +91,7 @@ function ConflictsHarness() {
       <button type="button" onClick={() => refresh()}>
         pulled
       </button>
-      <ConflictsIndicator count={unseen.length} compact={false} onOpen={() => {}} />
+      <ConflictsIndicator count={open} compact={false} onOpen={() => {}} />
       <ConflictsDialog open onOpenChange={() => {}} show="s" conflicts={unseen} reload={reload} />
     </>
   );
@@ -120,7 +120,7 @@ describe("conflicts", () => {
   });
 
   it("an entry left out shows both pairs and puts the other office's back", async () => {
-    const items = [{ field: "", rider: "2", kept: "Anna Muster · ALPHA", replaced: "Luc Rey · BETA" }];
+    const items = [{ field: "2", rider: "Anna Muster · ALPHA", kept: "Anna Muster · ALPHA", replaced: "Luc Rey · BETA", number: "", removed: false }];
     bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { kind: "entry_twice", kept: null, items, count: 1 })]));
     renderInShow(<ConflictsHarness />);
     expect(await screen.findByText("Anna Muster · ALPHA")).toBeTruthy();
@@ -131,8 +131,8 @@ describe("conflicts", () => {
 
   it("a pair entered twice names both entries with their numbers, explains, and offers nothing to put back", async () => {
     const items = [
-      { field: "", rider: "Sara Rossi · Whisky vom Moos", kept: "95", replaced: "" },
-      { field: "", rider: "Sara Rossi · Whisky vom Moos", kept: "", replaced: "" },
+      { field: "", rider: "Sara Rossi · Whisky vom Moos", kept: "95", replaced: "", number: "95", removed: false },
+      { field: "", rider: "Sara Rossi · Whisky vom Moos", kept: "", replaced: "", number: "", removed: false },
     ];
     const kept = { author: "Luc", here: false, millis: 0 };
     bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { kind: "pair_twice", kept, replaced: null, items, count: 2, restorable: false })]));
@@ -142,6 +142,54 @@ describe("conflicts", () => {
     expect(screen.getByText("95")).toBeTruthy();
     expect(screen.getByText(/Retirez-en une/)).toBeTruthy();
     expect(screen.queryByTestId("conflict-restore")).toBeNull();
+  });
+
+  it.each([
+    ["fr", "Réglé", "inscription retirée", "1 à revoir", /Retirez-en une/],
+    ["de", "Erledigt", "Nennung zurückgenommen", "1 zu prüfen", /Entfernen Sie eine/],
+    ["it", "Risolto", "iscrizione ritirata", "1 da rivedere", /Toglietene una/],
+  ] as const)("%s: a pair entered twice that starts once now says it is settled, names the removed entry as removed, and is not counted", async (language, settled, removed, count, ask) => {
+    const pair = "Sara Rossi · Whisky vom Moos";
+    const items = [
+      { field: "", rider: pair, kept: "95", replaced: "", number: "95", removed: false },
+      { field: "", rider: pair, kept: "", replaced: "", number: "", removed: true },
+    ];
+    const kept = { author: "Luc", here: false, millis: 0 };
+    const twice = conflict("a", { kind: "pair_twice", kept, replaced: null, items, count: 2, restorable: false, settled: true });
+    bridge.callCommand.mockResolvedValue(answerOf([twice, conflict("b")]));
+    renderInShow(<ConflictsHarness />, language);
+    expect((await screen.findByTestId("conflict-settled")).textContent).toContain(settled);
+    expect(screen.queryByText(ask)).toBeNull();
+    expect(screen.getAllByTestId("conflict-entry").map((e) => e.textContent)).toEqual([`95 ${pair}`, `${pair} (${removed})`]);
+    expect(screen.getByTestId("conflicts-indicator").textContent).toContain(count);
+  });
+
+  it("names every entry by its number, rider and horse, a removed one as removed, whatever the kind, never by an id", async () => {
+    const named = { field: "", rider: "Anna Muster · ALPHA", kept: "7", replaced: "9", number: "7", removed: false };
+    const gone = { field: "", rider: "", kept: "", replaced: "", number: "", removed: true };
+    const list = ["result", "order", "numbers", "duplicates", "pair_twice"].map((kind) => conflict(kind, { kind, items: [named, gone], count: 2 }));
+    list.push(conflict("entry_twice", { kind: "entry_twice", kept: null, items: [{ ...named, field: "2", kept: named.rider, replaced: "Luc Rey · BETA" }], count: 1 }));
+    bridge.callCommand.mockResolvedValue(answerOf(list));
+    renderInShow(<ConflictsHarness />);
+    await screen.findAllByTestId("conflict-card");
+    const names = screen.getAllByTestId("conflict-entry").map((e) => e.textContent);
+    expect(names).toEqual([...Array.from({ length: 5 }, () => ["7 Anna Muster · ALPHA", "inscription retirée"]).flat(), "7 Anna Muster · ALPHA"]);
+    expect(screen.getByText("Luc Rey · BETA")).toBeTruthy();
+  });
+
+  it.each([
+    ["fr", ["class", "numbers"], "Le plus récent est gardé"],
+    ["fr", ["pair_twice"], "Chaque carte dit ce qui a été gardé"],
+    ["fr", ["pair_twice", "class"], "la plus récente est gardée et vous pouvez remettre l’autre"],
+    ["de", ["pair_twice"], "Jede Karte sagt, was behalten wurde"],
+    ["de", ["duplicates", "order"], "Wo sich zwei Versionen derselben Sache kreuzen"],
+    ["it", ["entry_twice", "late_final"], "Ogni scheda dice che cosa è stato tenuto"],
+    ["it", ["result"], "È tenuta la più recente"],
+  ] as const)("%s: the introduction fits the kinds %j", async (language, kinds, intro) => {
+    bridge.callCommand.mockResolvedValue(answerOf(kinds.map((kind) => conflict(kind, { kind }))));
+    renderInShow(<ConflictsHarness />, language);
+    await screen.findAllByTestId("conflict-card");
+    expect(screen.getByText((text) => text.includes(intro))).toBeTruthy();
   });
 
   it("acknowledging sends the listed ids and reloads; restoring goes through the change context", async () => {

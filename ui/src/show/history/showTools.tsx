@@ -7,7 +7,7 @@ import { readDeveloper } from "../../i18n/language";
 import { ConflictsDialog, ConflictsIndicator, useConflicts } from "./Conflicts";
 
 export interface ShowTools {
-  /** The indicator, as a wide row or a compact square; nothing without unseen conflicts. */
+  /** The indicator, as a wide row or a compact square; nothing without a conflict to review. */
   conflicts(compact: boolean): ReactNode;
   /** Opens the reference data; absent without the developer mode. */
   reference?: () => void;
@@ -18,9 +18,9 @@ export function useShowTools(show: string): ShowTools {
   const [conflictsOpen, setConflictsOpen] = useState(false);
   const [referenceOpen, setReferenceOpen] = useState(false);
   const [developer] = useState(readDeveloper);
-  const { unseen, reload } = useConflicts(show, () => setConflictsOpen(true));
+  const { unseen, open, reload } = useConflicts(show, () => setConflictsOpen(true));
   return {
-    conflicts: (compact) => <ConflictsIndicator count={unseen.length} compact={compact} onOpen={() => setConflictsOpen(true)} />,
+    conflicts: (compact) => <ConflictsIndicator count={open} compact={compact} onOpen={() => setConflictsOpen(true)} />,
     reference: developer ? () => setReferenceOpen(true) : undefined,
     dialogs: (
       <>

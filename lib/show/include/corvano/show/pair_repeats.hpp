@@ -49,6 +49,11 @@ std::vector<std::uint64_t> pair_entries(const ShowState& state, const PairStart&
 std::optional<std::uint64_t> repeated_pair_entry(const ShowState& state, const PairStart& start,
                                                  std::uint64_t entry);
 
+// Whether no two of the entries start as one pair in one class, as the show
+// stands: a pair entered twice is settled once all but one of its entries
+// are removed, do not start, or name another rider or horse.
+bool pair_starts_once(const ShowState& state, const std::vector<std::uint64_t>& entries);
+
 // Fails with "this rider is entered with this horse in class {} already",
 // the published class's number filled in, when `entry` starting as `start`
 // would repeat a pair of the class.

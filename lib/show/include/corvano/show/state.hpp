@@ -497,6 +497,10 @@ struct ShowState {
   // class without walking all. A state whose entries were put in by hand
   // holds fewer pairs than entries; see `entries_of_published`.
   PublishedEntries entries_by_published;
+  // The entries the log removed, each as it stood when removed, so that what
+  // names an entry afterwards (a conflict's card) names the rider and the
+  // horse; an entry added again under its id leaves it.
+  std::map<std::uint64_t, Entry> removed_entries;
   std::map<std::uint64_t, Entry> delivered_entries;
   std::vector<DeliveryNotice> delivery_notices;
   std::map<std::string, Team> teams;
