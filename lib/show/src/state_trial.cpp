@@ -273,6 +273,7 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
           kept.entry(state, c.entry);
         } else if constexpr (std::is_same_v<T, EntryRemoved>) {
           kept.entry(state, c.entry);
+          kept.key(state.removed_entries, c.entry);
           for (const auto& [class_id, starts] : state.start_lists) {
             const bool listed = std::any_of(starts.begin(), starts.end(), [&c](const Start& start) {
               return start.entry == c.entry;
@@ -390,6 +391,7 @@ void keep_bookkeeping(StateTrial::Kept& kept, ShowState& state, const Operation&
   kept.length(state.conflicts);
   kept.length(state.conflict_records);
   kept.length(state.delivery_notices);
+  kept.length(state.renumbered);
   kept.key(state.conflict_record_counts, operation.id);
   if (const std::string* class_id = detail::rule_class_of(operation.change)) {
     // The class's result operations whole: an applied operation adds its id.
