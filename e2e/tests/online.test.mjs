@@ -7,6 +7,8 @@
 // commands act as the other office), refuses to answer one taken back and lists an accepted asker
 // at once. Then the show is another office's: a request for access from the open-with-key dialog,
 // once the owner accepts it, opens the show, a refusal says so, and one taken back reads withdrawn.
+// A change that an entry removed on another office left unapplied is named beside the sync's state
+// until it is read.
 // Screenshots of the welcome screen, the library with the online show, the opened show and the
 // dialogs.
 //
@@ -118,6 +120,34 @@ test("an edit of the open show goes to the web service from the synchronisation 
   await waitContent('[data-testid="sync-linked"]', "Dernière synchronisation");
   await waitContent('[data-testid="sync-people"]', defaultUser.email);
   await app.screenshot("sync-dialog");
+});
+
+test("a sync names the change that an entry removed on another computer left unapplied, beside the sync's state, until it is read", async () => {
+  // This office writes a comment on a rider's entry while another office, not yet in step, removes
+  // that entry (the stand-in takes its operation as sent from there): after the sync the comment
+  // does not apply, and the sync says so, named, where its state is shown.
+  const [online] = await onlineShows();
+  const [row] = await app.call("participants", { show: onlineName });
+  const millis = Date.now();
+  await app.call("edit_entry_details", { show: onlineName, entry: row.id, comment: "arrives at noon" });
+  const removal = { id: `other-1:${millis - 1000}:0`, stamp: { millis: millis - 1000, counter: 0, device: "other-1" }, author: "Beat Keller", change: { kind: "EntryRemoved", entry: row.id } };
+  await app.service.command({ add_ops: { show: online.id, ops: [removal] } });
+  await app.reload();
+  await waitContent('[data-testid="sync-notices"]', "1 à lire");
+  await clickFirst(app, '[data-testid="sync-notices"]');
+  const told = await waitContent('[data-testid="sync-notices-list"]', "retirée sur un autre ordinateur");
+  assert.ok(told.includes("La modification de l’inscription"), told);
+  assert.ok(told.includes(row.rider), told);
+  await app.screenshot("sync-notices");
+  // Another sync says nothing new; the notice stays until it is read.
+  await clickReading(app, '[data-testid="sync-linked"] button', "Synchroniser maintenant");
+  await waitContent('[data-testid="sync-notices-list"]', row.rider);
+  await clickReading(app, '[data-testid="sync-notices-list"] button', "Lu");
+  const gone = () => app.session.execute(`return document.querySelector('[data-testid="sync-notices"]') === null`);
+  await waitUntil("the notice read to go", gone, SLOW);
+  await app.reload();
+  await waitContent('[data-testid="sync-button"]', "En ligne");
+  assert.equal(await gone(), true, "a notice read stays read");
 });
 
 // The words of the owner's synchronisation dialog in each language.

@@ -31,7 +31,7 @@ TEST(ConflictItems, StartsHoldingNumbersGivenTwice) {
   // by its number, never by its id.
   show::ShowState state;
   state.persons[5].last_name = "Meier";
-  state.removed_entries[3].rider = 5;
+  state.removed_entries[3].entry.rider = 5;
   const std::vector<Start> starts{Start{1, 1, 7, std::nullopt}, Start{2, 2, 12, std::nullopt},
                                   Start{3, 3, 7, std::nullopt}, Start{4, 4, std::nullopt, {}}};
   const std::vector<json> items = start_number_conflict_items(

@@ -3,8 +3,8 @@
 
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/undo.hpp"
-#include "corvano/show/store.hpp"
 #include "corvano/show/archive.hpp"
+#include "corvano/show/store.hpp"
 #include "corvano/show/store_meta.hpp"
 #include "corvano/show/synthetic_show.hpp"
 #include "library_fixture.hpp"
@@ -136,8 +136,16 @@ TEST_F(OfficeTest, ImportedShowsHoldTheStateOfOpeningTheirFile) {
 
   log.push_back(operation("refused-1", log.back().stamp.millis + 1, refused_change()));
   write_file(archive, show::write_show_archive(log, false, "0.1.0", "2024-05-01T00:00:00Z"));
+  // Named as well as it can be: a change of nothing the show names.
   EXPECT_EQ(ok("import_show", {{"path", archive.string()}}),
             json({{"added", 1},
+                  {"lost",
+                   {{{"class", nullptr},
+                     {"horse", nullptr},
+                     {"rider", nullptr},
+                     {"start_number", nullptr},
+                     {"what", "change"},
+                     {"why", "other"}}}},
                   {"merged", true},
                   {"not_applied",
                    "operations that did not apply: 1; they are kept as they were stored and "
@@ -185,12 +193,30 @@ TEST_F(OfficeTest, AShowHoldingAnOperationThatDidNotApplyTravelsInItsOwnArchive)
   call(*other, "remove_entry", {{"show", "E9"}, {"entry", late.at("entry")}});
   const std::string not_applied =
       "operations that did not apply: 1; they are kept as they were stored and change nothing";
+  // The removal that did not apply, named: the entry's rider and horse, and
+  // where the entry was removed first.
+  const auto removal = [](const char* why) {
+    return json::array({{{"class", nullptr},
+                         {"horse", "ALPHA"},
+                         {"rider", "Rider 1"},
+                         {"start_number", nullptr},
+                         {"what", "removal"},
+                         {"why", why}}});
+  };
   ok("export_show", {{"show", "E9"}, {"path", here.string()}});
   EXPECT_EQ(call(*other, "import_show", {{"path", here.string()}}),
-            json({{"added", 1}, {"merged", true}, {"not_applied", not_applied}, {"show", "E9"}}));
+            json({{"added", 1},
+                  {"lost", removal("entry_removed")},
+                  {"merged", true},
+                  {"not_applied", not_applied},
+                  {"show", "E9"}}));
   call(*other, "export_show", {{"show", "E9"}, {"path", there.string()}});
   EXPECT_EQ(ok("import_show", {{"path", there.string()}}),
-            json({{"added", 1}, {"merged", true}, {"not_applied", not_applied}, {"show", "E9"}}));
+            json({{"added", 1},
+                  {"lost", removal("entry_removed_here")},
+                  {"merged", true},
+                  {"not_applied", not_applied},
+                  {"show", "E9"}}));
   // Nothing new: nothing more said.
   EXPECT_EQ(ok("import_show", {{"path", there.string()}}),
             json({{"added", 0}, {"merged", true}, {"show", "E9"}}));

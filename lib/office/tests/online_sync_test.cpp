@@ -458,9 +458,8 @@ TEST_F(OnlineSync, APulledPageIsStoredWithItsCursorOrNotAtAll) {
   set.class_->id = "m3";
   set.class_->number = "9";
   const show::Operation pulled{"lap-1:1:0", show::Stamp{desk.now, 0, "lap-1"}, "lap-1", set};
-  const json page{{"ops", json::array({show::operation_to_value(pulled)})},
-                  {"cursor", 4712},
-                  {"more", false}};
+  const json page{
+      {"ops", json::array({show::operation_to_value(pulled)})}, {"cursor", 4712}, {"more", false}};
   const auto held = [&] {
     bool in_file = false;
     bool in_state = false;
@@ -541,6 +540,123 @@ TEST_F(OnlineSync, APulledPageIsReadWithItsMembersAndRefusedWithTheOperationsTex
     EXPECT_EQ(note["error"], expected) << body.dump();
     EXPECT_EQ(desk.meta("E9", show::kMetaCursor), "4711") << body.dump();
   }
+}
+
+// The road event with the horses 71 ALPHA and 72 BETA for late entries.
+std::vector<show::Operation> with_horses() {
+  std::vector<show::Operation> operations = base_operations();
+  for (const auto& [id, name] :
+       {std::pair<std::uint64_t, const char*>{71, "ALPHA"}, {72, "BETA"}}) {
+    show::Horse horse;
+    horse.id = id;
+    horse.name = name;
+    std::get<show::EventImported>(operations.front().change).horses.push_back(horse);
+  }
+  return operations;
+}
+
+// A late entry of the rider on the horse.
+json enter_late(Computer& computer, const std::string& show, std::uint64_t rider,
+                std::uint64_t horse) {
+  return computer.ok("add_entry", {{"show", show},
+                                   {"published", {100}},
+                                   {"rider", {{"person", rider}}},
+                                   {"horse", {{"horse", horse}}}});
+}
+
+// With class 1 ranked by time (an open phase), its riders numbered 1 to 12.
+std::vector<show::Operation> with_timed_class() {
+  std::vector<show::Operation> operations = with_horses();
+  show::Class timed = road_class("k1", "1");
+  timed.phase = show::Phase{"p1", show::PhaseKind::Open};
+  timed.start_numbers_assigned = true;
+  std::vector<show::Start> numbered;
+  for (std::uint32_t i = 1; i <= 12; ++i) numbered.push_back({10 + i, i, i, std::nullopt});
+  operations.push_back(op("base", 4, 0, show::ClassSet{timed, {}}));
+  operations.push_back(op("base", 5, 0, show::StartsSet{"k1", numbered, std::nullopt, {}, false}));
+  return operations;
+}
+
+// The desk removes a late entry while the laptop, not yet in step, types
+// its time: the result stands for an entry the show no longer holds. Each
+// computer's sync says so, as an import says it, and names the result: its
+// rider, his number and class, and where the entry was removed.
+TEST_F(OnlineSync, ASyncNamesTheResultThatAnEntryRemovedElsewhereLeftUnapplied) {
+  put_desk_online(with_timed_class());
+  const std::string show = open_on_laptop();
+  ASSERT_FALSE(show.empty());
+  const json late = enter_late(desk, "E9", 1, 71);
+  sync(desk, "E9");
+  sync(laptop, show);
+  desk.ok("remove_entry", {{"show", "E9"}, {"entry", late.at("entry")}});
+  laptop.ok("edit_result", {{"show", show},
+                            {"class", "k1"},
+                            {"entry", late.at("entry")},
+                            {"values", {{"sekunden", "61"}}}});
+  const auto lost = [](const char* why) {
+    return json::array({{{"class", "1"},
+                         {"horse", "ALPHA"},
+                         {"rider", "Rider 1"},
+                         {"start_number", 13},
+                         {"what", "result"},
+                         {"why", why}}});
+  };
+  const std::string not_applied =
+      "operations that did not apply: 1; they are kept as they were stored and change nothing";
+  EXPECT_EQ(sync(desk, "E9")["lost"], json::array());
+  const json on_laptop = sync(laptop, show);
+  EXPECT_EQ(on_laptop["pulled"], 1);
+  EXPECT_EQ(on_laptop["not_applied"], not_applied);
+  EXPECT_EQ(on_laptop["lost"], lost("entry_removed"));
+  const json on_desk = sync(desk, "E9");
+  EXPECT_EQ(on_desk["pulled"], 1);
+  EXPECT_EQ(on_desk["not_applied"], not_applied);
+  EXPECT_EQ(on_desk["lost"], lost("entry_removed_here"));
+  // Said once: the next sync has nothing new to say, and the status keeps
+  // the last note.
+  EXPECT_EQ(sync(laptop, show)["lost"], json::array());
+  EXPECT_EQ(sync(laptop, show)["not_applied"], nullptr);
+  // The laptop's archive says the same of the show it makes elsewhere.
+  const json imported = expect_travels_as_itself(*laptop.office, show);
+  EXPECT_EQ(imported.value("not_applied", ""), not_applied);
+  EXPECT_EQ(imported.value("lost", json()), lost("entry_removed"));
+  // A third computer that downloads the show is told the same.
+  Computer third("third-1");
+  connect(third);
+  const json downloaded =
+      third.ok("download_show", {{"remote", desk.meta("E9", show::kMetaRemote).value()}});
+  EXPECT_EQ(downloaded.value("not_applied", ""), not_applied);
+  EXPECT_EQ(downloaded.value("lost", json()), lost("entry_removed"));
+}
+
+// Under fixed numbers each computer, apart, enters a new pair late, each
+// with the next number of its own copy; the merge gives the later one the
+// next free number. Both computers' syncs name that rider, the class and
+// the two numbers; the earlier pair keeps its number and is not named.
+TEST_F(OnlineSync, ASyncNamesEachNumberTheMergeGaveAnew) {
+  std::vector<show::Operation> operations = with_horses();
+  std::vector<show::Start> numbered;
+  for (std::uint32_t i = 1; i <= 12; ++i) numbered.push_back({10 + i, i, i, std::nullopt});
+  operations.push_back(op("base", 4, 0, show::EventNumbersSet{true, true}));
+  operations.push_back(op("base", 5, 0, show::StartsSet{"k1", numbered, std::nullopt, {}, false}));
+  put_desk_online(operations);
+  const std::string show = open_on_laptop();
+  ASSERT_FALSE(show.empty());
+  enter_late(desk, "E9", 1, 71);
+  laptop.now += 10;
+  enter_late(laptop, show, 2, 72);
+  const json renumbered = json::array(
+      {{{"class", "1"}, {"from", 13}, {"horse", "BETA"}, {"rider", "Rider 2"}, {"to", 14}}});
+  EXPECT_EQ(sync(desk, "E9")["renumbered"], json::array());
+  EXPECT_EQ(sync(laptop, show)["renumbered"], renumbered);
+  EXPECT_EQ(sync(desk, "E9")["renumbered"], renumbered);
+  EXPECT_EQ(sync(laptop, show)["renumbered"], json::array());
+  const json downloaded = [&] {
+    Computer third("third-1");
+    connect(third);
+    return third.ok("download_show", {{"remote", desk.meta("E9", show::kMetaRemote).value()}});
+  }();
+  EXPECT_EQ(downloaded.value("renumbered", json()), renumbered) << downloaded.dump();
 }
 
 TEST_F(OnlineSync, AnOverlappingSyncAnswersTheStoredNoteAtOnce) {

@@ -18,6 +18,8 @@
 //   {"withdraw_requests": {"show": <id>}}  -> {"withdrawn": <count>}
 //       (the askers take their pending requests to the show back)
 //   {"remove_member": {"show": <id>, "user": <user id>}}  -> {}
+//   {"add_ops": {"show": <id>, "ops": [<operation>, ...]}}  -> {}
+//       (another office's operations, sent to the show)
 //   {"hold": <path prefix>}  -> {}  (requests whose path begins so wait ...)
 //   {"release": null}  -> {}       (... until this)
 // A command it cannot do answers {"error": <text>}.
@@ -80,6 +82,10 @@ json run(FakeService& service, const json& command) {
   }
   if (name == "remove_member") {
     service.remove_member(args.at("show").get<std::string>(), args.at("user").get<std::int64_t>());
+    return json::object();
+  }
+  if (name == "add_ops") {
+    service.add_ops(args.at("show").get<std::string>(), args.at("ops").get<std::vector<json>>());
     return json::object();
   }
   if (name == "hold") {

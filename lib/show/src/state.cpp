@@ -511,6 +511,49 @@ ShowState rebuild_show_state(std::vector<Operation> operations) {
   return replay.take();
 }
 
+namespace {
+
+// The results and marks the state keeps for entries it does not hold.
+std::set<LostResult> lost_results(const ShowState& state) {
+  std::set<LostResult> lost;
+  for (const auto& [key, result] : state.results) {
+    if (!state_entry(state, key.second)) lost.insert(LostResult{key.first, key.second, false});
+  }
+  for (const auto& [key, sheet] : state.sheets) {
+    const auto& [class_id, entry, judge] = key;
+    if (!state_entry(state, entry)) lost.insert(LostResult{class_id, entry, true});
+  }
+  return lost;
+}
+
+auto renumbered_key(const Renumbered& given) {
+  return std::tuple(given.operation, given.class_id, given.entry, given.from, given.to);
+}
+
+}  // namespace
+
+ReplayMark::ReplayMark(const ShowState& state) : lost_(lost_results(state)) {
+  for (const Conflict& conflict : state.conflicts) refused_.insert(conflict.operation);
+  for (const Renumbered& given : state.renumbered) renumbered_.insert(renumbered_key(given));
+}
+
+ReplayNews ReplayMark::news(const ShowState& state) const {
+  ReplayNews news;
+  for (const Conflict& conflict : state.conflicts) {
+    if (!refused_.contains(conflict.operation)) news.refused.push_back(conflict);
+  }
+  for (const LostResult& lost : lost_results(state)) {
+    // A result and marks of one rider in one class are one loss.
+    const bool told = !news.lost.empty() && news.lost.back().class_id == lost.class_id &&
+                      news.lost.back().entry == lost.entry;
+    if (!lost_.contains(lost) && !told) news.lost.push_back(lost);
+  }
+  for (const Renumbered& given : state.renumbered) {
+    if (!renumbered_.contains(renumbered_key(given))) news.renumbered.push_back(given);
+  }
+  return news;
+}
+
 std::optional<std::string> state_apply_operation(ShowState& state, const Operation& operation) {
   Operation taken = operation;
   return offer_operation(state, taken, nullptr);

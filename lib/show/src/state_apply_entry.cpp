@@ -49,14 +49,21 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryEdited& 
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, EntryRemoved& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, EntryRemoved& change) {
   auto held = state.entries.find(change.entry);
   if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
-  state.removed_entries.insert_or_assign(change.entry, held->second);
+  // Kept so that what still names the entry (a conflict's card, a result
+  // typed meanwhile on another computer) names the rider and the horse.
+  RemovedEntry removed{held->second, operation.stamp.device, {}};
   erase_entry(state, change.entry);
   for (auto& [class_id, starts] : state.start_lists) {
-    std::erase_if(starts, [&change](const Start& start) { return start.entry == change.entry; });
+    std::erase_if(starts, [&](const Start& start) {
+      if (start.entry != change.entry) return false;
+      removed.numbers.insert_or_assign(class_id, start.start_number);
+      return true;
+    });
   }
+  state.removed_entries.insert_or_assign(change.entry, std::move(removed));
   return std::nullopt;
 }
 

@@ -88,9 +88,13 @@ void number_riders(ShowState& state, const Operation& operation, const Class& cl
 
   const bool assign = start_numbers_given(state, cls);
   // The riders to number lose the numbers they came with, so that none of
-  // them keeps another's place among the numbers.
+  // them keeps another's place among the numbers; a number given in place
+  // of the one a rider came with is told (`ShowState::renumbered`).
+  std::map<std::uint64_t, std::uint32_t> came_with;
   for (Start& start : merged) {
-    if (numbered(start.entry)) start.start_number.reset();
+    if (!numbered(start.entry)) continue;
+    if (start.start_number) came_with.emplace(start.entry, *start.start_number);
+    start.start_number.reset();
   }
   std::uint32_t highest = highest_start_number_beside(state, cls);
   for (const Start& start : merged) {
@@ -104,6 +108,11 @@ void number_riders(ShowState& state, const Operation& operation, const Class& cl
     if (assign) {
       const auto carried = carried_start_number(state, cls, start.entry, merged);
       start.start_number = carried ? *carried : ++highest;
+      const auto before = came_with.find(start.entry);
+      if (before != came_with.end() && before->second != *start.start_number) {
+        state.renumbered.push_back(Renumbered{operation.id, change.class_id, start.entry,
+                                              before->second, *start.start_number});
+      }
     }
     set_last_writer(state, piece_key('n', change.class_id, start.entry), operation);
   }

@@ -391,6 +391,7 @@ void keep_bookkeeping(StateTrial::Kept& kept, ShowState& state, const Operation&
   kept.length(state.conflicts);
   kept.length(state.conflict_records);
   kept.length(state.delivery_notices);
+  kept.length(state.renumbered);
   kept.key(state.conflict_record_counts, operation.id);
   if (const std::string* class_id = detail::rule_class_of(operation.change)) {
     // The class's result operations whole: an applied operation adds its id.

@@ -18,6 +18,7 @@ import { useNarrow } from "../frame/media";
 import { Wordmark } from "../frame/Wordmark";
 import { useTexts } from "../i18n/I18n";
 import { translateAt } from "../i18n/messages";
+import { keepNotices, type LostNotice, type RenumberedNotice } from "../online/syncNotices";
 import { OnlineShows } from "../online/OnlineShows";
 import { OpenWithKey } from "../online/OpenWithKey";
 import { showNumber, showTitle, type ShowSummary } from "../show/types";
@@ -92,7 +93,7 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
     act(async () => {
       const path = await openFile(["corvano"], texts.t("show_file"));
       if (path === null) return;
-      const answer = await callCommand<{ show: string; merged?: boolean; added?: number; held?: string[]; not_applied?: string }>("import_show", { path });
+      const answer = await callCommand<{ show: string; merged?: boolean; added?: number; held?: string[]; not_applied?: string; lost?: LostNotice[]; renumbered?: RenumberedNotice[] }>("import_show", { path });
       // Said before the show opens: whether the file made a new show or added to one already here,
       // each count of a class that the file set and the show holds otherwise, and how many
       // operations did not apply.
@@ -100,6 +101,9 @@ export function LibraryScreen({ root, archives }: { root: RootApi; archives: boo
       const notes = [...(answer.held ?? []), ...(answer.not_applied ? [answer.not_applied] : [])];
       const said = notes.map((note) => translateAt(note, texts.language, 0) ?? note);
       toasts.show({ text: [texts.t(answer.merged ? "import_merged" : "import_made", values), ...said].join(" ") });
+      // What did not apply, named, and the numbers given anew stay beside the show's
+      // synchronisation state until read, as a sync's do.
+      keepNotices(answer.show, answer);
       openShow(answer.show);
     });
 

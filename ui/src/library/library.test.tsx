@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { Tooltip } from "radix-ui";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { readNotices } from "../online/syncNotices";
 import type { RootApi } from "../frame/rootApi";
 import { ThemeProvider } from "../frame/theme";
 import { ToastProvider } from "../frame/toasts";
@@ -264,6 +265,19 @@ describe("library screen", () => {
       await waitFor(() => expect(screen.getByTestId("toast").textContent?.replace(/\s/g, " ")).toBe(said.replace(/\s/g, " ")));
       cleanup();
     }
+  });
+
+  it("keeps what an imported file left unapplied, named, for the show's synchronisation state until read", async () => {
+    window.localStorage.clear();
+    const lost = { what: "removal", class: null, start_number: 13, rider: "Rider 1", horse: "ALPHA", why: "entry_removed" };
+    answer([], { import_show: { show: "E9", merged: true, added: 1, not_applied: "operations that did not apply: 1; they are kept as they were stored and change nothing", lost: [lost] } });
+    const root = mount(false, "fr");
+    bridge.openFile.mockResolvedValueOnce("/tmp/e9.corvano");
+    await openMenu((await screen.findAllByTestId("import-menu"))[0]);
+    fireEvent.click(await screen.findByText("Ouvrir un fichier Corvano"));
+    await waitFor(() => expect(root.go).toHaveBeenCalledWith({ show: "E9", view: "classes" }));
+    expect(readNotices("E9").unread).toEqual([{ lost }]);
+    window.localStorage.clear();
   });
 
   it("loads a demonstration event without any key, the other rows waiting meanwhile", async () => {

@@ -2,7 +2,7 @@
 // of the folded sidebar, a button of the narrow header): the state of the show's link with the web
 // service, the number of requests waiting for the owner, and the synchronisation dialog.
 
-import { Cloud, CloudOff, HardDrive, RefreshCw } from "lucide-react";
+import { AlertTriangle, Cloud, CloudOff, HardDrive, RefreshCw } from "lucide-react";
 import { useEffect, useState } from "react";
 import type { Texts } from "../i18n/I18n";
 import { useTexts } from "../i18n/I18n";
@@ -112,9 +112,43 @@ export function SyncButton({ sync, look, onOpenShow }: { sync: ShowSync; look: S
     </button>
   );
 
+  // What a synchronisation could not keep or numbered anew stays beside the button until read in
+  // its dialog.
+  const unread = sync.notices.length;
+  const noticesText = texts.t("sync_notices_short", { n: unread });
+  const notices =
+    unread > 0 &&
+    (look === "wide" ? (
+      <button
+        type="button"
+        data-testid="sync-notices"
+        onClick={() => setOpen(true)}
+        disabled={!status}
+        className="flex h-9 w-full items-center gap-3 rounded-lg px-3 text-[13px] text-warn hover:bg-white/8"
+      >
+        <AlertTriangle size={16} />
+        <span className="truncate">{noticesText}</span>
+      </button>
+    ) : (
+      <Tooltip label={noticesText}>
+        <button
+          type="button"
+          data-testid="sync-notices"
+          aria-label={noticesText}
+          onClick={() => setOpen(true)}
+          disabled={!status}
+          className="relative flex h-9 w-9 items-center justify-center rounded-lg text-warn hover:bg-white/10"
+        >
+          <AlertTriangle size={16} />
+          <span className="absolute -top-0.5 -right-0.5 min-w-4 rounded-full bg-warn px-1 text-center text-[10px] leading-4 font-semibold text-white">{unread}</span>
+        </button>
+      </Tooltip>
+    ));
+
   return (
     <>
       <Tooltip label={name}>{button}</Tooltip>
+      {notices}
       {status && <SyncDialog open={open} onOpenChange={setOpen} sync={sync} onOpenShow={onOpenShow} />}
     </>
   );

@@ -19,6 +19,7 @@ import { OwnedByOther } from "./OwnedByOther";
 import { useLookEvery } from "./polling";
 import { useAction } from "./useAction";
 import { SERVICE_HOST, syncState, type ShowSync, type SyncStatus } from "./syncLoop";
+import { noticeText } from "./syncNotices";
 
 interface Answer {
   ok: boolean;
@@ -68,9 +69,29 @@ export function SyncDialog({ open, onOpenChange, sync, onOpenShow }: { open: boo
   return (
     <Dialog open={open} onOpenChange={onOpenChange} title={SERVICE_HOST} width="small" focusInput={false}>
       <div className="flex flex-col gap-4 text-[14px]" data-testid="sync-dialog">
+        <NoticesSection sync={sync} />
         {body}
       </div>
     </Dialog>
+  );
+}
+
+// What synchronisations could not keep and the numbers they gave anew, until the user has read them.
+function NoticesSection({ sync }: { sync: ShowSync }) {
+  const texts = useTexts();
+  if (sync.notices.length === 0) return null;
+  return (
+    <section className="flex flex-col gap-2 rounded-lg border border-warn/40 bg-warn/5 p-3" data-testid="sync-notices-list">
+      <h3 className="font-semibold text-warn">{texts.t("sync_notices_title")}</h3>
+      <ul className="flex list-disc flex-col gap-1 pl-5 text-[13px]">
+        {sync.notices.map((notice, i) => (
+          <li key={i}>{noticeText(texts, notice)}</li>
+        ))}
+      </ul>
+      <div>
+        <Button onClick={sync.readNotices}>{texts.t("sync_notices_read")}</Button>
+      </div>
+    </section>
   );
 }
 

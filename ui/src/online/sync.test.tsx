@@ -161,6 +161,73 @@ describe("synchronisation loop", () => {
   });
 });
 
+describe("synchronisation notices", () => {
+  const LOST = { what: "result", class: "1", start_number: 13, rider: "Rider 1", horse: "ALPHA", why: "entry_removed" };
+  const RENUMBERED = { class: "1", rider: "Rider 2", horse: "BETA", from: 13, to: 14 };
+  const TOLD: SyncStatus = {
+    ...LINKED,
+    note: { status: "synced", last_ok: 1_700_000_020_000, pulled: 2, not_applied: "operations that did not apply: 1; they are kept as they were stored and change nothing", lost: [LOST], renumbered: [RENUMBERED] },
+  };
+  const plain = (text: string | null | undefined) => (text ?? "").replace(/[\u00a0\u202f]/g, " ");
+
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+    window.localStorage.clear();
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    cleanup();
+    vi.useRealTimers();
+  });
+
+  const cases: [Language, string, string, string, string][] = [
+    ["fr", "2 à lire", "Le résultat · N° 13 Rider 1 / ALPHA · épreuve 1 : non repris, l’inscription a été retirée sur un autre ordinateur", "Rider 2 / BETA, épreuve 1 : le N° 13 est devenu le N° 14", "Lu"],
+    ["de", "2 zu lesen", "Das Resultat · Nr. 13 Rider 1 / ALPHA · Prüfung 1: nicht übernommen, die Nennung wurde auf einem anderen Computer gelöscht", "Rider 2 / BETA, Prüfung 1: aus Nr. 13 wurde Nr. 14", "Gelesen"],
+    ["it", "2 da leggere", "Il risultato · N. 13 Rider 1 / ALPHA · gara 1: non ripreso, l’iscrizione è stata ritirata su un altro computer", "Rider 2 / BETA, gara 1: il N. 13 è diventato il N. 14", "Letto"],
+  ];
+  it.each(cases)("in %s, names what a sync lost and numbered anew beside its state, and keeps it until read", async (language, short, lost, renumbered, read) => {
+    let round = 0;
+    answer({
+      sync_status: LINKED,
+      // The sync that told them, then syncs that tell nothing.
+      sync: () => (++round === 1 ? TOLD : { ...LINKED, note: { status: "synced", last_ok: 1_700_000_040_000 } }),
+    });
+    const { unmount } = renderInShow(<Harness />, language);
+    await flush();
+    expect(plain(screen.getByTestId("sync-notices").textContent)).toBe(short);
+    await advance(20_000);
+    expect(round).toBe(2);
+    // Still there after a sync that said nothing, and after the show was closed and opened again.
+    unmount();
+    renderInShow(<Harness />, language);
+    await flush();
+    fireEvent.click(screen.getByTestId("sync-notices"));
+    await flush();
+    const list = screen.getByTestId("sync-notices-list");
+    const items = Array.from(list.querySelectorAll("li")).map((item) => plain(item.textContent));
+    expect(items).toEqual([plain(lost), plain(renumbered)]);
+    fireEvent.click(screen.getByRole("button", { name: read }));
+    await flush();
+    expect(screen.queryByTestId("sync-notices-list")).toBeNull();
+    expect(screen.queryByTestId("sync-notices")).toBeNull();
+  });
+
+  it("does not bring read notices back when the stored note tells them again", async () => {
+    answer({ sync_status: TOLD, sync: TOLD });
+    const { unmount } = renderInShow(<Harness />);
+    await flush();
+    fireEvent.click(screen.getByTestId("sync-notices"));
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: "Lu" }));
+    await flush();
+    unmount();
+    renderInShow(<Harness />);
+    await flush();
+    await advance(20_000);
+    expect(screen.queryByTestId("sync-notices")).toBeNull();
+  });
+});
+
 describe("synchronisation button label", () => {
   const texts = textsFor("fr");
   const cases: [string, SyncStatus | undefined, string][] = [

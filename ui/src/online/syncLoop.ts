@@ -7,6 +7,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { callCommand } from "../bridge";
 import { useChange } from "../frame/changeContext";
+import { keepNotices, readAllNotices, readNotices, type LostNotice, type RenumberedNotice, type SyncNotice } from "./syncNotices";
 
 export const SYNC_EVERY_MS = 20_000;
 export const SYNC_AFTER_EDIT_MS = 1_500;
@@ -26,6 +27,12 @@ export interface SyncNote {
   pulled?: number | null;
   /** Each count of a class that the pulled operations set and the show holds otherwise (English, as the office writes it). */
   held?: string[] | null;
+  /** How many operations that came did not apply (English, as an import says it). */
+  not_applied?: string | null;
+  /** What they could not keep, named. */
+  lost?: LostNotice[] | null;
+  /** Each start number the merge gave anew. */
+  renumbered?: RenumberedNotice[] | null;
 }
 
 export interface SyncStatus {
@@ -59,6 +66,10 @@ export interface ShowSync {
   reload(): Promise<void>;
   /** Synchronises now (`sync`). */
   syncNow(): Promise<void>;
+  /** What synchronisations could not keep or numbered anew, kept until read. */
+  notices: SyncNotice[];
+  /** Marks the notices read: they are shown no more. */
+  readNotices(): void;
 }
 
 export function useShowSync(show: string): ShowSync {
@@ -66,6 +77,7 @@ export function useShowSync(show: string): ShowSync {
   const [status, setStatus] = useState<SyncStatus | undefined>(undefined);
   const [running, setRunning] = useState(0);
   const [since, setSince] = useState<number | null>(null);
+  const [notices, setNotices] = useState<SyncNotice[]>(() => readNotices(show).unread);
   const open = useRef(true);
   const linked = useRef(false);
   linked.current = !!status?.remote;
@@ -107,6 +119,18 @@ export function useShowSync(show: string): ShowSync {
     if (running === 0) setSince(null);
   }, [running]);
 
+  // Every note that tells something lost or numbered anew adds it to the show's unread notices
+  // (each once), which stay until read, whatever the next notes say.
+  const note = status?.note;
+  useEffect(() => {
+    setNotices(keepNotices(show, note));
+  }, [show, note]);
+
+  const markRead = useCallback(() => {
+    readAllNotices(show);
+    setNotices([]);
+  }, [show]);
+
   useEffect(() => {
     void reload();
   }, [reload]);
@@ -131,5 +155,5 @@ export function useShowSync(show: string): ShowSync {
     return () => clearTimeout(timer);
   }, [changed, syncNow]);
 
-  return { show, status, syncing: running > 0, syncingSince: running > 0 ? since : null, reload, syncNow };
+  return { show, status, syncing: running > 0, syncingSince: running > 0 ? since : null, reload, syncNow, notices, readNotices: markRead };
 }

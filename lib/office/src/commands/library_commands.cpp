@@ -29,12 +29,10 @@ json import_show_command(Office& office, const json& args) {
   json answer{{"added", imported.added}, {"merged", imported.merged}, {"show", imported.show}};
   // Said only when the file set a count that the show holds otherwise.
   if (!imported.held.empty()) answer["held"] = imported.held;
-  // Said only when some operations did not apply.
-  if (imported.not_applied != 0) {
-    answer["not_applied"] = base::fill(
-        "operations that did not apply: {}; they are kept as they were stored and change nothing",
-        imported.not_applied);
-  }
+  // Said only when some operations did not apply, or numbers were given anew.
+  if (const auto text = views::not_applied_text(imported.not_applied))
+    answer["not_applied"] = *text;
+  add_replay_notices(answer, imported.notices);
   return answer;
 }
 

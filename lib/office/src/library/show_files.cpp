@@ -14,10 +14,10 @@
 #include <iterator>
 #include <mutex>
 #include <system_error>
-#include <unordered_set>
 
 #include "core/valid_utf8.hpp"
 #include "corvano/base/failure.hpp"
+#include "corvano/base/json_form.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/edits/shared_text.hpp"
 #include "corvano/office/arguments.hpp"
@@ -91,13 +91,6 @@ std::string read_archive_file(const std::filesystem::path& path) {
                  kImportFileLimit >> 20));
 }
 
-// The operations of the show that did not apply.
-std::unordered_set<std::string> not_applied_ids(const show::ShowState& state) {
-  std::unordered_set<std::string> ids;
-  for (const show::Conflict& conflict : state.conflicts) ids.insert(conflict.operation);
-  return ids;
-}
-
 void remove_show_file(const std::filesystem::path& path) {
   std::error_code ignored;
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
@@ -152,11 +145,12 @@ namespace {
 // What a new show does with operations that did not apply. Those of another
 // show's log (an archive) stand as they stood there: stored, in the state's
 // conflicts, the state unchanged by them, as a merge, a pull or a download
-// keeps them; `not_applied` receives their number. Operations this office
-// made itself (a Veltra take-over, a practice or demonstration show) must
-// all apply, as an edit's must: one that does not refuses the whole show.
+// keeps them; `kept` receives them, with the numbers the merge gave anew.
+// Operations this office made itself (a Veltra take-over, a practice or
+// demonstration show) must all apply, as an edit's must: one that does not
+// refuses the whole show.
 struct NotApplied {
-  std::size_t* kept = nullptr;  // none: refused
+  show::ReplayNews* kept = nullptr;  // none: refused
 };
 
 // A new show is built in the folder "importing" under a name of its own and
@@ -182,7 +176,7 @@ std::string create_show_file(Office& office, std::string_view base, Create&& cre
   try {
     show::ShowStore store = create(building);
     if (not_applied.kept != nullptr) {
-      *not_applied.kept = store.state.conflicts.size();
+      *not_applied.kept = show::ReplayMark().news(store.state);
     } else if (!store.state.conflicts.empty()) {
       const show::Conflict first = store.state.conflicts.front();
       base::fail("the import is inconsistent (operation {}: {})", first.operation, first.message);
@@ -237,14 +231,30 @@ std::string create_show_with_operations(Office& office, std::string_view base,
                                         std::vector<show::Operation>&& operations,
                                         const std::vector<std::string_view>& read_from,
                                         const std::vector<bool>& canonical,
-                                        std::size_t& not_applied) {
+                                        show::ReplayNews& news) {
   return create_show_file(
       office, base,
       [&](const std::filesystem::path& building) {
         return show::store_create_with_operations(building, std::move(operations), read_from,
                                                   canonical);
       },
-      NotApplied{&not_applied});
+      NotApplied{&news});
+}
+
+views::ReplayNotices replay_notices_of(const Office& office, show::ShowStore& store,
+                                       const show::ReplayNews& news) {
+  std::vector<std::string> ids;
+  for (const show::Conflict& conflict : news.refused) ids.push_back(conflict.operation);
+  const std::vector<show::Operation> refused =
+      ids.empty() ? std::vector<show::Operation>{} : show::store_operations_with_ids(store, ids);
+  return views::replay_notices(store.state, news, refused, office.device_id());
+}
+
+void add_replay_notices(nlohmann::json& answer, const views::ReplayNotices& notices) {
+  if (notices.empty()) return;
+  const nlohmann::json told = base::json::to_value(notices);
+  if (!notices.lost.empty()) answer["lost"] = told["lost"];
+  if (!notices.renumbered.empty()) answer["renumbered"] = told["renumbered"];
 }
 
 ImportedShow run_import_show(Office& office, const std::filesystem::path& path) {
@@ -261,8 +271,9 @@ ImportedShow run_import_show(Office& office, const std::filesystem::path& path) 
     // Only the first operation tells: reading them all would hold the whole
     // show beside the archive's operations.
     std::optional<std::string> held_first;
-    with_open_show(office, name,
-                   [&](show::ShowStore& store) { held_first = show::store_first_operation_id(store); });
+    with_open_show(office, name, [&](show::ShowStore& store) {
+      held_first = show::store_first_operation_id(store);
+    });
     const bool same = held_first ? archive_first != nullptr && *held_first == *archive_first
                                  : archive_first == nullptr;
     if (!same) continue;
@@ -271,32 +282,34 @@ ImportedShow run_import_show(Office& office, const std::filesystem::path& path) 
     // never held beside two copies of them.
     const std::vector<show::HeldCount> held = std::move(archive.held);
     archive = show::ImportedArchive{};
-    ImportedShow imported{name, true, 0, {}};
+    ImportedShow imported{name, true, 0, {}, 0, {}};
     with_open_show(office, name, [&](show::ShowStore& store) {
-      const std::unordered_set<std::string> refused_before = not_applied_ids(store.state);
+      const show::ReplayMark before(store.state);
       show::import_archive_into_show(store, bytes, &imported.added);
       imported.held = show::held_count_notices(store.state, held);
-      // Those that the file's operations left unapplied (theirs, or the
-      // show's own that no longer apply after them).
-      for (const show::Conflict& conflict : store.state.conflicts) {
-        if (!refused_before.contains(conflict.operation)) ++imported.not_applied;
-      }
+      // What the file's operations left unapplied (theirs, or the show's own
+      // that no longer apply after them), and the numbers given anew.
+      const show::ReplayNews news = before.news(store.state);
+      imported.not_applied = news.not_applied();
+      imported.notices = replay_notices_of(office, store, news);
     });
     return imported;
   }
   // The operations go into the new show's state; the lines' text they were
   // read from lives as long as `archive`.
   const std::size_t count = archive.operations.size();
-  std::size_t not_applied = 0;
-  ImportedShow imported{
-      create_show_with_operations(office, base, std::move(archive.operations), archive.change_texts,
-                                  archive.canonical, not_applied),
-      false,
-      count,
-      {}};
-  imported.not_applied = not_applied;
+  show::ReplayNews news;
+  ImportedShow imported{create_show_with_operations(office, base, std::move(archive.operations),
+                                                    archive.change_texts, archive.canonical, news),
+                        false,
+                        count,
+                        {},
+                        0,
+                        {}};
+  imported.not_applied = news.not_applied();
   with_open_show(office, imported.show, [&](show::ShowStore& store) {
     imported.held = show::held_count_notices(store.state, archive.held);
+    imported.notices = replay_notices_of(office, store, news);
   });
   return imported;
 }

@@ -80,7 +80,7 @@ EntryName entry_name(const show::ShowState& state, std::uint64_t id) {
   }
   auto removed = state.removed_entries.find(id);
   if (removed == state.removed_entries.end()) return EntryName{"", "", true};
-  return EntryName{"", pair_text(state, removed->second), true};
+  return EntryName{"", pair_text(state, removed->second.entry), true};
 }
 
 std::string decimal_text(const std::optional<base::Decimal>& value) {

@@ -236,7 +236,14 @@ json fetch_online_show(Office& office, const std::string& remote) {
   const std::string name = create_show_with_operations(office, base, {});
   link_show_to_remote(office, name, remote);
   Note note = sync_show(office, name);
-  if (!show_is_empty(office, name)) return {{"ok", true}, {"show", name}};
+  if (!show_is_empty(office, name)) {
+    // What the show's log holds that did not apply, or that the merge
+    // numbered anew, said as an import of its archive says it.
+    json answer{{"ok", true}, {"show", name}};
+    if (note.not_applied) answer["not_applied"] = *note.not_applied;
+    add_replay_notices(answer, views::ReplayNotices{note.lost, note.renumbered});
+    return answer;
+  }
   with_library_lock(office, [&](OpenShows& shows) { shows.forget(name); });
   remove_show_files(show_file_path(office, name));
   remove_sync_note(office, name);

@@ -51,9 +51,9 @@
 
 #include "corvano/office/sync.hpp"
 
+#include <iterator>
 #include <map>
 #include <set>
-#include <variant>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_record.hpp"
@@ -83,6 +83,9 @@ CORVANO_JSON_DEFINE(corvano::office::Note) {
                                                  field("pushed", &N::pushed),
                                                  field("pulled", &N::pulled),
                                                  field("held", &N::held),
+                                                 field("not_applied", &N::not_applied),
+                                                 field("lost", &N::lost),
+                                                 field("renumbered", &N::renumbered),
                                              });
   return form;
 }
@@ -124,9 +127,6 @@ class Syncing {
   SyncState& state_;
   std::string name_;
 };
-
-// The outcome of the engine: a complete note, or the reply that stopped it.
-using Outcome = std::variant<Note, WebReply>;
 
 // One show-file step; a failure comes back as a local failure.
 template <class Body>
@@ -216,7 +216,10 @@ bool read_page_text(std::string_view text, Page& page) {
     std::string scratch;
     while (in.next_key_view(first, key, scratch)) {
       in.colon();
-      bool* seen = key == "ops" ? &ops : key == "cursor" ? &cursor : key == "more" ? &more : nullptr;
+      bool* seen = key == "ops"      ? &ops
+                   : key == "cursor" ? &cursor
+                   : key == "more"   ? &more
+                                     : nullptr;
       if (seen == nullptr) {
         in.skip_value();
         continue;
@@ -287,9 +290,9 @@ std::optional<WebReply> push(Office& office, std::string_view show, const std::s
     if (batch.empty()) return std::nullopt;
     // The service takes each operation once, by its id: a push whose
     // connection dropped may go again.
-    WebReply reply = web_request_signed(
-        office, "POST", path, json{{"ops", show::operations_to_value(batch)}}, kWebAnswerLimit,
-        Resend::Allowed);
+    WebReply reply =
+        web_request_signed(office, "POST", path, json{{"ops", show::operations_to_value(batch)}},
+                           kWebAnswerLimit, Resend::Allowed);
     if (!reply.ok()) return reply;
     std::set<std::string> refused;
     if (reply.body.is_object() && reply.body.contains("refused") &&
@@ -379,11 +382,20 @@ std::optional<WebReply> pull(Office& office, std::string_view show, const std::s
     // without its cursor, nor the cursor moved without its page.
     if (auto failure = show_step(office, show, [&](show::ShowStore& store) {
           const std::vector<show::CountRaise> raised = show::count_raises(store.state, counted);
+          // What the page leaves unapplied, or numbered anew, is told.
+          const show::ReplayMark before(store.state);
           note.pulled += show::store_record_pulled(store, std::move(operations), [&] {
             show::store_meta_set(store, show::kMetaCursor, std::to_string(next));
           });
           for (std::string& notice : show::held_count_notices(store.state, held, counted, raised)) {
             note.held.push_back(std::move(notice));
+          }
+          const show::ReplayNews news = before.news(store.state);
+          if (!news.empty()) {
+            views::ReplayNotices told = replay_notices_of(office, store, news);
+            std::move(told.lost.begin(), told.lost.end(), std::back_inserter(note.lost));
+            std::move(told.renumbered.begin(), told.renumbered.end(),
+                      std::back_inserter(note.renumbered));
           }
         })) {
       return failure;
@@ -397,7 +409,9 @@ std::optional<WebReply> pull(Office& office, std::string_view show, const std::s
   }
 }
 
-Outcome sync_show_ops(Office& office, std::string_view show, const std::string& remote) {
+// The sync's work into `note`; the reply that stopped it, if one did.
+std::optional<WebReply> sync_show_ops(Office& office, std::string_view show,
+                                      const std::string& remote, Note& note) {
   WebReply list = web_request_signed(office, "GET", "/api/shows", std::nullopt);
   if (!list.ok()) return list;
   if (!list.body.is_array()) return no_longer_on_show();
@@ -412,7 +426,6 @@ Outcome sync_show_ops(Office& office, std::string_view show, const std::string& 
   const bool archived = entry->value("archived", json()) == json(true);
   const std::optional<std::string> role = text_member(*entry, "role");
 
-  Note note;
   note.role = role;
   note.owner = text_member(*entry, "owner");
   note.requests = requests_count(*entry);
@@ -435,7 +448,7 @@ Outcome sync_show_ops(Office& office, std::string_view show, const std::string& 
   if (auto failure = push(office, show, path, note)) return *failure;
   if (auto failure = pull(office, show, path, note)) return *failure;
   note.last_ok = office.now_millis();
-  return note;
+  return std::nullopt;
 }
 
 Note failed_note(const std::optional<Note>& previous, const WebReply& reply) {
@@ -497,10 +510,17 @@ Note sync_show(Office& office, std::string_view show) {
   }
   Syncing guard(state, std::string(show));
   const std::optional<Note> previous = stored_sync_note(office, show);
-  Outcome outcome = sync_show_ops(office, show, *remote);
-  Note note = std::holds_alternative<Note>(outcome)
-                  ? std::get<Note>(std::move(outcome))
-                  : failed_note(previous, std::get<WebReply>(outcome));
+  Note note;
+  if (const std::optional<WebReply> failure = sync_show_ops(office, show, *remote, note)) {
+    Note failed = failed_note(previous, *failure);
+    // Pages stored before the failure tell what they left unapplied.
+    if (!note.lost.empty() || !note.renumbered.empty()) {
+      failed.lost = std::move(note.lost);
+      failed.renumbered = std::move(note.renumbered);
+    }
+    note = std::move(failed);
+  }
+  note.not_applied = views::not_applied_text(note.lost.size());
   {
     std::lock_guard<std::mutex> hold(state.notes_mutex.native());
     if (state.notes_mutex.broken()) throw base::Failure("busy");

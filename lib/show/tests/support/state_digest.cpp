@@ -233,7 +233,6 @@ void write_state_digest(const ShowState& s, std::string& out) {
     out += "by_published " + std::to_string(published) + " " + std::to_string(entry) + "\n";
   }
   add_id_index(out, "entry_index", s.entry_index, s.entries);
-  add_map(out, "removed_entries", s.removed_entries);
   add_map(out, "delivered_entries", s.delivered_entries);
   for (const DeliveryNotice& n : s.delivery_notices) {
     out += "notice " + n.operation + " " + n.text + " " + std::to_string(n.entry) + "\n";
@@ -283,6 +282,17 @@ void write_state_digest(const ShowState& s, std::string& out) {
   add_hashed_map(out, "last_writers", s.last_writers);
   out += "last_stamp: " + (s.last_stamp ? to_text(*s.last_stamp) : std::string("-")) + "\n";
   for (const Conflict& c : s.conflicts) out += "conflict " + c.operation + " " + c.message + "\n";
+  for (const Renumbered& r : s.renumbered) {
+    out += "renumbered " + r.operation + " " + r.class_id + " " + std::to_string(r.entry) + " " +
+           std::to_string(r.from) + " " + std::to_string(r.to) + "\n";
+  }
+  for (const auto& [id, removed] : s.removed_entries) {
+    out += "removed " + std::to_string(id) + " " + to_text(removed.entry) + " " + removed.device;
+    for (const auto& [class_id, number] : removed.numbers) {
+      out += " " + class_id + "=" + (number ? std::to_string(*number) : std::string("-"));
+    }
+    out += "\n";
+  }
 }
 
 }  // namespace corvano::show::testing_support

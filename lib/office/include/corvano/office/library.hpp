@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "corvano/show/change.hpp"
+#include "corvano/views/replay_notices.hpp"
 
 namespace corvano::show {
 struct ShowStore;
@@ -78,12 +79,21 @@ std::string create_show_with_operations(Office& office, std::string_view base,
 // writer's own for their change, which are stored as they stand. An
 // operation that did not apply stands as it stood in the show the log came
 // from (stored, in the state's conflicts, the state unchanged by it), as a
-// merge or a pull keeps it: `not_applied` receives their number.
+// merge or a pull keeps it: `news` receives what did not apply and what the
+// merge numbered anew.
 std::string create_show_with_operations(Office& office, std::string_view base,
                                         std::vector<show::Operation>&& operations,
                                         const std::vector<std::string_view>& read_from,
-                                        const std::vector<bool>& canonical,
-                                        std::size_t& not_applied);
+                                        const std::vector<bool>& canonical, show::ReplayNews& news);
+
+// The news of operations added to a show named as the page shows them, its
+// refused operations read again from the show's file. Run under the show's
+// lock.
+views::ReplayNotices replay_notices_of(const Office& office, show::ShowStore& store,
+                                       const show::ReplayNews& news);
+// Adds the notices to a command's answer as "lost" and "renumbered", each
+// only when it names something.
+void add_replay_notices(nlohmann::json& answer, const views::ReplayNotices& notices);
 
 // What an import did: the show it went to, whether that show was already in
 // the library (the file's operations were added to it) and how many
@@ -96,10 +106,12 @@ struct ImportedShow {
   // or below the values the class holds, with what the show now counts
   // (`show::held_count_notices`).
   std::vector<std::string> held;
-  // How many operations did not apply: of a new show, all that stand in its
-  // conflicts; of a show already here, those that the file's operations
-  // left unapplied. They are stored and change nothing.
+  // What did not apply: of a new show, all that stand in its conflicts (and
+  // the results it keeps for entries removed); of a show already here, what
+  // the file's operations left unapplied. Stored, it changes nothing. With
+  // the numbers the merge gave anew (`show::ReplayNews`).
   std::size_t not_applied = 0;
+  views::ReplayNotices notices;
 };
 
 // The commands' bodies.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "corvano/base/json_form.hpp"
+#include "corvano/views/replay_notices.hpp"
 
 namespace corvano::office {
 
@@ -35,6 +36,13 @@ struct Note {
   // class may have, or that the class's values now raise, with what the
   // show now counts (`show::held_count_notices`).
   std::vector<std::string> held;
+  // What the pulled operations left unapplied, as an import says it, and
+  // each loss and each number the merge gave anew, named
+  // (`views::replay_notices`). A failed sync that stored pages before it
+  // failed tells theirs; otherwise it keeps the previous note's.
+  std::optional<std::string> not_applied;
+  std::vector<views::LostNotice> lost;
+  std::vector<views::RenumberedNotice> renumbered;
 };
 
 // The note as JSON: every field in declaration order, absent ones null.

@@ -180,6 +180,26 @@ struct ConflictRecord {
   nlohmann::json detail;
 };
 
+// A start number that the merge of a start list gave anew: the entry came
+// with `from` (in its author's list, or in the list held for a rider that
+// reached it from another device) and the merge's numbering gave it `to`.
+struct Renumbered {
+  std::string operation;
+  std::string class_id;
+  std::uint64_t entry = 0;
+  std::uint32_t from = 0;
+  std::uint32_t to = 0;
+};
+
+// An entry as the show held it when an operation removed it, with the start
+// number it had in each class, so that what still stands for it can be
+// named.
+struct RemovedEntry {
+  Entry entry;
+  std::string device;  // of the operation that removed it
+  std::map<std::string, std::optional<std::uint32_t>> numbers;
+};
+
 // A rank set by hand, with its reason.
 struct HandRank {
   std::uint32_t rank = 0;
@@ -497,10 +517,6 @@ struct ShowState {
   // class without walking all. A state whose entries were put in by hand
   // holds fewer pairs than entries; see `entries_of_published`.
   PublishedEntries entries_by_published;
-  // The entries the log removed, each as it stood when removed, so that what
-  // names an entry afterwards (a conflict's card) names the rider and the
-  // horse; an entry added again under its id leaves it.
-  std::map<std::uint64_t, Entry> removed_entries;
   std::map<std::uint64_t, Entry> delivered_entries;
   std::vector<DeliveryNotice> delivery_notices;
   std::map<std::string, Team> teams;
@@ -543,6 +559,12 @@ struct ShowState {
   std::unordered_map<std::string, LastWriter> last_writers;
   std::optional<Stamp> last_stamp;
   std::vector<Conflict> conflicts;
+  // Every start number a merge gave anew, in replay order.
+  std::vector<Renumbered> renumbered;
+  // The entries the log removed, each as it stood when removed, so that what
+  // names an entry afterwards (a conflict's card, a result left for it) names
+  // the rider and the horse; an entry added again under its id leaves it.
+  std::map<std::uint64_t, RemovedEntry> removed_entries;
   // How many conflict records each operation has (the next record's number).
   std::map<std::string, std::uint32_t> conflict_record_counts;
 };
@@ -637,6 +659,47 @@ inline void fetch_entry_ahead(const ShowState& state, std::uint64_t id) {
 inline void fetch_person_ahead(const ShowState& state, std::uint64_t id) {
   if (const void* slot = state.person_index.first_slot(id)) __builtin_prefetch(slot);
 }
+
+// A result (values, or a judge's marks) that the show keeps for an entry
+// it no longer holds: shown nowhere, as good as lost.
+struct LostResult {
+  std::string class_id;
+  std::uint64_t entry = 0;
+  bool marks = false;  // a judge's marks rather than result values
+  friend auto operator<=>(const LostResult&, const LostResult&) = default;
+};
+
+// What operations added to a show did not apply, and the start numbers the
+// merge gave anew, as against a mark of the state taken before they came:
+// the one record that an archive import, a pull and a download tell.
+struct ReplayNews {
+  // Operations the replay refused: stored and kept as they stood, the state
+  // unchanged by them.
+  std::vector<Conflict> refused;
+  // Results that now stand for an entry removed.
+  std::vector<LostResult> lost;
+  std::vector<Renumbered> renumbered;
+  // How many operations did not apply: the refused ones and the results
+  // kept for an entry removed.
+  std::size_t not_applied() const { return refused.size() + lost.size(); }
+  bool empty() const { return refused.empty() && lost.empty() && renumbered.empty(); }
+};
+
+// What a state has refused, lost and numbered anew so far. A mark of no
+// state (a new show) holds nothing.
+class ReplayMark {
+ public:
+  ReplayMark() = default;
+  explicit ReplayMark(const ShowState& state);
+  // What the state holds that the mark did not.
+  ReplayNews news(const ShowState& state) const;
+
+ private:
+  std::set<std::string> refused_;
+  std::set<LostResult> lost_;
+  std::set<std::tuple<std::string, std::string, std::uint64_t, std::uint32_t, std::uint32_t>>
+      renumbered_;
+};
 
 // Replays a log: sorts it stably by stamp, gathers its finalisations, and
 // offers each operation in turn to `state_apply_operation`. Never fails.

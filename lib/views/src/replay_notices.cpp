@@ -1,0 +1,233 @@
+// What operations added to a show did not apply and which numbers the merge
+// gave anew, named from the state: a rider by the entry the show holds, or
+// by the entry as it stood when it was removed.
+
+#include "corvano/views/replay_notices.hpp"
+
+#include <concepts>
+#include <map>
+#include <type_traits>
+#include <variant>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/base/json_record.hpp"
+#include "corvano/views/entry_rows.hpp"
+
+CORVANO_JSON_DEFINE(corvano::views::LostNotice) {
+  using namespace corvano::base::json;  // NOLINT(google-build-using-namespace)
+  using N = corvano::views::LostNotice;
+  static const Record<N> form("struct LostNotice", {
+                                                       field("what", &N::what),
+                                                       field("class", &N::class_number),
+                                                       field("start_number", &N::start_number),
+                                                       field("rider", &N::rider),
+                                                       field("horse", &N::horse),
+                                                       field("why", &N::why),
+                                                   });
+  return form;
+}
+
+CORVANO_JSON_DEFINE(corvano::views::RenumberedNotice) {
+  using namespace corvano::base::json;  // NOLINT(google-build-using-namespace)
+  using N = corvano::views::RenumberedNotice;
+  static const Record<N> form("struct RenumberedNotice", {
+                                                             field("class", &N::class_number),
+                                                             field("rider", &N::rider),
+                                                             field("horse", &N::horse),
+                                                             field("from", &N::from),
+                                                             field("to", &N::to),
+                                                         });
+  return form;
+}
+
+CORVANO_JSON_DEFINE(corvano::views::ReplayNotices) {
+  using namespace corvano::base::json;  // NOLINT(google-build-using-namespace)
+  using N = corvano::views::ReplayNotices;
+  static const Record<N> form("struct ReplayNotices", {
+                                                          field("lost", &N::lost),
+                                                          field("renumbered", &N::renumbered),
+                                                      });
+  return form;
+}
+
+namespace corvano::views {
+
+namespace {
+
+using show::Change;
+using show::ShowState;
+
+// What a refused change would have done, in the page's words.
+std::string what_of(const Change& change) {
+  return std::visit(
+      [](const auto& c) -> std::string {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, show::ResultEdited> ||
+                      std::is_same_v<T, show::ResultEntered> ||
+                      std::is_same_v<T, show::ResultRemoved> ||
+                      std::is_same_v<T, show::TeamResultEntered>) {
+          return "result";
+        } else if constexpr (std::is_same_v<T, show::JudgeSheetEntered> ||
+                             std::is_same_v<T, show::SheetEdited> ||
+                             std::is_same_v<T, show::SheetMoved> ||
+                             std::is_same_v<T, show::SheetSet> ||
+                             std::is_same_v<T, show::TeamSheetEdited>) {
+          return "marks";
+        } else if constexpr (std::is_same_v<T, show::RankSet>) {
+          return "rank";
+        } else if constexpr (std::is_same_v<T, show::JuryPenaltySet>) {
+          return "penalty";
+        } else if constexpr (std::is_same_v<T, show::EntryEdited>) {
+          return "entry_edit";
+        } else if constexpr (std::is_same_v<T, show::EntryAdded> ||
+                             std::is_same_v<T, show::EntryDelivered>) {
+          return "entry";
+        } else if constexpr (std::is_same_v<T, show::EntryRemoved>) {
+          return "removal";
+        } else if constexpr (std::is_same_v<T, show::StartsSet>) {
+          return "start_list";
+        } else if constexpr (std::is_same_v<T, show::ClassSet> ||
+                             std::is_same_v<T, show::ClassRemoved>) {
+          return "class";
+        } else {
+          return "change";
+        }
+      },
+      change);
+}
+
+// The entry and the class a change is about, where it names them.
+struct Subject {
+  std::optional<std::uint64_t> entry;
+  std::optional<std::string> class_id;
+};
+
+Subject subject_of(const Change& change) {
+  return std::visit(
+      [](const auto& c) {
+        Subject subject;
+        if constexpr (requires {
+                        { c.entry } -> std::convertible_to<std::uint64_t>;
+                      }) {
+          subject.entry = c.entry;
+        } else if constexpr (requires {
+                               { c.entry.id } -> std::convertible_to<std::uint64_t>;
+                             }) {
+          subject.entry = c.entry.id;
+        }
+        if constexpr (requires {
+                        { c.class_id } -> std::convertible_to<std::string>;
+                      }) {
+          subject.class_id = c.class_id;
+        } else if constexpr (requires { c.class_->id; }) {
+          subject.class_id = c.class_->id;
+        }
+        return subject;
+      },
+      change);
+}
+
+// Fills the rider, the horse and the start number of an entry in a class:
+// the entry the show holds, else the entry as it was removed. Answers the
+// removal, when the entry was removed.
+const show::RemovedEntry* name_entry(const ShowState& state, std::uint64_t id,
+                                     const std::optional<std::string>& class_id,
+                                     LostNotice& notice) {
+  const show::RemovedEntry* removed = nullptr;
+  const show::Entry* entry = show::state_entry(state, id);
+  if (!entry) {
+    const auto held = state.removed_entries.find(id);
+    if (held == state.removed_entries.end()) return nullptr;
+    removed = &held->second;
+    entry = &removed->entry;
+  }
+  notice.rider = rider_display(state, *entry).name;
+  notice.horse = horse_name(state, *entry);
+  if (removed) {
+    for (const auto& [listed, number] : removed->numbers) {
+      if (!number || (class_id && listed != *class_id)) continue;
+      notice.start_number = number;
+      break;
+    }
+  } else if (class_id) {
+    if (const auto list = state.start_lists.find(*class_id); list != state.start_lists.end()) {
+      for (const show::Start& start : list->second) {
+        if (start.entry == id) notice.start_number = start.start_number;
+      }
+    }
+  }
+  return removed;
+}
+
+std::string removal_word(const show::RemovedEntry& removed, std::string_view device) {
+  return removed.device == device ? "entry_removed_here" : "entry_removed";
+}
+
+// Why the state refused it, from its refusal's English text.
+std::string why_of(std::string_view message) {
+  if ((message.starts_with("class ") && message.ends_with(" is final")) ||
+      message.starts_with("late change for final class ")) {
+    return "class_final";
+  }
+  if (message.ends_with(" was taken away")) return "class_removed";
+  return "other";
+}
+
+}  // namespace
+
+ReplayNotices replay_notices(const ShowState& state, const show::ReplayNews& news,
+                             const std::vector<show::Operation>& refused, std::string_view device) {
+  ReplayNotices notices;
+  std::map<std::string_view, const show::Operation*> by_id;
+  for (const show::Operation& operation : refused) by_id.emplace(operation.id, &operation);
+  for (const show::Conflict& conflict : news.refused) {
+    LostNotice notice;
+    notice.why = why_of(conflict.message);
+    const auto operation = by_id.find(conflict.operation);
+    if (operation == by_id.end()) {
+      notice.what = "change";
+      notices.lost.push_back(std::move(notice));
+      continue;
+    }
+    const Change& change = operation->second->change;
+    notice.what = what_of(change);
+    const Subject subject = subject_of(change);
+    if (subject.class_id) notice.class_number = show::class_label(state.classes, *subject.class_id);
+    if (subject.entry) {
+      const show::RemovedEntry* removed =
+          name_entry(state, *subject.entry, subject.class_id, notice);
+      // A change of an entry refused once it was removed.
+      if (removed && notice.why == "other") notice.why = removal_word(*removed, device);
+    }
+    notices.lost.push_back(std::move(notice));
+  }
+  for (const show::LostResult& lost : news.lost) {
+    LostNotice notice;
+    notice.what = lost.marks ? "marks" : "result";
+    notice.class_number = show::class_label(state.classes, lost.class_id);
+    const show::RemovedEntry* removed = name_entry(state, lost.entry, lost.class_id, notice);
+    notice.why = removed ? removal_word(*removed, device) : "entry_removed";
+    notices.lost.push_back(std::move(notice));
+  }
+  for (const show::Renumbered& given : news.renumbered) {
+    RenumberedNotice notice;
+    notice.class_number = show::class_label(state.classes, given.class_id);
+    if (const show::Entry* entry = show::state_entry(state, given.entry)) {
+      notice.rider = rider_display(state, *entry).name;
+      notice.horse = horse_name(state, *entry);
+    }
+    notice.from = given.from;
+    notice.to = given.to;
+    notices.renumbered.push_back(std::move(notice));
+  }
+  return notices;
+}
+
+std::optional<std::string> not_applied_text(std::size_t not_applied) {
+  if (not_applied == 0) return std::nullopt;
+  return base::fill(
+      "operations that did not apply: {}; they are kept as they were stored and change nothing",
+      not_applied);
+}
+
+}  // namespace corvano::views
