@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <tuple>
 
 #include "../../show/tests/support/rows_show.hpp"
@@ -137,6 +138,57 @@ TEST_F(JudgingViewsCommands, AMultitestSheetWithoutItsTotalCountsInNoRanking) {
   EXPECT_EQ(view_line().at("rank"), 1);
   ASSERT_EQ(ranking_lines().size(), 1u);
   EXPECT_EQ(ranking_lines().at(0).at("faults"), "154");
+}
+
+// A multitest sheet without its total is no result: no ranking lists it, so
+// no count of the class's results counts it (its row in the ranking, the
+// multitest view, the start list, the show view and the sending screen, its
+// phase in the overall, the library's classes with results) until it is
+// complete.
+TEST_F(JudgingViewsCommands, AMultitestSheetWithoutItsTotalIsNoResultInAnyCount) {
+  const json m{{"class", "m"}, {"show", "s"}};
+  const auto counts = [&] {
+    std::map<std::string, json> seen;
+    seen["ranking"] = ok("ranking", m).at("class").at("results");
+    seen["ranking lines"] = ok("ranking", m).at("lines").size();
+    seen["multitest"] = ok("multitest", m).at("class").at("results");
+    seen["start_list"] = ok("start_list", m).at("class").at("results");
+    const json show = ok("show", {{"show", "s"}});
+    for (const json& day : show.at("days")) {
+      for (const json& row : day.at("classes")) {
+        if (row.at("id") == "m") seen["show"] = row.at("results");
+      }
+    }
+    const json sending = ok("sending", {{"show", "s"}});
+    for (const json& send : sending.at("rows")) {
+      if (send.at("class").at("id") == "D") seen["sending"] = send.at("class").at("results");
+    }
+    seen["overall"] =
+        ok("overall", {{"class", "D"}, {"show", "s"}}).at("phases").at(0).at("results");
+    const json library = ok("library");
+    for (const json& listed : library) {
+      if (listed.at("id") == "s") seen["library"] = listed.at("results");
+    }
+    return seen;
+  };
+  const auto expected = [](int results, int classes) {
+    std::map<std::string, json> seen;
+    for (const char* view :
+         {"ranking", "ranking lines", "multitest", "start_list", "show", "sending", "overall"}) {
+      seen[view] = results;
+    }
+    seen["library"] = classes;
+    return seen;
+  };
+  // Item 1 only: the dressage and the jumping class have results, the
+  // multitest none.
+  EXPECT_EQ(counts(), expected(0, 2));
+
+  json marks = json::object();
+  for (int item = 1; item <= 18; ++item) marks[std::to_string(item)] = "7";
+  ok("edit_sheet",
+     {{"class", "m"}, {"entry", 3}, {"judge", "k1"}, {"marks", marks}, {"show", "s"}});
+  EXPECT_EQ(counts(), expected(1, 3));
 }
 
 TEST_F(JudgingViewsCommands, ArgumentAndClassErrors) {

@@ -55,8 +55,9 @@ const RESULTS_UNRANKED: readonly MessageRow[] = [
 ];
 
 // The results of a class are not final while a line is incomplete: the refusal says what is missing,
-// then names each line ("start number 3 Anna Muster: …", each its own message after the first,
-// joined by "; "), at most eight and how many more.
+// then names each competitor once before what she lacks ("start number 3 Anna Muster: …", each gap
+// its own message after the first, joined by "; "), at most eight competitors, and how many
+// competitors more.
 const NOT_FINAL_WHILE = (en: string, fr: string, de: string, it: string): MessageRow[] => [
   ...PHASES_WAITED_FOR.map(([phaseEn, phaseFr, phaseDe, phaseIt]): MessageRow => [
     `the results of class {} ${phaseEn} are not final while ${en}: {}`,
@@ -87,10 +88,12 @@ const INCOMPLETE_LINES: readonly MessageRow[] = [
     `weder Resultat noch Status in Prüfung {1}, ${de}`,
     `né risultato né stato nella gara {1}, ${it}`,
   ]),
+  ["the sheet of judge {} lacks the mark of {}", "il manque la note {2} sur la feuille du juge {1}", "auf dem Blatt von Richter {1} fehlt die Note {2}", "sul foglio del giudice {1} manca il voto {2}"],
   ["the sheet of judge {} lacks the marks of {}", "il manque les notes {2} sur la feuille du juge {1}", "auf dem Blatt von Richter {1} fehlen die Noten {2}", "sul foglio del giudice {1} mancano i voti {2}"],
   ["judge {} has no sheet", "pas de feuille du juge {1}", "kein Blatt von Richter {1}", "nessun foglio del giudice {1}"],
   ["neither a result nor out, in team {}", "ni résultat ni statut, membre de l’équipe {1}", "weder Resultat noch Status, Mitglied der Equipe {1}", "né risultato né stato, membro della squadra {1}"],
-  ["and {} more", "et {1} de plus.", "und {1} weitere.", "e altri {1}."],
+  ["and 1 more competitor", "et 1 autre concurrent.", "und 1 weiterer Teilnehmer.", "e un altro concorrente."],
+  ["and {} more competitors", "et {1} autres concurrents.", "und {1} weitere Teilnehmer.", "e altri {1} concorrenti."],
 ];
 
 // A driving phase's results are fields of its own: the office writes no timekeeper's file for it,

@@ -121,10 +121,33 @@ describe("message translation", () => {
       "Gara 3, multitest: i risultati non possono essere definitivi finché mancano voti su un foglio del giudice. N. 1 Anna Muster: sul foglio del giudice C mancano i voti 18.",
     ],
     [
-      "the results of class 8 are not final while a team member has neither a result nor an out status: start number 3 Urs Meier: neither a result nor out, in team Alpha; start number 1 A: neither a result nor out, in team Beta; and 4 more",
+      "the results of class 8 are not final while a team member has neither a result nor an out status: start number 3 Urs Meier: neither a result nor out, in team Alpha; start number 1 A: neither a result nor out, in team Beta; and 4 more competitors",
       "fr",
-      "Épreuve 8 : les résultats ne peuvent pas être définitifs tant qu’un membre d’une équipe n’a ni résultat ni statut. N° 3 Urs Meier : ni résultat ni statut, membre de l’équipe Alpha · N° 1 A : ni résultat ni statut, membre de l’équipe Beta · et 4 de plus.",
+      "Épreuve 8 : les résultats ne peuvent pas être définitifs tant qu’un membre d’une équipe n’a ni résultat ni statut. N° 3 Urs Meier : ni résultat ni statut, membre de l’équipe Alpha · N° 1 A : ni résultat ni statut, membre de l’équipe Beta · et 4 autres concurrents.",
     ],
+    // A competitor is named once before all she lacks; one mark, one more competitor, in the
+    // singular.
+    ...(
+      [
+        ["fr", "Épreuve 3 : les résultats ne peuvent pas être définitifs tant qu’il manque des notes sur une feuille de juge. N° 1 Anna Muster : il manque la note 12 sur la feuille du juge C Eva Graf · pas de feuille du juge E Hans Kurz · Urs Meier : il manque les notes 2, 12 sur la feuille du juge C Eva Graf", "et 1 autre concurrent.", "et 3 autres concurrents."],
+        ["de", "Prüfung 3: Die Resultate können nicht definitiv sein, solange auf einem Richterblatt Noten fehlen. Nr. 1 Anna Muster: auf dem Blatt von Richter C Eva Graf fehlt die Note 12 · kein Blatt von Richter E Hans Kurz · Urs Meier: auf dem Blatt von Richter C Eva Graf fehlen die Noten 2, 12", "und 1 weiterer Teilnehmer.", "und 3 weitere Teilnehmer."],
+        ["it", "Gara 3: i risultati non possono essere definitivi finché mancano voti su un foglio del giudice. N. 1 Anna Muster: sul foglio del giudice C Eva Graf manca il voto 12 · nessun foglio del giudice E Hans Kurz · Urs Meier: sul foglio del giudice C Eva Graf mancano i voti 2, 12", "e un altro concorrente.", "e altri 3 concorrenti."],
+      ] as const
+    ).flatMap(([language, lines, one, three]) =>
+      (
+        [
+          ["and 1 more competitor", one],
+          ["and 3 more competitors", three],
+        ] as const
+      ).map(
+        ([more, said]) =>
+          [
+            `the results of class 3 are not final while a judge's sheet lacks marks: start number 1 Anna Muster: the sheet of judge C Eva Graf lacks the mark of 12; judge E Hans Kurz has no sheet; rider Urs Meier: the sheet of judge C Eva Graf lacks the marks of 2, 12; ${more}`,
+            language,
+            `${lines} · ${said}`,
+          ] as const,
+      ),
+    ),
     ["assignment 5: its dressage phase 61 is not a class of the show, it stays with class 60", "fr", "Attribution 5 : sa phase de dressage 61 n’est pas une épreuve du concours, elle reste à l’épreuve 60."],
     // A late entry or a move into a class whose phases are final names the phases to reopen.
     ["class 1 dressage is final; class 1 cross is final; reopen these phases first", "fr", "L’épreuve 1, dressage, est définitive · L’épreuve 1, cross, est définitive · Rouvrez d’abord ces phases."],

@@ -46,6 +46,32 @@ bool holds_class_key(const Map& map, const std::string& class_id) {
 // The class holds a result or a judge's sheet, of a rider or of a team.
 bool class_holds_results(const ShowState& state, const std::string& class_id);
 
+// The programme of a multitest phase: its driving setting `multitest`, "B4"
+// without one; and the coefficients of its items.
+std::string class_multitest_programme(const Class& cls);
+std::vector<Decimal> class_multitest_coefficients(const Class& cls);
+
+// Which judges' sheets give their entry a result in a class: any sheet, but
+// in a multitest only one with its total
+// (`scoring::complete_sheet_multitest_total`), which needs every item's
+// mark: before that no ranking counts it, so it is no result yet. Every
+// count of a class's results asks it (its row on every view, the library's
+// classes with results).
+class ResultSheets {
+ public:
+  explicit ResultSheets(const Class& cls);
+  // Every sheet of the class counts: it is no multitest.
+  bool every_sheet() const { return !multitest_; }
+  bool counts(const JudgeSheet& sheet) const;
+  // The state holds a sheet of the entry in the class that counts.
+  bool entry_counts(const ShowState& state, std::uint64_t entry) const;
+
+ private:
+  std::string class_id_;
+  bool multitest_ = false;
+  std::vector<Decimal> coefficients_;
+};
+
 // The discipline whose reasons for not finishing a class lists: its own code,
 // except for the phases that have no reasons of their own: a cross reads
 // "CC", and the marathon, cones, derby, open test, multitest and
