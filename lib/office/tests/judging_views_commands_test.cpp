@@ -191,6 +191,37 @@ TEST_F(JudgingViewsCommands, AMultitestSheetWithoutItsTotalIsNoResultInAnyCount)
   EXPECT_EQ(counts(), expected(1, 3));
 }
 
+// Team dressage is judged on the teams' sheets: a team's sheet gives each
+// member a result, so the class counts its members' results (and offers to
+// be finalised) as its ranking places the team.
+class TeamSheetCounts : public testing::OfficeTest {};
+
+TEST_F(TeamSheetCounts, ATeamsSheetGivesEachOfItsMembersAResult) {
+  RowsShow show;
+  show.published(40, "3", "CD", 2);
+  show.programme(8, "L4", "290",
+                 R"({"tabellen": [{"felder": [{"nummer": 1}, {"nummer": 2, "koeffizient": 21}]}]})");
+  show.team("A", "Alpha");
+  show.team("B", "Beta");
+  for (std::uint64_t id : {1, 2}) show.entry(id, 40).team = "A";
+  for (std::uint64_t id : {3, 4}) show.entry(id, 40).team = "B";
+  show.add_class("d", 40, "3").programme = 8;
+  show.judge("d", "j1", "C");
+  show.starts("d", {1, 2, 3, 4}, {1, 1, 2, 2}, {1, 2, 3, 4});
+  show.team_sheet("d", "A", "j1", {{"1", "7"}, {"2", "8"}});
+  show::ShowStore store = show::store_open(library() / "s.show");
+  show::store_record(store, show.operations());
+
+  const json d{{"class", "d"}, {"show", "s"}};
+  const json ranking = ok("ranking", d);
+  EXPECT_EQ(ranking.at("placed_count"), 1);
+  EXPECT_EQ(ranking.at("class").at("results"), 2);
+  EXPECT_EQ(ok("sheets", d).at("class").at("results"), 2);
+  EXPECT_EQ(ok("start_list", d).at("class").at("results"), 2);
+  const json view = ok("show", {{"show", "s"}});
+  EXPECT_EQ(view.at("days").at(0).at("classes").at(0).at("results"), 2);
+}
+
 TEST_F(JudgingViewsCommands, ArgumentAndClassErrors) {
   for (const char* command : {"sheets", "multitest", "results"}) {
     EXPECT_EQ(error(command, json::object()), "missing argument class") << command;

@@ -96,14 +96,24 @@ std::vector<Decimal> class_multitest_coefficients(const Class& cls) {
   return scoring::multitest_coefficients(class_multitest_programme(cls));
 }
 
-ResultSheets::ResultSheets(const Class& cls)
+ResultSheets::ResultSheets(const ShowState& state, const Class& cls)
     : class_id_(cls.id), multitest_(cls.phase && cls.phase->kind == PhaseKind::Multitest) {
   if (multitest_) coefficients_ = class_multitest_coefficients(cls);
+  for (auto it = state.team_sheets.lower_bound(TeamSheetKey{cls.id, "", ""});
+       it != state.team_sheets.end() && std::get<0>(it->first) == cls.id; ++it) {
+    if (teams_.empty() || teams_.back() != std::get<1>(it->first)) {
+      teams_.push_back(std::get<1>(it->first));
+    }
+  }
 }
 
 bool ResultSheets::counts(const JudgeSheet& sheet) const {
   return !multitest_ ||
          scoring::complete_sheet_multitest_total(sheet.marks, coefficients_).has_value();
+}
+
+bool ResultSheets::team_counts(const Entry& entry) const {
+  return !teams_.empty() && entry.team && std::ranges::binary_search(teams_, *entry.team);
 }
 
 bool ResultSheets::entry_counts(const ShowState& state, std::uint64_t entry) const {
@@ -113,7 +123,9 @@ bool ResultSheets::entry_counts(const ShowState& state, std::uint64_t entry) con
        ++it) {
     if (counts(it->second)) return true;
   }
-  return false;
+  if (teams_.empty()) return false;
+  const Entry* held = state_entry(state, entry);
+  return held != nullptr && team_counts(*held);
 }
 
 std::string class_reasons_discipline(const ShowState& state, const Class& cls) {

@@ -15,7 +15,7 @@ namespace detail {
 
 bool has_entry_result(const ShowState& state, const show::Class& cls, std::uint64_t entry) {
   return state.results.contains(show::ResultKey{cls.id, entry}) ||
-         show::ResultSheets(cls).entry_counts(state, entry);
+         show::ResultSheets(state, cls).entry_counts(state, entry);
 }
 
 // The class's keys stand together in both maps, by entry.
@@ -24,13 +24,24 @@ std::vector<std::uint64_t> entries_with_results(const ShowState& state, const sh
   for (const auto& [entry, record] : show::class_results(state, cls.id)) {
     results.push_back(entry);
   }
-  const show::ResultSheets counted(cls);
+  const show::ResultSheets counted(state, cls);
   std::vector<std::uint64_t> sheets;
   for (auto it = state.sheets.lower_bound(show::SheetKey{cls.id, 0, std::string()});
        it != state.sheets.end() && std::get<0>(it->first) == cls.id; ++it) {
     const std::uint64_t entry = std::get<1>(it->first);
     if (!sheets.empty() && sheets.back() == entry) continue;
     if (counted.counts(it->second)) sheets.push_back(entry);
+  }
+  // The starts whose team has a sheet.
+  if (counted.any_team()) {
+    if (const auto list = state.start_lists.find(cls.id); list != state.start_lists.end()) {
+      for (const show::Start& start : list->second) {
+        const show::Entry* entry = show::state_entry(state, start.entry);
+        if (entry != nullptr && counted.team_counts(*entry)) sheets.push_back(start.entry);
+      }
+      std::ranges::sort(sheets);
+      sheets.erase(std::ranges::unique(sheets).begin(), sheets.end());
+    }
   }
   if (sheets.empty()) return results;
   std::vector<std::uint64_t> both;
@@ -53,7 +64,7 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls) {
 
 ClassResultLookup::ClassResultLookup(const ShowState& state, const show::Class& cls)
     : results_(show::class_results(state, cls.id)),
-      counted_(cls),
+      counted_(state, cls),
       sheet_(state.sheets.lower_bound(show::SheetKey{cls.id, 0, std::string()})),
       sheets_end_(state.sheets.lower_bound(show::SheetKey{cls.id + '\0', 0, std::string()})) {}
 
@@ -63,8 +74,9 @@ const show::ResultRecord* ClassResultLookup::result(std::uint64_t entry) {
                                                                        : nullptr;
 }
 
-bool ClassResultLookup::has_result(std::uint64_t entry) {
+bool ClassResultLookup::has_result(std::uint64_t entry, const show::Entry* held) {
   if (result(entry) != nullptr) return true;
+  if (held != nullptr && counted_.team_counts(*held)) return true;
   while (sheet_ != sheets_end_ && std::get<1>(sheet_->first) < entry) ++sheet_;
   // The entry's sheets are read without passing them: an entry asked twice
   // finds them again.
@@ -154,7 +166,7 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::u
   for (const std::uint64_t id : listed) {
     const show::Entry* entry = show::state_entry(state, id);
     if (entry != nullptr && entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
-    if (results.has_result(id)) ++counts.results;
+    if (results.has_result(id, entry)) ++counts.results;
   }
   return counts;
 }
@@ -173,7 +185,7 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls,
   }
   const std::vector<std::uint64_t> listed = listed_entries(list->second);
   counts.unplaced = unplaced_of(state, cls.published, cls.id, &listed).size();
-  const show::ResultSheets counted(cls);
+  const show::ResultSheets counted(state, cls);
   // The records' entries are read some records ahead of their turn, so that
   // their fetches overlap.
   constexpr std::size_t kAhead = 8;
@@ -198,6 +210,7 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls,
       }
     } else if (const show::Entry* entry = show::state_entry(state, id)) {
       if (entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
+      if (counted.team_counts(*entry)) ++counts.results;
     } else if (has_entry_result(state, cls, id)) {
       ++counts.results;
     }
@@ -223,7 +236,7 @@ RowCounts count_class_row(
   ClassResultLookup results(state, cls);
   for (const auto& [id, entry] : starts_by_entry) {
     if (entry != nullptr && entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
-    if (results.has_result(id)) ++counts.results;
+    if (results.has_result(id, entry)) ++counts.results;
   }
   return counts;
 }

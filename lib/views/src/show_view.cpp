@@ -218,7 +218,7 @@ ShowSummary build_show_summary(const std::string& id, const ShowState& state, bo
     }
     if (read != &cls->second) {
       read = &cls->second;
-      counted.emplace(*read);
+      counted.emplace(state, *read);
     }
     if (counted->counts(sheet)) with_results.insert(class_id);
   }
