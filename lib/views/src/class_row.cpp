@@ -202,7 +202,8 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls,
     }
     if (read < with_results.size() && with_results[read].id == id) {
       // An entry read with sheets only has a result when a sheet counts.
-      if (with_results[read].result != nullptr || counted.entry_counts(state, id)) {
+      if (with_results[read].result != nullptr || counted.every_sheet_counts() ||
+          counted.entry_counts(state, id)) {
         ++counts.results;
       }
       if (with_results[read].entry->status == show::EntryStatus::NotStarting) {

@@ -61,8 +61,10 @@ std::vector<Decimal> class_multitest_coefficients(const Class& cls);
 class ResultSheets {
  public:
   ResultSheets(const ShowState& state, const Class& cls);
-  // The rider's sheet gives her a result.
+  // The rider's sheet gives her a result; every rider's sheet does (the
+  // class is no multitest).
   bool counts(const JudgeSheet& sheet) const;
+  bool every_sheet_counts() const { return !multitest_; }
   // A team has a sheet in the class; the entry's team has one.
   bool any_team() const { return !teams_.empty(); }
   bool team_counts(const Entry& entry) const;
