@@ -608,3 +608,38 @@ test("multitest marks typed in one burst with Enter each land in their own field
     await onTime();
   }
 });
+
+// A multitest sheet without a mark for every item has no total, so the ranking lists no line for it:
+// the ranking tab counts as results the lines its ranking lists (two drivers on their totals, one
+// out), not that sheet.
+test("the multitest ranking counts the results it lists, not a sheet without its total", async () => {
+  const { show: demo } = await app.call("load_demo", { driving: true });
+  const published = (await app.call("show", { show: demo })).not_set_up.find((row) => row.number === "3");
+  const { class: parent } = await app.call("set_up_class", { show: demo, published: published.id });
+  const multitest = (await app.call("show", { show: demo })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent && row.phase === "multitest");
+  const [official] = await app.call("find_officials", { show: demo, query: "" });
+  await app.call("set_role", { show: demo, class: multitest.id, person: official.person, role: "DRI", letter: "C" });
+  const view = await app.call("multitest", { show: demo, class: multitest.id });
+  const [judge] = view.judges;
+  const starters = view.lines.filter((line) => !line.not_starting && line.out === null);
+  assert.ok(starters.length >= 4, "the multitest has four drivers who start");
+  const marks = (items) => Object.fromEntries(Array.from({ length: items }, (_, i) => [String(i + 1), "7"]));
+  // Two complete sheets, one driver out, one sheet without item 18.
+  for (const [line, items] of [
+    [starters[0], 18],
+    [starters[1], 18],
+    [starters[3], 17],
+  ]) {
+    await app.call("edit_sheet", { show: demo, class: multitest.id, entry: line.entry, judge: judge.assignment, marks: marks(items) });
+  }
+  await app.call("edit_result", { show: demo, class: multitest.id, entry: starters[2].entry, out: view.reasons[0].code });
+  const ranking = await app.call("ranking", { show: demo, class: multitest.id });
+  assert.equal(ranking.lines.length, 3, "the ranking lists the two totals and the driver out");
+
+  await app.session.execute(`localStorage.setItem("class-tab", "ranking")`);
+  await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, demo, multitest.id);
+  const placed = `${ranking.placed_count} ${ranking.placed_count === 1 ? "classé" : "classés"}`;
+  await app.waitForText('[data-testid="ranking-summary"]', `${placed} · 3 résultats`);
+  await app.screenshot("multitest-ranking-count");
+  await app.session.execute(`localStorage.setItem("class-tab", "list")`);
+});

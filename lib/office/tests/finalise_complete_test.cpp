@@ -151,7 +151,7 @@ TEST_F(FinaliseComplete, AClassWithAnIncompleteLineIsNotFinalUntilItIsCompleteOr
        dressage_show,
        {"d"},
        "the results of class 3 are not final while a judge's sheet lacks marks: start number 1 "
-       "Rider 1001: the sheet of judge E lacks the marks of 2; start number 2 Rider 1002: judge "
+       "Rider 1001: the sheet of judge E lacks the mark of 2; start number 2 Rider 1002: judge "
        "E has no sheet",
        {{"edit_sheet", {{"class", "d"}, {"entry", 1}, {"judge", "j2"}, {"marks", {{"2", "7"}}}}},
         {"edit_result", {{"class", "d"}, {"entry", 2}, {"out", 27}}}}},
@@ -159,7 +159,7 @@ TEST_F(FinaliseComplete, AClassWithAnIncompleteLineIsNotFinalUntilItIsCompleteOr
        multitest_show,
        {"p", "P"},
        "the results of class 5 multitest are not final while a judge's sheet lacks marks: start "
-       "number 1 Rider 1001: the sheet of judge C lacks the marks of 18",
+       "number 1 Rider 1001: the sheet of judge C lacks the mark of 18",
        {{"edit_sheet", {{"class", "p"}, {"entry", 1}, {"judge", "m1"}, {"marks", {{"18", "6"}}}}}}},
       {"a team member without a result or a reason",
        team_show,
@@ -207,12 +207,51 @@ TEST_F(FinaliseComplete, ARefusalNamesEightLinesAndCountsTheRest) {
   const std::string refused = error("finalise", with_show({{"class", "d"}}));
   EXPECT_TRUE(refused.starts_with(
       "the results of class 3 are not final while a judge's sheet lacks marks: rider Rider 1001: "
-      "the sheet of judge C lacks the marks of 2; rider Rider 1002: "))
+      "the sheet of judge C lacks the mark of 2; rider Rider 1002: "))
       << refused;
   EXPECT_TRUE(
-      refused.ends_with("; rider Rider 1008: the sheet of judge C lacks the marks of 2; "
-                        "and 2 more"))
+      refused.ends_with("; rider Rider 1008: the sheet of judge C lacks the mark of 2; "
+                        "and 2 more competitors"))
       << refused;
+}
+
+// A competitor who lacks several things is one competitor: the refusal
+// names eight competitors, each once before all she lacks, and counts the
+// competitors after them, one in the singular; a sheet that lacks one mark
+// says so in the singular.
+TEST_F(FinaliseComplete, ARefusalNamesEightCompetitorsAndCountsTheCompetitorsAfterThem) {
+  // Each rider: a sheet at C with movement 1 only (odd) or no mark (even),
+  // none at E.
+  const auto lacks = [](std::uint64_t id) {
+    return "rider Rider " + std::to_string(1000 + id) + ": judge E has no sheet; the sheet of " +
+           "judge C lacks " + (id % 2 == 1 ? "the mark of 2" : "the marks of 1, 2");
+  };
+  const std::pair<std::uint64_t, std::string> cases[] = {
+      {8, ""}, {9, "; and 1 more competitor"}, {11, "; and 3 more competitors"}};
+  for (const auto& [riders, more] : cases) {
+    SCOPED_TRACE(riders);
+    std::filesystem::remove(library() / "s.show");
+    reopen();
+    RowsShow show;
+    show.published(40, "3", "CD");
+    show.programme(8, "L4", "30", kProgramme);
+    show.add_class("d", 40, "3").programme = 8;
+    show.judge("d", "j1", "C");
+    show.judge("d", "j2", "E");
+    for (std::uint64_t id = 1; id <= riders; ++id) {
+      show.entry(id, 40);
+      if (id % 2 == 1) {
+        show.sheet("d", id, "j1", {{"1", "7"}});
+      } else {
+        show.change(show::JudgeSheetEntered{"d", id, "j1", show::JudgeSheet{}});
+      }
+    }
+    store(show);
+    std::string expected =
+        "the results of class 3 are not final while a judge's sheet lacks marks: ";
+    for (std::uint64_t id = 1; id <= 8; ++id) expected += (id > 1 ? "; " : "") + lacks(id);
+    EXPECT_EQ(error("finalise", with_show({{"class", "d"}})), expected + more);
+  }
 }
 
 // A phase once final puts out whoever has no value in it: the eventing class
@@ -238,7 +277,7 @@ TEST_F(FinaliseComplete, AFinalClassWithAnIncompleteLineIsNotSent) {
   const json send{{"class", "d"}, {"language", "fr"}, {"show", "s"}, {"what", "results"}};
   const std::string refusal =
       "the results of class 3 are not final while a judge's sheet lacks marks: start number 1 "
-      "Rider 1001: the sheet of judge E lacks the marks of 2; start number 2 Rider 1002: judge "
+      "Rider 1001: the sheet of judge E lacks the mark of 2; start number 2 Rider 1002: judge "
       "E has no sheet";
   EXPECT_EQ(error("send_check", send), refusal);
   ok("set_connection", {{"access_key", "k-1"}, {"show", "s"}});
@@ -319,11 +358,15 @@ TEST_F(FinaliseClassTen, NotFinalWhileADriverLacksAPhaseOrASheetLacksMarks) {
     std::string named = show::starter_in_class(judged, cls, entry);
     return show::start_number_in(judged, cls, entry.id) ? named : "rider " + named;
   };
+  // She is named once before both phases she lacks, again only where the
+  // cones number her otherwise.
+  const std::string again =
+      starter(cones, her) == starter(marathon, her) ? "" : starter(cones, her) + ": ";
   EXPECT_EQ(error("finalise", args({{"class", parent}})),
             "the results of class 10 are not final while a competitor has results in some of "
             "its phases only: " +
                 starter(marathon, her) + ": neither a result nor out in class 10 marathon; " +
-                starter(cones, her) + ": neither a result nor out in class 10 cones");
+                again + "neither a result nor out in class 10 cones");
   EXPECT_NE(state().classes.at(parent).status, show::ClassStatus::Final);
   // The running overall stands as it did: she leads it on her dressage.
   const json running = ok("overall", args({{"class", parent}}));

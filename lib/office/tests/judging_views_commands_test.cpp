@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <tuple>
 
 #include "../../show/tests/support/rows_show.hpp"
@@ -137,6 +138,88 @@ TEST_F(JudgingViewsCommands, AMultitestSheetWithoutItsTotalCountsInNoRanking) {
   EXPECT_EQ(view_line().at("rank"), 1);
   ASSERT_EQ(ranking_lines().size(), 1u);
   EXPECT_EQ(ranking_lines().at(0).at("faults"), "154");
+}
+
+// A multitest sheet without its total is no result: no ranking lists it, so
+// no count of the class's results counts it (its row in the ranking, the
+// multitest view, the start list, the show view and the sending screen, its
+// phase in the overall, the library's classes with results) until it is
+// complete.
+TEST_F(JudgingViewsCommands, AMultitestSheetWithoutItsTotalIsNoResultInAnyCount) {
+  const json m{{"class", "m"}, {"show", "s"}};
+  const auto counts = [&] {
+    std::map<std::string, json> seen;
+    seen["ranking"] = ok("ranking", m).at("class").at("results");
+    seen["ranking lines"] = ok("ranking", m).at("lines").size();
+    seen["multitest"] = ok("multitest", m).at("class").at("results");
+    seen["start_list"] = ok("start_list", m).at("class").at("results");
+    const json show = ok("show", {{"show", "s"}});
+    for (const json& day : show.at("days")) {
+      for (const json& row : day.at("classes")) {
+        if (row.at("id") == "m") seen["show"] = row.at("results");
+      }
+    }
+    const json sending = ok("sending", {{"show", "s"}});
+    for (const json& send : sending.at("rows")) {
+      if (send.at("class").at("id") == "D") seen["sending"] = send.at("class").at("results");
+    }
+    seen["overall"] =
+        ok("overall", {{"class", "D"}, {"show", "s"}}).at("phases").at(0).at("results");
+    const json library = ok("library");
+    for (const json& listed : library) {
+      if (listed.at("id") == "s") seen["library"] = listed.at("results");
+    }
+    return seen;
+  };
+  const auto expected = [](int results, int classes) {
+    std::map<std::string, json> seen;
+    for (const char* view :
+         {"ranking", "ranking lines", "multitest", "start_list", "show", "sending", "overall"}) {
+      seen[view] = results;
+    }
+    seen["library"] = classes;
+    return seen;
+  };
+  // Item 1 only: the dressage and the jumping class have results, the
+  // multitest none.
+  EXPECT_EQ(counts(), expected(0, 2));
+
+  json marks = json::object();
+  for (int item = 1; item <= 18; ++item) marks[std::to_string(item)] = "7";
+  ok("edit_sheet",
+     {{"class", "m"}, {"entry", 3}, {"judge", "k1"}, {"marks", marks}, {"show", "s"}});
+  EXPECT_EQ(counts(), expected(1, 3));
+}
+
+// Team dressage is judged on the teams' sheets: a team's sheet gives each
+// member a result, so the class counts its members' results (and offers to
+// be finalised) as its ranking places the team.
+class TeamSheetCounts : public testing::OfficeTest {};
+
+TEST_F(TeamSheetCounts, ATeamsSheetGivesEachOfItsMembersAResult) {
+  RowsShow show;
+  show.published(40, "3", "CD", 2);
+  show.programme(8, "L4", "290",
+                 R"({"tabellen": [{"felder": [{"nummer": 1}, {"nummer": 2, "koeffizient": 21}]}]})");
+  show.team("A", "Alpha");
+  show.team("B", "Beta");
+  for (std::uint64_t id : {1, 2}) show.entry(id, 40).team = "A";
+  for (std::uint64_t id : {3, 4}) show.entry(id, 40).team = "B";
+  show.add_class("d", 40, "3").programme = 8;
+  show.judge("d", "j1", "C");
+  show.starts("d", {1, 2, 3, 4}, {1, 1, 2, 2}, {1, 2, 3, 4});
+  show.team_sheet("d", "A", "j1", {{"1", "7"}, {"2", "8"}});
+  show::ShowStore store = show::store_open(library() / "s.show");
+  show::store_record(store, show.operations());
+
+  const json d{{"class", "d"}, {"show", "s"}};
+  const json ranking = ok("ranking", d);
+  EXPECT_EQ(ranking.at("placed_count"), 1);
+  EXPECT_EQ(ranking.at("class").at("results"), 2);
+  EXPECT_EQ(ok("sheets", d).at("class").at("results"), 2);
+  EXPECT_EQ(ok("start_list", d).at("class").at("results"), 2);
+  const json view = ok("show", {{"show", "s"}});
+  EXPECT_EQ(view.at("days").at(0).at("classes").at(0).at("results"), 2);
 }
 
 TEST_F(JudgingViewsCommands, ArgumentAndClassErrors) {

@@ -976,13 +976,17 @@ TEST_F(PracticeDriving, ACountBelowTheValuesItsClassHoldsIsRefusedOrSaid) {
       {marathon, with(marathon_settings, "obstacles", 5), refused("5")},
       {marathon, with(marathon_settings, "obstacles", 6), refused("6")},
       {marathon, with(marathon_settings, "obstacles", nullptr), refused("5")},
+      // One obstacle, one round, in the singular.
+      {marathon, with(marathon_settings, "obstacles", 1),
+       "class " + number +
+           ": 1 obstacle would leave out the values of obstacle 7: clear them first"},
       {cones, with(cones_settings, "rounds", 1),
        "class " + number +
-           ": 1 cones rounds would leave out the values of round 2: clear them "
+           ": 1 cones round would leave out the values of round 2: clear them "
            "first"},
       {cones, with(cones_settings, "rounds", nullptr),
        "class " + number +
-           ": 1 cones rounds would leave out the values of round 2: clear them "
+           ": 1 cones round would leave out the values of round 2: clear them "
            "first"},
       {marathon, with(marathon_settings, "factor", "0.5"), ""},
       {marathon, with(marathon_settings, "obstacles", 8), ""},

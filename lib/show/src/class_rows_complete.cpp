@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "corvano/base/failure.hpp"
-#include "corvano/scoring/multitest.hpp"
 #include "corvano/show/class_rows.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/master_programme.hpp"
@@ -22,8 +21,9 @@ namespace corvano::show {
 
 namespace {
 
-// A refusal names at most this many lines, then how many more there are.
-constexpr std::size_t kLinesNamed = 8;
+// A refusal names at most this many competitors, then how many more there
+// are.
+constexpr std::size_t kCompetitorsNamed = 8;
 
 // The class as a message names it: "class 10", a phase "class 10 dressage".
 std::string class_named(const Class& cls) {
@@ -60,19 +60,39 @@ std::string judge_named(const ShowState& state, const Assignment& judge) {
   return named.empty() ? judge.id : named;
 }
 
-// The refusal: what is missing, then the lines, each its own message, joined
-// by "; " as several failures are.
+// What one competitor lacks: the entry, the starter as the class the gap is
+// in names her, and the gap.
+struct Gap {
+  std::uint64_t entry = 0;
+  std::string starter;
+  std::string missing;
+};
+
+// The refusal: what is missing, then the competitors (at most
+// `kCompetitorsNamed`), each named once before her gaps, then how many
+// competitors more there are; every gap its own message, joined by "; " as
+// several failures are. A competitor's gaps come one after the other; one
+// in a class that numbers her otherwise names her again.
 std::optional<std::string> refusal(const Class& cls, std::string_view missing,
-                                   const std::vector<std::string>& lines) {
-  if (lines.empty()) return std::nullopt;
+                                   const std::vector<Gap>& gaps) {
+  if (gaps.empty()) return std::nullopt;
   std::string out =
       fmt::format("the results of {} are not final while {}: ", class_named(cls), missing);
-  const std::size_t named = std::min(lines.size(), kLinesNamed);
-  for (std::size_t i = 0; i < named; ++i) {
+  std::size_t competitors = 0;
+  for (std::size_t i = 0; i < gaps.size(); ++i) {
+    const Gap& gap = gaps[i];
+    const bool same_competitor = i > 0 && gaps[i - 1].entry == gap.entry;
+    if (!same_competitor) ++competitors;
+    if (competitors > kCompetitorsNamed) continue;
     if (i > 0) out += "; ";
-    out += lines[i];
+    if (!same_competitor || gaps[i - 1].starter != gap.starter) out += gap.starter + ": ";
+    out += gap.missing;
   }
-  if (lines.size() > named) out += fmt::format("; and {} more", lines.size() - named);
+  if (competitors == kCompetitorsNamed + 1) {
+    out += "; and 1 more competitor";
+  } else if (competitors > kCompetitorsNamed) {
+    out += fmt::format("; and {} more competitors", competitors - kCompetitorsNamed);
+  }
   return out;
 }
 
@@ -84,12 +104,12 @@ bool ranked_at_all(const Entry& entry) {
 // phase, out of none) who have no value in another of its phases, one line
 // per such phase. A phase once final already puts out whoever has no value
 // in it, so only the phases still open can leave a gap.
-std::vector<std::string> phase_gaps(const ShowState& state, const Class& cls) {
-  std::vector<std::string> lines;
-  if (cls.phases.empty() || team_ranking_phase(state, cls)) return lines;
+std::vector<Gap> phase_gaps(const ShowState& state, const Class& cls) {
+  std::vector<Gap> gaps;
+  if (cls.phases.empty() || team_ranking_phase(state, cls)) return gaps;
   const RankingInput rows = class_result_rows(state, cls.id);
   const auto* input = std::get_if<RankingInput::PhaseClasses>(&rows.value);
-  if (input == nullptr) return lines;
+  if (input == nullptr) return gaps;
   for (const scoring::PhaseClassRow& row : input->rows) {
     const auto& results = row.phase_results;
     const auto counts = [](const scoring::PhaseResult& r) {
@@ -107,12 +127,11 @@ std::vector<std::string> phase_gaps(const ShowState& state, const Class& cls) {
       if (counts(results[i])) continue;
       const auto phase = state.classes.find(cls.phases[i]);
       if (phase == state.classes.end() || !phase->second.phase) continue;
-      lines.push_back(fmt::format("{}: neither a result nor out in {}",
-                                  starter_named(state, phase->second, *entry),
-                                  class_named(phase->second)));
+      gaps.push_back({entry->id, starter_named(state, phase->second, *entry),
+                      "neither a result nor out in " + class_named(phase->second)});
     }
   }
-  return lines;
+  return gaps;
 }
 
 // The keys a complete sheet of the class holds a mark under: the items of a
@@ -148,15 +167,13 @@ std::optional<SheetForm> programme_form(const ShowState& state, std::optional<st
 // sheet, for each judge of the class without a sheet of her or whose sheet
 // lacks marks (a sheet with a written total, or left out of the total, is
 // complete).
-std::vector<std::string> sheet_gaps(const ShowState& state, const Class& cls) {
-  std::vector<std::string> lines;
+std::vector<Gap> sheet_gaps(const ShowState& state, const Class& cls) {
+  std::vector<Gap> gaps;
   const std::string code = class_discipline_code(state, cls);
   std::optional<SheetForm> class_form;
   bool chosen = false;
   if (code == "MT") {
-    const DrivingSettings settings = cls.options.driving.value_or(DrivingSettings{});
-    const std::size_t items =
-        scoring::multitest_coefficients(settings.multitest.value_or("B4")).size();
+    const std::size_t items = class_multitest_coefficients(cls).size();
     class_form.emplace();
     for (std::size_t i = 1; i <= items; ++i) class_form->keys.push_back(std::to_string(i));
   } else if (code == "CD") {
@@ -164,7 +181,7 @@ std::vector<std::string> sheet_gaps(const ShowState& state, const Class& cls) {
     if (!class_is_driving(state, cls) && !collect_team_rows(state, cls.id).empty()) {
       const PublishedClass* published = class_published(state, cls);
       if (published != nullptr && published->team_size && *published->team_size != 0) {
-        return lines;
+        return gaps;
       }
     }
     if (cls.programme) {
@@ -172,9 +189,9 @@ std::vector<std::string> sheet_gaps(const ShowState& state, const Class& cls) {
       chosen = programme != state.programmes.end() && programme_chosen_by_rider(programme->second);
     }
     if (!chosen) class_form = programme_form(state, cls.programme);
-    if (!chosen && !class_form) return lines;
+    if (!chosen && !class_form) return gaps;
   } else {
-    return lines;
+    return gaps;
   }
   const std::vector<const Assignment*> judges = class_judge_positions(state, cls.id);
   for (const ClassEntry& entry : class_result_entries(state, cls.id)) {
@@ -191,37 +208,39 @@ std::vector<std::string> sheet_gaps(const ShowState& state, const Class& cls) {
       const auto sheet = state.sheets.find(SheetKey{cls.id, entry.entry->id, judge->id});
       if (sheet == state.sheets.end()) {
         if (own->one_sheet) continue;
-        lines.push_back(fmt::format("{}: judge {} has no sheet",
-                                    starter_named(state, cls, *entry.entry),
-                                    judge_named(state, *judge)));
+        gaps.push_back({entry.entry->id, starter_named(state, cls, *entry.entry),
+                        fmt::format("judge {} has no sheet", judge_named(state, *judge))});
         continue;
       }
       if (sheet->second.total || sheet->second.excluded) continue;
       std::string missing;
+      std::size_t marks = 0;
       for (const std::string& key : own->keys) {
         if (sheet->second.marks.contains(key)) continue;
-        if (!missing.empty()) missing += ", ";
+        if (marks++ > 0) missing += ", ";
         missing += key;
       }
-      if (missing.empty()) continue;
-      lines.push_back(fmt::format("{}: the sheet of judge {} lacks the marks of {}",
-                                  starter_named(state, cls, *entry.entry),
-                                  judge_named(state, *judge), missing));
+      if (marks == 0) continue;
+      // One mark is said in the singular.
+      const char* lacks = marks == 1 ? "the sheet of judge {} lacks the mark of {}"
+                                     : "the sheet of judge {} lacks the marks of {}";
+      gaps.push_back({entry.entry->id, starter_named(state, cls, *entry.entry),
+                      fmt::format(fmt::runtime(lacks), judge_named(state, *judge), missing)});
     }
   }
-  return lines;
+  return gaps;
 }
 
 // A team class (jumping teams of riders, a cones phase driven by teams): the
 // members without a result and not out, of each team ranked on the others.
-std::vector<std::string> team_gaps(const ShowState& state, const Class& cls) {
-  std::vector<std::string> lines;
+std::vector<Gap> team_gaps(const ShowState& state, const Class& cls) {
+  std::vector<Gap> gaps;
   const std::string code = class_discipline_code(state, cls);
   const PublishedClass* published = class_published(state, cls);
   const bool jumping_teams = code == "CS" && published != nullptr && published->team_size &&
                              *published->team_size != 0 && !cls.options.team_only;
   const bool cones_teams = cls.phase && cls.phase->kind == PhaseKind::Cones;
-  if (!jumping_teams && !cones_teams) return lines;
+  if (!jumping_teams && !cones_teams) return gaps;
   for (const TeamMembers& team : collect_team_rows(state, cls.id)) {
     const auto result_of = [&](const Entry* member) -> const ResultRecord* {
       const auto found = state.results.find(ResultKey{cls.id, member->id});
@@ -237,11 +256,11 @@ std::vector<std::string> team_gaps(const ShowState& state, const Class& cls) {
     for (const Entry* member : team.members) {
       if (!ranked_at_all(*member) || has_value(member)) continue;
       if (entry_is_done_in_class(state, cls, *member, result_of(member))) continue;
-      lines.push_back(fmt::format("{}: neither a result nor out, in team {}",
-                                  starter_named(state, cls, *member), team_name));
+      gaps.push_back({member->id, starter_named(state, cls, *member),
+                      "neither a result nor out, in team " + team_name});
     }
   }
-  return lines;
+  return gaps;
 }
 
 // The lines of the class itself that are not complete.

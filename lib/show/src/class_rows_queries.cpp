@@ -5,6 +5,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
+#include "corvano/scoring/multitest.hpp"
 #include "corvano/show/collections.hpp"
 #include "corvano/show/driving_counts.hpp"
 #include "corvano/show/master_programme.hpp"
@@ -84,6 +85,47 @@ bool class_holds_results(const ShowState& state, const std::string& class_id) {
   return holds_class_key(state.results, class_id) || holds_class_key(state.sheets, class_id) ||
          holds_class_key(state.team_results, class_id) ||
          holds_class_key(state.team_sheets, class_id);
+}
+
+std::string class_multitest_programme(const Class& cls) {
+  const std::optional<DrivingSettings>& driving = cls.options.driving;
+  return driving && driving->multitest ? *driving->multitest : "B4";
+}
+
+std::vector<Decimal> class_multitest_coefficients(const Class& cls) {
+  return scoring::multitest_coefficients(class_multitest_programme(cls));
+}
+
+ResultSheets::ResultSheets(const ShowState& state, const Class& cls)
+    : class_id_(cls.id), multitest_(cls.phase && cls.phase->kind == PhaseKind::Multitest) {
+  if (multitest_) coefficients_ = class_multitest_coefficients(cls);
+  for (auto it = state.team_sheets.lower_bound(TeamSheetKey{cls.id, "", ""});
+       it != state.team_sheets.end() && std::get<0>(it->first) == cls.id; ++it) {
+    if (teams_.empty() || teams_.back() != std::get<1>(it->first)) {
+      teams_.push_back(std::get<1>(it->first));
+    }
+  }
+}
+
+bool ResultSheets::counts(const JudgeSheet& sheet) const {
+  return !multitest_ ||
+         scoring::complete_sheet_multitest_total(sheet.marks, coefficients_).has_value();
+}
+
+bool ResultSheets::team_counts(const Entry& entry) const {
+  return !teams_.empty() && entry.team && std::ranges::binary_search(teams_, *entry.team);
+}
+
+bool ResultSheets::entry_counts(const ShowState& state, std::uint64_t entry) const {
+  for (auto it = state.sheets.lower_bound(SheetKey{class_id_, entry, std::string()});
+       it != state.sheets.end() && std::get<0>(it->first) == class_id_ &&
+       std::get<1>(it->first) == entry;
+       ++it) {
+    if (counts(it->second)) return true;
+  }
+  if (teams_.empty()) return false;
+  const Entry* held = state_entry(state, entry);
+  return held != nullptr && team_counts(*held);
 }
 
 std::string class_reasons_discipline(const ShowState& state, const Class& cls) {

@@ -134,6 +134,10 @@ void check_counts_keep_values(const ShowState& state, const Class& next) {
     const std::uint32_t count = set_marathon_obstacles(after);
     if (count == set_marathon_obstacles(before)) return;
     const std::uint32_t held = highest_of_class(state, now, highest_obstacle_held);
+    if (held > count && count == 1) {
+      base::fail("class {}: 1 obstacle would leave out the values of obstacle {}: clear them first",
+                 now.number, held);
+    }
     if (held > count) {
       base::fail(
           "class {}: {} obstacles would leave out the values of obstacle {}: clear them first",
@@ -143,6 +147,10 @@ void check_counts_keep_values(const ShowState& state, const Class& next) {
     const std::uint32_t count = set_cones_rounds(after);
     if (count == set_cones_rounds(before)) return;
     const std::uint32_t held = highest_of_class(state, now, highest_round_held);
+    if (held > count && count == 1) {
+      base::fail("class {}: 1 cones round would leave out the values of round {}: clear them first",
+                 now.number, held);
+    }
     if (held > count) {
       base::fail(
           "class {}: {} cones rounds would leave out the values of round {}: clear them first",

@@ -98,8 +98,7 @@ void open_row(const RowContext& context, const ClassEntry& entry, DrivingPhaseIn
 }
 
 void multitest_row(const RowContext& context, const ClassEntry& entry, DrivingPhaseInputRow& row) {
-  const std::vector<Decimal> coefficients =
-      scoring::multitest_coefficients(context.settings.multitest.value_or("B4"));
+  const std::vector<Decimal> coefficients = class_multitest_coefficients(context.cls);
   std::vector<Decimal> totals;
   for (const Assignment* judge : class_judge_positions(context.state, context.cls.id)) {
     const auto sheet =

@@ -13,29 +13,34 @@ using show::ShowState;
 
 namespace detail {
 
-bool has_entry_sheet(const ShowState& state, const std::string& class_id, std::uint64_t entry) {
-  const auto found = state.sheets.lower_bound(show::SheetKey{class_id, entry, std::string()});
-  return found != state.sheets.end() && std::get<0>(found->first) == class_id &&
-         std::get<1>(found->first) == entry;
-}
-
-bool has_entry_result(const ShowState& state, const std::string& class_id, std::uint64_t entry) {
-  return state.results.contains(show::ResultKey{class_id, entry}) ||
-         has_entry_sheet(state, class_id, entry);
+bool has_entry_result(const ShowState& state, const show::Class& cls, std::uint64_t entry) {
+  return state.results.contains(show::ResultKey{cls.id, entry}) ||
+         show::ResultSheets(state, cls).entry_counts(state, entry);
 }
 
 // The class's keys stand together in both maps, by entry.
-std::vector<std::uint64_t> entries_with_results(const ShowState& state,
-                                                const std::string& class_id) {
+std::vector<std::uint64_t> entries_with_results(const ShowState& state, const show::Class& cls) {
   std::vector<std::uint64_t> results;
-  for (const auto& [entry, record] : show::class_results(state, class_id)) {
+  for (const auto& [entry, record] : show::class_results(state, cls.id)) {
     results.push_back(entry);
   }
+  const show::ResultSheets counted(state, cls);
   std::vector<std::uint64_t> sheets;
-  for (auto it = state.sheets.lower_bound(show::SheetKey{class_id, 0, std::string()});
-       it != state.sheets.end() && std::get<0>(it->first) == class_id; ++it) {
-    if (sheets.empty() || sheets.back() != std::get<1>(it->first)) {
-      sheets.push_back(std::get<1>(it->first));
+  for (auto it = state.sheets.lower_bound(show::SheetKey{cls.id, 0, std::string()});
+       it != state.sheets.end() && std::get<0>(it->first) == cls.id; ++it) {
+    const std::uint64_t entry = std::get<1>(it->first);
+    if (!sheets.empty() && sheets.back() == entry) continue;
+    if (counted.counts(it->second)) sheets.push_back(entry);
+  }
+  // The starts whose team has a sheet.
+  if (counted.any_team()) {
+    if (const auto list = state.start_lists.find(cls.id); list != state.start_lists.end()) {
+      for (const show::Start& start : list->second) {
+        const show::Entry* entry = show::state_entry(state, start.entry);
+        if (entry != nullptr && counted.team_counts(*entry)) sheets.push_back(start.entry);
+      }
+      std::ranges::sort(sheets);
+      sheets.erase(std::ranges::unique(sheets).begin(), sheets.end());
     }
   }
   if (sheets.empty()) return results;
@@ -57,10 +62,11 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls) {
   return count_class_row(state, cls, unplaced_entries(state, cls.published).size());
 }
 
-ClassResultLookup::ClassResultLookup(const ShowState& state, const std::string& class_id)
-    : results_(show::class_results(state, class_id)),
-      sheet_(state.sheets.lower_bound(show::SheetKey{class_id, 0, std::string()})),
-      sheets_end_(state.sheets.lower_bound(show::SheetKey{class_id + '\0', 0, std::string()})) {}
+ClassResultLookup::ClassResultLookup(const ShowState& state, const show::Class& cls)
+    : results_(show::class_results(state, cls.id)),
+      counted_(state, cls),
+      sheet_(state.sheets.lower_bound(show::SheetKey{cls.id, 0, std::string()})),
+      sheets_end_(state.sheets.lower_bound(show::SheetKey{cls.id + '\0', 0, std::string()})) {}
 
 const show::ResultRecord* ClassResultLookup::result(std::uint64_t entry) {
   while (result_ < results_.size() && results_[result_].first < entry) ++result_;
@@ -68,10 +74,16 @@ const show::ResultRecord* ClassResultLookup::result(std::uint64_t entry) {
                                                                        : nullptr;
 }
 
-bool ClassResultLookup::has_result(std::uint64_t entry) {
+bool ClassResultLookup::has_result(std::uint64_t entry, const show::Entry* held) {
   if (result(entry) != nullptr) return true;
+  if (held != nullptr && counted_.team_counts(*held)) return true;
   while (sheet_ != sheets_end_ && std::get<1>(sheet_->first) < entry) ++sheet_;
-  return sheet_ != sheets_end_ && std::get<1>(sheet_->first) == entry;
+  // The entry's sheets are read without passing them: an entry asked twice
+  // finds them again.
+  for (auto sheet = sheet_; sheet != sheets_end_ && std::get<1>(sheet->first) == entry; ++sheet) {
+    if (counted_.counts(sheet->second)) return true;
+  }
+  return false;
 }
 
 namespace {
@@ -150,11 +162,11 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::u
   const auto list = state.start_lists.find(cls.id);
   if (list == state.start_lists.end()) return counts;
   const std::vector<std::uint64_t> listed = listed_entries(list->second);
-  ClassResultLookup results(state, cls.id);
+  ClassResultLookup results(state, cls);
   for (const std::uint64_t id : listed) {
     const show::Entry* entry = show::state_entry(state, id);
     if (entry != nullptr && entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
-    if (results.has_result(id)) ++counts.results;
+    if (results.has_result(id, entry)) ++counts.results;
   }
   return counts;
 }
@@ -173,6 +185,7 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls,
   }
   const std::vector<std::uint64_t> listed = listed_entries(list->second);
   counts.unplaced = unplaced_of(state, cls.published, cls.id, &listed).size();
+  const show::ResultSheets counted(state, cls);
   // The records' entries are read some records ahead of their turn, so that
   // their fetches overlap.
   constexpr std::size_t kAhead = 8;
@@ -188,13 +201,18 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls,
       ++read;
     }
     if (read < with_results.size() && with_results[read].id == id) {
-      ++counts.results;
+      // An entry read with sheets only has a result when a sheet counts.
+      if (with_results[read].result != nullptr || counted.every_sheet_counts() ||
+          counted.entry_counts(state, id)) {
+        ++counts.results;
+      }
       if (with_results[read].entry->status == show::EntryStatus::NotStarting) {
         ++counts.not_starting;
       }
     } else if (const show::Entry* entry = show::state_entry(state, id)) {
       if (entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
-    } else if (has_entry_result(state, cls.id, id)) {
+      if (counted.team_counts(*entry)) ++counts.results;
+    } else if (has_entry_result(state, cls, id)) {
       ++counts.results;
     }
   }
@@ -216,10 +234,10 @@ RowCounts count_class_row(
     std::uint64_t unplaced) {
   RowCounts counts;
   counts.unplaced = unplaced;
-  ClassResultLookup results(state, cls.id);
+  ClassResultLookup results(state, cls);
   for (const auto& [id, entry] : starts_by_entry) {
     if (entry != nullptr && entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
-    if (results.has_result(id)) ++counts.results;
+    if (results.has_result(id, entry)) ++counts.results;
   }
   return counts;
 }
@@ -259,7 +277,7 @@ RowCounts ShowRowCounts::of(const show::Class& cls) const {
   }
   const auto list = state_.start_lists.find(cls.id);
   if (list == state_.start_lists.end()) return counts;
-  const std::vector<std::uint64_t> with_results = entries_with_results(state_, cls.id);
+  const std::vector<std::uint64_t> with_results = entries_with_results(state_, cls);
   for (const show::Start& start : list->second) {
     if (sorted_contains(not_starting_, start.entry)) ++counts.not_starting;
     if (sorted_contains(with_results, start.entry)) ++counts.results;

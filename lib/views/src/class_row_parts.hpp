@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "corvano/show/class_rows.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/state.hpp"
 #include "corvano/views/class_row.hpp"
 #include "corvano/views/show_view.hpp"
@@ -22,21 +23,24 @@ namespace corvano::views::detail {
 // entry: one walk along the class's keys of each map.
 class ClassResultLookup {
  public:
-  ClassResultLookup(const show::ShowState& state, const std::string& class_id);
+  ClassResultLookup(const show::ShowState& state, const show::Class& cls);
   // The entry's result record in the class, null when none.
   const show::ResultRecord* result(std::uint64_t entry);
-  // The class holds a result record or a judge's sheet of the entry.
-  bool has_result(std::uint64_t entry);
+  // The class holds a result record of the entry (`held` when the show holds
+  // her) or a judge's sheet of her or of her team that counts
+  // (`show::ResultSheets`).
+  bool has_result(std::uint64_t entry, const show::Entry* held);
 
  private:
   std::vector<show::ClassResultIndex::Pair> results_;
   std::size_t result_ = 0;
+  show::ResultSheets counted_;
   std::map<show::SheetKey, show::JudgeSheet>::const_iterator sheet_, sheets_end_;
 };
 
 // What a class row counts: the entries on no start list of its published
 // class, and of its starts those that do not start and those with a result
-// record or a judge's sheet.
+// record or a judge's sheet that counts.
 struct RowCounts {
   std::uint64_t unplaced = 0;
   std::uint64_t not_starting = 0;
@@ -89,18 +93,14 @@ class ShowRowCounts {
   std::vector<std::uint64_t> not_starting_;
 };
 
-// The entries with a result record or a judge's sheet in the class,
-// ascending.
+// The entries with a result record or a judge's sheet of theirs or of their
+// team that counts (`show::ResultSheets`) in the class, ascending.
 std::vector<std::uint64_t> entries_with_results(const show::ShowState& state,
-                                                const std::string& class_id);
+                                                const show::Class& cls);
 
-// The state holds at least one judge's sheet of the entry in the class.
-bool has_entry_sheet(const show::ShowState& state, const std::string& class_id,
-                     std::uint64_t entry);
-
-// The state holds a result record or a judge's sheet of the entry in the class.
-bool has_entry_result(const show::ShowState& state, const std::string& class_id,
-                      std::uint64_t entry);
+// The state holds a result record of the entry in the class or a judge's
+// sheet of her or of her team that counts.
+bool has_entry_result(const show::ShowState& state, const show::Class& cls, std::uint64_t entry);
 
 // Pieces of the show view that the kept view shares with a full one.
 // The set-up classes in the order of the view's days.

@@ -17,8 +17,6 @@ namespace {
 using base::Decimal;
 using show::ShowState;
 
-constexpr std::string_view kDefaultProgramme = "B4";
-
 }  // namespace
 
 std::optional<std::vector<std::pair<Decimal, Decimal>>> build_multitest_line(
@@ -39,8 +37,7 @@ MultitestView build_multitest_view(const ShowState& state, std::string_view clas
   }
   MultitestView view;
   view.class_row = build_class_row(state, cls);
-  const std::optional<show::DrivingSettings>& driving = cls.options.driving;
-  view.programme = driving && driving->multitest ? *driving->multitest : kDefaultProgramme;
+  view.programme = show::class_multitest_programme(cls);
   const std::vector<Decimal> coefficients = scoring::multitest_coefficients(view.programme);
   for (std::size_t item = 0; item < coefficients.size(); ++item) {
     view.items.push_back(MultitestItem{std::to_string(item + 1), coefficients[item]});

@@ -248,7 +248,7 @@ void locate_records(const ShowState& state, const show::IdIndex<show::ClassRowRe
 
 // The same found in the state: the rows' entry ids in ascending order walk
 // the entries and the class's results once.
-void records_of_rows(const ShowState& state, const std::string& class_id,
+void records_of_rows(const ShowState& state, const show::Class& cls,
                      const std::vector<show::RankedRow>& rows, std::vector<RowRecords>& records) {
   std::vector<std::pair<std::uint64_t, std::size_t>> ids;
   ids.reserve(rows.size());
@@ -257,7 +257,7 @@ void records_of_rows(const ShowState& state, const std::string& class_id,
     if (const auto id = show::entry_id_of_text(rows[i].id)) ids.emplace_back(*id, i);
   }
   std::ranges::sort(ids);
-  detail::ClassResultLookup results(state, class_id);
+  detail::ClassResultLookup results(state, cls);
   for (const auto& [id, i] : ids) {
     RowRecords& row = records[i];
     row.entry = show::state_entry(state, id);
@@ -351,7 +351,7 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
       locate_records(state, entries, ranked.rows[i], records[i]);
     }
   } else {
-    records_of_rows(state, id, ranked.rows, records);
+    records_of_rows(state, cls, ranked.rows, records);
   }
   if (!teams) {
     for (std::size_t i = 0; i < count; ++i) {

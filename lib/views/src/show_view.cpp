@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <set>
 
 #include "class_row_parts.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/combined.hpp"
 #include "corvano/show/view_orders.hpp"
 
@@ -93,8 +96,9 @@ std::vector<PublishedRow> collect_not_set_up(const ShowState& state) {
   std::vector<std::uint64_t> entries(listed.size(), 0);
   if (!listed.empty()) {
     for (const auto& [id, entry] : state.entries) {
-      const auto row = std::ranges::lower_bound(listed, entry.published, std::less<>(),
-                                                &std::pair<std::uint64_t, const show::PublishedClass*>::first);
+      const auto row =
+          std::ranges::lower_bound(listed, entry.published, std::less<>(),
+                                   &std::pair<std::uint64_t, const show::PublishedClass*>::first);
       if (row != listed.end() && row->first == entry.published) {
         ++entries[static_cast<std::size_t>(row - listed.begin())];
       }
@@ -196,13 +200,29 @@ ShowSummary build_show_summary(const std::string& id, const ShowState& state, bo
   summary.event = event_view(state);
   summary.entries = state.entries.size();
   summary.classes = state.classes.size();
-  std::set<std::string> rider_classes;
-  for (const auto& [key, result] : state.results) rider_classes.insert(key.first);
-  for (const auto& [key, sheet] : state.sheets) rider_classes.insert(std::get<0>(key));
-  std::set<std::string> team_classes;
-  for (const auto& [key, result] : state.team_results) team_classes.insert(key.first);
-  for (const auto& [key, sheet] : state.team_sheets) team_classes.insert(std::get<0>(key));
-  summary.results = rider_classes.size() + team_classes.size();
+  // The classes with results, each once: a result or a sheet of a rider or
+  // of a team, a rider's sheet once it counts (`show::ResultSheets`).
+  std::set<std::string> with_results;
+  for (const auto& [key, result] : state.results) with_results.insert(key.first);
+  for (const auto& [key, result] : state.team_results) with_results.insert(key.first);
+  for (const auto& [key, sheet] : state.team_sheets) with_results.insert(std::get<0>(key));
+  const show::Class* read = nullptr;
+  std::optional<show::ResultSheets> counted;
+  for (const auto& [key, sheet] : state.sheets) {
+    const std::string& class_id = std::get<0>(key);
+    if (with_results.contains(class_id)) continue;
+    const auto cls = state.classes.find(class_id);
+    if (cls == state.classes.end()) {
+      with_results.insert(class_id);
+      continue;
+    }
+    if (read != &cls->second) {
+      read = &cls->second;
+      counted.emplace(state, *read);
+    }
+    if (counted->counts(sheet)) with_results.insert(class_id);
+  }
+  summary.results = with_results.size();
   summary.rehearsal = rehearsal;
   summary.training = training;
   return summary;

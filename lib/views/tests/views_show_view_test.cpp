@@ -75,8 +75,8 @@ TEST(ViewsShowView, TextIsTheTextOfItsValue) {
   combined.combined(ranking);
   states.push_back(combined.state());
   for (std::uint64_t seed : {1, 2, 3}) {
-    states.push_back(show::rebuild_show_state(show::synthetic_show(
-        {.entries = 90, .classes = 9, .operations = 2000, .seed = seed})));
+    states.push_back(show::rebuild_show_state(
+        show::synthetic_show({.entries = 90, .classes = 9, .operations = 2000, .seed = seed})));
   }
   for (const show::ShowState& state : states) {
     for (const std::string name : {"s", "Show \"\u00e9t\u00e9\"\t2025"}) {
@@ -174,7 +174,9 @@ TEST(ViewsShowView, PublishedClassesNotSetUp) {
   EXPECT_EQ(rows[3].at("entries"), 0);
 }
 
-TEST(ViewsShowView, SummaryCountsRiderAndTeamResultsApart) {
+// The library's classes with results count each class once, one that holds
+// a rider's and a team's results too.
+TEST(ViewsShowView, SummaryCountsEachClassWithResultsOnce) {
   RowsShow show;
   show.published(1, "1", "CS", 3);
   show.published(2, "2", "CS");
@@ -187,7 +189,7 @@ TEST(ViewsShowView, SummaryCountsRiderAndTeamResultsApart) {
   show.team_result("team", "t1", {{"zeit_initial_1", "60"}});
   show.sheet("solo", 2, "j", {{"1", "6"}});
   const nlohmann::json summary = value_of(build_show_summary("s", show.state(), true, false));
-  expect_keys(summary, R"({"id": "s", "entries": 2, "classes": 2, "results": 3,
+  expect_keys(summary, R"({"id": "s", "entries": 2, "classes": 2, "results": 2,
       "rehearsal": true, "training": false})");
 }
 

@@ -55,8 +55,9 @@ const RESULTS_UNRANKED: readonly MessageRow[] = [
 ];
 
 // The results of a class are not final while a line is incomplete: the refusal says what is missing,
-// then names each line ("start number 3 Anna Muster: …", each its own message after the first,
-// joined by "; "), at most eight and how many more.
+// then names each competitor once before what she lacks ("start number 3 Anna Muster: …", each gap
+// its own message after the first, joined by "; "), at most eight competitors, and how many
+// competitors more.
 const NOT_FINAL_WHILE = (en: string, fr: string, de: string, it: string): MessageRow[] => [
   ...PHASES_WAITED_FOR.map(([phaseEn, phaseFr, phaseDe, phaseIt]): MessageRow => [
     `the results of class {} ${phaseEn} are not final while ${en}: {}`,
@@ -87,10 +88,12 @@ const INCOMPLETE_LINES: readonly MessageRow[] = [
     `weder Resultat noch Status in Prüfung {1}, ${de}`,
     `né risultato né stato nella gara {1}, ${it}`,
   ]),
+  ["the sheet of judge {} lacks the mark of {}", "il manque la note {2} sur la feuille du juge {1}", "auf dem Blatt von Richter {1} fehlt die Note {2}", "sul foglio del giudice {1} manca il voto {2}"],
   ["the sheet of judge {} lacks the marks of {}", "il manque les notes {2} sur la feuille du juge {1}", "auf dem Blatt von Richter {1} fehlen die Noten {2}", "sul foglio del giudice {1} mancano i voti {2}"],
   ["judge {} has no sheet", "pas de feuille du juge {1}", "kein Blatt von Richter {1}", "nessun foglio del giudice {1}"],
   ["neither a result nor out, in team {}", "ni résultat ni statut, membre de l’équipe {1}", "weder Resultat noch Status, Mitglied der Equipe {1}", "né risultato né stato, membro della squadra {1}"],
-  ["and {} more", "et {1} de plus.", "und {1} weitere.", "e altri {1}."],
+  ["and 1 more competitor", "et 1 autre concurrent.", "und 1 weiterer Teilnehmer.", "e un altro concorrente."],
+  ["and {} more competitors", "et {1} autres concurrents.", "und {1} weitere Teilnehmer.", "e altri {1} concorrenti."],
 ];
 
 // A driving phase's results are fields of its own: the office writes no timekeeper's file for it,
@@ -307,7 +310,9 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["class {}: {} cones rounds: one or two rounds; 1 to 12 obstacles", "Épreuve {1} : {2} manches de maniabilité. Une ou deux manches, 1 à 12 obstacles.", "Prüfung {1}: {2} Umgänge im Hindernisfahren. Ein oder zwei Umgänge, 1 bis 12 Hindernisse.", "Gara {1}: {2} manche di coni. Una o due manche, da 1 a 12 ostacoli."],
   ["it holds results but shows no result fields", "Elle a des résultats, mais ne montre aucun champ de résultat.", "Sie hat Resultate, zeigt aber keine Resultatfelder.", "Ha dei risultati, ma non mostra alcun campo di risultato."],
   ["class {}: {} obstacles would leave out the values of obstacle {}: clear them first", "Épreuve {1} : avec {2} obstacles, les valeurs de l’obstacle {3} ne compteraient plus. Effacez-les d’abord.", "Prüfung {1}: Mit {2} Hindernissen würden die Werte von Hindernis {3} nicht mehr zählen. Zuerst diese löschen.", "Gara {1}: con {2} ostacoli i valori dell’ostacolo {3} non conterebbero più. Cancellarli prima."],
-  ["class {}: {} cones rounds would leave out the values of round {}: clear them first", "Épreuve {1} : avec {2} manche de maniabilité, les valeurs de la manche {3} ne compteraient plus. Effacez-les d’abord.", "Prüfung {1}: Mit {2} Umgang im Hindernisfahren würden die Werte von Umgang {3} nicht mehr zählen. Zuerst diese löschen.", "Gara {1}: con {2} manche di coni i valori della manche {3} non conterebbero più. Cancellarli prima."],
+  ["class {}: 1 obstacle would leave out the values of obstacle {}: clear them first", "Épreuve {1} : avec 1 obstacle, les valeurs de l’obstacle {2} ne compteraient plus. Effacez-les d’abord.", "Prüfung {1}: Mit 1 Hindernis würden die Werte von Hindernis {2} nicht mehr zählen. Zuerst diese löschen.", "Gara {1}: con 1 ostacolo i valori dell’ostacolo {2} non conterebbero più. Cancellarli prima."],
+  ["class {}: {} cones rounds would leave out the values of round {}: clear them first", "Épreuve {1} : avec {2} manches de maniabilité, les valeurs de la manche {3} ne compteraient plus. Effacez-les d’abord.", "Prüfung {1}: Mit {2} Umgängen im Hindernisfahren würden die Werte von Umgang {3} nicht mehr zählen. Zuerst diese löschen.", "Gara {1}: con {2} manche di coni i valori della manche {3} non conterebbero più. Cancellarli prima."],
+  ["class {}: 1 cones round would leave out the values of round {}: clear them first", "Épreuve {1} : avec 1 manche de maniabilité, les valeurs de la manche {2} ne compteraient plus. Effacez-les d’abord.", "Prüfung {1}: Mit 1 Umgang im Hindernisfahren würden die Werte von Umgang {2} nicht mehr zählen. Zuerst diese löschen.", "Gara {1}: con 1 manche di coni i valori della manche {2} non conterebbero più. Cancellarli prima."],
   ["class {}: {} obstacles held at {}", "Épreuve {1} : {2} obstacles, comptés comme {3} pour que toutes les valeurs enregistrées comptent.", "Prüfung {1}: {2} Hindernisse, als {3} gezählt, damit alle gespeicherten Werte zählen.", "Gara {1}: {2} ostacoli, contati come {3} perché tutti i valori registrati contino."],
   ["class {}: {} cones rounds held at {}", "Épreuve {1} : {2} manches de maniabilité, comptées comme {3} pour que toutes les valeurs enregistrées comptent.", "Prüfung {1}: {2} Umgänge im Hindernisfahren, als {3} gezählt, damit alle gespeicherten Werte zählen.", "Gara {1}: {2} manche di coni, contate come {3} perché tutti i valori registrati contino."],
   ["class {}: {} placed riders held at {}", "Épreuve {1} : {2} cavaliers classés, comptés comme {3}.", "Prüfung {1}: {2} klassierte Reiter, als {3} gezählt.", "Gara {1}: {2} cavalieri classificati, contati come {3}."],

@@ -34,7 +34,13 @@ describe("message translation", () => {
     ["missing argument class", "fr", "Il manque l’épreuve."],
     ["class 10: 5 obstacles would leave out the values of obstacle 7: clear them first", "fr", "Épreuve 10 : avec 5 obstacles, les valeurs de l’obstacle 7 ne compteraient plus. Effacez-les d’abord."],
     ["class 10: 5 obstacles would leave out the values of obstacle 7: clear them first", "de", "Prüfung 10: Mit 5 Hindernissen würden die Werte von Hindernis 7 nicht mehr zählen. Zuerst diese löschen."],
-    ["class 10: 1 cones rounds would leave out the values of round 2: clear them first", "it", "Gara 10: con 1 manche di coni i valori della manche 2 non conterebbero più. Cancellarli prima."],
+    ["class 10: 1 cones round would leave out the values of round 2: clear them first", "it", "Gara 10: con 1 manche di coni i valori della manche 2 non conterebbero più. Cancellarli prima."],
+    // One obstacle, one round: in the singular.
+    ["class 10: 1 obstacle would leave out the values of obstacle 7: clear them first", "fr", "Épreuve 10 : avec 1 obstacle, les valeurs de l’obstacle 7 ne compteraient plus. Effacez-les d’abord."],
+    ["class 10: 1 obstacle would leave out the values of obstacle 7: clear them first", "de", "Prüfung 10: Mit 1 Hindernis würden die Werte von Hindernis 7 nicht mehr zählen. Zuerst diese löschen."],
+    ["class 10: 1 obstacle would leave out the values of obstacle 7: clear them first", "it", "Gara 10: con 1 ostacolo i valori dell’ostacolo 7 non conterebbero più. Cancellarli prima."],
+    ["class 10: 1 cones round would leave out the values of round 2: clear them first", "fr", "Épreuve 10 : avec 1 manche de maniabilité, les valeurs de la manche 2 ne compteraient plus. Effacez-les d’abord."],
+    ["class 10: 1 cones round would leave out the values of round 2: clear them first", "de", "Prüfung 10: Mit 1 Umgang im Hindernisfahren würden die Werte von Umgang 2 nicht mehr zählen. Zuerst diese löschen."],
     ["class 10: 5 obstacles held at 7", "it", "Gara 10: 5 ostacoli, contati come 7 perché tutti i valori registrati contino."],
     ["class 10 is ranked by time: its punkte count nothing and take no value", "de", "Prüfung 10 wird nach Zeit rangiert: Punkte zählen hier nicht und werden nicht erfasst."],
     ["missing argument groups", "de", "Die Gruppen fehlen."],
@@ -121,10 +127,33 @@ describe("message translation", () => {
       "Gara 3, multitest: i risultati non possono essere definitivi finché mancano voti su un foglio del giudice. N. 1 Anna Muster: sul foglio del giudice C mancano i voti 18.",
     ],
     [
-      "the results of class 8 are not final while a team member has neither a result nor an out status: start number 3 Urs Meier: neither a result nor out, in team Alpha; start number 1 A: neither a result nor out, in team Beta; and 4 more",
+      "the results of class 8 are not final while a team member has neither a result nor an out status: start number 3 Urs Meier: neither a result nor out, in team Alpha; start number 1 A: neither a result nor out, in team Beta; and 4 more competitors",
       "fr",
-      "Épreuve 8 : les résultats ne peuvent pas être définitifs tant qu’un membre d’une équipe n’a ni résultat ni statut. N° 3 Urs Meier : ni résultat ni statut, membre de l’équipe Alpha · N° 1 A : ni résultat ni statut, membre de l’équipe Beta · et 4 de plus.",
+      "Épreuve 8 : les résultats ne peuvent pas être définitifs tant qu’un membre d’une équipe n’a ni résultat ni statut. N° 3 Urs Meier : ni résultat ni statut, membre de l’équipe Alpha · N° 1 A : ni résultat ni statut, membre de l’équipe Beta · et 4 autres concurrents.",
     ],
+    // A competitor is named once before all she lacks; one mark, one more competitor, in the
+    // singular.
+    ...(
+      [
+        ["fr", "Épreuve 3 : les résultats ne peuvent pas être définitifs tant qu’il manque des notes sur une feuille de juge. N° 1 Anna Muster : il manque la note 12 sur la feuille du juge C Eva Graf · pas de feuille du juge E Hans Kurz · Urs Meier : il manque les notes 2, 12 sur la feuille du juge C Eva Graf", "et 1 autre concurrent.", "et 3 autres concurrents."],
+        ["de", "Prüfung 3: Die Resultate können nicht definitiv sein, solange auf einem Richterblatt Noten fehlen. Nr. 1 Anna Muster: auf dem Blatt von Richter C Eva Graf fehlt die Note 12 · kein Blatt von Richter E Hans Kurz · Urs Meier: auf dem Blatt von Richter C Eva Graf fehlen die Noten 2, 12", "und 1 weiterer Teilnehmer.", "und 3 weitere Teilnehmer."],
+        ["it", "Gara 3: i risultati non possono essere definitivi finché mancano voti su un foglio del giudice. N. 1 Anna Muster: sul foglio del giudice C Eva Graf manca il voto 12 · nessun foglio del giudice E Hans Kurz · Urs Meier: sul foglio del giudice C Eva Graf mancano i voti 2, 12", "e un altro concorrente.", "e altri 3 concorrenti."],
+      ] as const
+    ).flatMap(([language, lines, one, three]) =>
+      (
+        [
+          ["and 1 more competitor", one],
+          ["and 3 more competitors", three],
+        ] as const
+      ).map(
+        ([more, said]) =>
+          [
+            `the results of class 3 are not final while a judge's sheet lacks marks: start number 1 Anna Muster: the sheet of judge C Eva Graf lacks the mark of 12; judge E Hans Kurz has no sheet; rider Urs Meier: the sheet of judge C Eva Graf lacks the marks of 2, 12; ${more}`,
+            language,
+            `${lines} · ${said}`,
+          ] as const,
+      ),
+    ),
     ["assignment 5: its dressage phase 61 is not a class of the show, it stays with class 60", "fr", "Attribution 5 : sa phase de dressage 61 n’est pas une épreuve du concours, elle reste à l’épreuve 60."],
     // A late entry or a move into a class whose phases are final names the phases to reopen.
     ["class 1 dressage is final; class 1 cross is final; reopen these phases first", "fr", "L’épreuve 1, dressage, est définitive · L’épreuve 1, cross, est définitive · Rouvrez d’abord ces phases."],

@@ -144,7 +144,7 @@ export function lineSummary(line: ResultLine, scales: ValueScales, reasons: read
   if (line.out !== null) return texts.reason(reasons.find((r) => r.code === line.out)?.name ?? String(line.out));
   if (line.over_maximum) return texts.t("over_maximum");
   if (!line.has_result) return "";
-  if (line.missing.length > 0) return texts.t("not_ranked_missing", { fields: line.missing.map(label).join(", ") });
+  if (line.missing.length > 0) return texts.countText(line.missing.length, "not_ranked_missing", { fields: line.missing.map(label).join(", ") });
   return [totalText(line.faults, scales), timeText(line.time, scales)].filter(Boolean).join(" · ");
 }
 
@@ -224,7 +224,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
   );
   // Why a ridden line has no rank: the fields of its first round still empty.
   const notRanked = (l: ResultLine) =>
-    l.missing.length > 0 ? texts.t("not_ranked_missing", { fields: l.missing.map((f) => fieldLabel(f, data, say)).join(", ") }) : null;
+    l.missing.length > 0 ? texts.countText(l.missing.length, "not_ranked_missing", { fields: l.missing.map((f) => fieldLabel(f, data, say)).join(", ") }) : null;
   const rankText = (l: ResultLine) => `${l.rank ?? (l.has_result && (l.out !== null || l.over_maximum) ? "–" : "")}${l.manual_rank ? "*" : ""}`;
 
   return (

@@ -1,7 +1,8 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderInShow } from "../showTesting";
-import { ResultsEntry, type ResultLine, type ResultsView } from "./ResultsEntry";
+import { textsFor } from "../../i18n/I18n";
+import { lineSummary, ResultsEntry, type ResultLine, type ResultsView } from "./ResultsEntry";
 import { SheetsEntry } from "./SheetsEntry";
 import type { SheetRider, SheetsView } from "./sheetsModel";
 
@@ -101,5 +102,20 @@ describe("narrow entry screens", () => {
     fireEvent.focus(time);
     fireEvent.keyDown(time, { key: "Enter" });
     await waitFor(() => expect(document.activeElement).toBe(screen.getByLabelText("23 Pén.")));
+  });
+});
+
+describe("a starter's summary", () => {
+  // One missing field is said in the singular, several in the plural.
+  it.each([
+    ["fr", ["Temps"], "Non classé\u202f: manque Temps"],
+    ["fr", ["Temps", "Pén."], "Non classé\u202f: manquent Temps, Pén."],
+    ["de", ["Zeit"], "Nicht klassiert: Zeit fehlt"],
+    ["de", ["Zeit", "Fehler"], "Nicht klassiert: Zeit, Fehler fehlen"],
+    ["it", ["Tempo"], "Non classificato: manca Tempo"],
+    ["it", ["Tempo", "Penalità"], "Non classificato: mancano Tempo, Penalità"],
+  ] as const)("%s: %j missing reads %s", (language, missing, shown) => {
+    const line = narrowTest.line(1, { has_result: true, missing: [...missing] });
+    expect(lineSummary(line, narrowTest.results.scales, [], textsFor(language))).toBe(shown);
   });
 });

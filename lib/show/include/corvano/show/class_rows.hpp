@@ -128,8 +128,10 @@ std::optional<std::string> class_ranking_refusal(const ShowState& state, const C
 // class while a starter who is not out has a sheet, but another judge has
 // none or a sheet lacks marks; a team class while a member of a team with
 // results has neither a result nor an out reason. A class made of phases
-// answers for its phases' lines too. Each line is named ("start number 3
-// Anna Muster: ..."), at most 8 of them. None when every line is complete.
+// answers for its phases' lines too. Each competitor is named once before
+// what she lacks ("start number 3 Anna Muster: ..."), at most 8 of them,
+// then how many competitors more ("and 3 more competitors"). None when every
+// line is complete.
 std::optional<std::string> incomplete_results_refusal(const ShowState& state, const Class& cls);
 // Why the results of the class are not declared or sent as final:
 // `class_ranking_refusal`, else `incomplete_results_refusal`. The

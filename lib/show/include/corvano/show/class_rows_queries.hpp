@@ -46,6 +46,40 @@ bool holds_class_key(const Map& map, const std::string& class_id) {
 // The class holds a result or a judge's sheet, of a rider or of a team.
 bool class_holds_results(const ShowState& state, const std::string& class_id);
 
+// The programme of a multitest phase: its driving setting `multitest`, "B4"
+// without one; and the coefficients of its items.
+std::string class_multitest_programme(const Class& cls);
+std::vector<Decimal> class_multitest_coefficients(const Class& cls);
+
+// Which judges' sheets give an entry a result in a class: any sheet of hers,
+// but in a multitest only one with its total
+// (`scoring::complete_sheet_multitest_total`), which needs every item's
+// mark: before that no ranking counts it, so it is no result yet; and a
+// team's sheet (team dressage, ranked on the teams' sheets) gives each of its
+// members one. Every count of a class's results asks it (its row on every
+// view, the library's classes with results).
+class ResultSheets {
+ public:
+  ResultSheets(const ShowState& state, const Class& cls);
+  // The rider's sheet gives her a result; every rider's sheet does (the
+  // class is no multitest).
+  bool counts(const JudgeSheet& sheet) const;
+  bool every_sheet_counts() const { return !multitest_; }
+  // A team has a sheet in the class; the entry's team has one.
+  bool any_team() const { return !teams_.empty(); }
+  bool team_counts(const Entry& entry) const;
+  // The state holds a sheet of the entry in the class that counts, or one of
+  // her team.
+  bool entry_counts(const ShowState& state, std::uint64_t entry) const;
+
+ private:
+  std::string class_id_;
+  bool multitest_ = false;
+  std::vector<Decimal> coefficients_;
+  // The teams with a sheet in the class, ascending.
+  std::vector<std::string> teams_;
+};
+
 // The discipline whose reasons for not finishing a class lists: its own code,
 // except for the phases that have no reasons of their own: a cross reads
 // "CC", and the marathon, cones, derby, open test, multitest and
