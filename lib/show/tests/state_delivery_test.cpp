@@ -125,7 +125,7 @@ TEST(StateDeliveries, EntryDeliveredWithoutABaseIsTakenAsDelivered) {
 }
 
 // Under fixed numbers given, rider 1 with horse 7 carries 1 (entries 10 and
-// 11 of published classes 1 and 2, and entry 10 in the final class "f"),
+// 11 of published classes 1 and 2, and entry 11 in the final class "f"),
 // rider 2 with horse 8 carries 2 (entry 12 of published class 3). A delivery, alone or in a new
 // import of the event, that puts rider 2 with horse 8 on entry 10 gives it their 2; one that puts
 // horse 9 on it, a pair without a number, gives it 3, as entry 11 keeps the 1. The final class
@@ -159,7 +159,7 @@ TEST(StateDeliveries, ADeliveryThatChangesAPairGivesItThePairsNumber) {
          log.next(StartsSet{"a", {testing_support::start(10, 1, 1)}, std::nullopt, {}, false}),
          log.next(StartsSet{"b", {testing_support::start(11, 1, 1)}, std::nullopt, {}, false}),
          log.next(StartsSet{"c", {testing_support::start(12, 1, 2)}, std::nullopt, {}, false}),
-         log.next(StartsSet{"f", {testing_support::start(10, 1, 1)}, std::nullopt, {}, false}),
+         log.next(StartsSet{"f", {testing_support::start(11, 1, 1)}, std::nullopt, {}, false}),
          log.next(ClassFinalised{"f", {}})});
     ASSERT_EQ(state.classes.at("f").status, ClassStatus::Final);
     const Entry changed = entry(10, c.rider, c.horse);
