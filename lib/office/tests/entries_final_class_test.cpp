@@ -28,7 +28,8 @@ using show::testing_support::RowsShow;
 // with 0, 4, 8 and 12 faults, entry 3 ridden hors concours. Team class "t1"
 // (number 2): team A of entries 11 to 13 without faults, team B of entries
 // 21 to 23 with 4 each, entry 23 not starting. Driving class "d1" (number
-// 3) of entry 31, whose horse drives the dressage. A spare horse 2009.
+// 3) of entry 31, whose horse drives the dressage. Eventing class "e1"
+// (number 4) whose cross "e1x" lists entry 41. A spare horse 2009.
 std::vector<show::Operation> final_show() {
   RowsShow show;
   show.table(3, "A", kOneRoundTable);
@@ -45,6 +46,11 @@ std::vector<show::Operation> final_show() {
   show.add_class("d1", 30, "3");
   show.entry(31, 30).horses_on_entry = {json{{"pferd_id", 2031}, {"einsaetze", {"dressur"}}}};
   show.starts("d1", {31});
+  show.published(40, "4", "CC");
+  show.add_class("e1", 40, "4");
+  show.add_phase("e1", "e1x", show::PhaseKind::Cross).number = "4";
+  show.entry(41, 40);
+  show.starts("e1x", {41});
   for (std::uint64_t id = 1; id <= 4; ++id) {
     show::Entry& entry = show.entry(id, 10);
     entry.organiser_place = id == 4;
@@ -162,6 +168,7 @@ TEST_F(FinalClassLines, EditsOfRankedLinesAreRefusedUntilTheClassIsReopened) {
   ok(*office, "finalise", {{"class", "k1"}});
   ok(*office, "finalise", {{"class", "t1"}});
   ok(*office, "finalise", {{"class", "d1"}});
+  ok(*office, "finalise", {{"class", "e1x"}});
   const json finalised = rankings(*office);
   const std::size_t operations = stored(*office);
   const struct {
@@ -183,6 +190,9 @@ TEST_F(FinalClassLines, EditsOfRankedLinesAreRefusedUntilTheClassIsReopened) {
       {"set_horse_phases",
        {{"entry", 31}, {"horse", 0}, {"phases", {"dressur", "gelaende"}}},
        "class 3 is final; reopen it first"},
+      {"edit_entry",
+       {{"entry", 41}, {"not_starting", true}},
+       "class 4 cross is final; reopen this phase first"},
   };
   for (const auto& [command, args, refusal] : refused) {
     SCOPED_TRACE(std::string(command) + " " + args.dump());

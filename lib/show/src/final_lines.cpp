@@ -192,9 +192,14 @@ const Class* final_class_changed_by(const ShowState& state, const Change& change
 
 void refuse_final_class_changes(const ShowState& state, const std::vector<Change>& changes) {
   for (const Change& change : changes) {
-    if (const Class* cls = final_class_changed_by(state, change)) {
-      base::fail("class {} is final; reopen it first", cls->number);
+    const Class* cls = final_class_changed_by(state, change);
+    if (!cls) continue;
+    // A phase is named with its kind; reopening it reopens its class too.
+    if (cls->phase) {
+      base::fail("class {} {} is final; reopen this phase first", cls->number,
+                 phase_kind_name(cls->phase->kind));
     }
+    base::fail("class {} is final; reopen it first", cls->number);
   }
 }
 

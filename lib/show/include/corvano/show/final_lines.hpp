@@ -64,9 +64,10 @@ const Class* final_class_changed_by(const ShowState& state, const EntryRemoved& 
 const Class* final_class_changed_by(const ShowState& state, const ClassSet& set);
 const Class* final_class_changed_by(const ShowState& state, const TeamSet& set);
 
-// Fails with "class {} is final; reopen it first" (the class's number) for
-// the first change of the list that would alter a final class's ranked
-// lines.
+// Fails with "class {} is final; reopen it first" (the class's number), or
+// for a phase "class {} {} is final; reopen this phase first" (its number
+// and kind), for the first change of the list that would alter a final
+// class's ranked lines.
 void refuse_final_class_changes(const ShowState& state, const std::vector<Change>& changes);
 
 }  // namespace corvano::show
