@@ -14,6 +14,7 @@
 #include <string>
 
 #include "corvano/office/library.hpp"
+#include "library_fixture.hpp"
 #include "practice_fixture.hpp"
 
 namespace corvano::office {

@@ -55,8 +55,7 @@ class ClassPlaces;
 // refused when their class counts as final. A replay gives the places it
 // keeps of the change's class (the kinds under the finalisation rule only),
 // with whether the class is final asked already.
-Refusal state_apply_change(ShowState& state, Operation& operation,
-                           ClassPlaces* places = nullptr);
+Refusal state_apply_change(ShowState& state, Operation& operation, ClassPlaces* places = nullptr);
 
 // Event import and federation deliveries.
 Refusal apply_change(ShowState&, const Operation&, EventImported&);
@@ -123,6 +122,13 @@ Refusal apply_change(ShowState&, const Operation&, CombinedRemoved&);
 
 // Start lists (after the final check).
 Refusal apply_change(ShowState&, const Operation&, StartsSet&);
+
+// "class {} is final" when a change would alter the ranked lines of the
+// final class `cls` (as `final_class_changed_by` answers), recording that
+// the class was kept as finalised, naming the entry when one is given; none
+// without a class.
+Refusal keep_final_class(ShowState& state, const Operation& operation, const Class* cls,
+                         std::optional<std::uint64_t> entry);
 
 // "class {} is final" when the class counts as final.
 Refusal refuse_if_final(const ShowState& state, const std::string& class_id);

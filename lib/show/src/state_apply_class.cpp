@@ -7,6 +7,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
+#include "corvano/show/final_lines.hpp"
 #include "corvano/show/merge.hpp"
 #include "state_apply.hpp"
 
@@ -62,7 +63,18 @@ Refusal apply_change(ShowState& state, const Operation& operation, ClassSet& cha
   if (change.seen) bound_class_counts((*change.seen)->options);
   const std::string& id = incoming.id;
   auto held = state.classes.find(id);
+  // A final class's settings that its ranking reads stay as it was
+  // finalised.
+  const auto keeps_final = [&](const Class& incoming_class) -> Refusal {
+    if (held == state.classes.end() ||
+        effective_class_status(state, held->second) != ClassStatus::Final ||
+        !class_ranked_settings_differ(held->second, incoming_class)) {
+      return std::nullopt;
+    }
+    return keep_final_class(state, operation, &held->second, std::nullopt);
+  };
   if (!change.seen) {
+    if (Refusal refusal = keeps_final(incoming)) return refusal;
     if (held == state.classes.end()) {
       state.classes.emplace(id, std::move(incoming));
     } else {
@@ -81,6 +93,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, ClassSet& cha
   }
 
   ClassMerge merge = merge_class_three_way(*change.seen, held->second, incoming);
+  if (Refusal refusal = keeps_final(merge.merged)) return refusal;
   if (!merge.conflicting_fields.empty()) {
     std::vector<std::string> names;
     nlohmann::json detail = nlohmann::json::object();

@@ -9,6 +9,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/show/delivered.hpp"
+#include "corvano/show/final_lines.hpp"
 #include "corvano/show/start_numbers.hpp"
 #include "state_apply.hpp"
 
@@ -80,13 +81,32 @@ void number_delivered_pairs(ShowState& state, const Operation& operation,
   }
 }
 
+// The entry as the state takes it from a delivery: what a ranking reads of
+// it stays as the held entry has it while a final class lists it, and the
+// state records that the class was kept; the rest is the delivery's.
+// Whether it was kept.
+bool keep_final_lines(ShowState& state, const Operation& operation, const Entry* held,
+                      Entry& incoming) {
+  if (!held || !entry_ranked_fields_differ(*held, incoming)) return false;
+  const Class* cls = final_class_listing(state, held->id);
+  if (!cls) return false;
+  keep_ranked_fields(incoming, *held);
+  record_final_kept(state, operation, *cls, held->id);
+  return true;
+}
+
 }  // namespace
 
 Refusal apply_change(ShowState& state, const Operation& operation, EventImported& change) {
   for (auto& [table, rows] : change.master) state.master.insert_or_assign(table, std::move(rows));
   upsert_all(state.reasons, change.reasons, by_id);
   upsert_all(state.categories, change.categories, by_id);
-  const std::vector<ChangedPair> changed = changed_pairs(state, change.entries);
+  // The entries as the show takes them; the delivered copies stay as
+  // delivered.
+  std::vector<Entry> taken = change.entries;
+  for (Entry& entry : taken)
+    keep_final_lines(state, operation, state_entry(state, entry.id), entry);
+  const std::vector<ChangedPair> changed = changed_pairs(state, taken);
   state.event = std::move(change.event);
   upsert_all(state.published_classes, change.published_classes, by_id);
   for (Person& person : change.persons) {
@@ -99,12 +119,13 @@ Refusal apply_change(ShowState& state, const Operation& operation, EventImported
     store_horse(state, id, std::move(horse));
   }
   std::map<std::uint64_t, std::optional<PairStart>> starts;
-  for (const Entry& entry : change.entries) {
+  for (Entry& entry : taken) {
     if (!starts.contains(entry.id)) {
       const Entry* held = state_entry(state, entry.id);
       starts.emplace(entry.id, held ? pair_start(*held) : std::nullopt);
     }
-    store_entry(state, entry.id, entry);
+    const std::uint64_t id = entry.id;
+    store_entry(state, id, std::move(entry));
   }
   note_pair_repeats(state, operation, starts);
   upsert_all(state.delivered_entries, change.entries, by_id);
@@ -148,6 +169,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryDelivere
   } else {
     merged = delivered;
   }
+  if (current != state.entries.end()) keep_final_lines(state, operation, &current->second, merged);
   if (merged.rider_on_entry) {
     if (const std::string* town = office_town(state, merged.rider)) {
       merged.rider_on_entry->town = *town;

@@ -6,9 +6,17 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
+#include "corvano/show/final_lines.hpp"
 #include "state_apply.hpp"
 
 namespace corvano::show::detail {
+
+Refusal keep_final_class(ShowState& state, const Operation& operation, const Class* cls,
+                         std::optional<std::uint64_t> entry) {
+  if (!cls) return std::nullopt;
+  record_final_kept(state, operation, *cls, entry);
+  return final_refusal(state, cls->id);
+}
 
 Refusal apply_change(ShowState& state, const Operation& operation, EntryAdded& change) {
   const Entry& incoming = change.entry;
@@ -40,6 +48,9 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryAdded& c
 Refusal apply_change(ShowState& state, const Operation& operation, EntryEdited& change) {
   auto held = state.entries.find(change.entry);
   if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
+  if (Refusal refusal =
+          keep_final_class(state, operation, final_class_changed_by(state, change), change.entry))
+    return refusal;
   const std::uint64_t published = held->second.published;
   const std::optional<PairStart> before = pair_start(held->second);
   apply_entry_edit(held->second, change.edit);
@@ -52,6 +63,9 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryEdited& 
 Refusal apply_change(ShowState& state, const Operation& operation, EntryRemoved& change) {
   auto held = state.entries.find(change.entry);
   if (held == state.entries.end()) return base::fill("unknown entry {}", change.entry);
+  if (Refusal refusal =
+          keep_final_class(state, operation, final_class_changed_by(state, change), change.entry))
+    return refusal;
   // Kept so that what still names the entry (a conflict's card, a result
   // typed meanwhile on another computer) names the rider and the horse.
   RemovedEntry removed{held->second, operation.stamp.device, {}};
@@ -106,7 +120,10 @@ Refusal apply_address(ShowState& state, AddressSet& change,
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, TeamSet& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, TeamSet& change) {
+  if (Refusal refusal =
+          keep_final_class(state, operation, final_class_changed_by(state, change), std::nullopt))
+    return refusal;
   state.teams.insert_or_assign(change.team.id, std::move(change.team));
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -303,6 +304,7 @@ class Generator {
       std::vector<std::string> based_on = plan.result_operations;
       std::sort(based_on.begin(), based_on.end());
       add(0, ClassFinalised{plan.id, std::move(based_on)});
+      final_entries_.insert(plan.entries.begin(), plan.entries.end());
     }
   }
 
@@ -349,6 +351,12 @@ class Generator {
       default: {
         EntryEdit edit;
         edit.status = random_.chance(50) ? EntryStatus::NotStarting : EntryStatus::Entered;
+        // An entry of a final class does not change its status; its note
+        // may change.
+        if (final_entries_.contains(entry)) {
+          edit.status.reset();
+          edit.comment = "after the class";
+        }
         add(device, EntryEdited{entry, std::move(edit)});
         break;
       }
@@ -359,6 +367,8 @@ class Generator {
   Random random_;
   std::vector<Operation> log_;
   std::vector<ClassPlan> plans_;
+  // The entries of the classes finalised so far.
+  std::set<std::uint64_t> final_entries_;
   std::uint64_t millis_ = 1714550400000;  // 2024-05-01
   std::uint32_t counter_ = 0;
   std::uint32_t next_number_ = 1;

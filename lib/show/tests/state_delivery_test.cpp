@@ -124,8 +124,41 @@ TEST(StateDeliveries, EntryDeliveredWithoutABaseIsTakenAsDelivered) {
   EXPECT_TRUE(state.delivery_notices.empty());
 }
 
+// A delivered entry whose rider or horse changes (merged with the previous
+// delivery) while a final class lists it keeps both there; what no ranking
+// reads, its fee, is taken, and the delivered copy is the delivery. The
+// state records the class kept as finalised, naming the entry. An entry of
+// an open class takes the change.
+TEST(StateDeliveries, ADeliveredHorseChangeWaitsWhileAFinalClassListsTheEntry) {
+  Log log;
+  EventImported import;
+  Entry held = make_entry(10);
+  held.horse = 7;
+  Entry open = make_entry(11, 1, 2);
+  open.horse = 7;
+  import.entries = {held, open};
+  ShowState state;
+  testing_support::apply_all(
+      state, {log.next(import), log.next(ClassSet{testing_support::make_class("f", "4"), {}}),
+              log.next(StartsSet{"f", {testing_support::start(10, 1)}, std::nullopt, {}, false}),
+              log.next(ClassFinalised{"f", {}})});
+  for (Entry delivered : {held, open}) {
+    delivered.horse = 9;
+    delivered.fee_paid = Decimal(30);
+    testing_support::apply_all(state, {log.next(EntryDelivered{delivered})});
+  }
+  EXPECT_EQ(state.entries.at(10).horse, 7u);
+  EXPECT_EQ(state.entries.at(10).fee_paid, Decimal(30));
+  EXPECT_EQ(state.delivered_entries.at(10).horse, 9u);
+  EXPECT_EQ(state.entries.at(11).horse, 9u);
+  ASSERT_EQ(state.conflict_records.size(), 1u);
+  EXPECT_EQ(state.conflict_records[0].kind, ConflictKind::FinalKept);
+  EXPECT_EQ(state.conflict_records[0].class_id, "f");
+  EXPECT_EQ(state.conflict_records[0].items, std::vector<std::string>{"10"});
+}
+
 // Under fixed numbers given, rider 1 with horse 7 carries 1 (entries 10 and
-// 11 of published classes 1 and 2, and entry 10 in the final class "f"),
+// 11 of published classes 1 and 2, and entry 11 in the final class "f"),
 // rider 2 with horse 8 carries 2 (entry 12 of published class 3). A delivery, alone or in a new
 // import of the event, that puts rider 2 with horse 8 on entry 10 gives it their 2; one that puts
 // horse 9 on it, a pair without a number, gives it 3, as entry 11 keeps the 1. The final class
@@ -159,7 +192,7 @@ TEST(StateDeliveries, ADeliveryThatChangesAPairGivesItThePairsNumber) {
          log.next(StartsSet{"a", {testing_support::start(10, 1, 1)}, std::nullopt, {}, false}),
          log.next(StartsSet{"b", {testing_support::start(11, 1, 1)}, std::nullopt, {}, false}),
          log.next(StartsSet{"c", {testing_support::start(12, 1, 2)}, std::nullopt, {}, false}),
-         log.next(StartsSet{"f", {testing_support::start(10, 1, 1)}, std::nullopt, {}, false}),
+         log.next(StartsSet{"f", {testing_support::start(11, 1, 1)}, std::nullopt, {}, false}),
          log.next(ClassFinalised{"f", {}})});
     ASSERT_EQ(state.classes.at("f").status, ClassStatus::Final);
     const Entry changed = entry(10, c.rider, c.horse);

@@ -91,6 +91,7 @@ TEST(StateTrial, CommandTakenBackAfterARefusalLeavesNothingOfItsEarlierChanges) 
   ShowState state = rebuild_show_state({
       log.next(ClassSet{make_class("c", "7"), std::nullopt}),
       log.next(EntryAdded{make_entry(5)}),
+      log.next(EntryAdded{make_entry(6)}),
       log.next(StartsSet{"c", {testing_support::start(5, 1)}, std::nullopt, {}, false}),
   });
   const std::string before = state_digest(state);
@@ -99,7 +100,7 @@ TEST(StateTrial, CommandTakenBackAfterARefusalLeavesNothingOfItsEarlierChanges) 
   EXPECT_FALSE(trial.offer(log.next(ClassFinalised{"c", {}})).refusal);
   const Appended late = trial.offer(log.next(ResultRemoved{"c", 5}));
   EXPECT_EQ(late.refusal, std::optional<std::string>("class 7 is final"));
-  EXPECT_FALSE(trial.offer(log.next(EntryRemoved{5})).refusal);
+  EXPECT_FALSE(trial.offer(log.next(EntryRemoved{6})).refusal);
   EXPECT_NE(state_digest(state), before);
   trial.roll_back();
   EXPECT_EQ(state_digest(state), before);

@@ -963,6 +963,8 @@ export const de: Record<TextKey, string> = {
   conflict_result: "Resultat",
   conflict_late_final: "Nach dem Abschluss eingetroffen",
   conflict_late_final_text: "Ein anderer Computer hat die Prüfung vor ihrem Abschluss geändert, ohne dass der Abschluss davon wusste; diese Änderung wird nicht übernommen.",
+  conflict_final_kept: "Abgeschlossene Prüfung unverändert",
+  conflict_final_kept_text: "Diese Änderung kam, als die Prüfung schon abgeschlossen war (von einem anderen Computer oder von Redaz Ozaruzevez); die Rangliste bleibt, wie sie abgeschlossen wurde. Öffnen Sie die Prüfung wieder und nehmen Sie die Änderung erneut vor, wenn sie zählen soll.",
   conflict_class_gone: "Prüfung gelöscht",
   conflict_class_gone_text: "Die Prüfung wurde auf einem anderen Computer gelöscht, während dieser sie änderte.",
   conflict_duplicates: "Eine Nummer doppelt vergeben",

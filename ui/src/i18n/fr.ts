@@ -963,6 +963,8 @@ export const fr = {
   conflict_result: "Résultat",
   conflict_late_final: "Arrivé après la clôture",
   conflict_late_final_text: "Un autre ordinateur a modifié l’épreuve avant sa clôture, sans que la clôture le sache ; cette modification n’est pas reprise.",
+  conflict_final_kept: "Épreuve clôturée gardée telle quelle",
+  conflict_final_kept_text: "Ce changement est arrivé alors que l’épreuve était déjà clôturée (d’un autre ordinateur ou de Redaz Ozaruzevez) ; le classement reste tel qu’il a été clôturé. Rouvrez l’épreuve et refaites le changement s’il doit compter.",
   conflict_class_gone: "Épreuve supprimée",
   conflict_class_gone_text: "L’épreuve a été supprimée sur un autre ordinateur pendant que celui-ci la modifiait.",
   conflict_duplicates: "Un numéro donné deux fois",

@@ -963,6 +963,8 @@ export const it: Record<TextKey, string> = {
   conflict_result: "Risultato",
   conflict_late_final: "Arrivato dopo la chiusura",
   conflict_late_final_text: "Un altro computer ha modificato la gara prima della sua chiusura, senza che la chiusura lo sapesse; questa modifica non è ripresa.",
+  conflict_final_kept: "Gara chiusa lasciata com’era",
+  conflict_final_kept_text: "Questa modifica è arrivata quando la gara era già chiusa (da un altro computer o da Redaz Ozaruzevez); la classifica resta com’è stata chiusa. Riaprite la gara e rifate la modifica se deve contare.",
   conflict_class_gone: "Gara eliminata",
   conflict_class_gone_text: "La gara è stata eliminata su un altro computer mentre questo la modificava.",
   conflict_duplicates: "Un numero dato due volte",

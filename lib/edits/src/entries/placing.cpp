@@ -20,6 +20,7 @@
 #include "corvano/edits/entries.hpp"
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/start_order_steps.hpp"
+#include "corvano/show/final_lines.hpp"
 #include "corvano/show/model_entry.hpp"
 #include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/start_numbers.hpp"
@@ -230,13 +231,8 @@ std::vector<std::uint64_t> unplaced_entries_of_published(const ShowState& state,
 }
 
 void find_entry_in_open_class(const ShowState& state, std::uint64_t entry) {
-  for (const auto& [class_id, rows] : state.start_lists) {
-    if (!holds_entry(rows, entry)) continue;
-    const auto cls = state.classes.find(class_id);
-    if (cls == state.classes.end()) continue;
-    if (show::effective_class_status(state, cls->second) == show::ClassStatus::Final) {
-      base::fail("class {} is final; reopen it first", cls->second.number);
-    }
+  if (const show::Class* cls = show::final_class_listing(state, entry)) {
+    base::fail("class {} is final; reopen it first", cls->number);
   }
 }
 

@@ -46,6 +46,8 @@ std::string_view kind_name(ConflictKind kind) {
       return "entry_twice";
     case ConflictKind::PairTwice:
       return "pair_twice";
+    case ConflictKind::FinalKept:
+      return "final_kept";
   }
   return "";
 }
@@ -218,6 +220,11 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       }
       break;
     }
+    case ConflictKind::FinalKept:
+      // The rider whose change the final class did not take.
+      for (const std::string& text : subjects)
+        items.push_back(entry_item(conflict_entry_name(state, record.class_id, text), "", "", ""));
+      break;
     case ConflictKind::BeforeFinalised:
     case ConflictKind::ClassTakenAway:
       count = subjects.size();
@@ -237,6 +244,9 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
   // An entry left out is the other version of the operation that brought it:
   // the version the show keeps was made elsewhere, earlier in the log.
   const bool left_out = record.kind == ConflictKind::EntryTwice;
+  // A final class kept as finalised: the conflict's own operation is the
+  // change it did not take.
+  const bool not_taken = left_out || record.kind == ConflictKind::FinalKept;
   if (left_out && !cls) label = published_label(state, conflict_entry(record));
   // A pair entered twice: both entries stay, the later one brought by the
   // conflict's own operation; nothing was replaced. The pair is entered in
@@ -273,10 +283,10 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
       {"kind", kind_name(record.kind)},
       {"class", record.class_id},
       {"class_label", std::move(label)},
-      {"kept", left_out ? nullptr : change_by(operation(sides.kept), device)},
+      {"kept", not_taken ? nullptr : change_by(operation(sides.kept), device)},
       {"replaced",
        both_kept ? nullptr
-                 : change_by(operation(left_out ? record.operation : sides.replaced), device)},
+                 : change_by(operation(not_taken ? record.operation : sides.replaced), device)},
       {"restored", sides.restored},
       {"items", std::move(items)},
       {"count", count},
@@ -411,7 +421,15 @@ EntryName conflict_entry_name(const show::ShowState& state, const std::string& c
   if (!id) return EntryName{"", "", true};
   EntryName name = entry_name(state, *id);
   const show::Entry* entry = show::state_entry(state, *id);
-  if (entry == nullptr) return name;
+  if (entry == nullptr) {
+    // Removed since: the number it had in the class when it was removed.
+    auto removed = state.removed_entries.find(*id);
+    if (removed == state.removed_entries.end()) return name;
+    auto number = removed->second.numbers.find(class_id);
+    if (number != removed->second.numbers.end() && number->second)
+      name.number = std::to_string(*number->second);
+    return name;
+  }
   const show::Start* start = start_of(state, class_id, *id);
   for (auto set_up = state.classes.begin(); !start && set_up != state.classes.end(); ++set_up) {
     if (set_up->second.published == entry->published) start = start_of(state, set_up->first, *id);

@@ -11,10 +11,11 @@
 //    redo list, or the label read of an unchanged answer (`run_edit_road`);
 //    the pop before and the push after an undo or redo (`undo_redo_step`).
 // 2. What is stored when. Nothing is written before the changes are known to
-//    apply: a class setting that would leave out stored values is refused
-//    first (`show::check_counts_keep_values`), then `store_record_if_taken`
-//    offers the stamped operations to the show's state in place, keeping
-//    what each replaces, and a refusal puts the state back and ends the
+//    apply: a change of what a final class's ranking reads is refused first
+//    (`show::refuse_final_class_changes`), then a class setting that would
+//    leave out stored values (`show::check_counts_keep_values`), then
+//    `store_record_if_taken` offers the stamped operations to the show's
+//    state in place, keeping what each replaces, and a refusal puts the state back and ends the
 //    command with the refusal texts joined by "; " before the file is
 //    touched; otherwise it appends the operations in one transaction, the
 //    state having taken them already (`store_checked`,
@@ -47,6 +48,7 @@
 #include "corvano/office/settings.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/office/undo.hpp"
+#include "corvano/show/final_lines.hpp"
 #include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/store.hpp"
 #include "road_internal.hpp"
@@ -107,8 +109,10 @@ std::vector<show::Operation> make_operations(Office& office, std::vector<show::C
 }
 
 std::vector<std::string> store_checked(Office& office, show::ShowStore& store,
-                                       std::vector<show::Change> changes,
-                                       const std::string& author, const NoteChanges& note) {
+                                       std::vector<show::Change> changes, const std::string& author,
+                                       const NoteChanges& note) {
+  // No edit, undo or redo changes what a final class's ranking reads.
+  show::refuse_final_class_changes(store.state, changes);
   // No edit, undo or redo sets a count that would leave out stored values.
   for (const show::Change& change : changes) {
     if (const auto* set = std::get_if<show::ClassSet>(&change)) {

@@ -23,8 +23,9 @@ struct StoredEdit {
 StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view label,
                          const ChangeBuilder& builder, const nlohmann::json& extra);
 
-// Refuses a class setting that would leave out stored values
-// (`show::check_counts_keep_values`); then stamps the changes, offers them
+// Refuses a change of what a final class's ranking reads
+// (`show::refuse_final_class_changes`) and a class setting that would leave
+// out stored values (`show::check_counts_keep_values`); then stamps the changes, offers them
 // to the state (a refusal fails with the refusal texts joined by "; ",
 // puts the state back and stores nothing), appends them and checks the
 // state took them; answers the stored operations' ids. The changes are

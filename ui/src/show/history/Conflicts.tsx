@@ -68,6 +68,7 @@ const EXPLAINED: Record<string, TextKey> = {
   duplicates: "conflict_duplicates_text",
   class_gone: "conflict_class_gone_text",
   late_final: "conflict_late_final_text",
+  final_kept: "conflict_final_kept_text",
   entry_twice: "conflict_entry_twice_text",
   pair_twice: "conflict_pair_twice_text",
 };

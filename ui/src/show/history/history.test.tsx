@@ -119,6 +119,16 @@ describe("conflicts", () => {
     expect(screen.getByText("Une inscription ajoutée deux fois")).toBeTruthy();
   });
 
+  it("a final class kept as finalised names the rider and says to reopen it, offering nothing to put back", async () => {
+    const items = [{ field: "", rider: "Anna Muster · ALPHA", kept: "", replaced: "" }];
+    bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { kind: "final_kept", kept: null, items, count: 1, restorable: false })]));
+    renderInShow(<ConflictsHarness />);
+    expect(await screen.findByText("Épreuve clôturée gardée telle quelle")).toBeTruthy();
+    expect(screen.getByText("Anna Muster · ALPHA")).toBeTruthy();
+    expect(screen.getByText(/Rouvrez l’épreuve et refaites le changement/)).toBeTruthy();
+    expect(screen.queryByTestId("conflict-restore")).toBeNull();
+  });
+
   it("an entry left out shows both pairs and puts the other office's back", async () => {
     const items = [{ field: "2", rider: "Anna Muster · ALPHA", kept: "Anna Muster · ALPHA", replaced: "Luc Rey · BETA", number: "", removed: false }];
     bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { kind: "entry_twice", kept: null, items, count: 1 })]));

@@ -80,7 +80,7 @@ std::vector<std::uint64_t> unplaced_entries_of_published(const show::ShowState& 
 
 // Fails with "class {} is final; reopen it first" when a class holding a row
 // of the entry is final, by its effective status (a phase whose parent class
-// is final counts as final).
+// is final counts as final): `show::final_class_listing`.
 void find_entry_in_open_class(const show::ShowState& state, std::uint64_t entry);
 
 // `place_entry`: a row for an unplaced entry in a class of its published class.

@@ -166,6 +166,7 @@ enum class ConflictKind : std::uint8_t {
   ClassTakenAway = 6,   // the class was removed on another device
   EntryTwice = 7,       // one entry id given to two entries on two devices
   PairTwice = 8,        // one rider with one horse entered twice in one class
+  FinalKept = 9,        // a final class kept as finalised against a change of its lines
 };
 
 // A clash met while applying an operation, for the conflicts view.

@@ -1,0 +1,73 @@
+#pragma once
+// A final class stays as it was finalised. What its ranking reads of an
+// entry (rider, horse and the horses of its phases, status, hors concours,
+// waiting list, team, level, programme, published class), the entry itself,
+// the class's settings the ranking reads (scoring table, programme,
+// options, extra fields, teams, phases) and the names and numbers of its
+// teams change only once it is reopened. Every road asks here:
+//
+//   refuse_final_class_changes(state, changes);  // the editing road, undo,
+//                                                // redo: "class {} is final;
+//                                                // reopen it first"
+//
+// What the office cannot refuse, two offices' work merged, a pull or a
+// federation delivery, the state leaves as the class was finalised and
+// records as a conflict naming the rider and the class
+// (`ConflictKind::FinalKept`), so that the secretary reopens the class if the
+// change is to count. A change that touches nothing the ranking reads (a
+// note, a fee) goes through.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "corvano/show/change.hpp"
+
+namespace corvano::show {
+
+struct Class;
+struct Entry;
+struct EntryEdit;
+struct ShowState;
+
+// Whether the two versions of an entry differ in what a ranking reads of it.
+bool entry_ranked_fields_differ(const Entry& held, const Entry& incoming);
+
+// Whether the edit, applied to the entry, changes what a ranking reads of it.
+bool edit_changes_ranked_fields(const Entry& held, const EntryEdit& edit);
+
+// Whether two versions of a class differ in a setting its ranking reads.
+bool class_ranked_settings_differ(const Class& held, const Class& incoming);
+
+// Puts the held entry's ranked fields (and the texts that go with them: the
+// rider's names, the federation's status, the horse objects) into `incoming`.
+void keep_ranked_fields(Entry& incoming, const Entry& held);
+
+// The first class (by id) whose effective status is final and whose start
+// list holds the entry; none when there is none.
+const Class* final_class_listing(const ShowState& state, std::uint64_t entry);
+
+// Records that the state kept the final class as it was finalised against
+// the operation's change of the entry's lines (the entry id as its subject;
+// none for a change of the class or of its teams).
+void record_final_kept(ShowState& state, const Operation& operation, const Class& cls,
+                       std::optional<std::uint64_t> entry);
+
+// The final class whose ranked lines the change, applied to the state as it
+// stands, would alter; none when it alters none. Entry edits and removals,
+// class settings and teams are asked here; results and start lists are
+// refused by the state's own check of their class.
+const Class* final_class_changed_by(const ShowState& state, const Change& change);
+const Class* final_class_changed_by(const ShowState& state, const EntryEdited& edited);
+const Class* final_class_changed_by(const ShowState& state, const EntryRemoved& removed);
+const Class* final_class_changed_by(const ShowState& state, const ClassSet& set);
+const Class* final_class_changed_by(const ShowState& state, const TeamSet& set);
+
+// Fails with "class {} is final; reopen it first" (the class's number), or
+// for a phase "class {} {} is final; reopen this phase first" (its number
+// and kind), for the first change of the list that would alter a final
+// class's ranked lines.
+void refuse_final_class_changes(const ShowState& state, const std::vector<Change>& changes);
+
+}  // namespace corvano::show

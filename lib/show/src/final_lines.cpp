@@ -1,0 +1,206 @@
+// What a final class's ranking reads, and the changes that would alter it.
+
+#include "corvano/show/final_lines.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <type_traits>
+#include <variant>
+
+#include "corvano/base/failure.hpp"
+#include "corvano/base/json_form.hpp"
+#include "corvano/show/state.hpp"
+
+namespace corvano::show {
+
+namespace {
+
+const nlohmann::json kAbsent;
+
+// The member of a horse object; null when it is no object or has none.
+const nlohmann::json& horse_member(const nlohmann::json& horse, const char* name) {
+  if (!horse.is_object()) return kAbsent;
+  const auto member = horse.find(name);
+  return member == horse.end() ? kAbsent : *member;
+}
+
+// What a ranking reads of the horse objects: each horse and its phases.
+bool horse_objects_differ(const std::vector<nlohmann::json>& held,
+                          const std::vector<nlohmann::json>& incoming) {
+  if (held.size() != incoming.size()) return true;
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if (horse_member(held[i], "pferd_id") != horse_member(incoming[i], "pferd_id") ||
+        horse_member(held[i], "einsaetze") != horse_member(incoming[i], "einsaetze")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::int64_t> stage_after(const std::optional<std::int64_t>& stage) {
+  if (stage && *stage == 0) return std::nullopt;
+  return stage;
+}
+
+bool is_final(const ShowState& state, const Class& cls) {
+  return effective_class_status(state, cls) == ClassStatus::Final;
+}
+
+}  // namespace
+
+bool class_ranked_settings_differ(const Class& held, const Class& incoming) {
+  if (held.published != incoming.published || held.scoring_table != incoming.scoring_table ||
+      held.programme != incoming.programme || held.teams != incoming.teams ||
+      held.phases != incoming.phases) {
+    return true;
+  }
+  // The settings of records of their own, as their JSON forms write them.
+  const nlohmann::json before = base::json::to_value(held);
+  const nlohmann::json after = base::json::to_value(incoming);
+  for (const char* key : {"options", "extra_fields", "phase"}) {
+    const auto was = before.find(key);
+    const auto is = after.find(key);
+    if ((was == before.end()) != (is == after.end())) return true;
+    if (was != before.end() && *was != *is) return true;
+  }
+  return false;
+}
+
+void record_final_kept(ShowState& state, const Operation& operation, const Class& cls,
+                       std::optional<std::uint64_t> entry) {
+  std::vector<std::string> subjects;
+  if (entry) subjects.push_back(std::to_string(*entry));
+  const std::string message =
+      entry ? base::fill(
+                  "class {} is final: the change of entry {} is not taken; reopen the "
+                  "class to make it",
+                  cls.number, *entry)
+            : base::fill("class {} is final: the change is not taken; reopen the class to make it",
+                         cls.number);
+  record_conflict(state, operation, cls.id, ConflictKind::FinalKept, message, std::nullopt,
+                  std::move(subjects), nullptr);
+}
+
+bool entry_ranked_fields_differ(const Entry& held, const Entry& incoming) {
+  return held.rider != incoming.rider || held.status != incoming.status ||
+         held.hors_concours != incoming.hors_concours ||
+         held.waiting_list != incoming.waiting_list || held.team != incoming.team ||
+         held.published != incoming.published || held.stage != incoming.stage ||
+         held.programme != incoming.programme || held.horse != incoming.horse ||
+         held.guest_horse != incoming.guest_horse || held.other_horses != incoming.other_horses ||
+         horse_objects_differ(held.horses_on_entry, incoming.horses_on_entry);
+}
+
+bool edit_changes_ranked_fields(const Entry& held, const EntryEdit& edit) {
+  if (edit.status && *edit.status != held.status) return true;
+  if (edit.hors_concours && *edit.hors_concours != held.hors_concours) return true;
+  if (edit.rider && edit.rider->rider != held.rider) return true;
+  if (edit.published && *edit.published != held.published) return true;
+  if (edit.stage && stage_after(edit.stage) != held.stage) return true;
+  if (edit.horse) {
+    if (edit.horse->horse != held.horse || edit.horse->guest_horse != held.guest_horse ||
+        horse_objects_differ(held.horses_on_entry, edit.horse->horses_on_entry)) {
+      return true;
+    }
+  }
+  if (edit.horse_phases) {
+    // The horse objects the phases go into: the edit's own when it brings
+    // horses, else the entry's.
+    const std::vector<nlohmann::json>& horses =
+        edit.horse ? edit.horse->horses_on_entry : held.horses_on_entry;
+    const std::size_t n = std::min(edit.horse_phases->size(), horses.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (horses[i].is_object() &&
+          horse_member(horses[i], "einsaetze") != nlohmann::json((*edit.horse_phases)[i])) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void keep_ranked_fields(Entry& incoming, const Entry& held) {
+  incoming.rider = held.rider;
+  incoming.rider_on_entry = held.rider_on_entry;
+  incoming.rider_changed = held.rider_changed;
+  incoming.status = held.status;
+  incoming.fed_status = held.fed_status;
+  incoming.hors_concours = held.hors_concours;
+  incoming.waiting_list = held.waiting_list;
+  incoming.team = held.team;
+  incoming.published = held.published;
+  incoming.stage = held.stage;
+  incoming.programme = held.programme;
+  incoming.horse = held.horse;
+  incoming.guest_horse = held.guest_horse;
+  incoming.other_horses = held.other_horses;
+  incoming.horses_on_entry = held.horses_on_entry;
+}
+
+const Class* final_class_listing(const ShowState& state, std::uint64_t entry) {
+  for (const auto& [class_id, cls] : state.classes) {
+    if (!is_final(state, cls)) continue;
+    const auto rows = state.start_lists.find(class_id);
+    if (rows == state.start_lists.end()) continue;
+    if (std::ranges::any_of(rows->second, [entry](const Start& row) { return row.entry == entry; }))
+      return &cls;
+  }
+  return nullptr;
+}
+
+const Class* final_class_changed_by(const ShowState& state, const EntryEdited& edited) {
+  const Entry* held = state_entry(state, edited.entry);
+  if (!held || !edit_changes_ranked_fields(*held, edited.edit)) return nullptr;
+  return final_class_listing(state, edited.entry);
+}
+
+const Class* final_class_changed_by(const ShowState& state, const EntryRemoved& removed) {
+  return final_class_listing(state, removed.entry);
+}
+
+const Class* final_class_changed_by(const ShowState& state, const ClassSet& set) {
+  const auto held = state.classes.find(set.class_->id);
+  if (held == state.classes.end() || !is_final(state, held->second)) return nullptr;
+  return class_ranked_settings_differ(held->second, *set.class_) ? &held->second : nullptr;
+}
+
+const Class* final_class_changed_by(const ShowState& state, const TeamSet& set) {
+  const auto held = state.teams.find(set.team.id);
+  if (held == state.teams.end() ||
+      (held->second.name == set.team.name && held->second.start_number == set.team.start_number)) {
+    return nullptr;
+  }
+  for (const auto& [class_id, cls] : state.classes) {
+    if (is_final(state, cls) && std::ranges::count(cls.teams, set.team.id) > 0) return &cls;
+  }
+  return nullptr;
+}
+
+const Class* final_class_changed_by(const ShowState& state, const Change& change) {
+  return std::visit(
+      [&state](const auto& c) -> const Class* {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, EntryEdited> || std::is_same_v<T, EntryRemoved> ||
+                      std::is_same_v<T, ClassSet> || std::is_same_v<T, TeamSet>) {
+          return final_class_changed_by(state, c);
+        } else {
+          return nullptr;
+        }
+      },
+      change);
+}
+
+void refuse_final_class_changes(const ShowState& state, const std::vector<Change>& changes) {
+  for (const Change& change : changes) {
+    const Class* cls = final_class_changed_by(state, change);
+    if (!cls) continue;
+    // A phase is named with its kind; reopening it reopens its class too.
+    if (cls->phase) {
+      base::fail("class {} {} is final; reopen this phase first", cls->number,
+                 phase_kind_name(cls->phase->kind));
+    }
+    base::fail("class {} is final; reopen it first", cls->number);
+  }
+}
+
+}  // namespace corvano::show
