@@ -55,8 +55,7 @@ class ClassPlaces;
 // refused when their class counts as final. A replay gives the places it
 // keeps of the change's class (the kinds under the finalisation rule only),
 // with whether the class is final asked already.
-Refusal state_apply_change(ShowState& state, Operation& operation,
-                           ClassPlaces* places = nullptr);
+Refusal state_apply_change(ShowState& state, Operation& operation, ClassPlaces* places = nullptr);
 
 // Event import and federation deliveries.
 Refusal apply_change(ShowState&, const Operation&, EventImported&);
@@ -67,6 +66,14 @@ Refusal apply_change(ShowState&, const Operation&, OfficialsDelivered&);
 Refusal apply_change(ShowState&, const Operation&, AssignmentLookedUp&);
 Refusal apply_change(ShowState&, const Operation&, Uploaded&);
 Refusal apply_change(ShowState&, const Operation&, EventNumbersSet&);
+
+// Starts the entry, when no start list of a class of the published class
+// holds it, where a late entry of that class starts now (at the end of its
+// list, with the number an incoming row takes there), so that a merge never
+// leaves an entry of a class on no list of it. False when the entry starts
+// already, or no class can take it (none set up, made of phases, final).
+bool start_unstarted_entry(ShowState& state, const Operation& operation, std::uint64_t published,
+                           std::uint64_t entry);
 
 // Classes and what they refer to.
 Refusal apply_change(ShowState&, const Operation&, ClassSet&);
