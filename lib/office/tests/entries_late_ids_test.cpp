@@ -519,19 +519,42 @@ TEST_F(LateEntryIds, ALateEntryOfAPairAndItsHorseChangedOnTwoOfficesGiveTwoNumbe
   }
 }
 
-// Rider 1 on ALPHA and rider 2 on BETA start in class 1, numbered or not.
-// One office enters rider 2 on ALPHA late in class 1 while the other divides
-// class 1 into two sections, one rider in each. Whichever of the two edits
-// comes first, once the offices have taken in each other's archives every
-// entry of class 1 starts in one section, the late entry with the next
-// number of its section where the sections are numbered, nothing is refused,
-// and both offices show the same lists.
-TEST_F(LateEntryIds, ALateEntryWhileAnotherOfficeDividesTheClassStartsInASection) {
-  for (const auto& [numbered, late_first] :
-       {std::pair{false, true}, {false, false}, {true, true}, {true, false}}) {
-    SCOPED_TRACE(std::string(numbered ? "numbered, " : "") +
-                 (late_first ? "the late entry first" : "the division first"));
-    const std::string suffix = std::string(numbered ? "-n" : "") + (late_first ? "-late" : "-div");
+// Rider 1 on ALPHA and rider 2 on BETA start in class 1, numbered or not,
+// and class 1 is one class or already two sections, one rider in each. One
+// office enters rider 2 on ALPHA late in class 1 while the other divides the
+// class into those two sections, or joins them into one. Whichever of the
+// two edits comes first, once the offices have taken in each other's
+// archives every entry of class 1 starts in one of its classes, the late
+// entry with the next number there where they are numbered, nothing is
+// refused, and both offices show the same lists.
+TEST_F(LateEntryIds, ALateEntryWhileAnotherOfficeDividesOrJoinsTheClassStartsInASection) {
+  struct Case {
+    bool joining;
+    bool numbered;
+    bool late_first;
+  };
+  std::vector<Case> cases;
+  for (const bool joining : {false, true}) {
+    for (const bool numbered : {false, true}) {
+      for (const bool late_first : {true, false}) cases.push_back({joining, numbered, late_first});
+    }
+  }
+  // Rider 1 in the first section, rider 2 in the second; or all in one.
+  const auto apply_sections = [](Office& office, std::uint64_t parts) {
+    const json plan = called(office, "sections", {{"published", 100}});
+    json division = json::array();
+    for (std::size_t rider = 0; rider < plan.at("riders").size(); ++rider) {
+      division.push_back({parts == 1 || rider == 0 ? 0 : 1});
+    }
+    called(office, "apply_sections",
+           {{"published", 100}, {"parts", parts}, {"sections", division}});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.joining ? "joined, " : "divided, ") +
+                 (c.numbered ? "numbered, " : "") +
+                 (c.late_first ? "the late entry first" : "the sections first"));
+    const std::string suffix = std::string(c.joining ? "-j" : "-d") + (c.numbered ? "-n" : "") +
+                               (c.late_first ? "-late" : "-sections");
     const std::string entering = "desktop-1-100" + suffix;
     const std::string dividing = "desktop-2-200" + suffix;
     {
@@ -539,45 +562,46 @@ TEST_F(LateEntryIds, ALateEntryWhileAnotherOfficeDividesTheClassStartsInASection
       added(*office, kFirstRider);
       added(*office,
             {{"published", {100}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 72}}}});
-      if (numbered) called(*office, "number", {{"class", "k1"}});
+      if (c.numbered) called(*office, "number", {{"class", "k1"}});
+      if (c.joining) apply_sections(*office, 2);
     }
     fs::create_directories(dir_ / dividing);
     fs::copy_file(dir_ / entering / "s.show", dir_ / dividing / "s.show");
     std::uint64_t late = 0;
     {
       const std::uint64_t base = 1'773'135'100'000;
-      std::unique_ptr<Office> enters = office_at(entering, base + (late_first ? 0 : 1000));
-      std::unique_ptr<Office> divides = office_at(dividing, base + (late_first ? 1000 : 0));
+      std::unique_ptr<Office> enters = office_at(entering, base + (c.late_first ? 0 : 1000));
+      std::unique_ptr<Office> divides = office_at(dividing, base + (c.late_first ? 1000 : 0));
       late = added(*enters,
                    {{"published", {100}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 71}}}})
                  .at("entry");
-      const json plan = called(*divides, "sections", {{"published", 100}});
-      json division = json::array();
-      for (std::size_t rider = 0; rider < plan.at("riders").size(); ++rider) {
-        division.push_back({rider == 0 ? 0 : 1});
-      }
-      called(*divides, "apply_sections",
-             {{"published", 100}, {"parts", 2}, {"sections", division}});
+      apply_sections(*divides, c.joining ? 1 : 2);
       exchange(*enters, entering, *divides, dividing);
     }
     const show::ShowState state = state_of(entering);
     EXPECT_TRUE(state.conflicts.empty())
         << (state.conflicts.empty() ? "" : state.conflicts.front().message);
-    EXPECT_FALSE(state.classes.contains("k1"));
+    const std::vector<std::string> classes =
+        c.joining ? std::vector<std::string>{"100"} : std::vector<std::string>{"100a", "100b"};
+    std::vector<std::string> held;
+    for (const auto& [id, cls] : state.classes) {
+      if (cls.published == 100) held.push_back(id);
+    }
+    EXPECT_EQ(held, classes);
     std::map<std::uint64_t, std::vector<std::string>> starts_in;
-    for (const std::string section : {"100a", "100b"}) {
+    for (const std::string& section : classes) {
       ASSERT_TRUE(state.start_lists.contains(section)) << section;
       std::set<std::uint32_t> numbers;
       for (const show::Start& row : state.start_lists.at(section)) {
         starts_in[row.entry].push_back(section);
-        EXPECT_EQ(row.start_number.has_value(), numbered) << row.entry;
+        EXPECT_EQ(row.start_number.has_value(), c.numbered) << row.entry;
         if (row.start_number) EXPECT_TRUE(numbers.insert(*row.start_number).second) << section;
       }
     }
     ASSERT_EQ(state.entries.size(), 3u);
     for (const auto& [id, entry] : state.entries) EXPECT_EQ(starts_in[id].size(), 1u) << id;
-    ASSERT_EQ(starts_in[late].size(), 1u);
-    if (numbered) {
+    if (starts_in[late].size() != 1) continue;
+    if (c.numbered) {
       const auto& in = state.start_lists.at(starts_in[late].front());
       const auto row = std::ranges::find(in, late, &show::Start::entry);
       ASSERT_NE(row, in.end());
