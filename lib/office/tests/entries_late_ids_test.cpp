@@ -581,6 +581,10 @@ TEST_F(LateEntryIds, ALateEntryWhileAnotherOfficeDividesOrJoinsTheClassStartsInA
     const show::ShowState state = state_of(entering);
     EXPECT_TRUE(state.conflicts.empty())
         << (state.conflicts.empty() ? "" : state.conflicts.front().message);
+    // The late entry starts where it would have on an office that saw the
+    // sections: nothing for the secretary to settle.
+    EXPECT_TRUE(state.conflict_records.empty())
+        << (state.conflict_records.empty() ? "" : state.conflict_records.front().message);
     const std::vector<std::string> classes =
         c.joining ? std::vector<std::string>{"100"} : std::vector<std::string>{"100a", "100b"};
     std::vector<std::string> held;

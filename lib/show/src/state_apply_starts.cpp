@@ -141,16 +141,24 @@ std::vector<std::uint64_t> entries_added(const StartsSet& change) {
   return added;
 }
 
+// True when the author's list is the seen one with rows added at most.
+bool only_added(const StartsSet& change) {
+  std::map<std::uint64_t, const Start*> incoming;
+  for (const Start& start : change.starts) incoming.emplace(start.entry, &start);
+  return std::ranges::all_of(*change.seen, [&incoming](const Start& row) {
+    const auto held = incoming.find(row.entry);
+    return held != incoming.end() && same_starts({row}, {*held->second});
+  });
+}
+
 Refusal apply_starts_merge(ShowState& state, const Operation& operation, const StartsSet& change) {
   const std::string& id = change.class_id;
   auto cls = state.classes.find(id);
   if (cls == state.classes.end()) {
-    record_conflict(state, operation, id, ConflictKind::ClassTakenAway,
-                    base::fill("class {} was taken away on another device", id),
-                    last_writer_operation(state, "x/" + id), {}, nullptr);
     // An entry the author entered in a class that another device divided,
     // split or joined meanwhile starts where a late entry of its published
-    // class starts now; the rest of the author's list stays away.
+    // class starts now. What else the author changed in the list stays away,
+    // and the conflict says so.
     bool carried = false;
     for (std::uint64_t entry : entries_added(change)) {
       const auto held = state.entries.find(entry);
@@ -159,6 +167,10 @@ Refusal apply_starts_merge(ShowState& state, const Operation& operation, const S
         carried = true;
       }
     }
+    if (carried && only_added(change)) return std::nullopt;
+    record_conflict(state, operation, id, ConflictKind::ClassTakenAway,
+                    base::fill("class {} was taken away on another device", id),
+                    last_writer_operation(state, "x/" + id), {}, nullptr);
     if (carried) return std::nullopt;
     return base::fill("class {} was taken away", id);
   }
