@@ -99,6 +99,66 @@ class LateEntryIds : public ::testing::Test {
     return show::store_open(dir_ / device / "s.show").state;
   }
 
+  // The office of the device's library, its clock standing at `now`.
+  std::unique_ptr<Office> office_at(const std::string& device, std::uint64_t now) {
+    OfficeOptions options;
+    options.now = [now] { return now; };
+    options.author = device;
+    return Office::open(dir_ / device, device, std::make_unique<MemoryTokenStore>(),
+                        std::move(options));
+  }
+
+  static json called(Office& office, const char* command, json args) {
+    args["show"] = "s";
+    const CommandAnswer answer = office.call(command, args);
+    EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
+    return answer.value.value_or(json());
+  }
+
+  // Each of the two offices exports the show, then takes in the other's
+  // archive.
+  void exchange(Office& first, const std::string& first_device, Office& second,
+                const std::string& second_device) {
+    const fs::path from_first = dir_ / (first_device + ".zip");
+    const fs::path from_second = dir_ / (second_device + ".zip");
+    called(first, "export_show", {{"path", from_first.string()}});
+    called(second, "export_show", {{"path", from_second.string()}});
+    for (const auto& [office, archive] :
+         {std::pair<Office*, fs::path>{&second, from_first}, {&first, from_second}}) {
+      const CommandAnswer imported = office->call("import_show", {{"path", archive.string()}});
+      ASSERT_TRUE(imported.ok()) << imported.error;
+      EXPECT_EQ(imported.value->at("merged"), true);
+    }
+  }
+
+  // The numbers each pair carries over all lists, and the pairs that carry
+  // each number.
+  struct PairNumbersSeen {
+    std::map<show::StartNumberPair, std::set<std::optional<std::uint32_t>>> of_pair;
+    std::map<std::optional<std::uint32_t>, std::set<show::StartNumberPair>> pairs_of;
+  };
+  static PairNumbersSeen pair_numbers(const show::ShowState& state) {
+    PairNumbersSeen seen;
+    for (const auto& [id, rows] : state.start_lists) {
+      for (const show::Start& row : rows) {
+        const show::StartNumberPair pair = show::start_number_pair(state.entries.at(row.entry));
+        seen.of_pair[pair].insert(row.start_number);
+        seen.pairs_of[row.start_number].insert(pair);
+      }
+    }
+    return seen;
+  }
+
+  // Each class's rows as entry and start number.
+  static std::map<std::string, std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>>>
+  numbered_lists(const show::ShowState& state) {
+    std::map<std::string, std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>>> out;
+    for (const auto& [id, rows] : state.start_lists) {
+      for (const show::Start& row : rows) out[id].emplace_back(row.entry, row.start_number);
+    }
+    return out;
+  }
+
   // The device's show, merged, imports into an empty office as that show.
   void expect_travels(const std::string& device) {
     expect_travels_as_itself(*office_on(device), "s");
@@ -462,15 +522,7 @@ TEST_F(LateEntryIds, APairChangedOnOneOfficeAndALateEntryOnAnotherGiveTwoNumbers
     EXPECT_TRUE(state.conflicts.empty())
         << (state.conflicts.empty() ? "" : state.conflicts.front().message);
     using Numbers = std::set<std::optional<std::uint32_t>>;
-    std::map<show::StartNumberPair, Numbers> of_pair;
-    std::map<std::optional<std::uint32_t>, std::set<show::StartNumberPair>> pairs_of;
-    for (const auto& [id, rows] : state.start_lists) {
-      for (const show::Start& row : rows) {
-        const show::StartNumberPair pair = show::start_number_pair(state.entries.at(row.entry));
-        of_pair[pair].insert(row.start_number);
-        pairs_of[row.start_number].insert(pair);
-      }
-    }
+    const auto [of_pair, pairs_of] = pair_numbers(state);
     ASSERT_EQ(of_pair.size(), 3u);
     EXPECT_EQ(of_pair.at(show::StartNumberPair{1, 71, std::nullopt}), Numbers{1u});
     EXPECT_EQ(of_pair.at(c.changed).size(), 1u);
@@ -488,6 +540,154 @@ TEST_F(LateEntryIds, APairChangedOnOneOfficeAndALateEntryOnAnotherGiveTwoNumbers
       return out;
     };
     EXPECT_EQ(numbered(state_of(two)), numbered(state));
+  }
+}
+
+// Under fixed numbers given, rider 1 on ALPHA starts in class 1 with the 1.
+// One office enters the same pair late in the team class, where it takes
+// the pair's 1; the other puts BETA on the entry of class 1, a new pair that
+// keeps its own 1 on that office's copy. Whichever of the two edits comes
+// first, once the offices have taken in each other's archives no number
+// stands on two pairs: the two pairs carry two numbers, each one number in
+// all its lists, and both offices show the same lists.
+TEST_F(LateEntryIds, ALateEntryOfAPairAndItsHorseChangedOnTwoOfficesGiveTwoNumbers) {
+  for (const bool late_first : {true, false}) {
+    SCOPED_TRACE(late_first ? "the late entry first" : "the horse change first");
+    const std::string suffix = late_first ? "-late" : "-horse";
+    const std::string entering = "desktop-1-100" + suffix;
+    const std::string changing = "desktop-2-200" + suffix;
+    std::uint64_t in_class_one = 0;
+    {
+      std::unique_ptr<Office> office = open_office(entering);
+      called(*office, "set_fixed_numbers", {{"fixed", true}});
+      in_class_one = added(*office, kFirstRider).at("entry");
+      called(*office, "number_show", {{"order", "name"}});
+    }
+    fs::create_directories(dir_ / changing);
+    fs::copy_file(dir_ / entering / "s.show", dir_ / changing / "s.show");
+    {
+      const std::uint64_t base = 1'773'135'100'000;
+      std::unique_ptr<Office> enters = office_at(entering, base + (late_first ? 0 : 1000));
+      std::unique_ptr<Office> changes = office_at(changing, base + (late_first ? 1000 : 0));
+      added(*enters, {{"published", {200}},
+                      {"rider", {{"person", 1}}},
+                      {"horse", {{"horse", 71}}},
+                      {"new_team", "Team One"}});
+      called(*changes, "change_horse", {{"entry", in_class_one}, {"horse", 72}});
+      exchange(*enters, entering, *changes, changing);
+    }
+    const show::ShowState state = state_of(entering);
+    EXPECT_TRUE(state.conflicts.empty())
+        << (state.conflicts.empty() ? "" : state.conflicts.front().message);
+    const auto [of_pair, pairs_of] = pair_numbers(state);
+    ASSERT_EQ(of_pair.size(), 2u);
+    EXPECT_EQ(of_pair.at(show::StartNumberPair{1, 71, std::nullopt}).size(), 1u);
+    EXPECT_EQ(of_pair.at(show::StartNumberPair{1, 72, std::nullopt}).size(), 1u);
+    for (const auto& [number, pairs] : pairs_of) {
+      EXPECT_TRUE(number.has_value());
+      EXPECT_EQ(pairs.size(), 1u) << number.value_or(0);
+    }
+    EXPECT_EQ(numbered_lists(state_of(changing)), numbered_lists(state));
+    expect_travels(entering);
+    expect_travels(changing);
+  }
+}
+
+// Rider 1 on ALPHA and rider 2 on BETA start in class 1, numbered or not,
+// and class 1 is one class or already two sections, one rider in each. One
+// office enters rider 2 on ALPHA late in class 1 while the other divides the
+// class into those two sections, or joins them into one. Whichever of the
+// two edits comes first, once the offices have taken in each other's
+// archives every entry of class 1 starts in one of its classes, the late
+// entry with the next number there where they are numbered, nothing is
+// refused, and both offices show the same lists.
+TEST_F(LateEntryIds, ALateEntryWhileAnotherOfficeDividesOrJoinsTheClassStartsInASection) {
+  struct Case {
+    bool joining;
+    bool numbered;
+    bool late_first;
+  };
+  std::vector<Case> cases;
+  for (const bool joining : {false, true}) {
+    for (const bool numbered : {false, true}) {
+      for (const bool late_first : {true, false}) cases.push_back({joining, numbered, late_first});
+    }
+  }
+  // Rider 1 in the first section, rider 2 in the second; or all in one.
+  const auto apply_sections = [](Office& office, std::uint64_t parts) {
+    const json plan = called(office, "sections", {{"published", 100}});
+    json division = json::array();
+    for (std::size_t rider = 0; rider < plan.at("riders").size(); ++rider) {
+      division.push_back({parts == 1 || rider == 0 ? 0 : 1});
+    }
+    called(office, "apply_sections",
+           {{"published", 100}, {"parts", parts}, {"sections", division}});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.joining ? "joined, " : "divided, ") +
+                 (c.numbered ? "numbered, " : "") +
+                 (c.late_first ? "the late entry first" : "the sections first"));
+    const std::string suffix = std::string(c.joining ? "-j" : "-d") + (c.numbered ? "-n" : "") +
+                               (c.late_first ? "-late" : "-sections");
+    const std::string entering = "desktop-1-100" + suffix;
+    const std::string dividing = "desktop-2-200" + suffix;
+    {
+      std::unique_ptr<Office> office = open_office(entering);
+      added(*office, kFirstRider);
+      added(*office,
+            {{"published", {100}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 72}}}});
+      if (c.numbered) called(*office, "number", {{"class", "k1"}});
+      if (c.joining) apply_sections(*office, 2);
+    }
+    fs::create_directories(dir_ / dividing);
+    fs::copy_file(dir_ / entering / "s.show", dir_ / dividing / "s.show");
+    std::uint64_t late = 0;
+    {
+      const std::uint64_t base = 1'773'135'100'000;
+      std::unique_ptr<Office> enters = office_at(entering, base + (c.late_first ? 0 : 1000));
+      std::unique_ptr<Office> divides = office_at(dividing, base + (c.late_first ? 1000 : 0));
+      late = added(*enters,
+                   {{"published", {100}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 71}}}})
+                 .at("entry");
+      apply_sections(*divides, c.joining ? 1 : 2);
+      exchange(*enters, entering, *divides, dividing);
+    }
+    const show::ShowState state = state_of(entering);
+    EXPECT_TRUE(state.conflicts.empty())
+        << (state.conflicts.empty() ? "" : state.conflicts.front().message);
+    // The late entry starts where it would have on an office that saw the
+    // sections: nothing for the secretary to settle.
+    EXPECT_TRUE(state.conflict_records.empty())
+        << (state.conflict_records.empty() ? "" : state.conflict_records.front().message);
+    const std::vector<std::string> classes =
+        c.joining ? std::vector<std::string>{"100"} : std::vector<std::string>{"100a", "100b"};
+    std::vector<std::string> held;
+    for (const auto& [id, cls] : state.classes) {
+      if (cls.published == 100) held.push_back(id);
+    }
+    EXPECT_EQ(held, classes);
+    std::map<std::uint64_t, std::vector<std::string>> starts_in;
+    for (const std::string& section : classes) {
+      ASSERT_TRUE(state.start_lists.contains(section)) << section;
+      std::set<std::uint32_t> numbers;
+      for (const show::Start& row : state.start_lists.at(section)) {
+        starts_in[row.entry].push_back(section);
+        EXPECT_EQ(row.start_number.has_value(), c.numbered) << row.entry;
+        if (row.start_number) EXPECT_TRUE(numbers.insert(*row.start_number).second) << section;
+      }
+    }
+    ASSERT_EQ(state.entries.size(), 3u);
+    for (const auto& [id, entry] : state.entries) EXPECT_EQ(starts_in[id].size(), 1u) << id;
+    if (starts_in[late].size() != 1) continue;
+    if (c.numbered) {
+      const auto& in = state.start_lists.at(starts_in[late].front());
+      const auto row = std::ranges::find(in, late, &show::Start::entry);
+      ASSERT_NE(row, in.end());
+      EXPECT_EQ(row->start_number, 3u);
+    }
+    EXPECT_EQ(numbered_lists(state_of(dividing)), numbered_lists(state));
+    expect_travels(entering);
+    expect_travels(dividing);
   }
 }
 

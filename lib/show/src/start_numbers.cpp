@@ -50,40 +50,43 @@ bool start_numbers_given(const ShowState& state, const Class& cls) {
   return fixed_numbers(state) ? state.event->start_numbers_assigned : cls.start_numbers_assigned;
 }
 
+bool start_number_free_for(const ShowState& state, const Class& cls, std::uint64_t entry,
+                           std::uint32_t number, const std::vector<Start>& rows) {
+  const bool taken_here = std::ranges::any_of(
+      rows, [&](const Start& row) { return row.entry != entry && row.start_number == number; });
+  if (taken_here) return false;
+  const auto held = state.entries.find(entry);
+  if (held == state.entries.end()) return true;
+  // A number that an entry of another pair carries in the scope is that
+  // pair's, not this one's: the rows of an entry whose rider or horse has
+  // just changed still carry the old pair's number until each of its lists
+  // is numbered again.
+  const StartNumberPair pair = start_number_pair(held->second);
+  bool other = false;
+  for_each_list_beside(state, cls, [&](const std::vector<Start>& list) {
+    for (const Start& row : list) {
+      if (other) return;
+      if (row.start_number != number || row.entry == entry) continue;
+      const auto holder = state.entries.find(row.entry);
+      other = holder != state.entries.end() && start_number_pair(holder->second) != pair;
+    }
+  });
+  return !other;
+}
+
 std::optional<std::uint32_t> carried_start_number(const ShowState& state, const Class& cls,
                                                   std::uint64_t entry,
                                                   const std::vector<Start>& rows) {
   const auto held = state.entries.find(entry);
   std::optional<StartNumberPair> pair;
   if (held != state.entries.end()) pair = start_number_pair(held->second);
-  const auto free_here = [&rows, entry](std::uint32_t number) {
-    return std::ranges::none_of(
-        rows, [&](const Start& row) { return row.entry != entry && row.start_number == number; });
-  };
-  // A number that an entry of another pair carries in the scope is that
-  // pair's, not this one's: the rows of an entry whose rider or horse has
-  // just changed still carry the old pair's number until each of its lists
-  // is numbered again.
-  const auto only_this_pair = [&](std::uint32_t number) {
-    if (!pair) return true;
-    bool other = false;
-    for_each_list_beside(state, cls, [&](const std::vector<Start>& list) {
-      for (const Start& row : list) {
-        if (other) return;
-        if (row.start_number != number || row.entry == entry) continue;
-        const auto holder = state.entries.find(row.entry);
-        other = holder != state.entries.end() && start_number_pair(holder->second) != *pair;
-      }
-    });
-    return !other;
-  };
   const auto first_number = [&](auto&& of_pair) {
     std::optional<std::uint32_t> found;
     for_each_list_beside(state, cls, [&](const std::vector<Start>& list) {
       for (const Start& row : list) {
         if (found) return;
-        if (row.start_number && of_pair(row.entry) && free_here(*row.start_number) &&
-            only_this_pair(*row.start_number)) {
+        if (row.start_number && of_pair(row.entry) &&
+            start_number_free_for(state, cls, entry, *row.start_number, rows)) {
           found = row.start_number;
         }
       }

@@ -67,6 +67,16 @@ Refusal apply_change(ShowState&, const Operation&, AssignmentLookedUp&);
 Refusal apply_change(ShowState&, const Operation&, Uploaded&);
 Refusal apply_change(ShowState&, const Operation&, EventNumbersSet&);
 
+// Starts the entry, when no start list of a class of the published class
+// holds it, where a late entry of that class starts now (at the end of its
+// list, with the number an incoming row takes there), so that a merge never
+// leaves an entry of a class on no list of it. False when the entry starts
+// already, or no class can take it (none set up, made of phases, final).
+// A number other than `came_with`, the one it had in the list it left, is
+// told (`ShowState::renumbered`).
+bool start_unstarted_entry(ShowState& state, const Operation& operation, std::uint64_t published,
+                           std::uint64_t entry, std::optional<std::uint32_t> came_with);
+
 // Classes and what they refer to.
 Refusal apply_change(ShowState&, const Operation&, ClassSet&);
 Refusal apply_change(ShowState&, const Operation&, ClassRemoved&);

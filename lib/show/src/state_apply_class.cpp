@@ -136,9 +136,32 @@ Refusal apply_change(ShowState& state, const Operation& operation, ClassRemoved&
       names_class(state.team_results, id) || names_class(state.team_sheets, id)) {
     return base::fill("class {} has results", class_label(state.classes, id));
   }
+  // A rider that another device put on the list, and that starts nowhere
+  // else in the published class once the class is gone, starts where a late
+  // entry of it starts: an entry entered on another device while this one
+  // divided, split or joined the class, which the division did not know.
+  std::optional<std::uint64_t> published;
+  if (const auto cls = state.classes.find(id); cls != state.classes.end()) {
+    published = cls->second.published;
+  }
+  std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>> entries;
+  if (const auto rows = state.start_lists.find(id); rows != state.start_lists.end()) {
+    for (const Start& row : rows->second) {
+      const auto writer = state.last_writers.find(piece_key('o', id, row.entry));
+      if (writer != state.last_writers.end() &&
+          writer->second.stamp.device != operation.stamp.device) {
+        entries.emplace_back(row.entry, row.start_number);
+      }
+    }
+  }
   state.classes.erase(id);
   state.start_lists.erase(id);
   set_last_writer(state, "x/" + id, operation);
+  if (published) {
+    for (const auto& [entry, came_with] : entries) {
+      start_unstarted_entry(state, operation, *published, entry, came_with);
+    }
+  }
   return std::nullopt;
 }
 

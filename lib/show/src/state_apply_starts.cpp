@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/show/late_starts.hpp"
 #include "corvano/show/merge.hpp"
 #include "corvano/show/start_numbers.hpp"
 #include "state_apply.hpp"
@@ -87,6 +88,21 @@ void number_riders(ShowState& state, const Operation& operation, const Class& cl
   };
 
   const bool assign = start_numbers_given(state, cls);
+  // A rider whose number the author left as it saw it (a rider or horse
+  // changed, the pair keeping its number) keeps it, unless another pair now
+  // holds it; a rider the author gave a new number takes the next free one.
+  std::map<std::uint64_t, std::uint32_t> kept;
+  if (assign) {
+    std::map<std::uint64_t, std::optional<std::uint32_t>> seen;
+    for (const Start& start : *change.seen) seen.emplace(start.entry, start.start_number);
+    for (const Start& start : change.starts) {
+      const auto before = seen.find(start.entry);
+      if (numbered(start.entry) && start.start_number && before != seen.end() &&
+          before->second == start.start_number) {
+        kept.emplace(start.entry, *start.start_number);
+      }
+    }
+  }
   // The riders to number lose the numbers they came with, so that none of
   // them keeps another's place among the numbers; a number given in place
   // of the one a rider came with is told (`ShowState::renumbered`).
@@ -106,8 +122,13 @@ void number_riders(ShowState& state, const Operation& operation, const Class& cl
     // with this one (any class under fixed numbers, the other phases of the
     // class) keeps it; only a new pair takes the next free number.
     if (assign) {
-      const auto carried = carried_start_number(state, cls, start.entry, merged);
-      start.start_number = carried ? *carried : ++highest;
+      start.start_number = carried_start_number(state, cls, start.entry, merged);
+      const auto own = kept.find(start.entry);
+      if (!start.start_number && own != kept.end() &&
+          start_number_free_for(state, cls, start.entry, own->second, merged)) {
+        start.start_number = own->second;
+      }
+      if (!start.start_number) start.start_number = ++highest;
       const auto before = came_with.find(start.entry);
       if (before != came_with.end() && before->second != *start.start_number) {
         state.renumbered.push_back(Renumbered{operation.id, change.class_id, start.entry,
@@ -118,13 +139,51 @@ void number_riders(ShowState& state, const Operation& operation, const Class& cl
   }
 }
 
+// The entries the author put on a list that it had not seen there.
+std::vector<std::uint64_t> entries_added(const StartsSet& change) {
+  std::vector<std::uint64_t> added;
+  for (const Start& start : change.starts) {
+    const bool seen = std::ranges::any_of(
+        *change.seen, [&start](const Start& row) { return row.entry == start.entry; });
+    if (!seen) added.push_back(start.entry);
+  }
+  return added;
+}
+
+// True when the author's list is the seen one with rows added at most.
+bool only_added(const StartsSet& change) {
+  std::map<std::uint64_t, const Start*> incoming;
+  for (const Start& start : change.starts) incoming.emplace(start.entry, &start);
+  return std::ranges::all_of(*change.seen, [&incoming](const Start& row) {
+    const auto held = incoming.find(row.entry);
+    return held != incoming.end() && same_starts({row}, {*held->second});
+  });
+}
+
 Refusal apply_starts_merge(ShowState& state, const Operation& operation, const StartsSet& change) {
   const std::string& id = change.class_id;
   auto cls = state.classes.find(id);
   if (cls == state.classes.end()) {
+    // An entry the author entered in a class that another device divided,
+    // split or joined meanwhile starts where a late entry of its published
+    // class starts now. What else the author changed in the list stays away,
+    // and the conflict says so.
+    bool carried = false;
+    for (std::uint64_t entry : entries_added(change)) {
+      const auto held = state.entries.find(entry);
+      const auto row = std::ranges::find(change.starts, entry, &Start::entry);
+      const std::optional<std::uint32_t> came_with =
+          row == change.starts.end() ? std::nullopt : row->start_number;
+      if (held != state.entries.end() &&
+          start_unstarted_entry(state, operation, held->second.published, entry, came_with)) {
+        carried = true;
+      }
+    }
+    if (carried && only_added(change)) return std::nullopt;
     record_conflict(state, operation, id, ConflictKind::ClassTakenAway,
                     base::fill("class {} was taken away on another device", id),
                     last_writer_operation(state, "x/" + id), {}, nullptr);
+    if (carried) return std::nullopt;
     return base::fill("class {} was taken away", id);
   }
   static const std::vector<Start> kNone;
@@ -180,6 +239,31 @@ Refusal apply_starts_merge(ShowState& state, const Operation& operation, const S
 }
 
 }  // namespace
+
+bool start_unstarted_entry(ShowState& state, const Operation& operation, std::uint64_t published,
+                           std::uint64_t entry, std::optional<std::uint32_t> came_with) {
+  const auto held = state.entries.find(entry);
+  if (held == state.entries.end() || starts_in_published(state, published, entry)) return false;
+  const Class* target = late_entry_class(state, published, held->second.team);
+  // A class made of phases starts its entries in each phase, and a final
+  // class takes no one: the entry then stays among the unplaced.
+  if (!target || !target->phases.empty() ||
+      effective_class_status(state, *target) == ClassStatus::Final) {
+    return false;
+  }
+  const std::string class_id = target->id;
+  std::vector<Start>& rows = state.start_lists[class_id];
+  IncomingRow incoming = incoming_row(state, *target, entry, held->second.team, rows);
+  if (incoming.teams) state.classes.at(class_id).teams = std::move(*incoming.teams);
+  const std::optional<std::uint32_t> given = incoming.row.start_number;
+  rows.push_back(incoming.row);
+  if (came_with && given && *came_with != *given) {
+    state.renumbered.push_back(Renumbered{operation.id, class_id, entry, *came_with, *given});
+  }
+  set_last_writer(state, piece_key('o', class_id, entry), operation);
+  set_last_writer(state, piece_key('n', class_id, entry), operation);
+  return true;
+}
 
 Refusal apply_change(ShowState& state, const Operation& operation, StartsSet& change) {
   if (!change.seen) {

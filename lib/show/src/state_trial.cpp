@@ -255,8 +255,11 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
         } else if constexpr (std::is_same_v<T, ClassSet>) {
           kept.key(state.classes, c.class_->id);
         } else if constexpr (std::is_same_v<T, ClassRemoved>) {
-          kept.key(state.classes, c.class_id);
-          kept.key(state.start_lists, c.class_id);
+          // A rider another device put on the removed list starts in
+          // another class of its published class (its list, and its teams
+          // in a team class): rare enough to keep both whole.
+          kept.whole(state.classes);
+          kept.whole(state.start_lists);
         } else if constexpr (std::is_same_v<T, ClassFinalised> ||
                              std::is_same_v<T, ClassReopened>) {
           kept.key(state.classes, c.class_id);
@@ -328,7 +331,14 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
         } else if constexpr (std::is_same_v<T, CombinedRemoved>) {
           kept.key(state.combined, c.id);
         } else if constexpr (std::is_same_v<T, StartsSet>) {
-          kept.key(state.start_lists, c.class_id);
+          if (state.classes.contains(c.class_id)) {
+            kept.key(state.start_lists, c.class_id);
+          } else {
+            // The list of a class taken away on another device: its added
+            // riders start in another class of their published class.
+            kept.whole(state.classes);
+            kept.whole(state.start_lists);
+          }
         } else {
           static_assert(sizeof(T) == 0, "every kind of change keeps what it writes");
         }

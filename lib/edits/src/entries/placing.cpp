@@ -21,6 +21,7 @@
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/start_order_steps.hpp"
 #include "corvano/show/final_lines.hpp"
+#include "corvano/show/late_starts.hpp"
 #include "corvano/show/model_entry.hpp"
 #include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/start_numbers.hpp"
@@ -63,43 +64,20 @@ EntryChanges place_start(const ShowState& state, const Class& cls, std::uint64_t
   if (const auto held = state.start_lists.find(cls.id); held != state.start_lists.end()) {
     rows = held->second;
   }
-  bool team_rule = false;
-  if (team) {
-    const auto published = state.published_classes.find(cls.published);
-    team_rule = !cls.teams.empty() ||
-                (published != state.published_classes.end() && published->second.team_size);
+  show::IncomingRow incoming = show::incoming_row(state, cls, entry, team, rows);
+  if (incoming.teams) {
+    Class extended = copy_class_record_for_conflict(cls);
+    extended.teams = std::move(*incoming.teams);
+    changes.push_back(show::ClassSet{std::move(extended), std::nullopt});
   }
-  Start row{entry, 1, std::nullopt, std::nullopt};
-  if (team_rule) {
-    std::vector<std::string> teams = cls.teams;
-    auto place = std::ranges::find(teams, *team);
-    if (place == teams.end()) {
-      teams.push_back(*team);
-      place = teams.end() - 1;
-      Class extended = copy_class_record_for_conflict(cls);
-      extended.teams = teams;
-      changes.push_back(show::ClassSet{std::move(extended), std::nullopt});
-    }
-    row.team_order = static_cast<std::uint32_t>(place - teams.begin() + 1);
-    std::uint32_t highest = 0;
-    for (const Start& other : rows) {
-      const auto mate = state.entries.find(other.entry);
-      if (mate != state.entries.end() && mate->second.team == team) {
-        highest = std::max(highest, other.order);
-      }
-    }
-    row.order = highest + 1;
-  } else {
-    std::ranges::stable_sort(rows, {}, &Start::order);
-    row.order = highest_order(rows) + 1;
-  }
+  if (!incoming.row.team_order) std::ranges::stable_sort(rows, {}, &Start::order);
   // A number the entry's rider and horse carry is theirs: the row keeps it
   // as it stands, and only a new number is left to the state to give, as
   // the next free one when the list is merged.
-  row.start_number = next_start_number(state, cls, entry);
   const bool carried =
-      row.start_number && row.start_number == show::carried_start_number(state, cls, entry, rows);
-  rows.push_back(row);
+      incoming.row.start_number &&
+      incoming.row.start_number == show::carried_start_number(state, cls, entry, rows);
+  rows.push_back(incoming.row);
   std::vector<std::uint64_t> next_numbers;
   if (!carried) next_numbers.push_back(entry);
   changes.push_back(starts_set(cls.id, std::move(rows), std::move(next_numbers)));
@@ -138,22 +116,19 @@ void number_changed_pairs(const ShowState& state, EntryChanges& changes) {
         held_rows, [&numbers](const Start& row) { return numbers.contains(row.entry); });
     if (!touched) continue;
     std::vector<Start> rows = find_record_by_id(state.start_lists, class_id);
-    bool changed_rows = false;
-    // A new number is the state's to give, as the next free one when it
-    // merges the list: written as given here, it would be given twice when
-    // another office gives the same next number meanwhile.
+    // The number of a changed pair is the state's to settle when it merges
+    // the list: a new one as the next free one (written as given here, it
+    // would be given twice when another office gives the same next number
+    // meanwhile), a kept one unless another office has meanwhile put it on
+    // another pair.
     std::vector<std::uint64_t> next_numbers;
     for (Start& row : rows) {
       const auto number = numbers.find(row.entry);
       if (number == numbers.end()) continue;
-      if (number->second.fresh) next_numbers.push_back(row.entry);
-      if (row.start_number == number->second.number) continue;
+      next_numbers.push_back(row.entry);
       row.start_number = number->second.number;
-      changed_rows = true;
     }
-    if (changed_rows || !next_numbers.empty()) {
-      changes.push_back(starts_set(class_id, std::move(rows), std::move(next_numbers)));
-    }
+    changes.push_back(starts_set(class_id, std::move(rows), std::move(next_numbers)));
   }
 }
 
@@ -178,26 +153,8 @@ EntryChanges place_in_class(const ShowState& state, const Class& cls, std::uint6
 
 EntryChanges place_in_published(const ShowState& state, std::uint64_t published,
                                 std::uint64_t entry, const std::optional<std::string>& team) {
-  std::vector<const Class*> classes = collect_matching_classes(state, published);
-  // A phase starts its entries through its class, when that is set up from
-  // the same published class.
-  const auto among = [&classes](const std::string& id) {
-    return std::ranges::any_of(classes, [&id](const Class* cls) { return cls->id == id; });
-  };
-  std::erase_if(classes, [&](const Class* cls) { return cls->phase && among(cls->phase->of); });
-  if (classes.empty()) return {};
-  const auto holds_team = [&state, &team](const Class* cls) {
-    if (std::ranges::count(cls->teams, *team) > 0) return true;
-    return std::ranges::any_of(cls->phases, [&](const std::string& id) {
-      const auto phase = state.classes.find(id);
-      return phase != state.classes.end() && std::ranges::count(phase->second.teams, *team) > 0;
-    });
-  };
-  const Class* chosen = classes.back();
-  if (team) {
-    const auto holding = std::ranges::find_if(classes, holds_team);
-    if (holding != classes.end()) chosen = *holding;
-  }
+  const Class* chosen = show::late_entry_class(state, published, team);
+  if (!chosen) return {};
   return place_in_class(state, *chosen, entry, team);
 }
 

@@ -62,6 +62,12 @@ StartNumberPair start_number_pair(const Entry& entry);
 // fixed numbers, else the class's own.
 bool start_numbers_given(const ShowState& state, const Class& cls);
 
+// True when the entry may hold `number` in the class whose list will stand
+// as `rows`: no other row of `rows` holds it, and no entry of another pair
+// holds it in the other lists of the class's scope.
+bool start_number_free_for(const ShowState& state, const Class& cls, std::uint64_t entry,
+                           std::uint32_t number, const std::vector<Start>& rows);
+
 // The number that the entry's pair carries in a list of the class's scope
 // other than the class's own, or none. The entry's own rows come first, then
 // those of the other entries of its rider and horse, lists in ascending class
