@@ -55,24 +55,84 @@ const char* corvano_dev_server();
   target_include_directories(${target} PRIVATE "${header_dir}")
 endfunction()
 
-# corvano_precompile(<target> <library> [<header>...])
+# corvano_precompile(<target> <library> [FUZZ] [<header>...])
 # With CORVANO_PRECOMPILE_HEADERS, the target's batches start from one
 # precompiled header: the standard and JSON headers every file includes and,
 # above the scoring, the show records, the change variant and the store, whose
 # parsing and template instantiation otherwise take about a quarter of each
 # batch's compile. Every header in it is self-contained and guarded, so a
 # file that includes one again gets nothing new.
+# The targets whose header and flags are the same share one: the first such
+# target compiles it and the others reuse it (the libraries above the show
+# reuse the federation library's, the test suites above the scoring the
+# show's suite's), which spares the build a dozen compiles of the same
+# header. Reuse needs the same compile flags: the libraries' own are set
+# alike by corvano_library (the optimised ones apart), and so are the test
+# files'. A fuzz target (FUZZ) is compiled as its library's files are, at
+# -O0: it reuses the libraries' header, and has none where its library is
+# optimised.
 function(corvano_precompile target library)
   if(NOT CORVANO_PRECOMPILE_HEADERS)
     return()
   endif()
-  set(headers <algorithm> <map> <optional> <string> <variant> <vector> <nlohmann/json.hpp> ${ARGN})
+  cmake_parse_arguments(ARG "FUZZ" "" "" ${ARGN})
+  set(optimised OFF)
+  if(CORVANO_OPTIMISE_LIBRARIES AND library IN_LIST CORVANO_OPTIMISED_LIBRARIES)
+    set(optimised ON)
+  endif()
+  if(ARG_FUZZ AND optimised)
+    return()
+  endif()
+  set(headers <algorithm> <map> <optional> <string> <variant> <vector> <nlohmann/json.hpp> ${ARG_UNPARSED_ARGUMENTS})
   if(NOT library MATCHES "^(base|scoring)$")
     list(APPEND headers <corvano/show/state.hpp> <corvano/show/change.hpp> <corvano/show/store.hpp>)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
   # No time stamp in the header's file, so that ccache can hash it.
   target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  if(target STREQUAL "corvano_${library}" OR ARG_FUZZ)
+    set(kind library)
+    if(optimised)
+      # An -O1 header serves no -O0 compile, nor the other way round.
+      set(kind "library -O1 ${library}")
+    endif()
+  elseif(target STREQUAL "${library}_tests")
+    set(kind tests)
+  else()
+    set(kind "${target}")
+  endif()
+  string(MD5 key "${kind};${headers}")
+  get_property(first GLOBAL PROPERTY "corvano_precompiled_${key}")
+  if(NOT first AND kind STREQUAL "tests")
+    # The test suites' header is compiled by a target of its own, an empty
+    # object library with the test files' flags: a suite that reused it from
+    # another suite would wait until that suite is linked.
+    set(first "corvano_${library}_test_header")
+    set(empty "${CMAKE_CURRENT_BINARY_DIR}/${first}.cpp")
+    file(WRITE "${empty}" "")
+    add_library(${first} OBJECT "${empty}")
+    target_link_libraries(${first} PRIVATE corvano_${library} GTest::gmock GTest::gtest)
+    target_compile_options(${first} PRIVATE -Xclang -fno-pch-timestamp)
+    corvano_test_file_options(${first})
+    target_precompile_headers(${first} PRIVATE ${headers})
+    set_property(GLOBAL PROPERTY "corvano_precompiled_${key}" ${first})
+  endif()
+  if(first)
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  else()
+    set_property(GLOBAL PROPERTY "corvano_precompiled_${key}" ${target})
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
+endfunction()
+
+# corvano_test_file_options(<target>)
+# The test files are compiled with AddressSanitizer but without
+# UndefinedBehaviorSanitizer's checks (CORVANO_UNCHECKED_TEST_FILES): those
+# check the code under test, whose files have them; a test file's own code
+# gains little from them and compiles about a fifth faster without.
+function(corvano_test_file_options target)
+  if(CORVANO_SANITIZE AND CORVANO_UNCHECKED_TEST_FILES)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
 endfunction()
 
 # corvano_library(<name> [DEPS <targets>...])
@@ -124,19 +184,15 @@ function(corvano_library name)
       if(name IN_LIST CORVANO_UNITY_TESTS)
         # The test files of a suite are compiled in batches: the templates
         # they all instantiate (the change variant above all) are compiled
-        # once per batch instead of once per file.
-        set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANO_UNITY_BATCH_SIZE})
+        # once per batch instead of once per file. Their private names, and
+        # the names they use unqualified (`::testing::Test` where a suite
+        # has a namespace `testing` of its own), must suit a batch too.
+        set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANO_UNITY_TEST_BATCH_SIZE})
       endif()
       target_include_directories(${name}_tests PRIVATE
         "${CMAKE_CURRENT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}/tests")
       corvano_precompile(${name}_tests ${name} <gtest/gtest.h> <gmock/gmock.h>)
-      if(CORVANO_SANITIZE AND CORVANO_UNCHECKED_TEST_FILES)
-        # The test files are compiled with AddressSanitizer but without
-        # UndefinedBehaviorSanitizer's checks: those check the code under test,
-        # whose files have them; a test file's own code gains little from them
-        # and compiles about a fifth faster without.
-        target_compile_options(${name}_tests PRIVATE -fno-sanitize=undefined)
-      endif()
+      corvano_test_file_options(${name}_tests)
       target_link_libraries(${name}_tests PRIVATE corvano_${name} ${ARG_TEST_DEPS}
         GTest::gmock GTest::gtest GTest::gtest_main)
       corvano_test_program(${name}_tests)
@@ -163,6 +219,7 @@ function(corvano_library name)
       # The target's own few lines stay at -O0: the library it calls does the
       # work, compiled as above.
       target_compile_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer-no-link)
+      corvano_precompile(fuzz_${stem} ${name} FUZZ)
       target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
       add_dependencies(corvano_fuzzers fuzz_${stem})
     endforeach()

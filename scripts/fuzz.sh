@@ -68,8 +68,9 @@ run_one() {
   fi
 }
 # One target per core; while the process CORVANO_FUZZ_BESIDE runs (the
-# test script runs the window tests beside fuzzing; they keep about one core
-# busy), one core fewer.
+# test script runs the window tests beside fuzzing), one core fewer: on two
+# cores, a target on each beside the two halves of the window tests starved
+# a reader with a time limit of its own past it.
 slots() {
   local n
   n="$(nproc)"

@@ -63,8 +63,8 @@ case "${1:-test}" in
   # The programs' line tables are compressed and the libraries are thin
   # archives: the build's forty sanitized programs would otherwise take
   # about 10 GB of disk, and a machine with less free never ends its build.
-  # Each library and test suite starts its batches from a precompiled header
-  # (cmake/corvano.cmake).
+  # Each library, test suite and fuzz target starts from a precompiled header
+  # that all those of the same flags share (cmake/corvano.cmake).
   # The test build has the test hooks (app/CMakeLists.txt).
   # A test build configured otherwise (gcc, or before the fuzz targets were
   # part of it) is made afresh: CMake cannot change a folder's compiler.

@@ -45,11 +45,36 @@ fi
 took ctest
 (cd "$root/ui" && npm test --silent) || failed+=("page tests")
 took "the page tests"
-# The window tests run one at a time and keep about one core busy: the fuzz
-# targets run beside them on the other cores (and on all of them once the
-# window tests are done), at the lowest priority so that they take only the
-# time the window tests leave. Fuzzing's lines come after the window tests'.
-CORVANO_BIN="$root/build/test/app/corvano" "$root/e2e/run.sh" &
+# The window tests run as two halves side by side, each under an Xvfb and a
+# keyring of its own (e2e/run.sh), one file at a time in each: a window test
+# waits on its window most of the time, so that one run keeps about one core
+# busy, and two end in about half the time. The files are dealt out largest
+# first, each to the half with fewer lines so far; each half's lines follow
+# once both are done. The fuzz targets run beside them on the other cores
+# (and on all of them once the window tests are done), at the lowest
+# priority so that they take only the time the window tests leave.
+# Fuzzing's lines come after the window tests'.
+window_tests() {
+  local halves=("" "") lines=(0 0) count file k status=0
+  while read -r count file; do
+    k=$((lines[0] <= lines[1] ? 0 : 1))
+    halves[k]+="tests/$file "
+    lines[k]=$((lines[k] + count))
+  done < <(cd "$root/e2e/tests" && wc -l -- *.test.mjs | grep -v ' total$' | sort -rn)
+  local pids=()
+  for k in 0 1; do
+    # shellcheck disable=SC2086 # the file names hold no blanks
+    CORVANO_BIN="$root/build/test/app/corvano" "$root/e2e/run.sh" ${halves[k]} >"$root/build/test/e2e-$k.log" 2>&1 &
+    pids+=($!)
+  done
+  for k in 0 1; do wait "${pids[k]}" || status=1; done
+  for k in 0 1; do
+    echo "test: the window tests, half $((k + 1)) of 2: ${halves[k]}"
+    cat "$root/build/test/e2e-$k.log"
+  done
+  return "$status"
+}
+window_tests &
 e2e_pid=$!
 fuzz_seconds="${CORVANO_FUZZ_SECONDS:-20}"
 fuzz_log="$root/build/test/fuzz.log"

@@ -509,3 +509,10 @@ export function windowTest(name, getApp, body) {
     }
   });
 }
+
+// A pair (a rider with a horse) starts once in a class: the office refuses to move, enter or
+// change an entry into a pair its class holds already. Tests that pick an entry from a drawn
+// start order choose one whose new pair the class does not hold, so that every draw passes.
+export const pairOf = (row) => `${row.rider_id}/${row.horse_id ?? `guest ${row.guest_horse}`}`;
+// Whether the entry rows (the office's `participants`) hold the pair in the published class.
+export const holdsPair = (rows, published, pair) => rows.some((row) => row.published === published && pairOf(row) === pair);

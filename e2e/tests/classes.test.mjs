@@ -10,7 +10,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, clickReading, holdsPair, pairOf, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
 import { chord, KEY, press } from "../lib/keyboard.mjs";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
@@ -212,22 +212,13 @@ test("a division made before the class changed elsewhere is refused, not applied
   await waitUntil("the suggested division", () => app.session.find('[data-testid="apply-sections"]'));
   // Meanwhile an entry of another dressage class moves into this one, as another computer's
   // change would (the page is not told).
-  // A pair starts once in a class: an entry whose rider rides the same horse here already is
-  // refused, so the first entry the office lets in is taken.
-  const candidates = (await app.call("participants", { show })).filter(
-    (row) => row.discipline === "CD" && row.published !== published && !row.team && row.starts.length === 0,
+  // A pair starts once in a class: the entry moved is one whose pair this class does not hold.
+  const rows = await app.call("participants", { show });
+  const moved = rows.find(
+    (row) => row.discipline === "CD" && row.published !== published && !row.team && row.starts.length === 0 && !holdsPair(rows, published, pairOf(row)),
   );
-  let moved;
-  for (const row of candidates) {
-    try {
-      await app.call("move_to_class", { show, entry: row.id, published });
-      moved = row;
-      break;
-    } catch (error) {
-      if (!/is entered with this horse in class/.test(String(error?.message ?? error))) throw error;
-    }
-  }
   assert.ok(moved, "the practice show has another dressage entry to move");
+  await app.call("move_to_class", { show, entry: moved.id, published });
   const before = await app.call("show", { show });
   await click('[data-testid="apply-sections"]');
   await app.waitForText('[data-testid="toast"]', "Les listes de départ ont changé depuis l’affichage des séries");

@@ -4,7 +4,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, clickReading, holdsPair, pairOf, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
 import { openClass, press } from "../lib/keyboard.mjs";
 
 let app;
@@ -52,9 +52,13 @@ async function inConfirmationClick(label) {
 
 test("moving an entry with a result asks first and says the result goes; cancelling keeps both", async () => {
   const { lines } = await app.call("results", { show, class: jumping.id });
-  const entry = lines.find((line) => !line.not_starting).entry;
-  await ridden(entry);
   const target = (await app.call("published", { show })).find((c) => c.discipline === "CS" && !c.teams && c.id !== jumping.published);
+  // The first starter of the draw whose pair the target class does not hold: a pair starts once
+  // in a class, and the office refuses the move of one it holds.
+  const rows = await app.call("participants", { show });
+  const entry = lines.find((line) => !line.not_starting && !holdsPair(rows, target.id, pairOf(rows.find((row) => row.id === line.entry))))?.entry;
+  assert.ok(entry, "a starter whose pair the target class does not hold");
+  await ridden(entry);
 
   await openDialog(entry);
   await clickFirst(app, `[data-testid="entry-menu-${entry}"]`);
@@ -75,7 +79,7 @@ test("moving an entry with a result asks first and says the result goes; cancell
 
 test("removing an office entry that has a result says the result goes", async () => {
   const rows = await app.call("participants", { show });
-  const rider = rows.find((row) => row.horse_id !== null);
+  const rider = rows.find((row) => row.horse_id !== null && !holdsPair(rows, jumping.published, pairOf(row)));
   const { entry } = await app.call("add_entry", { show, published: [jumping.published], rider: { person: rider.rider_id }, horse: { horse: rider.horse_id } });
   await ridden(entry);
   await openDialog(entry);
@@ -117,7 +121,11 @@ test("not starting on an entry with a result asks first, naming it; cancelling k
 test("a new horse for an entry with a result asks first, naming the entry and the new horse", async () => {
   const entry = await riddenEntry();
   const row = await entryRow(entry);
-  const other = (await app.call("find_horses", { show, query: "a", entry })).found.find((horse) => horse.horse !== row.horse_id && horse.paid && horse.in_show);
+  // A horse the rider does not ride in this class yet: the new pair must be one the class can take.
+  const rows = await app.call("participants", { show });
+  const other = (await app.call("find_horses", { show, query: "a", entry })).found.find(
+    (horse) => horse.horse !== row.horse_id && horse.paid && horse.in_show && !holdsPair(rows, row.published, pairOf({ rider_id: row.rider_id, horse_id: horse.horse })),
+  );
   // The last test's toast may lie over the row: the row is brought to the middle first.
   for (const view of ["classes", "participants"]) await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/" + arguments[1]`, show, view);
   await waitUntil("the row", () => app.session.execute(`const row = document.querySelector(arguments[0]); row?.scrollIntoView({ block: "center" }); return !!row`, `[data-testid="participant-${entry}"]`));

@@ -13,13 +13,10 @@
 namespace corvano::show {
 namespace {
 
+using testing_support::dec;
 using testing_support::Log;
 using testing_support::make_class;
 using testing_support::make_entry;
-
-Decimal dec(const char* text) {
-  return *base::parse_decimal_plain(text);
-}
 
 template <typename Records>
 void expect_blocks_follow(const Records& records, const std::string& after) {

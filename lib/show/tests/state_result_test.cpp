@@ -6,12 +6,9 @@
 namespace corvano::show {
 namespace {
 
+using testing_support::dec;
 using testing_support::Log;
 using Values = std::map<std::string, Decimal>;
-
-Decimal dec(const char* text) {
-  return *base::parse_decimal_plain(text);
-}
 
 TEST(StateResults, EditWhereTheAuthorSawTheStoredValueIsNoClash) {
   Log log;

@@ -39,7 +39,7 @@ bool has_marker(const ShowState& state) {
   return false;
 }
 
-class Append : public testing::Test {
+class Append : public ::testing::Test {
  protected:
   void SetUp() override {
     store_.emplace(store_open(path_));

@@ -40,6 +40,11 @@ inline Class make_class(const std::string& id, const std::string& number,
   return cls;
 }
 
+// A decimal written plainly ("12.5").
+inline Decimal dec(const char* text) {
+  return *base::parse_decimal_plain(text);
+}
+
 inline Entry make_entry(std::uint64_t id, std::uint64_t published = 1, std::uint64_t rider = 1) {
   Entry entry;
   entry.id = id;
