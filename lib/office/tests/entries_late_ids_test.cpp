@@ -439,7 +439,9 @@ TEST_F(LateEntryIds, APairEnteredTwiceIsSettledOnceOneOfItsEntriesIsRemoved) {
       by_removed[item.at("removed").get<bool>()] = item;
     }
     ASSERT_EQ(by_removed.size(), 2u);
-    EXPECT_EQ(by_removed[true].at("number"), "");
+    // The removed one by the number it had when it was removed.
+    EXPECT_FALSE(by_removed[true].at("number").get<std::string>().empty());
+    EXPECT_NE(by_removed[true].at("number"), by_removed[false].at("number"));
     EXPECT_FALSE(by_removed[false].at("number").get<std::string>().empty());
     EXPECT_EQ(by_removed[false].at("number"), number);
   }
