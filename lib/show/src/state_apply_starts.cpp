@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/show/final_lines.hpp"
 #include "corvano/show/late_starts.hpp"
 #include "corvano/show/merge.hpp"
 #include "corvano/show/start_numbers.hpp"
@@ -245,10 +246,13 @@ bool start_unstarted_entry(ShowState& state, const Operation& operation, std::ui
   const auto held = state.entries.find(entry);
   if (held == state.entries.end() || starts_in_published(state, published, entry)) return false;
   const Class* target = late_entry_class(state, published, held->second.team);
-  // A class made of phases starts its entries in each phase, and a final
-  // class takes no one: the entry then stays among the unplaced.
-  if (!target || !target->phases.empty() ||
-      effective_class_status(state, *target) == ClassStatus::Final) {
+  // A class made of phases starts its entries in each phase: the entry then
+  // stays among the unplaced.
+  if (!target || !target->phases.empty()) return false;
+  // A final class takes no one: the conflict names the rider and the class,
+  // so that the secretary reopens it to place her.
+  if (effective_class_status(state, *target) == ClassStatus::Final) {
+    record_final_kept(state, operation, *target, entry);
     return false;
   }
   const std::string class_id = target->id;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "corvano/show/state.hpp"
 #include "support/state_builders.hpp"
 
@@ -165,6 +167,33 @@ TEST(StartsSet, NextNumbersGoAfterTheHighestKept) {
   ASSERT_FALSE(
       state_apply_operation(state, op("b", 3, 0, StartsSet{"c1", seen, seen, {2}, false})));
   EXPECT_EQ(state.start_lists.at("c1")[1].start_number, Number{5});
+}
+
+// A rider entered on device b into c1 while device a divided c1 away: she
+// starts where a late entry of the published class starts now, or, where
+// that class is final, a conflict names her and the class, never silence.
+TEST(StartsSet, ARiderLeftOnAClassTakenAwayStartsOrIsNamed) {
+  for (const bool final : {false, true}) {
+    SCOPED_TRACE(final ? "final" : "open");
+    ShowState state;
+    const Starts none;
+    testing_support::apply_all(state,
+                               {op("a", 1, 0, ClassSet{make_class("c1", "12"), {}}),
+                                op("a", 2, 0, ClassSet{make_class("c2", "12a"), {}}),
+                                op("b", 3, 0, EntryAdded{testing_support::make_entry(7)}),
+                                op("b", 4, 0, StartsSet{"c1", {start(7, 1)}, none, {}, false})});
+    if (final) testing_support::apply_all(state, {op("a", 5, 0, ClassFinalised{"c2", {}})});
+    ASSERT_FALSE(state_apply_operation(state, op("a", 6, 0, ClassRemoved{"c1"})));
+    const auto listed = state.start_lists.find("c2");
+    const bool starts = listed != state.start_lists.end() &&
+                        entries(listed->second) == std::vector<std::uint64_t>{7};
+    EXPECT_EQ(starts, !final);
+    const auto named = std::ranges::count_if(state.conflict_records, [](const ConflictRecord& r) {
+      return r.kind == ConflictKind::FinalKept && r.class_id == "c2" &&
+             r.items == std::vector<std::string>{"7"};
+    });
+    EXPECT_EQ(named, final ? 1 : 0);
+  }
 }
 
 }  // namespace
