@@ -74,12 +74,35 @@ run_one() {
 slots() {
   local n
   n="$(nproc)"
-  if [ -n "${CORVANO_FUZZ_BESIDE:-}" ] && kill -0 "$CORVANO_FUZZ_BESIDE" 2>/dev/null; then n=$((n - 1)); fi
+  if beside_runs; then n=$((n - 1)); fi
   echo $((n < 1 ? 1 : n))
 }
+# A target with a time limit of its own (<target>.limits: a reader that must
+# answer every input within a second) runs once the process beside is done:
+# at the lowest priority beside the window tests, a second of the clock may
+# hold far less of a core, and its limit would fail a run on a slow input
+# that is no fault. The others go first and fill the time beside.
+limited() { # target
+  local name folder
+  name="$(basename "$1")"
+  name="${name#fuzz_}"
+  for folder in "$root"/lib/*/fuzz; do [ -f "$folder/$name.limits" ] && return 0; done
+  return 1
+}
+ordered=()
+for target in "${targets[@]}"; do
+  if ! limited "$target"; then ordered+=("$target"); fi
+done
+for target in "${targets[@]}"; do
+  if limited "$target"; then ordered+=("$target"); fi
+done
+beside_runs() { [ -n "${CORVANO_FUZZ_BESIDE:-}" ] && kill -0 "$CORVANO_FUZZ_BESIDE" 2>/dev/null; }
 status=0
 running=0
-for target in "${targets[@]}"; do
+for target in "${ordered[@]}"; do
+  if limited "$target"; then
+    while beside_runs; do sleep 1; done
+  fi
   while ((running >= $(slots))); do
     wait -n || status=1
     running=$((running - 1))
