@@ -267,9 +267,12 @@ test("a save's toast that comes once the view was scrolled away from the field l
   const field = `[data-testid="result-line-${last.start_number ?? last.position}"] input`;
   await app.session.execute("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", field);
   await clickFirst(app, field);
-  // The program's answers come 300 ms late, as on a loaded machine.
+  // The program's answers come 300 ms late, as on a loaded machine. The
+  // handler is held from the window: WebKit may otherwise collect its script
+  // object and hand out a fresh one, without the slow postMessage.
   await app.session.execute(`
     const handler = window.webkit.messageHandlers.corvano;
+    window.__heldHandler = handler;
     handler.__onTime = handler.postMessage.bind(handler);
     handler.postMessage = (message) => handler.__onTime(message).then((reply) => new Promise((done) => setTimeout(() => done(reply), 300)));`);
   try {
@@ -288,7 +291,7 @@ test("a save's toast that comes once the view was scrolled away from the field l
     await app.session.executeAsync("const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()))");
     assert.equal(await app.session.execute(`return document.querySelector("main").scrollTop`), before.top, "the view stays where it was taken");
   } finally {
-    await app.session.execute("const handler = window.webkit.messageHandlers.corvano; handler.postMessage = handler.__onTime;");
+    await app.session.execute("const handler = window.__heldHandler ?? window.webkit.messageHandlers.corvano; if (handler.__onTime) handler.postMessage = handler.__onTime; delete window.__heldHandler;");
   }
 });
 
