@@ -574,10 +574,9 @@ test("the driving phases' entry tabs offer no timekeeper's file; a jumping class
   await app.session.execute(`localStorage.setItem("class-tab", "list")`);
 });
 
-// A multitest's focus moves a moment after Enter; marks typed on in one burst meanwhile (the page's
-// timers running late, as on a loaded machine) each land in their own field, through the penalties
-// and on into the next rider's first items.
-test("multitest marks typed in one burst with Enter each land in their own field", async () => {
+// The demonstration's class 3 set up, its multitest phase judged by one official at C: the show,
+// the phase and its view.
+async function judgedMultitest() {
   const { show: demo } = await app.call("load_demo", { driving: true });
   const published = (await app.call("show", { show: demo })).not_set_up.find((row) => row.number === "3");
   const { class: parent } = await app.call("set_up_class", { show: demo, published: published.id });
@@ -585,6 +584,14 @@ test("multitest marks typed in one burst with Enter each land in their own field
   const [official] = await app.call("find_officials", { show: demo, query: "" });
   await app.call("set_role", { show: demo, class: multitest.id, person: official.person, role: "DRI", letter: "C" });
   const view = await app.call("multitest", { show: demo, class: multitest.id });
+  return { demo, multitest, view };
+}
+
+// A multitest's focus moves a moment after Enter; marks typed on in one burst meanwhile (the page's
+// timers running late, as on a loaded machine) each land in their own field, through the penalties
+// and on into the next rider's first items.
+test("multitest marks typed in one burst with Enter each land in their own field", async () => {
+  const { demo, multitest, view } = await judgedMultitest();
   const [judge] = view.judges;
   const [first, second] = view.lines.filter((line) => !line.not_starting);
   await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, demo, multitest.id);
@@ -613,13 +620,7 @@ test("multitest marks typed in one burst with Enter each land in their own field
 // the ranking tab counts as results the lines its ranking lists (two drivers on their totals, one
 // out), not that sheet.
 test("the multitest ranking counts the results it lists, not a sheet without its total", async () => {
-  const { show: demo } = await app.call("load_demo", { driving: true });
-  const published = (await app.call("show", { show: demo })).not_set_up.find((row) => row.number === "3");
-  const { class: parent } = await app.call("set_up_class", { show: demo, published: published.id });
-  const multitest = (await app.call("show", { show: demo })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent && row.phase === "multitest");
-  const [official] = await app.call("find_officials", { show: demo, query: "" });
-  await app.call("set_role", { show: demo, class: multitest.id, person: official.person, role: "DRI", letter: "C" });
-  const view = await app.call("multitest", { show: demo, class: multitest.id });
+  const { demo, multitest, view } = await judgedMultitest();
   const [judge] = view.judges;
   const starters = view.lines.filter((line) => !line.not_starting && line.out === null);
   assert.ok(starters.length >= 4, "the multitest has four drivers who start");
