@@ -259,7 +259,7 @@ export const de: Record<TextKey, string> = {
   dnd_cancelled: "Verschieben abgebrochen.",
   dnd_instructions: "Zum Verschieben Leertaste oder Enter drücken, mit den Pfeiltasten bewegen und mit Leertaste oder Enter ablegen; Esc bricht ab.",
   show_numbers: "Startnummern",
-  show_numbers_hint: "Mit festen Nummern behält jedes Pferd in allen Prüfungen des Turniers dieselbe Nummer.",
+  show_numbers_hint: "Mit festen Nummern behält jedes Paar aus Reiter und Pferd seine Nummer in allen seinen Prüfungen des Turniers: Ein Reiter mit zwei Pferden hat zwei Nummern.",
   programme_tab: "Programm",
   to_set_up: "Vorzubereiten",
   combined_hint: "Rangierungen über mehrere Prüfungen",

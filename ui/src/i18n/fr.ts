@@ -259,7 +259,7 @@ export const fr = {
   dnd_cancelled: "Déplacement annulé.",
   dnd_instructions: "Pour déplacer un élément, appuyez sur Espace ou Entrée, déplacez-le avec les flèches et déposez-le avec Espace ou Entrée ; Échap annule.",
   show_numbers: "Numéros de départ",
-  show_numbers_hint: "Avec des numéros fixes, chaque cheval garde le même numéro dans toutes les épreuves du concours.",
+  show_numbers_hint: "Avec des numéros fixes, chaque couple cavalier-cheval garde son numéro dans toutes ses épreuves du concours : un cavalier avec deux chevaux a deux numéros.",
   programme_tab: "Programme",
   to_set_up: "À préparer",
   combined_hint: "Classements qui réunissent plusieurs épreuves",

@@ -259,7 +259,7 @@ export const it: Record<TextKey, string> = {
   dnd_cancelled: "Spostamento annullato.",
   dnd_instructions: "Per spostare un elemento premere Spazio o Invio, muoverlo con le frecce e rilasciarlo con Spazio o Invio; Esc annulla.",
   show_numbers: "Numeri di partenza",
-  show_numbers_hint: "Con i numeri fissi ogni cavallo mantiene lo stesso numero in tutte le gare del concorso.",
+  show_numbers_hint: "Con i numeri fissi ogni coppia cavaliere-cavallo mantiene il suo numero in tutte le sue gare del concorso: un cavaliere con due cavalli ha due numeri.",
   programme_tab: "Programma",
   to_set_up: "Da preparare",
   combined_hint: "Classifiche che riuniscono più gare",
