@@ -4,7 +4,7 @@
 
 import { Dialog as RadixDialog } from "radix-ui";
 import { X } from "lucide-react";
-import { useRef, useState, type ReactNode } from "react";
+import { useRef, useState, type ComponentType, type ReactNode } from "react";
 import { useTexts } from "../i18n/I18n";
 import { Button, KeyHint, Tooltip } from "./basics";
 
@@ -25,6 +25,20 @@ export function dialogTitle(title: string): string {
 
 const PLAIN_INPUT =
   'input:not([type="hidden"]):not([type="checkbox"]):not([type="radio"]):not([type="button"]):not([type="submit"]):not(:disabled)';
+
+/**
+ * A dialog whose state lives in `Body` starts afresh each time it opens: while the dialog is
+ * closed `Body` is not mounted, so nothing typed or chosen in it outlives an Escape, a click
+ * outside or its close button (a search above all, which the next typing would extend). What a
+ * dialog keeps on purpose from one opening to the next (a stored preference) it reads again when
+ * `Body` mounts; what it keeps after its own action (the next late entry's rider, say) it keeps
+ * while open.
+ */
+export function freshEachOpening<P extends { open: boolean }>(Body: ComponentType<P>): (props: P) => ReactNode {
+  return function FreshEachOpening(props: P) {
+    return props.open ? <Body {...props} /> : null;
+  };
+}
 
 export interface DialogProps {
   open: boolean;
@@ -98,7 +112,10 @@ export interface ConfirmProps {
   onConfirm(reason?: string): Promise<unknown> | unknown;
 }
 
-export function Confirm({ open, onOpenChange, title, message, confirmLabel, destructive, reasonPlaceholder, onConfirm }: ConfirmProps) {
+// A reason typed and left with Escape is not the next confirmation's.
+export const Confirm = freshEachOpening(ConfirmBody);
+
+function ConfirmBody({ open, onOpenChange, title, message, confirmLabel, destructive, reasonPlaceholder, onConfirm }: ConfirmProps) {
   const texts = useTexts();
   const [reason, setReason] = useState("");
   const [busy, setBusy] = useState(false);

@@ -1,5 +1,6 @@
 // The reference data of a show (developer mode): its dressage programmes and jumping scoring tables,
-// searched, and the JSON definition of one of them corrected for this show only.
+// searched, and the JSON definition of one of them corrected for this show only. Each opening starts
+// with an empty search and the lists.
 
 import { ArrowLeft } from "lucide-react";
 import { useState } from "react";
@@ -8,7 +9,7 @@ import { useChange } from "../changeContext";
 import { errorText, useLoader } from "../loader";
 import { useTexts } from "../../i18n/I18n";
 import { Button, ErrorNotice, Notice } from "../../widgets/basics";
-import { Dialog } from "../../widgets/Dialog";
+import { Dialog, freshEachOpening } from "../../widgets/Dialog";
 
 interface ReferenceData {
   programmes: { id: string | number; name: string; title: string }[];
@@ -44,12 +45,20 @@ export function jsonProblem(text: string): string | null {
   }
 }
 
-export function ReferenceDataDialog({ open, onOpenChange, show }: { open: boolean; onOpenChange(open: boolean): void; show: string }) {
+interface ReferenceDataDialogProps {
+  open: boolean;
+  onOpenChange(open: boolean): void;
+  show: string;
+}
+
+export const ReferenceDataDialog = freshEachOpening(ReferenceDataBody);
+
+function ReferenceDataBody({ open, onOpenChange, show }: ReferenceDataDialogProps) {
   const texts = useTexts();
   const [search, setSearch] = useState("");
   const [editing, setEditing] = useState<{ item: Item; text: string } | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const data = useLoader(() => (open ? callCommand<ReferenceData>("reference_data", { show }) : Promise.resolve(undefined)), [open, show]);
+  const data = useLoader(() => callCommand<ReferenceData>("reference_data", { show }), [show]);
 
   const items = (data.data?.programmes ?? []).map((p): Item => ({ kind: "programme", id: p.id, bold: p.name, grey: p.title }));
   const tables = (data.data?.scoring_tables ?? []).map((s): Item => ({ kind: "scoring_table", id: s.id, bold: s.code, grey: s.name }));
@@ -81,7 +90,7 @@ export function ReferenceDataDialog({ open, onOpenChange, show }: { open: boolea
   );
 
   return (
-    <Dialog open={open} onOpenChange={(next) => (onOpenChange(next), setEditing(null))} title={texts.t("reference_data")} width="large">
+    <Dialog open={open} onOpenChange={onOpenChange} title={texts.t("reference_data")} width="large">
       <ErrorNotice error={data.error ?? error} />
       {editing ? (
         <DefinitionEditor item={editing.item} text={editing.text} onBack={() => setEditing(null)} />

@@ -7,7 +7,7 @@ import { useChange } from "../../frame/changeContext";
 import { errorText, useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
 import { Button, ErrorNotice, Field } from "../../widgets/basics";
-import { Dialog } from "../../widgets/Dialog";
+import { Dialog, freshEachOpening } from "../../widgets/Dialog";
 import { LoadingRows, TextInput } from "./fields";
 import { amountValue, isAmount, prizeRows } from "./settingsRules";
 
@@ -32,10 +32,7 @@ export interface PrizesDialogProps {
   placedCount: number;
 }
 
-export function PrizesDialog(props: PrizesDialogProps) {
-  if (!props.open) return null;
-  return <PrizesBody {...props} />;
-}
+export const PrizesDialog = freshEachOpening(PrizesBody);
 
 /** The arguments of `set_prizes` for the rows shown. */
 export function prizesArgs(published: number, minimum: string, amounts: readonly string[], natural: readonly string[], rows: number) {

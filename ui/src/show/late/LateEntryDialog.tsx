@@ -1,5 +1,7 @@
 // The late entry: a rider with a horse (or a guest horse) entered in one or several published
 // classes at once; a team class stands alone and the entry joins one of its teams or makes a new one.
+// Each opening starts afresh: a rider, horse, classes or class search left with Escape are gone,
+// and after an entry the dialog stays open with its choices cleared for the next one.
 
 import { X } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
@@ -8,7 +10,7 @@ import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
 import { Button, ErrorNotice, Field, Pill } from "../../widgets/basics";
-import { Dialog } from "../../widgets/Dialog";
+import { Dialog, freshEachOpening } from "../../widgets/Dialog";
 import { Select, TextInput } from "../classes/fields";
 import { addClass, openTeams, searchClasses, sortPublished, type PublishedClass, type TeamRow } from "./lateRules";
 import { startsText, type NewStart } from "./startsText";
@@ -34,10 +36,12 @@ export interface LateEntryDialogProps {
   onAdded(entry: number): void;
 }
 
-export function LateEntryDialog({ open, onOpenChange, onAdded }: LateEntryDialogProps) {
+export const LateEntryDialog = freshEachOpening(LateEntryBody);
+
+function LateEntryBody({ open, onOpenChange, onAdded }: LateEntryDialogProps) {
   const texts = useTexts();
   const { show, change } = useChange();
-  const published = useLoader(() => (open ? callCommand<PublishedClass[]>("published", { show }) : Promise.resolve(undefined)), [show, open]);
+  const published = useLoader(() => callCommand<PublishedClass[]>("published", { show }), [show]);
   const classes = useMemo(() => sortPublished(published.data ?? []), [published.data]);
   const [rider, setRider] = useState<RiderPick | null>(null);
   const [horse, setHorse] = useState<HorsePick | null>(null);

@@ -1,4 +1,5 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import { useState } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderInShow } from "../showTesting";
 import { ChangeEntriesDialog } from "./ChangePairDialog";
@@ -221,6 +222,55 @@ describe("late entry", () => {
     fireEvent.click(screen.getByTestId("late-enter"));
     await waitFor(() => expect(screen.getByTestId("toast").textContent).toContain(toast));
     expect(bridge.callCommand).toHaveBeenCalledWith("add_entry", { show: "s", published: [3], rider: { person: 77 }, horse: { horse: 300951 } });
+  });
+});
+
+describe("late entry opened again", () => {
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      if (command === "published") return [published(1, "1"), published(13, "13"), published(3, "3")];
+      if (command === "find_riders") return { found: [{ person: 77, name: "Delphine Pittet", town: "", club: "", guest: false, in_show: true }], registry: lateTest.registry };
+      if (command === "find_horses") return { found: [{ horse: 8, name: "DONNERHALL VOM MOOS", detail: "", paid: true, in_show: true }], guest: false, year: 2026, registry: lateTest.registry };
+      throw new Error(command);
+    });
+  });
+
+  function Opener() {
+    const [open, setOpen] = useState(true);
+    return (
+      <>
+        <button type="button" onClick={() => setOpen(true)}>
+          open
+        </button>
+        <LateEntryDialog open={open} onOpenChange={setOpen} onAdded={() => {}} />
+      </>
+    );
+  }
+
+  // Left with Escape or the close button, the dialog keeps nothing: a class search kept would be
+  // extended by the next typing ("1" then "3" reads "13") and Enter would enter the wrong class.
+  it.each([
+    ["Escape", () => fireEvent.keyDown(screen.getByTestId("class-search"), { key: "Escape" })],
+    ["its close button", () => fireEvent.click(screen.getByRole("button", { name: "Fermer" }))],
+  ])("left with %s, it opens empty: no rider, no horse, no class search", async (_, leave) => {
+    wrap(<Opener />);
+    fireEvent.change(screen.getByTestId("rider-search"), { target: { value: "pittet" } });
+    fireEvent.click(await screen.findByTestId("rider-77"));
+    fireEvent.change(screen.getByTestId("horse-search"), { target: { value: "donner" } });
+    fireEvent.click(await screen.findByTestId("horse-8"));
+    fireEvent.change(screen.getByTestId("class-search"), { target: { value: "1" } });
+    await screen.findByTestId("class-found-13");
+    leave();
+    await waitFor(() => expect(screen.queryByTestId("late-entry")).toBeNull());
+    fireEvent.click(screen.getByText("open"));
+    await screen.findByTestId("late-entry");
+    expect(screen.queryByTestId("late-rider")).toBeNull();
+    expect(screen.queryByTestId("late-horse")).toBeNull();
+    expect((screen.getByTestId("rider-search") as HTMLInputElement).value).toBe("");
+    expect((screen.getByTestId("class-search") as HTMLInputElement).value).toBe("");
+    expect(screen.queryByTestId("class-found-13")).toBeNull();
+    expect((screen.getByTestId("late-enter") as HTMLButtonElement).disabled).toBe(true);
   });
 });
 

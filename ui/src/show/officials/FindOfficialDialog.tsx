@@ -1,12 +1,13 @@
 // The search of an official to add: the office answers the candidates of the typed text (late
-// answers of older queries are dropped); the arrows move the highlight, Enter picks it.
+// answers of older queries are dropped); the arrows move the highlight, Enter picks it. Each opening
+// starts with an empty search.
 
 import { useEffect, useRef, useState } from "react";
 import { callCommand } from "../../bridge";
 import { errorText } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
 import { ErrorNotice, Initials, Pill } from "../../widgets/basics";
-import { Dialog } from "../../widgets/Dialog";
+import { Dialog, freshEachOpening } from "../../widgets/Dialog";
 import { TextInput } from "../classes/fields";
 
 export interface Candidate {
@@ -25,7 +26,9 @@ export interface FindOfficialDialogProps {
   onPick(candidate: Candidate): void;
 }
 
-export function FindOfficialDialog({ open, onOpenChange, show, listed, onPick }: FindOfficialDialogProps) {
+export const FindOfficialDialog = freshEachOpening(FindOfficialBody);
+
+function FindOfficialBody({ open, onOpenChange, show, listed, onPick }: FindOfficialDialogProps) {
   const texts = useTexts();
   const [query, setQuery] = useState("");
   const [found, setFound] = useState<Candidate[] | null>(null);
@@ -35,7 +38,7 @@ export function FindOfficialDialog({ open, onOpenChange, show, listed, onPick }:
   const listRef = useRef<HTMLUListElement>(null);
 
   useEffect(() => {
-    if (!open || query.trim() === "") {
+    if (query.trim() === "") {
       asked.current++;
       setFound(null);
       return;
@@ -52,7 +55,7 @@ export function FindOfficialDialog({ open, onOpenChange, show, listed, onPick }:
         if (round === asked.current) setError(errorText(failure));
       },
     );
-  }, [open, query, show]);
+  }, [query, show]);
 
   useEffect(() => {
     listRef.current?.children[highlight]?.scrollIntoView?.({ block: "nearest" });

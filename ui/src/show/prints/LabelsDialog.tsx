@@ -10,7 +10,7 @@ import { readStored, writeStored } from "../../frame/storage";
 import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
 import { Button, ErrorNotice, Field, IconButton } from "../../widgets/basics";
-import { Dialog } from "../../widgets/Dialog";
+import { Dialog, freshEachOpening } from "../../widgets/Dialog";
 import { Select, TextInput } from "../classes/fields";
 import type { PrintArgs } from "./printAction";
 
@@ -90,11 +90,14 @@ export interface LabelsDialogProps {
   print(args: PrintArgs): void;
 }
 
-export function LabelsDialog({ open, onOpenChange, title, args, print }: LabelsDialogProps) {
+// The labels to skip start at none each time; the sheet is the stored one.
+export const LabelsDialog = freshEachOpening(LabelsBody);
+
+function LabelsBody({ open, onOpenChange, title, args, print }: LabelsDialogProps) {
   const texts = useTexts();
   const [editing, setEditing] = useState<LabelSheet | null>(null);
   const [round, setRound] = useState(0);
-  const sheets = useLoader(() => (open ? callCommand<SheetEntry[]>("label_sheets") : Promise.resolve(undefined)), [open, round]);
+  const sheets = useLoader(() => callCommand<SheetEntry[]>("label_sheets"), [round]);
   const [stored, setStored] = useState(() => readStored("label-sheet") ?? DEFAULT_LABEL_SHEET);
   const [skip, setSkip] = useState("0");
   const list = sheets.data ?? [];

@@ -5,7 +5,7 @@ import { preferences } from "../../frame/preferences";
 import { useTexts } from "../../i18n/I18n";
 import { Button, Field } from "../../widgets/basics";
 import { SelectableCard } from "../../widgets/choices";
-import { Dialog } from "../../widgets/Dialog";
+import { Dialog, freshEachOpening } from "../../widgets/Dialog";
 import { SearchSelect, type SearchOption } from "../../widgets/SearchSelect";
 import type { PrintArgs } from "./printAction";
 
@@ -25,7 +25,10 @@ export interface StartCardsDialogProps {
   print(args: PrintArgs): void;
 }
 
-export function StartCardsDialog({ open, onOpenChange, classId, items, teams = false, print }: StartCardsDialogProps) {
+// Each opening prints all the cards until one is chosen again; the paper is the stored one.
+export const StartCardsDialog = freshEachOpening(StartCardsBody);
+
+function StartCardsBody({ open, onOpenChange, classId, items, teams = false, print }: StartCardsDialogProps) {
   const texts = useTexts();
   const [paper, setPaper] = useState(preferences.cardPaper);
   const [one, setOne] = useState(false);

@@ -11,7 +11,7 @@ import { outcomeText } from "../../frame/outcomes";
 import { useTexts } from "../../i18n/I18n";
 import { translateAt } from "../../i18n/messages";
 import { Button, Card, CardHead, ErrorNotice, Notice, PageHead, Pill, StatTile } from "../../widgets/basics";
-import { Dialog } from "../../widgets/Dialog";
+import { Dialog, freshEachOpening } from "../../widgets/Dialog";
 import type { MainAreaProps } from "../mainAreaProps";
 import { useSendAction, type SendArgs } from "./sendAction";
 import { SendingCard } from "./SendingCard";
@@ -175,7 +175,10 @@ function ConnectionCard({ connection, reload }: { connection: Connection; reload
   );
 }
 
-function KeyDialog({
+// An access key typed and left with Escape is not kept for the next opening.
+const KeyDialog = freshEachOpening(KeyDialogBody);
+
+function KeyDialogBody({
   open,
   onOpenChange,
   connection,

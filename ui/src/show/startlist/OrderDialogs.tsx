@@ -1,12 +1,12 @@
 // The dialogs that rebuild a start list: a new start order and the layout of the list.
 
 import { Trash2 } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useChange } from "../../frame/changeContext";
 import { useTexts } from "../../i18n/I18n";
 import { Button, Field, Notice, Segmented, Switch } from "../../widgets/basics";
 import { SelectableCard } from "../../widgets/choices";
-import { Dialog } from "../../widgets/Dialog";
+import { Dialog, freshEachOpening } from "../../widgets/Dialog";
 import type { ClassRow } from "../classes/classRows";
 import { Select, TextInput } from "../classes/fields";
 import { blockCount, breakValid, formOf, formValid, layoutHint, offeredKinds, readCount, readTime, setupOf, type LayoutForm, type LayoutKind } from "./layout";
@@ -14,7 +14,17 @@ import { starters, type StartListView } from "./startLines";
 
 type OrderCard = "sort" | "follow" | "ranking" | "from";
 
-export function ReorderDialog({ open, onOpenChange, view, rows }: { open: boolean; onOpenChange(open: boolean): void; view: StartListView; rows: readonly ClassRow[] }) {
+interface ReorderDialogProps {
+  open: boolean;
+  onOpenChange(open: boolean): void;
+  view: StartListView;
+  rows: readonly ClassRow[];
+}
+
+// Each opening starts from the defaults: the first other class, the first ranked one, the second starter.
+export const ReorderDialog = freshEachOpening(ReorderBody);
+
+function ReorderBody({ open, onOpenChange, view, rows }: ReorderDialogProps) {
   const texts = useTexts();
   const { change } = useChange();
   const others = rows.filter((row) => row.id !== view.class.id);
@@ -23,19 +33,13 @@ export function ReorderDialog({ open, onOpenChange, view, rows }: { open: boolea
   const [card, setCard] = useState<OrderCard>("sort");
   const [by, setBy] = useState("name");
   const [descending, setDescending] = useState(false);
-  const [follow, setFollow] = useState("");
+  const [follow, setFollow] = useState(() => others[0]?.id ?? "");
   const [reverse, setReverse] = useState(true);
-  const [ranking, setRanking] = useState("");
-  const [from, setFrom] = useState("");
-  useEffect(() => {
-    if (!open) return;
-    setFollow(others[0]?.id ?? "");
-    setRanking(ranked[0]?.id ?? "");
+  const [ranking, setRanking] = useState(() => ranked[0]?.id ?? "");
+  const [from, setFrom] = useState(() => {
     const second = view.lines[1];
-    setFrom(second?.kind === "starter" ? String(second.entry) : "");
-    // Defaults when the dialog opens.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [open]);
+    return second?.kind === "starter" ? String(second.entry) : "";
+  });
   const label = (row: ClassRow) => [row.number, row.title].filter(Boolean).join(" · ");
   const ready = card === "sort" || (card === "follow" && follow) || (card === "ranking" && ranking) || (card === "from" && from);
   const apply = async () => {
@@ -110,15 +114,13 @@ export function ReorderDialog({ open, onOpenChange, view, rows }: { open: boolea
 
 const KIND_KEYS = { Plain: "layout_plain", Blocks: "layout_blocks", StartTimes: "layout_times" } as const;
 
-export function LayoutDialog({ open, onOpenChange, view }: { open: boolean; onOpenChange(open: boolean): void; view: StartListView }) {
+// A fresh form, the list's own layout, each time the dialog opens.
+export const LayoutDialog = freshEachOpening(LayoutBody);
+
+function LayoutBody({ open, onOpenChange, view }: { open: boolean; onOpenChange(open: boolean): void; view: StartListView }) {
   const texts = useTexts();
   const { change } = useChange();
   const [form, setForm] = useState<LayoutForm>(() => formOf(view.setup, view.programme_minutes));
-  useEffect(() => {
-    if (open) setForm(formOf(view.setup, view.programme_minutes));
-    // A fresh form each time the dialog opens.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [open]);
   const current = formOf(view.setup, view.programme_minutes).kind;
   const kinds = offeredKinds(view.class.discipline, view.class.phase, current);
   const lines = starters(view.lines);

@@ -11,7 +11,7 @@ import { errorText, useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
 import { Button, ErrorNotice, Notice, Pill, Segmented } from "../../widgets/basics";
-import { Dialog } from "../../widgets/Dialog";
+import { Dialog, freshEachOpening } from "../../widgets/Dialog";
 import { Menu, MenuItem } from "../../widgets/Menu";
 import { sectionColour, sectionLetter } from "../classes/classRows";
 import { LoadingRows, TextInput } from "../classes/fields";
@@ -138,10 +138,7 @@ export interface SectionsDialogProps {
   divisionReason?: string;
 }
 
-export function SectionsDialog(props: SectionsDialogProps) {
-  if (!props.open) return null;
-  return <SectionsBody {...props} />;
-}
+export const SectionsDialog = freshEachOpening(SectionsBody);
 
 function SectionsBody({ open, onOpenChange, published, title, rule, parts: askedParts, onApplied, divisionReason }: SectionsDialogProps) {
   const texts = useTexts();
