@@ -32,6 +32,7 @@ import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
+import { chord, KEY, press } from "./keyboard.mjs";
 import { driverReady, Session } from "./webdriver.mjs";
 
 const root = resolve(import.meta.dirname, "..", "..");
@@ -191,6 +192,53 @@ export async function clickReading(app, css, text) {
     }
     return false;
   });
+}
+
+// The field's value as the page holds it now, or null when there is no such field.
+const fieldValue = (app, css) =>
+  app.session.execute("const field = document.querySelector(arguments[0]); return field ? field.value : null", css);
+
+// Types `text` into the field of the selector as a person does: clicks into it, selects all it
+// holds and types over it (a blank text deletes it), then reads the field back. The field must read
+// exactly what was typed, and still read it a moment later: a page that drew the field again
+// meanwhile (its old text put back, or the typed text put behind the old) has it typed over again,
+// up to four times. The keys of `after` (KEY.enter, KEY.tab) are pressed once it reads right.
+//
+//   await typeInto(app, '[data-testid="first-start"]', "9h00");
+//   await typeInto(app, '[data-testid="class-search"]', "12", KEY.enter);
+export async function typeInto(app, css, text, ...after) {
+  let shown;
+  for (let attempt = 1; attempt <= 4; attempt++) {
+    await clickFirst(app, css);
+    await chord(app, KEY.control, "a");
+    await press(app, text === "" ? KEY.backspace : text);
+    const right = async () => (shown = await fieldValue(app, css)) === text;
+    const typed = await waitUntil(`${css} reading ${JSON.stringify(text)}`, right, { timeout: 2_000 }).catch(() => false);
+    if (typed) {
+      await sleep(150);
+      if (await right()) {
+        if (after.length) await press(app, ...after);
+        return;
+      }
+    }
+  }
+  throw new Error(`${css} reads ${JSON.stringify(shown)} after typing ${JSON.stringify(text)} over it four times`);
+}
+
+// Whether a dialog or a menu of the page is open (as the page's own shortcuts tell).
+const OVERLAYS = '[role="dialog"], [role="alertdialog"], [role="menu"], dialog[open]';
+const overlaysOpen = (app) => app.session.execute("return document.querySelectorAll(arguments[0]).length", OVERLAYS);
+
+// Closes every dialog and menu a test left open, as a person does: Escape until none is open. A
+// page that keeps one open through six presses is loaded again (the place, in the address, stays).
+export async function closeOverlays(app) {
+  for (let round = 0; round < 6; round++) {
+    const open = await overlaysOpen(app);
+    if (open === 0) return;
+    await press(app, KEY.escape);
+    await waitUntil("an overlay to close", async () => (await overlaysOpen(app)) < open, { timeout: 1_000 }).catch(() => {});
+  }
+  if ((await overlaysOpen(app)) > 0) await app.reload();
 }
 
 // The command line of a process, or null once it has ended (a process that
@@ -495,10 +543,17 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
 }
 
 // A test of the window: when it fails, its error carries the diagnostics of
-// `app.diagnose` (screenshot, page text, program output).
-export function windowTest(name, getApp, body) {
+// `app.diagnose` (screenshot, page text, program output). Each test starts from a known screen,
+// whatever the test before it left: every dialog and menu closed (`closeOverlays`), then the
+// file's own `start` (going to the screen its tests begin on), so that one test's failure never
+// fails the tests after it. `keepOpen` is for a test that goes on in the dialog the one before
+// opened.
+export function windowTest(name, getApp, body, { start, keepOpen = false } = {}) {
   return test(name, async (context) => {
     try {
+      const app = getApp();
+      if (app && !keepOpen) await closeOverlays(app);
+      if (start) await start();
       await body(context);
     } catch (failure) {
       const app = getApp();

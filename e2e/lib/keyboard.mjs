@@ -9,6 +9,7 @@
 export const KEY = {
   enter: "\uE007",
   tab: "\uE004",
+  backspace: "\uE003",
   escape: "\uE00C",
   up: "\uE013",
   down: "\uE015",

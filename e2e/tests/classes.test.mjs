@@ -10,8 +10,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, clickReading, holdsPair, pairOf, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { chord, KEY, press } from "../lib/keyboard.mjs";
+import { clickFirst, clickReading, holdsPair, pairOf, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const ALT = "\uE00A";
@@ -27,7 +26,17 @@ before(async () => {
 });
 after(async () => app?.close());
 
-const test = (name, body) => windowTest(name, () => app, body);
+// Once the class is set up, each test begins on its page, on the start list (in the language the
+// page is in), whatever the test before left open.
+async function classStartList() {
+  if (!classId) return;
+  await app.session.execute(`localStorage.setItem("class-tab", "list"); location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, show);
+  await waitUntil("the classes screen", () => app.session.find('[data-testid="classes-screen"]'));
+  await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, show, classId);
+  await waitUntil("the start list", () => app.session.find('[data-testid="start-list-tab"]'));
+}
+
+const test = (name, body) => windowTest(name, () => app, body, { start: classStartList });
 const hash = () => app.session.execute("return location.hash");
 
 const click = (css) => clickFirst(app, css);
@@ -147,12 +156,8 @@ test("start times lay the list out and show each starter's time", async () => {
   await click('[data-testid="organise"]');
   await clickText('[role="menuitem"]', "Mise en page");
   await clickText('[role="dialog"] [role="radio"]', "Heures de départ");
-  const first = await waitUntil("the first start", () => app.session.find('[data-testid="first-start"]'));
-  await app.session.command("POST", `/element/${first}/clear`, {});
-  await app.session.type(first, "9h00");
-  const interval = await app.session.find('[data-testid="interval"]');
-  await app.session.command("POST", `/element/${interval}/clear`, {});
-  await app.session.type(interval, "7");
+  await typeInto(app, '[data-testid="first-start"]', "9h00");
+  await typeInto(app, '[data-testid="interval"]', "7");
   await click('[role="dialog"] [data-testid="apply"]');
   const timed = await waitUntil("start times", async () => {
     const lines = await starters();
@@ -265,22 +270,15 @@ async function openSettings(language, showName, id) {
 
 const classRow = async (showName, id) => (await app.call("show", { show: showName })).days.flatMap((day) => day.classes).find((row) => row.id === id);
 
-// Clicks into a field and types into it, as a person does: the page shows what was typed.
-async function typeInto(css, text) {
-  await click(css);
-  await chord(app, KEY.control, "a");
-  await press(app, text);
-  await waitUntil(`${css} showing ${text}`, async () => (await app.session.execute("return document.querySelector(arguments[0]).value", css)) === text);
-}
 
 test("'apply' stores every field typed on the settings tab, name, day and time included, before it says so (fr, de, it)", async () => {
   for (const [k, language] of ["fr", "de", "it"].entries()) {
     await openSettings(language, show, classId);
     const time = `${10 + k}h15`;
     const name = `Dressage ${language}`;
-    await typeInto('[data-testid="class-name"]', name);
-    await typeInto('[data-testid="class-time"]', time);
-    await typeInto('[data-testid="placed-count"]', String(3 + k));
+    await typeInto(app, '[data-testid="class-name"]', name);
+    await typeInto(app, '[data-testid="class-time"]', time);
+    await typeInto(app, '[data-testid="placed-count"]', String(3 + k));
     await clickText('[data-testid="apply-details"]', WORDS[language].apply);
     await app.waitForText('[data-testid="toast"]', WORDS[language].done);
     // The toast says it is done: what was typed is stored.
@@ -297,7 +295,7 @@ test("typed settings are stored on leaving the tab, the class or the show; value
   const { class: parent } = await app.call("set_up_class", { show: riding, published: eventing.id });
   const cross = (await app.call("show", { show: riding })).days.flatMap((day) => day.classes).find((row) => row.phase_of === parent && row.phase === "cross");
   await openSettings("de", riding, cross.id);
-  await typeInto('[data-testid="class-details"] input[placeholder="1:15"]', "5:00");
+  await typeInto(app, '[data-testid="class-details"] input[placeholder="1:15"]', "5:00");
   await clickText('[data-testid="class-details"] label', "Strafpunkte zur Idealzeit");
   await clickText('[role="tab"]', WORDS.de.entry);
   await waitUntil("the cross's entry", () => app.session.find('[data-testid="results-entry"]'));
@@ -311,7 +309,7 @@ test("typed settings are stored on leaving the tab, the class or the show; value
   const { class: combined } = await app.call("set_up_class", { show, published: driving.id });
   const cones = (await app.call("show", { show })).days.flatMap((day) => day.classes).find((row) => row.phase_of === combined && row.phase === "cones");
   await openSettings("it", show, cones.id);
-  await typeInto('[data-testid="driving-fields"] table input', "2:10");
+  await typeInto(app, '[data-testid="driving-fields"] table input', "2:10");
   await clickText('[data-testid="class-page"] button', WORDS.it.back);
   await waitUntil("the classes screen", () => app.session.find('[data-testid="classes-screen"]'));
   await waitUntil("the allowed time stored on leaving the class", async () => {
@@ -321,15 +319,15 @@ test("typed settings are stored on leaving the tab, the class or the show; value
 
   // French: the time typed, then the library (the show is left).
   await openSettings("fr", show, classId);
-  await typeInto('[data-testid="class-time"]', "16h45");
+  await typeInto(app, '[data-testid="class-time"]', "16h45");
   await click('[data-testid="sidebar"] a[href="#/"]');
   await waitUntil("the library", () => app.session.find('[data-testid="library"]'));
   await waitUntil("the time stored on leaving the show", async () => (await classRow(show, classId)).time === "16h45");
 
   // A placed count that cannot be stored: leaving asks; staying keeps it; leaving stores the rest.
   await openSettings("fr", show, classId);
-  await typeInto('[data-testid="class-name"]', "Dressage du soir");
-  await typeInto('[data-testid="placed-count"]', "2.5");
+  await typeInto(app, '[data-testid="class-name"]', "Dressage du soir");
+  await typeInto(app, '[data-testid="placed-count"]', "2.5");
   await clickText('[role="tab"]', WORDS.fr.list);
   await waitUntil("the question", () => app.session.find('[data-testid="confirm"]'));
   await clickText('[role="dialog"] button', WORDS.fr.cancel);

@@ -13,8 +13,8 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before } from "node:test";
-import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { chord, focused, focusedIn, KEY, press } from "../lib/keyboard.mjs";
+import { clickFirst, clickReading, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { focused, focusedIn, KEY, press } from "../lib/keyboard.mjs";
 
 let app;
 before(async () => {
@@ -93,10 +93,7 @@ const number = (line) => line.start_number ?? line.position;
 const input = (line, label) => `[data-testid="result-line-${number(line)}"] input[aria-label="${number(line)} ${label}"]`;
 // Types one starter's result fields, each into its field and saved as the field is left.
 async function typeResult(line, values) {
-  for (const [label, typed] of values) {
-    await clickFirst(app, input(line, label));
-    await press(app, typed, KEY.tab);
-  }
+  for (const [label, typed] of values) await typeInto(app, input(line, label), typed, KEY.tab);
 }
 const results = async (show, classId) => (await app.call("results", { show, class: classId })).lines;
 const resultOf = async (show, classId, line) => (await results(show, classId)).find((l) => l.entry === line.entry);
@@ -107,9 +104,7 @@ test("the cross is ranked on its ideal time, with the time penalties of every se
   const cross = eventing.phases.cross;
   await tab("Réglages");
   await app.waitForText('[data-testid="class-details"]', "Temps idéal");
-  const ideal = await app.session.find('[data-testid="class-details"] input[placeholder="1:15"]');
-  await app.session.click(ideal);
-  await app.session.type(ideal, "5:00");
+  await typeInto(app, '[data-testid="class-details"] input[placeholder="1:15"]', "5:00");
   await clickReading(app, '[data-testid="class-details"] label', "Pénalités au temps idéal");
   await clickFirst(app, '[data-testid="apply-details"]');
   await waitUntil("the ideal time stored", async () => {
@@ -312,10 +307,7 @@ test("the overall adds the phases up, a jury penalty included", async () => {
      row.querySelector('button[title="Pénalité du jury"]').click();`,
     order[0].rider,
   );
-  const field = await waitUntil("the jury penalty dialog", async () => (await app.session.findAll('[role="dialog"] input'))[0] ?? false);
-  await app.session.click(field);
-  await chord(app, KEY.control, "a");
-  await press(app, "2");
+  await typeInto(app, '[role="dialog"] input', "2");
   await clickReading(app, '[role="dialog"] button', "Enregistrer");
   await app.waitForText('[data-testid="overall-panel"]', "pénalité du jury");
 
@@ -383,8 +375,7 @@ test("Enter saves a jury penalty; a penalty of 0 is not sent", async () => {
     ["2", "2"],
   ]) {
     if (!(await dialogOpen())) await openDialog();
-    await chord(app, KEY.control, "a");
-    await press(app, typed, KEY.enter);
+    await typeInto(app, '[role="dialog"] input', typed, KEY.enter);
     if (typed === "0") {
       await new Promise((done) => setTimeout(done, 500)); // a penalty sent would be stored by now
       assert.equal(await dialogOpen(), true, "0: the dialog stays");

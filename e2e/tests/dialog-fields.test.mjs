@@ -27,7 +27,8 @@ before(async () => {
 });
 after(async () => app?.close());
 
-const test = (name, body) => windowTest(name, () => app, body);
+// Each test begins on the class's page, whatever the test before left open.
+const test = (name, body) => windowTest(name, () => app, body, { start: () => openClass(app, show, dressage.id, dressage.number) });
 
 // Marks the input of the field labelled `label` (inside `within`) for the driver's click.
 async function fieldLabelled(within, label) {

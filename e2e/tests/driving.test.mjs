@@ -16,7 +16,7 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before } from "node:test";
-import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, clickReading, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 import { focused, KEY, lateTimers, press } from "../lib/keyboard.mjs";
 
 let app;
@@ -85,13 +85,11 @@ test("the cones phase's settings tab shows its driving settings, also after a re
   const onTime = await lateTimers(app);
   let settings;
   try {
-    const cells = await app.session.findAll('[data-testid="driving-fields"] table input');
-    assert.ok(cells.length >= 2, "one allowed-time cell per licence, then the maximum times");
-    const allowed = cells.slice(0, cells.length / 2);
-    for (const cell of allowed) {
-      await app.session.click(cell);
-      await app.session.type(cell, "2:00");
-    }
+    // Each cell marked for the typing, which finds its field by a selector.
+    const count = await app.session.execute(`const cells = document.querySelectorAll('[data-testid="driving-fields"] table input'); cells.forEach((cell, at) => cell.setAttribute("data-e2e-cell", at)); return cells.length`);
+    assert.ok(count >= 2, "one allowed-time cell per licence, then the maximum times");
+    const allowed = Array.from({ length: count / 2 }, (_, at) => at);
+    for (const at of allowed) await typeInto(app, `[data-e2e-cell="${at}"]`, "2:00");
     const shown = () => app.session.execute(`return [...document.querySelectorAll('[data-testid="driving-fields"] table input')].slice(0, arguments[0]).map((input) => input.value)`, allowed.length);
     await waitUntil("the typed times shown", async () => (await shown()).every((value) => value === "2:00"));
     // A full event's cones are driven by table A under the international rule: the tab shows it,
@@ -502,9 +500,7 @@ test("the class made of phases has its own settings under D, and is final only o
   await app.waitForText('[data-testid="class-details"]', "Points de rang");
   // Class 10 adds its phases by the driving rules: rank points do not apply and cannot be ticked.
   assert.deepEqual(await checkBox("Points de rang"), { checked: false, disabled: true });
-  const time = await app.session.find('input[placeholder="08h00"]');
-  await app.session.click(time);
-  await app.session.type(time, "09h30");
+  await typeInto(app, 'input[placeholder="08h00"]', "09h30");
   await clickReading(app, '[data-testid="class-page"] button', "Enregistrer");
   await waitUntil("the time saved", async () => {
     const row = (await app.call("show", { show })).days.flatMap((day) => day.classes).find((r) => r.id === driving);

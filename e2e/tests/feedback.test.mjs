@@ -6,7 +6,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, clickReading, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 import { chord, focused, KEY, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
@@ -28,11 +28,6 @@ after(async () => app?.close());
 
 const test = (name, body) => windowTest(name, () => app, body);
 const go = (view) => app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/" + arguments[1]`, show, view);
-const typeInto = (css, text) =>
-  waitUntil(`typing into ${css}`, async () => {
-    await app.session.type(await app.session.find(css), text);
-    return true;
-  });
 
 test("a late entry moves on from the rider to the horse and says where it starts", async () => {
   const rows = await app.call("participants", { show });
@@ -41,12 +36,12 @@ test("a late entry moves on from the rider to the horse and says where it starts
   await go("participants");
   await app.waitForText('[data-testid="participants-screen"]', "inscriptions");
   await press(app, "+");
-  await typeInto('[data-testid="late-entry"] [data-testid="rider-search"]', pair.rider.trim().split(/\s+/).pop());
+  await typeInto(app, '[data-testid="late-entry"] [data-testid="rider-search"]', pair.rider.trim().split(/\s+/).pop());
   await clickFirst(app, `[data-testid="rider-${pair.rider_id}"]`);
   await waitUntil("the focus in the horse search", async () => (await focused(app))?.testid === "horse-search");
   await press(app, pair.horse);
   await clickFirst(app, `[data-testid="horse-${pair.horse_id}"]`);
-  await typeInto('[data-testid="class-search"]', `${jumping.number}\uE007`);
+  await typeInto(app, '[data-testid="class-search"]', String(jumping.number), KEY.enter);
   await clickFirst(app, '[data-testid="late-enter"]');
   const toast = await app.waitForText('[data-testid="toast"]', "inscription tardive");
   const added = await waitUntil("the late entry", async () =>
@@ -123,12 +118,12 @@ test("a late entry into a class whose phases are final names the phases to reope
     await go("participants");
     await app.waitForText('[data-testid="participants-screen"]', "inscriptions");
     await press(app, "+");
-    await typeInto('[data-testid="late-entry"] [data-testid="rider-search"]', pair.rider.trim().split(/\s+/).pop());
+    await typeInto(app, '[data-testid="late-entry"] [data-testid="rider-search"]', pair.rider.trim().split(/\s+/).pop());
     await clickFirst(app, `[data-testid="rider-${pair.rider_id}"]`);
     await waitUntil("the focus in the horse search", async () => (await focused(app))?.testid === "horse-search");
     await press(app, pair.horse);
     await clickFirst(app, `[data-testid="horse-${pair.horse_id}"]`);
-    await typeInto('[data-testid="class-search"]', `${driving.number}\uE007`);
+    await typeInto(app, '[data-testid="class-search"]', String(driving.number), KEY.enter);
     await clickFirst(app, '[data-testid="late-enter"]');
     const toast = await app.waitForText('[data-testid="toast"]', "Rouvrez d’abord ces phases");
     assert.match(toast, new RegExp(`L’épreuve ${driving.number}, terrain, est définitive · L’épreuve ${driving.number}, maniabilité, est définitive`), toast);

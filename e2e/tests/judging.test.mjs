@@ -12,7 +12,7 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before } from "node:test";
-import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, clickReading, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 
 const ENTER = "\uE007";
 
@@ -94,8 +94,7 @@ test("the class is finalised and reopened with a reason", async () => {
   await clickFirst(app, '[data-testid="finalise"]');
   await waitUntil("the final class", async () => (await app.call("start_list", { show, class: classId })).class.status === "final");
   await clickFirst(app, '[data-testid="reopen"]');
-  const reason = await waitUntil("the reason field", () => app.session.find('[role="dialog"] input'));
-  await app.session.type(reason, "Erreur de note");
+  await typeInto(app, '[role="dialog"] input', "Erreur de note");
   await clickFirst(app, '[role="dialog"] [data-testid="confirm"]');
   await waitUntil("the class open again", async () => (await app.call("start_list", { show, class: classId })).class.status !== "final");
   await app.waitForText('[data-testid="finalise"]', "Clore");

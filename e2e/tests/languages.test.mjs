@@ -6,7 +6,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 
 let app;
 let show;
@@ -129,10 +129,9 @@ test("it: creating an account with a nine-character password is stopped by the p
   });
   assert.ok(form);
   await clickFirst(app, '[data-testid="sign-in-form"] [role="tab"]:nth-child(2)');
-  const field = async (css) => waitUntil(css, () => app.session.find(`[data-testid="sign-in-form"] ${css}`));
-  await app.session.type(await field('input[autocomplete="name"]'), "Lia Rossi");
-  await app.session.type(await field('input[type="email"]'), "lia@example.ch");
-  await app.session.type(await field('input[type="password"]'), "123456789");
+  await typeInto(app, '[data-testid="sign-in-form"] input[autocomplete="name"]', "Lia Rossi");
+  await typeInto(app, '[data-testid="sign-in-form"] input[type="email"]', "lia@example.ch");
+  await typeInto(app, '[data-testid="sign-in-form"] input[type="password"]', "123456789");
   await clickFirst(app, '[data-testid="sign-in-form"] button[type="submit"]');
   const alert = await app.waitForText('[data-testid="sign-in-form"] [role="alert"]', "La password deve contare da 10 a 200 caratteri.");
   assert.ok(!/Use at least|characters/.test(alert), alert);

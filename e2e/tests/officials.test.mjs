@@ -6,7 +6,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 
 let app;
 let show;
@@ -50,10 +50,9 @@ test("a judge is placed at a letter from the day grid", async () => {
     assert.ok(candidate, "the practice show knows officials");
     person = candidate.person;
     await clickFirst(app, '[data-testid="add-official"]');
-    const field = await waitUntil("the search field", () => app.session.find('[data-testid="find-official"]'));
-    await app.session.type(field, candidate.name);
+    await typeInto(app, '[data-testid="find-official"]', candidate.name);
     await app.waitForText('[role="listbox"]', candidate.name);
-    await app.session.type(field, "\uE007");
+    await keys("\uE007");
   }
   const target = { day, cls, row: { person } };
   await clickFirst(app, `[data-testid="cell-${person}-${classId}"]`);
@@ -90,8 +89,7 @@ test("a combined ranking over two classes is defined and shown", async () => {
   await app.session.execute(`sessionStorage.setItem("classes-tab", "combined")`);
   await go("classes");
   await clickFirst(app, '[data-testid="new-combined"]');
-  const name = await waitUntil("the name field", () => app.session.find('[data-testid="combined-name"]'));
-  await app.session.type(name, "Finale");
+  await typeInto(app, '[data-testid="combined-name"]', "Finale");
   for (const c of pair) await clickFirst(app, `[data-testid="combined-class-${c.id}"]`);
   await app.screenshot("combined-editor-fr");
   await clickFirst(app, '[data-testid="combined-save"]');
@@ -137,8 +135,7 @@ test("the driving grid says why a letter gives no role, and the next class takes
   await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/officials"`, driving);
   await app.waitForText('[data-testid="officials-screen"]', "Offizielle");
   await clickFirst(app, '[data-testid="add-official"]');
-  const field = await waitUntil("the search field", () => app.session.find('[data-testid="find-official"]'));
-  await app.session.type(field, candidate.name);
+  await typeInto(app, '[data-testid="find-official"]', candidate.name);
   await app.waitForText('[role="listbox"]', candidate.name);
   await keys("\uE007c");
   await app.waitForText('[data-testid="toast"]', `«C» gibt in Prüfung ${combination.number} keine Funktion`);

@@ -18,7 +18,7 @@
 import assert from "node:assert/strict";
 import { resolve } from "node:path";
 import { after, before } from "node:test";
-import { clickFirst, clickReading, defaultUser, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, clickReading, defaultUser, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 
 // Generous bounds for a slow machine; the waits end as soon as the state is there.
 const SLOW = { timeout: 90_000 };
@@ -36,7 +36,6 @@ after(async () => app?.close());
 
 const test = (name, body) => windowTest(name, () => app, body);
 
-const typeInto = async (css, text) => app.session.type(await waitUntil(css, () => app.session.find(css)), text);
 // The text in the element's content, hidden parts included.
 const contentOf = (css) => app.session.execute("return document.querySelector(arguments[0])?.textContent ?? ''", css);
 const waitContent = (css, text) =>
@@ -58,8 +57,8 @@ test("a new user sees the welcome screen with the web service's address", async 
 });
 
 test("signing in on the welcome screen opens the library with the account button", async () => {
-  await typeInto('[data-testid="sign-in-form"] input[type="email"]', defaultUser.email);
-  await typeInto('[data-testid="sign-in-form"] input[type="password"]', defaultUser.password);
+  await typeInto(app, '[data-testid="sign-in-form"] input[type="email"]', defaultUser.email);
+  await typeInto(app, '[data-testid="sign-in-form"] input[type="password"]', defaultUser.password);
   await clickFirst(app, '[data-testid="sign-in-form"] button[type="submit"]');
   await waitContent('[data-testid="library-screen"] h1', "Concours");
   await waitContent('[data-testid="account-button"]', defaultUser.name);
@@ -93,7 +92,7 @@ test("the library lists the user's online show that is not on this computer", as
 test("a show opens by its key from the import menu, downloaded from the web service", async () => {
   await clickFirst(app, '[data-testid="import-menu"]');
   await clickReading(app, '[role="menuitem"]', "Ouvrir avec la clé");
-  await typeInto('[data-testid="open-key-form"] input', accessKey);
+  await typeInto(app, '[data-testid="open-key-form"] input', accessKey);
   await clickReading(app, '[role="dialog"] button', "Ouvrir");
 
   const expected = `#/show/${encodeURIComponent(onlineName)}/classes`;
@@ -230,7 +229,7 @@ test("a request for access sent from the open-with-key dialog is answered on the
 
     await clickFirst(app, '[data-testid="import-menu"]');
     await clickReading(app, '[role="menuitem"]', words.menu);
-    await typeInto('[data-testid="open-key-form"] input', accessKey);
+    await typeInto(app, '[data-testid="open-key-form"] input', accessKey);
     await clickReading(app, '[role="dialog"] button', words.go);
     await waitContent('[data-testid="open-key-owned"]', "Beat Keller");
     // Asked, then taken back: the dialog says so, and offers to ask again.

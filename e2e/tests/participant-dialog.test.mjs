@@ -4,7 +4,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, clickReading, holdsPair, pairOf, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, clickReading, holdsPair, pairOf, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 import { openClass, press } from "../lib/keyboard.mjs";
 
 let app;
@@ -132,8 +132,7 @@ test("a new horse for an entry with a result asks first, naming the entry and th
   await clickFirst(app, `[data-testid="participant-${entry}"] td:nth-child(2)`);
   await app.waitForText('[data-testid="participant-dialog"]', "Inscriptions");
   await clickFirst(app, `[data-testid="horse-group-${row.horse}"] [data-testid="change-horse-of"]`);
-  const field = await waitUntil("the horse search", () => app.session.find('[data-testid="change-pair"] [data-testid="horse-search"]'));
-  await app.session.type(field, other.name);
+  await typeInto(app, '[data-testid="change-pair"] [data-testid="horse-search"]', other.name);
   await clickFirst(app, `[data-testid="horse-${other.horse}"]`);
   // A rider with this horse in several classes picks the entries first: only this one.
   if ((await app.session.findAll('[data-testid="change-entries-dialog"]')).length) {

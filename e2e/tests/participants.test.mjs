@@ -6,7 +6,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 import { focused, KEY, press } from "../lib/keyboard.mjs";
 
 const CONTROL = "\uE009";
@@ -20,7 +20,17 @@ before(async () => {
 });
 after(async () => app?.close());
 
-const test = (name, body) => windowTest(name, () => app, body);
+// Once the show is made, each test begins on its participants screen in the language it names,
+// whatever the test before left open.
+async function participantsScreen(language) {
+  if (!show) return;
+  const was = (await app.session.execute(`return localStorage.getItem("language")`)) ?? "fr";
+  await app.session.execute(`localStorage.setItem("language", arguments[1]); location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/participants"`, show, language);
+  if (was !== language) await app.reload();
+  await waitUntil("the participants screen", () => app.session.find('[data-testid="participants-screen"]'));
+}
+
+const test = (name, body, language = "fr") => windowTest(name, () => app, body, { start: () => participantsScreen(language) });
 
 // Types on whatever has the focus, as a person at the keyboard does; [CONTROL, "z"] holds Control.
 function keys(text, held = []) {
@@ -31,11 +41,6 @@ function keys(text, held = []) {
     { type: "keyUp", value: key },
   ]);
   return app.session.command("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions: [...down, ...typed, ...up] }] });
-}
-
-async function typeInto(css, text) {
-  const field = await waitUntil(css, () => app.session.find(css));
-  await app.session.type(field, text);
 }
 
 const lastWord = (name) => name.trim().split(/\s+/).pop();
@@ -59,11 +64,11 @@ test("a late entry is taken from the participants screen", async () => {
 
   await keys("+");
   await app.waitForText('[data-testid="late-entry"]', "Épreuves");
-  await typeInto('[data-testid="rider-search"]', lastWord(pair.rider));
+  await typeInto(app, '[data-testid="rider-search"]', lastWord(pair.rider));
   await clickFirst(app, `[data-testid="rider-${pair.rider_id}"]`);
-  await typeInto('[data-testid="horse-search"]', pair.horse);
+  await typeInto(app, '[data-testid="horse-search"]', pair.horse);
   await clickFirst(app, `[data-testid="horse-${pair.horse_id}"]`);
-  await typeInto('[data-testid="class-search"]', `${target.number}\uE007`);
+  await typeInto(app, '[data-testid="class-search"]', target.number, KEY.enter);
   await app.waitForText('[data-testid="late-entry"]', pair.horse);
   await app.screenshot("late-entry-fr");
   await clickFirst(app, '[data-testid="late-enter"]');
@@ -88,7 +93,7 @@ test("the new entry's horse is changed in the participant dialog and the change 
   const group = `[data-testid="horse-group-${added.horse}"]`;
   await waitUntil("the new entry in its horse's box", async () => (await app.session.findAll(`${group} [data-testid="participant-entry-${added.id}"]`)).length > 0);
   await clickFirst(app, `${group} [data-testid="change-horse-of"]`);
-  await typeInto('[data-testid="change-pair"] [data-testid="horse-search"]', other.name);
+  await typeInto(app, '[data-testid="change-pair"] [data-testid="horse-search"]', other.name);
   await clickFirst(app, `[data-testid="horse-${other.horse}"]`);
   // The pair of the new entry's horse may hold other entries of the rider: change only this one.
   // Either the entries to change are asked for, or the one entry changed at once (its toast).
@@ -178,7 +183,7 @@ test("a late entry by keys alone: Enter and the arrows take the hits, the focus 
   // The next late entry begins with its rider.
   await focusedOn("rider-search");
   await keys("\uE00C");
-});
+}, "de");
 
 // Samuel Moser's own "Sultan CH" typed whole: the search lists "SULTAN VOM MOOS" of another owner
 // first (its owner's town holds "ch"), and Enter takes the horse named as typed all the same; the
@@ -219,4 +224,40 @@ test("Enter in the late entry's searches takes the rider and the horse named as 
   await app.waitForText('[data-testid="toast"]', spaced(`Nachnennung · ${rider.name} mit Sultan CH`));
   await app.screenshot("late-entry-named-de");
   await keys("\uE00C");
+}, "de");
+
+// A late entry begun and left with Escape: opened again it holds no rider, no horse and no class
+// search, so that the next class number typed is not put behind the old one ("1" then "3" is 13).
+test("a late entry left with Escape opens empty: no rider, no horse, no class search to extend", async () => {
+  const rows = await app.call("participants", { show });
+  const pair = rows.find((row) => row.horse_id !== null && !row.guest_horse);
+  const focusedOn = (testid) => waitUntil(`the focus on ${testid}`, async () => (await focused(app))?.testid === testid);
+  const value = (testid) => app.session.execute(`return document.querySelector('[data-testid="late-entry"] [data-testid="' + arguments[0] + '"]')?.value ?? null`, testid);
+
+  await app.waitForText('[data-testid="participants-screen"]', "Inscription tardive");
+  await keys("+");
+  await focusedOn("rider-search");
+  await press(app, lastWord(pair.rider));
+  await clickFirst(app, `[data-testid="rider-${pair.rider_id}"]`);
+  await focusedOn("horse-search");
+  await press(app, pair.horse);
+  await clickFirst(app, `[data-testid="horse-${pair.horse_id}"]`);
+  await focusedOn("class-search");
+  await press(app, "1");
+  await waitUntil("the class search typed", async () => (await value("class-search")) === "1");
+  await app.waitForText('[data-testid="late-rider"]', lastWord(pair.rider));
+  await press(app, KEY.escape);
+  await waitUntil("the late entry closed", async () => (await app.session.findAll('[data-testid="late-entry"]')).length === 0);
+
+  await keys("+");
+  await focusedOn("rider-search");
+  assert.equal(await value("rider-search"), "", "the rider search is empty");
+  assert.deepEqual(await app.session.findAll('[data-testid="late-rider"], [data-testid="late-horse"]'), [], "no rider and no horse chosen");
+  assert.equal(await value("horse-search"), "", "the horse search is there again, empty");
+  assert.equal(await value("class-search"), "", "the class search is empty");
+  await clickFirst(app, '[data-testid="class-search"]');
+  await press(app, "3");
+  await waitUntil("the class search reading 3", async () => (await value("class-search")) === "3");
+  await app.screenshot("late-entry-afresh-fr");
+  await press(app, KEY.escape);
 });

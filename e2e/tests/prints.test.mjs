@@ -9,7 +9,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before } from "node:test";
-import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 
 let app;
 let show;
@@ -72,8 +72,7 @@ test("a label sheet of one's own is made and saved", async () => {
      setter.call(select, "+");
      select.dispatchEvent(new Event("change", { bubbles: true }));`,
   );
-  const name = await waitUntil("the editor", () => app.session.find('[role="dialog"] input'));
-  await app.session.type(name, "Mes étiquettes");
+  await typeInto(app, '[role="dialog"] input', "Mes étiquettes");
   await app.waitForText('[data-testid="sheet-extent"]', "mm");
   await app.screenshot("label-sheet-fr");
   await clickFirst(app, '[data-testid="sheet-save"]');

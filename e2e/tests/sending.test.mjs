@@ -14,8 +14,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { chord, KEY, press } from "../lib/keyboard.mjs";
+import { clickFirst, clickReading, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 
 // Generous bounds for a slow machine; the waits end as soon as the state is there.
 const SLOW = { timeout: 90_000 };
@@ -197,9 +196,7 @@ test("a cross without its ideal time: its ranking tab shows the error without th
     // The ideal time cleared on the settings tab, then the ranking tab opened again.
     await clickReading(app, '[role="tab"]', words.settings);
     const ideal = '[data-testid="class-details"] input[placeholder="1:15"]';
-    await clickFirst(app, ideal);
-    await chord(app, KEY.control, "a");
-    await press(app, "\uE003");
+    await typeInto(app, ideal, "");
     await clickFirst(app, '[data-testid="apply-details"]');
     await waitUntil(`${language}: the ideal time cleared`, async () => (await app.call("class_details", { show: riding, class: cross.id })).ideal_time === null, SLOW);
     await clickReading(app, '[role="tab"]', words.ranking);

@@ -8,7 +8,8 @@ import assert from "node:assert/strict";
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before } from "node:test";
-import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { KEY } from "../lib/keyboard.mjs";
 
 let app;
 before(async () => {
@@ -54,8 +55,7 @@ test("a demonstration key typed to open a show goes to the service until it is c
     await app.session.execute('location.hash = "#/"');
     await clickFirst(app, '[data-testid="import-menu"]');
     await clickFirst(app, '[role="menuitem"]');
-    const field = await waitUntil("the key field", () => app.session.find('[data-testid="open-key-form"] input'));
-    await app.session.type(field, "demonstrationkey\uE007");
+    await typeInto(app, '[data-testid="open-key-form"] input', "demonstrationkey", KEY.enter);
   };
   await typeKey();
   // The stand-in knows no such key: the service's answer, no way to the training tab.

@@ -114,7 +114,7 @@ after(async () => {
   rmSync(folder, { recursive: true, force: true });
 });
 
-const test = (name, body) => windowTest(name, () => app, body);
+const test = (name, body, options) => windowTest(name, () => app, body, options);
 
 const releaseChecks = () => requests.filter((request) => request.path.startsWith("/api/updates/"));
 const barWidth = () => app.session.execute(`return document.querySelector('[data-testid="update-progress"] > div > div')?.style.width ?? null`);
@@ -176,7 +176,7 @@ test("installing shows the download's progress, then the refusal of bytes that d
   assert.equal((await app.call("account")).signed_in, true);
   assert.equal(hashOf(process.env.CORVANO_BIN), programHash);
   assert.deepEqual(readdirSync(dirname(process.env.CORVANO_BIN)).sort(), programFolder);
-});
+}, { keepOpen: true }); // it goes on in the updates dialog the test before opened
 
 test("the refused update is gone: installing again finds nothing waiting", async () => {
   await assert.rejects(app.native("update_install"), { message: "no update waiting" });

@@ -8,7 +8,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 import { dressageWithJudges, KEY, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
@@ -36,12 +36,6 @@ async function language(code) {
   await app.session.execute("localStorage.setItem('language', arguments[0])", code);
   await app.reload();
 }
-// Types into the field once it is there and stays (a field drawn again is found again).
-const typeInto = (css, text) =>
-  waitUntil(`typing into ${css}`, async () => {
-    await app.session.type(await app.session.find(css), text);
-    return true;
-  });
 const go = (view) => app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/" + arguments[1]`, show, view);
 
 test("the role popover of a day with one class offers the whole day (de)", async () => {
@@ -99,9 +93,9 @@ test("the registry line takes the German colon (de)", async () => {
   await go("participants");
   await app.waitForText('[data-testid="participants-screen"]', "Nachnennung");
   await press(app, "+");
-  await typeInto('[data-testid="late-entry"] [data-testid="rider-search"]', rider.rider.trim().split(/\s+/).pop());
+  await typeInto(app, '[data-testid="late-entry"] [data-testid="rider-search"]', rider.rider.trim().split(/\s+/).pop());
   await clickFirst(app, '[data-testid="late-entry"] ul [data-testid^="rider-"]');
-  await typeInto('[data-testid="late-entry"] [data-testid="horse-search"]', "a");
+  await typeInto(app, '[data-testid="late-entry"] [data-testid="horse-search"]', "a");
   const line = await app.waitForText('[data-testid="late-entry"] [data-testid="registry-line"]', /^Register/);
   assert.match(line, /^Register: /, line);
   await press(app, KEY.escape);
