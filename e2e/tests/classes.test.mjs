@@ -27,9 +27,12 @@ before(async () => {
 after(async () => app?.close());
 
 // Once the class is set up, each test begins on its page, on the start list (in the language the
-// page is in), whatever the test before left open.
+// page is in), whatever the test before left open; a class divided by a test that failed before
+// joining it back is followed to its first series.
 async function classStartList() {
   if (!classId) return;
+  const rows = (await app.call("show", { show })).days.flatMap((day) => day.classes).filter((row) => row.published === published && !row.phase_of);
+  if (!rows.some((row) => row.id === classId) && rows.length) classId = rows[0].id;
   await app.session.execute(`localStorage.setItem("class-tab", "list"); location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, show);
   await waitUntil("the classes screen", () => app.session.find('[data-testid="classes-screen"]'));
   await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, show, classId);
@@ -168,6 +171,11 @@ test("start times lay the list out and show each starter's time", async () => {
 });
 
 test("the class is divided into two series and joined back", async () => {
+  // The list laid out with start times, as the test before leaves it (laid out here when it did not).
+  const { setup } = await app.call("start_list", { show, class: classId });
+  if (!JSON.stringify(setup ?? null).includes("StartTimes")) {
+    await app.call("set_layout", { show, class: classId, setup: { layout: { StartTimes: { first: 540, minutes: 7, breaks: [], move_up: false } }, line_after: null } });
+  }
   const count = async () => (await app.call("show", { show })).days.flatMap((day) => day.classes).filter((row) => row.published === published).length;
   // A judge of the class: the new series get a copy of the class's officials, and the page says so.
   const [judge] = await app.call("find_officials", { show, query: "a" });
