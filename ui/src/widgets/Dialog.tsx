@@ -31,8 +31,8 @@ const PLAIN_INPUT =
  * closed `Body` is not mounted, so nothing typed or chosen in it outlives an Escape, a click
  * outside or its close button (a search above all, which the next typing would extend). What a
  * dialog keeps on purpose from one opening to the next (a stored preference) it reads again when
- * `Body` mounts; what it keeps after its own action (the next late entry's rider, say) it keeps
- * while open.
+ * `Body` mounts; what it keeps for the next step after its own action it keeps only while it
+ * stays open.
  */
 export function freshEachOpening<P extends { open: boolean }>(Body: ComponentType<P>): (props: P) => ReactNode {
   return function FreshEachOpening(props: P) {
