@@ -253,21 +253,27 @@ const Class* final_class_using_programme(const ShowState& state, std::uint32_t p
   return nullptr;
 }
 
+// The definitions are compared as JSON only when the texts differ and a
+// final class uses them: a delivery brings every definition, mostly as held.
 const Class* final_class_changed_by(const ShowState& state, const ScoringTableDef& table) {
   const auto held = state.scoring_tables.find(table.id);
-  if (held == state.scoring_tables.end() || !table_ranked_parts_differ(held->second, table)) {
+  if (held == state.scoring_tables.end() ||
+      (held->second.code == table.code && held->second.definition == table.definition)) {
     return nullptr;
   }
-  return final_class_using_table(state, table.id);
+  const Class* cls = final_class_using_table(state, table.id);
+  return cls && table_ranked_parts_differ(held->second, table) ? cls : nullptr;
 }
 
 const Class* final_class_changed_by(const ShowState& state, const ProgrammeDef& programme) {
   const auto held = state.programmes.find(programme.id);
   if (held == state.programmes.end() ||
-      !programme_ranked_parts_differ(held->second, programme)) {
+      (held->second.name == programme.name && held->second.max_points == programme.max_points &&
+       held->second.definition == programme.definition)) {
     return nullptr;
   }
-  return final_class_using_programme(state, programme.id);
+  const Class* cls = final_class_using_programme(state, programme.id);
+  return cls && programme_ranked_parts_differ(held->second, programme) ? cls : nullptr;
 }
 
 const Class* final_class_changed_by(const ShowState& state, const ScoringTableSet& set) {
