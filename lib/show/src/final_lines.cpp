@@ -9,6 +9,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
+#include "corvano/base/json_value.hpp"
 #include "corvano/show/state.hpp"
 
 namespace corvano::show {
@@ -44,6 +45,41 @@ std::optional<std::int64_t> stage_after(const std::optional<std::int64_t>& stage
 
 bool is_final(const ShowState& state, const Class& cls) {
   return effective_class_status(state, cls) == ClassStatus::Final;
+}
+
+// Two definition texts say the same: equal texts, or equal JSON values (a
+// delivered text need not be written as the office normalises it). A text
+// that is not JSON equals only itself.
+bool same_definition_text(const std::string& held, const std::string& incoming) {
+  if (held == incoming) return true;
+  try {
+    return base::json::raw_json_equal(base::json::parse_json_value(held),
+                                      base::json::parse_json_value(incoming));
+  } catch (const base::Failure&) {
+    return false;
+  }
+}
+
+// Whether the class's ranking reads the programme: its own, or the one a
+// rider of its start list chose.
+bool ranked_by_programme(const ShowState& state, const Class& cls, std::uint32_t id) {
+  if (cls.programme == id) return true;
+  const auto starts = state.start_lists.find(cls.id);
+  if (starts == state.start_lists.end()) return false;
+  return std::ranges::any_of(starts->second, [&](const Start& start) {
+    const auto entry = state.entries.find(start.entry);
+    return entry != state.entries.end() && entry->second.programme == id;
+  });
+}
+
+void record_final_kept_definition(ShowState& state, const Operation& operation, const Class& cls,
+                                  const char* kind, const char* word, std::uint32_t id,
+                                  const std::string& name) {
+  record_conflict(
+      state, operation, cls.id, ConflictKind::FinalKept,
+      base::fill("class {} is final: the change of {} {} is not taken; reopen the class to make it",
+                 cls.number, word, name),
+      std::nullopt, {}, nlohmann::json{{kind, id}});
 }
 
 }  // namespace
@@ -176,12 +212,98 @@ const Class* final_class_changed_by(const ShowState& state, const TeamSet& set) 
   return nullptr;
 }
 
+const Class* final_class_changed_by(const ShowState& state, const TeamRemoved& removed) {
+  for (const auto& [class_id, cls] : state.classes) {
+    if (is_final(state, cls) && std::ranges::count(cls.teams, removed.team) > 0) return &cls;
+  }
+  return nullptr;
+}
+
+bool table_ranked_parts_differ(const ScoringTableDef& held, const ScoringTableDef& incoming) {
+  return held.code != incoming.code || !same_definition_text(held.definition, incoming.definition);
+}
+
+bool programme_ranked_parts_differ(const ProgrammeDef& held, const ProgrammeDef& incoming) {
+  return held.name != incoming.name || held.max_points != incoming.max_points ||
+         !same_definition_text(held.definition, incoming.definition);
+}
+
+void keep_ranked_parts(ScoringTableDef& incoming, const ScoringTableDef& held) {
+  incoming.code = held.code;
+  incoming.definition = held.definition;
+}
+
+void keep_ranked_parts(ProgrammeDef& incoming, const ProgrammeDef& held) {
+  incoming.name = held.name;
+  incoming.max_points = held.max_points;
+  incoming.definition = held.definition;
+}
+
+const Class* final_class_using_table(const ShowState& state, std::uint32_t table) {
+  for (const auto& [class_id, cls] : state.classes) {
+    if (cls.scoring_table == table && is_final(state, cls)) return &cls;
+  }
+  return nullptr;
+}
+
+const Class* final_class_using_programme(const ShowState& state, std::uint32_t programme) {
+  for (const auto& [class_id, cls] : state.classes) {
+    if (is_final(state, cls) && ranked_by_programme(state, cls, programme)) return &cls;
+  }
+  return nullptr;
+}
+
+// The definitions are compared as JSON only when the texts differ and a
+// final class uses them: a delivery brings every definition, mostly as held.
+const Class* final_class_changed_by(const ShowState& state, const ScoringTableDef& table) {
+  const auto held = state.scoring_tables.find(table.id);
+  if (held == state.scoring_tables.end() ||
+      (held->second.code == table.code && held->second.definition == table.definition)) {
+    return nullptr;
+  }
+  const Class* cls = final_class_using_table(state, table.id);
+  return cls && table_ranked_parts_differ(held->second, table) ? cls : nullptr;
+}
+
+const Class* final_class_changed_by(const ShowState& state, const ProgrammeDef& programme) {
+  const auto held = state.programmes.find(programme.id);
+  if (held == state.programmes.end() ||
+      (held->second.name == programme.name && held->second.max_points == programme.max_points &&
+       held->second.definition == programme.definition)) {
+    return nullptr;
+  }
+  const Class* cls = final_class_using_programme(state, programme.id);
+  return cls && programme_ranked_parts_differ(held->second, programme) ? cls : nullptr;
+}
+
+const Class* final_class_changed_by(const ShowState& state, const ScoringTableSet& set) {
+  return final_class_changed_by(state, set.table);
+}
+
+const Class* final_class_changed_by(const ShowState& state, const ProgrammeSet& set) {
+  return final_class_changed_by(state, set.programme);
+}
+
+void record_final_kept(ShowState& state, const Operation& operation, const Class& cls,
+                       const ScoringTableDef& table) {
+  record_final_kept_definition(state, operation, cls, "scoring_table", "scoring table", table.id,
+                               table.code);
+}
+
+void record_final_kept(ShowState& state, const Operation& operation, const Class& cls,
+                       const ProgrammeDef& programme) {
+  record_final_kept_definition(state, operation, cls, "programme", "programme", programme.id,
+                               programme.name);
+}
+
 const Class* final_class_changed_by(const ShowState& state, const Change& change) {
   return std::visit(
       [&state](const auto& c) -> const Class* {
         using T = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<T, EntryEdited> || std::is_same_v<T, EntryRemoved> ||
-                      std::is_same_v<T, ClassSet> || std::is_same_v<T, TeamSet>) {
+                      std::is_same_v<T, ClassSet> || std::is_same_v<T, TeamSet> ||
+                      std::is_same_v<T, TeamRemoved> || std::is_same_v<T, ScoringTableSet> ||
+                      std::is_same_v<T, ProgrammeSet>) {
           return final_class_changed_by(state, c);
         } else {
           return nullptr;
@@ -194,6 +316,11 @@ void refuse_final_class_changes(const ShowState& state, const std::vector<Change
   for (const Change& change : changes) {
     const Class* cls = final_class_changed_by(state, change);
     if (!cls) continue;
+    // A definition is shared by classes: the one that keeps it is named.
+    if (std::holds_alternative<ScoringTableSet>(change) ||
+        std::holds_alternative<ProgrammeSet>(change)) {
+      base::fail("class {} uses it and is final: reopen it first", cls->number);
+    }
     // A phase is named with its kind; reopening it reopens its class too.
     if (cls->phase) {
       base::fail("class {} {} is final; reopen this phase first", cls->number,

@@ -198,12 +198,26 @@ Refusal apply_change(ShowState& state, const Operation&, PrizesSet& change) {
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, ProgrammeSet& change) {
+// A definition a final class is ranked by stays as the class was finalised
+// with: the change is refused whole and recorded, naming the class and the
+// definition.
+template <typename Definition>
+Refusal keep_final_definition(ShowState& state, const Operation& operation,
+                              const Definition& definition) {
+  const Class* cls = final_class_changed_by(state, definition);
+  if (!cls) return std::nullopt;
+  record_final_kept(state, operation, *cls, definition);
+  return final_refusal(state, cls->id);
+}
+
+Refusal apply_change(ShowState& state, const Operation& operation, ProgrammeSet& change) {
+  if (Refusal refusal = keep_final_definition(state, operation, change.programme)) return refusal;
   state.programmes.insert_or_assign(change.programme.id, std::move(change.programme));
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, ScoringTableSet& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, ScoringTableSet& change) {
+  if (Refusal refusal = keep_final_definition(state, operation, change.table)) return refusal;
   state.scoring_tables.insert_or_assign(change.table.id, std::move(change.table));
   return std::nullopt;
 }

@@ -95,6 +95,21 @@ bool keep_final_lines(ShowState& state, const Operation& operation, const Entry*
   return true;
 }
 
+// Upserts the delivered scoring tables or programmes; what a ranking reads
+// of one that a final class is ranked by stays as held, and the state
+// records that the class was kept.
+template <typename Map, typename Records>
+void upsert_definitions(ShowState& state, const Operation& operation, Map& map,
+                        Records& records) {
+  for (auto& record : records) {
+    if (const Class* cls = final_class_changed_by(state, record)) {
+      keep_ranked_parts(record, map.at(record.id));
+      record_final_kept(state, operation, *cls, record);
+    }
+    map.insert_or_assign(record.id, std::move(record));
+  }
+}
+
 }  // namespace
 
 Refusal apply_change(ShowState& state, const Operation& operation, EventImported& change) {
@@ -130,8 +145,8 @@ Refusal apply_change(ShowState& state, const Operation& operation, EventImported
   note_pair_repeats(state, operation, starts);
   upsert_all(state.delivered_entries, change.entries, by_id);
   upsert_all(state.teams, change.teams, by_id);
-  upsert_all(state.scoring_tables, change.scoring_tables, by_id);
-  upsert_all(state.programmes, change.programmes, by_id);
+  upsert_definitions(state, operation, state.scoring_tables, change.scoring_tables);
+  upsert_definitions(state, operation, state.programmes, change.programmes);
   number_delivered_pairs(state, operation, changed);
   return std::nullopt;
 }

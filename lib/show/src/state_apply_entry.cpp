@@ -128,10 +128,14 @@ Refusal apply_change(ShowState& state, const Operation& operation, TeamSet& chan
   return std::nullopt;
 }
 
-Refusal apply_change(ShowState& state, const Operation&, TeamRemoved& change) {
+Refusal apply_change(ShowState& state, const Operation& operation, TeamRemoved& change) {
   const bool named = std::any_of(state.entries.begin(), state.entries.end(),
                                  [&](const auto& held) { return held.second.team == change.team; });
   if (named) return base::fill("team {} has entries", change.team);
+  // A final class's teams stay as it was finalised.
+  if (Refusal refusal =
+          keep_final_class(state, operation, final_class_changed_by(state, change), std::nullopt))
+    return refusal;
   state.teams.erase(change.team);
   for (auto& [id, cls] : state.classes) std::erase(cls.teams, change.team);
   return std::nullopt;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "corvano/show/state.hpp"
+#include "support/rows_show.hpp"
 #include "support/state_builders.hpp"
 
 namespace corvano::show {
@@ -186,6 +187,129 @@ TEST(StateRefusalEffects, AssignmentsOfFinalClassesCanBeSetAndEventOnesRemoved) 
   EXPECT_TRUE(state.assignments.contains("a3"));
   EXPECT_FALSE(state.assignments.contains("a2"));
 }
+
+
+// Replayed after a finalisation, a new version of a scoring table or
+// programme the final class is ranked by, and the removal of a team it lists,
+// are refused and recorded as the class kept; what ranks nothing goes
+// through, and a class that is not final takes the change.
+namespace final_definitions {
+
+using testing_support::kOneRoundTable;
+using testing_support::RowsShow;
+
+constexpr std::string_view kProgramme =
+    R"({"tabellen": [{"felder": [{"nummer": 1, "koeffizient": 1}]}]})";
+
+// Class "f" (number 4) on table 3 and programme 8, finalised; class "o" on
+// table 5 and programme 9, running; teams T1 and T2 listed by "f" and "o".
+RowsShow final_show() {
+  RowsShow show;
+  show.published(40, "4", "CS");
+  show.table(3, "A", kOneRoundTable);
+  show.table(5, "B", kOneRoundTable);
+  show.programme(8, "L4", "10", kProgramme);
+  show.programme(9, "L5", "10", kProgramme);
+  show.team("T1", "One");
+  show.team("T2", "Two");
+  Class& final_class = show.add_class("f", 40, "4");
+  final_class.scoring_table = 3;
+  final_class.programme = 8;
+  final_class.teams = {"T1"};
+  Class& other = show.add_class("o", 40, "4a");
+  other.scoring_table = 5;
+  other.programme = 9;
+  other.teams = {"T2"};
+  show.finalise("f");
+  return show;
+}
+
+TEST(StateFinalDefinitions, ChangesOfWhatAFinalClassIsRankedByAreKeptAndRecorded) {
+  const ShowState before = final_show().state();
+  ScoringTableDef table = before.scoring_tables.at(3);
+  table.definition = R"({"bloecke": []})";
+  ScoringTableDef renamed = before.scoring_tables.at(3);
+  renamed.name = "Table A";
+  // The same definition written otherwise says the same.
+  ScoringTableDef rewritten = before.scoring_tables.at(3);
+  rewritten.definition = R"({"bloecke":[{"definierte_felder":["strafpunkte_initial_1",)"
+                         R"("zeit_initial_1"],"strafpunkte":["strafpunkte_initial_1"],)"
+                         R"("zeit":["zeit_initial_1"]}]})";
+  ProgrammeDef programme = before.programmes.at(8);
+  programme.max_points = testing_support::dec("20");
+  ScoringTableDef other_table = before.scoring_tables.at(5);
+  other_table.definition = R"({"bloecke": []})";
+  const struct {
+    Change change;
+    const char* refusal;  // none: applied
+    nlohmann::json detail;
+  } cases[] = {
+      {ScoringTableSet{table}, "class 4 is final", {{"scoring_table", 3}}},
+      {ProgrammeSet{programme}, "class 4 is final", {{"programme", 8}}},
+      {TeamRemoved{"T1"}, "class 4 is final", nullptr},
+      {ScoringTableSet{renamed}, nullptr, nullptr},
+      {ScoringTableSet{rewritten}, nullptr, nullptr},
+      {ScoringTableSet{other_table}, nullptr, nullptr},
+      {TeamRemoved{"T2"}, nullptr, nullptr},
+  };
+  for (const auto& [change, refusal, detail] : cases) {
+    SCOPED_TRACE(change_kind_name(change));
+    RowsShow show = final_show();
+    show.change(change);
+    const ShowState state = rebuild_show_state(show.operations());
+    if (!refusal) {
+      EXPECT_TRUE(state.conflicts.empty());
+      EXPECT_TRUE(state.conflict_records.empty());
+      continue;
+    }
+    ASSERT_EQ(state.conflicts.size(), 1u);
+    EXPECT_EQ(state.conflicts[0].message, refusal);
+    ASSERT_EQ(state.conflict_records.size(), 1u);
+    EXPECT_EQ(state.conflict_records[0].kind, ConflictKind::FinalKept);
+    EXPECT_EQ(state.conflict_records[0].class_id, "f");
+    EXPECT_EQ(state.conflict_records[0].detail, detail);
+    EXPECT_EQ(state.scoring_tables.at(3).definition, before.scoring_tables.at(3).definition);
+    EXPECT_EQ(state.programmes.at(8).max_points, before.programmes.at(8).max_points);
+    EXPECT_EQ(state.classes.at("f").teams, before.classes.at("f").teams);
+  }
+}
+
+TEST(StateFinalDefinitions, AnEventDeliveredAgainKeepsTheRankedPartsAndTakesTheRest) {
+  RowsShow show = final_show();
+  const ShowState before = show.state();
+  EventImported delivery;
+  for (const std::uint32_t id : {3u, 5u}) {
+    ScoringTableDef table = before.scoring_tables.at(id);
+    table.definition = R"({"bloecke": []})";
+    table.code = "C";
+    table.name_it = "Baremo";
+    delivery.scoring_tables.push_back(table);
+  }
+  ProgrammeDef programme = before.programmes.at(8);
+  programme.name = "L6";
+  programme.discipline_id = 3;
+  delivery.programmes.push_back(programme);
+  show.change(delivery);
+  const ShowState state = rebuild_show_state(show.operations());
+
+  EXPECT_TRUE(state.conflicts.empty());
+  const ScoringTableDef& kept = state.scoring_tables.at(3);
+  EXPECT_EQ(kept.definition, kOneRoundTable);
+  EXPECT_EQ(kept.code, "A");
+  EXPECT_EQ(kept.name_it, "Baremo");
+  EXPECT_EQ(state.scoring_tables.at(5).code, "C") << "no final class uses table 5";
+  EXPECT_EQ(state.programmes.at(8).name, "L4");
+  EXPECT_EQ(state.programmes.at(8).discipline_id, 3u);
+  ASSERT_EQ(state.conflict_records.size(), 2u);
+  EXPECT_EQ(state.conflict_records[0].detail, (nlohmann::json{{"scoring_table", 3}}));
+  EXPECT_EQ(state.conflict_records[0].message,
+            "class 4 is final: the change of scoring table A is not taken; reopen the class to "
+            "make it");
+  EXPECT_EQ(state.conflict_records[1].detail, (nlohmann::json{{"programme", 8}}));
+  EXPECT_EQ(state.conflict_records[1].class_id, "f");
+}
+
+}  // namespace final_definitions
 
 }  // namespace
 }  // namespace corvano::show

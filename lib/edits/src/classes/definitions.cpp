@@ -8,6 +8,7 @@
 #include "corvano/base/json_value.hpp"
 #include "corvano/edits/classes.hpp"
 #include "corvano/scoring/jumping_table.hpp"
+#include "corvano/show/final_lines.hpp"
 #include "corvano/show/master_programme.hpp"
 
 namespace corvano::edits {
@@ -32,23 +33,6 @@ bool same_definition(const std::string& stored, const nlohmann::json& value) {
   }
 }
 
-bool is_final(const show::ShowState& state, const show::Class& cls) {
-  return show::effective_class_status(state, cls) == show::ClassStatus::Final;
-}
-
-// A final class whose results a programme scores: its own programme, or the
-// programme a rider of its start list chose.
-bool ranked_by_programme(const show::ShowState& state, const show::Class& cls, std::uint32_t id) {
-  if (cls.programme == id) return true;
-  const auto starts = state.start_lists.find(cls.id);
-  if (starts == state.start_lists.end()) return false;
-  for (const show::Start& start : starts->second) {
-    const auto entry = state.entries.find(start.entry);
-    if (entry != state.entries.end() && entry->second.programme == id) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 Changes prepare_set_scoring_table_definition(const show::ShowState& state, std::uint32_t id,
@@ -64,13 +48,9 @@ Changes prepare_set_scoring_table_definition(const show::ShowState& state, std::
     base::fail("not a scoring table the app can read: {}", error->debug_text());
   }
   if (same_definition(found->second.definition, value)) return {};
-  for (const auto& [class_id, cls] : state.classes) {
-    if (cls.scoring_table == id && is_final(state, cls)) {
-      base::fail("class {} uses it and is final: reopen it first", cls.number);
-    }
-  }
   Changes changes;
   changes.push_back(show::ScoringTableSet{std::move(table)});
+  show::refuse_final_class_changes(state, changes);
   return changes;
 }
 
@@ -88,13 +68,9 @@ Changes prepare_set_programme_definition(const show::ShowState& state, std::uint
   }
   if (same_definition(found->second.definition, value)) return {};
   // A new test would change the marks of a finalised class.
-  for (const auto& [class_id, cls] : state.classes) {
-    if (is_final(state, cls) && ranked_by_programme(state, cls, id)) {
-      base::fail("class {} uses it and is final: reopen it first", cls.number);
-    }
-  }
   Changes changes;
   changes.push_back(show::ProgrammeSet{std::move(programme)});
+  show::refuse_final_class_changes(state, changes);
   return changes;
 }
 

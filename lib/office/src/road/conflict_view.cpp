@@ -221,9 +221,17 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       break;
     }
     case ConflictKind::FinalKept:
-      // The rider whose change the final class did not take.
+      // The rider whose change the final class did not take, or the scoring
+      // table or programme it is ranked by (the detail names its id).
       for (const std::string& text : subjects)
         items.push_back(entry_item(conflict_entry_name(state, record.class_id, text), "", "", ""));
+      if (record.detail.is_object()) {
+        for (const char* path : {"scoring_table", "programme"}) {
+          const auto id = record.detail.find(path);
+          if (id != record.detail.end())
+            items.push_back(item(path, class_setting_text(state, path, *id), ""));
+        }
+      }
       break;
     case ConflictKind::BeforeFinalised:
     case ConflictKind::ClassTakenAway:

@@ -295,7 +295,13 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
           <ul className="mt-2 text-[13px]">
             {conflict.items.map((item, i) => (
               <li key={i}>
-                <ConflictEntry item={item} />
+                {conflict.kind === "final_kept" && item.field && FIELD_KEYS[item.field] ? (
+                  <span data-testid="conflict-definition">
+                    {texts.t(FIELD_KEYS[item.field])} <span className="font-semibold">{item.kept}</span>
+                  </span>
+                ) : (
+                  <ConflictEntry item={item} />
+                )}
               </li>
             ))}
           </ul>

@@ -129,6 +129,18 @@ describe("conflicts", () => {
     expect(screen.queryByTestId("conflict-restore")).toBeNull();
   });
 
+  it("a final class kept against a new scoring table or programme names the table or programme", async () => {
+    const items = [
+      { field: "scoring_table", rider: "", kept: "A", replaced: "" },
+      { field: "programme", rider: "", kept: "L4", replaced: "" },
+    ];
+    bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { kind: "final_kept", kept: null, items, count: 2, restorable: false })]));
+    renderInShow(<ConflictsHarness />);
+    expect(await screen.findByText("Épreuve clôturée gardée telle quelle")).toBeTruthy();
+    expect(screen.getAllByTestId("conflict-definition").map((item) => item.textContent)).toEqual(["Barème A", "Programme L4"]);
+    expect(screen.queryByTestId("conflict-restore")).toBeNull();
+  });
+
   it("an entry left out shows both pairs and puts the other office's back", async () => {
     const items = [{ field: "2", rider: "Anna Muster · ALPHA", kept: "Anna Muster · ALPHA", replaced: "Luc Rey · BETA", number: "", removed: false }];
     bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { kind: "entry_twice", kept: null, items, count: 1 })]));

@@ -3,19 +3,29 @@
 // entry (rider, horse and the horses of its phases, status, hors concours,
 // waiting list, team, level, programme, published class), the entry itself,
 // the class's settings the ranking reads (scoring table, programme,
-// options, extra fields, teams, phases) and the names and numbers of its
-// teams change only once it is reopened. Every road asks here:
+// options, extra fields, teams, phases), the names and numbers of its
+// teams, the teams it lists, and what its ranking reads of the scoring table
+// and the programmes it is ranked by (their codes or names, maximum points
+// and definitions) change only once it is reopened. Every road asks here:
 //
 //   refuse_final_class_changes(state, changes);  // the editing road, undo,
-//                                                // redo: "class {} is final;
-//                                                // reopen it first"
+//                                                // redo, the definition
+//                                                // builders: "class {} is
+//                                                // final; reopen it first"
 //
 // What the office cannot refuse, two offices' work merged, a pull or a
 // federation delivery, the state leaves as the class was finalised and
-// records as a conflict naming the rider and the class
-// (`ConflictKind::FinalKept`), so that the secretary reopens the class if the
-// change is to count. A change that touches nothing the ranking reads (a
-// note, a fee) goes through.
+// records as a conflict naming the class and the rider, or the scoring table
+// or programme (`ConflictKind::FinalKept`), so that the secretary reopens the
+// class if the change is to count. A change that touches nothing the ranking
+// reads (a note, a fee, the name of a team, rider or horse delivered, a
+// scoring table's name) goes through.
+//
+// A definition is shared by every class that uses it, and the state holds it
+// once: a change of it from elsewhere is refused whole while a final class
+// reads it (a delivery keeps the held parts the ranking reads), so that a
+// stored log still replays to the rankings it was finalised with, and the
+// change is made again once the class is reopened, as an entry's is.
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +39,8 @@ namespace corvano::show {
 struct Class;
 struct Entry;
 struct EntryEdit;
+struct ProgrammeDef;
+struct ScoringTableDef;
 struct ShowState;
 
 // Whether the two versions of an entry differ in what a ranking reads of it.
@@ -44,6 +56,24 @@ bool class_ranked_settings_differ(const Class& held, const Class& incoming);
 // rider's names, the federation's status, the horse objects) into `incoming`.
 void keep_ranked_fields(Entry& incoming, const Entry& held);
 
+// Whether two versions of a scoring table differ in what a ranking reads of
+// it (code, definition as JSON); of a programme (name, maximum points,
+// definition as JSON).
+bool table_ranked_parts_differ(const ScoringTableDef& held, const ScoringTableDef& incoming);
+bool programme_ranked_parts_differ(const ProgrammeDef& held, const ProgrammeDef& incoming);
+
+// Puts the held definition's ranked parts into `incoming`; its names and the
+// rest stay the incoming ones.
+void keep_ranked_parts(ScoringTableDef& incoming, const ScoringTableDef& held);
+void keep_ranked_parts(ProgrammeDef& incoming, const ProgrammeDef& held);
+
+// The first class (by id) whose effective status is final and whose ranking
+// reads the scoring table (its `scoring_table`), or the programme (its
+// `programme`, or the programme a rider of its start list chose); none when
+// there is none.
+const Class* final_class_using_table(const ShowState& state, std::uint32_t table);
+const Class* final_class_using_programme(const ShowState& state, std::uint32_t programme);
+
 // The first class (by id) whose effective status is final and whose start
 // list holds the entry; none when there is none.
 const Class* final_class_listing(const ShowState& state, std::uint64_t entry);
@@ -53,21 +83,36 @@ const Class* final_class_listing(const ShowState& state, std::uint64_t entry);
 // none for a change of the class or of its teams).
 void record_final_kept(ShowState& state, const Operation& operation, const Class& cls,
                        std::optional<std::uint64_t> entry);
+// The same against a change of a scoring table or programme the class is
+// ranked by: no subjects, the detail {"scoring_table": id} or
+// {"programme": id}.
+void record_final_kept(ShowState& state, const Operation& operation, const Class& cls,
+                       const ScoringTableDef& table);
+void record_final_kept(ShowState& state, const Operation& operation, const Class& cls,
+                       const ProgrammeDef& programme);
 
 // The final class whose ranked lines the change, applied to the state as it
 // stands, would alter; none when it alters none. Entry edits and removals,
-// class settings and teams are asked here; results and start lists are
+// class settings, teams set or removed, and scoring tables and programmes
+// (a new version of a held one) are asked here; results and start lists are
 // refused by the state's own check of their class.
 const Class* final_class_changed_by(const ShowState& state, const Change& change);
 const Class* final_class_changed_by(const ShowState& state, const EntryEdited& edited);
 const Class* final_class_changed_by(const ShowState& state, const EntryRemoved& removed);
 const Class* final_class_changed_by(const ShowState& state, const ClassSet& set);
 const Class* final_class_changed_by(const ShowState& state, const TeamSet& set);
+const Class* final_class_changed_by(const ShowState& state, const TeamRemoved& removed);
+const Class* final_class_changed_by(const ShowState& state, const ScoringTableSet& set);
+const Class* final_class_changed_by(const ShowState& state, const ProgrammeSet& set);
+const Class* final_class_changed_by(const ShowState& state, const ScoringTableDef& table);
+const Class* final_class_changed_by(const ShowState& state, const ProgrammeDef& programme);
 
 // Fails with "class {} is final; reopen it first" (the class's number), or
 // for a phase "class {} {} is final; reopen this phase first" (its number
 // and kind), for the first change of the list that would alter a final
-// class's ranked lines.
+// class's ranked lines; for a scoring table or programme, with "class {}
+// uses it and is final: reopen it first" (the number of the first final
+// class, by id, that uses it).
 void refuse_final_class_changes(const ShowState& state, const std::vector<Change>& changes);
 
 }  // namespace corvano::show
