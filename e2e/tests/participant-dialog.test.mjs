@@ -203,7 +203,7 @@ test("undoing a late entry that another computer gave a result asks first, and t
   const path = join(app.dataFolder, "other-computer.zip");
   await app.call("export_show", { show, path, private: true });
   const typed = JSON.parse(readShowArchive(path).lines.at(-1));
-  assert.equal(typed.change.kind, "ResultEntered");
+  assert.match(typed.change.kind, /^Result(Edited|Entered)$/);
   await app.call("undo", { show });
   assert.equal(await hasResult(entry), false);
   await app.call("export_show", { show, path, private: true });

@@ -28,7 +28,7 @@ TEST(EntryEditsNameWhomAndWhere, EachAnswerNamesRiderHorseAndClass) {
                                            {"published", {100}},
                                            {"rider", {{"person", 2}}},
                                            {"horse", {{"horse", 71}}}});
-  EXPECT_EQ(added["touched"], touched("Rider 2", "ALPHA")) << added.dump();
+  EXPECT_EQ(added.value("touched", json()), touched("Rider 2", "ALPHA")) << added.dump();
   const struct {
     const char* command;
     json args;
