@@ -230,7 +230,7 @@ test("undoing a late entry that another computer gave a result asks first, and t
   await confirmationSays("résultat");
   await clickFirst(app, '[data-testid="confirm"]');
   await waitUntil("the entry gone", async () => (await entryRow(entry)) === undefined);
-  await toastSays("Annulé");
+  await toastSays(words("Annulé : inscription tardive ·", row.rider, "·", row.horse, "· Épreuve", row.class_number));
 
   await chord(app, KEY.control, KEY.shift, "z");
   await waitUntil("the entry back", async () => (await entryRow(entry)) !== undefined);

@@ -193,9 +193,9 @@ describe("change context", () => {
   // An undo that would take away an entry holding a result asks the removal's question first, and
   // goes through, confirmed, only once the user agrees.
   it.each([
-    ["fr", "Supprimer l’inscription", "Cette inscription a un résultat ou une feuille de juge\u202f: ils seront supprimés.", "Annulé\u202f: inscription tardive"],
-    ["de", "Nennung löschen", "Diese Nennung hat ein Resultat oder ein Richterblatt: es wird gelöscht.", "Rückgängig gemacht: Nachnennung"],
-    ["it", "Elimina l’iscrizione", "Questa iscrizione ha un risultato o un foglio del giudice: verranno eliminati.", "Annullato: iscrizione tardiva"],
+    ["fr", "Supprimer l’inscription", "Cette inscription a un résultat ou une feuille de juge\u202f: ils seront supprimés.", "Annulé\u202f: inscription tardive · Lea Rüegg · ZAFIRA HS · Épreuve 3"],
+    ["de", "Nennung löschen", "Diese Nennung hat ein Resultat oder ein Richterblatt: es wird gelöscht.", "Rückgängig gemacht: Nachnennung · Lea Rüegg · ZAFIRA HS · Prüfung 3"],
+    ["it", "Elimina l’iscrizione", "Questa iscrizione ha un risultato o un foglio del giudice: verranno eliminati.", "Annullato: iscrizione tardiva · Lea Rüegg · ZAFIRA HS · Gara 3"],
   ] as const)("asks the removal's question before an undo takes an entry with its result (%s)", async (language, title, dropped, undone) => {
     const asked = { confirm: "remove_entry", label: "add_entry", entries: [{ id: 7, rider: "Lea Rüegg", horse: "ZAFIRA HS", class_number: "3", ridden: true }] };
     const call = vi.fn<Call>(async (_command, args) => (args?.confirmed ? { redo: "add_entry", undo: null, undone: "add_entry" } : asked));

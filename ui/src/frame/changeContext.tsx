@@ -84,7 +84,7 @@ function escaped(text: string): string {
 
 /** Whom an edit changed: the caller's words, then the riders and horses the office names that those
  * words leave out, then the class or classes that neither they nor the toast's note name already. */
-export function namedWho(texts: { t(key: "class" | "classes"): string }, who: string | undefined, touched: Touched | undefined, told?: string): string | undefined {
+function namedWho(texts: { t(key: "class" | "classes"): string }, who: string | undefined, touched: Touched | undefined, told?: string): string | undefined {
   if (!touched) return who;
   const said = [who ?? "", told ?? ""].join(" ");
   const people = [...touched.riders, ...touched.horses].filter((name) => !(who ?? "").includes(name));
@@ -157,7 +157,7 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
   const [asking, setAsking] = useState<{ which: "undo" | "redo"; entries: EntryAtStake[] } | null>(null);
 
   const step = useCallback(
-    async (which: "undo" | "redo", confirmed = false) => {
+    async (which: "undo" | "redo", confirmed?: readonly EntryAtStake[]) => {
       const t = textsRef.current;
       try {
         const answer = await inTurn(which, confirmed ? { show, confirmed: true } : { show });
@@ -171,7 +171,9 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
         const taken = stepTaken(which, label);
         // Taken back from another screen, a step of a class names the class too.
         const elsewhere = taken?.cls !== undefined && taken.place !== window.location.hash;
-        const who = [taken?.who, elsewhere ? `${t.t("class")} ${taken.cls}` : ""].filter(Boolean).join(" · ") || undefined;
+        // A step asked about names the entries it took, whatever screen made it.
+        const asked = confirmed?.map((row) => [row.rider, row.horse, `${t.t("class")} ${row.class_number}`].filter(Boolean).join(" · ")).join(", ");
+        const who = [taken?.who ?? asked, elsewhere ? `${t.t("class")} ${taken.cls}` : ""].filter(Boolean).join(" · ") || undefined;
         toasts.show({
           text: `${t.t(which === "undo" ? "undone" : "redone")}${t.t("colon")}${typeof label === "string" ? labelFor(t.change(label), who) : ""}`,
           action: actionOf(which === "undo" ? "redo" : "undo"),
@@ -238,7 +240,7 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
         onConfirm={async () => {
           if (!asking) return;
           setAsking(null);
-          await step(asking.which, true);
+          await step(asking.which, asking.entries);
         }}
       />
     </ChangeContext.Provider>
