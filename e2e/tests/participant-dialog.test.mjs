@@ -1,11 +1,15 @@
 // The participant dialog in the real window (French page, practice show): an entry that has a
 // result leaves its class, or is removed, only after the dialog said that its result goes with it
-// and the user confirmed. What happened is read back through the office's own views (`app.call`).
+// and the user confirmed; so does the undo of a late entry that another computer gave a result.
+// The toasts of the not-starting toggle name the rider, the horse and the class. What happened is
+// read back through the office's own views (`app.call`).
 
 import assert from "node:assert/strict";
+import { join } from "node:path";
 import { after, before } from "node:test";
+import { readShowArchive, writeShowArchive } from "../lib/archive.mjs";
 import { clickFirst, clickReading, holdsPair, pairOf, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { openClass, press } from "../lib/keyboard.mjs";
+import { chord, KEY, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -159,4 +163,75 @@ test("not starting from the start list asks first for a starter with a result", 
   await inConfirmationClick("Annuler");
   await new Promise((done) => setTimeout(done, 500));
   assert.equal((await entryRow(entry)).not_starting, false, "still starting");
+});
+
+// The screen's toast, once it reads the text.
+const toastSays = (pattern) => app.waitForText('[data-testid="toast"]', pattern);
+// The words with any kind of space between them (names as the registry writes them).
+const words = (...texts) => new RegExp(texts.join(" ").trim().split(/\s+/).map((word) => word.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")).join("\\s+"));
+
+async function participantsScreen() {
+  for (const view of ["classes", "participants"]) await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/" + arguments[1]`, show, view);
+  await app.waitForText('[data-testid="participants-screen"]', "inscriptions");
+}
+
+test("marking a starter not starting and starting again names the rider, the horse and the class in the toast", async () => {
+  const { lines } = await app.call("results", { show, class: jumping.id });
+  const entry = lines.find((line) => !line.not_starting && !line.has_result).entry;
+  const row = await entryRow(entry);
+  await participantsScreen();
+  await clickFirst(app, `[data-testid="participant-${entry}"] button[aria-label="Ne part pas"]`);
+  await toastSays(words("inscription modifiée ·", row.rider, "·", row.horse, "· Épreuve", row.class_number));
+  await waitUntil("the entry not starting", async () => (await entryRow(entry)).not_starting === true);
+  await clickFirst(app, `[data-testid="participant-${entry}"] button[aria-label="Part de nouveau"]`);
+  await waitUntil("the entry starting again", async () => (await entryRow(entry)).not_starting === false);
+  await toastSays(words("inscription modifiée ·", row.rider, "·", row.horse, "· Épreuve", row.class_number));
+});
+
+// A late entry made here, whose result another computer typed (its operation reaches the show
+// through that computer's archive): Ctrl+Z, which takes the late entry back, asks the removal's
+// question first, naming the entry and its result. Cancelled, both stay; confirmed, both go, and
+// Ctrl+Shift+Z brings both back.
+test("undoing a late entry that another computer gave a result asks first, and takes the result with it", async () => {
+  const rows = await app.call("participants", { show });
+  const rider = rows.find((row) => row.horse_id !== null && !holdsPair(rows, jumping.published, pairOf(row)));
+  const { entry } = await app.call("add_entry", { show, published: [jumping.published], rider: { person: rider.rider_id }, horse: { horse: rider.horse_id } });
+  // The other computer's result: the operation of a result typed here, taken back here, and
+  // stamped anew under that computer after everything this one stored.
+  await ridden(entry);
+  const path = join(app.dataFolder, "other-computer.zip");
+  await app.call("export_show", { show, path, private: true });
+  const typed = JSON.parse(readShowArchive(path).lines.at(-1));
+  assert.match(typed.change.kind, /^Result(Edited|Entered)$/);
+  await app.call("undo", { show });
+  assert.equal(await hasResult(entry), false);
+  await app.call("export_show", { show, path, private: true });
+  const archive = readShowArchive(path);
+  const device = "tablet-bert";
+  const millis = JSON.parse(archive.lines.at(-1)).stamp.millis + 1;
+  const theirs = { id: `${device}:${millis}:0`, stamp: { millis, counter: 0, device }, author: "Bert", change: typed.change };
+  writeShowArchive(path, { manifest: archive.manifest, lines: [...archive.lines, JSON.stringify(theirs)] });
+  assert.deepEqual(await app.call("import_show", { path }), { show, merged: true, added: 1 });
+  assert.equal(await hasResult(entry), true, "the other computer's result");
+  const row = await entryRow(entry);
+
+  await participantsScreen();
+  await chord(app, KEY.control, "z");
+  const said = await confirmationSays("résultat");
+  assert.ok(said.includes("Supprimer l’inscription") && said.includes(`${row.rider} · ${row.horse} · ${row.class_number}`), said);
+  await app.screenshot("undo-asks-fr");
+  await inConfirmationClick("Annuler");
+  await new Promise((done) => setTimeout(done, 500));
+  assert.ok(await entryRow(entry), "the entry kept");
+  assert.equal(await hasResult(entry), true, "its result kept");
+
+  await chord(app, KEY.control, "z");
+  await confirmationSays("résultat");
+  await clickFirst(app, '[data-testid="confirm"]');
+  await waitUntil("the entry gone", async () => (await entryRow(entry)) === undefined);
+  await toastSays(words("Annulé : inscription tardive ·", row.rider, "·", row.horse, "· Épreuve", row.class_number));
+
+  await chord(app, KEY.control, KEY.shift, "z");
+  await waitUntil("the entry back", async () => (await entryRow(entry)) !== undefined);
+  assert.equal(await hasResult(entry), true, "its result back");
 });

@@ -1,6 +1,6 @@
 // The participants screen of a practice show in the real window: a late entry is taken by keyboard
-// and search (rider, horse, class), its horse is changed from the participant dialog, and the change
-// is undone with Ctrl+Z. Screenshots of the screen, the late entry and the dialog are saved.
+// and search (rider, horse, class), its horse is changed from the participant dialog (the toast
+// names the rider, the horses and the class), and the change is undone with Ctrl+Z. Screenshots of the screen, the late entry and the dialog are saved.
 //
 // What the page did is read back through the office's own views (`app.call`).
 
@@ -107,10 +107,11 @@ test("the new entry's horse is changed in the participant dialog and the change 
     await clickFirst(app, `[data-testid="pair-entry-${added.id}"] button`);
     await clickFirst(app, '[data-testid="change-entries"]');
   }
-  // The toast says whose horse was changed, and for which.
+  // The toast says whose horse was changed, for which, and in which class (that of this entry
+  // alone, whatever the pair's other classes).
   // Any kind of space between the words (the names as the registry writes them).
   const words = (...texts) => new RegExp(texts.join(" ").trim().split(/\s+/).map((word) => word.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")).join("\\s+"));
-  await app.waitForText('[data-testid="toast"]', words("cheval changé ·", added.rider, ":", added.horse, "remplacé par", other.name));
+  await app.waitForText('[data-testid="toast"]', words("cheval changé ·", added.rider, ":", added.horse, "remplacé par", other.name, "· Épreuve", `${added.class_number}`));
   await waitUntil("the new horse", async () => (await app.call("participants", { show })).find((row) => row.id === added.id)?.horse_id === other.horse);
   await app.waitForText('[data-testid="participant-dialog"]', other.name);
 
@@ -187,7 +188,7 @@ test("a late entry by keys alone: Enter and the arrows take the hits, the focus 
 
 // Samuel Moser's own "Sultan CH" typed whole: the search lists "SULTAN VOM MOOS" of another owner
 // first (its owner's town holds "ch"), and Enter takes the horse named as typed all the same; the
-// rider typed whole is taken the same way. The toast names the pair entered.
+// rider typed whole is taken the same way. The toast names the pair entered and the class.
 test("Enter in the late entry's searches takes the rider and the horse named as typed, not the first hit; the toast names both", async () => {
   const rows = await app.call("participants", { show });
   const published = await app.call("published", { show });
@@ -221,7 +222,8 @@ test("Enter in the late entry's searches takes the rider and the horse named as 
     (await app.call("participants", { show })).find((row) => row.published === target.id && row.rider_id === pair.rider_id && !rows.some((old) => old.id === row.id)),
   );
   assert.equal(entered.horse_id, pair.horse_id);
-  await app.waitForText('[data-testid="toast"]', spaced(`Nachnennung · ${rider.name} mit Sultan CH`));
+  // ... and the class: after the pair when the class has no start list yet, else where it starts.
+  await app.waitForText('[data-testid="toast"]', new RegExp(`${spaced(`Nachnennung · ${rider.name} mit Sultan CH`).source}\\s+[·—]\\s+Prüfung\\s+${target.number}(?![0-9])`));
   await app.screenshot("late-entry-named-de");
   await keys("\uE00C");
 }, "de");

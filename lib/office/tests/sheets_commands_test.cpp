@@ -146,7 +146,8 @@ class SheetCommands : public OfficeTest {
   // The edit under its label, its undo back to the state before, and its redo.
   void round_trip(const std::string& command, const json& args, const std::string& label) {
     const json before = state_json();
-    const json answer = ok(command, with_show(args));
+    json answer = ok(command, with_show(args));
+    answer.erase("touched");  // whom an entry's edit touched, for the page's toast
     EXPECT_EQ(answer, json({{"undo", label}})) << command << " " << args.dump();
     const json after = state_json();
     EXPECT_NE(after, before) << command << " " << args.dump();

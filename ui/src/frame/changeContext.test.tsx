@@ -1,3 +1,4 @@
+import { Tooltip } from "radix-ui";
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../i18n/I18n";
@@ -10,15 +11,17 @@ function Probe() {
   return <span data-testid="version">{`${context.version}/${context.changed}`}</span>;
 }
 
-function mount(call: Call, language: "fr" | "de" = "fr") {
+function mount(call: Call, language: "fr" | "de" | "it" = "fr") {
   render(
-    <LanguageProvider language={language}>
-      <ToastProvider>
-        <ChangeProvider show="s" call={call}>
-          <Probe />
-        </ChangeProvider>
-      </ToastProvider>
-    </LanguageProvider>,
+    <Tooltip.Provider>
+      <LanguageProvider language={language}>
+        <ToastProvider>
+          <ChangeProvider show="s" call={call}>
+            <Probe />
+          </ChangeProvider>
+        </ToastProvider>
+      </LanguageProvider>
+    </Tooltip.Provider>,
   );
 }
 
@@ -160,6 +163,59 @@ describe("change context", () => {
       await context.change("draw");
     });
     expect(call.mock.calls.map(([command]) => command)).toEqual(["bad", "draw"]);
+    expect(counts()).toBe("1/1");
+  });
+
+  // The office names the riders, horses and classes an entry edit touched; the toast says them
+  // after the caller's own words, and names no class twice.
+  const lea = { riders: ["Lea Rüegg"], horses: ["ZAFIRA HS"], classes: ["3"] };
+  it.each([
+    ["fr", "edit_entry", undefined, lea, undefined, "Fait\u202f: inscription modifiée · Lea Rüegg · ZAFIRA HS · Épreuve 3"],
+    ["de", "edit_entry", undefined, lea, undefined, "Erledigt: Nennung geändert · Lea Rüegg · ZAFIRA HS · Prüfung 3"],
+    ["it", "edit_entry", undefined, lea, undefined, "Fatto: iscrizione modificata · Lea Rüegg · ZAFIRA HS · Gara 3"],
+    ["de", "add_entry", "Lea Rüegg mit ZAFIRA HS", lea, undefined, "Erledigt: Nachnennung · Lea Rüegg mit ZAFIRA HS · Prüfung 3"],
+    ["fr", "add_entry", "Lea Rüegg avec ZAFIRA HS", lea, undefined, "Fait\u202f: inscription tardive · Lea Rüegg avec ZAFIRA HS · Épreuve 3"],
+    ["it", "add_entry", "Lea Rüegg con ZAFIRA HS", lea, undefined, "Fatto: iscrizione tardiva · Lea Rüegg con ZAFIRA HS · Gara 3"],
+    ["de", "add_entry", "Lea Rüegg mit ZAFIRA HS", { ...lea, classes: ["1"] }, "Prüfung 1: Nr. 31", "Erledigt: Nachnennung · Lea Rüegg mit ZAFIRA HS — Prüfung 1: Nr. 31"],
+    ["it", "change_horse", "TANGO III sostituito da Iris de la Roche", { riders: ["Lea Rüegg"], horses: ["Iris de la Roche"], classes: ["5"] }, undefined, "Fatto: cavallo cambiato · TANGO III sostituito da Iris de la Roche · Lea Rüegg · Gara 5"],
+    ["fr", "change_horse", "TANGO III remplacé par Iris de la Roche", { riders: ["Lea Rüegg"], horses: ["Iris de la Roche"], classes: ["5", "12"] }, undefined, "Fait\u202f: cheval changé · TANGO III remplacé par Iris de la Roche · Lea Rüegg · Épreuves 5, 12"],
+    ["de", "change_horse", "TANGO III ersetzt durch Iris de la Roche", { riders: ["Lea Rüegg"], horses: ["Iris de la Roche"], classes: ["5"] }, undefined, "Erledigt: Pferd gewechselt · TANGO III ersetzt durch Iris de la Roche · Lea Rüegg · Prüfung 5"],
+  ] as const)("names whom and where an entry edit touched (%s, %s)", async (language, command, who, touched, note, text) => {
+    const answers: Record<string, unknown> = { [command]: { undo: command, touched }, undo: { undone: command } };
+    mount(vi.fn<Call>(async (sent) => answers[sent]), language);
+    await act(() => context.change(command, { entry: 7 }, who, note ? () => note : undefined));
+    expect(toast()?.textContent).toContain(text);
+    // The undo names them as well (it has no note to name a class).
+    await act(() => context.undo());
+    expect(toast()?.textContent).toContain(` · ${touched.riders[0]}`);
+  });
+
+  // An undo that would take away an entry holding a result asks the removal's question first, and
+  // goes through, confirmed, only once the user agrees.
+  it.each([
+    ["fr", "Supprimer l’inscription", "Cette inscription a un résultat ou une feuille de juge\u202f: ils seront supprimés.", "Annulé\u202f: inscription tardive · Lea Rüegg · ZAFIRA HS · Épreuve 3"],
+    ["de", "Nennung löschen", "Diese Nennung hat ein Resultat oder ein Richterblatt: es wird gelöscht.", "Rückgängig gemacht: Nachnennung · Lea Rüegg · ZAFIRA HS · Prüfung 3"],
+    ["it", "Elimina l’iscrizione", "Questa iscrizione ha un risultato o un foglio del giudice: verranno eliminati.", "Annullato: iscrizione tardiva · Lea Rüegg · ZAFIRA HS · Gara 3"],
+  ] as const)("asks the removal's question before an undo takes an entry with its result (%s)", async (language, title, dropped, undone) => {
+    const asked = { confirm: "remove_entry", label: "add_entry", entries: [{ id: 7, rider: "Lea Rüegg", horse: "ZAFIRA HS", class_number: "3", ridden: true }] };
+    const call = vi.fn<Call>(async (_command, args) => (args?.confirmed ? { redo: "add_entry", undo: null, undone: "add_entry" } : asked));
+    mount(call, language);
+    await act(() => context.undo());
+    expect(call).toHaveBeenLastCalledWith("undo", { show: "s" });
+    const question = screen.getByRole("dialog");
+    expect(question.textContent).toContain(title);
+    expect(screen.getByTestId("remove-entry-question").textContent).toBe(`Lea Rüegg · ZAFIRA HS · 3${dropped}`);
+    expect(counts()).toBe("0/0");
+    expect(toast()).toBeNull();
+    // Cancelled: nothing is sent; asked again and confirmed: the undo goes through.
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: language === "fr" ? "Annuler" : language === "de" ? "Abbrechen" : "Annulla" })));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(call).toHaveBeenCalledTimes(1);
+    await act(() => context.undo());
+    await act(async () => fireEvent.click(screen.getByTestId("confirm")));
+    expect(call).toHaveBeenLastCalledWith("undo", { show: "s", confirmed: true });
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(toast()?.textContent).toContain(undone);
     expect(counts()).toBe("1/1");
   });
 });

@@ -7,6 +7,10 @@
 // program runs calls side by side, and two marks typed in quick succession for the same movement
 // must not arrive the wrong way round.
 //
+// An undo or redo that would take away an entry holding results (a late entry another office gave a
+// result since) is asked first with the removal's own question; once confirmed it is sent again with
+// `confirmed`, and the office removes the results with the entry.
+//
 // An edit of one entry (a result, a mark, a status, a move) names it: its toast says whose value
 // changed, and so do the toasts that undo and redo it. The program's undo history outlives the
 // screen (it is kept across a reload), so this screen names a step only while its own list of
@@ -19,6 +23,7 @@ import { translateMessage } from "../i18n/messages";
 import { errorText } from "./loader";
 import { useToasts } from "./toasts";
 import { keys } from "../i18n/keys";
+import { RemoveEntryConfirm, type EntryAtStake } from "../widgets/entryQuestions";
 
 export type Call = (command: string, args?: Record<string, unknown>) => Promise<unknown>;
 
@@ -54,6 +59,39 @@ interface NamedStep {
   who?: string;
   cls?: string;
   place: string;
+}
+
+/** Whom and where an edit of entries changed, as the office answers it (`touched`). */
+interface Touched {
+  riders: string[];
+  horses: string[];
+  classes: string[];
+}
+
+function touchedOf(answer: unknown): Touched | undefined {
+  const touched = field(answer, "touched");
+  if (touched === null || typeof touched !== "object") return undefined;
+  const list = (key: keyof Touched) => {
+    const value = (touched as Record<string, unknown>)[key];
+    return Array.isArray(value) ? value.filter((one): one is string => typeof one === "string" && one !== "") : [];
+  };
+  return { riders: list("riders"), horses: list("horses"), classes: list("classes") };
+}
+
+function escaped(text: string): string {
+  return text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+}
+
+/** Whom an edit changed: the caller's words, then the riders and horses the office names that those
+ * words leave out, then the class or classes that neither they nor the toast's note name already. */
+function namedWho(texts: { t(key: "class" | "classes"): string }, who: string | undefined, touched: Touched | undefined, told?: string): string | undefined {
+  if (!touched) return who;
+  const said = [who ?? "", told ?? ""].join(" ");
+  const people = [...touched.riders, ...touched.horses].filter((name) => !(who ?? "").includes(name));
+  const classWord = texts.t("class");
+  const unnamed = touched.classes.filter((number) => !new RegExp(`${escaped(classWord)} ${escaped(number)}(?![0-9])`).test(said));
+  const classes = unnamed.length === 0 ? "" : unnamed.length === 1 ? `${classWord} ${unnamed[0]}` : `${texts.t("classes")} ${unnamed.join(", ")}`;
+  return [who ?? "", ...people, classes].filter(Boolean).join(" · ") || undefined;
 }
 
 /** The change label followed by whom it changed. */
@@ -115,17 +153,27 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
     return { label: `${t.t(which)} ${keys}`, title: keys, onClick: () => void stepRef.current(which) };
   }, []);
 
+  // An undo or redo that would take away an entry holding results waits for the removal's question.
+  const [asking, setAsking] = useState<{ which: "undo" | "redo"; entries: EntryAtStake[] } | null>(null);
+
   const step = useCallback(
-    async (which: "undo" | "redo") => {
+    async (which: "undo" | "redo", confirmed?: readonly EntryAtStake[]) => {
       const t = textsRef.current;
       try {
-        const answer = await inTurn(which, { show });
+        const answer = await inTurn(which, confirmed ? { show, confirmed: true } : { show });
+        const entries = field(answer, "entries");
+        if (field(answer, "confirm") === "remove_entry" && Array.isArray(entries)) {
+          setAsking({ which, entries: entries as EntryAtStake[] });
+          return;
+        }
         moved();
         const label = field(answer, which === "undo" ? "undone" : "redone");
         const taken = stepTaken(which, label);
         // Taken back from another screen, a step of a class names the class too.
         const elsewhere = taken?.cls !== undefined && taken.place !== window.location.hash;
-        const who = [taken?.who, elsewhere ? `${t.t("class")} ${taken.cls}` : ""].filter(Boolean).join(" · ") || undefined;
+        // A step asked about names the entries it took, whatever screen made it.
+        const asked = confirmed?.map((row) => [row.rider, row.horse, `${t.t("class")} ${row.class_number}`].filter(Boolean).join(" · ")).join(", ");
+        const who = [taken?.who ?? asked, elsewhere ? `${t.t("class")} ${taken.cls}` : ""].filter(Boolean).join(" · ") || undefined;
         toasts.show({
           text: `${t.t(which === "undo" ? "undone" : "redone")}${t.t("colon")}${typeof label === "string" ? labelFor(t.change(label), who) : ""}`,
           action: actionOf(which === "undo" ? "redo" : "undo"),
@@ -160,12 +208,15 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
       if (field(answer, "unchanged")) return answer;
       moved();
       const undo = field(answer, "undo");
-      // The program keeps at most 100 steps.
-      const cls = typeof args.class === "string" ? classNumbers.current.get(args.class) : undefined;
-      if (typeof undo === "string") steps.current = { undo: [...steps.current.undo, { label: undo, who, cls, place: window.location.hash }].slice(-100), redo: [] };
       const told = note?.(answer);
+      // The office names the riders, horses and classes an edit of entries touched.
+      const touched = touchedOf(answer);
+      const named = namedWho(t, who, touched, told);
+      // The program keeps at most 100 steps.
+      const cls = typeof args.class === "string" && !touched?.classes.length ? classNumbers.current.get(args.class) : undefined;
+      if (typeof undo === "string") steps.current = { undo: [...steps.current.undo, { label: undo, who: namedWho(t, who, touched), cls, place: window.location.hash }].slice(-100), redo: [] };
       toasts.show({
-        text: `${t.t("done")}${t.t("colon")}${labelFor(t.change(typeof undo === "string" ? undo : command), who)}${told ? ` — ${told}` : ""}`,
+        text: `${t.t("done")}${t.t("colon")}${labelFor(t.change(typeof undo === "string" ? undo : command), named)}${told ? ` — ${told}` : ""}`,
         action: typeof undo === "string" ? actionOf("undo") : undefined,
       });
       return answer;
@@ -180,7 +231,20 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
     () => ({ show, version, changed, refresh, change, undo, redo, knowClasses }),
     [show, version, changed, refresh, change, undo, redo, knowClasses],
   );
-  return <ChangeContext.Provider value={value}>{children}</ChangeContext.Provider>;
+  return (
+    <ChangeContext.Provider value={value}>
+      {children}
+      <RemoveEntryConfirm
+        entries={asking?.entries ?? []}
+        onCancel={() => setAsking(null)}
+        onConfirm={async () => {
+          if (!asking) return;
+          setAsking(null);
+          await step(asking.which, asking.entries);
+        }}
+      />
+    </ChangeContext.Provider>
+  );
 }
 
 export function useChange(): ChangeContextValue {

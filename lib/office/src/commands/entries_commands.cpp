@@ -22,6 +22,7 @@
 #include "corvano/office/road.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/views/entry_rows.hpp"
+#include "entries_touched.hpp"
 
 namespace corvano::office {
 
@@ -50,9 +51,10 @@ json place_entry_command(Office& office, const json& args) {
   const std::uint64_t entry = required_entry(args);
   const std::string class_id = string_argument(args, "class");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "place_entry", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "place_entry", [&](const ShowState& state) {
     return edits::prepare_place_entry(state, entry, class_id);
   });
+  return naming_touched(office, show, std::move(answer), {entry}, {class_id});
 }
 
 // Where the new entries of a late entry start, as the participants view
@@ -109,7 +111,7 @@ json add_entry_command(Office& office, const json& args) {
   answer["entry"] = ids.empty() ? json(nullptr) : json(ids.front());
   answer["entries"] = ids;
   answer["starts"] = new_entry_starts(office, show, ids);
-  return answer;
+  return naming_touched(office, show, std::move(answer), ids);
 }
 
 json edit_entry_command(Office& office, const json& args) {
@@ -117,18 +119,20 @@ json edit_entry_command(Office& office, const json& args) {
   const std::optional<bool> not_starting = optional_flag_argument(args, "not_starting");
   const std::optional<bool> hors_concours = optional_flag_argument(args, "hors_concours");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "edit_entry", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "edit_entry", [&](const ShowState& state) {
     return edits::prepare_edit_entry(state, entry, not_starting, hors_concours);
   });
+  return naming_touched(office, show, std::move(answer), {entry});
 }
 
 json change_horse_command(Office& office, const json& args) {
   const std::vector<std::uint64_t> entries = entries_argument(args);
   const fedapi::HorseArg horse = horse_argument(office, args);
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "change_horse", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "change_horse", [&](const ShowState& state) {
     return edits::prepare_change_horse(state, entries, horse);
   });
+  return naming_touched(office, show, std::move(answer), entries);
 }
 
 json set_horse_phases_command(Office& office, const json& args) {
@@ -138,26 +142,34 @@ json set_horse_phases_command(Office& office, const json& args) {
   const std::vector<std::string> phases =
       text_list_argument(args, "phases", "missing argument phases");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "set_horse_phases", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "set_horse_phases", [&](const ShowState& state) {
     return edits::prepare_set_horse_phases(state, entry, *horse, phases);
   });
+  return naming_touched(office, show, std::move(answer), {entry});
 }
 
 json remove_entry_command(Office& office, const json& args) {
   const std::uint64_t entry = required_entry(args);
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "remove_entry", [&](const ShowState& state) {
-    return edits::prepare_remove_entry(state, entry);
+  // Named as the show held it before the removal.
+  json touched;
+  json answer = with_show_mut(office, show, "remove_entry", [&](const ShowState& state) {
+    std::vector<show::Change> changes = edits::prepare_remove_entry(state, entry);
+    touched = touched_entries(state, {entry});
+    return changes;
   });
+  answer["touched"] = std::move(touched);
+  return answer;
 }
 
 json change_rider_command(Office& office, const json& args) {
   const std::vector<std::uint64_t> entries = entries_argument(args);
   const fedapi::RiderArg rider = rider_argument(office, args);
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "change_rider", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "change_rider", [&](const ShowState& state) {
     return edits::prepare_change_rider(state, entries, rider);
   });
+  return naming_touched(office, show, std::move(answer), entries);
 }
 
 json move_to_class_command(Office& office, const json& args) {
@@ -169,7 +181,7 @@ json move_to_class_command(Office& office, const json& args) {
     return edits::prepare_move_to_class(state, entry, *published);
   });
   if (!answer.contains("unchanged")) answer["starts"] = new_entry_starts(office, show, {entry});
-  return answer;
+  return naming_touched(office, show, std::move(answer), {entry});
 }
 
 json edit_entry_details_command(Office& office, const json& args) {
@@ -177,9 +189,10 @@ json edit_entry_details_command(Office& office, const json& args) {
   const std::optional<std::int64_t> stage = signed_argument(args, "stage");
   const std::optional<std::string> comment = optional_text_argument(args, "comment");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "edit_entry_details", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "edit_entry_details", [&](const ShowState& state) {
     return edits::prepare_edit_entry_details(state, entry, stage, comment);
   });
+  return naming_touched(office, show, std::move(answer), {entry});
 }
 
 json move_entry_command(Office& office, const json& args) {
@@ -187,9 +200,10 @@ json move_entry_command(Office& office, const json& args) {
   const std::string from = string_argument(args, "from");
   const std::string to = string_argument(args, "to");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "move_entry", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "move_entry", [&](const ShowState& state) {
     return edits::prepare_move_entry(state, entry, from, to);
   });
+  return naming_touched(office, show, std::move(answer), {entry}, {from, to});
 }
 
 // --- Teams and a rider's horses ---------------------------------------------
@@ -240,9 +254,10 @@ json rearrange_rider_command(Office& office, const json& args) {
   const std::vector<std::uint64_t> entries = edits::entry_ids_argument(list);
   const bool numbers_follow = flag_argument(args, "numbers_follow");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "rearrange_rider", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "rearrange_rider", [&](const ShowState& state) {
     return edits::prepare_rearrange_rider(state, class_id, entries, numbers_follow);
   });
+  return naming_touched(office, show, std::move(answer), entries, {class_id});
 }
 
 const CommandRow kEntriesCommands[] = {

@@ -14,6 +14,7 @@
 #include "corvano/office/command.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/road.hpp"
+#include "entries_touched.hpp"
 
 namespace corvano::office {
 
@@ -69,9 +70,13 @@ json set_rank_command(Office& office, const json& args) {
   const std::optional<std::uint32_t> rank = u32_argument(args, "rank");
   const std::string reason = text_argument_or(args, "reason", "set by hand");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "set_rank", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "set_rank", [&](const ShowState& state) {
     return edits::prepare_set_rank(state, class_id, competitor, rank, reason);
   });
+  if (const auto* one = std::get_if<show::Competitor::Entry>(&competitor.value)) {
+    return naming_touched(office, show, std::move(answer), {one->id}, {class_id});
+  }
+  return answer;
 }
 
 json reverse_order_command(Office& office, const json& args) {

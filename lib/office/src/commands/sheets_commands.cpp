@@ -15,6 +15,7 @@
 #include "corvano/office/command.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/road.hpp"
+#include "entries_touched.hpp"
 
 namespace corvano::office {
 
@@ -76,9 +77,10 @@ json set_jury_penalty_command(Office& office, const json& args) {
   std::optional<base::Decimal> points;
   if (!given.is_null()) points = edits::read_typed_decimal(given, "the penalty is not a number");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "set_jury_penalty", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "set_jury_penalty", [&](const ShowState& state) {
     return edits::prepare_set_jury_penalty(state, class_id, entry, points);
   });
+  return naming_touched(office, show, std::move(answer), {entry}, {class_id});
 }
 
 json move_sheet_command(Office& office, const json& args) {

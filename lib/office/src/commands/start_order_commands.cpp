@@ -22,6 +22,7 @@
 #include "corvano/office/show_road.hpp"
 #include "corvano/views/entry_rows.hpp"
 #include "corvano/views/reference_views.hpp"
+#include "entries_touched.hpp"
 
 namespace corvano::office {
 
@@ -44,9 +45,10 @@ json move_start_command(Office& office, const json& args) {
   const std::uint64_t entry = required_unsigned(args, "entry");
   const std::uint64_t to = required_unsigned(args, "to");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "move_start", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "move_start", [&](const ShowState& state) {
     return edits::prepare_move_start(state, class_id, entry, to);
   });
+  return naming_touched(office, show, std::move(answer), {entry}, {class_id});
 }
 
 // What the sections made by a split or a division took over from their class,

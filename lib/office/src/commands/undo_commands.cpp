@@ -14,12 +14,14 @@ namespace corvano::office {
 
 namespace {
 
+// `confirmed` true: the user was asked the removal's question (a step that
+// takes away an entry holding results) and confirmed it.
 nlohmann::json undo_command(Office& office, const nlohmann::json& args) {
-  return undo_change(office, string_argument(args, "show"));
+  return undo_change(office, string_argument(args, "show"), flag_argument(args, "confirmed"));
 }
 
 nlohmann::json redo_command(Office& office, const nlohmann::json& args) {
-  return redo_change(office, string_argument(args, "show"));
+  return redo_change(office, string_argument(args, "show"), flag_argument(args, "confirmed"));
 }
 
 nlohmann::json conflicts_command(Office& office, const nlohmann::json& args) {

@@ -40,9 +40,11 @@
 
 #include "corvano/office/road.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/base/json_form.hpp"
 #include "corvano/edits/undo.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/settings.hpp"
@@ -51,6 +53,7 @@
 #include "corvano/show/final_lines.hpp"
 #include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/store.hpp"
+#include "corvano/views/entry_rows.hpp"
 #include "road_internal.hpp"
 
 namespace corvano::office {
@@ -165,43 +168,84 @@ namespace {
 struct StepMoved {
   std::string label;
   std::optional<std::string> newest_left;
+  // The entries asked about, as the participants view lists them, when the
+  // step waits for a confirmation (and stays where it was).
+  std::optional<nlohmann::json> asked;
 };
+
+// The rows of the participants view of the entries, in the order given.
+nlohmann::json entries_asked(const show::ShowState& state,
+                             const std::vector<std::uint64_t>& entries) {
+  const std::vector<views::EntryRow> rows = views::build_entry_rows(state);
+  nlohmann::json out = nlohmann::json::array();
+  for (const std::uint64_t entry : entries) {
+    const auto row = std::ranges::find(rows, entry, &views::EntryRow::id);
+    if (row != rows.end()) out.push_back(base::json::to_value(*row));
+  }
+  return out;
+}
 
 // Takes the newest step of `from`, stores its changes under the author with
 // the word added, and pushes the step that goes the other way onto `to`.
+// A step that takes away an entry holding results takes them with it, as
+// the removal does, once `confirmed`; until then nothing is stored, the step
+// stays on top of `from` and the answer names the entries to ask about.
 StepMoved undo_redo_step(Office& office, std::string_view show, std::string_view word,
-                         UndoLists& from, UndoLists& to) {
+                         UndoLists& from, UndoLists& to, bool confirmed) {
   std::optional<UndoStep> step = from.pop(show);
   if (!step) base::fail("nothing to {}", word);
   std::vector<show::Change> inverse;
+  std::optional<nlohmann::json> asked;
   try {
     const std::string author = current_author(office) + " (" + std::string(word) + ")";
     with_open_show_noting(office, show, [&](show::ShowStore& store, const NoteChanges& note) {
       // A step that would bring a pair into a class twice (another office
       // entered it since) is refused as the edit itself would be.
       show::refuse_repeated_pairs(store.state, step->changes);
-      inverse = edits::capture_undo_changes(store.state, step->changes);
-      store_checked(office, store, step->changes, author, note);
+      std::vector<show::Change> changes = step->changes;
+      const std::vector<std::uint64_t> ridden =
+          edits::take_results_with_removed_entries(store.state, changes);
+      if (!ridden.empty() && !confirmed) {
+        asked = entries_asked(store.state, ridden);
+        return;
+      }
+      inverse = edits::capture_undo_changes(store.state, changes);
+      store_checked(office, store, std::move(changes), author, note);
       show::fill_seen_values(store.state, inverse);
     });
   } catch (...) {
     push_undo_step(from, show, std::move(step->label), std::move(step->changes));
     throw;
   }
+  if (asked) {
+    std::string label = step->label;
+    push_undo_step(from, show, std::move(step->label), std::move(step->changes));
+    return {std::move(label), std::nullopt, std::move(asked)};
+  }
   push_undo_step(to, show, step->label, std::move(inverse));
-  return {std::move(step->label), from.top_label(show)};
+  return {std::move(step->label), from.top_label(show), std::nullopt};
+}
+
+// What an undo or redo that waits for a confirmation answers: the question
+// the removal of an entry asks, the entries it names and the step's label.
+nlohmann::json question(const StepMoved& moved) {
+  return {{"confirm", "remove_entry"}, {"entries", *moved.asked}, {"label", moved.label}};
 }
 
 }  // namespace
 
-nlohmann::json undo_change(Office& office, std::string_view show) {
-  StepMoved moved = undo_redo_step(office, show, "undo", office.undo_lists(), office.redo_lists());
+nlohmann::json undo_change(Office& office, std::string_view show, bool confirmed) {
+  StepMoved moved =
+      undo_redo_step(office, show, "undo", office.undo_lists(), office.redo_lists(), confirmed);
+  if (moved.asked) return question(moved);
   return {
       {"redo", moved.label}, {"undo", label_or_null(moved.newest_left)}, {"undone", moved.label}};
 }
 
-nlohmann::json redo_change(Office& office, std::string_view show) {
-  StepMoved moved = undo_redo_step(office, show, "redo", office.redo_lists(), office.undo_lists());
+nlohmann::json redo_change(Office& office, std::string_view show, bool confirmed) {
+  StepMoved moved =
+      undo_redo_step(office, show, "redo", office.redo_lists(), office.undo_lists(), confirmed);
+  if (moved.asked) return question(moved);
   return {
       {"redo", label_or_null(moved.newest_left)}, {"redone", moved.label}, {"undo", moved.label}};
 }

@@ -10,7 +10,7 @@ import { useTexts, type Texts } from "../../i18n/I18n";
 import { Button, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { Confirm, Dialog } from "../../widgets/Dialog";
-import { ResultsDropped } from "../participants/EntryDialogs";
+import { ResultsDropped } from "../../widgets/entryQuestions";
 import { initiallyChecked, sortPair, type PairEntry, type PublishedClass } from "./lateRules";
 import { HorseSearch, RiderSearch, type HorsePick, type RiderPick } from "./searches";
 

@@ -6,10 +6,10 @@ import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
-import type { TextKey } from "../../i18n/dictionaries";
 import { Button, ErrorNotice, Field } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { Confirm, Dialog } from "../../widgets/Dialog";
+import { ResultsDropped } from "../../widgets/entryQuestions";
 import { Select, TextInput } from "../classes/fields";
 import { compareNumbers, type PublishedClass } from "../late/lateRules";
 import { startsText, type NewStart } from "../late/startsText";
@@ -144,21 +144,6 @@ export function MoveDialog({ row, onClose }: EntryDialogProps) {
     </EntryDialogFrame>
   );
 }
-
-/** What a confirmation says before an edit reaches an entry's results: the entry (and what it
- * becomes), then, when it has a result or a sheet, what happens to them (`note`: deleted unless
- * said otherwise). */
-export function ResultsDropped({ row, to, note = "entry_results_dropped" }: { row: EntryAtStake; to?: string; note?: TextKey }) {
-  const texts = useTexts();
-  return (
-    <>
-      <p>{`${[row.rider, row.horse, row.class_number].filter(Boolean).join(" · ")}${to ? ` → ${to}` : ""}`}</p>
-      {row.ridden && <p className="mt-2 font-medium text-danger">{texts.t(note)}</p>}
-    </>
-  );
-}
-
-type EntryAtStake = Pick<EntryRow, "rider" | "horse" | "class_number" | "ridden">;
 
 export function PhasesDialog({ row, onClose }: EntryDialogProps) {
   const texts = useTexts();

@@ -9,12 +9,13 @@ import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
 import { Button, ErrorNotice, IconButton, Pill, Tooltip } from "../../widgets/basics";
-import { Confirm, Dialog } from "../../widgets/Dialog";
+import { Dialog } from "../../widgets/Dialog";
+import { RemoveEntryConfirm } from "../../widgets/entryQuestions";
 import { Menu, MenuItem, MenuSeparator } from "../../widgets/Menu";
 import { Tabs } from "../../widgets/Tabs";
 import type { StartOfEntry } from "../late/lateRules";
 import { ChangePairDialog, type PairKind } from "../late/ChangePairDialog";
-import { EntryDialog, ResultsDropped, type EntryDialogKind } from "./EntryDialogs";
+import { EntryDialog, type EntryDialogKind } from "./EntryDialogs";
 import { horseGroups, type EntryRow } from "./participantRules";
 import { EntryBadges, EntryToggles, StartChip } from "./pieces";
 
@@ -163,15 +164,7 @@ export function ParticipantDialog({ rows, entry, onChoose, onStart }: Participan
       </Dialog>
       {pair && <ChangePairDialog kind={pair.kind} from={pair.from} pair={pair.pair} onClose={() => setPair(null)} />}
       {dialog && <EntryDialog kind={dialog.kind} row={rows.find((row) => row.id === dialog.row.id) ?? dialog.row} onClose={() => setDialog(null)} />}
-      <Confirm
-        open={removing !== null}
-        onOpenChange={(open) => !open && setRemoving(null)}
-        destructive
-        title={texts.t("remove_entry")}
-        message={removing ? <ResultsDropped row={removing} /> : ""}
-        confirmLabel={texts.t("remove_entry")}
-        onConfirm={() => removing && remove(removing)}
-      />
+      <RemoveEntryConfirm entries={removing ? [removing] : []} onCancel={() => setRemoving(null)} onConfirm={() => removing && remove(removing)} />
     </>
   );
 }

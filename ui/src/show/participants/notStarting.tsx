@@ -5,7 +5,7 @@ import { useState } from "react";
 import { useChange } from "../../frame/changeContext";
 import { useTexts } from "../../i18n/I18n";
 import { Confirm } from "../../widgets/Dialog";
-import { ResultsDropped } from "./EntryDialogs";
+import { ResultsDropped } from "../../widgets/entryQuestions";
 import type { EntryRow } from "./participantRules";
 
 /** What the not-starting toggle needs of an entry, and what its confirmation names. */

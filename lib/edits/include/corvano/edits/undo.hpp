@@ -11,6 +11,7 @@
 // The restorers leave their seen parts empty (the road fills them from the
 // state after the edit).
 
+#include <cstdint>
 #include <vector>
 
 #include "corvano/show/state.hpp"
@@ -19,5 +20,14 @@ namespace corvano::edits {
 
 std::vector<show::Change> capture_undo_changes(const show::ShowState& state,
                                                const std::vector<show::Change>& changes);
+
+// For every entry that `changes` remove (`EntryRemoved`) and that holds
+// results the list does not remove already: puts the removals of those
+// results (`entry_result_removals`, as `remove_entry` makes them) at the
+// front of the list, so that no result stays behind for an entry that is
+// gone. Answers those entries, in the order of their removals; an empty
+// answer leaves the list as it was. Reads the state before the list applies.
+std::vector<std::uint64_t> take_results_with_removed_entries(const show::ShowState& state,
+                                                             std::vector<show::Change>& changes);
 
 }  // namespace corvano::edits

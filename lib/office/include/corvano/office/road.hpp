@@ -55,7 +55,13 @@ std::vector<show::Operation> make_operations(Office& office, std::vector<show::C
 // The answers of `undo` and `redo`: {"redo", "undo", "undone"} and
 // {"redo", "redone", "undo"}. "nothing to undo" / "nothing to redo" when the
 // show has no step; on any failure the step taken goes back on top.
-nlohmann::json undo_change(Office& office, std::string_view show);
-nlohmann::json redo_change(Office& office, std::string_view show);
+// A step that would take away an entry holding results (another office typed
+// them since the entry was added) takes the results with it, as
+// `remove_entry` does, but only once `confirmed`: before, nothing is stored,
+// the step stays on top and the answer is the removal's question,
+// {"confirm": "remove_entry", "entries": [the participants view's rows of
+// those entries], "label": the step's label}.
+nlohmann::json undo_change(Office& office, std::string_view show, bool confirmed = false);
+nlohmann::json redo_change(Office& office, std::string_view show, bool confirmed = false);
 
 }  // namespace corvano::office
