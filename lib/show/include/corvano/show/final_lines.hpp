@@ -15,7 +15,11 @@
 // records as a conflict naming the rider and the class
 // (`ConflictKind::FinalKept`), so that the secretary reopens the class if the
 // change is to count. A change that touches nothing the ranking reads (a
-// note, a fee) goes through.
+// note, a fee) goes through. An edit or removal of an entry stamped before
+// a finalisation of a class that listed the entry, and that the
+// finalisation did not know (`ClassFinalised::listed_entries` and
+// `entry_edits`), stays out the same way, as the results made before a
+// finalisation that it did not know do.
 
 #include <cstdint>
 #include <optional>
