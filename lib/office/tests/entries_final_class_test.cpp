@@ -268,6 +268,82 @@ TEST_F(FinalClassLines, MergedEditsLeaveTheFinalRankingAndNameRiderAndClass) {
   EXPECT_NE(rankings(*here).at("k1"), finalised.at("k1"));
 }
 
+// A team renamed and a class's placed count changed on the other office,
+// which has not seen the finalisations yet, leave the final classes as they
+// were finalised once merged, each listed as a conflict naming its class.
+TEST_F(FinalClassLines, MergedTeamNamesAndClassSettingsLeaveTheFinalClasses) {
+  std::unique_ptr<Office> here = office_of("desktop-1-100", here_now_);
+  std::unique_ptr<Office> there = office_of("desktop-2-200", there_now_);
+  ok(*here, "finalise", {{"class", "k1"}});
+  ok(*here, "finalise", {{"class", "t1"}});
+  const json finalised = rankings(*here);
+  const std::optional<std::uint32_t> placed = [&] {
+    std::optional<std::uint32_t> count;
+    with_open_show(*here, "s", [&](show::ShowStore& store) {
+      count = store.state.classes.at("k1").options.placed_count;
+    });
+    return count;
+  }();
+  ok(*there, "rename_team", {{"team", "B"}, {"name", "Team Bee"}});
+  ok(*there, "set_class_details", {{"class", "k1"}, {"placed_count", 1}});
+  const fs::path archive = dir_ / "there.zip";
+  ok(*there, "export_show", {{"path", archive.string()}});
+  EXPECT_EQ(ok(*here, "import_show", {{"path", archive.string()}}).at("merged"), true);
+
+  EXPECT_EQ(rankings(*here), finalised);
+  with_open_show(*here, "s", [&](show::ShowStore& store) {
+    EXPECT_EQ(store.state.teams.at("B").name, "Team B");
+    EXPECT_EQ(store.state.classes.at("k1").options.placed_count, placed);
+  });
+  std::multiset<std::string> kept;
+  const json conflicts = ok(*here, "conflicts");
+  for (const json& conflict : conflicts.at("conflicts")) {
+    if (conflict.at("kind") == "final_kept") kept.insert(conflict.at("class_label"));
+  }
+  EXPECT_EQ(kept, (std::multiset<std::string>{"1", "2"}));
+}
+
+// The other office's clock runs 100 s behind: its edits, made after the
+// finalisation, are stamped before it, and the finalisation never saw them.
+TEST_F(FinalClassLines, EditsStampedBeforeAFinalisationThatNeverSawThemLeaveTheFinalRanking) {
+  std::atomic<std::uint64_t> behind_now{here_now_.load() - 100'000};
+  std::unique_ptr<Office> here = office_of("desktop-1-100", here_now_);
+  std::unique_ptr<Office> there = office_of("desktop-2-200", behind_now);
+  // An edit both offices know before the finalisation stays as it was made.
+  ok(*there, "edit_entry", {{"entry", 2}, {"hors_concours", true}});
+  const fs::path known = dir_ / "known.zip";
+  ok(*there, "export_show", {{"path", known.string()}});
+  ok(*here, "import_show", {{"path", known.string()}});
+  ok(*here, "finalise", {{"class", "k1"}});
+  const json finalised = rankings(*here);
+  ok(*there, "edit_entry", {{"entry", 1}, {"not_starting", true}});
+  ok(*there, "remove_entry", {{"entry", 4}});
+  ok(*there, "edit_entry_details", {{"entry", 1}, {"comment", "withdrew"}});
+  const fs::path archive = dir_ / "there.zip";
+  ok(*there, "export_show", {{"path", archive.string()}});
+  EXPECT_EQ(ok(*here, "import_show", {{"path", archive.string()}}).at("merged"), true);
+
+  EXPECT_EQ(rankings(*here), finalised);
+  EXPECT_EQ(entry(*here, 1).status, show::EntryStatus::Entered);
+  EXPECT_TRUE(entry(*here, 2).hors_concours) << "the finalisation knew this edit";
+  EXPECT_EQ(entry(*here, 1).comment, "withdrew") << "a note reads nothing of the ranking";
+  const std::set<std::pair<std::string, std::string>> named = {{"1", "Rider 1001 · H1"},
+                                                               {"1", "Rider 1004 · H4"}};
+  EXPECT_EQ(kept_final(*here), named);
+
+  // The other office, once it has the finalisation, reads the same.
+  const fs::path back = dir_ / "here.zip";
+  ok(*here, "export_show", {{"path", back.string()}});
+  ok(*there, "import_show", {{"path", back.string()}});
+  EXPECT_EQ(rankings(*there), finalised);
+  EXPECT_EQ(kept_final(*there), named);
+
+  // Once reopened, the change can be made.
+  ok(*here, "reopen", {{"class", "k1"}, {"reason", "a withdrawal"}});
+  ok(*here, "edit_entry", {{"entry", 1}, {"not_starting", true}});
+  EXPECT_NE(rankings(*here).at("k1"), finalised.at("k1"));
+}
+
 TEST_F(FinalClassLines, ADeliveryWithdrawingAnEntryOrChangingItsHorseLeavesTheFinalRanking) {
   std::unique_ptr<Office> office = office_of("desk-1", here_now_);
   ok(*office, "finalise", {{"class", "k1"}});

@@ -693,6 +693,81 @@ TEST_F(LateEntryIds, ALateEntryWhileAnotherOfficeDividesOrJoinsTheClassStartsInA
   }
 }
 
+// Under fixed numbers given, rider 1 on ALPHA starts in class 1 with the 1
+// and rider 2 on BETA with the 2. BETA put on the entry of rider 1 makes a
+// pair that no list numbers: the entry keeps its 1, which no other pair
+// holds, rather than taking the next free 3.
+TEST_F(LateEntryIds, AChangedPairKeepsItsNumberWhileNoOtherPairHoldsIt) {
+  std::unique_ptr<Office> office = open_office("desktop-1-100");
+  called(*office, "set_fixed_numbers", {{"fixed", true}});
+  const std::uint64_t first = added(*office, kFirstRider).at("entry");
+  const std::uint64_t second =
+      added(*office, {{"published", {100}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 72}}}})
+          .at("entry");
+  called(*office, "number_show", {{"order", "name"}});
+  const auto lists = [&] {
+    decltype(numbered_lists(show::ShowState{})) out;
+    with_open_show(*office, "s", [&](show::ShowStore& store) { out = numbered_lists(store.state); });
+    return out;
+  };
+  using Rows = std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>>;
+  ASSERT_EQ(lists().at("k1"), (Rows{{first, 1u}, {second, 2u}}));
+  called(*office, "change_horse", {{"entry", first}, {"horse", 72}});
+  EXPECT_EQ(lists().at("k1"), (Rows{{first, 1u}, {second, 2u}}));
+}
+
+// Rider 1 on ALPHA and rider 2 on BETA start in class 1 with the 1 and the
+// 2. One office enters rider 1 on BETA late, with the 3, and divides the
+// class into two sections: rider 1 on ALPHA in the first, the others in
+// the second. The other, its clock 1 s ahead, enters rider 2 on ALPHA late,
+// with the 3 too. Once merged, that late entry starts in the second section
+// with its next free 4, and the state tells that it was given the 4 in
+// place of the 3 it came with.
+TEST_F(LateEntryIds, ALateEntryStartedInASectionUnderAnotherNumberIsTold) {
+  const std::string entering = "desktop-1-100";
+  const std::string dividing = "desktop-2-200";
+  {
+    std::unique_ptr<Office> office = open_office(entering);
+    added(*office, kFirstRider);
+    added(*office, {{"published", {100}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 72}}}});
+    called(*office, "number", {{"class", "k1"}});
+  }
+  fs::create_directories(dir_ / dividing);
+  fs::copy_file(dir_ / entering / "s.show", dir_ / dividing / "s.show");
+  std::uint64_t late = 0;
+  {
+    const std::uint64_t base = 1'773'135'100'000;
+    std::unique_ptr<Office> enters = office_at(entering, base + 1000);
+    std::unique_ptr<Office> divides = office_at(dividing, base);
+    late = added(*enters,
+                 {{"published", {100}}, {"rider", {{"person", 2}}}, {"horse", {{"horse", 71}}}})
+               .at("entry");
+    added(*divides, {{"published", {100}}, {"rider", {{"person", 1}}}, {"horse", {{"horse", 72}}}});
+    const json plan = called(*divides, "sections", {{"published", 100}});
+    json division = json::array();
+    for (std::size_t rider = 0; rider < plan.at("riders").size(); ++rider) {
+      division.push_back(json::array());
+      for (std::size_t h = 0; h < plan.at("riders")[rider].at("horses").size(); ++h) {
+        division.back().push_back(rider == 0 && h == 0 ? 0 : 1);
+      }
+    }
+    called(*divides, "apply_sections", {{"published", 100}, {"parts", 2}, {"sections", division}});
+    exchange(*enters, entering, *divides, dividing);
+  }
+  const show::ShowState state = state_of(entering);
+  std::vector<std::string> told;
+  for (const show::Renumbered& given : state.renumbered) {
+    if (given.entry != late) continue;
+    told.push_back(given.class_id + " " + std::to_string(given.from) + ">" +
+                   std::to_string(given.to));
+  }
+  EXPECT_EQ(told, std::vector<std::string>{"100b 3>4"});
+  const auto lists = numbered_lists(state);
+  ASSERT_TRUE(lists.contains("100b"));
+  EXPECT_EQ(lists.at("100b").back(), (std::pair<std::uint64_t, std::optional<std::uint32_t>>{late, 4u}));
+  EXPECT_EQ(numbered_lists(state_of(dividing)), numbered_lists(state));
+}
+
 // Under fixed numbers given, a federation delivery that comes with an
 // archive of another office and puts rider 2 on BETA on the eventing entry
 // of rider 1 on ALPHA gives it the 2 that pair carries, in every phase; the

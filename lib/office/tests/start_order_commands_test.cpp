@@ -339,6 +339,47 @@ TEST_F(StartOrderCommands, SectionViews) {
 // not given, else with the next free one. The answer names those riders, no
 // start list holds a number twice, and each division undoes back to the same
 // state. Under fixed numbers every pair keeps its number.
+// Class by class, a row moved into a numbered section that gives its number
+// to another rider there takes the next free number of that section; a row
+// whose number is free there keeps it.
+TEST_F(StartOrderCommands, ARowMovedOntoANumberTakenInItsNewSectionTakesTheNextFree) {
+  const json plan = ok("sections", with_show({{"published", 100}}));
+  json division = json::array();
+  const std::size_t riders = plan.at("riders").size();
+  for (std::size_t r = 0; r < riders; ++r) {
+    division.push_back(json::array());
+    for (std::size_t h = 0; h < plan.at("riders")[r].at("horses").size(); ++h) {
+      division.back().push_back(r >= riders / 2 ? 1 : 0);
+    }
+  }
+  now_ += 1000;
+  ok("apply_sections", with_show({{"published", 100}, {"parts", 2}, {"sections", division}}));
+  for (const char* section : {"100a", "100b"}) {
+    now_ += 1000;
+    ok("number", with_show({{"class", section}}));
+  }
+  const auto numbers_of = [this](const std::string& section) {
+    std::map<std::uint64_t, std::optional<std::uint32_t>> out;
+    const show::ShowState held = state();
+    for (const show::Start& start : held.start_lists.at(section)) {
+      out[start.entry] = start.start_number;
+    }
+    return out;
+  };
+  const auto in_a = numbers_of("100a");
+  const auto in_b = numbers_of("100b");
+  ASSERT_TRUE(in_b.contains(17));
+  ASSERT_TRUE(in_b.at(17));
+  // Entry 17's number is given in the first section too.
+  ASSERT_TRUE(std::ranges::any_of(in_a, [&](const auto& row) { return row.second == in_b.at(17); }));
+  std::uint32_t highest = 0;
+  for (const auto& [entry, number] : in_a) highest = std::max(highest, number.value_or(0));
+  round_trip("move_entry", {{"entry", 17}, {"from", "100b"}, {"to", "100a"}});
+  std::map<std::uint64_t, std::optional<std::uint32_t>> expected = in_a;
+  expected[17] = highest + 1;
+  EXPECT_EQ(numbers_of("100a"), expected);
+}
+
 TEST_F(StartOrderCommands, NumbersTravelIntoSectionsOnce) {
   struct Step {
     std::string command;

@@ -164,6 +164,12 @@ CORVANO_JSON_DEFINE(corvano::show::Change) {
                  {
                      field("class", &ClassFinalised::class_id),
                      field("based_on", &ClassFinalised::based_on).defaulted(),
+                     field("listed_entries", &ClassFinalised::listed_entries)
+                         .defaulted()
+                         .omit(Omit::WhenEmpty),
+                     field("entry_edits", &ClassFinalised::entry_edits)
+                         .defaulted()
+                         .omit(Omit::WhenEmpty),
                  }),
           fields("ClassReopened",
                  {

@@ -153,8 +153,7 @@ void touch_classes(ShowState& state, const Touch& touched, std::uint64_t millis,
 void add_finalisation(std::vector<Finalisation>& finalisations, const Operation& operation) {
   const auto* finalised = std::get_if<ClassFinalised>(&operation.change);
   if (!finalised) return;
-  finalisations.push_back(
-      Finalisation{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on)});
+  finalisations.push_back(finalisation_of(*finalised, operation.stamp));
 }
 
 // The first finalisation of the class, in list order, stamped after `stamp`;
@@ -181,6 +180,27 @@ const Finalisation* first_later_finalisation(const ShowState& state, const std::
   }
   return nullptr;
 }
+
+}  // namespace
+
+const Finalisation* detail::late_entry_edit(const ShowState& state, const Operation& operation,
+                                            std::uint64_t entry) {
+  // As for results, only the first finalisation of each class stamped after
+  // the operation decides.
+  std::vector<std::string_view> decided;
+  for (const Finalisation& finalisation : state.finalisations) {
+    if (!(finalisation.stamp > operation.stamp)) continue;
+    if (std::find(decided.begin(), decided.end(), finalisation.class_id) != decided.end()) continue;
+    decided.push_back(finalisation.class_id);
+    if (finalisation.holds_back(entry, operation.id) &&
+        state.classes.contains(finalisation.class_id)) {
+      return &finalisation;
+    }
+  }
+  return nullptr;
+}
+
+namespace {
 
 // Notes the riders of the entries an applied change put or edited.
 void note_riders(const ShowState& state, const Change& change, const Touch& touched,
@@ -648,7 +668,7 @@ bool decides_as_the_state(const ShowState& state, const Finalisation& finalisati
     if (known(conflict.operation)) continue;
     if (!refused_under || refused_under(conflict.operation, finalisation.class_id)) return false;
   }
-  return true;
+  return detail::knows_entry_edits(state, finalisation);
 }
 
 }  // namespace
@@ -658,7 +678,7 @@ Appended state_append_operation(ShowState& state, Operation&& operation,
   Appended appended;
   if (state.last_stamp && !(*state.last_stamp < operation.stamp)) appended.needs_replay = true;
   if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
-    Finalisation met{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on)};
+    Finalisation met = finalisation_of(*finalised, operation.stamp);
     if (!decides_as_the_state(state, met, refused_under)) appended.needs_replay = true;
     ShowState::FinalisationIndex& index = state.finalisation_index;
     const bool indexed = index.count == state.finalisations.size();
@@ -674,6 +694,34 @@ Appended state_append_operation(ShowState& state, Operation&& operation,
 
 SortedIds based_on_ids(const std::vector<std::string>& ids) {
   return SortedIds(ids);
+}
+
+Finalisation finalisation_of(const ClassFinalised& finalised, const Stamp& stamp) {
+  Finalisation made{finalised.class_id, stamp, based_on_ids(finalised.based_on), {}, {}};
+  if (!finalised.listed_entries.empty()) {
+    made.listed_entries = finalised.listed_entries;
+    std::sort(made.listed_entries.begin(), made.listed_entries.end());
+    made.listed_entries.erase(std::unique(made.listed_entries.begin(), made.listed_entries.end()),
+                              made.listed_entries.end());
+    made.entry_edits = SortedIds(finalised.entry_edits);
+  }
+  return made;
+}
+
+bool Finalisation::holds_back(std::uint64_t entry, std::string_view operation) const {
+  return std::binary_search(listed_entries.begin(), listed_entries.end(), entry) &&
+         !entry_edits.contains(operation);
+}
+
+bool detail::knows_entry_edits(const ShowState& state, const Finalisation& finalisation) {
+  for (const std::uint64_t entry : finalisation.listed_entries) {
+    const auto edits = state.entry_edit_operations.find(entry);
+    if (edits == state.entry_edit_operations.end()) continue;
+    for (const std::string& id : edits->second) {
+      if (!finalisation.entry_edits.contains(id)) return false;
+    }
+  }
+  return true;
 }
 
 namespace {
@@ -857,7 +905,10 @@ bool StreamReplay::offer(Operation& operation) {
   if (auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
     // The ids are copied into the finalisation's set, and the change keeps
     // its strings for the reader to fill with the next finalisation's.
-    Finalisation met{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on)};
+    Finalisation met = finalisation_of(*finalised, operation.stamp);
+    // An edit of a listed entry that the finalisation does not know is held
+    // back by it: the replay of the whole log decides it.
+    if (!knows_entry_edits(state, met)) return false;
     auto undecided = undecided_.find(met.class_id);
     if (undecided != undecided_.end()) {
       Undecided& since = undecided->second;
@@ -939,9 +990,27 @@ ClassStatus effective_class_status(const ShowState& state, const Class& cls) {
 }
 
 Change finalisation_change(const ShowState& state, const std::string& class_id) {
-  ClassFinalised change{class_id, {}};
+  ClassFinalised change{class_id, {}, {}, {}};
   auto held = state.class_result_operations.find(class_id);
   if (held != state.class_result_operations.end()) change.based_on = held->second.sorted();
+  // The entries that the class's start list and those of its phases hold,
+  // and the edits of them the state took.
+  std::set<std::uint64_t> listed;
+  for (const auto& [id, starts] : state.start_lists) {
+    const auto cls = state.classes.find(id);
+    const bool of_class =
+        id == class_id ||
+        (cls != state.classes.end() && cls->second.phase && cls->second.phase->of == class_id);
+    if (!of_class) continue;
+    for (const Start& start : starts) listed.insert(start.entry);
+  }
+  std::set<std::string> edits;
+  for (const std::uint64_t entry : listed) {
+    const auto made = state.entry_edit_operations.find(entry);
+    if (made != state.entry_edit_operations.end()) edits.insert(made->second.begin(), made->second.end());
+  }
+  change.listed_entries.assign(listed.begin(), listed.end());
+  change.entry_edits.assign(edits.begin(), edits.end());
   return change;
 }
 

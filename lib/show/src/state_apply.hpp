@@ -140,6 +140,17 @@ Refusal apply_change(ShowState&, const Operation&, StartsSet&);
 Refusal keep_final_class(ShowState& state, const Operation& operation, const Class* cls,
                          std::optional<std::uint64_t> entry);
 
+// The finalisation that holds back an edit or removal of the entry: the
+// first finalisation of a class set up in the state, of those of each class
+// stamped after the operation, that lists the entry and does not know the
+// operation (Finalisation::holds_back); none when none does.
+const Finalisation* late_entry_edit(const ShowState& state, const Operation& operation,
+                                    std::uint64_t entry);
+
+// Whether the finalisation knows every accepted edit and removal that the
+// state holds of the entries it lists.
+bool knows_entry_edits(const ShowState& state, const Finalisation& finalisation);
+
 // "class {} is final" when the class counts as final.
 Refusal refuse_if_final(const ShowState& state, const std::string& class_id);
 // "class {} is final".

@@ -18,6 +18,29 @@ Refusal keep_final_class(ShowState& state, const Operation& operation, const Cla
   return final_refusal(state, cls->id);
 }
 
+namespace {
+
+// An edit or removal of an entry stamped before a finalisation of a class
+// that listed the entry and did not know it stays out, as the results made
+// before a finalisation that it did not know do: the class stays as it was
+// finalised, and the state records that it was kept.
+Refusal hold_back_late_edit(ShowState& state, const Operation& operation, std::uint64_t entry) {
+  if (state.finalisations.empty()) return std::nullopt;
+  const Finalisation* late = late_entry_edit(state, operation, entry);
+  if (!late) return std::nullopt;
+  const Class& cls = state.classes.at(late->class_id);
+  record_final_kept(state, operation, cls, entry);
+  return base::fill("late change for final class {}", cls.number);
+}
+
+// Notes an accepted edit or removal of the entry, for the finalisations to
+// come.
+void note_entry_edit(ShowState& state, const Operation& operation, std::uint64_t entry) {
+  state.entry_edit_operations[entry].push_back(operation.id);
+}
+
+}  // namespace
+
 Refusal apply_change(ShowState& state, const Operation& operation, EntryAdded& change) {
   const Entry& incoming = change.entry;
   if (auto held = state.entries.find(incoming.id); held != state.entries.end()) {
@@ -51,6 +74,10 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryEdited& 
   if (Refusal refusal =
           keep_final_class(state, operation, final_class_changed_by(state, change), change.entry))
     return refusal;
+  if (edit_changes_ranked_fields(held->second, change.edit)) {
+    if (Refusal refusal = hold_back_late_edit(state, operation, change.entry)) return refusal;
+  }
+  note_entry_edit(state, operation, change.entry);
   const std::uint64_t published = held->second.published;
   const std::optional<PairStart> before = pair_start(held->second);
   apply_entry_edit(held->second, change.edit);
@@ -66,6 +93,8 @@ Refusal apply_change(ShowState& state, const Operation& operation, EntryRemoved&
   if (Refusal refusal =
           keep_final_class(state, operation, final_class_changed_by(state, change), change.entry))
     return refusal;
+  if (Refusal refusal = hold_back_late_edit(state, operation, change.entry)) return refusal;
+  note_entry_edit(state, operation, change.entry);
   // Kept so that what still names the entry (a conflict's card, a result
   // typed meanwhile on another computer) names the rider and the horse.
   RemovedEntry removed{held->second, operation.stamp.device, {}};

@@ -407,6 +407,11 @@ void keep_bookkeeping(StateTrial::Kept& kept, ShowState& state, const Operation&
     // The class's result operations whole: an applied operation adds its id.
     kept.key(state.class_result_operations, *class_id);
   }
+  if (const auto* edited = std::get_if<EntryEdited>(&operation.change)) {
+    kept.key(state.entry_edit_operations, edited->entry);
+  } else if (const auto* removed = std::get_if<EntryRemoved>(&operation.change)) {
+    kept.key(state.entry_edit_operations, removed->entry);
+  }
   if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
     kept.length(state.finalisations);
     kept.whole(state.finalisation_index.count);

@@ -225,8 +225,10 @@ std::optional<ShowState> replay_rows_gathered(sqlite::Connection& database) {
       if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
         if (met == state.finalisations.size()) return std::nullopt;
         const Finalisation& gathered = state.finalisations[met++];
-        if (gathered.class_id != finalised->class_id || gathered.stamp != operation.stamp ||
-            gathered.based_on != based_on_ids(finalised->based_on)) {
+        const Finalisation read = finalisation_of(*finalised, operation.stamp);
+        if (gathered.class_id != read.class_id || gathered.stamp != read.stamp ||
+            gathered.based_on != read.based_on || gathered.listed_entries != read.listed_entries ||
+            gathered.entry_edits != read.entry_edits) {
           return std::nullopt;
         }
       }

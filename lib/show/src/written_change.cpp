@@ -569,6 +569,9 @@ bool read_jury_penalty_set(WrittenScan& in, Change& change) {
          in.optional_decimal(set.points) && in.literal("}");
 }
 
+template <std::size_t N, typename T, typename Read>
+bool left_out_or(WrittenScan& in, const char (&key)[N], T& out, Read&& read);
+
 bool read_class_finalised(WrittenScan& in, Change& change) {
   ClassFinalised& finalised = kept_alternative<ClassFinalised>(change);
   // Each id assigned into a string of the list read before, which keeps its
@@ -580,7 +583,14 @@ bool read_class_finalised(WrittenScan& in, Change& change) {
     return true;
   };
   return in.literal(",\"class\":") && in.text(finalised.class_id) &&
-         in.literal(",\"based_on\":") && in.list(finalised.based_on, id) && in.literal("}");
+         in.literal(",\"based_on\":") && in.list(finalised.based_on, id) &&
+         left_out_or(in, ",\"listed_entries\":", finalised.listed_entries,
+                     [&](std::vector<std::uint64_t>& entries) {
+                       return in.list(entries, [&](std::uint64_t& n) { return in.whole(n); });
+                     }) &&
+         left_out_or(in, ",\"entry_edits\":", finalised.entry_edits,
+                     [&](std::vector<std::string>& ids) { return in.list(ids, id); }) &&
+         in.literal("}");
 }
 
 // The records inside the changes. Each reader sets every field of its

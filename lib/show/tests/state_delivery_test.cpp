@@ -157,6 +157,39 @@ TEST(StateDeliveries, ADeliveredHorseChangeWaitsWhileAFinalClassListsTheEntry) {
   EXPECT_EQ(state.conflict_records[0].items, std::vector<std::string>{"10"});
 }
 
+// A delivery that rides an entry of a final class hors concours, or no
+// longer, alone or in a new import of the event, keeps the entry's flag
+// there, and the state records the class kept as finalised.
+TEST(StateDeliveries, ADeliveredHorsConcoursChangeWaitsWhileAFinalClassListsTheEntry) {
+  for (const bool imported : {false, true}) {
+    for (const bool hors_concours : {true, false}) {
+      SCOPED_TRACE(std::string(imported ? "imported" : "delivered") +
+                   (hors_concours ? ", hors concours" : ", no longer hors concours"));
+      Log log;
+      EventImported import;
+      Entry held = make_entry(10);
+      held.hors_concours = !hors_concours;
+      import.entries = {held};
+      ShowState state;
+      testing_support::apply_all(
+          state,
+          {log.next(import), log.next(ClassSet{testing_support::make_class("f", "4"), {}}),
+           log.next(StartsSet{"f", {testing_support::start(10, 1)}, std::nullopt, {}, false}),
+           log.next(ClassFinalised{"f", {}})});
+      Entry delivered = held;
+      delivered.hors_concours = hors_concours;
+      EventImported again = import;
+      again.entries = {delivered};
+      testing_support::apply_all(state, {imported ? log.next(again)
+                                                  : log.next(EntryDelivered{delivered})});
+      EXPECT_EQ(state.entries.at(10).hors_concours, !hors_concours);
+      ASSERT_EQ(state.conflict_records.size(), 1u);
+      EXPECT_EQ(state.conflict_records[0].kind, ConflictKind::FinalKept);
+      EXPECT_EQ(state.conflict_records[0].items, std::vector<std::string>{"10"});
+    }
+  }
+}
+
 // Under fixed numbers given, rider 1 with horse 7 carries 1 (entries 10 and
 // 11 of published classes 1 and 2, and entry 11 in the final class "f"),
 // rider 2 with horse 8 carries 2 (entry 12 of published class 3). A delivery, alone or in a new

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -46,6 +47,40 @@ Operation penalty_for(const Operation& finalisation, std::string id, Stamp stamp
   return Operation{std::move(id), std::move(stamp), "anna", std::move(change)};
 }
 
+// The first finalisation lists the entries its class's start lists hold
+// and the edits of them made before it, as a finalisation made now does;
+// an edit of the first listed entry, stamped just before it, that it does
+// not know, is added to the log. Answers that entry.
+std::uint64_t late_entry_edit(std::vector<Operation>& log, bool listing) {
+  const auto finalisation = first_finalisation(log);
+  auto& finalised = std::get<ClassFinalised>(finalisation->change);
+  std::set<std::uint64_t> listed;
+  for (auto it = log.begin(); it != finalisation; ++it) {
+    if (const auto* set = std::get_if<StartsSet>(&it->change); set && set->class_id == finalised.class_id) {
+      listed.clear();
+      for (const Start& start : set->starts) listed.insert(start.entry);
+    }
+  }
+  EXPECT_FALSE(listed.empty());
+  std::set<std::string> edits;
+  for (auto it = log.begin(); it != finalisation; ++it) {
+    if (const auto* edited = std::get_if<EntryEdited>(&it->change);
+        edited && listed.contains(edited->entry)) {
+      edits.insert(it->id);
+    }
+  }
+  if (listing) {
+    finalised.listed_entries.assign(listed.begin(), listed.end());
+    finalised.entry_edits.assign(edits.begin(), edits.end());
+  }
+  EntryEdit edit;
+  edit.status = EntryStatus::NotStarting;
+  const std::uint64_t entry = *listed.begin();
+  const Stamp stamp{finalisation->stamp.millis - 1, 0, "late"};
+  log.push_back(Operation{"late-edit", stamp, "anna", EntryEdited{entry, std::move(edit)}});
+  return entry;
+}
+
 const Conflict* conflict_of(const ShowState& state, const std::string& id) {
   auto found = std::find_if(state.conflicts.begin(), state.conflicts.end(),
                             [&](const Conflict& conflict) { return conflict.operation == id; });
@@ -82,6 +117,22 @@ TEST(StoreReplay, OpenGivesTheReplayOfTheLoadedLog) {
          ASSERT_NE(late, nullptr);
          EXPECT_TRUE(late->message.starts_with("late change for final class "));
        }},
+      {"an entry edit made before a finalisation that lists the entry but not the edit",
+       [](std::vector<Operation>& log) { late_entry_edit(log, true); },
+       [](const ShowState& state) {
+         const Conflict* late = conflict_of(state, "late-edit");
+         ASSERT_NE(late, nullptr);
+         EXPECT_TRUE(late->message.starts_with("late change for final class "));
+         ASSERT_EQ(state.conflicts.size(), 1u) << state.conflicts.front().message;
+         const auto record =
+             std::find_if(state.conflict_records.begin(), state.conflict_records.end(),
+                          [](const ConflictRecord& r) { return r.operation == "late-edit"; });
+         ASSERT_NE(record, state.conflict_records.end());
+         EXPECT_EQ(record->kind, ConflictKind::FinalKept);
+       }},
+      {"an entry edit made before a finalisation stored before finalisations listed entries",
+       [](std::vector<Operation>& log) { late_entry_edit(log, false); },
+       [](const ShowState& state) { EXPECT_EQ(conflict_of(state, "late-edit"), nullptr); }},
       {"a result stored before a finalisation with the same stamp, which does not decide it",
        [](std::vector<Operation>& log) {
          auto finalisation = first_finalisation(log);

@@ -92,8 +92,12 @@ void KeptShowView::note_change(const show::ShowState& state, const show::Change&
         } else if constexpr (kOneOf<T, show::ClassRemoved, show::ClassFinalised,
                                     show::ClassReopened, show::StartsSet>) {
           // A finalisation may also have the show replayed, which can refuse
-          // result and start-list changes of its class it does not know.
+          // result and start-list changes of its class it does not know, and
+          // edits of the entries it lists.
           class_records_.insert(c.class_id);
+          if constexpr (std::is_same_v<T, show::ClassFinalised>) {
+            for (const std::uint64_t entry : c.listed_entries) note_entry(entry);
+          }
         } else if constexpr (std::is_same_v<T, show::AssignmentSet>) {
           // Touches the class and its published class.
           if (c.assignment.class_id) class_records_.insert(*c.assignment.class_id);

@@ -268,8 +268,10 @@ void write_state_digest(const ShowState& s, std::string& out) {
            r.other.value_or("-") + " " + to_text(r.items) + " " + text(r.detail) + "\n";
   }
   add_map(out, "class_result_operations", s.class_result_operations);
+  add_map(out, "entry_edit_operations", s.entry_edit_operations);
   for (const Finalisation& f : s.finalisations) {
-    out += "finalisation " + f.class_id + " " + to_text(f.stamp) + " " + text(f.based_on) + "\n";
+    out += "finalisation " + f.class_id + " " + to_text(f.stamp) + " " + text(f.based_on) + " " +
+           to_text(f.listed_entries) + " " + text(f.entry_edits) + "\n";
   }
   out += "finalisation_index " + std::to_string(s.finalisation_index.count) + "\n";
   for (const auto& [class_id, positions] : s.finalisation_index.by_class) {

@@ -176,6 +176,12 @@ struct JuryPenaltySet {
 struct ClassFinalised {
   std::string class_id;
   std::vector<std::string> based_on;  // ids of the operations known
+  // The entries the class's start lists held (its phases' too), ascending,
+  // and the ids of the accepted edits and removals of those entries known,
+  // in text order. A finalisation that lists no entry (every one stored
+  // before they were recorded) holds back no entry edit.
+  std::vector<std::uint64_t> listed_entries = {};
+  std::vector<std::string> entry_edits = {};
 };
 // 24
 struct ClassReopened {

@@ -19,7 +19,11 @@
 // or programme (`ConflictKind::FinalKept`), so that the secretary reopens the
 // class if the change is to count. A change that touches nothing the ranking
 // reads (a note, a fee, the name of a team, rider or horse delivered, a
-// scoring table's name) goes through.
+// scoring table's name) goes through. An edit or removal of an entry stamped
+// before a finalisation of a class that listed the entry, and that the
+// finalisation did not know (`ClassFinalised::listed_entries` and
+// `entry_edits`), stays out the same way, as the results made before a
+// finalisation that it did not know do.
 //
 // A definition is shared by every class that uses it, and the state holds it
 // once: a change of it from elsewhere is refused whole while a final class

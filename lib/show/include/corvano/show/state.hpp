@@ -74,8 +74,19 @@ struct Finalisation {
   Stamp stamp;
   // The ids of the change's `based_on`.
   SortedIds based_on;
+  // The change's `listed_entries`, ascending and each once, and the ids of
+  // its `entry_edits`.
+  std::vector<std::uint64_t> listed_entries;
+  SortedIds entry_edits;
   bool knows(std::string_view operation) const { return based_on.contains(operation); }
+  // Whether an edit or removal of the entry, stamped before the
+  // finalisation, is one that the finalisation holds back: the class listed
+  // the entry and the finalisation did not know the edit.
+  bool holds_back(std::uint64_t entry, std::string_view operation) const;
 };
+
+// The finalisation a ClassFinalised stamped so makes.
+Finalisation finalisation_of(const ClassFinalised& finalised, const Stamp& stamp);
 
 // The ids of a change's `based_on` in text order, each once.
 SortedIds based_on_ids(const std::vector<std::string>& ids);
@@ -548,6 +559,10 @@ struct ShowState {
   std::map<std::uint64_t, std::uint64_t> published_changed_at;
   std::vector<ConflictRecord> conflict_records;
   std::map<std::string, OperationIds> class_result_operations;
+  // The ids of the accepted EntryEdited and EntryRemoved operations of each
+  // entry, in replay order: what a finalisation of a class listing the
+  // entry knew of it.
+  std::map<std::uint64_t, std::vector<std::string>> entry_edit_operations;
   std::vector<Finalisation> finalisations;
   // The positions in `finalisations` by class; used while it indexes as many
   // finalisations as the list holds (see `set_finalisations`).
