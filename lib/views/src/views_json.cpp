@@ -169,6 +169,7 @@ CORVANO_JSON_DEFINE(corvano::views::EntryRow) {
                                       field("driving_phases", &EntryRow::driving_phases),
                                       field("driving_horses", &EntryRow::driving_horses),
                                       field("locked", &EntryRow::locked),
+                                      field("final_refusal", &EntryRow::final_refusal),
                                       field("ridden", &EntryRow::ridden)});
   return form;
 }

@@ -18,6 +18,7 @@
 // note, a fee) goes through.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ void keep_ranked_fields(Entry& incoming, const Entry& held);
 // list holds the entry; none when there is none.
 const Class* final_class_listing(const ShowState& state, std::uint64_t entry);
 
+// Every entry on the start list of a final class, with the first such class
+// by id: what `final_class_listing` answers for each of them, found in one
+// pass (a view that asks for every entry of the show).
+std::map<std::uint64_t, const Class*> final_classes_listing(const ShowState& state);
+
 // Records that the state kept the final class as it was finalised against
 // the operation's change of the entry's lines (the entry id as its subject;
 // none for a change of the class or of its teams).
@@ -63,6 +69,12 @@ const Class* final_class_changed_by(const ShowState& state, const EntryEdited& e
 const Class* final_class_changed_by(const ShowState& state, const EntryRemoved& removed);
 const Class* final_class_changed_by(const ShowState& state, const ClassSet& set);
 const Class* final_class_changed_by(const ShowState& state, const TeamSet& set);
+
+// The refusal of a change to the final class's ranked lines: "class {} is
+// final; reopen it first" (the class's number), for a phase "class {} {} is
+// final; reopen this phase first" (its number and kind). The page shows it
+// beside an entry's controls before anything is asked.
+std::string final_class_refusal(const Class& cls);
 
 // Fails with "class {} is final; reopen it first" (the class's number), or
 // for a phase "class {} {} is final; reopen this phase first" (its number
