@@ -504,7 +504,8 @@ test("an obstacle count chosen with the arrow keys is stored once, when it is ch
   await app.call("set_class_details", { show, class: marathon.id, driving: { ...kept, obstacles: 8 } });
   const driver = (await app.call("results", { show, class: marathon.id })).lines.find((line) => !line.not_starting);
   await app.call("edit_result", { show, class: marathon.id, entry: driver.entry, values: { h7_time: "24" } });
-  const select = '[data-testid="driving-fields"] select[data-testid="count-obstacles"]';
+  // The marathon's one select: its obstacle count.
+  const select = '[data-testid="driving-fields"] select';
   const obstacles = async () => (await app.call("class_details", { show, class: marathon.id })).driving?.obstacles;
   const shown = () =>
     app.session.execute(

@@ -33,7 +33,7 @@ import { useExcelExportAction } from "../prints/excelAction";
 import { useSendAction } from "../sending/sendAction";
 import { PrintMenu } from "./PrintMenu";
 import { useScoringNames } from "../scoringNames";
-import { STARTERS_NAMED, starterNamed, type RankingView } from "./rankingRules";
+import { STARTERS_NAMED, starterNamed, type RankingView, type StarterWithoutResult } from "./rankingRules";
 import { RankingTable } from "./RankingTable";
 import { keys as keyNames } from "../../i18n/keys";
 
@@ -125,7 +125,8 @@ function ClassPageBody({ show, classId, rows, go, highlight, fixedNumbers }: Cla
   const [tab, setTab] = useState<ClassTab>(() => initialTab(readChoice("class-tab", ["entry", "ranking", "settings"] as const, "list" as ClassTab), row ? mode : undefined, highlight !== undefined));
   const [prizes, setPrizes] = useState(false);
   const [reopening, setReopening] = useState(false);
-  const [finalising, setFinalising] = useState(false);
+  // The starters the finalisation names while it asks; none while it does not.
+  const [finalising, setUnresulted] = useState<StarterWithoutResult[] | null>(null);
   const [keys, setKeys] = useState(false);
   const [deleting, setDeleting] = useState(false);
   const [removing, setRemoving] = useState(false);
@@ -178,11 +179,16 @@ function ClassPageBody({ show, classId, rows, go, highlight, fixedNumbers }: Cla
   const placed = ranking.data?.placed_count ?? 0;
 
   // Starters with neither a result nor "not starting" drop out of a final ranking: finalising
-  // names them first (the ranking view says who they are). A class the office would refuse to
-  // finalise gets that refusal at once, without the question.
-  const unresulted = ranking.data?.without_result ?? [];
-  const asksFirst = unresulted.length > 0 && !ranking.data?.finalise_refusal;
-  const finalise = () => (asksFirst ? setFinalising(true) : void change("finalise", { class: classId }));
+  // names them first, as the ranking answers them at the moment of the click (not as the tab last
+  // showed them, which may be loading still or one edit behind). A class the office would refuse
+  // to finalise, or whose ranking fails, gets the office's refusal at once, without the question.
+  const finalise = async () => {
+    const now = await callCommand<RankingView>("ranking", { show, class: classId }).catch(() => undefined);
+    const without = now?.without_result ?? [];
+    if (without.length > 0 && !now?.finalise_refusal) setUnresulted(without);
+    else void change("finalise", { class: classId });
+  };
+  const unresulted = finalising ?? [];
 
   const sendLabel = texts.t(resultsSendLabel(row));
   // Both of the page's sends (the header's and the further actions') ask and refuse as the sending
@@ -202,7 +208,7 @@ function ClassPageBody({ show, classId, rows, go, highlight, fixedNumbers }: Cla
       )}
     </span>
   ) : hasResults ? (
-    <Button look="primary" onClick={finalise} data-testid="finalise">
+    <Button look="primary" onClick={() => void finalise()} data-testid="finalise">
       {texts.t("finalise")}
     </Button>
   ) : null;
@@ -310,8 +316,8 @@ function ClassPageBody({ show, classId, rows, go, highlight, fixedNumbers }: Cla
       )}
       <PrizesDialog open={prizes} onOpenChange={setPrizes} published={row.published} number={row.number.replace(/[a-z]$/, "")} placedCount={Math.max(placed, ranking.data?.places ?? 0)} />
       <Confirm
-        open={finalising}
-        onOpenChange={setFinalising}
+        open={finalising !== null}
+        onOpenChange={(open) => !open && setUnresulted(null)}
         title={`${texts.t("finalise")} · ${row.number}`}
         message={
           <div data-testid="finalise-unresulted">
@@ -326,7 +332,7 @@ function ClassPageBody({ show, classId, rows, go, highlight, fixedNumbers }: Cla
         }
         confirmLabel={texts.t("finalise_anyway")}
         onConfirm={async () => {
-          if ((await change("finalise", { class: classId })) !== false) setFinalising(false);
+          if ((await change("finalise", { class: classId })) !== false) setUnresulted(null);
         }}
       />
       <Confirm
