@@ -493,6 +493,59 @@ test("an obstacle count below a time held is refused beside its select as soon a
   }
 });
 
+// The same marathon, its obstacle count chosen with the keys: going through the values with the
+// arrows stores nothing and says nothing; Enter stores the value shown, once, and only its answer
+// shows; a pass ended by leaving the select is stored then, as one undo step.
+test("an obstacle count chosen with the arrow keys is stored once, when it is chosen", async () => {
+  const marathon = phases.find((row) => row.phase === "marathon");
+  const kept = (await app.call("class_details", { show, class: marathon.id })).driving;
+  await app.call("set_class_details", { show, class: marathon.id, driving: { ...kept, obstacles: 8 } });
+  const driver = (await app.call("results", { show, class: marathon.id })).lines.find((line) => !line.not_starting);
+  await app.call("edit_result", { show, class: marathon.id, entry: driver.entry, values: { h7_time: "24" } });
+  // The marathon's one select: its obstacle count.
+  const select = '[data-testid="driving-fields"] select';
+  const obstacles = async () => (await app.call("class_details", { show, class: marathon.id })).driving?.obstacles;
+  const shown = () =>
+    app.session.execute(
+      `return { count: document.querySelector(arguments[0])?.value, refusals: [...document.querySelectorAll('[data-testid="count-refusal"]')].map((e) => e.textContent.replace(/\\s/g, " ")) }`,
+      select,
+    );
+  const refusal = `Épreuve ${marathon.number} : avec 5 obstacles, les valeurs de l’obstacle 7 ne compteraient plus. Effacez-les d’abord.`;
+  try {
+    // From the classes screen: the class's settings are read afresh.
+    await open("classes");
+    await app.waitForText('[data-testid="classes-screen"]', "Épreuves");
+    await open("classes", marathon.id);
+    await clickReading(app, '[role="tab"]', "Réglages");
+    await waitUntil("the stored count", async () => (await shown()).count === "8");
+    await app.session.execute("document.querySelector(arguments[0]).focus()", select);
+    // Three values down: 7, 6 and 5 pass by; none is stored nor refused.
+    await press(app, KEY.up, KEY.up, KEY.up);
+    await waitUntil("the pass shown", async () => (await shown()).count === "5");
+    await new Promise((done) => setTimeout(done, 800));
+    assert.deepEqual(await shown(), { count: "5", refusals: [] });
+    assert.equal(await obstacles(), 8, "nothing stored while the keys pass");
+    // Enter chooses 5: refused once, beside the select, which reads the 8 kept.
+    await press(app, KEY.enter);
+    await waitUntil("the refusal of 5 alone", async () => {
+      const now = await shown();
+      return now.count === "8" && JSON.stringify(now.refusals) === JSON.stringify([refusal.replace(/\s/g, " ")]);
+    });
+    // Up to 10 and away with Tab: stored then, once.
+    await press(app, KEY.down, KEY.down);
+    await new Promise((done) => setTimeout(done, 500));
+    assert.equal(await obstacles(), 8, "nothing stored while the keys pass");
+    await press(app, KEY.tab);
+    await waitUntil("10 obstacles stored", async () => (await obstacles()) === 10);
+    // One undo step takes the whole pass back.
+    await app.call("undo", { show });
+    assert.equal(await obstacles(), 8);
+  } finally {
+    await app.call("edit_result", { show, class: marathon.id, entry: driver.entry, values: { h7_time: null } });
+    await app.call("set_class_details", { show, class: marathon.id, driving: kept });
+  }
+});
+
 test("the class made of phases has its own settings under D, and is final only once every line is complete", async () => {
   await open("classes", driving);
   await app.waitForText('[data-testid="overall-panel"]', "Dressage");

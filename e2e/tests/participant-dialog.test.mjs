@@ -235,3 +235,52 @@ test("undoing a late entry that another computer gave a result asks first, and t
   await waitUntil("the entry back", async () => (await entryRow(entry)) !== undefined);
   assert.equal(await hasResult(entry), true, "its result back");
 });
+
+// A final class holds the entry: its not-starting and hors-concours toggles, its move and its
+// removal say at once that the class is final, and ask nothing about its result.
+test("the controls of an entry of a final class say at once that the class is final, and ask nothing", async () => {
+  const rows = await app.call("participants", { show });
+  const rider = rows.find((row) => row.horse_id !== null && !holdsPair(rows, jumping.published, pairOf(row)));
+  const { entry } = await app.call("add_entry", { show, published: [jumping.published], rider: { person: rider.rider_id }, horse: { horse: rider.horse_id } });
+  await ridden(entry);
+  const { number } = (await app.call("start_list", { show, class: jumping.id })).class;
+  await app.call("finalise", { show, class: jumping.id });
+  const spaced = (text) => text.replace(/\s/g, " ");
+  const refusal = `L’épreuve ${number} est définitive`;
+  try {
+    const before = await entryRow(entry);
+    assert.equal(before.locked, true, "the final class lists the entry");
+    for (const view of ["classes", "participants"]) await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/" + arguments[1]`, show, view);
+    const toggles = `[data-testid="participant-${entry}"] button[aria-disabled="true"]`;
+    const found = await waitUntil("the two toggles disabled", async () => ((await app.session.findAll(toggles)).length === 2 ? app.session.findAll(toggles) : false));
+    const labels = await app.session.execute("return [...document.querySelectorAll(arguments[0])].map((b) => b.getAttribute('aria-label'))", toggles);
+    for (const label of labels) assert.ok(spaced(label).includes(refusal), label);
+    for (const toggle of found) {
+      // The toast of the toggle before goes first, so that this toggle's own is read.
+      await app.session.execute(`document.querySelector('[data-testid="toast"] button[aria-label]')?.click()`);
+      await app.session.click(toggle);
+      await waitUntil("the refusal said at once", async () => {
+        const toast = await app.session.execute(`const t = document.querySelector('[data-testid="toast"]'); return t ? [t.dataset.tone, t.textContent] : null`);
+        return toast && toast[0] === "error" && spaced(toast[1]).includes(refusal);
+      });
+      assert.equal((await app.session.findAll('[data-testid="confirm"]')).length, 0, "nothing asked");
+    }
+    const after = await entryRow(entry);
+    assert.deepEqual([after.not_starting, after.hors_concours], [before.not_starting, before.hors_concours]);
+
+    await openDialog(entry);
+    await clickFirst(app, `[data-testid="entry-menu-${entry}"]`);
+    const items = await waitUntil("the entry's menu", () =>
+      app.session.execute(`const items = [...document.querySelectorAll('[role="menuitem"]')].map((i) => [i.innerText, i.getAttribute("aria-disabled")]); return items.length ? items : false;`),
+    );
+    for (const label of ["Déplacer dans une autre épreuve", "Supprimer l’inscription"]) {
+      const item = items.find(([text]) => text.startsWith(label));
+      assert.ok(item, `${label} in ${JSON.stringify(items)}`);
+      assert.equal(item[1], "true", `${label} disabled`);
+      assert.ok(spaced(item[0]).includes(refusal), item[0]);
+    }
+    await press(app, KEY.escape);
+  } finally {
+    await app.call("reopen", { show, class: jumping.id, reason: "window test" });
+  }
+});

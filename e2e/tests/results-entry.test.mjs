@@ -4,7 +4,7 @@
 
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
-import { clickFirst, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
+import { clickFirst, holdsPair, pairOf, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
 import { focused, focusedIn, KEY, lateTimers, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
@@ -234,5 +234,47 @@ test("faults, Tab and a time typed right after a jump each land in their own fie
     await waitUntil("the focus on the next starter's time", async () => (await focused(app))?.label === `${number(starting[6])} ${FIELDS.time[1]}`);
   } finally {
     await onTime();
+  }
+});
+
+// Finalising names first every starter with neither a result nor "not starting": here a late
+// entry whose result was never typed, every other starter having ridden. Cancelling keeps the
+// class running; confirming declares it final.
+test("finalising names a starter without a result before the class is declared final", async () => {
+  const rows = await app.call("participants", { show });
+  const rider = rows.find((row) => row.horse_id !== null && !holdsPair(rows, jumping.published, pairOf(row)));
+  const { entry } = await app.call("add_entry", { show, published: [jumping.published], rider: { person: rider.rider_id }, horse: { horse: rider.horse_id } });
+  for (const line of (await app.call("results", { show, class: jumping.id })).lines) {
+    if (line.not_starting || line.has_result || line.entry === entry) continue;
+    await app.call("edit_result", { show, class: jumping.id, entry: line.entry, values: { strafpunkte_initial_1: "0", zeit_initial_1: "75" } });
+  }
+  const named = (await app.call("ranking", { show, class: jumping.id })).without_result;
+  assert.deepEqual(named.map((starter) => starter.entry), [entry], "the late entry alone has no result");
+  const status = async () => (await app.call("show", { show })).days.flatMap((day) => day.classes).find((row) => row.id === jumping.id).status;
+  const asked = () =>
+    waitUntil("the question naming him", async () => {
+      const text = await app.session.execute(`return document.querySelector('[data-testid="finalise-unresulted"]')?.innerText ?? null`);
+      return text ? text.replace(/\s/g, " ") : false;
+    });
+  try {
+    // The results typed above reached the office behind the page's back: it reads them afresh.
+    await app.session.execute('localStorage.setItem("class-tab", "ranking")');
+    await app.reload();
+    await openClass(app, show, jumping.id, jumping.number);
+    await clickFirst(app, '[data-testid="finalise"]');
+    const said = await asked();
+    for (const part of [named[0].rider, named[0].horse, ...(named[0].start_number === null ? [] : [String(named[0].start_number)])]) assert.ok(said.includes(part), `${part} in ${said}`);
+    assert.match(said, /ni résultat ni « Ne part pas »/);
+    // Cancelled: the class runs on.
+    await press(app, KEY.escape);
+    await waitUntil("the question closed", async () => !(await app.session.execute(`return !!document.querySelector('[data-testid="finalise-unresulted"]')`)));
+    assert.notEqual(await status(), "final");
+    await clickFirst(app, '[data-testid="finalise"]');
+    await asked();
+    await clickFirst(app, '[data-testid="confirm"]');
+    await waitUntil("the class final", async () => (await status()) === "final");
+  } finally {
+    await app.call("reopen", { show, class: jumping.id, reason: "window test" });
+    await app.call("remove_entry", { show, entry });
   }
 });

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -210,6 +211,39 @@ TEST_F(FinalClassLines, EditsOfRankedLinesAreRefusedUntilTheClassIsReopened) {
   ok(*office, "edit_entry", {{"entry", 1}, {"not_starting", true}});
   EXPECT_EQ(entry(*office, 1).status, show::EntryStatus::NotStarting);
   EXPECT_NE(rankings(*office).at("k1"), finalised.at("k1"));
+}
+
+// The participants view says, for each entry a final class holds, the
+// refusal that an edit of its ranked lines gets, word for word, so that the
+// page says it before it asks anything; a phase of a final class holds its
+// entries too. An entry of no final class has none.
+TEST_F(FinalClassLines, TheParticipantsSayTheRefusalOfEveryEntryAFinalClassHolds) {
+  std::unique_ptr<Office> office = office_of("desk-1", here_now_);
+  const auto said = [&] {
+    std::map<std::uint64_t, json> rows;
+    for (const json& row : ok(*office, "participants")) {
+      rows[row.at("id").get<std::uint64_t>()] = {row.at("locked"), row.at("final_refusal")};
+    }
+    return rows;
+  };
+  for (const auto& [id, row] : said()) EXPECT_EQ(row, json({false, nullptr})) << id;
+  ok(*office, "finalise", {{"class", "k1"}});
+  ok(*office, "finalise", {{"class", "t1"}});
+  ok(*office, "finalise", {{"class", "d1"}});
+  // The eventing class itself, not its cross: the cross is final with it.
+  ok(*office, "finalise", {{"class", "e1"}});
+  const std::map<std::uint64_t, json> rows = said();
+  for (const std::uint64_t id : {1, 3, 4, 12, 23, 31, 41}) {
+    SCOPED_TRACE(id);
+    const bool not_starting = entry(*office, id).status == show::EntryStatus::NotStarting;
+    const std::string refusal =
+        error(*office, "edit_entry", {{"entry", id}, {"not_starting", !not_starting}});
+    EXPECT_EQ(rows.at(id), json({true, refusal}));
+  }
+  EXPECT_EQ(rows.at(41).at(1), "class 4 cross is final; reopen this phase first");
+  ok(*office, "reopen", {{"class", "k1"}, {"reason", "a withdrawal"}});
+  EXPECT_EQ(said().at(1), json({false, nullptr}));
+  ok(*office, "edit_entry", {{"entry", 1}, {"not_starting", true}});
 }
 
 TEST_F(FinalClassLines, UndoAndRedoOfAnEntryEditWaitUntilTheClassIsReopened) {

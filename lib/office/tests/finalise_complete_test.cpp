@@ -191,6 +191,45 @@ TEST_F(FinaliseComplete, AClassWithAnIncompleteLineIsNotFinalUntilItIsCompleteOr
   }
 }
 
+// The ranking names the starters the final ranking would leave out without
+// a word, neither ridden nor marked not starting (a late entry's no. 80),
+// and says the finalisation's own refusal, word for word, when there is one:
+// the page asks about the first, and says the second before it asks.
+TEST_F(FinaliseComplete, TheRankingNamesTheStartersWithoutAResultAndTheRefusalOfFinalising) {
+  RowsShow show;
+  show.published(10, "1", "CS");
+  show.table(3, "A", kOneRoundTable);
+  show.reason(27, "ausgeschieden");
+  for (const std::uint64_t id : {1, 2, 3, 80}) show.entry(id, 10);
+  show.entry(3, 10).status = show::EntryStatus::NotStarting;
+  show.add_class("k", 10, "1").scoring_table = 3;
+  show.starts("k", {1, 2, 3, 80}, {}, {1, 2, 3, 80});
+  show.result("k", 1, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "60"}});
+  // Out without a value: she has a result.
+  show.result("k", 2, {}, 27);
+  store(show);
+  const auto ranking = [&] { return ok("ranking", with_show({{"class", "k"}})); };
+  json asked = ranking();
+  EXPECT_EQ(asked.at("without_result"),
+            json::parse(R"([{"entry": 80, "horse": "H80", "rider": "Rider 1080", "start_number": 80}])"));
+  EXPECT_EQ(asked.at("finalise_refusal"), nullptr);
+  // Marked not starting, he is no longer named; undone, he is again.
+  ok("edit_entry", with_show({{"entry", 80}, {"not_starting", true}}));
+  EXPECT_EQ(ranking().at("without_result"), json::array());
+  ok("undo", with_show({}));
+  EXPECT_EQ(ranking(), asked);
+  ok("finalise", with_show({{"class", "k"}}));
+  EXPECT_EQ(ranking().at("finalise_refusal"), nullptr);
+
+  // A class whose lines are incomplete: the ranking says the refusal that
+  // finalising gets.
+  std::filesystem::remove(library() / "s.show");
+  reopen();
+  store(dressage_show());
+  const json refused = ok("ranking", with_show({{"class", "d"}})).at("finalise_refusal");
+  EXPECT_EQ(refused, error("finalise", with_show({{"class", "d"}})));
+}
+
 // Ten sheets without a mark: the refusal names eight of them and counts the
 // rest, so that it stays readable on the page.
 TEST_F(FinaliseComplete, ARefusalNamesEightLinesAndCountsTheRest) {

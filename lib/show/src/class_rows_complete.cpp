@@ -292,4 +292,15 @@ std::optional<std::string> class_final_refusal(const ShowState& state, const Cla
   return incomplete_results_refusal(state, cls);
 }
 
+std::optional<std::string> finalise_refusal(const ShowState& state, const Class& cls) {
+  if (cls.status == ClassStatus::Final) return std::nullopt;
+  const bool holds_results =
+      class_holds_results(state, cls.id) ||
+      std::ranges::any_of(cls.phases, [&](const std::string& phase) {
+        return class_holds_results(state, phase);
+      });
+  if (!holds_results) return std::nullopt;
+  return class_final_refusal(state, cls);
+}
+
 }  // namespace corvano::show

@@ -184,6 +184,18 @@ const Class* final_class_listing(const ShowState& state, std::uint64_t entry) {
   return nullptr;
 }
 
+std::map<std::uint64_t, const Class*> final_classes_listing(const ShowState& state) {
+  std::map<std::uint64_t, const Class*> listing;
+  for (const auto& [class_id, cls] : state.classes) {
+    if (!is_final(state, cls)) continue;
+    const auto rows = state.start_lists.find(class_id);
+    if (rows == state.start_lists.end()) continue;
+    // The classes come by id: an entry keeps the first that lists it.
+    for (const Start& row : rows->second) listing.emplace(row.entry, &cls);
+  }
+  return listing;
+}
+
 const Class* final_class_changed_by(const ShowState& state, const EntryEdited& edited) {
   const Entry* held = state_entry(state, edited.entry);
   if (!held || !edit_changes_ranked_fields(*held, edited.edit)) return nullptr;
@@ -312,6 +324,15 @@ const Class* final_class_changed_by(const ShowState& state, const Change& change
       change);
 }
 
+std::string final_class_refusal(const Class& cls) {
+  // A phase is named with its kind; reopening it reopens its class too.
+  if (cls.phase) {
+    return base::fill("class {} {} is final; reopen this phase first", cls.number,
+                      phase_kind_name(cls.phase->kind));
+  }
+  return base::fill("class {} is final; reopen it first", cls.number);
+}
+
 void refuse_final_class_changes(const ShowState& state, const std::vector<Change>& changes) {
   for (const Change& change : changes) {
     const Class* cls = final_class_changed_by(state, change);
@@ -321,12 +342,7 @@ void refuse_final_class_changes(const ShowState& state, const std::vector<Change
         std::holds_alternative<ProgrammeSet>(change)) {
       base::fail("class {} uses it and is final: reopen it first", cls->number);
     }
-    // A phase is named with its kind; reopening it reopens its class too.
-    if (cls->phase) {
-      base::fail("class {} {} is final; reopen this phase first", cls->number,
-                 phase_kind_name(cls->phase->kind));
-    }
-    base::fail("class {} is final; reopen it first", cls->number);
+    throw base::Failure(final_class_refusal(*cls));
   }
 }
 

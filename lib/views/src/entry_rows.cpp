@@ -7,6 +7,7 @@
 #include "class_row_parts.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/show/final_lines.hpp"
 #include "corvano/show/startlist.hpp"
 #include "corvano/show/view_orders.hpp"
 
@@ -179,12 +180,10 @@ std::string clear_removed_placeholder(std::string_view text) {
 
 std::vector<EntryRow> build_entry_rows(const ShowState& state) {
   std::map<std::uint64_t, std::vector<StartRef>> starts;
-  std::set<std::uint64_t> locked;
   for (const auto& [class_id, list] : state.start_lists) {
     const auto cls = state.classes.find(class_id);
     if (cls == state.classes.end()) continue;
     const std::map<std::uint64_t, BuiltPlace> places = built_places(state, class_id);
-    const bool final = cls->second.status == show::ClassStatus::Final;
     for (const show::Start& start : list) {
       StartRef ref;
       ref.class_id = class_id;
@@ -201,9 +200,11 @@ std::vector<EntryRow> build_entry_rows(const ShowState& state) {
       ref.order = start.order;
       if (cls->second.phase) ref.phase = show::phase_kind_name(cls->second.phase->kind);
       starts[start.entry].push_back(std::move(ref));
-      if (final) locked.insert(start.entry);
     }
   }
+  // The class the office would name in refusing an edit of the entry's
+  // ranked lines: the page says so before it asks anything.
+  const std::map<std::uint64_t, const show::Class*> finals = show::final_classes_listing(state);
   std::set<std::uint64_t> ridden;
   for (const auto& [key, result] : state.results) ridden.insert(key.second);
   for (const auto& [key, sheet] : state.sheets) ridden.insert(std::get<1>(key));
@@ -263,7 +264,10 @@ std::vector<EntryRow> build_entry_rows(const ShowState& state) {
       }
       row.driving_horses = driving_horses(entry);
     }
-    row.locked = locked.contains(id);
+    if (const auto final = finals.find(id); final != finals.end()) {
+      row.locked = true;
+      row.final_refusal = show::final_class_refusal(*final->second);
+    }
     row.ridden = ridden.contains(id);
     rows.push_back(std::move(row));
   }

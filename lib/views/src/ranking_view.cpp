@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <set>
 
 #include "class_row_parts.hpp"
 #include "corvano/base/failure.hpp"
@@ -603,7 +604,66 @@ void append_line(LinesText& out, const RankingLine& line) {
   out.put('}');
 }
 
+// Whether the entry has in the class what a ranking counts or sets out: a
+// result with values or an out reason, a judge's sheet, or a result or sheet
+// of its team.
+bool has_result_in(const ShowState& state, const show::Class& cls, const show::Entry& entry) {
+  const auto result = state.results.find(show::ResultKey{cls.id, entry.id});
+  const show::ResultRecord* record = result == state.results.end() ? nullptr : &result->second;
+  if (record != nullptr && !record->values.empty()) return true;
+  if (show::entry_is_done_in_class(state, cls, entry, record)) return true;
+  const auto sheet = state.sheets.lower_bound(show::SheetKey{cls.id, entry.id, std::string()});
+  if (sheet != state.sheets.end() && std::get<0>(sheet->first) == cls.id &&
+      std::get<1>(sheet->first) == entry.id) {
+    return true;
+  }
+  if (!entry.team) return false;
+  if (state.team_results.contains(show::TeamResultKey{cls.id, *entry.team})) return true;
+  const auto team_sheet =
+      state.team_sheets.lower_bound(show::TeamSheetKey{cls.id, *entry.team, std::string()});
+  return team_sheet != state.team_sheets.end() && std::get<0>(team_sheet->first) == cls.id &&
+         std::get<1>(team_sheet->first) == *entry.team;
+}
+
 }  // namespace
+
+std::vector<StarterWithoutResult> starters_without_result(const ShowState& state,
+                                                          const show::Class& cls) {
+  std::vector<const show::Class*> classes{&cls};
+  // A final phase puts out whoever it has no value of: its starters show as
+  // out, never left out unseen.
+  std::set<std::uint64_t> seen;
+  for (const std::string& id : cls.phases) {
+    const auto phase = state.classes.find(id);
+    if (phase == state.classes.end()) continue;
+    if (phase->second.status != show::ClassStatus::Final) {
+      classes.push_back(&phase->second);
+      continue;
+    }
+    const auto list = state.start_lists.find(id);
+    if (list == state.start_lists.end()) continue;
+    for (const show::Start& start : list->second) seen.insert(start.entry);
+  }
+  std::vector<StarterWithoutResult> starters;
+  for (const show::Class* listed : classes) {
+    const auto list = state.start_lists.find(listed->id);
+    if (list == state.start_lists.end()) continue;
+    for (const show::Start& start : list->second) {
+      if (!seen.insert(start.entry).second) continue;
+      const show::Entry* entry = show::state_entry(state, start.entry);
+      if (entry == nullptr || entry->status != show::EntryStatus::Entered) continue;
+      if (std::ranges::any_of(classes, [&](const show::Class* one) {
+            return has_result_in(state, *one, *entry);
+          })) {
+        continue;
+      }
+      starters.push_back(
+          {entry->id, start.start_number, rider_display(state, *entry).name,
+           horse_name(state, *entry)});
+    }
+  }
+  return starters;
+}
 
 RankingView build_ranking_view(const ShowState& state, std::string_view class_id) {
   const std::string id(class_id);
@@ -617,6 +677,8 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
   view.places = ranked.ranking.ranked.placed_count;
   view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
   view.scales = show::class_value_scales(state, *ranked.cls);
+  view.without_result = starters_without_result(state, *ranked.cls);
+  view.finalise_refusal = show::finalise_refusal(state, *ranked.cls);
   return view;
 }
 
@@ -635,6 +697,12 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   {
     json::TextWriter out(text);
     json::form_of<ClassRow>().write_value_text(&class_row, out);
+  }
+  text += ",\"finalise_refusal\":"sv;
+  {
+    const std::optional<std::string> refusal = show::finalise_refusal(state, *ranked.cls);
+    json::TextWriter out(text);
+    json::form_of<std::optional<std::string>>().write_value_text(&refusal, out);
   }
   text += ",\"judge_order\":"sv;
   {
@@ -664,6 +732,12 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
     const show::ValueScales scales = show::class_value_scales(state, *ranked.cls);
     json::TextWriter out(text);
     json::form_of<show::ValueScales>().write_value_text(&scales, out);
+  }
+  text += ",\"without_result\":"sv;
+  {
+    const std::vector<StarterWithoutResult> starters = starters_without_result(state, *ranked.cls);
+    json::TextWriter out(text);
+    json::form_of<std::vector<StarterWithoutResult>>().write_value_text(&starters, out);
   }
   text.push_back('}');
   return text;

@@ -169,6 +169,7 @@ CORVANO_JSON_DEFINE(corvano::views::EntryRow) {
                                       field("driving_phases", &EntryRow::driving_phases),
                                       field("driving_horses", &EntryRow::driving_horses),
                                       field("locked", &EntryRow::locked),
+                                      field("final_refusal", &EntryRow::final_refusal),
                                       field("ridden", &EntryRow::ridden)});
   return form;
 }
@@ -525,12 +526,23 @@ CORVANO_JSON_DEFINE(corvano::views::RankingLine) {
   return form;
 }
 
+CORVANO_JSON_DEFINE(corvano::views::StarterWithoutResult) {
+  static const Record<StarterWithoutResult> form(
+      "struct StarterWithoutResult",
+      {field("entry", &StarterWithoutResult::entry),
+       field("start_number", &StarterWithoutResult::start_number),
+       field("rider", &StarterWithoutResult::rider), field("horse", &StarterWithoutResult::horse)});
+  return form;
+}
+
 CORVANO_JSON_DEFINE(corvano::views::RankingView) {
   static const Record<RankingView> form(
       "struct RankingView",
       {field("class", &RankingView::class_row), field("placed_count", &RankingView::placed_count),
        field("places", &RankingView::places), field("lines", &RankingView::lines),
-       field("judge_order", &RankingView::judge_order), field("scales", &RankingView::scales)});
+       field("judge_order", &RankingView::judge_order), field("scales", &RankingView::scales),
+       field("without_result", &RankingView::without_result),
+       field("finalise_refusal", &RankingView::finalise_refusal)});
   return form;
 }
 

@@ -45,7 +45,7 @@ TEST(ViewsEntryRows, WholeRow) {
   show.add_class("c", 1, "12a").date = "2025-06-01";
   show.starts("c", {1});
   const nlohmann::json row = rows_of(show.state()).at(0);
-  EXPECT_EQ(row.size(), 32u);
+  EXPECT_EQ(row.size(), 33u);
   expect_keys(row, R"({"id": 1, "rider_id": 300, "rider": "Anna Muster", "town": "Bern",
       "club": "RV", "nationality": "SUI", "licences": "R", "youth": "", "horse_id": 400,
       "horse": "Bijou", "guest_horse": false, "published": 1, "class_number": "12",
@@ -53,7 +53,7 @@ TEST(ViewsEntryRows, WholeRow) {
       "hors_concours": false, "waiting_list": false, "organiser_place": false,
       "fed_status": "", "fee_paid": "45.50", "rider_changed": false, "comment": "",
       "remark": "", "stage": 2, "levels": 2, "driving_phases": [], "driving_horses": [],
-      "locked": false, "ridden": false,
+      "locked": false, "final_refusal": null, "ridden": false,
       "starts": [{"class": "c", "number": "12a", "date": "2025-06-01", "time": "",
                   "start_number": null, "position": 1, "order": 1, "phase": null}]})");
 }
@@ -118,16 +118,19 @@ TEST(ViewsEntryRows, StartsByDateAndTimeAndLockedByFinalClasses) {
             (std::vector<nlohmann::json>{"08:30", "13:00", ""}));
 }
 
-TEST(ViewsEntryRows, PhaseOfAFinalClassDoesNotLock) {
+// A phase of a final class is final with it: the office refuses an edit of
+// its starters' ranked lines, naming the phase, and the row says so.
+TEST(ViewsEntryRows, PhaseOfAFinalClassLocksWithTheRefusalTheOfficeGives) {
   RowsShow show;
   show.published(1, "1", "CC");
   show.entry(1, 1);
-  show.add_class("cc", 1);
-  show.add_phase("cc", "dr", show::PhaseKind::Dressage);
+  show.add_class("cc", 1, "1");
+  show.add_phase("cc", "dr", show::PhaseKind::Dressage).number = "1";
   show.starts("dr", {1});
   show.finalise("cc");
   const nlohmann::json row = rows_of(show.state()).at(0);
-  EXPECT_EQ(row.at("locked"), false);
+  EXPECT_EQ(row.at("locked"), true);
+  EXPECT_EQ(row.at("final_refusal"), "class 1 dressage is final; reopen this phase first");
   EXPECT_EQ(row.at("starts").at(0).at("phase"), "dressage");
 }
 

@@ -35,7 +35,11 @@ TEST(ViewsRanking, IndividualClassInRankingOrder) {
   show.result("c", 3, {}, 3);
   show.result("c", 4, {}, 4);
   const nlohmann::json view = value_of(build_ranking_view(show.state(), "c"));
-  EXPECT_EQ(view.size(), 6u);
+  EXPECT_EQ(view.size(), 8u);
+  // Every starter has a result (an out reason counts): none is named, and
+  // nothing refuses the finalisation.
+  EXPECT_EQ(view.at("without_result"), nlohmann::json::array());
+  EXPECT_EQ(view.at("finalise_refusal"), nullptr);
   const nlohmann::json& lines = view.at("lines");
   EXPECT_EQ(column(lines, "id"), (std::vector<nlohmann::json>{"2", "1", "3", "4"}));
   EXPECT_EQ(lines[0].size(), 18u);

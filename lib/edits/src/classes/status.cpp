@@ -22,14 +22,6 @@ bool own_status_final(const show::ShowState& state, const std::string& class_id)
   return found != state.classes.end() && found->second.status == show::ClassStatus::Final;
 }
 
-// The class, or a phase of it, holds a result or a judge's sheet.
-bool holds_results(const show::ShowState& state, const show::Class& cls) {
-  if (show::class_holds_results(state, cls.id)) return true;
-  return std::ranges::any_of(cls.phases, [&](const std::string& phase) {
-    return show::class_holds_results(state, phase);
-  });
-}
-
 }  // namespace
 
 Changes prepare_finalise(const show::ShowState& state, const std::string& class_id) {
@@ -42,11 +34,7 @@ Changes prepare_finalise(const show::ShowState& state, const std::string& class_
   // whose lines are incomplete: a final result places only those who
   // completed it. A class without results closes as it is: there is nothing
   // to rank.
-  if (holds_results(state, cls)) {
-    if (auto refusal = show::class_final_refusal(state, cls)) {
-      throw base::Failure(std::move(*refusal));
-    }
-  }
+  if (auto refusal = show::finalise_refusal(state, cls)) throw base::Failure(std::move(*refusal));
   Changes changes;
   changes.push_back(show::finalisation_change(state, class_id));
   return changes;

@@ -4,6 +4,9 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { ChangeProvider } from "../../frame/changeContext";
 import { ToastProvider } from "../../frame/toasts";
 import { LanguageProvider } from "../../i18n/I18n";
+import type { Language } from "../../i18n/language";
+import { translateMessage } from "../../i18n/messages";
+import { renderInShow } from "../showTesting";
 import { ScoringNamesProvider } from "../scoringNames";
 import type { ShowView } from "../types";
 import { ClassesScreen } from "./ClassesScreen";
@@ -247,5 +250,77 @@ describe("classes screen", () => {
     }
     // What could not be stored stays as typed.
     expect(screen.getByTestId("placed-count")).toHaveProperty("value", placed);
+  });
+});
+
+describe("a count chosen with the keys", () => {
+  // A keyboard pass over the values of a count's select stores nothing; the value shown is stored
+  // once, on Enter or on leaving the select, and only its answer is shown. A mouse choice stores at
+  // once. The office refuses a count below the values held, in the page's language.
+  const details = (phase: string, driving: Record<string, unknown>) => ({
+    scoring_table: null, scoring_tables: [], programme: null, uses_programme: false, programme_locked: false, days: ["2026-04-18"], planned_days: [], has_results: true,
+    placed_count: null, max_starters: null, ideal_table: false, ideal_time: null, phase, phases: false, eventing: false, ideal_time_penalties: false,
+    max_time: null, max_time_penalties: false, rank_points: false, dressage: false, team_dressage: false, team_jumping: false, youth_programme: false,
+    totals_per_judge: false, team_3_2: false, team_count_all: false, youth_final: false, driving, driving_licences: ["FA"], driving_turnouts: [],
+    driving_full_event: false, sponsor: "", extra_fields: [], logo: null, published: null,
+  });
+  const english: Record<string, (count: number) => string> = {
+    obstacles: (count) => `class 10: ${count} obstacles would leave out the values of obstacle 7: clear them first`,
+    rounds: () => "class 10: 1 cones round would leave out the values of round 2: clear them first",
+  };
+  it.each([
+    // language, phase, the count's key, the count held, the pass with the keys, then what a mouse chooses
+    ["fr", "marathon", "obstacles", 7, [["ArrowUp", "6"], ["ArrowUp", "5"], ["ArrowUp", "4"]], "9"],
+    ["de", "marathon", "obstacles", 7, [["Home", "1"], ["ArrowDown", "2"], ["ArrowDown", "3"]], "8"],
+    ["it", "cones", "rounds", 2, [["ArrowUp", "1"]], "2"],
+  ] as const)("in %s, the %s's %s are stored once, when chosen", async (language: Language, phase, key, kept, pass, clicked) => {
+    const sent: number[] = [];
+    bridge.callCommand.mockReset();
+    bridge.callCommand.mockImplementation(async (command: string, args: { driving?: Record<string, number> }) => {
+      if (command === "class_details") return details(phase, { [key]: kept, ...(phase === "cones" ? { cones: "a" } : {}) });
+      if (command !== "set_class_details") return { undo: command };
+      const count = args.driving?.[key] ?? 0;
+      sent.push(count);
+      if (count < kept) throw new Error(translateMessage(english[key](count), language));
+      return { undo: "set_class_details" };
+    });
+    renderInShow(<ClassSettingsTab row={row("10", { discipline: "CA", phase, phase_of: "9" })} />, language);
+    const fields = await screen.findByTestId("driving-fields");
+    const select = within(fields).getAllByRole("combobox").find((one) => (one as HTMLSelectElement).value === String(kept)) as HTMLSelectElement;
+    const last = pass[pass.length - 1][1];
+    for (const [pressed, value] of pass) {
+      fireEvent.keyDown(select, { key: pressed });
+      fireEvent.change(select, { target: { value } });
+    }
+    // The pass only shows its values: nothing stored, nothing refused.
+    expect(sent).toEqual([]);
+    expect(select.value).toBe(last);
+    expect(within(fields).queryByTestId("count-refusal")).toBeNull();
+    await act(async () => {
+      fireEvent.keyDown(select, { key: "Enter" });
+    });
+    expect(sent).toEqual([Number(last)]);
+    expect(within(fields).getByTestId("count-refusal").textContent).toBe(translateMessage(english[key](Number(last)), language));
+    expect(select.value).toBe(String(kept));
+    // A pass ended by leaving the select is stored then, once.
+    fireEvent.keyDown(select, { key: "End" });
+    fireEvent.change(select, { target: { value: clicked === "2" ? "1" : "12" } });
+    fireEvent.keyDown(select, { key: "Escape" });
+    expect(select.value).toBe(String(kept));
+    fireEvent.keyDown(select, { key: "ArrowDown" });
+    fireEvent.change(select, { target: { value: clicked } });
+    await act(async () => {
+      fireEvent.blur(select);
+    });
+    // Choosing the count held stores nothing.
+    const stored = clicked === String(kept) ? [Number(last)] : [Number(last), Number(clicked)];
+    expect(sent).toEqual(stored);
+    // A mouse choice stores at once.
+    const mouse = key === "rounds" ? "1" : "10";
+    await act(async () => {
+      fireEvent.pointerDown(select);
+      fireEvent.change(select, { target: { value: mouse } });
+    });
+    expect(sent).toEqual([...stored, Number(mouse)]);
   });
 });

@@ -10,7 +10,7 @@ import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
 import { CheckboxRow } from "../../widgets/choices";
 import { Field, Notice } from "../../widgets/basics";
-import { Select, TextInput } from "./fields";
+import { ChoiceSelect, Select, TextInput } from "./fields";
 import { isTimeText, minutesText, timeSeconds } from "./settingsRules";
 
 export type DrivingSettings = Record<string, unknown>;
@@ -141,11 +141,12 @@ export function DrivingSettingsFields({ kind, value, onChange, onUnread, onCount
         <DecimalField label={label("transfer")} value={value.transfer} placeholder="10" disabled={disabled} onSave={(next) => put("transfer", next)} onUnread={unread("transfer")} />
         <DecimalField label={label("factor")} value={value.factor} placeholder="0.25" disabled={disabled} onSave={(next) => put("factor", next)} onUnread={unread("factor")} />
         <Field label={label("obstacles")} hint={countRefusalOf(countRefusal, "obstacles")}>
-          <Select
+          <ChoiceSelect
             value={asText(value.obstacles ?? 5)}
             disabled={disabled}
-            onChange={(event) => onCount("obstacles", Number(event.target.value))}
+            onChoose={(next) => onCount("obstacles", Number(next))}
             options={Array.from({ length: 12 }, (_, i) => ({ value: String(i + 1), label: String(i + 1) }))}
+            data-testid="count-obstacles"
           />
         </Field>
       </div>
@@ -209,7 +210,7 @@ export function DrivingSettingsFields({ kind, value, onChange, onUnread, onCount
             />
           </Field>
           <Field label={texts.t("drv_rounds")} hint={countRefusalOf(countRefusal, "rounds")}>
-            <Select value={String(rounds)} disabled={disabled} onChange={(event) => onCount("rounds", Number(event.target.value))} options={[{ value: "1", label: "1" }, { value: "2", label: "2" }]} />
+            <ChoiceSelect value={String(rounds)} disabled={disabled} onChoose={(next) => onCount("rounds", Number(next))} options={[{ value: "1", label: "1" }, { value: "2", label: "2" }]} data-testid="count-rounds" />
           </Field>
         </div>
         {grid("allowed")}

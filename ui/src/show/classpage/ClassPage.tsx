@@ -33,7 +33,7 @@ import { useExcelExportAction } from "../prints/excelAction";
 import { useSendAction } from "../sending/sendAction";
 import { PrintMenu } from "./PrintMenu";
 import { useScoringNames } from "../scoringNames";
-import type { RankingView } from "./rankingRules";
+import { STARTERS_NAMED, starterNamed, type RankingView, type StarterWithoutResult } from "./rankingRules";
 import { RankingTable } from "./RankingTable";
 import { keys as keyNames } from "../../i18n/keys";
 
@@ -125,6 +125,8 @@ function ClassPageBody({ show, classId, rows, go, highlight, fixedNumbers }: Cla
   const [tab, setTab] = useState<ClassTab>(() => initialTab(readChoice("class-tab", ["entry", "ranking", "settings"] as const, "list" as ClassTab), row ? mode : undefined, highlight !== undefined));
   const [prizes, setPrizes] = useState(false);
   const [reopening, setReopening] = useState(false);
+  // The starters the finalisation names while it asks; none while it does not.
+  const [finalising, setUnresulted] = useState<StarterWithoutResult[] | null>(null);
   const [keys, setKeys] = useState(false);
   const [deleting, setDeleting] = useState(false);
   const [removing, setRemoving] = useState(false);
@@ -176,6 +178,18 @@ function ClassPageBody({ show, classId, rows, go, highlight, fixedNumbers }: Cla
   const subtitle = [texts.longDate(row.date), row.time, row.discipline, row.category, row.scoring && !row.title.includes(row.scoring) ? names.scoring(row.scoring) : ""].filter(Boolean).join(" · ");
   const placed = ranking.data?.placed_count ?? 0;
 
+  // Starters with neither a result nor "not starting" drop out of a final ranking: finalising
+  // names them first, as the ranking answers them at the moment of the click (not as the tab last
+  // showed them, which may be loading still or one edit behind). A class the office would refuse
+  // to finalise, or whose ranking fails, gets the office's refusal at once, without the question.
+  const finalise = async () => {
+    const now = await callCommand<RankingView>("ranking", { show, class: classId }).catch(() => undefined);
+    const without = now?.without_result ?? [];
+    if (without.length > 0 && !now?.finalise_refusal) setUnresulted(without);
+    else void change("finalise", { class: classId });
+  };
+  const unresulted = finalising ?? [];
+
   const sendLabel = texts.t(resultsSendLabel(row));
   // Both of the page's sends (the header's and the further actions') ask and refuse as the sending
   // screen does: the results of a class that is not final go only once confirmed.
@@ -194,7 +208,7 @@ function ClassPageBody({ show, classId, rows, go, highlight, fixedNumbers }: Cla
       )}
     </span>
   ) : hasResults ? (
-    <Button look="primary" onClick={() => void change("finalise", { class: classId })} data-testid="finalise">
+    <Button look="primary" onClick={() => void finalise()} data-testid="finalise">
       {texts.t("finalise")}
     </Button>
   ) : null;
@@ -301,6 +315,26 @@ function ClassPageBody({ show, classId, rows, go, highlight, fixedNumbers }: Cla
         />
       )}
       <PrizesDialog open={prizes} onOpenChange={setPrizes} published={row.published} number={row.number.replace(/[a-z]$/, "")} placedCount={Math.max(placed, ranking.data?.places ?? 0)} />
+      <Confirm
+        open={finalising !== null}
+        onOpenChange={(open) => !open && setUnresulted(null)}
+        title={`${texts.t("finalise")} · ${row.number}`}
+        message={
+          <div data-testid="finalise-unresulted">
+            <p>{texts.t("finalise_unresulted")}</p>
+            <ul className="mt-2 list-disc pl-5">
+              {unresulted.slice(0, STARTERS_NAMED).map((starter) => (
+                <li key={starter.entry}>{starterNamed(starter, texts.t("start_no"))}</li>
+              ))}
+            </ul>
+            {unresulted.length > STARTERS_NAMED && <p className="mt-1 text-ink-3">{texts.countText(unresulted.length - STARTERS_NAMED, "finalise_unresulted_others")}</p>}
+          </div>
+        }
+        confirmLabel={texts.t("finalise_anyway")}
+        onConfirm={async () => {
+          if ((await change("finalise", { class: classId })) !== false) setUnresulted(null);
+        }}
+      />
       <Confirm
         open={reopening}
         onOpenChange={setReopening}

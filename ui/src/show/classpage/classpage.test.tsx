@@ -421,3 +421,67 @@ describe("class page of a class made of phases", () => {
     expect(screen.queryByTestId("send-results")).toBeNull();
   });
 });
+
+describe("finalising a class with starters without a result", () => {
+  const running: ClassRow = {
+    id: "c1", published: 1, number: "1", name: "Épreuve 1", title: "Épreuve 1", date: "2026-05-02", time: "", discipline: "CS", category: "", scoring: "",
+    starters: 12, not_starting: 0, results: 2, status: "running", start_lists_sent: null, start_lists_changed: false, results_sent: null, results_changed: false,
+    numbered: true, unplaced: 0, divide_into: null, over: 0, must_divide: false, phase: null, phase_of: null, phases: [],
+  };
+  const late = { entry: 80, start_number: 80, rider: "Olivier Rossier", horse: "Tiffany du Jura" };
+  // Ten starters without a result: eight are named, the other two counted.
+  const ten = [late, ...Array.from({ length: 9 }, (_, i) => ({ entry: i + 1, start_number: i + 1, rider: `Rider ${i + 1}`, horse: `Horse ${i + 1}` }))];
+  const answers = (without: unknown[], refusal: string | null = null) =>
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      if (command === "start_list") return { class: running, lines: [] };
+      if (command === "ranking") return { ...classPageTest.view([], "CS"), without_result: without, finalise_refusal: refusal };
+      if (command === "finalise") return refusal ? Promise.reject(new Error(refusal)) : { undo: "finalise" };
+      return null;
+    });
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+    localStorage.setItem("class-tab", "ranking");
+  });
+  afterEach(() => localStorage.removeItem("class-tab"));
+  const finalised = () => bridge.callCommand.mock.calls.filter(([command]) => command === "finalise");
+
+  it.each([
+    ["fr", "N° 80 · Olivier Rossier · Tiffany du Jura", "et 2 autres", "Clore quand même"],
+    ["de", "Nr. 80 · Olivier Rossier · Tiffany du Jura", "und 2 weitere", "Trotzdem abschliessen"],
+    ["it", "N. 80 · Olivier Rossier · Tiffany du Jura", "e altri 2", "Chiudi comunque"],
+  ] as const)("in %s names them before the class is declared final, and finalises once confirmed", async (language, named, others, confirm) => {
+    answers(ten);
+    renderInShow(<ClassPage show="s" classId="c1" rows={[running]} go={vi.fn()} />, language);
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("ranking", { show: "s", class: "c1" }));
+    fireEvent.click(await screen.findByTestId("finalise"));
+    const asked = await screen.findByTestId("finalise-unresulted");
+    expect(asked.textContent).toContain(textsFor(language).t("finalise_unresulted"));
+    const items = within(asked).getAllByRole("listitem").map((item) => item.textContent);
+    expect(items).toHaveLength(8);
+    expect(items[0]).toBe(named);
+    expect(asked.textContent).toContain(others);
+    expect(finalised()).toEqual([]);
+    const button = screen.getByTestId("confirm");
+    expect(button.textContent).toBe(confirm);
+    fireEvent.click(button);
+    await waitFor(() => expect(finalised()).toEqual([["finalise", { show: "s", class: "c1" }]]));
+  });
+
+  it("asks nothing when every starter has a result or does not start, nor before a refusal", async () => {
+    answers([]);
+    const { unmount } = renderInShow(<ClassPage show="s" classId="c1" rows={[running]} go={vi.fn()} />);
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("ranking", { show: "s", class: "c1" }));
+    fireEvent.click(await screen.findByTestId("finalise"));
+    await waitFor(() => expect(finalised()).toHaveLength(1));
+    unmount();
+    bridge.callCommand.mockReset();
+    // A class the office refuses to finalise: the refusal comes at once, the question never.
+    const refusal = "the results of class 1 are not final while a judge's sheet lacks marks: start number 3 Anna Muster: judge C has no sheet";
+    answers([late], refusal);
+    renderInShow(<ClassPage show="s" classId="c1" rows={[running]} go={vi.fn()} />);
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("ranking", { show: "s", class: "c1" }));
+    fireEvent.click(await screen.findByTestId("finalise"));
+    await waitFor(() => expect(finalised()).toHaveLength(1));
+    expect(screen.queryByTestId("finalise-unresulted")).toBeNull();
+  });
+});

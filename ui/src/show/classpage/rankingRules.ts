@@ -32,6 +32,26 @@ export interface RankingView {
   judge_order?: string[];
   /** What the totals count and how the values are written, as on paper. */
   scales: ValueScales;
+  /** The starters with neither a result nor "not starting", in start order: the final ranking
+   * leaves them out, so finalising names them first. */
+  without_result?: StarterWithoutResult[];
+  /** Why the office refuses to finalise the class (its English text); null when it may be. */
+  finalise_refusal?: string | null;
+}
+
+export interface StarterWithoutResult {
+  entry: number;
+  start_number: number | null;
+  rider: string;
+  horse: string;
+}
+
+/** The starters that finalising names, as many as the office's refusals name (the rest counted). */
+export const STARTERS_NAMED = 8;
+
+/** A starter as finalising names it: her start number after the text "start_no", the rider and the horse. */
+export function starterNamed(starter: StarterWithoutResult, startNo: string): string {
+  return [starter.start_number !== null ? `${startNo} ${starter.start_number}` : "", starter.rider, starter.horse].filter(Boolean).join(" · ");
 }
 
 const DEFAULT_ORDER = ["E", "H", "C", "M", "B"];

@@ -449,12 +449,30 @@ function RemoveOfficial({ row, classes, show, go, onClose, onRemove }: RemoveOff
   const texts = useTexts();
   const withCells = classes.filter((head) => row.cells[head.id]);
   const marked = withCells.filter((head) => row.cells[head.id].marked);
+  // The roles of a final class are kept until it is reopened: removing the official is refused
+  // there, so it is said at once, never after the question.
+  const final = withCells.filter((head) => head.locked && !row.cells[head.id].marked);
   const face = (head: ClassHead) => cellFace(row.cells[head.id], texts.language).text;
   const label = (head: ClassHead) => [head.discipline, head.category].filter(Boolean).join(" · ");
-  if (marked.length > 0) {
+  if (marked.length > 0 || final.length > 0) {
     return (
       <Dialog open onOpenChange={(open) => !open && onClose()} title={texts.t("cannot_remove_official", { name: row.name })} footer={<Button onClick={onClose}>{texts.t("close")}</Button>}>
-        <p className="mb-3 text-warn">{texts.t("marks_tied")}</p>
+        {final.length > 0 && (
+          <>
+            <p className="mb-3 text-warn">{texts.t("final_locked")}</p>
+            <ul className="mb-3 flex flex-col gap-1" data-testid="final-roles">
+              {final.map((head) => (
+                <li key={head.id} className="flex items-center gap-2">
+                  <span className="font-semibold">{head.number}</span>
+                  <span className="flex-1 text-ink-3">{label(head)}</span>
+                  <Pill tone="info">{face(head)}</Pill>
+                  <Pill>{texts.t("status_final")}</Pill>
+                </li>
+              ))}
+            </ul>
+          </>
+        )}
+        {marked.length > 0 && <p className="mb-3 text-warn">{texts.t("marks_tied")}</p>}
         <ul className="flex flex-col gap-1">
           {marked.map((head) => (
             <li key={head.id} className="flex items-center gap-2">

@@ -1,5 +1,6 @@
-import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { textsFor } from "../../i18n/I18n";
 import { renderInShow } from "../showTesting";
 import { daysValue } from "./OfficialsScreen";
 import { OfficialsDayGrid } from "./OfficialsDayGrid";
@@ -141,6 +142,19 @@ describe("day grid", () => {
     key("ArrowRight");
     key("c");
     await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("set_role", { show: "s", class: "p-cd", person: 7, role: "DRI", letter: "C" }));
+  });
+
+  // The roles of a final class stay until it is reopened: removing its official is refused at
+  // once, in the page's words, and nothing is asked nor sent.
+  it.each(["fr", "de", "it"] as const)("in %s, removing an official with a role in a final class says it is final and asks nothing", async (language) => {
+    const judged: OfficialsDay = { ...day, rows: [row(7, { b: { role: "P", letter: null, marked: false }, c: { role: "P", letter: null, marked: false } })] };
+    renderInShow(<OfficialsDayGrid show="s" day={judged} roles={[]} go={() => {}} />, language);
+    fireEvent.click(screen.getByLabelText(textsFor(language).t("remove_official_day")));
+    const final = await screen.findByTestId("final-roles");
+    expect(within(final).getAllByRole("listitem").map((item) => item.textContent)).toEqual([expect.stringMatching(/^C/)]);
+    expect(screen.getByText(textsFor(language).t("final_locked").replace(/\s+/g, " "))).toBeTruthy();
+    expect(screen.queryByTestId("confirm")).toBeNull();
+    expect(bridge.callCommand).not.toHaveBeenCalled();
   });
 
   it("removing an official without roles sends nothing", async () => {

@@ -6,7 +6,8 @@ import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { useTexts } from "../../i18n/I18n";
-import { Button, ErrorNotice, Field } from "../../widgets/basics";
+import { translateMessage } from "../../i18n/messages";
+import { Button, ErrorNotice, Field, Notice } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { Confirm, Dialog } from "../../widgets/Dialog";
 import { ResultsDropped } from "../../widgets/entryQuestions";
@@ -114,6 +115,8 @@ export function MoveDialog({ row, onClose }: EntryDialogProps) {
   const classes = (published.data ?? []).filter((c) => c.discipline === row.discipline && !c.teams && c.id !== row.published).sort((a, b) => compareNumbers(a.number, b.number));
   const move = () => send("move_to_class", { entry: row.id, published: Number(target) }, (done) => startsText((done as { starts?: NewStart[] } | null)?.starts ?? [], texts));
   const to = classes.find((c) => String(c.id) === target);
+  // A final class holds the entry: the move is refused before anything is asked.
+  const refusal = useFinalRefusal()(row);
   return (
     <EntryDialogFrame
       row={row}
@@ -122,13 +125,14 @@ export function MoveDialog({ row, onClose }: EntryDialogProps) {
       footer={
         <>
           <Button onClick={onClose}>{texts.t("cancel")}</Button>
-          <Button look="primary" busy={busy} disabled={target === ""} onClick={() => (row.ridden ? setAsking(true) : void move())} data-testid="move-save">
+          <Button look="primary" busy={busy} disabled={target === "" || refusal !== null} onClick={() => (row.ridden ? setAsking(true) : void move())} data-testid="move-save">
             {texts.t("move")}
           </Button>
         </>
       }
     >
       <ErrorNotice error={published.error} />
+      {refusal !== null && <Notice tone="danger">{refusal}</Notice>}
       <Field label={texts.t("class")} hint={texts.t("move_to_class_hint")}>
         <Select value={target} onChange={(event) => setTarget(event.target.value)} options={[{ value: "", label: "—" }, ...classes.map((c) => ({ value: String(c.id), label: [c.number, c.category].filter(Boolean).join(" · ") }))]} />
       </Field>
@@ -143,6 +147,14 @@ export function MoveDialog({ row, onClose }: EntryDialogProps) {
       />
     </EntryDialogFrame>
   );
+}
+
+/** The office's refusal of an edit of what an entry's ranking reads, in the page's language; null
+ * when no final class holds the entry. Every control of such an entry says it before it acts or
+ * asks anything about the entry's results. */
+export function useFinalRefusal(): (row: Partial<Pick<EntryRow, "final_refusal">>) => string | null {
+  const texts = useTexts();
+  return (row) => (row.final_refusal ? translateMessage(row.final_refusal, texts.language) : null);
 }
 
 export function PhasesDialog({ row, onClose }: EntryDialogProps) {

@@ -15,7 +15,7 @@ import { Menu, MenuItem, MenuSeparator } from "../../widgets/Menu";
 import { Tabs } from "../../widgets/Tabs";
 import type { StartOfEntry } from "../late/lateRules";
 import { ChangePairDialog, type PairKind } from "../late/ChangePairDialog";
-import { EntryDialog, type EntryDialogKind } from "./EntryDialogs";
+import { EntryDialog, useFinalRefusal, type EntryDialogKind } from "./EntryDialogs";
 import { horseGroups, type EntryRow } from "./participantRules";
 import { EntryBadges, EntryToggles, StartChip } from "./pieces";
 
@@ -47,6 +47,7 @@ export function ParticipantDialog({ rows, entry, onChoose, onStart }: Participan
   const [pair, setPair] = useState<{ kind: PairKind; from: EntryRow; pair: EntryRow[] } | null>(null);
   const [dialog, setDialog] = useState<{ kind: EntryDialogKind; row: EntryRow } | null>(null);
   const [removing, setRemoving] = useState<EntryRow | null>(null);
+  const refusalOf = useFinalRefusal();
   useEffect(() => {
     if (entry === null) setTab("entries");
   }, [entry]);
@@ -66,6 +67,9 @@ export function ParticipantDialog({ rows, entry, onChoose, onStart }: Participan
   };
 
   const line = (row: EntryRow) => {
+    // A final class holds the entry: what would change its ranking says why it cannot, at once.
+    const refusal = refusalOf(row);
+    const refused = refusal === null ? {} : { disabled: true, hint: refusal };
     const dimmed = row.not_starting || row.fed_status === "abgemeldet";
     const levels = row.levels > 1;
     const hasPhases = row.driving_phases.length > 0 && row.driving_horses.length > 0;
@@ -108,13 +112,13 @@ export function ParticipantDialog({ rows, entry, onChoose, onStart }: Participan
             }
           >
             {row.starts.length > 0 && <MenuItem label={texts.t("see_start_list")} onSelect={() => onStart(row.starts[0], row.id)} />}
-            {levels && <MenuItem label={`${texts.t("level_of_entry")}…`} onSelect={() => setDialog({ kind: "level", row })} />}
-            {hasPhases && <MenuItem label={`${texts.t("horses_by_phase")}…`} onSelect={() => setDialog({ kind: "phases", row })} />}
-            {!row.team && <MenuItem label={`${texts.t("move_to_class")}…`} onSelect={() => setDialog({ kind: "move", row })} />}
+            {levels && <MenuItem label={`${texts.t("level_of_entry")}…`} {...refused} onSelect={() => setDialog({ kind: "level", row })} />}
+            {hasPhases && <MenuItem label={`${texts.t("horses_by_phase")}…`} {...refused} onSelect={() => setDialog({ kind: "phases", row })} />}
+            {!row.team && <MenuItem label={`${texts.t("move_to_class")}…`} {...refused} onSelect={() => setDialog({ kind: "move", row })} />}
             {row.organiser_place && (
               <>
                 <MenuSeparator />
-                <MenuItem danger label={texts.t("remove_entry")} onSelect={() => setRemoving(row)} />
+                <MenuItem danger label={texts.t("remove_entry")} {...refused} onSelect={() => setRemoving(row)} />
               </>
             )}
           </Menu>

@@ -27,7 +27,7 @@ const FILTER_KEYS: Record<Exclude<Filter, "RW">, TextKey> = { all: "filter_all",
 
 export function ParticipantsScreen({ place, view, classes, go }: MainAreaProps) {
   const texts = useTexts();
-  const { version, change } = useChange();
+  const { version } = useChange();
   const show = place.show ?? view.id;
   const narrow = useNarrow();
   const answer = useLoader(() => callCommand<EntryRow[]>("participants", { show }), [show, version]);
@@ -68,7 +68,7 @@ export function ParticipantsScreen({ place, view, classes, go }: MainAreaProps) 
     const key = event.key.toLowerCase();
     if (event.key === "Enter") setChosen(row.id);
     else if (key === "n") notStarting.toggle(row);
-    else if (key === "h") void change("edit_entry", { entry: row.id, hors_concours: !row.hors_concours });
+    else if (key === "h") notStarting.toggleHorsConcours(row);
     else return;
     event.preventDefault();
   };

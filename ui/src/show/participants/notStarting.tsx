@@ -1,25 +1,44 @@
-// The not-starting toggle of an entry, wherever it is drawn (participants, start lists): an entry
-// with a result or a judge's sheet is asked about first.
+// The not-starting and hors-concours toggles of an entry, wherever they are drawn (participants,
+// start lists): an entry that a final class holds is refused at once, with the office's reason; an
+// entry with a result or a judge's sheet is asked about first.
 
 import { useState } from "react";
 import { useChange } from "../../frame/changeContext";
+import { useToasts } from "../../frame/toasts";
 import { useTexts } from "../../i18n/I18n";
 import { Confirm } from "../../widgets/Dialog";
 import { ResultsDropped } from "../../widgets/entryQuestions";
+import { useFinalRefusal } from "./EntryDialogs";
 import type { EntryRow } from "./participantRules";
 
-/** What the not-starting toggle needs of an entry, and what its confirmation names. */
-export type NotStartingEntry = Pick<EntryRow, "id" | "not_starting" | "rider" | "horse" | "class_number" | "ridden">;
+/** What the toggles need of an entry, and what the confirmation names. The refusal is known only
+ * where the view answers it (the participants); a start list's own class is never final there. */
+export type NotStartingEntry = Pick<EntryRow, "id" | "not_starting" | "rider" | "horse" | "class_number" | "ridden"> & Partial<Pick<EntryRow, "final_refusal">>;
 
-/** The not-starting toggle of entries: an entry with a result or a judge's sheet leaves its
- * ranking when it does not start, so the user confirms first, told which entry it is. Render
+/** The toggles of entries: an entry of a final class is refused at once (an error toast with the
+ * reason, nothing asked nor sent); an entry with a result or a judge's sheet leaves its ranking
+ * when it does not start, so the user confirms first, told which entry it is. Render
  * `confirmation` beside whatever calls `toggle`. */
 export function useNotStarting() {
   const texts = useTexts();
+  const toasts = useToasts();
+  const refusalOf = useFinalRefusal();
   const { change } = useChange();
   const [asking, setAsking] = useState<NotStartingEntry | null>(null);
   const send = (row: NotStartingEntry) => change("edit_entry", { entry: row.id, not_starting: !row.not_starting });
-  const toggle = (row: NotStartingEntry) => (!row.not_starting && row.ridden ? setAsking(row) : void send(row));
+  const refused = (row: NotStartingEntry) => {
+    const refusal = refusalOf(row);
+    if (refusal !== null) toasts.show({ text: refusal, tone: "error" });
+    return refusal !== null;
+  };
+  const toggle = (row: NotStartingEntry) => {
+    if (refused(row)) return;
+    if (!row.not_starting && row.ridden) setAsking(row);
+    else void send(row);
+  };
+  const toggleHorsConcours = (row: NotStartingEntry & Pick<EntryRow, "hors_concours">) => {
+    if (!refused(row)) void change("edit_entry", { entry: row.id, hors_concours: !row.hors_concours });
+  };
   // A click in the confirmation must not reach the row it is drawn in (React passes it up there).
   const confirmation = (
     <span className="contents" onClick={(event) => event.stopPropagation()}>
@@ -36,6 +55,5 @@ export function useNotStarting() {
       />
     </span>
   );
-  return { toggle, confirmation };
+  return { toggle, toggleHorsConcours, refusalOf, confirmation };
 }
-

@@ -26,6 +26,9 @@ export interface EntryRow extends PairEntry {
   stage: number | null;
   driving_phases: string[];
   driving_horses: DrivingHorse[];
+  /** The office's refusal of an edit of what the entry's ranking reads, while a final class lists
+   * it ("class 1 is final; reopen it first"); null otherwise. */
+  final_refusal: string | null;
 }
 
 export type Filter = "all" | "not_starting" | "hc" | "office_place" | "RW";

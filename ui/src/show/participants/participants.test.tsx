@@ -18,7 +18,7 @@ namespace participantsTest {
       id, rider_id: 1, rider: "Anna Muster", town: "Bulle", club: "RC Gruyère", horse: "Zora", horse_id: 10, guest_horse: false,
       class_number: String(id), discipline: "CS", category: "R110", published: id, team: null, not_starting: false, hors_concours: false,
       organiser_place: false, rider_changed: false, fed_status: "", waiting_list: false, comment: "", remark: "", levels: 1, stage: null,
-      starts: [], driving_phases: [], driving_horses: [], locked: false, ridden: false, ...patch,
+      starts: [], driving_phases: [], driving_horses: [], locked: false, final_refusal: null, ridden: false, ...patch,
     };
   }
 }
@@ -163,5 +163,55 @@ describe("participant dialog from a start list", () => {
     expect(bridge.callCommand).toHaveBeenCalledWith("participants", { show: "s" });
     expect(closed).toHaveBeenCalled();
     expect(started).toHaveBeenCalledWith(start, 7);
+  });
+});
+
+describe("an entry of a final class", () => {
+  // The office's own refusal, as the participants view answers it, and its words on the page.
+  const refusal = "class 1 is final; reopen it first";
+  const said = {
+    fr: "L’épreuve 1 est définitive : rouvrez-la d’abord.",
+    de: "Prüfung 1 ist definitiv: zuerst wieder öffnen.",
+    it: "La gara 1 è definitiva: riaprirla prima.",
+  } as const;
+  const final = () => row(7, { ridden: true, organiser_place: true, final_refusal: refusal });
+
+  beforeEach(() => {
+    bridge.callCommand.mockReset();
+    bridge.callCommand.mockImplementation(async (command: string) => (command === "address" ? {} : { undo: command }));
+  });
+
+  it.each(["fr", "de", "it"] as const)("in %s, not starting and hors concours say the refusal at once, and ask nothing", async (language) => {
+    wrap(<ParticipantDialog rows={[final()]} entry={7} onChoose={() => {}} onStart={() => {}} />, language);
+    const line = screen.getByTestId("participant-entry-7");
+    const toggles = within(line).getAllByRole("button", { name: said[language] });
+    expect(toggles).toHaveLength(2);
+    for (const toggle of toggles) {
+      expect(toggle.getAttribute("aria-disabled")).toBe("true");
+      fireEvent.click(toggle);
+      const toast = await screen.findByTestId("toast");
+      expect([toast.dataset.tone, toast.textContent]).toEqual(["error", expect.stringContaining(said[language])]);
+      fireEvent.click(within(toast).getByRole("button", { hidden: true, name: textsFor(language).t("close") }));
+      expect(screen.queryByText(textsFor(language).t("entry_result_unranked"))).toBeNull();
+    }
+    expect(bridge.callCommand.mock.calls.filter(([command]) => command === "edit_entry")).toEqual([]);
+  });
+
+  it.each(["fr", "de", "it"] as const)("in %s, the move and the removal are disabled with the refusal", async (language) => {
+    wrap(<ParticipantDialog rows={[final()]} entry={7} onChoose={() => {}} onStart={() => {}} />, language);
+    fireEvent.pointerDown(screen.getByTestId("entry-menu-7"), { button: 0, ctrlKey: false });
+    const menu = await screen.findByRole("menu");
+    for (const key of ["move_to_class", "remove_entry"] as const) {
+      const item = within(menu).getByText(new RegExp(`^${textsFor(language).t(key)}`)).closest("[role=menuitem]");
+      expect(item?.getAttribute("aria-disabled")).toBe("true");
+      expect(item?.textContent).toContain(said[language]);
+    }
+  });
+
+  it("an entry with a result in a class that is not final is still asked about", async () => {
+    wrap(<ParticipantDialog rows={[row(7, { ridden: true })]} entry={7} onChoose={() => {}} onStart={() => {}} />, "de");
+    fireEvent.click(within(screen.getByTestId("participant-entry-7")).getByRole("button", { name: "Startet nicht" }));
+    expect(await screen.findByText(textsFor("de").t("entry_result_unranked"))).toBeTruthy();
+    expect(bridge.callCommand.mock.calls.filter(([command]) => command === "edit_entry")).toEqual([]);
   });
 });

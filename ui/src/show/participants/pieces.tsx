@@ -1,7 +1,6 @@
 // Pieces shared by the participants screen and the participant dialog: the badges of an entry, its
 // start chips, and the not-starting and hors-concours toggles.
 
-import { useChange } from "../../frame/changeContext";
 import { useTexts, type Texts } from "../../i18n/I18n";
 import { Pill, Tooltip } from "../../widgets/basics";
 import { phaseName } from "../classes/classRows";
@@ -60,12 +59,13 @@ export function StartChip({ start, onOpen, withNumber, title }: { start: StartOf
 /** The not-starting and hors-concours toggles of an entry: shown on hover, on touch screens, or when set. */
 export function EntryToggles({ row }: { row: EntryRow }) {
   const texts = useTexts();
-  const { change } = useChange();
   const notStarting = useNotStarting();
+  // An entry of a final class: both toggles say why they cannot act.
+  const refusal = notStarting.refusalOf(row);
   return (
     <span className="flex gap-1">
-      <Toggle subtle on={row.not_starting} label={texts.t(row.not_starting ? "starts_again" : "not_starting_long")} text={texts.t("not_starting")} onClick={() => notStarting.toggle(row)} />
-      <Toggle subtle on={row.hors_concours} label={texts.t("hors_concours")} text={texts.t("hc")} onClick={() => void change("edit_entry", { entry: row.id, hors_concours: !row.hors_concours })} />
+      <Toggle subtle on={row.not_starting} refusal={refusal} label={texts.t(row.not_starting ? "starts_again" : "not_starting_long")} text={texts.t("not_starting")} onClick={() => notStarting.toggle(row)} />
+      <Toggle subtle on={row.hors_concours} refusal={refusal} label={texts.t("hors_concours")} text={texts.t("hc")} onClick={() => notStarting.toggleHorsConcours(row)} />
       {notStarting.confirmation}
     </span>
   );

@@ -8,7 +8,7 @@ import { useTexts } from "../../i18n/I18n";
 import { Button, Field, Switch } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
 import type { ClassRow } from "../classes/classRows";
-import { Select } from "../classes/fields";
+import { ChoiceSelect } from "../classes/fields";
 import { SortableList, type ItemHandle } from "../classes/sortable";
 import { starters, type TeamLine, type StartListView } from "./startLines";
 
@@ -124,11 +124,7 @@ export function QualifierDialog({ open, onOpenChange, row, rows }: { open: boole
   return (
     <Dialog open={open} onOpenChange={onOpenChange} title={texts.t("qualifier")} description={texts.t("carried_hint")} footer={<Button onClick={() => onOpenChange(false)}>{texts.t("close")}</Button>}>
       <Field label={texts.t("qualifier")}>
-        <Select
-          value={row.qualifier ?? ""}
-          options={options}
-          onChange={(event) => void change("edit_class", { class: row.id, qualifier: event.target.value || null })}
-        />
+        <ChoiceSelect value={row.qualifier ?? ""} options={options} onChoose={(next) => void change("edit_class", { class: row.id, qualifier: next || null })} />
       </Field>
     </Dialog>
   );

@@ -496,19 +496,23 @@ function Remarks({ line }: { line: StarterLine }) {
   );
 }
 
-/** A flag's toggle button; a subtle one shows only on hover, on touch screens, or when set. */
-export function Toggle({ on, label, text, onClick, subtle }: { on: boolean; label: string; text: string; onClick(): void; subtle?: boolean }) {
+/** A flag's toggle button; a subtle one shows only on hover, on touch screens, or when set. With a
+ * `refusal` it is shown disabled with the refusal as its label; a click still reaches `onClick`,
+ * which says the refusal. */
+export function Toggle({ on, label, text, onClick, subtle, refusal = null }: { on: boolean; label: string; text: string; onClick(): void; subtle?: boolean; refusal?: string | null }) {
+  const shown = refusal ?? label;
   return (
-    <Tooltip label={label}>
+    <Tooltip label={shown}>
       <button
         type="button"
         aria-pressed={on}
-        aria-label={label}
+        aria-label={shown}
+        aria-disabled={refusal !== null || undefined}
         onClick={(event) => {
           event.stopPropagation();
           onClick();
         }}
-        className={`h-7 rounded-md border px-2 text-[12px] font-semibold ${on ? "border-warn bg-warn/15 text-warn" : `border-line text-ink-3 hover:bg-hover ${subtle ? "opacity-0 group-hover:opacity-100 focus-visible:opacity-100 [@media(hover:none)]:opacity-100" : ""}`}`}
+        className={`h-7 rounded-md border px-2 text-[12px] font-semibold ${on ? "border-warn bg-warn/15 text-warn" : `border-line text-ink-3 hover:bg-hover ${subtle ? "opacity-0 group-hover:opacity-100 focus-visible:opacity-100 [@media(hover:none)]:opacity-100" : ""}`} ${refusal !== null ? "cursor-not-allowed border-dashed" : ""}`}
       >
         {text}
       </button>

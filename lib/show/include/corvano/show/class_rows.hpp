@@ -138,5 +138,11 @@ std::optional<std::string> incomplete_results_refusal(const ShowState& state, co
 // finalisation refuses by it, and so does the send of a class that is
 // final, which goes without a question.
 std::optional<std::string> class_final_refusal(const ShowState& state, const Class& cls);
+// Why `finalise` refuses the class: `class_final_refusal` when the class or
+// a phase of it holds a result or a judge's sheet (a class without results
+// closes as it is: there is nothing to rank); none for a class already final.
+// The finalisation refuses by it, and the page says it before it asks
+// anything about the class's starters.
+std::optional<std::string> finalise_refusal(const ShowState& state, const Class& cls);
 
 }  // namespace corvano::show

@@ -32,6 +32,7 @@
 // change is made again once the class is reopened, as an entry's is.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,11 @@ const Class* final_class_using_programme(const ShowState& state, std::uint32_t p
 // list holds the entry; none when there is none.
 const Class* final_class_listing(const ShowState& state, std::uint64_t entry);
 
+// Every entry on the start list of a final class, with the first such class
+// by id: what `final_class_listing` answers for each of them, found in one
+// pass (a view that asks for every entry of the show).
+std::map<std::uint64_t, const Class*> final_classes_listing(const ShowState& state);
+
 // Records that the state kept the final class as it was finalised against
 // the operation's change of the entry's lines (the entry id as its subject;
 // none for a change of the class or of its teams).
@@ -110,6 +116,12 @@ const Class* final_class_changed_by(const ShowState& state, const ScoringTableSe
 const Class* final_class_changed_by(const ShowState& state, const ProgrammeSet& set);
 const Class* final_class_changed_by(const ShowState& state, const ScoringTableDef& table);
 const Class* final_class_changed_by(const ShowState& state, const ProgrammeDef& programme);
+
+// The refusal of a change to the final class's ranked lines: "class {} is
+// final; reopen it first" (the class's number), for a phase "class {} {} is
+// final; reopen this phase first" (its number and kind). The page shows it
+// beside an entry's controls before anything is asked.
+std::string final_class_refusal(const Class& cls);
 
 // Fails with "class {} is final; reopen it first" (the class's number), or
 // for a phase "class {} {} is final; reopen this phase first" (its number

@@ -63,7 +63,12 @@ struct EntryRow {
   std::vector<StartRef> starts;
   std::vector<std::string> driving_phases;
   std::vector<DrivingHorse> driving_horses;
+  // On the start list of a final class (a phase of a final class too): the
+  // office refuses what its ranking reads of the entry until it is reopened.
   bool locked = false;
+  // That refusal, as the office words it ("class 1 is final; reopen it
+  // first"); none when the entry is in no final class.
+  std::optional<std::string> final_refusal;
   bool ridden = false;
 };
 

@@ -42,6 +42,16 @@ struct RankingLine {
   std::optional<std::string> out;
 };
 
+// A starter of the class who has neither a result (nor a sheet, nor an out
+// reason) nor "not starting": a final ranking leaves her out without a word,
+// so the page names her before the class is declared final.
+struct StarterWithoutResult {
+  std::uint64_t entry = 0;
+  std::optional<std::uint32_t> start_number;
+  std::string rider;
+  std::string horse;
+};
+
 struct RankingView {
   ClassRow class_row;  // "class"
   // The lines placed, all of those tied at the last place counted.
@@ -53,6 +63,11 @@ struct RankingView {
   std::vector<std::string> judge_order;
   // What the lines' totals count and how their values are written.
   show::ValueScales scales;
+  // The starters without a result, in start order.
+  std::vector<StarterWithoutResult> without_result;
+  // Why `finalise` refuses the class (`show::finalise_refusal`); none when
+  // it may be finalised. The page says it before it asks anything.
+  std::optional<std::string> finalise_refusal;
 };
 
 // Throws "unknown class {}" or the ranking's own failure.
@@ -68,6 +83,15 @@ std::string ranking_view_text(const show::ShowState& state, std::string_view cla
 RankingLine ranking_line(const show::RankedRow& row, const show::ShowState& state,
                          const std::string& class_id, bool ranks_hidden);
 
+// The starters of the class's start list (for a class made of phases, of
+// its phases' lists, a starter once) who are not marked not starting and
+// have in none of those classes a result with values, an out reason, a
+// judge's sheet, or a team result or team sheet of their team; in start
+// order. A starter of a final phase is out of it when it has no value of
+// hers, and is not named.
+std::vector<StarterWithoutResult> starters_without_result(const show::ShowState& state,
+                                                          const show::Class& cls);
+
 // The letters of the assignments in the order given, those without one
 // left out.
 std::vector<std::string> collect_judge_order(const std::vector<const show::Assignment*>& judges);
@@ -79,4 +103,5 @@ std::optional<std::string> reason_name(const show::ShowState& state,
 }  // namespace corvano::views
 
 CORVANO_JSON_TYPE(corvano::views::RankingLine);
+CORVANO_JSON_TYPE(corvano::views::StarterWithoutResult);
 CORVANO_JSON_TYPE(corvano::views::RankingView);
