@@ -154,7 +154,8 @@ void add_finalisation(std::vector<Finalisation>& finalisations, const Operation&
   const auto* finalised = std::get_if<ClassFinalised>(&operation.change);
   if (!finalised) return;
   finalisations.push_back(
-      Finalisation{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on)});
+      Finalisation{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on),
+                   operation.id});
 }
 
 // The first finalisation of the class, in list order, stamped after `stamp`;
@@ -282,7 +283,12 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     // decides whether the operation came too late.
     const Finalisation* decider =
         first_later_finalisation(state, *class_id, operation.stamp, places);
-    if (decider && !decider->knows(operation.id)) {
+    // A change made while its class was final is refused as such, whatever
+    // a finalisation after a reopening knows: it was told when the class was
+    // first final, and is not told again as late when the class is finalised
+    // once more.
+    const bool final_now = places ? places->final() : class_is_final(state.classes, *class_id);
+    if (decider && !final_now && !decider->knows(operation.id)) {
       record_conflict(state, operation, *class_id, ConflictKind::BeforeFinalised,
                       "made before the class was finalised, but not known to the finalisation",
                       std::nullopt, {}, nullptr);
@@ -658,7 +664,8 @@ Appended state_append_operation(ShowState& state, Operation&& operation,
   Appended appended;
   if (state.last_stamp && !(*state.last_stamp < operation.stamp)) appended.needs_replay = true;
   if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
-    Finalisation met{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on)};
+    Finalisation met{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on),
+                     operation.id};
     if (!decides_as_the_state(state, met, refused_under)) appended.needs_replay = true;
     ShowState::FinalisationIndex& index = state.finalisation_index;
     const bool indexed = index.count == state.finalisations.size();
@@ -857,7 +864,8 @@ bool StreamReplay::offer(Operation& operation) {
   if (auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
     // The ids are copied into the finalisation's set, and the change keeps
     // its strings for the reader to fill with the next finalisation's.
-    Finalisation met{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on)};
+    Finalisation met{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on),
+                     operation.id};
     auto undecided = undecided_.find(met.class_id);
     if (undecided != undecided_.end()) {
       Undecided& since = undecided->second;

@@ -74,6 +74,9 @@ struct Finalisation {
   Stamp stamp;
   // The ids of the change's `based_on`.
   SortedIds based_on;
+  // The ClassFinalised operation's id: the cards of what the finalisation
+  // kept out name who finalised.
+  std::string operation;
   bool knows(std::string_view operation) const { return based_on.contains(operation); }
 };
 
