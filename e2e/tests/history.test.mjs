@@ -286,13 +286,22 @@ test("a final class's cards name each entry and the change another computer made
   const veltraFile = resolve(import.meta.dirname, "..", "..", "lib", "veltra", "tests", "data", "ended_event.txt");
   const [event] = await app.call("veltra_events", { path: veltraFile });
   const { show: ended } = await app.call("import_veltra", { path: veltraFile, event: event.id, mode: "ended" });
-  // A class with two numbered riders on horses, final.
+  // A class with two riders on horses, set up, numbered and finalised here.
   const view = await app.call("show", { show: ended });
-  const final = view.days.flatMap((day) => day.classes).find((each) => each.status === "final");
-  assert.ok(final, "the ended show has a final class");
-  const { lines } = await app.call("start_list", { show: ended, class: final.id });
-  const starters = lines.filter((each) => each.kind === "starter" && each.start_number !== null && each.horse);
-  assert.ok(starters.length >= 2, "the final class has two numbered riders on horses");
+  let starters = [];
+  let final;
+  const refused = [];
+  for (const published of view.not_set_up) {
+    const { class: id } = await app.call("set_up_class", { show: ended, published: published.id });
+    await app.call("number", { show: ended, class: id }).catch((e) => void refused.push(e.message));
+    const { lines } = await app.call("start_list", { show: ended, class: id });
+    starters = lines.filter((line) => line.kind === "starter" && line.start_number !== null && line.horse);
+    if (starters.length < 2) continue;
+    if (!(await app.call("finalise", { show: ended, class: id }).then(() => true, (e) => void refused.push(e.message)))) continue;
+    final = id;
+    break;
+  }
+  assert.ok(final, `a class of the show with two numbered riders on horses is final: ${refused.join("; ")}`);
   const [withdrawn, horseChanged] = starters;
   // The other computer, not knowing the class final, marks one not starting and gives the other a
   // guest horse.
@@ -315,10 +324,12 @@ test("a final class's cards name each entry and the change another computer made
   });
   const imported = await app.call("import_show", { path });
   assert.equal(imported.merged, true, JSON.stringify(imported));
-  const { conflicts } = await app.call("conflicts", { show: ended });
+  // The show the archive's log belongs to.
+  const merged = imported.show;
+  const { conflicts } = await app.call("conflicts", { show: merged });
   const named = (entry) => conflicts.flatMap((c) => c.items).find((item) => item.rider.startsWith(entry.rider));
   const [first, second] = [named(withdrawn), named(horseChanged)];
-  assert.ok(first && second, JSON.stringify(conflicts));
+  assert.ok(first && second, JSON.stringify({ ended, conflicts, imported }));
 
   const plain = (text) => text.replace(/[\u00a0\u202f]/g, " ");
   const cases = [
@@ -328,7 +339,7 @@ test("a final class's cards name each entry and the change another computer made
   ];
   for (const { language, finalised, notTaken, out, horse, kept } of cases) {
     await app.session.execute("localStorage.setItem('language', arguments[0])", language);
-    await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, ended);
+    await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, merged);
     await app.reload();
     await clickFirst(app, '[data-testid="conflicts-indicator"]');
     await app.waitForText('[data-testid="conflict-card"]', finalised);
