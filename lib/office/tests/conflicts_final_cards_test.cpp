@@ -72,12 +72,12 @@ class FinalCards : public OnlineTest {
     std::vector<std::string> said;
     for (const json& lost : answer.value("lost", json::array())) {
       if (lost.at("why") != "class_final") continue;
-      std::string text = lost.at("what").get<std::string>() + " " +
-                         lost.value("class", json("-")).dump() + " " +
-                         lost.value("start_number", json()).dump() + " " +
-                         lost.value("rider", json()).dump();
+      std::string text =
+          lost.at("what").get<std::string>() + " " + lost.value("class", json("-")).dump() + " " +
+          lost.value("start_number", json()).dump() + " " + lost.value("rider", json()).dump();
       for (const json& change : lost.value("changes", json::array())) {
-        text += " " + change.at("what").get<std::string>() + "=" + change.at("to").get<std::string>();
+        text +=
+            " " + change.at("what").get<std::string>() + "=" + change.at("to").get<std::string>();
       }
       said.push_back(text);
     }
@@ -93,9 +93,9 @@ class FinalCards : public OnlineTest {
     laptop.now += 60'000;
     laptop.ok("edit_entry", {{"show", there}, {"entry", 11}, {"not_starting", true}});
     laptop.ok("change_horse", {{"show", there}, {"entry", 15}, {"horse", 72}});
-    const std::vector<std::string> noticed = {"entry_edit \"1\" 1 \"Rider 1\" not_starting=",
-                                              "entry_edit \"1\" 5 \"Rider 5\" horse=BETA",
-                                              "start_list \"1\" 5 \"Rider 5\" start_number="};
+    const std::vector<std::string> noticed = {
+        "entry_edit \"1\" 1 \"Rider 1\" not_starting=", "entry_edit \"1\" 5 \"Rider 5\" horse=BETA",
+        "start_list \"1\" 5 \"Rider 5\" start_number="};
     const auto [on_desk, on_laptop] = exchange();
     EXPECT_EQ(final_notices(on_desk), noticed);
     EXPECT_EQ(final_notices(on_laptop), noticed);

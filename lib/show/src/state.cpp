@@ -153,9 +153,8 @@ void touch_classes(ShowState& state, const Touch& touched, std::uint64_t millis,
 void add_finalisation(std::vector<Finalisation>& finalisations, const Operation& operation) {
   const auto* finalised = std::get_if<ClassFinalised>(&operation.change);
   if (!finalised) return;
-  finalisations.push_back(
-      Finalisation{finalised->class_id, operation.stamp, based_on_ids(finalised->based_on),
-                   operation.id});
+  finalisations.push_back(Finalisation{finalised->class_id, operation.stamp,
+                                       based_on_ids(finalised->based_on), operation.id});
 }
 
 // The first finalisation of the class, in list order, stamped after `stamp`;

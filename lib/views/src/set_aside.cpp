@@ -108,7 +108,8 @@ void edit_parts(const ShowState& state, const show::EntryEdit& edit, const Entry
     parts.push_back(
         {*edit.status == show::EntryStatus::NotStarting ? "not_starting" : "starting", ""});
   }
-  if (edit.hors_concours) parts.push_back({*edit.hors_concours ? "hors_concours" : "in_competition", ""});
+  if (edit.hors_concours)
+    parts.push_back({*edit.hors_concours ? "hors_concours" : "in_competition", ""});
   if (edit.rider) parts.push_back({"rider", rider_display(state, after).name});
   if (edit.horse) parts.push_back({"horse", horse_name(state, after)});
   if (edit.published) {
@@ -157,7 +158,8 @@ std::string result_text(const Change& change) {
   std::vector<std::pair<std::string, std::string>> values;
   if (const auto* entered = std::get_if<show::ResultEntered>(&change)) {
     if (entered->out) values.emplace_back("out", std::to_string(*entered->out));
-    for (const auto& [field, value] : entered->values) values.emplace_back(field, value.to_string());
+    for (const auto& [field, value] : entered->values)
+      values.emplace_back(field, value.to_string());
   } else if (const auto* edited = std::get_if<show::ResultEdited>(&change)) {
     for (const show::FieldChange& field : edited->changes) {
       values.emplace_back(field.field, field.to ? field.to->to_string() : "—");
@@ -185,7 +187,8 @@ void start_parts(const ShowState& state, const show::StartsSet& starts, SetAside
   std::vector<std::uint64_t> renumbered = starts.next_numbers;
   const auto held = state.start_lists.find(starts.class_id);
   for (const show::Start& start : starts.starts) {
-    if (held == state.start_lists.end() || std::ranges::count(renumbered, start.entry) > 0) continue;
+    if (held == state.start_lists.end() || std::ranges::count(renumbered, start.entry) > 0)
+      continue;
     const auto now = std::ranges::find(held->second, start.entry, &show::Start::entry);
     if (now != held->second.end() && now->start_number != start.start_number) {
       renumbered.push_back(start.entry);
@@ -196,9 +199,10 @@ void start_parts(const ShowState& state, const show::StartsSet& starts, SetAside
   // A number the merge settles is not known before it.
   const auto given = std::ranges::find(starts.starts, renumbered.front(), &show::Start::entry);
   const bool settled = starts.next_numbers.empty();
-  aside.parts.push_back({"start_number", settled && given != starts.starts.end() && given->start_number
-                                             ? std::to_string(*given->start_number)
-                                             : ""});
+  aside.parts.push_back(
+      {"start_number", settled && given != starts.starts.end() && given->start_number
+                           ? std::to_string(*given->start_number)
+                           : ""});
 }
 
 }  // namespace
@@ -225,7 +229,8 @@ SetAside set_aside_of(const ShowState& state, const Change& change,
   } else if (aside.what == "result") {
     aside.parts.push_back({"result", result_text(change)});
   }
-  if (aside.parts.empty()) aside.parts.push_back({aside.what == "entry_edit" ? "change" : aside.what, ""});
+  if (aside.parts.empty())
+    aside.parts.push_back({aside.what == "entry_edit" ? "change" : aside.what, ""});
   return aside;
 }
 

@@ -4,10 +4,9 @@
 // entry, a removal, a result with its values, a start list that would give
 // one pair a new number, and a kind that names nothing by its kind.
 
-#include "corvano/views/set_aside.hpp"
-
 #include <gtest/gtest.h>
 
+#include "corvano/views/set_aside.hpp"
 #include "views_fixture.hpp"
 
 namespace corvano::views::testing {
@@ -56,23 +55,37 @@ TEST(SetAside, NamesEachPartOfTheChange) {
     const char* named;
   } cases[] = {
       // Entry 1 does not start already: the edit still says what it sets.
-      {edit(1, [](show::EntryEdit& e) { e.status = show::EntryStatus::NotStarting; }), {},
+      {edit(1, [](show::EntryEdit& e) { e.status = show::EntryStatus::NotStarting; }),
+       {},
        "entry_edit 1 not_starting="},
-      {edit(2, [](show::EntryEdit& e) { e.status = show::EntryStatus::Entered; }), {},
+      {edit(2, [](show::EntryEdit& e) { e.status = show::EntryStatus::Entered; }),
+       {},
        "entry_edit 2 starting="},
-      {edit(2, [](show::EntryEdit& e) { e.hors_concours = true; }), {},
+      {edit(2, [](show::EntryEdit& e) { e.hors_concours = true; }),
+       {},
        "entry_edit 2 hors_concours="},
-      {edit(2, [](show::EntryEdit& e) { e.horse = show::HorseOnEntry{2009, std::nullopt, {}}; }),
-       {}, "entry_edit 2 horse=SPARE"},
-      {edit(2, [](show::EntryEdit& e) { e.horse = show::HorseOnEntry{5, "IRIS", {}}; }), {},
+      {edit(2,
+            [](show::EntryEdit& e) {
+              e.horse = show::HorseOnEntry{2009, std::nullopt, {}};
+            }),
+       {},
+       "entry_edit 2 horse=SPARE"},
+      {edit(2,
+            [](show::EntryEdit& e) {
+              e.horse = show::HorseOnEntry{5, "IRIS", {}};
+            }),
+       {},
        "entry_edit 2 horse=IRIS"},
-      {edit(2, [](show::EntryEdit& e) { e.rider = show::RiderChange{1009, std::nullopt, true}; }),
-       {}, "entry_edit 2 rider=Rider 1009"},
+      {edit(2,
+            [](show::EntryEdit& e) {
+              e.rider = show::RiderChange{1009, std::nullopt, true};
+            }),
+       {},
+       "entry_edit 2 rider=Rider 1009"},
       {edit(2, [](show::EntryEdit& e) { e.published = 20; }), {}, "entry_edit 2 published=2"},
       {edit(2, [](show::EntryEdit& e) { e.comment = "rode well"; }), {}, "entry_edit 2 change="},
       {show::EntryRemoved{2}, {}, "removal 2 removal="},
-      {delivery, 2,
-       "entry_edit 2 not_starting= horse=SPARE"},
+      {delivery, 2, "entry_edit 2 not_starting= horse=SPARE"},
       {show::ResultEntered{"k1", 2, {{"zeit", dec("61.5")}}, {}}, {}, "result 2 result=zeit 61.5"},
       {renumbered, {}, "start_list 2 start_number=7"},
       {show::ClassRemoved{"k1"}, {}, "class class="},

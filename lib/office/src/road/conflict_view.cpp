@@ -147,7 +147,8 @@ std::vector<nlohmann::json> set_aside_items(const show::ShowState& state,
   for (const std::optional<std::string>& text : subjects) {
     const std::optional<std::uint64_t> id = text ? show::read_unsigned_text(*text) : std::nullopt;
     if (!made) {
-      if (text) items.push_back(entry_item(conflict_entry_name(state, record.class_id, *text), "", "", ""));
+      if (text)
+        items.push_back(entry_item(conflict_entry_name(state, record.class_id, *text), "", "", ""));
       continue;
     }
     views::SetAside aside = views::set_aside_of(state, made->change, id);
