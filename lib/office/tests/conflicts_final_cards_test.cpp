@@ -4,12 +4,14 @@
 // the class and the change (not starting, the new horse), and says who
 // finalised; once the class is reopened, the winner marked not starting
 // again and the class finalised again, nothing already carded is carded
-// again. Through the stand-in of the web service and through archives.
+// again. Through the stand-in of the web service and through archives. A
+// result that came after a finalisation that did not know it is named too.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "corvano/base/decimal.hpp"
 #include "online_fixture.hpp"
 
 namespace corvano::office::testing {
@@ -153,6 +155,36 @@ TEST_F(FinalCards, ThroughArchivesEachCardNamesTheChangeOnce) {
     json on_laptop = carry(desk, laptop);
     return std::pair{on_desk, on_laptop};
   });
+}
+
+}  // namespace final_cards_test
+}  // namespace corvano::office::testing
+
+namespace corvano::office::testing {
+namespace final_cards_test {
+
+class LateCards : public RoadTest {};
+
+// A result typed on another computer before the class was finalised, that
+// the finalisation did not know: its card names the rider and the result,
+// under the finalisation kept and the result not taken.
+TEST_F(LateCards, ALateResultsCardNamesTheRiderAndTheResult) {
+  std::vector<show::Operation> log = base_operations();
+  log.push_back(op("B", 10, 0,
+                   show::ResultEntered{"k1", 12, {{"faults", *base::parse_decimal_plain("4")}}, {}},
+                   "bert"));
+  // The finalisation knows the start list, not the result.
+  log.push_back(op("desk-1", 20, 0, show::ClassFinalised{"k1", {log[2].id}}, "anna"));
+  make_show(log);
+  const json cards = ok("conflicts", {{"show", "s"}}).at("conflicts");
+  ASSERT_EQ(cards.size(), 1u) << cards.dump();
+  EXPECT_EQ(cards[0].at("kind"), "late_final");
+  EXPECT_EQ(cards[0].at("kept"), json({{"author", "anna"}, {"here", true}, {"millis", 20}}));
+  EXPECT_EQ(cards[0].at("replaced"), json({{"author", "bert"}, {"here", false}, {"millis", 10}}));
+  EXPECT_EQ(cards[0].at("items"), json::parse(R"([{"field":"result","kept":"","number":"",
+                                                 "removed":false,"replaced":"faults 4",
+                                                 "rider":"Rider 2 · Horse 12"}])"));
+  EXPECT_EQ(cards[0].at("count"), 1);
 }
 
 }  // namespace final_cards_test
