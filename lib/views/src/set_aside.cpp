@@ -224,6 +224,8 @@ SetAside set_aside_of(const ShowState& state, const Change& change,
     show::derive_entry_texts(after);
     delivery_parts(state, *held, after, aside.parts);
     if (aside.what == "change") aside.what = "entry_edit";
+  } else if (const auto* team = std::get_if<show::TeamSet>(&change)) {
+    aside.parts.push_back({"team", team->team.name});
   } else if (const auto* starts = std::get_if<show::StartsSet>(&change)) {
     start_parts(state, *starts, aside);
   } else if (aside.what == "result") {

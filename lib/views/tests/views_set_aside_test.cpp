@@ -88,6 +88,7 @@ TEST(SetAside, NamesEachPartOfTheChange) {
       {delivery, 2, "entry_edit 2 not_starting= horse=SPARE"},
       {show::ResultEntered{"k1", 2, {{"zeit", dec("61.5")}}, {}}, {}, "result 2 result=zeit 61.5"},
       {renumbered, {}, "start_list 2 start_number=7"},
+      {show::TeamSet{show::Team{"A", 0, "Team Bee", std::nullopt}}, {}, "change team=Team Bee"},
       {show::ClassRemoved{"k1"}, {}, "class class="},
   };
   for (const auto& c : cases) {

@@ -975,6 +975,7 @@ export const de: Record<TextKey, string> = {
   set_aside_stage: "die Stufe {to}",
   set_aside_horse_phases: "die Teilprüfungen des Pferdes",
   set_aside_start_number: "eine neue Startnummer",
+  set_aside_team: "die Angaben des Teams {to}",
   set_aside_removal: "das Löschen der Nennung",
   set_aside_entry: "die Nennung",
   set_aside_result: "das Resultat",

@@ -975,6 +975,7 @@ export const fr = {
   set_aside_stage: "le niveau {to}",
   set_aside_horse_phases: "les phases du cheval",
   set_aside_start_number: "un nouveau numéro de départ",
+  set_aside_team: "les données de l’équipe {to}",
   set_aside_removal: "le retrait de l’inscription",
   set_aside_entry: "l’inscription",
   set_aside_result: "le résultat",

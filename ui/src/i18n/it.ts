@@ -975,6 +975,7 @@ export const it: Record<TextKey, string> = {
   set_aside_stage: "il livello {to}",
   set_aside_horse_phases: "le fasi del cavallo",
   set_aside_start_number: "un nuovo numero di partenza",
+  set_aside_team: "i dati della squadra {to}",
   set_aside_removal: "il ritiro dell’iscrizione",
   set_aside_entry: "l’iscrizione",
   set_aside_result: "il risultato",

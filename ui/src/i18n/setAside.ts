@@ -23,6 +23,7 @@ const WORDS: Record<string, TextKey> = {
   stage: "set_aside_stage",
   horse_phases: "set_aside_horse_phases",
   start_number: "set_aside_start_number",
+  team: "set_aside_team",
   removal: "set_aside_removal",
   entry: "set_aside_entry",
   result: "set_aside_result",
@@ -35,7 +36,7 @@ const WORDS: Record<string, TextKey> = {
 };
 
 /** The parts whose words hold the value they would have set. */
-const NAMING_THE_VALUE = new Set(["horse", "rider", "published", "stage"]);
+const NAMING_THE_VALUE = new Set(["horse", "rider", "published", "stage", "team"]);
 
 /** "le changement de cheval pour BETA", "« Ne part pas »", "le résultat (sekunden 61)" in the user's language. */
 export function setAsideText(texts: Texts, part: SetAsidePart): string {

@@ -24,12 +24,12 @@ namespace corvano::views {
 
 struct SetAsidePart {
   // "not_starting", "starting", "hors_concours", "in_competition", "horse",
-  // "rider", "published", "stage", "horse_phases", "start_number", "removal", "entry",
+  // "rider", "published", "stage", "horse_phases", "start_number", "team", "removal", "entry",
   // "result", "marks", "rank", "penalty", "start_list", "class" or "change".
   std::string what;
   // What it would have set: the horse's or the rider's name, the published
-  // class's number, the level, the start number, the result's values; empty where the part
-  // says it all.
+  // class's number, the level, the start number, the team's name, the result's values; empty where
+  // the part says it all.
   std::string to;
 };
 
