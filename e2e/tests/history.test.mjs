@@ -6,10 +6,13 @@
 // online show, another computer (its operations sent to the web service's stand-in by the test)
 // renames a class earlier than this one did; this computer's name is kept, the other computer puts
 // its own back, and this computer's card says so in French, German and Italian, shows the name it
-// lost and puts that one back. Last, another computer enters a rider of the practice show a second
+// lost and puts that one back. Then another computer enters a rider of the practice show a second
 // time with the same horse in the same class, and renames the class; once it has removed its entry
 // again, the pair's card says it is settled and names the removed entry as removed, in French,
-// German and Italian, and only the rename counts as still to review.
+// German and Italian, and only the rename counts as still to review. Last, another computer, not
+// knowing a class final, marks a rider not starting and gives another a guest horse: each card
+// names the rider and the change, under who finalised and whose change was not taken, in French,
+// German and Italian.
 
 import assert from "node:assert/strict";
 import { join, resolve } from "node:path";
@@ -274,6 +277,81 @@ test("a pair entered twice says it is settled once the other computer removed it
     assert.ok(card.includes(`${name} (${removed})`), card);
     assert.doesNotMatch(card, /#\d/);
     if (language === "fr") await app.screenshot("pair-twice-settled");
+  }
+  await clickFirst(app, '[data-testid="conflicts-ok"]');
+  await waitUntil("the indicator gone", async () => (await app.session.findAll('[data-testid="conflicts-indicator"]')).length === 0);
+});
+
+test("a final class's cards name each entry and the change another computer made, under who finalised, in three languages", async () => {
+  const veltraFile = resolve(import.meta.dirname, "..", "..", "lib", "veltra", "tests", "data", "ended_event.txt");
+  const [event] = await app.call("veltra_events", { path: veltraFile });
+  const { show: ended } = await app.call("import_veltra", { path: veltraFile, event: event.id, mode: "ended" });
+  // A class with two riders on horses, set up, numbered and finalised here.
+  const view = await app.call("show", { show: ended });
+  let starters = [];
+  let final;
+  const refused = [];
+  for (const published of view.not_set_up) {
+    const { class: id } = await app.call("set_up_class", { show: ended, published: published.id });
+    await app.call("number", { show: ended, class: id }).catch((e) => void refused.push(e.message));
+    const { lines } = await app.call("start_list", { show: ended, class: id });
+    starters = lines.filter((line) => line.kind === "starter" && line.start_number !== null && line.horse);
+    if (starters.length < 2) continue;
+    if (!(await app.call("finalise", { show: ended, class: id }).then(() => true, (e) => void refused.push(e.message)))) continue;
+    final = id;
+    break;
+  }
+  assert.ok(final, `a class of the show with two numbered riders on horses is final: ${refused.join("; ")}`);
+  const [withdrawn, horseChanged] = starters;
+  // The other computer, not knowing the class final, marks one not starting and gives the other a
+  // guest horse.
+  const path = join(app.dataFolder, "final-kept.zip");
+  await app.call("export_show", { show: ended, path, private: true });
+  const archive = readShowArchive(path);
+  let millis = JSON.parse(archive.lines.at(-1)).stamp.millis + 1;
+  const device = "tablet-dora";
+  const theirs = (change) => {
+    const at = millis++;
+    return JSON.stringify({ id: `${device}:${at}:0`, stamp: { millis: at, counter: 0, device }, author: "Dora", change });
+  };
+  writeShowArchive(path, {
+    manifest: archive.manifest,
+    lines: [
+      ...archive.lines,
+      theirs({ kind: "EntryEdited", entry: withdrawn.entry, edit: { status: "NotStarting" } }),
+      theirs({ kind: "EntryEdited", entry: horseChanged.entry, edit: { horse: { horse: 5, guest_horse: "IRIS DE LA ROCHE", horses_on_entry: [] } } }),
+    ],
+  });
+  const imported = await app.call("import_show", { path });
+  assert.equal(imported.merged, true, JSON.stringify(imported));
+  // The show the archive's log belongs to.
+  const merged = imported.show;
+  const { conflicts } = await app.call("conflicts", { show: merged });
+  const named = (entry) => conflicts.flatMap((c) => c.items).find((item) => item.rider.startsWith(entry.rider));
+  const [first, second] = [named(withdrawn), named(horseChanged)];
+  assert.ok(first && second, JSON.stringify({ ended, conflicts, imported }));
+
+  const plain = (text) => text.replace(/[\u00a0\u202f]/g, " ");
+  const cases = [
+    { language: "it", finalised: "Chiusa da", notTaken: "Non ripreso, fatto da Dora", out: ": «Non parte»", horse: ": il cambio di cavallo con IRIS DE LA ROCHE", kept: /Tenuto/ },
+    { language: "de", finalised: "Abgeschlossen von", notTaken: "Nicht übernommen, gemacht von Dora", out: ": «Startet nicht»", horse: ": der Pferdewechsel auf IRIS DE LA ROCHE", kept: /Behalten/ },
+    { language: "fr", finalised: "Clôturée par", notTaken: "Non repris, fait par Dora", out: " : « Ne part pas »", horse: " : le changement de cheval pour IRIS DE LA ROCHE", kept: /Gardé/ },
+  ];
+  for (const { language, finalised, notTaken, out, horse, kept } of cases) {
+    await app.session.execute("localStorage.setItem('language', arguments[0])", language);
+    await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, merged);
+    await app.reload();
+    await clickFirst(app, '[data-testid="conflicts-indicator"]');
+    await app.waitForText('[data-testid="conflict-card"]', finalised);
+    const cards = (await cardTexts()).map(plain);
+    const card = (item) => cards.find((text) => text.includes(`${item.number} ${item.rider}`));
+    assert.ok(card(first)?.includes(`${first.number} ${first.rider}${out}`), cards.join("\n---\n"));
+    assert.ok(card(second)?.includes(`${second.number} ${second.rider}${horse}`), cards.join("\n---\n"));
+    for (const text of [card(first), card(second)]) {
+      assert.ok(text.includes(finalised) && text.includes(notTaken), text);
+      assert.doesNotMatch(text, kept);
+    }
+    if (language === "fr") await app.screenshot("final-kept-cards");
   }
   await clickFirst(app, '[data-testid="conflicts-ok"]');
   await waitUntil("the indicator gone", async () => (await app.session.findAll('[data-testid="conflicts-indicator"]')).length === 0);

@@ -153,7 +153,7 @@ void touch_classes(ShowState& state, const Touch& touched, std::uint64_t millis,
 void add_finalisation(std::vector<Finalisation>& finalisations, const Operation& operation) {
   const auto* finalised = std::get_if<ClassFinalised>(&operation.change);
   if (!finalised) return;
-  finalisations.push_back(finalisation_of(*finalised, operation.stamp));
+  finalisations.push_back(finalisation_of(*finalised, operation.stamp, operation.id));
 }
 
 // The first finalisation of the class, in list order, stamped after `stamp`;
@@ -302,7 +302,12 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     // decides whether the operation came too late.
     const Finalisation* decider =
         first_later_finalisation(state, *class_id, operation.stamp, places);
-    if (decider && !decider->knows(operation.id)) {
+    // A change made while its class was final is refused as such, whatever
+    // a finalisation after a reopening knows: it was told when the class was
+    // first final, and is not told again as late when the class is finalised
+    // once more.
+    const bool final_now = places ? places->final() : class_is_final(state.classes, *class_id);
+    if (decider && !final_now && !decider->knows(operation.id)) {
       record_conflict(state, operation, *class_id, ConflictKind::BeforeFinalised,
                       "made before the class was finalised, but not known to the finalisation",
                       std::nullopt, {}, nullptr);
@@ -678,7 +683,7 @@ Appended state_append_operation(ShowState& state, Operation&& operation,
   Appended appended;
   if (state.last_stamp && !(*state.last_stamp < operation.stamp)) appended.needs_replay = true;
   if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
-    Finalisation met = finalisation_of(*finalised, operation.stamp);
+    Finalisation met = finalisation_of(*finalised, operation.stamp, operation.id);
     if (!decides_as_the_state(state, met, refused_under)) appended.needs_replay = true;
     ShowState::FinalisationIndex& index = state.finalisation_index;
     const bool indexed = index.count == state.finalisations.size();
@@ -696,8 +701,10 @@ SortedIds based_on_ids(const std::vector<std::string>& ids) {
   return SortedIds(ids);
 }
 
-Finalisation finalisation_of(const ClassFinalised& finalised, const Stamp& stamp) {
-  Finalisation made{finalised.class_id, stamp, based_on_ids(finalised.based_on), {}, {}};
+Finalisation finalisation_of(const ClassFinalised& finalised, const Stamp& stamp,
+                             std::string operation) {
+  Finalisation made{finalised.class_id, stamp, based_on_ids(finalised.based_on), {}, {},
+                    std::move(operation)};
   if (!finalised.listed_entries.empty()) {
     made.listed_entries = finalised.listed_entries;
     std::sort(made.listed_entries.begin(), made.listed_entries.end());
@@ -905,7 +912,7 @@ bool StreamReplay::offer(Operation& operation) {
   if (auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
     // The ids are copied into the finalisation's set, and the change keeps
     // its strings for the reader to fill with the next finalisation's.
-    Finalisation met = finalisation_of(*finalised, operation.stamp);
+    Finalisation met = finalisation_of(*finalised, operation.stamp, operation.id);
     // An edit of a listed entry that the finalisation does not know is held
     // back by it: the replay of the whole log decides it.
     if (!knows_entry_edits(state, met)) return false;

@@ -16,14 +16,16 @@
 CORVANO_JSON_DEFINE(corvano::views::LostNotice) {
   using namespace corvano::base::json;  // NOLINT(google-build-using-namespace)
   using N = corvano::views::LostNotice;
-  static const Record<N> form("struct LostNotice", {
-                                                       field("what", &N::what),
-                                                       field("class", &N::class_number),
-                                                       field("start_number", &N::start_number),
-                                                       field("rider", &N::rider),
-                                                       field("horse", &N::horse),
-                                                       field("why", &N::why),
-                                                   });
+  static const Record<N> form("struct LostNotice",
+                              {
+                                  field("what", &N::what),
+                                  field("class", &N::class_number),
+                                  field("start_number", &N::start_number),
+                                  field("rider", &N::rider),
+                                  field("horse", &N::horse),
+                                  field("why", &N::why),
+                                  field("changes", &N::changes).defaulted().omit(Omit::WhenEmpty),
+                              });
   return form;
 }
 
@@ -57,76 +59,6 @@ namespace {
 using show::Change;
 using show::ShowState;
 
-// What a refused change would have done, in the page's words.
-std::string what_of(const Change& change) {
-  return std::visit(
-      [](const auto& c) -> std::string {
-        using T = std::decay_t<decltype(c)>;
-        if constexpr (std::is_same_v<T, show::ResultEdited> ||
-                      std::is_same_v<T, show::ResultEntered> ||
-                      std::is_same_v<T, show::ResultRemoved> ||
-                      std::is_same_v<T, show::TeamResultEntered>) {
-          return "result";
-        } else if constexpr (std::is_same_v<T, show::JudgeSheetEntered> ||
-                             std::is_same_v<T, show::SheetEdited> ||
-                             std::is_same_v<T, show::SheetMoved> ||
-                             std::is_same_v<T, show::SheetSet> ||
-                             std::is_same_v<T, show::TeamSheetEdited>) {
-          return "marks";
-        } else if constexpr (std::is_same_v<T, show::RankSet>) {
-          return "rank";
-        } else if constexpr (std::is_same_v<T, show::JuryPenaltySet>) {
-          return "penalty";
-        } else if constexpr (std::is_same_v<T, show::EntryEdited>) {
-          return "entry_edit";
-        } else if constexpr (std::is_same_v<T, show::EntryAdded> ||
-                             std::is_same_v<T, show::EntryDelivered>) {
-          return "entry";
-        } else if constexpr (std::is_same_v<T, show::EntryRemoved>) {
-          return "removal";
-        } else if constexpr (std::is_same_v<T, show::StartsSet>) {
-          return "start_list";
-        } else if constexpr (std::is_same_v<T, show::ClassSet> ||
-                             std::is_same_v<T, show::ClassRemoved>) {
-          return "class";
-        } else {
-          return "change";
-        }
-      },
-      change);
-}
-
-// The entry and the class a change is about, where it names them.
-struct Subject {
-  std::optional<std::uint64_t> entry;
-  std::optional<std::string> class_id;
-};
-
-Subject subject_of(const Change& change) {
-  return std::visit(
-      [](const auto& c) {
-        Subject subject;
-        if constexpr (requires {
-                        { c.entry } -> std::convertible_to<std::uint64_t>;
-                      }) {
-          subject.entry = c.entry;
-        } else if constexpr (requires {
-                               { c.entry.id } -> std::convertible_to<std::uint64_t>;
-                             }) {
-          subject.entry = c.entry.id;
-        }
-        if constexpr (requires {
-                        { c.class_id } -> std::convertible_to<std::string>;
-                      }) {
-          subject.class_id = c.class_id;
-        } else if constexpr (requires { c.class_->id; }) {
-          subject.class_id = c.class_->id;
-        }
-        return subject;
-      },
-      change);
-}
-
 // Fills the rider, the horse and the start number of an entry in a class:
 // the entry the show holds, else the entry as it was removed. Answers the
 // removal, when the entry was removed.
@@ -157,6 +89,16 @@ const show::RemovedEntry* name_entry(const ShowState& state, std::uint64_t id,
     }
   }
   return removed;
+}
+
+// The class whose finalised lines the operation's change was kept out of.
+std::optional<std::string> final_kept_class(const ShowState& state, std::string_view operation) {
+  for (const show::ConflictRecord& record : state.conflict_records) {
+    if (record.operation == operation && record.kind == show::ConflictKind::FinalKept) {
+      return record.class_id;
+    }
+  }
+  return std::nullopt;
 }
 
 std::string removal_word(const show::RemovedEntry& removed, std::string_view device) {
@@ -190,15 +132,20 @@ ReplayNotices replay_notices(const ShowState& state, const show::ReplayNews& new
       continue;
     }
     const Change& change = operation->second->change;
-    notice.what = what_of(change);
-    const Subject subject = subject_of(change);
-    if (subject.class_id) notice.class_number = show::class_label(state.classes, *subject.class_id);
-    if (subject.entry) {
-      const show::RemovedEntry* removed =
-          name_entry(state, *subject.entry, subject.class_id, notice);
+    SetAside aside = set_aside_of(state, change);
+    notice.what = std::move(aside.what);
+    // A change of an entry that a final class kept out names that class.
+    if (!aside.class_id) aside.class_id = final_kept_class(state, conflict.operation);
+    if (aside.class_id) notice.class_number = show::class_label(state.classes, *aside.class_id);
+    if (aside.entry) {
+      const show::RemovedEntry* removed = name_entry(state, *aside.entry, aside.class_id, notice);
       // A change of an entry refused once it was removed.
       if (removed && notice.why == "other") notice.why = removal_word(*removed, device);
     }
+    // What the change would have done, where its kind alone does not say it.
+    const bool said = aside.parts.size() == 1 && aside.parts[0].to.empty() &&
+                      (aside.parts[0].what == notice.what || aside.parts[0].what == "change");
+    if (notice.why == "class_final" && !said) notice.changes = std::move(aside.parts);
     notices.lost.push_back(std::move(notice));
   }
   for (const show::LostResult& lost : news.lost) {

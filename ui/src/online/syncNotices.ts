@@ -6,6 +6,7 @@
 import type { TextKey } from "../i18n/dictionaries";
 import type { Texts } from "../i18n/I18n";
 import { readStored, writeStored } from "../frame/storage";
+import { setAsideSentence, type SetAsidePart } from "../i18n/setAside";
 
 /** Something the operations that came could not apply: what, of which rider in which class, and why. */
 export interface LostNotice {
@@ -15,6 +16,8 @@ export interface LostNotice {
   rider?: string | null;
   horse?: string | null;
   why: string;
+  /** What the change would have done (not starting, the new horse…), where its kind alone does not say it. */
+  changes?: SetAsidePart[] | null;
 }
 
 /** A start number the merge gave anew. */
@@ -109,7 +112,8 @@ function pair(rider: string | null | undefined, horse: string | null | undefined
 /** "Le résultat · N° 12 Rider 2 / Horse 12 · épreuve 3 : non repris, …" in the user's language. */
 export function lostText(texts: Texts, notice: LostNotice): string {
   const who = [notice.start_number != null ? texts.t("sync_number", { n: notice.start_number }) : "", pair(notice.rider, notice.horse)].filter((part) => part).join(" ");
-  const parts = [texts.t(WHAT[notice.what] ?? "sync_lost_change"), who, notice.class ? texts.t("sync_class", { n: notice.class }) : ""].filter((part) => part);
+  const what = notice.changes?.length ? setAsideSentence(texts, notice.changes) : texts.t(WHAT[notice.what] ?? "sync_lost_change");
+  const parts = [what, who, notice.class ? texts.t("sync_class", { n: notice.class }) : ""].filter((part) => part);
   return `${parts.join(" · ")}${texts.t("colon")}${texts.t(WHY[notice.why] ?? "sync_why_other")}`;
 }
 

@@ -17,6 +17,7 @@
 #include "corvano/show/startlist_order.hpp"
 #include "corvano/show/store_meta.hpp"
 #include "corvano/views/entry_rows.hpp"
+#include "corvano/views/set_aside.hpp"
 
 namespace corvano::office {
 
@@ -133,9 +134,51 @@ std::string published_number(const show::ShowState& state, const nlohmann::json&
 }
 
 // `values` are the replaced version's, by field or setting path.
+// The items of a change a final class did not take: for each entry the
+// conflict names (else the change's own entry, or none), one item per part
+// of the change set aside, its key as the field and what it would have set
+// as the replaced value.
+std::vector<nlohmann::json> set_aside_items(const show::ShowState& state,
+                                            const show::ConflictRecord& record,
+                                            const show::Operation* made) {
+  std::vector<nlohmann::json> items;
+  std::vector<std::optional<std::string>> subjects(record.items.begin(), record.items.end());
+  if (subjects.empty()) subjects.emplace_back();
+  for (const std::optional<std::string>& text : subjects) {
+    const std::optional<std::uint64_t> id = text ? show::read_unsigned_text(*text) : std::nullopt;
+    if (!made) {
+      if (text)
+        items.push_back(entry_item(conflict_entry_name(state, record.class_id, *text), "", "", ""));
+      continue;
+    }
+    views::SetAside aside = views::set_aside_of(state, made->change, id);
+    EntryName name{"", "", false};
+    if (text && !id) {
+      name = conflict_entry_name(state, record.class_id, *text);
+    } else if (aside.entry) {
+      name = conflict_entry_name(state, record.class_id, std::to_string(*aside.entry));
+    }
+    for (views::SetAsidePart& part : aside.parts) {
+      items.push_back(entry_item(name, std::move(part.what), "", std::move(part.to)));
+    }
+  }
+  return items;
+}
+
+// The id of the conflict's finalisation (`conflict_finalisation`) when the
+// show file holds it.
+std::optional<std::string> kept_finalisation(
+    const show::ShowState& state, const show::ConflictRecord& record,
+    const std::map<std::string_view, const show::Operation*>& by_id) {
+  auto made = by_id.find(record.operation);
+  if (made == by_id.end()) return std::nullopt;
+  return conflict_finalisation(state, record, made->second);
+}
+
+// `made` is the conflict's own operation, null when the show file lacks it.
 void add_items(const show::ShowState& state, const show::ConflictRecord& record,
-               const show::Class* cls, const nlohmann::json& values, nlohmann::json& items,
-               std::size_t& count) {
+               const show::Class* cls, const show::Operation* made, const nlohmann::json& values,
+               nlohmann::json& items, std::size_t& count) {
   const std::vector<std::string>& subjects = record.items;
   switch (record.kind) {
     case ConflictKind::ResultField: {
@@ -221,19 +264,24 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       break;
     }
     case ConflictKind::FinalKept:
-      // The rider whose change the final class did not take, or the scoring
-      // table or programme it is ranked by (the detail names its id).
-      for (const std::string& text : subjects)
-        items.push_back(entry_item(conflict_entry_name(state, record.class_id, text), "", "", ""));
-      if (record.detail.is_object()) {
+      // A scoring table or programme the final class is ranked by (the
+      // detail names its id); else the rider and the change it did not take.
+      if (record.detail.is_object() &&
+          (record.detail.contains("scoring_table") || record.detail.contains("programme"))) {
         for (const char* path : {"scoring_table", "programme"}) {
           const auto id = record.detail.find(path);
           if (id != record.detail.end())
             items.push_back(item(path, class_setting_text(state, path, *id), ""));
         }
+        break;
+      }
+      [[fallthrough]];
+    case ConflictKind::BeforeFinalised:
+      // The rider and the change the final class did not take.
+      for (nlohmann::json& set_aside : set_aside_items(state, record, made)) {
+        items.push_back(std::move(set_aside));
       }
       break;
-    case ConflictKind::BeforeFinalised:
     case ConflictKind::ClassTakenAway:
       count = subjects.size();
       return;
@@ -254,7 +302,9 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
   const bool left_out = record.kind == ConflictKind::EntryTwice;
   // A final class kept as finalised: the conflict's own operation is the
   // change it did not take.
-  const bool not_taken = left_out || record.kind == ConflictKind::FinalKept;
+  const bool final_kept =
+      record.kind == ConflictKind::FinalKept || record.kind == ConflictKind::BeforeFinalised;
+  const bool not_taken = left_out || final_kept;
   if (left_out && !cls) label = published_label(state, conflict_entry(record));
   // A pair entered twice: both entries stay, the later one brought by the
   // conflict's own operation; nothing was replaced. The pair is entered in
@@ -276,7 +326,7 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
 
   nlohmann::json items = nlohmann::json::array();
   std::size_t count = 0;
-  add_items(state, record, cls, sides.values, items, count);
+  add_items(state, record, cls, operation(record.operation), sides.values, items, count);
   // Nothing is left to do once the pair starts only once in the class.
   bool settled = false;
   if (both_kept) {
@@ -291,7 +341,10 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
       {"kind", kind_name(record.kind)},
       {"class", record.class_id},
       {"class_label", std::move(label)},
-      {"kept", not_taken ? nullptr : change_by(operation(sides.kept), device)},
+      // What a final class kept is the finalisation, by whoever finalised it.
+      {"kept", final_kept  ? change_by(operation(kept_finalisation(state, record, by_id)), device)
+               : not_taken ? nullptr
+                           : change_by(operation(sides.kept), device)},
       {"replaced",
        both_kept ? nullptr
                  : change_by(operation(not_taken ? record.operation : sides.replaced), device)},
@@ -413,6 +466,36 @@ std::vector<std::string> conflict_writer_ids(const show::ShowState& state,
   return ids;
 }
 
+std::optional<std::string> conflict_finalisation(const show::ShowState& state,
+                                                 const show::ConflictRecord& record,
+                                                 const show::Operation* made) {
+  if (made == nullptr) return std::nullopt;
+  const show::Finalisation* found = nullptr;
+  if (record.kind == ConflictKind::BeforeFinalised) {
+    for (const show::Finalisation& finalisation : state.finalisations) {
+      if (finalisation.class_id == record.class_id && made->stamp < finalisation.stamp) {
+        found = &finalisation;
+        break;
+      }
+    }
+  } else if (record.kind == ConflictKind::FinalKept) {
+    // A phase counts as final when its class is.
+    std::string parent;
+    if (auto cls = state.classes.find(record.class_id);
+        cls != state.classes.end() && cls->second.phase) {
+      parent = cls->second.phase->of;
+    }
+    for (const show::Finalisation& finalisation : state.finalisations) {
+      if (!(finalisation.stamp < made->stamp)) continue;
+      if (finalisation.class_id == record.class_id || finalisation.class_id == parent) {
+        found = &finalisation;
+      }
+    }
+  }
+  if (found == nullptr || found->operation.empty()) return std::nullopt;
+  return found->operation;
+}
+
 std::set<std::string> read_conflicts_seen(const std::optional<std::string>& stored) {
   if (!stored) return {};
   try {
@@ -528,8 +611,26 @@ nlohmann::json run_conflicts(Office& office, std::string_view show) {
         ids.push_back(std::move(writer));
       }
     }
-    const std::vector<show::Operation> operations =
+    std::vector<show::Operation> operations =
         ids.empty() ? std::vector<show::Operation>{} : show::store_operations_with_ids(store, ids);
+    // The finalisations that kept a final class as it was, read once their
+    // cards' own operations are at hand.
+    std::vector<std::string> finalisations;
+    {
+      std::map<std::string_view, const show::Operation*> by_id;
+      for (const show::Operation& operation : operations) by_id.emplace(operation.id, &operation);
+      for (const show::ConflictRecord& record : store.state.conflict_records) {
+        if (std::optional<std::string> id = kept_finalisation(store.state, record, by_id);
+            id && !by_id.contains(*id)) {
+          finalisations.push_back(std::move(*id));
+        }
+      }
+    }
+    if (!finalisations.empty()) {
+      for (show::Operation& operation : show::store_operations_with_ids(store, finalisations)) {
+        operations.push_back(std::move(operation));
+      }
+    }
     std::vector<nlohmann::json> views =
         build_conflict_views(operations, store.state, office.device_id(), seen);
     std::size_t unseen = 0;

@@ -96,6 +96,16 @@ ConflictSides conflict_sides(const show::ShowState& state, const show::ConflictR
 // the state stands; `conflict_sides` may look them up.
 std::vector<std::string> conflict_writer_ids(const show::ShowState& state,
                                              const show::ConflictRecord& record);
+// The id of the finalisation that kept a final class as it was against the
+// conflict's own operation `made`: for a change made before a finalisation
+// that did not know it, the first finalisation of the class stamped after
+// it; for a change met while the class was final, the last finalisation of
+// the class (or of the class its phase belongs to) stamped before it. None
+// for other conflicts, without `made`, or when the state lacks the id.
+std::optional<std::string> conflict_finalisation(const show::ShowState& state,
+                                                 const show::ConflictRecord& record,
+                                                 const show::Operation* made);
+
 // Whether the restoration accepts to put the conflict's other version back.
 bool conflict_restorable(const show::ShowState& state, const show::ConflictRecord& record,
                          const show::Class* cls, const show::Operation* other);

@@ -11,6 +11,7 @@ import { useToasts } from "../../frame/toasts";
 import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
 import { LOCALES } from "../../i18n/language";
+import { setAsideSentence, setAsideText } from "../../i18n/setAside";
 import { Button, Tooltip } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
 import { authorName } from "./historyRules";
@@ -73,6 +74,20 @@ const EXPLAINED: Record<string, TextKey> = {
   pair_twice: "conflict_pair_twice_text",
 };
 
+/**
+ * The words of a card's two sides where "kept" and "replaced" would not say it: a final class keeps
+ * what was finalised, by whoever finalised it, and does not take the other change; a pair entered
+ * twice keeps both entries, the card naming who entered the second.
+ */
+const SIDES: Record<string, { kept: TextKey; replaced: TextKey }> = {
+  final_kept: { kept: "conflict_finalised_by", replaced: "conflict_not_taken_by" },
+  late_final: { kept: "conflict_finalised_by", replaced: "conflict_not_taken_by" },
+  pair_twice: { kept: "conflict_entered_by", replaced: "conflict_replaced" },
+};
+
+/** The kinds whose items name a change set aside: its part under `field`, the value it would have set under `replaced`. */
+const SET_ASIDE = new Set(["final_kept", "late_final"]);
+
 /** The kinds whose card keeps the newer of two versions and can put the other back. */
 const TWO_VERSIONS = new Set(["result", "class", "order", "numbers"]);
 
@@ -104,6 +119,27 @@ export function ConflictEntry({ item, rider = item.rider }: { item: ConflictItem
         </>
       )}
       {item.removed ? (rider ? `${rider} (${removed})` : removed) : rider}
+    </span>
+  );
+}
+
+/** An entry and the change of it that a final class did not take: "37 Justine Maillard · TANGO III : le changement de cheval pour IRIS DE LA ROCHE". */
+export function SetAsideItem({ item }: { item: ConflictItem }) {
+  const texts = useTexts();
+  const named = !!item.rider || !!item.removed;
+  if (!item.field) return <ConflictEntry item={item} />;
+  const part = { what: item.field, to: item.replaced };
+  return (
+    <span data-testid="conflict-set-aside">
+      {named ? (
+        <>
+          <ConflictEntry item={item} />
+          {texts.t("colon")}
+          {setAsideText(texts, part)}
+        </>
+      ) : (
+        setAsideSentence(texts, [part])
+      )}
     </span>
   );
 }
@@ -241,6 +277,7 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
       </div>
     );
   const table = conflict.kind === "class" || conflict.kind === "numbers" || conflict.kind === "entry_twice";
+  const sides = SIDES[conflict.kind] ?? { kept: "conflict_kept", replaced: "conflict_replaced" };
   const restore = async () => {
     setRestoring(true);
     await change("restore_conflict", { id: conflict.id });
@@ -253,8 +290,8 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
       </h3>
       {(conflict.kept || conflict.replaced) && (
         <div className="mt-1">
-          {by("conflict_kept", conflict.kept)}
-          {by("conflict_replaced", conflict.replaced)}
+          {by(sides.kept, conflict.kept)}
+          {by(sides.replaced, conflict.replaced)}
         </div>
       )}
       {conflict.settled ? (
@@ -295,10 +332,12 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
           <ul className="mt-2 text-[13px]">
             {conflict.items.map((item, i) => (
               <li key={i}>
-                {conflict.kind === "final_kept" && item.field && FIELD_KEYS[item.field] ? (
+                {conflict.kind === "final_kept" && (item.field === "scoring_table" || item.field === "programme") && FIELD_KEYS[item.field] ? (
                   <span data-testid="conflict-definition">
                     {texts.t(FIELD_KEYS[item.field])} <span className="font-semibold">{item.kept}</span>
                   </span>
+                ) : SET_ASIDE.has(conflict.kind) ? (
+                  <SetAsideItem item={item} />
                 ) : (
                   <ConflictEntry item={item} />
                 )}

@@ -141,6 +141,33 @@ describe("conflicts", () => {
     expect(screen.queryByTestId("conflict-restore")).toBeNull();
   });
 
+  it.each([
+    ["fr", "Clôturée par Anna", "Non repris, fait par Luc", "32 Corinne Kälin · Indigo du Jura : « Ne part pas »", "37 Justine Maillard · TANGO III : le changement de cheval pour IRIS DE LA ROCHE", "Le résultat (sekunden 61)", "Deuxième inscription par Luc", "Gardé"],
+    ["de", "Abgeschlossen von Anna", "Nicht übernommen, gemacht von Luc", "32 Corinne Kälin · Indigo du Jura: «Startet nicht»", "37 Justine Maillard · TANGO III: der Pferdewechsel auf IRIS DE LA ROCHE", "Das Resultat (sekunden 61)", "Zweite Nennung von Luc", "Behalten"],
+    ["it", "Chiusa da Anna", "Non ripreso, fatto da Luc", "32 Corinne Kälin · Indigo du Jura: «Non parte»", "37 Justine Maillard · TANGO III: il cambio di cavallo con IRIS DE LA ROCHE", "Il risultato (sekunden 61)", "Seconda iscrizione di Luc", "Tenuto"],
+  ] as const)("%s: a final class's cards name each entry and the change set aside, under who finalised and whose change it was", async (language, finalised, notTaken, notStarting, horse, result, entered, kept) => {
+    const entry = (number: string, rider: string, field: string, replaced = "") => ({ field, rider, kept: "", replaced, number, removed: false });
+    const finalisation = { author: "Anna", here: true, millis: at(14, 9, 0) };
+    const change = { author: "Luc", here: false, millis: at(14, 9, 5) };
+    const cards = [
+      conflict("a", { kind: "final_kept", kept: finalisation, replaced: change, items: [entry("32", "Corinne Kälin · Indigo du Jura", "not_starting")], count: 1, restorable: false }),
+      conflict("b", { kind: "final_kept", kept: finalisation, replaced: change, items: [entry("37", "Justine Maillard · TANGO III", "horse", "IRIS DE LA ROCHE")], count: 1, restorable: false }),
+      conflict("c", { kind: "late_final", kept: finalisation, replaced: change, items: [entry("", "", "result", "sekunden 61")], count: 1, restorable: false }),
+      conflict("d", { kind: "pair_twice", kept: change, replaced: null, items: [entry("95", "Sara Rossi · Whisky vom Moos", "")], count: 1, restorable: false, settled: true }),
+    ];
+    bridge.callCommand.mockResolvedValue(answerOf(cards));
+    renderInShow(<ConflictsHarness />, language);
+    const shown = await screen.findAllByTestId("conflict-card");
+    const plain = (text: string | null | undefined) => (text ?? "").replace(/[\u00a0\u202f]/g, " ");
+    expect(screen.getAllByTestId("conflict-set-aside").map((e) => plain(e.textContent))).toEqual([notStarting, horse, result]);
+    for (const card of shown.slice(0, 3)) {
+      expect(card.textContent).toContain(finalised);
+      expect(card.textContent).toContain(notTaken);
+    }
+    expect(shown[3].textContent).toContain(entered);
+    for (const card of shown) expect(card.textContent).not.toContain(kept);
+  });
+
   it("an entry left out shows both pairs and puts the other office's back", async () => {
     const items = [{ field: "2", rider: "Anna Muster · ALPHA", kept: "Anna Muster · ALPHA", replaced: "Luc Rey · BETA", number: "", removed: false }];
     bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { kind: "entry_twice", kept: null, items, count: 1 })]));

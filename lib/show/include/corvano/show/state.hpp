@@ -78,6 +78,9 @@ struct Finalisation {
   // its `entry_edits`.
   std::vector<std::uint64_t> listed_entries;
   SortedIds entry_edits;
+  // The ClassFinalised operation's id: the cards of what the finalisation
+  // kept out name who finalised.
+  std::string operation;
   bool knows(std::string_view operation) const { return based_on.contains(operation); }
   // Whether an edit or removal of the entry, stamped before the
   // finalisation, is one that the finalisation holds back: the class listed
@@ -85,8 +88,10 @@ struct Finalisation {
   bool holds_back(std::uint64_t entry, std::string_view operation) const;
 };
 
-// The finalisation a ClassFinalised stamped so makes.
-Finalisation finalisation_of(const ClassFinalised& finalised, const Stamp& stamp);
+// The finalisation a ClassFinalised stamped so makes, as the operation of
+// that id.
+Finalisation finalisation_of(const ClassFinalised& finalised, const Stamp& stamp,
+                             std::string operation = {});
 
 // The ids of a change's `based_on` in text order, each once.
 SortedIds based_on_ids(const std::vector<std::string>& ids);

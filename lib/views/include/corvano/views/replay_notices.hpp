@@ -16,6 +16,7 @@
 
 #include "corvano/base/json_form.hpp"
 #include "corvano/show/state.hpp"
+#include "corvano/views/set_aside.hpp"
 
 namespace corvano::views {
 
@@ -30,6 +31,9 @@ struct LostNotice {
   // "entry_removed" (on another computer), "entry_removed_here",
   // "class_final", "class_removed" or "other".
   std::string why;
+  // What the change would have done (`set_aside_of`): not starting, the new
+  // horse... Left out of the JSON form when none.
+  std::vector<SetAsidePart> changes;
 };
 
 struct RenumberedNotice {

@@ -1,0 +1,191 @@
+// What a final class kept out, as both offices read it: one office finalises
+// class 1 while the other, not yet in step, marks the winner not starting and
+// gives the 5th another horse. Each card and each notice names the rider,
+// the class and the change (not starting, the new horse), and says who
+// finalised; once the class is reopened, the winner marked not starting
+// again and the class finalised again, nothing already carded is carded
+// again. Through the stand-in of the web service and through archives. A
+// result that came after a finalisation that did not know it is named too.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "corvano/base/decimal.hpp"
+#include "online_fixture.hpp"
+
+namespace corvano::office::testing {
+namespace final_cards_test {
+
+using online_fixture::Computer;
+using online_fixture::OnlineTest;
+
+// The road event with the horse 72 BETA, its riders numbered 1 to 12 under
+// fixed numbers: a pair changed takes a number of its own, so a horse change
+// also sets the start list.
+std::vector<show::Operation> numbered_show() {
+  std::vector<show::Operation> operations = base_operations();
+  show::Horse horse;
+  horse.id = 72;
+  horse.name = "BETA";
+  std::get<show::EventImported>(operations.front().change).horses.push_back(horse);
+  std::vector<show::Start> numbered;
+  for (std::uint32_t i = 1; i <= 12; ++i) numbered.push_back({10 + i, i, i, std::nullopt});
+  operations.push_back(op("base", 4, 0, show::EventNumbersSet{true, true}));
+  operations.push_back(op("base", 5, 0, show::StartsSet{"k1", numbered, std::nullopt, {}, false}));
+  return operations;
+}
+
+class FinalCards : public OnlineTest {
+ protected:
+  static json conflicts(Computer& computer, const std::string& show) {
+    return computer.ok("conflicts", {{"show", show}}).at("conflicts");
+  }
+
+  // The items of the cards of a final class, as "<kind> <class>: <number>
+  // <rider> <change> <to>"; each card says that the desk finalised and that
+  // the change set aside was the laptop's.
+  static std::vector<std::string> final_cards(Computer& computer, const std::string& show) {
+    const bool desk_side = computer.office->device_id() == "desk-1";
+    std::vector<std::string> cards;
+    for (const json& card : conflicts(computer, show)) {
+      const std::string kind = card.at("kind");
+      if (kind != "final_kept" && kind != "late_final") continue;
+      // Kept: the desk's finalisation; not taken: the laptop's change.
+      const auto here = [&card, desk_side](const char* side) {
+        const json& by = card.at(side);
+        return by.is_object() ? by.value("here", false) == desk_side : std::optional<bool>();
+      };
+      EXPECT_EQ(here("kept"), true) << card.dump();
+      EXPECT_EQ(here("replaced"), false) << card.dump();
+      for (const json& item : card.at("items")) {
+        cards.push_back(kind + " " + card.at("class_label").get<std::string>() + ": " +
+                        item.value("number", "") + " " + item.value("rider", "") + " " +
+                        item.value("field", "") + " " + item.value("replaced", ""));
+      }
+      if (card.at("items").empty()) cards.push_back(kind + " " + card.dump());
+    }
+    std::sort(cards.begin(), cards.end());
+    return cards;
+  }
+
+  // The notices of a change kept out of the class.
+  static std::vector<std::string> final_notices(const json& answer) {
+    std::vector<std::string> said;
+    for (const json& lost : answer.value("lost", json::array())) {
+      if (lost.at("why") != "class_final") continue;
+      std::string text =
+          lost.at("what").get<std::string>() + " " + lost.value("class", json("-")).dump() + " " +
+          lost.value("start_number", json()).dump() + " " + lost.value("rider", json()).dump();
+      for (const json& change : lost.value("changes", json::array())) {
+        text +=
+            " " + change.at("what").get<std::string>() + "=" + change.at("to").get<std::string>();
+      }
+      said.push_back(text);
+    }
+    return said;
+  }
+
+  // The whole story, each office's work carried to the other by `exchange`,
+  // which answers what each learnt (the desk's answer, the laptop's).
+  using Exchange = std::function<std::pair<json, json>()>;
+  void story(const std::string& there, const Exchange& exchange) {
+    desk.ok("finalise", {{"show", "E9"}, {"class", "k1"}});
+    // The laptop, not yet in step, works on: its clock is ahead.
+    laptop.now += 60'000;
+    laptop.ok("edit_entry", {{"show", there}, {"entry", 11}, {"not_starting", true}});
+    laptop.ok("change_horse", {{"show", there}, {"entry", 15}, {"horse", 72}});
+    const std::vector<std::string> noticed = {
+        "entry_edit \"1\" 1 \"Rider 1\" not_starting=", "entry_edit \"1\" 5 \"Rider 5\" horse=BETA",
+        "start_list \"1\" 5 \"Rider 5\" start_number="};
+    const auto [on_desk, on_laptop] = exchange();
+    EXPECT_EQ(final_notices(on_desk), noticed);
+    EXPECT_EQ(final_notices(on_laptop), noticed);
+    const std::vector<std::string> carded = {
+        "final_kept 1 · Prize 1: 1 Rider 1 · Horse 11 not_starting ",
+        "final_kept 1 · Prize 1: 5 Rider 5 · Horse 15 horse BETA"};
+    EXPECT_EQ(final_cards(desk, "E9"), carded);
+    EXPECT_EQ(final_cards(laptop, there), carded);
+
+    // Reopened, the winner marked not starting again, finalised again.
+    desk.ok("reopen", {{"show", "E9"}, {"class", "k1"}, {"reason", "a withdrawal"}});
+    exchange();
+    laptop.ok("edit_entry", {{"show", there}, {"entry", 11}, {"not_starting", true}});
+    exchange();
+    desk.ok("finalise", {{"show", "E9"}, {"class", "k1"}});
+    const auto [again_desk, again_laptop] = exchange();
+    EXPECT_EQ(final_notices(again_desk), std::vector<std::string>{});
+    EXPECT_EQ(final_notices(again_laptop), std::vector<std::string>{});
+    EXPECT_EQ(final_cards(desk, "E9"), carded);
+    EXPECT_EQ(final_cards(laptop, there), carded);
+  }
+
+  Computer laptop{"lap-1"};
+};
+
+TEST_F(FinalCards, ThroughTheWebServiceEachCardNamesTheChangeOnce) {
+  desk.make_show("E9", numbered_show());
+  json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}});
+  ASSERT_EQ(made.value("outcome", ""), "made") << made.dump();
+  connect(laptop);
+  const std::string show =
+      laptop.ok("open_with_key", {{"access_key", "event-key"}}).value("show", "");
+  ASSERT_FALSE(show.empty());
+  story(show, [&] {
+    desk.ok("sync", {{"show", "E9"}});
+    json on_laptop = laptop.ok("sync", {{"show", show}}).at("note");
+    json on_desk = desk.ok("sync", {{"show", "E9"}}).at("note");
+    return std::pair{on_desk, on_laptop};
+  });
+}
+
+TEST_F(FinalCards, ThroughArchivesEachCardNamesTheChangeOnce) {
+  desk.make_show("E9", numbered_show());
+  laptop.make_show("E9", numbered_show());
+  int round = 0;
+  story("E9", [&] {
+    const auto carry = [&](Computer& from, Computer& to) {
+      const fs::path archive = from.dir.path() / ("round-" + std::to_string(++round) + ".zip");
+      from.ok("export_show", {{"show", "E9"}, {"path", archive.string()}});
+      json imported = to.ok("import_show", {{"path", archive.string()}});
+      EXPECT_EQ(imported.value("merged", false), true) << imported.dump();
+      return imported;
+    };
+    json on_desk = carry(laptop, desk);
+    json on_laptop = carry(desk, laptop);
+    return std::pair{on_desk, on_laptop};
+  });
+}
+
+}  // namespace final_cards_test
+}  // namespace corvano::office::testing
+
+namespace corvano::office::testing {
+namespace final_cards_test {
+
+class LateCards : public RoadTest {};
+
+// A result typed on another computer before the class was finalised, that
+// the finalisation did not know: its card names the rider and the result,
+// under the finalisation kept and the result not taken.
+TEST_F(LateCards, ALateResultsCardNamesTheRiderAndTheResult) {
+  std::vector<show::Operation> log = base_operations();
+  log.push_back(op("B", 10, 0,
+                   show::ResultEntered{"k1", 12, {{"faults", *base::parse_decimal_plain("4")}}, {}},
+                   "bert"));
+  // The finalisation knows the start list, not the result.
+  log.push_back(op("desk-1", 20, 0, show::ClassFinalised{"k1", {log[2].id}}, "anna"));
+  make_show(log);
+  const json cards = ok("conflicts", {{"show", "s"}}).at("conflicts");
+  ASSERT_EQ(cards.size(), 1u) << cards.dump();
+  EXPECT_EQ(cards[0].at("kind"), "late_final");
+  EXPECT_EQ(cards[0].at("kept"), json({{"author", "anna"}, {"here", true}, {"millis", 20}}));
+  EXPECT_EQ(cards[0].at("replaced"), json({{"author", "bert"}, {"here", false}, {"millis", 10}}));
+  EXPECT_EQ(cards[0].at("items"), json::parse(R"([{"field":"result","kept":"","number":"",
+                                                 "removed":false,"replaced":"faults 4",
+                                                 "rider":"Rider 2 · Horse 12"}])"));
+  EXPECT_EQ(cards[0].at("count"), 1);
+}
+
+}  // namespace final_cards_test
+}  // namespace corvano::office::testing

@@ -1,0 +1,52 @@
+// How the page words a change the office did not take (a final class kept it out, or another
+// computer's removal): one part of what it would have done, as the office names it (`what`, and
+// `to`, the value it would have set). Every card of the conflicts screen and every notice of a
+// synchronisation or an import words it here, so that the user knows what to redo.
+
+import type { TextKey } from "./dictionaries";
+import type { Texts } from "./I18n";
+
+/** One part of a change set aside, as the office answers it. */
+export interface SetAsidePart {
+  what: string;
+  to?: string | null;
+}
+
+const WORDS: Record<string, TextKey> = {
+  not_starting: "set_aside_not_starting",
+  starting: "set_aside_starting",
+  hors_concours: "set_aside_hors_concours",
+  in_competition: "set_aside_in_competition",
+  horse: "set_aside_horse",
+  rider: "set_aside_rider",
+  published: "set_aside_published",
+  stage: "set_aside_stage",
+  horse_phases: "set_aside_horse_phases",
+  start_number: "set_aside_start_number",
+  team: "set_aside_team",
+  removal: "set_aside_removal",
+  entry: "set_aside_entry",
+  result: "set_aside_result",
+  marks: "set_aside_marks",
+  rank: "set_aside_rank",
+  penalty: "set_aside_penalty",
+  start_list: "set_aside_start_list",
+  class: "set_aside_class",
+  change: "set_aside_change",
+};
+
+/** The parts whose words hold the value they would have set. */
+const NAMING_THE_VALUE = new Set(["horse", "rider", "published", "stage", "team"]);
+
+/** "le changement de cheval pour BETA", "« Ne part pas »", "le résultat (sekunden 61)" in the user's language. */
+export function setAsideText(texts: Texts, part: SetAsidePart): string {
+  const to = part.to ?? "";
+  const text = texts.t(WORDS[part.what] ?? "set_aside_change", { to });
+  return to && !NAMING_THE_VALUE.has(part.what) ? `${text} (${to})` : text;
+}
+
+/** The parts joined, the first letter raised, to open a sentence. */
+export function setAsideSentence(texts: Texts, parts: SetAsidePart[]): string {
+  const text = parts.map((part) => setAsideText(texts, part)).join(", ");
+  return text.charAt(0).toUpperCase() + text.slice(1);
+}
