@@ -631,8 +631,10 @@ TEST_F(OnlineSync, ASyncNamesTheResultThatAnEntryRemovedElsewhereLeftUnapplied) 
 
 // Under fixed numbers each computer, apart, enters a new pair late, each
 // with the next number of its own copy; the merge gives the later one the
-// next free number. Both computers' syncs name that rider, the class and
-// the two numbers; the earlier pair keeps its number and is not named.
+// next free number. The laptop's sync names that rider, the class and the
+// two numbers; the desk, which never showed the pair with another number,
+// and a computer that downloads the show are told of no number; the earlier
+// pair keeps its number and is not named.
 TEST_F(OnlineSync, ASyncNamesEachNumberTheMergeGaveAnew) {
   std::vector<show::Operation> operations = with_horses();
   std::vector<show::Start> numbered;
@@ -649,14 +651,15 @@ TEST_F(OnlineSync, ASyncNamesEachNumberTheMergeGaveAnew) {
       {{{"class", "1"}, {"from", 13}, {"horse", "BETA"}, {"rider", "Rider 2"}, {"to", 14}}});
   EXPECT_EQ(sync(desk, "E9")["renumbered"], json::array());
   EXPECT_EQ(sync(laptop, show)["renumbered"], renumbered);
-  EXPECT_EQ(sync(desk, "E9")["renumbered"], renumbered);
+  EXPECT_EQ(sync(desk, "E9")["renumbered"], json::array());
   EXPECT_EQ(sync(laptop, show)["renumbered"], json::array());
   const json downloaded = [&] {
     Computer third("third-1");
     connect(third);
     return third.ok("download_show", {{"remote", desk.meta("E9", show::kMetaRemote).value()}});
   }();
-  EXPECT_EQ(downloaded.value("renumbered", json()), renumbered) << downloaded.dump();
+  EXPECT_EQ(downloaded.value("ok", false), true) << downloaded.dump();
+  EXPECT_FALSE(downloaded.contains("renumbered")) << downloaded.dump();
 }
 
 TEST_F(OnlineSync, AnOverlappingSyncAnswersTheStoredNoteAtOnce) {
