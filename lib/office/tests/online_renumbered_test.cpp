@@ -131,6 +131,23 @@ TEST_F(OnlineRenumbered, ASyncNamesOnlyTheNumbersThisComputersListsShowChanged) 
   EXPECT_FALSE(downloaded.contains("renumbered")) << downloaded.dump();
 }
 
+// A pull of one operation a page measures against the lists as they stood
+// before its first page: the late entry that a page brought in without its
+// start is no entry this computer showed.
+TEST_F(OnlineRenumbered, APullOfManyPagesNamesTheNumbersAsTheListsStoodBeforeIt) {
+  put_desk_online(fixed_numbers_show());
+  const std::string show = open_on_laptop();
+  ASSERT_FALSE(show.empty());
+  service.set_page_size(1);
+  enter_and_change(desk, laptop, show);
+  const json changed = json::array({given("2", "Sandra Jäggi", "Quintus van de Berg", 31, 32)});
+  EXPECT_EQ(sync(laptop, show)["renumbered"], json::array());
+  const json on_desk = sync(desk, "E9");
+  EXPECT_GT(on_desk["pulled"], 1) << on_desk.dump();
+  EXPECT_EQ(on_desk["renumbered"], changed);
+  EXPECT_EQ(sync(laptop, show)["renumbered"], changed);
+}
+
 // The same edits taken in through each other's archives say the same; a
 // show made anew from an archive showed no number before.
 TEST_F(OnlineRenumbered, AnArchiveTakenInNamesOnlyTheNumbersThisComputersListsShowChanged) {
