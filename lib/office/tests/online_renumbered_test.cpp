@@ -13,30 +13,8 @@ namespace corvano::office::testing {
 namespace online_renumbered_test {
 
 using online_fixture::Computer;
-using online_fixture::OnlineTest;
 
-class OnlineRenumbered : public OnlineTest {
- protected:
-  std::string put_desk_online(const std::vector<show::Operation>& operations) {
-    desk.make_show("E9", operations);
-    json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", " event-key "}});
-    EXPECT_EQ(made.value("outcome", ""), "made") << made.dump();
-    return made.value("remote", "");
-  }
-
-  std::string open_on_laptop() {
-    connect(laptop);
-    json opened = laptop.ok("open_with_key", {{"access_key", "event-key"}});
-    EXPECT_EQ(opened.value("outcome", ""), "member") << opened.dump();
-    return opened.value("show", "");
-  }
-
-  json sync(Computer& computer, const std::string& show) {
-    return computer.ok("sync", {{"show", show}})["note"];
-  }
-
-  Computer laptop{"lap-1"};
-};
+class OnlineRenumbered : public online_fixture::TwoComputersTest {};
 
 // Classes 1 and 2 under fixed numbers given: Hans Muster on Alto starts in
 // class 1 with the 30, Sandra Jäggi on Vento III in class 2 with the 31.

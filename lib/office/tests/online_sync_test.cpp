@@ -19,33 +19,12 @@ namespace corvano::office::testing {
 namespace online_sync_test {
 
 using online_fixture::Computer;
-using online_fixture::OnlineTest;
 
-class OnlineSync : public OnlineTest {
+class OnlineSync : public online_fixture::TwoComputersTest {
  protected:
-  // The road event on the desk, put online with its key; answers the remote id.
-  std::string put_desk_online(const std::vector<show::Operation>& operations = base_operations()) {
-    desk.make_show("E9", operations);
-    json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", " event-key "}});
-    EXPECT_EQ(made.value("outcome", ""), "made") << made.dump();
-    return made.value("remote", "");
-  }
-
-  // The laptop, signed in as the same user, opens the show by its key.
-  std::string open_on_laptop() {
-    connect(laptop);
-    json opened = laptop.ok("open_with_key", {{"access_key", "event-key"}});
-    EXPECT_EQ(opened.value("outcome", ""), "member") << opened.dump();
-    return opened.value("show", "");
-  }
-
   void comment(Computer& computer, const std::string& show, std::uint64_t entry,
                const std::string& text) {
     computer.ok("edit_entry_details", {{"show", show}, {"entry", entry}, {"comment", text}});
-  }
-
-  json sync(Computer& computer, const std::string& show) {
-    return computer.ok("sync", {{"show", show}})["note"];
   }
 
   void expect_same_show(const std::string& desk_show, const std::string& laptop_show) {
@@ -56,8 +35,6 @@ class OnlineSync : public OnlineTest {
       EXPECT_EQ(desk.comment(desk_show, entry), laptop.comment(laptop_show, entry)) << entry;
     }
   }
-
-  Computer laptop{"lap-1"};
 };
 
 TEST_F(OnlineSync, TwoComputersKeepOneShowInStep) {
