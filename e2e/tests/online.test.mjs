@@ -8,7 +8,8 @@
 // at once. Then the show is another office's: a request for access from the open-with-key dialog,
 // once the owner accepts it, opens the show, a refusal says so, and one taken back reads withdrawn.
 // A change that an entry removed on another office left unapplied is named beside the sync's state
-// until it is read.
+// until it is read; so is the number the merge gave anew to this office's late entry, in the class
+// by its number (fr, de, it), and not that of an entry this office never showed.
 // Screenshots of the welcome screen, the library with the online show, the opened show and the
 // dialogs.
 //
@@ -16,8 +17,9 @@
 // small machine). The waits read the page's own content through a script.
 
 import assert from "node:assert/strict";
-import { resolve } from "node:path";
+import { join, resolve } from "node:path";
 import { after, before } from "node:test";
+import { readShowArchive } from "../lib/archive.mjs";
 import { clickFirst, clickReading, defaultUser, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
 
 // Generous bounds for a slow machine; the waits end as soon as the state is there.
@@ -147,6 +149,95 @@ test("a sync names the change that an entry removed on another computer left una
   await app.reload();
   await waitContent('[data-testid="sync-button"]', "En ligne");
   assert.equal(await gone(), true, "a notice read stays read");
+});
+
+test("a sync names the number it gave anew to this office's late entry, in the class by its number, and nothing of the other office's entry (fr, de, it)", async () => {
+  // A class set up and numbered, numbers by class; this office enters the show's rider late there,
+  // who takes the next number; another office, not yet in step, entered that rider on a guest horse
+  // a moment before with that same number (the stand-in takes its operations as sent from there).
+  // After the sync this office's rider carries the number after it, and the sync says so where its
+  // state is shown. The other office entered the rider on another guest horse a moment after, with
+  // that number too, and the merge gave that entry a number after both; of it, which this office
+  // never showed with another number, the sync says nothing.
+  const show = onlineName;
+  await app.call("set_fixed_numbers", { show, fixed: false });
+  const [published] = (await app.call("show", { show })).not_set_up;
+  assert.ok(published, "the show has a class to set up");
+  const { class: classId } = await app.call("set_up_class", { show, published: published.id });
+  await app.call("number", { show, class: classId });
+  const listed = () => app.call("start_list", { show, class: classId });
+  const path = join(app.dataFolder, "renumbered.zip");
+  const log = async () => {
+    await app.call("export_show", { show, path, private: true });
+    return readShowArchive(path).lines.map((line) => JSON.parse(line));
+  };
+  // A rider and a horse that the other office added to the show, for this office to enter late.
+  const imported = (await log()).find((op) => op.change.kind === "EventImported");
+  const [person] = imported.change.persons;
+  const [mount] = imported.change.horses;
+  assert.ok(person && mount, "the event has a rider and a horse");
+  const rider = { ...person, id: person.id + 1_000_003, first_name: "Andrea", last_name: "Brunner" };
+  const horse = { ...mount, id: mount.id + 1_000_003, name: "Espoir vom Moos" };
+  const device = "other-2";
+  const [remote] = await onlineShows();
+  const other = (millis, change) => ({ id: `${device}:${millis}:0`, stamp: { millis, counter: 0, device }, author: "Beat Keller", change });
+  const early = imported.stamp.millis + 1;
+  await app.service.command({
+    add_ops: { show: remote.id, ops: [other(early, { kind: "PersonAdded", person: rider }), other(early + 1, { kind: "HorseAdded", horse })] },
+  });
+  await app.call("sync", { show });
+  const added = await app.call("add_entry", { show, published: [published.id], rider: { person: rider.id }, horse: { horse: horse.id } });
+  const numberOf = async (id) => (await listed()).lines.find((line) => line.entry === id)?.start_number;
+  const given = await numberOf(added.entry);
+  assert.ok(given, "the late entry took a number");
+  const ours = (await listed()).lines.find((line) => line.entry === added.entry);
+  const ops = await log();
+  const entered = ops.findLast((op) => op.change.kind === "EntryAdded" && op.change.entry?.id === added.entry);
+  const placed = ops.findLast((op) => op.change.kind === "StartsSet" && op.change.class === classId);
+  assert.ok(entered && placed, "the log holds the late entry and its start");
+  const before = ops[ops.indexOf(entered) - 1];
+  const millis = entered.stamp.millis - 2;
+  assert.ok(millis > before.stamp.millis, "the other office's entry comes between");
+  // The other office's late entries, as this office's was made: one a moment before it, one a
+  // moment after it, each with the number this office's took.
+  const { horse: _, ...entry } = entered.change.entry;
+  const enteredThere = (id, guest, at) => {
+    const instead = (each) => (each === added.entry ? id : each);
+    return [
+      other(at, { ...entered.change, entry: { ...entry, id, guest_horse: guest } }),
+      other(at + 1, { ...placed.change, starts: placed.change.starts.map((row) => ({ ...row, entry: instead(row.entry) })), next_numbers: placed.change.next_numbers?.map(instead) }),
+    ];
+  };
+  const theirs = added.entry + 1_000_003;
+  const later = added.entry + 2_000_006;
+  await app.service.command({
+    add_ops: { show: remote.id, ops: [...enteredThere(theirs, "Gastpferd", millis), ...enteredThere(later, "Gastpferd II", placed.stamp.millis + 1)] },
+  });
+  const cls = (await listed()).class.number;
+  const pair = `${ours.rider} / ${ours.horse}`;
+  const words = {
+    fr: { short: "à lire", line: `${pair}, épreuve ${cls} : le N° ${given} est devenu le N° ${given + 1}`, read: "Lu" },
+    de: { short: "zu lesen", line: `${pair}, Prüfung ${cls}: aus Nr. ${given} wurde Nr. ${given + 1}`, read: "Gelesen" },
+    it: { short: "da leggere", line: `${pair}, gara ${cls}: il N. ${given} è diventato il N. ${given + 1}`, read: "Letto" },
+  };
+  const plain = (text) => text.replace(/[\u00a0\u202f]/g, " ");
+  for (const language of ["fr", "de", "it"]) {
+    await app.session.execute("localStorage.setItem('language', arguments[0])", language);
+    await app.reload();
+    await waitContent('[data-testid="sync-notices"]', words[language].short);
+    await clickFirst(app, '[data-testid="sync-notices"]');
+    const told = plain(await waitContent('[data-testid="sync-notices-list"]', ours.rider));
+    assert.ok(told.includes(words[language].line), `${told} holds ${words[language].line}`);
+    assert.ok(!told.includes("Gastpferd"), told);
+    if (language === "it") await app.screenshot("sync-renumbered");
+  }
+  assert.equal(await numberOf(added.entry), given + 1);
+  assert.equal(await numberOf(theirs), given);
+  assert.equal(await numberOf(later), given + 2);
+  await clickReading(app, '[data-testid="sync-notices-list"] button', words.it.read);
+  await app.session.execute("localStorage.setItem('language', 'fr')");
+  await app.reload();
+  await waitContent('[data-testid="sync-button"]', "En ligne");
 });
 
 // The words of the owner's synchronisation dialog in each language.

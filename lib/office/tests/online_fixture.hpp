@@ -118,4 +118,32 @@ class OnlineTest : public ::testing::Test {
   Computer desk{"desk-1"};
 };
 
+// The desk puts a show online; the laptop, signed in as the same user,
+// opens it by its key; each syncs.
+class TwoComputersTest : public OnlineTest {
+ protected:
+  // The show on the desk, put online with its key; answers the remote id.
+  std::string put_desk_online(const std::vector<show::Operation>& operations = base_operations()) {
+    desk.make_show("E9", operations);
+    json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", " event-key "}});
+    EXPECT_EQ(made.value("outcome", ""), "made") << made.dump();
+    return made.value("remote", "");
+  }
+
+  // The laptop, signed in as the same user, opens the show by its key.
+  std::string open_on_laptop() {
+    connect(laptop);
+    json opened = laptop.ok("open_with_key", {{"access_key", "event-key"}});
+    EXPECT_EQ(opened.value("outcome", ""), "member") << opened.dump();
+    return opened.value("show", "");
+  }
+
+  // The note of a sync of the computer's show.
+  json sync(Computer& computer, const std::string& show) {
+    return computer.ok("sync", {{"show", show}})["note"];
+  }
+
+  Computer laptop{"lap-1"};
+};
+
 }  // namespace corvano::office::testing::online_fixture

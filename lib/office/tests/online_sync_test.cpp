@@ -19,33 +19,12 @@ namespace corvano::office::testing {
 namespace online_sync_test {
 
 using online_fixture::Computer;
-using online_fixture::OnlineTest;
 
-class OnlineSync : public OnlineTest {
+class OnlineSync : public online_fixture::TwoComputersTest {
  protected:
-  // The road event on the desk, put online with its key; answers the remote id.
-  std::string put_desk_online(const std::vector<show::Operation>& operations = base_operations()) {
-    desk.make_show("E9", operations);
-    json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", " event-key "}});
-    EXPECT_EQ(made.value("outcome", ""), "made") << made.dump();
-    return made.value("remote", "");
-  }
-
-  // The laptop, signed in as the same user, opens the show by its key.
-  std::string open_on_laptop() {
-    connect(laptop);
-    json opened = laptop.ok("open_with_key", {{"access_key", "event-key"}});
-    EXPECT_EQ(opened.value("outcome", ""), "member") << opened.dump();
-    return opened.value("show", "");
-  }
-
   void comment(Computer& computer, const std::string& show, std::uint64_t entry,
                const std::string& text) {
     computer.ok("edit_entry_details", {{"show", show}, {"entry", entry}, {"comment", text}});
-  }
-
-  json sync(Computer& computer, const std::string& show) {
-    return computer.ok("sync", {{"show", show}})["note"];
   }
 
   void expect_same_show(const std::string& desk_show, const std::string& laptop_show) {
@@ -56,8 +35,6 @@ class OnlineSync : public OnlineTest {
       EXPECT_EQ(desk.comment(desk_show, entry), laptop.comment(laptop_show, entry)) << entry;
     }
   }
-
-  Computer laptop{"lap-1"};
 };
 
 TEST_F(OnlineSync, TwoComputersKeepOneShowInStep) {
@@ -631,8 +608,10 @@ TEST_F(OnlineSync, ASyncNamesTheResultThatAnEntryRemovedElsewhereLeftUnapplied) 
 
 // Under fixed numbers each computer, apart, enters a new pair late, each
 // with the next number of its own copy; the merge gives the later one the
-// next free number. Both computers' syncs name that rider, the class and
-// the two numbers; the earlier pair keeps its number and is not named.
+// next free number. The laptop's sync names that rider, the class and the
+// two numbers; the desk, which never showed the pair with another number,
+// and a computer that downloads the show are told of no number; the earlier
+// pair keeps its number and is not named.
 TEST_F(OnlineSync, ASyncNamesEachNumberTheMergeGaveAnew) {
   std::vector<show::Operation> operations = with_horses();
   std::vector<show::Start> numbered;
@@ -649,14 +628,15 @@ TEST_F(OnlineSync, ASyncNamesEachNumberTheMergeGaveAnew) {
       {{{"class", "1"}, {"from", 13}, {"horse", "BETA"}, {"rider", "Rider 2"}, {"to", 14}}});
   EXPECT_EQ(sync(desk, "E9")["renumbered"], json::array());
   EXPECT_EQ(sync(laptop, show)["renumbered"], renumbered);
-  EXPECT_EQ(sync(desk, "E9")["renumbered"], renumbered);
+  EXPECT_EQ(sync(desk, "E9")["renumbered"], json::array());
   EXPECT_EQ(sync(laptop, show)["renumbered"], json::array());
   const json downloaded = [&] {
     Computer third("third-1");
     connect(third);
     return third.ok("download_show", {{"remote", desk.meta("E9", show::kMetaRemote).value()}});
   }();
-  EXPECT_EQ(downloaded.value("renumbered", json()), renumbered) << downloaded.dump();
+  EXPECT_EQ(downloaded.value("ok", false), true) << downloaded.dump();
+  EXPECT_FALSE(downloaded.contains("renumbered")) << downloaded.dump();
 }
 
 TEST_F(OnlineSync, AnOverlappingSyncAnswersTheStoredNoteAtOnce) {

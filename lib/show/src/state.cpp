@@ -560,6 +560,66 @@ auto renumbered_key(const Renumbered& given) {
 ReplayMark::ReplayMark(const ShowState& state) : lost_(lost_results(state)) {
   for (const Conflict& conflict : state.conflicts) refused_.insert(conflict.operation);
   for (const Renumbered& given : state.renumbered) renumbered_.insert(renumbered_key(given));
+  for (const auto& [id, entry] : state.entries) entries_.insert(id);
+  for (const auto& [id, cls] : state.classes)
+    classes_.emplace(id, ClassShown{cls.published, cls.number});
+  for (const auto& [class_id, rows] : state.start_lists) {
+    for (const Start& row : rows) numbers_[row.entry].insert_or_assign(class_id, row.start_number);
+  }
+}
+
+std::vector<NumberShownAnew> ReplayMark::numbers_shown_anew(const ShowState& state) const {
+  std::vector<NumberShownAnew> shown;
+  std::set<std::pair<std::string, std::uint64_t>> told;
+  // The number the entry carries in the class's list, if it starts there.
+  const auto carried = [&state](const std::string& class_id,
+                                std::uint64_t entry) -> std::optional<std::uint32_t> {
+    const auto list = state.start_lists.find(class_id);
+    if (list == state.start_lists.end() || !state.classes.contains(class_id)) return std::nullopt;
+    const auto row = std::ranges::find(list->second, entry, &Start::entry);
+    return row == list->second.end() ? std::nullopt : row->start_number;
+  };
+  for (const Renumbered& given : state.renumbered) {
+    if (renumbered_.contains(renumbered_key(given))) continue;
+    // An entry that came with the operations was never shown here: what its
+    // number was on the computer that made it is that computer's to tell.
+    const Entry* entry = state_entry(state, given.entry);
+    if (!entry || !entries_.contains(given.entry)) continue;
+    // The class the entry now starts in: the one the merge numbered it in,
+    // or, when that one is gone (divided or joined since), those of its
+    // published class.
+    std::vector<std::string> classes;
+    if (carried(given.class_id, given.entry)) {
+      classes.push_back(given.class_id);
+    } else {
+      for (const auto& [id, cls] : state.classes) {
+        if (cls.published == entry->published && carried(id, given.entry)) classes.push_back(id);
+      }
+    }
+    const auto before = numbers_.find(given.entry);
+    for (const std::string& class_id : classes) {
+      if (!told.emplace(class_id, given.entry).second) continue;
+      // The number it carried here in that class, else in the class of its
+      // published class it started in.
+      std::optional<std::uint32_t> from;
+      if (before != numbers_.end()) {
+        if (const auto held = before->second.find(class_id); held != before->second.end()) {
+          from = held->second;
+        } else {
+          for (const auto& [id, number] : before->second) {
+            const auto cls = classes_.find(id);
+            if (cls != classes_.end() && cls->second.published == entry->published && number) {
+              from = number;
+              break;
+            }
+          }
+        }
+      }
+      const std::uint32_t to = *carried(class_id, given.entry);
+      if (from != to) shown.push_back(NumberShownAnew{class_id, given.entry, from, to});
+    }
+  }
+  return shown;
 }
 
 ReplayNews ReplayMark::news(const ShowState& state) const {
@@ -573,8 +633,9 @@ ReplayNews ReplayMark::news(const ShowState& state) const {
                       news.lost.back().entry == lost.entry;
     if (!lost_.contains(lost) && !told) news.lost.push_back(lost);
   }
-  for (const Renumbered& given : state.renumbered) {
-    if (!renumbered_.contains(renumbered_key(given))) news.renumbered.push_back(given);
+  news.renumbered = numbers_shown_anew(state);
+  for (const auto& [id, cls] : classes_) {
+    if (!state.classes.contains(id)) news.classes_gone.emplace(id, cls.number);
   }
   return news;
 }

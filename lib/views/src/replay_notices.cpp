@@ -4,6 +4,7 @@
 
 #include "corvano/views/replay_notices.hpp"
 
+#include <charconv>
 #include <concepts>
 #include <map>
 #include <type_traits>
@@ -101,6 +102,65 @@ std::optional<std::string> final_kept_class(const ShowState& state, std::string_
   return std::nullopt;
 }
 
+// The published class of the first entry the change names that the show
+// holds, or held when it was removed.
+std::optional<std::uint64_t> published_of_entries(const ShowState& state, const Change& change,
+                                                  std::optional<std::uint64_t> subject) {
+  std::vector<std::uint64_t> entries;
+  if (subject) entries.push_back(*subject);
+  if (const auto* starts = std::get_if<show::StartsSet>(&change)) {
+    for (const show::Start& start : starts->starts) entries.push_back(start.entry);
+  }
+  for (const std::uint64_t id : entries) {
+    if (const show::Entry* entry = show::state_entry(state, id)) return entry->published;
+    if (const auto removed = state.removed_entries.find(id);
+        removed != state.removed_entries.end()) {
+      return removed->second.entry.published;
+    }
+  }
+  return std::nullopt;
+}
+
+// The number a class is shown by: the one it has, the one it had here
+// before the operations came (taken away since), the one the refused change
+// gave it, else its published class's (the class's id is the published
+// class's, or the change's entries are of that class); none rather than an
+// id that no secretary knows.
+std::optional<std::string> class_shown(const ShowState& state, const show::ReplayNews& news,
+                                       const std::string& class_id, const Change* change,
+                                       std::optional<std::uint64_t> entry) {
+  if (const auto held = state.classes.find(class_id); held != state.classes.end()) {
+    return held->second.number;
+  }
+  if (const auto gone = news.classes_gone.find(class_id); gone != news.classes_gone.end()) {
+    return gone->second;
+  }
+  if (const auto* set = change ? std::get_if<show::ClassSet>(change) : nullptr) {
+    if (set->class_->id == class_id && !set->class_->number.empty()) {
+      return set->class_->number;
+    }
+  }
+  std::uint64_t id = 0;
+  const auto [end, error] = std::from_chars(class_id.data(), class_id.data() + class_id.size(), id);
+  std::optional<std::uint64_t> published;
+  if (error == std::errc() && end == class_id.data() + class_id.size()) {
+    published = id;
+  }
+  if (!published || !state.published_classes.contains(*published)) {
+    published = change ? published_of_entries(state, *change, entry) : std::nullopt;
+    if (!published && entry) {
+      if (const show::Entry* held = show::state_entry(state, *entry)) published = held->published;
+    }
+  }
+  if (published) {
+    if (const auto cls = state.published_classes.find(*published);
+        cls != state.published_classes.end()) {
+      return cls->second.number;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string removal_word(const show::RemovedEntry& removed, std::string_view device) {
   return removed.device == device ? "entry_removed_here" : "entry_removed";
 }
@@ -136,7 +196,9 @@ ReplayNotices replay_notices(const ShowState& state, const show::ReplayNews& new
     notice.what = std::move(aside.what);
     // A change of an entry that a final class kept out names that class.
     if (!aside.class_id) aside.class_id = final_kept_class(state, conflict.operation);
-    if (aside.class_id) notice.class_number = show::class_label(state.classes, *aside.class_id);
+    if (aside.class_id) {
+      notice.class_number = class_shown(state, news, *aside.class_id, &change, aside.entry);
+    }
     if (aside.entry) {
       const show::RemovedEntry* removed = name_entry(state, *aside.entry, aside.class_id, notice);
       // A change of an entry refused once it was removed.
@@ -151,14 +213,15 @@ ReplayNotices replay_notices(const ShowState& state, const show::ReplayNews& new
   for (const show::LostResult& lost : news.lost) {
     LostNotice notice;
     notice.what = lost.marks ? "marks" : "result";
-    notice.class_number = show::class_label(state.classes, lost.class_id);
+    notice.class_number = class_shown(state, news, lost.class_id, nullptr, lost.entry);
     const show::RemovedEntry* removed = name_entry(state, lost.entry, lost.class_id, notice);
     notice.why = removed ? removal_word(*removed, device) : "entry_removed";
     notices.lost.push_back(std::move(notice));
   }
-  for (const show::Renumbered& given : news.renumbered) {
+  for (const show::NumberShownAnew& given : news.renumbered) {
     RenumberedNotice notice;
-    notice.class_number = show::class_label(state.classes, given.class_id);
+    notice.class_number =
+        class_shown(state, news, given.class_id, nullptr, given.entry).value_or("");
     if (const show::Entry* entry = show::state_entry(state, given.entry)) {
       notice.rider = rider_display(state, *entry).name;
       notice.horse = horse_name(state, *entry);

@@ -950,6 +950,7 @@ export const de: Record<TextKey, string> = {
   sync_number: "Nr. {n}",
   sync_class: "Prüfung {n}",
   sync_renumbered: "{pair}, Prüfung {class}: aus Nr. {from} wurde Nr. {to}",
+  sync_numbered: "{pair}, Prüfung {class}: hat Nr. {to} erhalten",
   welcome_title: "Willkommen bei Corvano",
   welcome_hint: "Corvano wird mit einem Konto auf corvano.app benutzt: Melden Sie sich an oder erstellen Sie eines.",
   add_official_short: "Hinzufügen",

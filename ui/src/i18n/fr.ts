@@ -950,6 +950,7 @@ export const fr = {
   sync_number: "N° {n}",
   sync_class: "épreuve {n}",
   sync_renumbered: "{pair}, épreuve {class} : le N° {from} est devenu le N° {to}",
+  sync_numbered: "{pair}, épreuve {class} : a reçu le N° {to}",
   welcome_title: "Bienvenue dans Corvano",
   welcome_hint: "Corvano s’utilise avec un compte sur corvano.app : connectez-vous ou créez-en un.",
   add_official_short: "Ajouter",

@@ -950,6 +950,7 @@ export const it: Record<TextKey, string> = {
   sync_number: "N. {n}",
   sync_class: "gara {n}",
   sync_renumbered: "{pair}, gara {class}: il N. {from} è diventato il N. {to}",
+  sync_numbered: "{pair}, gara {class}: ha ricevuto il N. {to}",
   welcome_title: "Benvenuti in Corvano",
   welcome_hint: "Corvano si usa con un account su corvano.app: accedete o createne uno.",
   add_official_short: "Aggiungi",

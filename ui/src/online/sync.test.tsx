@@ -212,6 +212,23 @@ describe("synchronisation notices", () => {
     expect(screen.queryByTestId("sync-notices")).toBeNull();
   });
 
+  // The class the entry now starts in, by its number (a section's too); a number given where none was shown.
+  const told: [Language, string, string][] = [
+    ["fr", "Andrea Brunner / Espoir vom Moos, épreuve 3b : le N° 84 est devenu le N° 82", "Andrea Brunner / Espoir vom Moos, épreuve 3b : a reçu le N° 82"],
+    ["de", "Andrea Brunner / Espoir vom Moos, Prüfung 3b: aus Nr. 84 wurde Nr. 82", "Andrea Brunner / Espoir vom Moos, Prüfung 3b: hat Nr. 82 erhalten"],
+    ["it", "Andrea Brunner / Espoir vom Moos, gara 3b: il N. 84 è diventato il N. 82", "Andrea Brunner / Espoir vom Moos, gara 3b: ha ricevuto il N. 82"],
+  ];
+  it.each(told)("in %s, names a number given anew in the section the entry starts in, with or without the number it had", async (language, changed, given) => {
+    const section = { class: "3b", rider: "Andrea Brunner", horse: "Espoir vom Moos", to: 82 };
+    answer({ sync_status: { ...LINKED, note: { status: "synced", last_ok: 1_700_000_020_000, pulled: 1, renumbered: [{ ...section, from: 84 }, section] } }, sync: LINKED });
+    renderInShow(<Harness />, language);
+    await flush();
+    fireEvent.click(screen.getByTestId("sync-notices"));
+    await flush();
+    const items = Array.from(screen.getByTestId("sync-notices-list").querySelectorAll("li")).map((item) => plain(item.textContent));
+    expect(items).toEqual([plain(changed), plain(given)]);
+  });
+
   it("does not bring read notices back when the stored note tells them again", async () => {
     answer({ sync_status: TOLD, sync: TOLD });
     const { unmount } = renderInShow(<Harness />);

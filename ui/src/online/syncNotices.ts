@@ -20,12 +20,12 @@ export interface LostNotice {
   changes?: SetAsidePart[] | null;
 }
 
-/** A start number the merge gave anew. */
+/** A start number the merge gave anew, in the class the entry now starts in: `from` is the number it showed here before, none when it had none. */
 export interface RenumberedNotice {
   class: string;
   rider: string;
   horse: string;
-  from: number;
+  from?: number | null;
   to: number;
 }
 
@@ -117,9 +117,10 @@ export function lostText(texts: Texts, notice: LostNotice): string {
   return `${parts.join(" · ")}${texts.t("colon")}${texts.t(WHY[notice.why] ?? "sync_why_other")}`;
 }
 
-/** "Rider 2 / BETA, épreuve 1 : le N° 13 devient le N° 14" in the user's language. */
+/** "Rider 2 / BETA, épreuve 1 : le N° 13 est devenu le N° 14" (or "a reçu le N° 14" when it had none) in the user's language. */
 export function renumberedText(texts: Texts, notice: RenumberedNotice): string {
-  return texts.t("sync_renumbered", { pair: pair(notice.rider, notice.horse), class: notice.class, from: notice.from, to: notice.to });
+  const words = { pair: pair(notice.rider, notice.horse), class: notice.class, to: notice.to };
+  return notice.from != null ? texts.t("sync_renumbered", { ...words, from: notice.from }) : texts.t("sync_numbered", words);
 }
 
 export function noticeText(texts: Texts, notice: SyncNotice): string {

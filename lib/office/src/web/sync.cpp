@@ -332,6 +332,7 @@ std::optional<WebReply> push(Office& office, std::string_view show, const std::s
 // Pull (notes 6 and 7): pages after the stored cursor until "more" ends.
 std::optional<WebReply> pull(Office& office, std::string_view show, const std::string& path,
                              Note& note) {
+  std::optional<show::ReplayMark> before_pull;
   for (std::uint64_t page = 0;; ++page) {
     if (page >= kPullPageLimit) {
       return WebReply::local_failure(base::fill(
@@ -382,20 +383,23 @@ std::optional<WebReply> pull(Office& office, std::string_view show, const std::s
     // without its cursor, nor the cursor moved without its page.
     if (auto failure = show_step(office, show, [&](show::ShowStore& store) {
           const std::vector<show::CountRaise> raised = show::count_raises(store.state, counted);
-          // What the page leaves unapplied, or numbered anew, is told.
+          // What the page leaves unapplied is told; and the numbers given
+          // anew, from the lists as they stood before the whole pull (those
+          // the secretary saw) to the lists now.
           const show::ReplayMark before(store.state);
+          if (!before_pull) before_pull.emplace(before);
           note.pulled += show::store_record_pulled(store, std::move(operations), [&] {
             show::store_meta_set(store, show::kMetaCursor, std::to_string(next));
           });
           for (std::string& notice : show::held_count_notices(store.state, held, counted, raised)) {
             note.held.push_back(std::move(notice));
           }
-          const show::ReplayNews news = before.news(store.state);
-          if (!news.empty()) {
+          show::ReplayNews news = before.news(store.state);
+          news.renumbered = before_pull->numbers_shown_anew(store.state);
+          if (!news.empty() || !note.renumbered.empty()) {
             views::ReplayNotices told = replay_notices_of(office, store, news);
             std::move(told.lost.begin(), told.lost.end(), std::back_inserter(note.lost));
-            std::move(told.renumbered.begin(), told.renumbered.end(),
-                      std::back_inserter(note.renumbered));
+            note.renumbered = std::move(told.renumbered);
           }
         })) {
       return failure;

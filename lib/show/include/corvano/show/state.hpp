@@ -690,6 +690,18 @@ struct LostResult {
   friend auto operator<=>(const LostResult&, const LostResult&) = default;
 };
 
+// A start number given anew as this computer's lists show it: the entry
+// now starts in `class_id` (a class the state holds) with `to`; before, it
+// carried `from` there, or in the class it started in of the same published
+// class (one divided, joined or made of phases since), none when it started
+// in none of them or had no number there.
+struct NumberShownAnew {
+  std::string class_id;
+  std::uint64_t entry = 0;
+  std::optional<std::uint32_t> from;
+  std::uint32_t to = 0;
+};
+
 // What operations added to a show did not apply, and the start numbers the
 // merge gave anew, as against a mark of the state taken before they came:
 // the one record that an archive import, a pull and a download tell.
@@ -699,27 +711,44 @@ struct ReplayNews {
   std::vector<Conflict> refused;
   // Results that now stand for an entry removed.
   std::vector<LostResult> lost;
-  std::vector<Renumbered> renumbered;
+  // Numbers the merge gave anew to entries this computer held before, that
+  // its lists show changed; none for a change only another computer saw.
+  std::vector<NumberShownAnew> renumbered;
+  // The numbers the classes named by `refused` and `lost` had before, for
+  // those the state no longer holds.
+  std::map<std::string, std::string> classes_gone;
   // How many operations did not apply: the refused ones and the results
   // kept for an entry removed.
   std::size_t not_applied() const { return refused.size() + lost.size(); }
   bool empty() const { return refused.empty() && lost.empty() && renumbered.empty(); }
 };
 
-// What a state has refused, lost and numbered anew so far. A mark of no
-// state (a new show) holds nothing.
+// What a state has refused, lost and numbered anew so far, with the start
+// numbers its lists show. A mark of no state (a new show) holds nothing: it
+// showed no number, so no number changed.
 class ReplayMark {
  public:
   ReplayMark() = default;
   explicit ReplayMark(const ShowState& state);
   // What the state holds that the mark did not.
   ReplayNews news(const ShowState& state) const;
+  // The numbers that the merge gave anew since the mark and that the lists
+  // show changed since (`ReplayNews::renumbered`).
+  std::vector<NumberShownAnew> numbers_shown_anew(const ShowState& state) const;
 
  private:
+  struct ClassShown {
+    std::uint64_t published = 0;
+    std::string number;
+  };
   std::set<std::string> refused_;
   std::set<LostResult> lost_;
   std::set<std::tuple<std::string, std::string, std::uint64_t, std::uint32_t, std::uint32_t>>
       renumbered_;
+  // The entries held, the classes, and each entry's start numbers by class.
+  std::set<std::uint64_t> entries_;
+  std::map<std::string, ClassShown> classes_;
+  std::map<std::uint64_t, std::map<std::string, std::optional<std::uint32_t>>> numbers_;
 };
 
 // Replays a log: sorts it stably by stamp, gathers its finalisations, and

@@ -36,11 +36,13 @@ struct LostNotice {
   std::vector<SetAsidePart> changes;
 };
 
+// The class is the one the entry now starts in; `from` is the number it
+// carried here before, none when it had none.
 struct RenumberedNotice {
   std::string class_number;
   std::string rider;
   std::string horse;
-  std::uint32_t from = 0;
+  std::optional<std::uint32_t> from;
   std::uint32_t to = 0;
 };
 
