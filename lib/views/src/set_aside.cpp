@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "corvano/base/json_record.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/views/entry_rows.hpp"
 
 CORVANO_JSON_DEFINE(corvano::views::SetAsidePart) {
@@ -154,10 +155,15 @@ std::string values_text(const std::vector<std::pair<std::string, std::string>>& 
   return text;
 }
 
-std::string result_text(const Change& change) {
+// A line that is out is named by its reason, as the ranking names it (its
+// code where the show holds no such reason).
+std::string result_text(const ShowState& state, const Change& change) {
   std::vector<std::pair<std::string, std::string>> values;
   if (const auto* entered = std::get_if<show::ResultEntered>(&change)) {
-    if (entered->out) values.emplace_back("out", std::to_string(*entered->out));
+    if (entered->out) {
+      const auto reason = show::stored_reason_name(state, entered->out);
+      values.emplace_back("out", reason ? std::string(*reason) : std::to_string(*entered->out));
+    }
     for (const auto& [field, value] : entered->values)
       values.emplace_back(field, value.to_string());
   } else if (const auto* edited = std::get_if<show::ResultEdited>(&change)) {
@@ -229,7 +235,7 @@ SetAside set_aside_of(const ShowState& state, const Change& change,
   } else if (const auto* starts = std::get_if<show::StartsSet>(&change)) {
     start_parts(state, *starts, aside);
   } else if (aside.what == "result") {
-    aside.parts.push_back({"result", result_text(change)});
+    aside.parts.push_back({"result", result_text(state, change)});
   }
   if (aside.parts.empty())
     aside.parts.push_back({aside.what == "entry_edit" ? "change" : aside.what, ""});

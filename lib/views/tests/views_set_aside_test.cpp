@@ -95,6 +95,12 @@ TEST(SetAside, NamesEachPartOfTheChange) {
     SCOPED_TRACE(c.named);
     EXPECT_EQ(parts_text(set_aside_of(state, c.change, c.entry)), c.named);
   }
+  // A line that is out is named by its reason, as the ranking names it, not
+  // by the reason's code.
+  show::ShowState with_reason = state;
+  with_reason.reasons[3] = show::ReasonDef{3, std::nullopt, "ausgeschieden"};
+  EXPECT_EQ(parts_text(set_aside_of(with_reason, show::ResultEntered{"k1", 2, {}, 3}, {})),
+            "result 2 result=out ausgeschieden");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // `to`, the value it would have set). Every card of the conflicts screen and every notice of a
 // synchronisation or an import words it here, so that the user knows what to redo.
 
+import { fieldLabel } from "../show/entry/entryRules";
 import type { TextKey } from "./dictionaries";
 import type { Texts } from "./I18n";
 
@@ -38,9 +39,25 @@ const WORDS: Record<string, TextKey> = {
 /** The parts whose words hold the value they would have set. */
 const NAMING_THE_VALUE = new Set(["horse", "rider", "published", "stage", "team"]);
 
-/** "le changement de cheval pour BETA", "« Ne part pas »", "le résultat (sekunden 61)" in the user's language. */
+/** The values of a result as the office lists them ("sekunden 61, fehler_1 4", a line out as "out"
+ * and its reason), each field by the label the results entry gives it. */
+function resultValues(texts: Texts, values: string): string {
+  const say = (key: string) => texts.t(key as TextKey);
+  return values
+    .split(", ")
+    .map((piece) => {
+      const at = piece.indexOf(" ");
+      if (at <= 0) return piece;
+      const field = piece.slice(0, at);
+      const label = field === "out" ? texts.t("out") : fieldLabel(field, { fields: [field], points: false, two_phase: false, faults_in_seconds: false }, say);
+      return `${label} ${piece.slice(at + 1)}`;
+    })
+    .join(", ");
+}
+
+/** "le changement de cheval pour BETA", "« Ne part pas »", "le résultat (Secondes 61)" in the user's language. */
 export function setAsideText(texts: Texts, part: SetAsidePart): string {
-  const to = part.to ?? "";
+  const to = part.what === "result" && part.to ? resultValues(texts, part.to) : (part.to ?? "");
   const text = texts.t(WORDS[part.what] ?? "set_aside_change", { to });
   return to && !NAMING_THE_VALUE.has(part.what) ? `${text} (${to})` : text;
 }

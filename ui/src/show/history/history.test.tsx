@@ -142,9 +142,9 @@ describe("conflicts", () => {
   });
 
   it.each([
-    ["fr", "Clôturée par Anna", "Non repris, fait par Luc", "32 Corinne Kälin · Indigo du Jura : « Ne part pas »", "37 Justine Maillard · TANGO III : le changement de cheval pour IRIS DE LA ROCHE", "Le résultat (sekunden 61)", "Deuxième inscription par Luc", "Gardé"],
-    ["de", "Abgeschlossen von Anna", "Nicht übernommen, gemacht von Luc", "32 Corinne Kälin · Indigo du Jura: «Startet nicht»", "37 Justine Maillard · TANGO III: der Pferdewechsel auf IRIS DE LA ROCHE", "Das Resultat (sekunden 61)", "Zweite Nennung von Luc", "Behalten"],
-    ["it", "Chiusa da Anna", "Non ripreso, fatto da Luc", "32 Corinne Kälin · Indigo du Jura: «Non parte»", "37 Justine Maillard · TANGO III: il cambio di cavallo con IRIS DE LA ROCHE", "Il risultato (sekunden 61)", "Seconda iscrizione di Luc", "Tenuto"],
+    ["fr", "Clôturée par Anna", "Non repris, fait par Luc", "32 Corinne Kälin · Indigo du Jura : « Ne part pas »", "37 Justine Maillard · TANGO III : le changement de cheval pour IRIS DE LA ROCHE", "Le résultat (Secondes 61)", "Deuxième inscription par Luc", "Gardé"],
+    ["de", "Abgeschlossen von Anna", "Nicht übernommen, gemacht von Luc", "32 Corinne Kälin · Indigo du Jura: «Startet nicht»", "37 Justine Maillard · TANGO III: der Pferdewechsel auf IRIS DE LA ROCHE", "Das Resultat (Sekunden 61)", "Zweite Nennung von Luc", "Behalten"],
+    ["it", "Chiusa da Anna", "Non ripreso, fatto da Luc", "32 Corinne Kälin · Indigo du Jura: «Non parte»", "37 Justine Maillard · TANGO III: il cambio di cavallo con IRIS DE LA ROCHE", "Il risultato (Secondi 61)", "Seconda iscrizione di Luc", "Tenuto"],
   ] as const)("%s: a final class's cards name each entry and the change set aside, under who finalised and whose change it was", async (language, finalised, notTaken, notStarting, horse, result, entered, kept) => {
     const entry = (number: string, rider: string, field: string, replaced = "") => ({ field, rider, kept: "", replaced, number, removed: false });
     const finalisation = { author: "Anna", here: true, millis: at(14, 9, 0) };
