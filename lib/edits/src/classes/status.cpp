@@ -22,12 +22,11 @@ bool own_status_final(const show::ShowState& state, const std::string& class_id)
   return found != state.classes.end() && found->second.status == show::ClassStatus::Final;
 }
 
-// The class, or a phase of it, holds a result or a judge's sheet.
+// The class, or a phase of it, has results (`show::class_has_results`).
 bool holds_results(const show::ShowState& state, const show::Class& cls) {
-  if (show::class_holds_results(state, cls.id)) return true;
-  return std::ranges::any_of(cls.phases, [&](const std::string& phase) {
-    return show::class_holds_results(state, phase);
-  });
+  if (show::class_has_results(state, cls.id)) return true;
+  return std::ranges::any_of(
+      cls.phases, [&](const std::string& phase) { return show::class_has_results(state, phase); });
 }
 
 }  // namespace
