@@ -149,6 +149,14 @@ bool class_has_results(const ShowState& state, const std::string& class_id) {
   return false;
 }
 
+bool class_has_marks(const ShowState& state, const std::string& class_id) {
+  for (auto it = state.sheets.lower_bound(SheetKey{class_id, 0, std::string()});
+       it != state.sheets.end() && std::get<0>(it->first) == class_id; ++it) {
+    if (state_entry(state, std::get<1>(it->first)) != nullptr) return true;
+  }
+  return false;
+}
+
 std::vector<std::uint64_t> entries_with_results(const ShowState& state, const Class& cls) {
   std::vector<std::uint64_t> results;
   for (const auto& [entry, record] : class_results(state, cls.id)) {

@@ -135,8 +135,8 @@ Refusal apply_change(ShowState& state, const Operation& operation, ClassRemoved&
   if (Refusal refusal = refuse_if_final(state, id)) return refusal;
   // Results kept for entries the show no longer holds do not hold the class
   // (`class_has_results`): they stay, under its id, for an undo that brings
-  // the entry or the class back.
-  if (class_has_results(state, id)) {
+  // the entry or the class back. Marks still to complete hold it.
+  if (class_has_results(state, id) || class_has_marks(state, id)) {
     return base::fill("class {} has results", class_label(state.classes, id));
   }
   // A rider that another device put on the list, and that starts nowhere

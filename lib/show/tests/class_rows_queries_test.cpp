@@ -202,12 +202,14 @@ TEST(ClassQueries, ALineOutByItsValuesIsOverTheTimeLimit) {
 // The class has results by a result, a sheet or a team's; not by an aside
 // sheet, a rank or a jury's penalty, and not by a result or a sheet of an
 // entry the show does not hold (removed, or never taken), which stays in
-// the state all the same. A multitest's sheet counts once complete.
+// the state all the same. A multitest's sheet counts once complete; before
+// that it is marks still to complete, as is any sheet of an entry held.
 TEST(ClassQueries, TheClassHasResultsOfEntriesItHoldsAndOfTeams) {
   struct Case {
     const char* name;
     void (*fill)(ShowState&);
     bool has;
+    bool marks = false;
   };
   const Case cases[] = {
       {"nothing", [](ShowState&) {}, false},
@@ -220,7 +222,7 @@ TEST(ClassQueries, TheClassHasResultsOfEntriesItHoldsAndOfTeams) {
        [](ShowState& s) {
          s.sheets[{"k", 1, "j"}] = {};
        },
-       true},
+       true, true},
       {"team result",
        [](ShowState& s) {
          s.team_results[{"k", "t"}] = {};
@@ -268,13 +270,13 @@ TEST(ClassQueries, TheClassHasResultsOfEntriesItHoldsAndOfTeams) {
          s.sheets[{"k", 0, "j"}] = {};
          s.sheets[{"k", 1, "j"}] = {};
        },
-       true},
+       true, true},
       {"incomplete multitest sheet",
        [](ShowState& s) {
          s.classes["k"].phase = Phase{"m", PhaseKind::Multitest};
          s.sheets[{"k", 1, "j"}] = {};
        },
-       false},
+       false, true},
   };
   for (const Case& c : cases) {
     ShowState state;
@@ -282,6 +284,7 @@ TEST(ClassQueries, TheClassHasResultsOfEntriesItHoldsAndOfTeams) {
     state.classes["k"].id = "k";
     c.fill(state);
     EXPECT_EQ(class_has_results(state, "k"), c.has) << c.name;
+    EXPECT_EQ(class_has_marks(state, "k"), c.marks) << c.name;
     if (state.classes.contains("k")) {
       EXPECT_EQ(!entries_with_results(state, state.classes.at("k")).empty(),
                 c.has && state.team_results.empty() && state.team_sheets.empty())

@@ -121,7 +121,7 @@ json build_class_details_view(std::string_view class_id, const ShowState& state)
   view["uses_programme"] =
       cls.phases.empty() && (cls.programme.has_value() || discipline == "CD" ||
                              (cls.phase && cls.phase->kind == show::PhaseKind::Dressage));
-  view["programme_locked"] = has_results || aside;
+  view["programme_locked"] = has_results || show::class_has_marks(state, cls.id) || aside;
   view["dressage"] = discipline == "CD";
   view["totals_per_judge"] = options.totals_per_judge;
   view["team_dressage"] = team_class("CD");

@@ -142,7 +142,7 @@ Changes prepare_class_details(const show::ShowState& state, const std::string& c
     if (show::class_discipline_code(state, cls) != "CD") {
       base::fail("class {} is not a dressage class", cls.number);
     }
-    if (show::class_has_results(state, cls.id)) {
+    if (show::class_has_marks(state, cls.id)) {
       base::fail("class {} has judges' sheets: delete its results first", cls.number);
     }
     options.totals_per_judge = *args.totals_per_judge;
@@ -151,7 +151,7 @@ Changes prepare_class_details(const show::ShowState& state, const std::string& c
     if (!team_class_of(published, "CD")) {
       base::fail("class {} is not a team dressage class", cls.number);
     }
-    if (show::class_has_results(state, cls.id)) {
+    if (detail::holds_class(state.team_sheets, cls.id)) {
       base::fail("class {} has judges' sheets: delete its results first", cls.number);
     }
     options.team_3_2 = *args.team_3_2;

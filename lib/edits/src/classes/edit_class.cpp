@@ -69,7 +69,8 @@ Changes prepare_edit_class(const show::ShowState& state, const std::string& clas
     base::fail("unknown programme {}", **edit.programme);
   }
   if (edit.programme && *edit.programme != cls.programme &&
-      (show::class_has_results(state, cls.id) || detail::holds_class(state.aside_sheets, cls.id))) {
+      (show::class_has_results(state, cls.id) || show::class_has_marks(state, cls.id) ||
+       detail::holds_class(state.aside_sheets, cls.id))) {
     base::fail("class {} has marks: the programme cannot change", cls.number);
   }
 

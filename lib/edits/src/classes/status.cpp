@@ -22,11 +22,13 @@ bool own_status_final(const show::ShowState& state, const std::string& class_id)
   return found != state.classes.end() && found->second.status == show::ClassStatus::Final;
 }
 
-// The class, or a phase of it, has results (`show::class_has_results`).
+// The class, or a phase of it, has results (`show::class_has_results`) or
+// marks still to complete (`show::class_has_marks`).
 bool holds_results(const show::ShowState& state, const show::Class& cls) {
-  if (show::class_has_results(state, cls.id)) return true;
-  return std::ranges::any_of(
-      cls.phases, [&](const std::string& phase) { return show::class_has_results(state, phase); });
+  const auto holds = [&](const std::string& id) {
+    return show::class_has_results(state, id) || show::class_has_marks(state, id);
+  };
+  return holds(cls.id) || std::ranges::any_of(cls.phases, holds);
 }
 
 }  // namespace

@@ -80,8 +80,9 @@ class ResultSheets {
 // The class has results: the one answer of every road that locks a class by
 // its results or counts the classes with results (the division into
 // sections and the split, a change of scoring table or programme, the cut of
-// its starters, its removal, its finalising, the class settings' locks, the
-// library's count). A result counts when the show holds its entry: her
+// its starters, its removal, the class settings' locks, the library's
+// count; finalising checks the lines of a class that has results or marks,
+// `class_has_marks`). A result counts when the show holds its entry: her
 // result record, or a judge's sheet of hers that gives a result
 // (`ResultSheets`); a team's result or sheet counts too. A result or a sheet
 // kept for an entry the show does not hold (removed, or never taken) locks
@@ -93,6 +94,11 @@ bool class_has_results(const ShowState& state, const std::string& class_id);
 // The same of the result records alone, the values typed in fields: one of
 // an entry the show holds, or a team's.
 bool class_has_result_records(const ShowState& state, const std::string& class_id);
+
+// The class holds a judge's sheet of an entry the show holds, whether it
+// gives a result yet or not (a multitest's before its last item): marks that
+// finalising checks for complete lines, besides the results.
+bool class_has_marks(const ShowState& state, const std::string& class_id);
 
 // The entries the show holds that have a result in the class, ascending:
 // a result record, or a judge's sheet of hers or of her team that gives a
