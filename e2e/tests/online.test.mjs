@@ -9,7 +9,9 @@
 // once the owner accepts it, opens the show, a refusal says so, and one taken back reads withdrawn.
 // A change that an entry removed on another office left unapplied is named beside the sync's state
 // until it is read; so is the number the merge gave anew to this office's late entry, in the class
-// by its number (fr, de, it), and not that of an entry this office never showed.
+// by its number (fr, de, it), and not that of an entry this office never showed; a result typed
+// there for an entry removed here locks nothing: the class still opens its division into series,
+// and the library counts no class with results.
 // Screenshots of the welcome screen, the library with the online show, the opened show and the
 // dialogs.
 //
@@ -161,7 +163,8 @@ test("a sync names the number it gave anew to this office's late entry, in the c
   // never showed with another number, the sync says nothing.
   const show = onlineName;
   await app.call("set_fixed_numbers", { show, fixed: false });
-  const [published] = (await app.call("show", { show })).not_set_up;
+  // Published class 100 is the one the test of a result typed elsewhere sets up.
+  const published = (await app.call("show", { show })).not_set_up.find((each) => each.id !== 100);
   assert.ok(published, "the show has a class to set up");
   const { class: classId } = await app.call("set_up_class", { show, published: published.id });
   await app.call("number", { show, class: classId });
@@ -238,6 +241,41 @@ test("a sync names the number it gave anew to this office's late entry, in the c
   await app.session.execute("localStorage.setItem('language', 'fr')");
   await app.reload();
   await waitContent('[data-testid="sync-button"]', "En ligne");
+});
+
+test("a result typed on another computer for an entry removed here locks nothing: the class opens its division into series, and the library counts no class with results", async () => {
+  // The class is set up and a rider enters late; this office takes the entry back while another
+  // office, not yet in step, types her time (the stand-in takes its operation as sent from there).
+  const [online] = await onlineShows();
+  const { class: classId } = await app.call("set_up_class", { show: onlineName, published: 100 });
+  const { entry } = await app.call("add_entry", { show: onlineName, published: [100], rider: { person: 13 }, horse: { horse: 731 } });
+  const millis = Date.now();
+  await app.call("remove_entry", { show: onlineName, entry });
+  const result = { kind: "ResultEntered", class: classId, entry, values: { zeit_initial_1: "61" }, out: null };
+  const typed = { id: `other-1:${millis - 1000}:0`, stamp: { millis: millis - 1000, counter: 0, device: "other-1" }, author: "Beat Keller", change: result };
+  await app.service.command({ add_ops: { show: online.id, ops: [typed] } });
+  await app.reload();
+  await waitContent('[data-testid="sync-notices"]', "1 à lire");
+  // No screen shows the result, and nothing counts or locks by it.
+  const plan = await app.call("sections", { show: onlineName, published: 100 });
+  assert.equal(plan.locked, null, JSON.stringify(plan.locked));
+  const listed = (await app.call("library")).find((each) => each.id === onlineName);
+  assert.equal(listed.results, 0);
+
+  await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes/" + encodeURIComponent(arguments[1])`, onlineName, classId);
+  await clickFirst(app, '[data-testid="sections"]');
+  await waitUntil("the division of the class", () => app.session.find('[data-testid="apply-sections"]'), SLOW);
+  await clickReading(app, '[role="dialog"] [role="radio"]', "1");
+  // The page's button follows the plan's lock: open.
+  await waitUntil(
+    "the division to be open",
+    () => app.session.execute(`return document.querySelector('[data-testid="apply-sections"]')?.disabled === false`),
+    SLOW,
+  );
+  assert.ok(!(await contentOf('[role="dialog"]')).includes("a déjà des résultats"), "no lock is said");
+  await app.screenshot("division-open");
+  await clickReading(app, '[role="dialog"] button', "Annuler");
+  await waitUntil("the dialog closed", async () => (await app.session.findAll('[data-testid="apply-sections"]')).length === 0, SLOW);
 });
 
 // The words of the owner's synchronisation dialog in each language.

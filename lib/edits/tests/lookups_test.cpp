@@ -1,6 +1,5 @@
 // Record lookups and copies: the class refusals the builders rely on, start
-// lists in start order, the results test, and copies that leave the state's
-// records alone.
+// lists in start order, and copies that leave the state's records alone.
 
 #include "corvano/edits/lookups.hpp"
 
@@ -67,26 +66,6 @@ TEST(LookupsStartList, SortedStablyByOrderWithoutTouchingTheState) {
   EXPECT_EQ(entries, (std::vector<std::uint64_t>{11, 13, 12, 10}));
   EXPECT_EQ(lists["k"][0].entry, 10u);
   EXPECT_TRUE(find_record_by_id(lists, "none").empty());
-}
-
-TEST(LookupsReferenced, ResultsSheetsAndTeamsCountOthersDoNot) {
-  const auto referenced = [](auto fill) {
-    ShowState state;
-    fill(state);
-    return id_referenced_in_state(state, "k");
-  };
-  EXPECT_FALSE(referenced([](ShowState&) {}));
-  EXPECT_TRUE(referenced([](ShowState& s) { s.results[{"k", 1}] = {}; }));
-  EXPECT_TRUE(referenced([](ShowState& s) { s.sheets[{"k", 1, "j"}] = {}; }));
-  EXPECT_TRUE(referenced([](ShowState& s) { s.team_results[{"k", "t"}] = {}; }));
-  EXPECT_TRUE(referenced([](ShowState& s) { s.team_sheets[{"k", "t", "j"}] = {}; }));
-  EXPECT_FALSE(referenced([](ShowState& s) { s.aside_sheets[{"k", 1}] = {}; }));
-  EXPECT_FALSE(referenced([](ShowState& s) {
-    s.ranks[RankKey{"k", Competitor{Competitor::Entry{1}}}] = {};
-  }));
-  EXPECT_FALSE(referenced([](ShowState& s) { s.jury_penalties[{"k", 1}] = Decimal(); }));
-  // A class id that another begins with is not the same class.
-  EXPECT_FALSE(referenced([](ShowState& s) { s.results[{"k2", 1}] = {}; }));
 }
 
 TEST(LookupsSheet, RiderAndAsidePlaces) {

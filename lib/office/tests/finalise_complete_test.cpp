@@ -74,6 +74,14 @@ RowsShow multitest_show() {
   return show;
 }
 
+// The same with starter 2's sheet gone: no sheet of the phase is complete, so
+// none gives a result yet, but their marks are there to complete.
+RowsShow incomplete_multitest_show() {
+  RowsShow show = multitest_show();
+  show.change(show::SheetSet{"p", show::SheetPlace{show::SheetPlace::Rider{2, "m1"}}, {}});
+  return show;
+}
+
 // Team class 8 ("t") of teams of three: Alpha's 11 and 12 rode, its third
 // member 15 has neither a result nor a reason; 13 rides alone.
 RowsShow team_show() {
@@ -157,6 +165,12 @@ TEST_F(FinaliseComplete, AClassWithAnIncompleteLineIsNotFinalUntilItIsCompleteOr
         {"edit_result", {{"class", "d"}, {"entry", 2}, {"out", 27}}}}},
       {"a multitest sheet without item 18, its phase and its class",
        multitest_show,
+       {"p", "P"},
+       "the results of class 5 multitest are not final while a judge's sheet lacks marks: start "
+       "number 1 Rider 1001: the sheet of judge C lacks the mark of 18",
+       {{"edit_sheet", {{"class", "p"}, {"entry", 1}, {"judge", "m1"}, {"marks", {{"18", "6"}}}}}}},
+      {"a multitest whose every sheet lacks a mark",
+       incomplete_multitest_show,
        {"p", "P"},
        "the results of class 5 multitest are not final while a judge's sheet lacks marks: start "
        "number 1 Rider 1001: the sheet of judge C lacks the mark of 18",

@@ -294,11 +294,12 @@ std::optional<std::string> class_final_refusal(const ShowState& state, const Cla
 
 std::optional<std::string> finalise_refusal(const ShowState& state, const Class& cls) {
   if (cls.status == ClassStatus::Final) return std::nullopt;
-  const bool holds_results =
-      class_holds_results(state, cls.id) ||
-      std::ranges::any_of(cls.phases, [&](const std::string& phase) {
-        return class_holds_results(state, phase);
-      });
+  // Results, or marks still to complete, of entries the show holds, in the
+  // class or a phase of it.
+  const auto holds = [&](const std::string& id) {
+    return class_has_results(state, id) || class_has_marks(state, id);
+  };
+  const bool holds_results = holds(cls.id) || std::ranges::any_of(cls.phases, holds);
   if (!holds_results) return std::nullopt;
   return class_final_refusal(state, cls);
 }

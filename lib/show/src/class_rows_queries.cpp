@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
@@ -81,12 +82,6 @@ std::string class_discipline_code(const ShowState& state, const Class& cls) {
   return published == nullptr ? std::string() : published->discipline;
 }
 
-bool class_holds_results(const ShowState& state, const std::string& class_id) {
-  return holds_class_key(state.results, class_id) || holds_class_key(state.sheets, class_id) ||
-         holds_class_key(state.team_results, class_id) ||
-         holds_class_key(state.team_sheets, class_id);
-}
-
 std::string class_multitest_programme(const Class& cls) {
   const std::optional<DrivingSettings>& driving = cls.options.driving;
   return driving && driving->multitest ? *driving->multitest : "B4";
@@ -117,15 +112,82 @@ bool ResultSheets::team_counts(const Entry& entry) const {
 }
 
 bool ResultSheets::entry_counts(const ShowState& state, std::uint64_t entry) const {
+  const Entry* held = state_entry(state, entry);
+  if (held == nullptr) return false;
   for (auto it = state.sheets.lower_bound(SheetKey{class_id_, entry, std::string()});
        it != state.sheets.end() && std::get<0>(it->first) == class_id_ &&
        std::get<1>(it->first) == entry;
        ++it) {
     if (counts(it->second)) return true;
   }
-  if (teams_.empty()) return false;
-  const Entry* held = state_entry(state, entry);
-  return held != nullptr && team_counts(*held);
+  return team_counts(*held);
+}
+
+bool class_has_result_records(const ShowState& state, const std::string& class_id) {
+  if (holds_class_key(state.team_results, class_id)) return true;
+  // The class's records stand together, by entry: the first whose entry the
+  // show holds answers.
+  for (auto it = state.results.lower_bound(ResultKey{class_id, 0});
+       it != state.results.end() && it->first.first == class_id; ++it) {
+    if (state_entry(state, it->first.second) != nullptr) return true;
+  }
+  return false;
+}
+
+bool class_has_results(const ShowState& state, const std::string& class_id) {
+  if (holds_class_key(state.team_sheets, class_id)) return true;
+  if (class_has_result_records(state, class_id)) return true;
+  auto it = state.sheets.lower_bound(SheetKey{class_id, 0, std::string()});
+  if (it == state.sheets.end() || std::get<0>(it->first) != class_id) return false;
+  const auto cls = state.classes.find(class_id);
+  std::optional<ResultSheets> counted;
+  if (cls != state.classes.end()) counted.emplace(state, cls->second);
+  for (; it != state.sheets.end() && std::get<0>(it->first) == class_id; ++it) {
+    if (state_entry(state, std::get<1>(it->first)) == nullptr) continue;
+    if (!counted || counted->counts(it->second)) return true;
+  }
+  return false;
+}
+
+bool class_has_marks(const ShowState& state, const std::string& class_id) {
+  for (auto it = state.sheets.lower_bound(SheetKey{class_id, 0, std::string()});
+       it != state.sheets.end() && std::get<0>(it->first) == class_id; ++it) {
+    if (state_entry(state, std::get<1>(it->first)) != nullptr) return true;
+  }
+  return false;
+}
+
+std::vector<std::uint64_t> entries_with_results(const ShowState& state, const Class& cls) {
+  std::vector<std::uint64_t> results;
+  for (const auto& [entry, record] : class_results(state, cls.id)) {
+    if (state_entry(state, entry) != nullptr) results.push_back(entry);
+  }
+  const ResultSheets counted(state, cls);
+  std::vector<std::uint64_t> sheets;
+  for (auto it = state.sheets.lower_bound(SheetKey{cls.id, 0, std::string()});
+       it != state.sheets.end() && std::get<0>(it->first) == cls.id; ++it) {
+    const std::uint64_t entry = std::get<1>(it->first);
+    if (!sheets.empty() && sheets.back() == entry) continue;
+    if (counted.counts(it->second) && state_entry(state, entry) != nullptr) {
+      sheets.push_back(entry);
+    }
+  }
+  // The starts whose team has a sheet.
+  if (counted.any_team()) {
+    if (const auto list = state.start_lists.find(cls.id); list != state.start_lists.end()) {
+      for (const Start& start : list->second) {
+        const Entry* entry = state_entry(state, start.entry);
+        if (entry != nullptr && counted.team_counts(*entry)) sheets.push_back(start.entry);
+      }
+      std::ranges::sort(sheets);
+      sheets.erase(std::ranges::unique(sheets).begin(), sheets.end());
+    }
+  }
+  if (sheets.empty()) return results;
+  std::vector<std::uint64_t> both;
+  both.reserve(results.size() + sheets.size());
+  std::ranges::set_union(results, sheets, std::back_inserter(both));
+  return both;
 }
 
 std::string class_reasons_discipline(const ShowState& state, const Class& cls) {

@@ -221,9 +221,7 @@ namespace {
 // cross by its ideal time).
 bool results_without_fields(const ShowState& state, const Class& phase) {
   if (results_by_scoring_table(phase) || phase.phase->kind == PhaseKind::Multitest) return false;
-  if (!holds_class_key(state.results, phase.id) && !holds_class_key(state.team_results, phase.id)) {
-    return false;
-  }
+  if (!class_has_result_records(state, phase.id)) return false;
   return visible_result_fields(state, phase).empty();
 }
 
@@ -234,7 +232,7 @@ std::optional<std::string> overall_phase_failure(const ShowState& state, const C
     const auto phase = state.classes.find(id);
     if (phase == state.classes.end() || !phase->second.phase) continue;
     // A phase nobody has a result in adds nothing yet, ranked or not.
-    if (!class_holds_results(state, id)) continue;
+    if (!class_has_results(state, id)) continue;
     const auto waits = [&](std::string_view why) {
       return fmt::format(
           "the overall result is not printed, sent or finalised while class {} {} does not "

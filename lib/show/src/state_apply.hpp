@@ -175,14 +175,4 @@ inline std::string join_texts(const std::vector<std::string>& texts) {
   return out;
 }
 
-// True when some key of the map (keyed by tuples or pairs whose first member
-// is the class id) names the class.
-template <typename Map>
-bool names_class(const Map& map, const std::string& class_id) {
-  typename Map::key_type lowest{};
-  std::get<0>(lowest) = class_id;
-  auto it = map.lower_bound(lowest);
-  return it != map.end() && std::get<0>(it->first) == class_id;
-}
-
 }  // namespace corvano::show::detail

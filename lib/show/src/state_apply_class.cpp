@@ -7,6 +7,7 @@
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/final_lines.hpp"
 #include "corvano/show/merge.hpp"
 #include "state_apply.hpp"
@@ -132,8 +133,10 @@ Refusal apply_change(ShowState& state, const Operation& operation, ClassSet& cha
 Refusal apply_change(ShowState& state, const Operation& operation, ClassRemoved& change) {
   const std::string& id = change.class_id;
   if (Refusal refusal = refuse_if_final(state, id)) return refusal;
-  if (names_class(state.results, id) || names_class(state.sheets, id) ||
-      names_class(state.team_results, id) || names_class(state.team_sheets, id)) {
+  // Results kept for entries the show no longer holds do not hold the class
+  // (`class_has_results`): they stay, under its id, for an undo that brings
+  // the entry or the class back. Marks still to complete hold it.
+  if (class_has_results(state, id) || class_has_marks(state, id)) {
     return base::fill("class {} has results", class_label(state.classes, id));
   }
   // A rider that another device put on the list, and that starts nowhere

@@ -199,6 +199,100 @@ TEST(ClassQueries, ALineOutByItsValuesIsOverTheTimeLimit) {
   EXPECT_EQ(kOverTimeLimitReason, "Maximalzeit überschritten");
 }
 
+// The class has results by a result, a sheet or a team's; not by an aside
+// sheet, a rank or a jury's penalty, and not by a result or a sheet of an
+// entry the show does not hold (removed, or never taken), which stays in
+// the state all the same. A multitest's sheet counts once complete; before
+// that it is marks still to complete, as is any sheet of an entry held.
+TEST(ClassQueries, TheClassHasResultsOfEntriesItHoldsAndOfTeams) {
+  struct Case {
+    const char* name;
+    void (*fill)(ShowState&);
+    bool has;
+    bool marks = false;
+  };
+  const Case cases[] = {
+      {"nothing", [](ShowState&) {}, false},
+      {"result",
+       [](ShowState& s) {
+         s.results[{"k", 1}] = {};
+       },
+       true},
+      {"sheet",
+       [](ShowState& s) {
+         s.sheets[{"k", 1, "j"}] = {};
+       },
+       true, true},
+      {"team result",
+       [](ShowState& s) {
+         s.team_results[{"k", "t"}] = {};
+       },
+       true},
+      {"team sheet",
+       [](ShowState& s) {
+         s.team_sheets[{"k", "t", "j"}] = {};
+       },
+       true},
+      {"aside sheet",
+       [](ShowState& s) {
+         s.aside_sheets[{"k", 1}] = {};
+       },
+       false},
+      {"rank",
+       [](ShowState& s) {
+         s.ranks[RankKey{"k", Competitor{Competitor::Entry{1}}}] = {};
+       },
+       false},
+      {"jury penalty",
+       [](ShowState& s) {
+         s.jury_penalties[{"k", 1}] = Decimal();
+       },
+       false},
+      // A class id that another begins with is not the same class.
+      {"other class",
+       [](ShowState& s) {
+         s.results[{"k2", 1}] = {};
+       },
+       false},
+      {"result of an entry not held",
+       [](ShowState& s) {
+         s.results[{"k", 2}] = {};
+       },
+       false},
+      {"sheet of an entry not held",
+       [](ShowState& s) {
+         s.sheets[{"k", 2, "j"}] = {};
+       },
+       false},
+      {"held after one not held",
+       [](ShowState& s) {
+         s.results[{"k", 0}] = {};
+         s.sheets[{"k", 0, "j"}] = {};
+         s.sheets[{"k", 1, "j"}] = {};
+       },
+       true, true},
+      {"incomplete multitest sheet",
+       [](ShowState& s) {
+         s.classes["k"].phase = Phase{"m", PhaseKind::Multitest};
+         s.sheets[{"k", 1, "j"}] = {};
+       },
+       false, true},
+  };
+  for (const Case& c : cases) {
+    ShowState state;
+    state.entries[1].id = 1;
+    state.classes["k"].id = "k";
+    c.fill(state);
+    EXPECT_EQ(class_has_results(state, "k"), c.has) << c.name;
+    EXPECT_EQ(class_has_marks(state, "k"), c.marks) << c.name;
+    if (state.classes.contains("k")) {
+      EXPECT_EQ(!entries_with_results(state, state.classes.at("k")).empty(),
+                c.has && state.team_results.empty() && state.team_sheets.empty())
+          << c.name;
+    }
+  }
+}
+
 TEST(ClassQueries, EntryIdsAndJuryPenalties) {
   const std::pair<const char*, std::optional<std::uint64_t>> ids[] = {
       {"17", 17},

@@ -73,10 +73,6 @@ json parent_published_member(const ShowState& state, const show::Class& cls, con
 
 }  // namespace
 
-bool id_referenced_in_state(const ShowState& state, const std::string& class_id) {
-  return show::class_holds_results(state, class_id);
-}
-
 json build_class_details_view(std::string_view class_id, const ShowState& state) {
   const auto found = state.classes.find(std::string(class_id));
   if (found == state.classes.end()) base::fail("unknown class {}", class_id);
@@ -91,7 +87,7 @@ json build_class_details_view(std::string_view class_id, const ShowState& state)
   for (const auto& [id, other] : state.classes) days.insert(other.date);
   days.erase(std::string());
 
-  const bool has_results = id_referenced_in_state(state, cls.id);
+  const bool has_results = show::class_has_results(state, cls.id);
   const bool aside = show::holds_class_key(state.aside_sheets, cls.id);
   const show::ProgrammeDef* programme = nullptr;
   if (cls.programme) {
@@ -125,7 +121,7 @@ json build_class_details_view(std::string_view class_id, const ShowState& state)
   view["uses_programme"] =
       cls.phases.empty() && (cls.programme.has_value() || discipline == "CD" ||
                              (cls.phase && cls.phase->kind == show::PhaseKind::Dressage));
-  view["programme_locked"] = has_results || aside;
+  view["programme_locked"] = has_results || show::class_has_marks(state, cls.id) || aside;
   view["dressage"] = discipline == "CD";
   view["totals_per_judge"] = options.totals_per_judge;
   view["team_dressage"] = team_class("CD");

@@ -13,43 +13,6 @@ using show::ShowState;
 
 namespace detail {
 
-bool has_entry_result(const ShowState& state, const show::Class& cls, std::uint64_t entry) {
-  return state.results.contains(show::ResultKey{cls.id, entry}) ||
-         show::ResultSheets(state, cls).entry_counts(state, entry);
-}
-
-// The class's keys stand together in both maps, by entry.
-std::vector<std::uint64_t> entries_with_results(const ShowState& state, const show::Class& cls) {
-  std::vector<std::uint64_t> results;
-  for (const auto& [entry, record] : show::class_results(state, cls.id)) {
-    results.push_back(entry);
-  }
-  const show::ResultSheets counted(state, cls);
-  std::vector<std::uint64_t> sheets;
-  for (auto it = state.sheets.lower_bound(show::SheetKey{cls.id, 0, std::string()});
-       it != state.sheets.end() && std::get<0>(it->first) == cls.id; ++it) {
-    const std::uint64_t entry = std::get<1>(it->first);
-    if (!sheets.empty() && sheets.back() == entry) continue;
-    if (counted.counts(it->second)) sheets.push_back(entry);
-  }
-  // The starts whose team has a sheet.
-  if (counted.any_team()) {
-    if (const auto list = state.start_lists.find(cls.id); list != state.start_lists.end()) {
-      for (const show::Start& start : list->second) {
-        const show::Entry* entry = show::state_entry(state, start.entry);
-        if (entry != nullptr && counted.team_counts(*entry)) sheets.push_back(start.entry);
-      }
-      std::ranges::sort(sheets);
-      sheets.erase(std::ranges::unique(sheets).begin(), sheets.end());
-    }
-  }
-  if (sheets.empty()) return results;
-  std::vector<std::uint64_t> both;
-  both.reserve(results.size() + sheets.size());
-  std::ranges::set_union(results, sheets, std::back_inserter(both));
-  return both;
-}
-
 namespace {
 
 bool sorted_contains(const std::vector<std::uint64_t>& sorted, std::uint64_t value) {
@@ -75,8 +38,11 @@ const show::ResultRecord* ClassResultLookup::result(std::uint64_t entry) {
 }
 
 bool ClassResultLookup::has_result(std::uint64_t entry, const show::Entry* held) {
+  // A result of an entry the show does not hold counts nowhere
+  // (`show::class_has_results`).
+  if (held == nullptr) return false;
   if (result(entry) != nullptr) return true;
-  if (held != nullptr && counted_.team_counts(*held)) return true;
+  if (counted_.team_counts(*held)) return true;
   while (sheet_ != sheets_end_ && std::get<1>(sheet_->first) < entry) ++sheet_;
   // The entry's sheets are read without passing them: an entry asked twice
   // finds them again.
@@ -172,9 +138,10 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::u
 }
 
 // Along the starts' entries and the records read, both ascending: a start
-// among the records has a result, its entry at hand; any other start's
-// entry the show holds has none, and only a start whose entry it does not
-// hold is looked up among the class's results and sheets.
+// among the records has a result, its entry at hand; any other start has
+// none (but by her team's sheet): the records hold every entry the show
+// holds with a result or a sheet, and a start whose entry it does not hold
+// counts no result (`show::class_has_results`).
 RowCounts count_class_row(const ShowState& state, const show::Class& cls,
                           const std::vector<show::ClassRowRecords>& with_results) {
   RowCounts counts;
@@ -212,8 +179,6 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls,
     } else if (const show::Entry* entry = show::state_entry(state, id)) {
       if (entry->status == show::EntryStatus::NotStarting) ++counts.not_starting;
       if (counted.team_counts(*entry)) ++counts.results;
-    } else if (has_entry_result(state, cls, id)) {
-      ++counts.results;
     }
   }
   return counts;
@@ -277,7 +242,7 @@ RowCounts ShowRowCounts::of(const show::Class& cls) const {
   }
   const auto list = state_.start_lists.find(cls.id);
   if (list == state_.start_lists.end()) return counts;
-  const std::vector<std::uint64_t> with_results = entries_with_results(state_, cls);
+  const std::vector<std::uint64_t> with_results = show::entries_with_results(state_, cls);
   for (const show::Start& start : list->second) {
     if (sorted_contains(not_starting_, start.entry)) ++counts.not_starting;
     if (sorted_contains(with_results, start.entry)) ++counts.results;

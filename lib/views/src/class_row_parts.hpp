@@ -26,9 +26,9 @@ class ClassResultLookup {
   ClassResultLookup(const show::ShowState& state, const show::Class& cls);
   // The entry's result record in the class, null when none.
   const show::ResultRecord* result(std::uint64_t entry);
-  // The class holds a result record of the entry (`held` when the show holds
-  // her) or a judge's sheet of her or of her team that counts
-  // (`show::ResultSheets`).
+  // The show holds the entry (`held`, null when it does not) and the class a
+  // result record of hers or a judge's sheet of her or of her team that
+  // counts (`show::ResultSheets`, `show::class_has_results`).
   bool has_result(std::uint64_t entry, const show::Entry* held);
 
  private:
@@ -92,15 +92,6 @@ class ShowRowCounts {
   // The ids of the entries that do not start, ascending.
   std::vector<std::uint64_t> not_starting_;
 };
-
-// The entries with a result record or a judge's sheet of theirs or of their
-// team that counts (`show::ResultSheets`) in the class, ascending.
-std::vector<std::uint64_t> entries_with_results(const show::ShowState& state,
-                                                const show::Class& cls);
-
-// The state holds a result record of the entry in the class or a judge's
-// sheet of her or of her team that counts.
-bool has_entry_result(const show::ShowState& state, const show::Class& cls, std::uint64_t entry);
 
 // Pieces of the show view that the kept view shares with a full one.
 // The set-up classes in the order of the view's days.

@@ -200,29 +200,18 @@ ShowSummary build_show_summary(const std::string& id, const ShowState& state, bo
   summary.event = event_view(state);
   summary.entries = state.entries.size();
   summary.classes = state.classes.size();
-  // The classes with results, each once: a result or a sheet of a rider or
-  // of a team, a rider's sheet once it counts (`show::ResultSheets`).
-  std::set<std::string> with_results;
-  for (const auto& [key, result] : state.results) with_results.insert(key.first);
-  for (const auto& [key, result] : state.team_results) with_results.insert(key.first);
-  for (const auto& [key, sheet] : state.team_sheets) with_results.insert(std::get<0>(key));
-  const show::Class* read = nullptr;
-  std::optional<show::ResultSheets> counted;
-  for (const auto& [key, sheet] : state.sheets) {
-    const std::string& class_id = std::get<0>(key);
-    if (with_results.contains(class_id)) continue;
-    const auto cls = state.classes.find(class_id);
-    if (cls == state.classes.end()) {
-      with_results.insert(class_id);
-      continue;
-    }
-    if (read != &cls->second) {
-      read = &cls->second;
-      counted.emplace(state, *read);
-    }
-    if (counted->counts(sheet)) with_results.insert(class_id);
+  // The classes with results (`show::class_has_results`), each once, among
+  // the classes that any result or sheet names.
+  std::set<std::string> named;
+  for (const auto& [key, result] : state.results) named.insert(key.first);
+  for (const auto& [key, result] : state.team_results) named.insert(key.first);
+  for (const auto& [key, sheet] : state.team_sheets) named.insert(std::get<0>(key));
+  for (const auto& [key, sheet] : state.sheets) named.insert(std::get<0>(key));
+  std::size_t with_results = 0;
+  for (const std::string& class_id : named) {
+    if (show::class_has_results(state, class_id)) ++with_results;
   }
-  summary.results = with_results.size();
+  summary.results = with_results;
   summary.rehearsal = rehearsal;
   summary.training = training;
   return summary;

@@ -265,7 +265,7 @@ ClassRow KeptShowView::row_of(const show::ShowState& state, const show::Class& c
   const auto list = state.start_lists.find(cls.id);
   relist(cls.id, list == state.start_lists.end() ? nullptr : &list->second);
   if (list != state.start_lists.end()) {
-    const std::vector<std::uint64_t> with_results = detail::entries_with_results(state, cls);
+    const std::vector<std::uint64_t> with_results = show::entries_with_results(state, cls);
     for (const show::Start& start : list->second) {
       const auto facts = facts_.find(start.entry);
       if (facts != facts_.end() && facts->second.not_starting) ++counts.not_starting;

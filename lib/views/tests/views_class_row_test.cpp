@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "corvano/views/class_row.hpp"
+#include "corvano/views/ranking_view.hpp"
 #include "corvano/views/scoring_names.hpp"
+#include "corvano/views/show_view.hpp"
+#include "corvano/views/show_view_kept.hpp"
+#include "corvano/views/start_list_view.hpp"
 #include "views_fixture.hpp"
 
 namespace corvano::views {
@@ -39,6 +45,44 @@ TEST(ViewsClassRow, WholeRowOfAJumpingClass) {
     "results_changed": false, "start_lists_changed": false, "numbered": false,
     "unplaced": 1, "divide_into": null, "over": 90, "must_divide": false,
     "max_starters": 60, "phase": null, "phase_of": null, "phases": []})");
+}
+
+// A start whose entry the show does not hold (a list written on another
+// computer before her removal reached it) counts no result, whatever result
+// and sheet the class keeps of hers: every road that counts a class's
+// results says so, and the library counts no class with results for her.
+TEST(ViewsClassRow, AResultOfAnEntryTheShowDoesNotHoldCountsNowhere) {
+  RowsShow show;
+  show.published(1, "12", "CS").scoring_table = 1;
+  show.table(1, "A", show::testing_support::kOneRoundTable);
+  for (std::uint64_t id = 1; id <= 2; ++id) show.entry(id, 1);
+  show.add_class("c1", 1, "12").scoring_table = 1;
+  show.add_class("c2", 1, "12b").scoring_table = 1;
+  show.starts("c1", {1, 2, 9});
+  show.result("c1", 1, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "61"}});
+  show.result("c1", 9, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "62"}});
+  show.sheet("c1", 9, "j1", {{"1", "7"}});
+  show.starts("c2", {9});
+  show.result("c2", 9, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "63"}});
+  const show::ShowState state = show.state();
+  ASSERT_TRUE(state.results.contains({"c2", 9}));
+  const auto rows = [](const ShowView& view) {
+    std::map<std::string, std::uint64_t> results;
+    for (const Day& day : view.days) {
+      for (const ClassRow& row : day.classes) results[row.id] = row.results;
+    }
+    return results;
+  };
+  const std::map<std::string, std::uint64_t> expected{{"c1", 1}, {"c2", 0}};
+  EXPECT_EQ(rows(build_show_view(state, "s")), expected);
+  KeptShowView kept(state, "s");
+  EXPECT_EQ(rows(kept.view(state)), expected);
+  for (const auto& [id, results] : expected) {
+    EXPECT_EQ(row_of(state, id).results, results) << id;
+    EXPECT_EQ(build_start_list_view(state, id, false).class_row.results, results) << id;
+    EXPECT_EQ(build_ranking_view(state, id).class_row.results, results) << id;
+  }
+  EXPECT_EQ(build_show_summary("s", state, false, false).results, 1u);
 }
 
 TEST(ViewsClassRow, DivisionAdvice) {

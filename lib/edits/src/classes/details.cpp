@@ -74,7 +74,7 @@ std::optional<std::vector<show::Start>> trimmed_starts(const show::ShowState& st
                                                        std::uint32_t maximum) {
   std::vector<show::Start> starts = find_record_by_id(state.start_lists, cls.id);
   if (starts.size() <= maximum) return std::nullopt;
-  if (id_referenced_in_state(state, cls.id)) {
+  if (show::class_has_results(state, cls.id)) {
     base::fail("class {} has results: its starters stay", cls.number);
   }
   std::vector<std::size_t> by_creation(starts.size());
@@ -133,7 +133,7 @@ Changes prepare_class_details(const show::ShowState& state, const std::string& c
     if (!state.scoring_tables.contains(*args.scoring_table)) {
       base::fail("unknown scoring table {}", *args.scoring_table);
     }
-    if (id_referenced_in_state(state, cls.id)) {
+    if (show::class_has_results(state, cls.id)) {
       base::fail("class {} has results: delete them before changing its scoring table", cls.number);
     }
     copy.scoring_table = args.scoring_table;
@@ -142,7 +142,7 @@ Changes prepare_class_details(const show::ShowState& state, const std::string& c
     if (show::class_discipline_code(state, cls) != "CD") {
       base::fail("class {} is not a dressage class", cls.number);
     }
-    if (detail::holds_class(state.sheets, cls.id)) {
+    if (show::class_has_marks(state, cls.id)) {
       base::fail("class {} has judges' sheets: delete its results first", cls.number);
     }
     options.totals_per_judge = *args.totals_per_judge;

@@ -12,6 +12,7 @@
 #include "corvano/base/utf8.hpp"
 #include "corvano/edits/classes.hpp"
 #include "corvano/edits/lookups.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 
 namespace corvano::edits {
 
@@ -68,7 +69,8 @@ Changes prepare_edit_class(const show::ShowState& state, const std::string& clas
     base::fail("unknown programme {}", **edit.programme);
   }
   if (edit.programme && *edit.programme != cls.programme &&
-      (id_referenced_in_state(state, cls.id) || detail::holds_class(state.aside_sheets, cls.id))) {
+      (show::class_has_results(state, cls.id) || show::class_has_marks(state, cls.id) ||
+       detail::holds_class(state.aside_sheets, cls.id))) {
     base::fail("class {} has marks: the programme cannot change", cls.number);
   }
 
@@ -78,7 +80,7 @@ Changes prepare_edit_class(const show::ShowState& state, const std::string& clas
       base::fail("unknown scoring table {}", *edit.scoring_table);
     }
     if (!cls.scoring_table) base::fail("class {} has no scoring table", cls.number);
-    if (id_referenced_in_state(state, cls.id)) {
+    if (show::class_has_results(state, cls.id)) {
       base::fail("class {} has results: delete them before changing its scoring table", cls.number);
     }
     copy.scoring_table = edit.scoring_table;
@@ -97,7 +99,7 @@ Changes prepare_set_scoring_table(const show::ShowState& state, const std::strin
   const show::Class& cls = editable_class(state, class_id);
   if (!state.scoring_tables.contains(table)) base::fail("unknown scoring table {}", table);
   if (cls.scoring_table == table) return {};
-  if (id_referenced_in_state(state, cls.id)) {
+  if (show::class_has_results(state, cls.id)) {
     base::fail("class {} has results: delete them before changing its scoring table", cls.number);
   }
   show::Class copy = copy_class_for_change(cls);

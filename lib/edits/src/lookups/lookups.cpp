@@ -37,26 +37,6 @@ std::vector<Start> find_record_by_id(const std::map<std::string, std::vector<Sta
   return rows;
 }
 
-namespace {
-
-// True when some key of the map (a pair or tuple led by the class id) names
-// the class.
-template <typename Map>
-bool keyed_by_class(const Map& map, const std::string& class_id) {
-  typename Map::key_type lowest{};
-  std::get<0>(lowest) = class_id;
-  auto it = map.lower_bound(lowest);
-  return it != map.end() && std::get<0>(it->first) == class_id;
-}
-
-}  // namespace
-
-bool id_referenced_in_state(const ShowState& state, const std::string& class_id) {
-  return keyed_by_class(state.results, class_id) || keyed_by_class(state.sheets, class_id) ||
-         keyed_by_class(state.team_results, class_id) ||
-         keyed_by_class(state.team_sheets, class_id);
-}
-
 const JudgeSheet* find_sheet(const ShowState& state, const std::string& class_id,
                              const SheetPlace& place) {
   if (const auto* rider = std::get_if<SheetPlace::Rider>(&place.value)) {

@@ -8,6 +8,7 @@
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/sections.hpp"
 #include "corvano/edits/start_order.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/sort_keys.hpp"
 #include "start_order/changes.hpp"
 
@@ -131,7 +132,7 @@ std::vector<std::size_t> part_sizes(std::size_t n, std::size_t parts) {
 // The checks a split needs besides the class lookup: the class goes away, so
 // nothing may refer to it; a class made of phases keeps its phases together.
 void check_splittable(const show::ShowState& state, const show::Class& cls) {
-  if (id_referenced_in_state(state, cls.id)) base::fail("class {} has results", cls.number);
+  if (show::class_has_results(state, cls.id)) base::fail("class {} has results", cls.number);
   if (cls.phase || !cls.phases.empty()) base::fail("eventing classes are not divided");
   detail::check_class_unreferenced(state, cls.id, {});
 }

@@ -10,6 +10,7 @@
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/sections.hpp"
 #include "corvano/edits/start_order_steps.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/edit_orders.hpp"
 
 namespace corvano::edits {
@@ -48,7 +49,7 @@ std::optional<sections::Lock> plan_lock(const show::ShowState& state,
     if (cls->status == show::ClassStatus::Final) return sections::Lock{"final", cls->number};
   }
   for (const show::Class* cls : classes) {
-    if (id_referenced_in_state(state, cls->id)) return sections::Lock{"results", cls->number};
+    if (show::class_has_results(state, cls->id)) return sections::Lock{"results", cls->number};
   }
   return std::nullopt;
 }

@@ -36,10 +36,6 @@ std::vector<show::Start> find_record_by_id(
     const std::map<std::string, std::vector<show::Start>>& start_lists,
     const std::string& class_id);
 
-// True when the class id names a result, a judge's sheet, a team result or a
-// team's sheet; aside sheets, ranks and jury penalties do not count.
-bool id_referenced_in_state(const show::ShowState& state, const std::string& class_id);
-
 // The sheet at a place of a class: a rider's place among the judge sheets by
 // entry and judge, an aside place among the aside sheets by slot; none when
 // nothing lies there.

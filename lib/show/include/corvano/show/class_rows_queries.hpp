@@ -43,9 +43,6 @@ bool holds_class_key(const Map& map, const std::string& class_id) {
   return found != map.end() && std::get<0>(found->first) == class_id;
 }
 
-// The class holds a result or a judge's sheet, of a rider or of a team.
-bool class_holds_results(const ShowState& state, const std::string& class_id);
-
 // The programme of a multitest phase: its driving setting `multitest`, "B4"
 // without one; and the coefficients of its items.
 std::string class_multitest_programme(const Class& cls);
@@ -56,8 +53,8 @@ std::vector<Decimal> class_multitest_coefficients(const Class& cls);
 // (`scoring::complete_sheet_multitest_total`), which needs every item's
 // mark: before that no ranking counts it, so it is no result yet; and a
 // team's sheet (team dressage, ranked on the teams' sheets) gives each of its
-// members one. Every count of a class's results asks it (its row on every
-// view, the library's classes with results).
+// members one. Only a sheet of an entry the show holds gives a result
+// (`class_has_results`). Every count and lock of a class's results asks it.
 class ResultSheets {
  public:
   ResultSheets(const ShowState& state, const Class& cls);
@@ -68,8 +65,8 @@ class ResultSheets {
   // A team has a sheet in the class; the entry's team has one.
   bool any_team() const { return !teams_.empty(); }
   bool team_counts(const Entry& entry) const;
-  // The state holds a sheet of the entry in the class that counts, or one of
-  // her team.
+  // The show holds the entry and a sheet of hers in the class that counts,
+  // or one of her team.
   bool entry_counts(const ShowState& state, std::uint64_t entry) const;
 
  private:
@@ -79,6 +76,35 @@ class ResultSheets {
   // The teams with a sheet in the class, ascending.
   std::vector<std::string> teams_;
 };
+
+// The class has results: the one answer of every road that locks a class by
+// its results or counts the classes with results (the division into
+// sections and the split, a change of scoring table or programme, the cut of
+// its starters, its removal, the class settings' locks, the library's
+// count; finalising checks the lines of a class that has results or marks,
+// `class_has_marks`). A result counts when the show holds its entry: her
+// result record, or a judge's sheet of hers that gives a result
+// (`ResultSheets`); a team's result or sheet counts too. A result or a sheet
+// kept for an entry the show does not hold (removed, or never taken) locks
+// and counts nothing, as no screen shows it: it stays in the state, so that
+// the entry brought back (the undo of her removal) brings it back with her.
+// A class the show does not hold counts every sheet.
+bool class_has_results(const ShowState& state, const std::string& class_id);
+
+// The same of the result records alone, the values typed in fields: one of
+// an entry the show holds, or a team's.
+bool class_has_result_records(const ShowState& state, const std::string& class_id);
+
+// The class holds a judge's sheet of an entry the show holds, whether it
+// gives a result yet or not (a multitest's before its last item): marks that
+// finalising checks for complete lines, besides the results.
+bool class_has_marks(const ShowState& state, const std::string& class_id);
+
+// The entries the show holds that have a result in the class, ascending:
+// a result record, or a judge's sheet of hers or of her team that gives a
+// result (`ResultSheets`); what every count of a class's results by rider
+// counts, on the rule of `class_has_results`.
+std::vector<std::uint64_t> entries_with_results(const ShowState& state, const Class& cls);
 
 // The discipline whose reasons for not finishing a class lists: its own code,
 // except for the phases that have no reasons of their own: a cross reads

@@ -13,8 +13,4 @@ namespace corvano::views {
 // Throws "unknown class {}" for a class the show does not hold.
 nlohmann::json build_class_details_view(std::string_view class_id, const show::ShowState& state);
 
-// The class, an entry sheet, a team result or a team sheet names the class
-// as having results.
-bool id_referenced_in_state(const show::ShowState& state, const std::string& class_id);
-
 }  // namespace corvano::views

@@ -89,9 +89,8 @@ std::optional<EventView> event_view(const show::ShowState& state);
 // The show view under the name the caller gives.
 ShowView build_show_view(const show::ShowState& state, const std::string& id);
 
-// The library's summary of one show. "results" counts the classes with rider
-// results or sheets plus the classes with team results or sheets, so a class
-// with both counts twice.
+// The library's summary of one show. "results" counts the classes that have
+// results (`show::class_has_results`), each once.
 ShowSummary build_show_summary(const std::string& id, const show::ShowState& state, bool rehearsal,
                                bool training);
 
