@@ -163,8 +163,7 @@ test("a sync names the number it gave anew to this office's late entry, in the c
   // never showed with another number, the sync says nothing.
   const show = onlineName;
   await app.call("set_fixed_numbers", { show, fixed: false });
-  // Published class 100 is the one the test of a result typed elsewhere sets up.
-  const published = (await app.call("show", { show })).not_set_up.find((each) => each.id !== 100);
+  const [published] = (await app.call("show", { show })).not_set_up;
   assert.ok(published, "the show has a class to set up");
   const { class: classId } = await app.call("set_up_class", { show, published: published.id });
   await app.call("number", { show, class: classId });
@@ -247,7 +246,10 @@ test("a result typed on another computer for an entry removed here locks nothing
   // The class is set up and a rider enters late; this office takes the entry back while another
   // office, not yet in step, types her time (the stand-in takes its operation as sent from there).
   const [online] = await onlineShows();
-  const { class: classId } = await app.call("set_up_class", { show: onlineName, published: 100 });
+  // The class of published class 100, set up here unless a test before did.
+  const { days } = await app.call("show", { show: onlineName });
+  const held = days.flatMap((day) => day.classes).find((row) => row.published === 100);
+  const classId = held ? held.id : (await app.call("set_up_class", { show: onlineName, published: 100 })).class;
   const { entry } = await app.call("add_entry", { show: onlineName, published: [100], rider: { person: 13 }, horse: { horse: 731 } });
   const millis = Date.now();
   await app.call("remove_entry", { show: onlineName, entry });
