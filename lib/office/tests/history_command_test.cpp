@@ -68,5 +68,63 @@ TEST_F(HistoryCommand, ArgumentErrors) {
   EXPECT_EQ(error("history", {{"show", "none"}}), "no show none in the library");
 }
 
+// A class and an entry removed through the office's commands: the history
+// names them by the class's number and the entry's rider and horse, as they
+// stood when removed, in each language; never by their ids.
+class HistoryOfRemoved : public testing::OfficeTest {
+ protected:
+  HistoryOfRemoved() {
+    RowsShow show;
+    show.published(1, "12", "CS");
+    show.published(2, "20", "CS");
+    show.entry(1, 1);
+    show.person(1002).first_name = "Anna";
+    show.entry(2, 2);
+    show.add_class("c1", 1, "12");
+    show.add_class("c2", 2, "20A");
+    show.starts("c2", {2});
+    show::ShowStore store = show::store_open(library() / "s.show");
+    show::store_record(store, show.operations());
+  }
+};
+
+TEST_F(HistoryOfRemoved, NamesTheClassByItsNumberAndTheEntryByItsPair) {
+  ok("remove_start_lists", {{"show", "s"}, {"published", 2}});
+  const json late = ok("add_entry", {{"show", "s"},
+                                     {"published", {1}},
+                                     {"rider", {{"person", 1002}}},
+                                     {"horse", {{"horse", 2002}}}});
+  ok("remove_entry", {{"show", "s"}, {"entry", late.at("entry")}});
+  struct Case {
+    std::string kind;
+    std::string french;
+    std::string german;
+    std::string italian;
+  };
+  const std::vector<Case> cases = {
+      {"ClassRemoved", "Épreuve supprimée 20A", "Prüfung gelöscht 20A", "Gara eliminata 20A"},
+      {"StartsSet", "Liste de départ : épreuve 20A", "Startliste: Prüfung 20A",
+       "Lista di partenza: gara 20A"},
+      {"EntryRemoved", "Inscription retirée Anna Rider 1002 / H2", "Nennung zurückgenommen Anna Rider 1002 / H2",
+       "Iscrizione rimossa Anna Rider 1002 / H2"},
+  };
+  const json french = ok("history", {{"show", "s"}, {"language", "fr"}});
+  const json german = ok("history", {{"show", "s"}, {"language", "de"}});
+  const json italian = ok("history", {{"show", "s"}, {"language", "it"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    // The oldest line of the kind: the history answers the newest first.
+    const auto line = [&](const json& lines) {
+      for (auto l = lines.rbegin(); l != lines.rend(); ++l) {
+        if (l->at("kind") == c.kind) return l->at("text").get<std::string>();
+      }
+      return std::string("no line");
+    };
+    EXPECT_EQ(line(french), c.french);
+    EXPECT_EQ(line(german), c.german);
+    EXPECT_EQ(line(italian), c.italian);
+  }
+}
+
 }  // namespace
 }  // namespace corvano::office

@@ -262,5 +262,45 @@ TEST_F(OnlineRenumbered, AChangeOfAClassTakenAwayNamesTheClassByItsNumber) {
   EXPECT_EQ(lost(downloaded), told) << downloaded.dump();
 }
 
+// The same changes of a class the desk took away: each computer's card of
+// the conflict names the class by the number it had, never by its id, also
+// on a computer that downloads the show and never held the class.
+TEST_F(OnlineRenumbered, TheCardOfAClassTakenAwayNamesTheClassByItsNumber) {
+  put_desk_online(base_operations());
+  const std::string show = open_on_laptop();
+  ASSERT_FALSE(show.empty());
+  desk.now += 10;
+  const json plan = desk.ok("sections", {{"show", "E9"}, {"published", 100}});
+  json division = json::array();
+  for (std::size_t rider = 0; rider < plan.at("riders").size(); ++rider) {
+    division.push_back(json::array({rider < 6 ? 0 : 1}));
+  }
+  desk.ok("apply_sections",
+          {{"show", "E9"}, {"published", 100}, {"parts", 2}, {"sections", division}});
+  laptop.now += 20;
+  laptop.ok("number", {{"show", show}, {"class", "k1"}});
+  sync(desk, "E9");
+  sync(laptop, show);
+  sync(desk, "E9");
+  Computer third("third-1");
+  connect(third);
+  const json downloaded =
+      third.ok("download_show", {{"remote", desk.meta("E9", show::kMetaRemote).value()}});
+  struct Case {
+    Computer* computer;
+    std::string show;
+  };
+  for (const Case& c : {Case{&desk, "E9"}, Case{&laptop, show},
+                        Case{&third, downloaded.value("show", std::string("E9"))}}) {
+    SCOPED_TRACE(c.show);
+    std::vector<std::string> labels;
+    const json answer = c.computer->ok("conflicts", {{"show", c.show}});
+    for (const json& card : answer.at("conflicts")) {
+      if (card.at("kind") == "class_gone") labels.push_back(card.at("class_label"));
+    }
+    EXPECT_EQ(labels, std::vector<std::string>({"1", "1"}));
+  }
+}
+
 }  // namespace online_renumbered_test
 }  // namespace corvano::office::testing

@@ -1037,6 +1037,25 @@ std::string class_label(const std::map<std::string, Class>& classes, const std::
   return cls == classes.end() ? class_id : cls->second.number;
 }
 
+std::optional<std::string> class_number_shown(const ShowState& state, const std::string& class_id) {
+  if (const auto held = state.classes.find(class_id); held != state.classes.end()) {
+    return held->second.number;
+  }
+  if (const auto removed = state.removed_class_numbers.find(class_id);
+      removed != state.removed_class_numbers.end()) {
+    return removed->second;
+  }
+  std::uint64_t published = 0;
+  const char* const end = class_id.data() + class_id.size();
+  const auto [stop, error] = std::from_chars(class_id.data(), end, published);
+  if (class_id.empty() || error != std::errc() || stop != end) return std::nullopt;
+  if (const auto cls = state.published_classes.find(published);
+      cls != state.published_classes.end()) {
+    return cls->second.number;
+  }
+  return std::nullopt;
+}
+
 bool class_is_final(const std::map<std::string, Class>& classes, const std::string& class_id) {
   auto cls = classes.find(class_id);
   if (cls == classes.end()) return false;

@@ -146,6 +146,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, ClassRemoved&
   std::optional<std::uint64_t> published;
   if (const auto cls = state.classes.find(id); cls != state.classes.end()) {
     published = cls->second.published;
+    state.removed_class_numbers.insert_or_assign(id, cls->second.number);
   }
   std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>> entries;
   if (const auto rows = state.start_lists.find(id); rows != state.start_lists.end()) {

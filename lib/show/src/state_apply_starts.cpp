@@ -181,11 +181,14 @@ Refusal apply_starts_merge(ShowState& state, const Operation& operation, const S
       }
     }
     if (carried && only_added(change)) return std::nullopt;
+    // Named by the number it had, never by its id.
+    const std::optional<std::string> shown = class_number_shown(state, id);
+    const std::string named = shown ? "class " + *shown : std::string("the class");
     record_conflict(state, operation, id, ConflictKind::ClassTakenAway,
-                    base::fill("class {} was taken away on another device", id),
+                    base::fill("{} was taken away on another device", named),
                     last_writer_operation(state, "x/" + id), {}, nullptr);
     if (carried) return std::nullopt;
-    return base::fill("class {} was taken away", id);
+    return base::fill("{} was taken away", named);
   }
   static const std::vector<Start> kNone;
   auto stored = state.start_lists.find(id);

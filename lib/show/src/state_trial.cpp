@@ -260,6 +260,7 @@ void keep_records(StateTrial::Kept& kept, ShowState& state, const Change& change
           // in a team class): rare enough to keep both whole.
           kept.whole(state.classes);
           kept.whole(state.start_lists);
+          kept.key(state.removed_class_numbers, c.class_id);
         } else if constexpr (std::is_same_v<T, ClassFinalised> ||
                              std::is_same_v<T, ClassReopened>) {
           kept.key(state.classes, c.class_id);

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"starts_set_final", StartsSet{"c1", {}, std::nullopt, {}, false},
                     "class 12 is final"},
         RefusalCase{"starts_set_taken_away", StartsSet{"c9", {}, std::vector<Start>{}, {}, false},
-                    "class c9 was taken away"},
+                    "the class was taken away"},
         RefusalCase{"result_edited", ResultEdited{"c1", 7, {{"zeit", {}, Decimal(1)}}},
                     "class 12 is final"},
         RefusalCase{"result_entered", ResultEntered{"p1", 7, {}, {}}, "class 12/1 is final"},
@@ -128,12 +128,45 @@ TEST(StateRefusalEffects, TakenAwayLeavesAConflictRecordNamingTheRemoval) {
     EXPECT_EQ(r.id, late.id + "#0");
     EXPECT_EQ(r.kind, ConflictKind::ClassTakenAway);
     EXPECT_EQ(r.class_id, "c5");
-    EXPECT_EQ(r.message, starts ? "class c5 was taken away on another device"
+    EXPECT_EQ(r.message, starts ? "the class was taken away on another device"
                                 : "class 55 was taken away on another device");
     EXPECT_EQ(r.other, removal.id);
     EXPECT_TRUE(r.detail.is_null());
     EXPECT_EQ(state.conflicts[0].message,
-              starts ? "class c5 was taken away" : "class 55 was taken away");
+              starts ? "the class was taken away" : "class 55 was taken away");
+  }
+}
+
+// A start list of a class taken away is refused naming the class by the
+// number it had when it was removed, never by its id; a class the show never
+// held by its published class's number when its id is that class's, else by
+// no number.
+TEST(StateRefusalEffects, TakenAwayNamesTheClassByTheNumberItHad) {
+  struct Case {
+    std::string id;
+    bool held;
+    std::optional<std::string> shown;
+    std::string refusal;
+  };
+  for (const Case& c : {Case{"c5", true, "55", "class 55 was taken away"},
+                        Case{"3", false, "P3", "class P3 was taken away"},
+                        Case{"c6", false, std::nullopt, "the class was taken away"}}) {
+    SCOPED_TRACE(c.id);
+    ShowState state;
+    PublishedClass published;
+    published.id = 3;
+    published.number = "P3";
+    state.published_classes.emplace(3, published);
+    if (c.held) {
+      ASSERT_FALSE(state_apply_operation(state, op("a", 1, 0, ClassSet{make_class(c.id, "55"), {}})));
+    }
+    ASSERT_FALSE(state_apply_operation(state, op("a", 2, 0, ClassRemoved{c.id})));
+    EXPECT_EQ(class_number_shown(state, c.id), c.shown);
+    ASSERT_TRUE(state_apply_operation(
+        state, op("b", 3, 0, StartsSet{c.id, {}, std::vector<Start>{}, {}, false})));
+    EXPECT_EQ(state.conflicts.back().message, c.refusal);
+    EXPECT_EQ(state.conflict_records.back().message,
+              c.refusal.substr(0, c.refusal.size() - 15) + " was taken away on another device");
   }
 }
 

@@ -203,7 +203,7 @@ bool is_grouped_history_kind(std::string_view kind) {
 }
 
 std::string history_class_label(const ShowState& state, const std::string& class_id) {
-  return show::class_label(state.classes, class_id);
+  return show::class_number_shown(state, class_id).value_or("");
 }
 
 // A phase shares its number with the class it is a phase of, so its name
@@ -213,6 +213,7 @@ std::string history_class_text(const ShowState& state, const std::string& class_
   const std::string number = history_class_label(state, class_id);
   const auto found = state.classes.find(class_id);
   if (found == state.classes.end() || !found->second.phase) {
+    if (number.empty()) return std::string(word(language, "épreuve", "Prüfung"));
     return cat({word(language, "épreuve", "Prüfung"), " ", number});
   }
   const PhaseWords phase = phase_kind_words(found->second.phase->kind);
@@ -226,9 +227,16 @@ std::string history_class_list_text(const ShowState& state, const std::string& c
 }
 
 std::string history_entry_label(const ShowState& state, std::uint64_t number) {
-  const auto found = state.entries.find(number);
-  if (found == state.entries.end()) return "#" + std::to_string(number);
-  const show::Entry& entry = found->second;
+  const show::Entry* held = nullptr;
+  if (const auto found = state.entries.find(number); found != state.entries.end()) {
+    held = &found->second;
+  } else if (const auto removed = state.removed_entries.find(number);
+             removed != state.removed_entries.end()) {
+    // An entry removed since is named as it stood when removed.
+    held = &removed->second.entry;
+  }
+  if (!held) return "";
+  const show::Entry& entry = *held;
   std::string horse;
   if (entry.guest_horse) {
     horse = *entry.guest_horse;
@@ -260,7 +268,9 @@ std::string history_text(const show::Change& change, const ShowState& state, His
                         w("préparée ou modifiée", "vorbereitet oder geändert")});
           },
           [&](const show::ClassRemoved& c) {
-            return cat({w("Épreuve supprimée", "Prüfung gelöscht"), " ", history_class_label(state, c.class_id)});
+            const std::string number = history_class_label(state, c.class_id);
+            if (number.empty()) return std::string(w("Épreuve supprimée", "Prüfung gelöscht"));
+            return cat({w("Épreuve supprimée", "Prüfung gelöscht"), " ", number});
           },
           [&](const show::AssignmentLookedUp&) { return std::string("AssignmentLookedUp"); },
           [&](const show::StartsSet& c) { return cat({w("Liste de départ", "Startliste"), " : ", cls(c.class_id)}); },
@@ -329,7 +339,9 @@ std::string history_text(const show::Change& change, const ShowState& state, His
           },
           [&](const show::EntryAdded& c) { return entry_added_text(c.entry, state, l); },
           [&](const show::EntryRemoved& c) {
-            return cat({w("Inscription retirée", "Nennung zurückgenommen"), " #", std::to_string(c.entry)});
+            const std::string removed = entry(c.entry);
+            if (removed.empty()) return std::string(w("Inscription retirée", "Nennung zurückgenommen"));
+            return cat({w("Inscription retirée", "Nennung zurückgenommen"), " ", removed});
           },
           [&](const show::PersonAdded& c) {
             return cat({w("Cavalier saisi", "Reiter erfasst"), " : ", c.person.first_name, " ", c.person.last_name});

@@ -4,7 +4,6 @@
 
 #include "corvano/views/replay_notices.hpp"
 
-#include <charconv>
 #include <concepts>
 #include <map>
 #include <type_traits>
@@ -140,17 +139,12 @@ std::optional<std::string> class_shown(const ShowState& state, const show::Repla
       return set->class_->number;
     }
   }
-  std::uint64_t id = 0;
-  const auto [end, error] = std::from_chars(class_id.data(), class_id.data() + class_id.size(), id);
-  std::optional<std::uint64_t> published;
-  if (error == std::errc() && end == class_id.data() + class_id.size()) {
-    published = id;
-  }
-  if (!published || !state.published_classes.contains(*published)) {
-    published = change ? published_of_entries(state, *change, entry) : std::nullopt;
-    if (!published && entry) {
-      if (const show::Entry* held = show::state_entry(state, *entry)) published = held->published;
-    }
+  // The number it had when the log removed it, or its published class's.
+  if (auto shown = show::class_number_shown(state, class_id)) return shown;
+  std::optional<std::uint64_t> published =
+      change ? published_of_entries(state, *change, entry) : std::nullopt;
+  if (!published && entry) {
+    if (const show::Entry* held = show::state_entry(state, *entry)) published = held->published;
   }
   if (published) {
     if (const auto cls = state.published_classes.find(*published);

@@ -10,6 +10,7 @@
 #include "corvano/base/box.hpp"
 #include "corvano/base/decimal.hpp"
 #include "corvano/views/history.hpp"
+#include "corvano/show/state.hpp"
 #include "corvano/views/italian.hpp"
 
 namespace corvano::views {
@@ -109,7 +110,7 @@ std::vector<KindCase> kind_cases() {
        "Iscrizione Anna Muster / Bolero: non parte, non hc, nella gara 101, nota"},
       {show::ClassSet{base::Box<show::Class>(set_class), std::nullopt}, "Épreuve 14 : préparée ou modifiée",
        "Prüfung 14: vorbereitet oder geändert", "Gara 14: preparata o modificata"},
-      {show::ClassRemoved{"gone"}, "Épreuve supprimée gone", "Prüfung gelöscht gone", "Gara eliminata gone"},
+      {show::ClassRemoved{"gone"}, "Épreuve supprimée", "Prüfung gelöscht", "Gara eliminata"},
       {show::AssignmentLookedUp{"a1", std::nullopt}, "AssignmentLookedUp", "AssignmentLookedUp",
        "AssignmentLookedUp"},
       {show::StartsSet{.class_id = "c1"}, "Liste de départ : épreuve 12", "Startliste: Prüfung 12",
@@ -128,8 +129,8 @@ std::vector<KindCase> kind_cases() {
       {show::ResultEdited{"p1", 7, {}}, "Résultat épreuve 1 Dressage : Anna Muster / Bolero",
        "Resultat Prüfung 1 Dressur: Anna Muster / Bolero",
        "Risultato gara 1 Dressage: Anna Muster / Bolero"},
-      {show::ResultEntered{"c1", 8, {}, std::nullopt}, "Résultat épreuve 12 : #8", "Resultat Prüfung 12: #8",
-       "Risultato gara 12: #8"},
+      {show::ResultEntered{"c1", 8, {}, std::nullopt}, "Résultat épreuve 12 : ", "Resultat Prüfung 12: ",
+       "Risultato gara 12: "},
       {show::ResultRemoved{"c1", 7}, "Résultat effacé épreuve 12 : Anna Muster / Bolero",
        "Resultat gelöscht Prüfung 12: Anna Muster / Bolero", "Risultato eliminato gara 12: Anna Muster / Bolero"},
       {show::JudgeSheetEntered{"c1", 7, "a1", {}}, "Feuille du juge C épreuve 12 : Anna Muster / Bolero",
@@ -177,7 +178,8 @@ std::vector<KindCase> kind_cases() {
        "An Redaz Ozaruzevez gesendet: Wertung Cup", "Inviato a Redaz Ozaruzevez: classifica Cup"},
       {show::EntryAdded{added}, "Inscription tardive : Lea Brun / Zorro (épreuve 101)",
        "Nachnennung: Lea Brun / Zorro (Prüfung 101)", "Iscrizione tardiva: Lea Brun / Zorro (gara 101)"},
-      {show::EntryRemoved{7}, "Inscription retirée #7", "Nennung zurückgenommen #7", "Iscrizione rimossa #7"},
+      {show::EntryRemoved{7}, "Inscription retirée Anna Muster / Bolero", "Nennung zurückgenommen Anna Muster / Bolero",
+       "Iscrizione rimossa Anna Muster / Bolero"},
       {show::PersonAdded{person}, "Cavalier saisi : Max Keller", "Reiter erfasst: Max Keller",
        "Cavaliere inserito: Max Keller"},
       {show::HorseAdded{horse}, "Cheval saisi : Nova", "Pferd erfasst: Nova", "Cavallo inserito: Nova"},
@@ -219,10 +221,54 @@ TEST(HistoryText, EntryLabelsFallBack) {
   state.entries[7].rider = 99;
   state.entries[7].guest_horse = "GUEST";
   EXPECT_EQ(history_entry_label(state, 7), " / GUEST");
-  EXPECT_EQ(history_entry_label(state, 70), "#70");
+  EXPECT_EQ(history_entry_label(state, 70), "");
   EXPECT_EQ(history_text(show::EntryEdited{7, show::EntryEdit{.hors_concours = true}}, state,
                          HistoryLanguage::French),
             "Inscription  / GUEST : hc");
+}
+
+// A class and an entry the log removed are named as they stood when
+// removed; a class whose id is its published class's by that class's
+// number; one the show never knew by nothing: never by an id.
+TEST(HistoryText, RemovedClassesAndEntriesAreNamedAsTheyStood) {
+  ShowState state = small_state();
+  show::Class removed;
+  removed.id = "c3";
+  removed.number = "15";
+  const auto apply = [&](Change change) {
+    ASSERT_FALSE(show::state_apply_operation(
+        state, show::Operation{"o" + std::to_string(change.index()), show::Stamp{1, 0, "d1"}, "ann",
+                               std::move(change)}));
+  };
+  apply(show::ClassSet{base::Box<show::Class>(removed), std::nullopt});
+  apply(show::ClassRemoved{"c3"});
+  apply(show::EntryRemoved{7});
+  struct Case {
+    Change change;
+    std::string french;
+    std::string german;
+    std::string italian;
+  };
+  const std::vector<Case> cases = {
+      {show::ClassRemoved{"c3"}, "Épreuve supprimée 15", "Prüfung gelöscht 15", "Gara eliminata 15"},
+      {show::ClassRemoved{"5"}, "Épreuve supprimée 101", "Prüfung gelöscht 101", "Gara eliminata 101"},
+      {show::ClassRemoved{"6"}, "Épreuve supprimée", "Prüfung gelöscht", "Gara eliminata"},
+      {show::StartsSet{.class_id = "c3"}, "Liste de départ : épreuve 15", "Startliste: Prüfung 15",
+       "Lista di partenza: gara 15"},
+      {show::ClassFinalised{"gone", {}}, "épreuve clôturée", "Prüfung abgeschlossen", "gara chiusa"},
+      {show::ResultRemoved{"c3", 7}, "Résultat effacé épreuve 15 : Anna Muster / Bolero",
+       "Resultat gelöscht Prüfung 15: Anna Muster / Bolero",
+       "Risultato eliminato gara 15: Anna Muster / Bolero"},
+      {show::EntryRemoved{7}, "Inscription retirée Anna Muster / Bolero",
+       "Nennung zurückgenommen Anna Muster / Bolero", "Iscrizione rimossa Anna Muster / Bolero"},
+      {show::EntryRemoved{70}, "Inscription retirée", "Nennung zurückgenommen", "Iscrizione rimossa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(show::change_kind_name(c.change));
+    EXPECT_EQ(history_line_text(c.change, state, HistoryLanguage::French), c.french);
+    EXPECT_EQ(history_line_text(c.change, state, HistoryLanguage::German), c.german);
+    EXPECT_EQ(history_line_text(c.change, state, HistoryLanguage::Italian), c.italian);
+  }
 }
 
 TEST(HistoryLanguageCode, ExactCodesOnly) {
@@ -284,7 +330,7 @@ TEST(HistoryLines, MergingRules) {
        {{2, "épreuve 12 clôturée"}}},
       {"two classes finalised",
        {{"a", show::ClassFinalised{"c1", {}}}, {"a", show::ClassFinalised{"c9", {}}}},
-       {{1, "épreuve c9 clôturée"}, {1, "épreuve 12 clôturée"}}},
+       {{1, "épreuve clôturée"}, {1, "épreuve 12 clôturée"}}},
       {"one look-up keeps its text", {{"a", show::AssignmentLookedUp{"a1", std::nullopt}}},
        {{1, "AssignmentLookedUp"}}},
       {"two look-ups",

@@ -161,6 +161,11 @@ describe("message translation", () => {
     ["class 1 dressage is final; class 1 cross is final; reopen these phases first", "it", "La gara 1, dressage, è definitiva · La gara 1, cross, è definitiva · Riaprire prima queste fasi."],
     ["class 1 marathon is final; reopen this phase first", "de", "Prüfung 1, Gelände, ist definitiv · Zuerst diese Phase wieder öffnen."],
     ["class 1a is final; class 1b is final; reopen these classes first", "it", "La gara 1a è definitiva · La gara 1b è definitiva · Riaprire prima queste gare."],
+    // A change of a class taken away: by the number it had, else by no number.
+    ["class 20A was taken away", "fr", "L’épreuve 20A a été retirée."],
+    ["the class was taken away", "fr", "L’épreuve a été retirée."],
+    ["the class was taken away", "de", "Die Prüfung wurde entfernt."],
+    ["the class was taken away", "it", "La gara è stata tolta."],
   ] as const)("%j in %s", (message, language, expected) => {
     expect(translateMessage(message, language)).toBe(expected);
   });

@@ -295,7 +295,8 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
                              const show::ConflictRecord& record) {
   auto held = state.classes.find(record.class_id);
   const show::Class* cls = held == state.classes.end() ? nullptr : &held->second;
-  std::string label = record.class_id;
+  // A class taken away since is named by the number it had, never by its id.
+  std::string label = show::class_number_shown(state, record.class_id).value_or("");
   if (cls) label = cls->name.empty() ? cls->number : cls->number + " · " + cls->name;
   // An entry left out is the other version of the operation that brought it:
   // the version the show keeps was made elsewhere, earlier in the log.

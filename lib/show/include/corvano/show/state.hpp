@@ -586,6 +586,10 @@ struct ShowState {
   // names an entry afterwards (a conflict's card, a result left for it) names
   // the rider and the horse; an entry added again under its id leaves it.
   std::map<std::uint64_t, RemovedEntry> removed_entries;
+  // The number each class the log removed had when it was removed, so that
+  // what names the class afterwards (a history line, a conflict's card, a
+  // sync's notice) names it by its number; see `class_number_shown`.
+  std::map<std::string, std::string> removed_class_numbers;
   // How many conflict records each operation has (the next record's number).
   std::map<std::string, std::uint32_t> conflict_record_counts;
 };
@@ -778,6 +782,12 @@ std::optional<std::string> state_apply_operation(ShowState& state, Operation&& o
 
 // The class's number when the show holds it, else the id itself.
 std::string class_label(const std::map<std::string, Class>& classes, const std::string& class_id);
+
+// How a class is shown where the show may no longer hold it: its number;
+// else the number it had when the log removed it; else, for a class whose id
+// is its published class's, that published class's number; none rather than
+// the id, which no secretary knows.
+std::optional<std::string> class_number_shown(const ShowState& state, const std::string& class_id);
 
 // The class is held and it, or the parent class of its phase, is Final.
 bool class_is_final(const std::map<std::string, Class>& classes, const std::string& class_id);

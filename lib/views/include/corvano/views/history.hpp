@@ -38,7 +38,8 @@ inline constexpr std::size_t kDefaultHistoryLimit = 300;
 // their texts differ.
 bool is_grouped_history_kind(std::string_view kind);
 
-// "{class label}": the class's number, else its id.
+// "{class label}": the class's number, else the number it had
+// (`show::class_number_shown`), else empty: never its id.
 std::string history_class_label(const show::ShowState& state, const std::string& class_id);
 // "épreuve {class label}" in the language.
 std::string history_class_text(const show::ShowState& state, const std::string& class_id,
@@ -46,7 +47,8 @@ std::string history_class_text(const show::ShowState& state, const std::string& 
 // ", " and the class text.
 std::string history_class_list_text(const show::ShowState& state, const std::string& class_id,
                                     HistoryLanguage language);
-// "{rider} / {horse}" of the entry, else "#{number}".
+// "{rider} / {horse}" of the entry, of the entry as it stood when removed
+// when the show no longer holds it, else empty: never its id.
 std::string history_entry_label(const show::ShowState& state, std::uint64_t entry);
 
 // The text of a change in the language, read with the show's current state.
