@@ -20,6 +20,10 @@ namespace {
 
 const nlohmann::json kAbsent;
 
+// The member of an entry's federation record that names its turnout, which
+// a driving ranking reads for its bonus.
+constexpr const char* kTurnout = "fahren_gespann";
+
 // The member of an object (a horse object, a federation record); null when
 // it is no object or has none.
 const nlohmann::json& object_member(const nlohmann::json& horse, const char* name) {
@@ -146,7 +150,8 @@ bool entry_ranked_fields_differ(const Entry& held, const Entry& incoming) {
          held.published != incoming.published || held.stage != incoming.stage ||
          held.programme != incoming.programme || held.horse != incoming.horse ||
          held.guest_horse != incoming.guest_horse || held.other_horses != incoming.other_horses ||
-         horse_objects_differ(held.horses_on_entry, incoming.horses_on_entry);
+         horse_objects_differ(held.horses_on_entry, incoming.horses_on_entry) ||
+         object_member(held.record, kTurnout) != object_member(incoming.record, kTurnout);
 }
 
 bool edit_changes_ranked_fields(const Entry& held, const EntryEdit& edit) {
@@ -193,6 +198,13 @@ void keep_ranked_fields(Entry& incoming, const Entry& held) {
   incoming.guest_horse = held.guest_horse;
   incoming.other_horses = held.other_horses;
   incoming.horses_on_entry = held.horses_on_entry;
+  const nlohmann::json& turnout = object_member(held.record, kTurnout);
+  if (!turnout.is_null()) {
+    if (!incoming.record.is_object()) incoming.record = nlohmann::json::object();
+    incoming.record[kTurnout] = turnout;
+  } else if (incoming.record.is_object()) {
+    incoming.record.erase(kTurnout);
+  }
 }
 
 const Class* final_class_listing(const ShowState& state, std::uint64_t entry) {

@@ -429,6 +429,36 @@ TEST(StateFinalDefinitions, AnEventDeliveredAgainKeepsAFinalClassesPublishedClas
   }
 }
 
+// A driving ranking reads the turnout an entry's federation record names: a
+// delivery keeps it for an entry of a final class and takes the rest.
+TEST(StateFinalDefinitions, ADeliveredEntryKeepsTheTurnoutAFinalClassRanksBy) {
+  RowsShow show;
+  show.published(40, "4", "CA");
+  show.published(50, "5", "CA");
+  show.add_class("f", 40, "4");
+  show.add_class("o", 50, "5");
+  show.entry(7, 40).record = {{"fahren_gespann", "Single"}};
+  show.entry(9, 50).record = {{"fahren_gespann", "Single"}};
+  show.starts("f", {7});
+  show.starts("o", {9});
+  show.finalise("f");
+  const ShowState before = show.state();
+  for (const std::uint64_t id : {7u, 9u}) {
+    Entry delivered = before.delivered_entries.at(id);
+    delivered.record = {{"fahren_gespann", "Pair"}, {"wagenbreite", 140}};
+    show.change(EntryDelivered{delivered});
+  }
+  const ShowState state = rebuild_show_state(show.operations());
+
+  EXPECT_TRUE(state.conflicts.empty());
+  EXPECT_EQ(state.entries.at(7).record,
+            (nlohmann::json{{"fahren_gespann", "Single"}, {"wagenbreite", 140}}));
+  EXPECT_EQ(state.entries.at(9).record.at("fahren_gespann"), "Pair") << "class 5 is not final";
+  ASSERT_EQ(state.conflict_records.size(), 1u);
+  EXPECT_EQ(state.conflict_records[0].kind, ConflictKind::FinalKept);
+  EXPECT_EQ(state.conflict_records[0].items, std::vector<std::string>{"7"});
+}
+
 }  // namespace final_definitions
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A final class stays as it was finalised. What its ranking reads of an
 // entry (rider, horse and the horses of its phases, status, hors concours,
-// waiting list, team, level, programme, published class), the entry itself,
+// waiting list, team, level, programme, published class, the turnout its
+// federation record names), the entry itself,
 // the class's settings the ranking reads (scoring table, programme,
 // options, extra fields, teams, phases), the names and numbers of its
 // teams, the teams it lists, and what its ranking reads of the scoring table
@@ -68,7 +69,8 @@ bool edit_changes_ranked_fields(const Entry& held, const EntryEdit& edit);
 bool class_ranked_settings_differ(const Class& held, const Class& incoming);
 
 // Puts the held entry's ranked fields (and the texts that go with them: the
-// rider's names, the federation's status, the horse objects) into `incoming`.
+// rider's names, the federation's status, the horse objects, the record's
+// turnout) into `incoming`.
 void keep_ranked_fields(Entry& incoming, const Entry& held);
 
 // Whether two versions of a scoring table differ in what a ranking reads of
