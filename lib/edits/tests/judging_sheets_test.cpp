@@ -70,9 +70,8 @@ ShowState sheets_show(const std::vector<Change>& later = {}) {
   show.set_class(totals, {1, 2});
   show.set_class(dressage("NOP", "14", std::nullopt), {1, 2});
   show.set_class(dressage("T", "15", 1), {4, 5});
-  Class final_class = dressage("F", "16", 1);
-  final_class.status = ClassStatus::Final;
-  show.set_class(final_class);
+  // Class 16 is finalised once its judge is set.
+  show.set_class(dressage("F", "16", 1));
   Class multitest = plain_class("M", "20", 2);
   multitest.phase = Phase{"P", PhaseKind::Multitest};
   show.set_class(multitest, {1});
@@ -96,6 +95,7 @@ ShowState sheets_show(const std::vector<Change>& later = {}) {
   show.then(AssignmentSet{judge("j1", "D", "C")});
   show.then(AssignmentSet{judge("j2", "D", "H")});
   show.then(AssignmentSet{judge("j3", "D", "E")});
+  show.then(ClassFinalised{"F", {}});
   for (const Change& change : later) show.then(change);
   ShowState state = show.state();
   state.entries.at(1).programme = 2;

@@ -271,5 +271,84 @@ TEST_F(FinalDefinitions, ADeliveryKeepsTheScoringOfFinalClassesAndTakesNames) {
   EXPECT_EQ(renamed.at("k1").at("lines").size(), finalised.at("k1").at("lines").size());
 }
 
+// The federation's judge role, as a delivery of roles brings it.
+show::RolesDelivered judge_role() {
+  show::RoleDef judge{.id = 4, .code = "DRI", .in_class = true};
+  judge.name_fr = "Juge";
+  return show::RolesDelivered{{judge}};
+}
+
+std::string person_name(const show::ShowState& state, std::uint64_t id) {
+  const show::Person& person = state.persons.at(id);
+  return person.first_name + " " + person.last_name;
+}
+
+// What the class's ranking reads: its lines and judges, without whether it
+// could be finalised.
+json ranked(Office& office, const char* id) {
+  CommandAnswer answer = office.call("ranking", {{"show", "s"}, {"class", id}});
+  EXPECT_TRUE(answer.ok()) << answer.error;
+  json ranking = answer.value.value_or(json::object());
+  ranking.erase("class");
+  ranking.erase("finalise_refusal");
+  return ranking;
+}
+
+TEST_F(FinalDefinitions, AnotherOfficesJudgesOfAFinalClassStayOutAndNameTheOfficial) {
+  std::unique_ptr<Office> here = office_of("desktop-1-100", here_now_);
+  std::unique_ptr<Office> there = office_of("desktop-2-200", there_now_);
+  ok(*here, "finalise", {{"class", "d7"}});
+  const json finalised = ranking(*here, "d7");
+  // The other office, in step up to before the finalisation, gives the class
+  // a second judge at E, and a style judge, who ranks nothing.
+  learn(*there, judge_role());
+  ok(*there, "set_role", {{"class", "d7"}, {"person", 1001}, {"role", "DRI"}, {"letter", "E"}});
+  ok(*there, "set_role", {{"class", "d7"}, {"person", 1002}, {"role", "co-style"}});
+  ASSERT_NE(ranking(*there, "d7"), finalised);
+  const fs::path archive = dir_ / "there.zip";
+  ok(*there, "export_show", {{"path", archive.string()}});
+  EXPECT_EQ(ok(*here, "import_show", {{"path", archive.string()}}).at("merged"), true);
+
+  EXPECT_EQ(ranking(*here, "d7"), finalised);
+  const show::ShowState after = state(*here);
+  std::set<std::pair<std::uint64_t, std::string>> officials;
+  for (const auto& [id, assignment] : after.assignments) {
+    if (assignment.class_id == "d7") officials.emplace(assignment.person, assignment.role);
+  }
+  const std::set<std::pair<std::uint64_t, std::string>> held = {{0, "DRI"}, {1002, "co-style"}};
+  EXPECT_EQ(officials, held);
+  const std::set<std::tuple<std::string, std::string, std::string>> named = {
+      {"7", "official", person_name(after, 1001)}};
+  EXPECT_EQ(kept_definitions(*here), named);
+}
+
+TEST_F(FinalDefinitions, UndoAndRedoOfAJudgeWaitUntilTheClassIsReopened) {
+  std::unique_ptr<Office> office = office_of("desk-1", here_now_);
+  learn(*office, judge_role());
+  const json before = ranked(*office, "d7");
+  ok(*office, "set_role", {{"class", "d7"}, {"person", 1001}, {"role", "DRI"}, {"letter", "E"}});
+  const json judged = ranked(*office, "d7");
+  ASSERT_NE(judged, before);
+  const char* refusal = "class 7 is final; reopen it first";
+  learn(*office, show::ClassFinalised{"d7", {}});
+  EXPECT_EQ(error(*office, "undo"), refusal);
+  EXPECT_EQ(ranked(*office, "d7"), judged);
+
+  learn(*office, show::ClassReopened{"d7", "to undo"});
+  ok(*office, "undo");
+  EXPECT_EQ(ranked(*office, "d7"), before);
+  learn(*office, show::ClassFinalised{"d7", {}});
+  EXPECT_EQ(error(*office, "redo"), refusal);
+  EXPECT_EQ(ranked(*office, "d7"), before);
+  EXPECT_EQ(error(*office, "set_role",
+                  {{"class", "d7"}, {"person", 1001}, {"role", "DRI"}, {"letter", "E"}}),
+            refusal);
+
+  learn(*office, show::ClassReopened{"d7", "to redo"});
+  ok(*office, "redo");
+  EXPECT_EQ(ranked(*office, "d7"), judged);
+  EXPECT_TRUE(state(*office).conflict_records.empty());
+}
+
 }  // namespace
 }  // namespace corvano::office::testing::final_definitions

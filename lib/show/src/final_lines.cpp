@@ -10,6 +10,8 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
 #include "corvano/base/json_value.hpp"
+#include "corvano/show/class_rows_queries.hpp"
+#include "corvano/show/master_programme.hpp"
 #include "corvano/show/state.hpp"
 
 namespace corvano::show {
@@ -18,8 +20,13 @@ namespace {
 
 const nlohmann::json kAbsent;
 
-// The member of a horse object; null when it is no object or has none.
-const nlohmann::json& horse_member(const nlohmann::json& horse, const char* name) {
+// The member of an entry's federation record that names its turnout, which
+// a driving ranking reads for its bonus.
+constexpr const char* kTurnout = "fahren_gespann";
+
+// The member of an object (a horse object, a federation record); null when
+// it is no object or has none.
+const nlohmann::json& object_member(const nlohmann::json& horse, const char* name) {
   if (!horse.is_object()) return kAbsent;
   const auto member = horse.find(name);
   return member == horse.end() ? kAbsent : *member;
@@ -30,8 +37,8 @@ bool horse_objects_differ(const std::vector<nlohmann::json>& held,
                           const std::vector<nlohmann::json>& incoming) {
   if (held.size() != incoming.size()) return true;
   for (std::size_t i = 0; i < held.size(); ++i) {
-    if (horse_member(held[i], "pferd_id") != horse_member(incoming[i], "pferd_id") ||
-        horse_member(held[i], "einsaetze") != horse_member(incoming[i], "einsaetze")) {
+    if (object_member(held[i], "pferd_id") != object_member(incoming[i], "pferd_id") ||
+        object_member(held[i], "einsaetze") != object_member(incoming[i], "einsaetze")) {
       return true;
     }
   }
@@ -82,7 +89,26 @@ void record_final_kept_definition(ShowState& state, const Operation& operation, 
       std::nullopt, {}, nlohmann::json{{kind, id}});
 }
 
+// Whether the assignment makes its person a judge of a class: the ranking
+// reads the class's judges' sheets, in the order of their letters.
+bool judges_class(const Assignment& assignment) {
+  return assignment.class_id && assignment.role == "DRI";
+}
+
+// The final class the assignment judges in; none when it judges in none.
+const Class* final_class_judged(const ShowState& state, const Assignment& assignment) {
+  if (!judges_class(assignment)) return nullptr;
+  const auto cls = state.classes.find(*assignment.class_id);
+  return cls != state.classes.end() && is_final(state, cls->second) ? &cls->second : nullptr;
+}
+
 }  // namespace
+
+bool assignment_ranked_parts_differ(const Assignment& held, const Assignment& incoming) {
+  const bool judged = judges_class(held);
+  if (judged != judges_class(incoming)) return true;
+  return judged && (held.class_id != incoming.class_id || held.letter != incoming.letter);
+}
 
 bool class_ranked_settings_differ(const Class& held, const Class& incoming) {
   if (held.published != incoming.published || held.scoring_table != incoming.scoring_table ||
@@ -124,7 +150,8 @@ bool entry_ranked_fields_differ(const Entry& held, const Entry& incoming) {
          held.published != incoming.published || held.stage != incoming.stage ||
          held.programme != incoming.programme || held.horse != incoming.horse ||
          held.guest_horse != incoming.guest_horse || held.other_horses != incoming.other_horses ||
-         horse_objects_differ(held.horses_on_entry, incoming.horses_on_entry);
+         horse_objects_differ(held.horses_on_entry, incoming.horses_on_entry) ||
+         object_member(held.record, kTurnout) != object_member(incoming.record, kTurnout);
 }
 
 bool edit_changes_ranked_fields(const Entry& held, const EntryEdit& edit) {
@@ -147,7 +174,7 @@ bool edit_changes_ranked_fields(const Entry& held, const EntryEdit& edit) {
     const std::size_t n = std::min(edit.horse_phases->size(), horses.size());
     for (std::size_t i = 0; i < n; ++i) {
       if (horses[i].is_object() &&
-          horse_member(horses[i], "einsaetze") != nlohmann::json((*edit.horse_phases)[i])) {
+          object_member(horses[i], "einsaetze") != nlohmann::json((*edit.horse_phases)[i])) {
         return true;
       }
     }
@@ -171,6 +198,13 @@ void keep_ranked_fields(Entry& incoming, const Entry& held) {
   incoming.guest_horse = held.guest_horse;
   incoming.other_horses = held.other_horses;
   incoming.horses_on_entry = held.horses_on_entry;
+  const nlohmann::json& turnout = object_member(held.record, kTurnout);
+  if (!turnout.is_null()) {
+    if (!incoming.record.is_object()) incoming.record = nlohmann::json::object();
+    incoming.record[kTurnout] = turnout;
+  } else if (incoming.record.is_object()) {
+    incoming.record.erase(kTurnout);
+  }
 }
 
 const Class* final_class_listing(const ShowState& state, std::uint64_t entry) {
@@ -308,6 +342,89 @@ void record_final_kept(ShowState& state, const Operation& operation, const Class
                                programme.name);
 }
 
+const Class* final_class_changed_by(const ShowState& state, const AssignmentSet& set) {
+  const auto held = state.assignments.find(set.assignment.id);
+  if (held == state.assignments.end()) return final_class_judged(state, set.assignment);
+  if (!assignment_ranked_parts_differ(held->second, set.assignment)) return nullptr;
+  if (const Class* cls = final_class_judged(state, held->second)) return cls;
+  return final_class_judged(state, set.assignment);
+}
+
+const Class* final_class_changed_by(const ShowState& state, const AssignmentRemoved& removed) {
+  const auto held = state.assignments.find(removed.assignment);
+  return held == state.assignments.end() ? nullptr : final_class_judged(state, held->second);
+}
+
+void record_final_kept(ShowState& state, const Operation& operation, const Class& cls,
+                       const Assignment& assignment) {
+  record_conflict(
+      state, operation, cls.id, ConflictKind::FinalKept,
+      base::fill("class {} is final: the change of official {} is not taken; reopen the class "
+                 "to make it",
+                 cls.number, assignment.person),
+      std::nullopt, {}, nlohmann::json{{"official", assignment.person}});
+}
+
+bool published_ranked_parts_differ(const PublishedClass& held, const PublishedClass& incoming) {
+  return held.discipline != incoming.discipline || held.discipline_id != incoming.discipline_id ||
+         held.team_size != incoming.team_size ||
+         object_member(held.record, "fahren_lizenzen") !=
+             object_member(incoming.record, "fahren_lizenzen");
+}
+
+void keep_ranked_parts(PublishedClass& incoming, const PublishedClass& held) {
+  incoming.discipline = held.discipline;
+  incoming.discipline_id = held.discipline_id;
+  incoming.team_size = held.team_size;
+  const nlohmann::json& licences = object_member(held.record, "fahren_lizenzen");
+  if (!licences.is_null()) {
+    if (!incoming.record.is_object()) incoming.record = nlohmann::json::object();
+    incoming.record["fahren_lizenzen"] = licences;
+  } else if (incoming.record.is_object()) {
+    incoming.record.erase("fahren_lizenzen");
+  }
+}
+
+void keep_ranked_parts(ReasonDef& incoming, const ReasonDef& held) { incoming.name = held.name; }
+
+const Class* final_class_changed_by(const ShowState& state, const PublishedClass& published) {
+  const auto held = state.published_classes.find(published.id);
+  if (held == state.published_classes.end() ||
+      !published_ranked_parts_differ(held->second, published)) {
+    return nullptr;
+  }
+  // A phase reads its own published class and its class's.
+  for (const auto& [class_id, cls] : state.classes) {
+    if ((cls.published == published.id || reference_class(state, cls).published == published.id) &&
+        is_final(state, cls)) {
+      return &cls;
+    }
+  }
+  return nullptr;
+}
+
+const Class* final_class_changed_by(const ShowState& state, const ReasonDef& reason) {
+  const auto held = state.reasons.find(reason.id);
+  if (held == state.reasons.end() ||
+      withdrawal_reason_kind(held->second.name) == withdrawal_reason_kind(reason.name)) {
+    return nullptr;
+  }
+  // The class of a rider's or a team's line out for the reason.
+  const auto final_of = [&](const std::string& class_id) -> const Class* {
+    const auto cls = state.classes.find(class_id);
+    return cls != state.classes.end() && is_final(state, cls->second) ? &cls->second : nullptr;
+  };
+  for (const auto& [key, result] : state.results) {
+    if (result.out != reason.id) continue;
+    if (const Class* cls = final_of(key.first)) return cls;
+  }
+  for (const auto& [key, result] : state.team_results) {
+    if (result.out != reason.id) continue;
+    if (const Class* cls = final_of(key.first)) return cls;
+  }
+  return nullptr;
+}
+
 const Class* final_class_changed_by(const ShowState& state, const Change& change) {
   return std::visit(
       [&state](const auto& c) -> const Class* {
@@ -315,7 +432,8 @@ const Class* final_class_changed_by(const ShowState& state, const Change& change
         if constexpr (std::is_same_v<T, EntryEdited> || std::is_same_v<T, EntryRemoved> ||
                       std::is_same_v<T, ClassSet> || std::is_same_v<T, TeamSet> ||
                       std::is_same_v<T, TeamRemoved> || std::is_same_v<T, ScoringTableSet> ||
-                      std::is_same_v<T, ProgrammeSet>) {
+                      std::is_same_v<T, ProgrammeSet> || std::is_same_v<T, AssignmentSet> ||
+                      std::is_same_v<T, AssignmentRemoved>) {
           return final_class_changed_by(state, c);
         } else {
           return nullptr;

@@ -110,11 +110,26 @@ void upsert_definitions(ShowState& state, const Operation& operation, Map& map,
   }
 }
 
+// Upserts the delivered published classes or reasons; what a final class's
+// ranking reads of one stays as held, and the state records that the class
+// was kept.
+template <typename Map, typename Records>
+void upsert_federation_records(ShowState& state, const Operation& operation, Map& map,
+                               Records& records) {
+  for (auto& record : records) {
+    if (const Class* cls = final_class_changed_by(state, record)) {
+      keep_ranked_parts(record, map.at(record.id));
+      record_final_kept(state, operation, *cls, std::nullopt);
+    }
+    map.insert_or_assign(record.id, std::move(record));
+  }
+}
+
 }  // namespace
 
 Refusal apply_change(ShowState& state, const Operation& operation, EventImported& change) {
   for (auto& [table, rows] : change.master) state.master.insert_or_assign(table, std::move(rows));
-  upsert_all(state.reasons, change.reasons, by_id);
+  upsert_federation_records(state, operation, state.reasons, change.reasons);
   upsert_all(state.categories, change.categories, by_id);
   // The entries as the show takes them; the delivered copies stay as
   // delivered.
@@ -123,7 +138,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, EventImported
     keep_final_lines(state, operation, state_entry(state, entry.id), entry);
   const std::vector<ChangedPair> changed = changed_pairs(state, taken);
   state.event = std::move(change.event);
-  upsert_all(state.published_classes, change.published_classes, by_id);
+  upsert_federation_records(state, operation, state.published_classes, change.published_classes);
   for (Person& person : change.persons) {
     if (const std::string* town = office_town(state, person.id)) person.town = *town;
     const std::uint64_t id = person.id;

@@ -342,6 +342,156 @@ TEST(StateFinalDefinitions, AnEventDeliveredAgainKeepsTheRankedPartsAndTakesTheR
   EXPECT_EQ(state.conflict_records[1].class_id, "f");
 }
 
+// A final class's judges stay as finalised: a judge set, given another
+// letter or role, or removed is refused and recorded naming the official;
+// what ranks nothing (the person, the days, another role in the class, a
+// judge of a class that is not final) goes through.
+TEST(StateFinalDefinitions, ChangesOfAFinalClassesJudgesAreKeptAndRecorded) {
+  const auto judge = [](const char* id, const char* class_id, const char* role,
+                        std::optional<std::string> letter, std::uint64_t person) {
+    Assignment assignment;
+    assignment.id = id;
+    assignment.class_id = class_id;
+    assignment.role = role;
+    assignment.letter = std::move(letter);
+    assignment.person = person;
+    return assignment;
+  };
+  Assignment days = judge("j1", "f", "DRI", "C", 77);
+  days.days = 2;
+  days.person = 79;
+  const struct {
+    Change change;
+    std::optional<std::uint64_t> official;  // none: applied
+  } cases[] = {
+      {AssignmentSet{judge("j1", "f", "DRI", "E", 77)}, 77},
+      {AssignmentSet{judge("j2", "f", "DRI", "E", 78)}, 78},
+      {AssignmentSet{judge("j1", "f", "co-style", "C", 77)}, 77},
+      {AssignmentSet{judge("j1", "o", "DRI", "C", 77)}, 77},
+      {AssignmentRemoved{"j1"}, 77},
+      {AssignmentSet{days}, std::nullopt},
+      {AssignmentSet{judge("s1", "f", "co-style", std::nullopt, 79)}, std::nullopt},
+      {AssignmentSet{judge("j3", "o", "DRI", "E", 79)}, std::nullopt},
+  };
+  for (const auto& [change, official] : cases) {
+    SCOPED_TRACE(std::string(change_kind_name(change)) + " " + std::to_string(official.value_or(0)));
+    RowsShow show;
+    show.published(40, "4", "CD");
+    show.add_class("f", 40, "4");
+    show.add_class("o", 40, "4a");
+    show.judge("f", "j1", "C");
+    show.finalise("f");
+    std::vector<Operation> operations = show.operations();
+    // The judge as the show holds it: person 77.
+    std::get<AssignmentSet>(operations[operations.size() - 2].change).assignment.person = 77;
+    operations.push_back(op("e", 100, 0, change));
+    const ShowState state = rebuild_show_state(operations);
+    if (!official) {
+      EXPECT_TRUE(state.conflicts.empty());
+      EXPECT_TRUE(state.conflict_records.empty());
+      continue;
+    }
+    ASSERT_EQ(state.conflicts.size(), 1u);
+    EXPECT_EQ(state.conflicts[0].message, "class 4 is final");
+    ASSERT_EQ(state.conflict_records.size(), 1u);
+    EXPECT_EQ(state.conflict_records[0].kind, ConflictKind::FinalKept);
+    EXPECT_EQ(state.conflict_records[0].class_id, "f");
+    EXPECT_EQ(state.conflict_records[0].detail, (nlohmann::json{{"official", *official}}));
+    const Assignment& held = state.assignments.at("j1");
+    EXPECT_EQ(held.letter, std::optional<std::string>("C"));
+    EXPECT_EQ(held.role, "DRI");
+    EXPECT_EQ(held.class_id, std::optional<std::string>("f"));
+    EXPECT_FALSE(state.assignments.contains("j2"));
+  }
+}
+
+// A published class and a reason delivered again: what a final class's
+// ranking reads of them stays, the rest is taken, and the class is recorded
+// as kept; another word of the same meaning is taken.
+TEST(StateFinalDefinitions, AnEventDeliveredAgainKeepsAFinalClassesPublishedClassAndReasons) {
+  RowsShow show;
+  show.published(40, "4", "CS", 3).record = {{"fahren_lizenzen", {"FB"}}};
+  show.published(50, "5", "CS");
+  show.reason(5, "aufgegeben");
+  show.reason(6, "ausgeschieden");
+  show.reason(9, "verzichtet");
+  show.table(3, "A", kOneRoundTable);
+  show.add_class("f", 40, "4").scoring_table = 3;
+  show.add_class("o", 50, "5").scoring_table = 3;
+  show.entry(7, 40);
+  show.entry(8, 40);
+  show.entry(9, 50);
+  show.starts("f", {7, 8});
+  show.starts("o", {9});
+  show.result("f", 7, {}, 5);
+  show.result("f", 8, {}, 6);
+  show.result("o", 9, {}, 9);
+  show.finalise("f");
+  const ShowState before = show.state();
+  EventImported delivery;
+  PublishedClass published = before.published_classes.at(40);
+  published.discipline = "CD";
+  published.team_size = std::nullopt;
+  published.record = {{"fahren_lizenzen", {"BRF"}}, {"bezeichnung", "Prix"}};
+  published.description = "Prix du lac";
+  delivery.published_classes.push_back(published);
+  PublishedClass other = before.published_classes.at(50);
+  other.discipline = "CD";
+  delivery.published_classes.push_back(other);
+  delivery.reasons = {ReasonDef{5, std::nullopt, "verzichtet"},
+                      ReasonDef{6, std::nullopt, "eliminiert"},
+                      ReasonDef{9, std::nullopt, "aufgegeben"}};
+  show.change(delivery);
+  const ShowState state = rebuild_show_state(show.operations());
+
+  EXPECT_TRUE(state.conflicts.empty());
+  const PublishedClass& kept = state.published_classes.at(40);
+  EXPECT_EQ(kept.discipline, "CS");
+  EXPECT_EQ(kept.team_size, std::optional<std::uint32_t>(3));
+  EXPECT_EQ(kept.record.at("fahren_lizenzen"), nlohmann::json({"FB"}));
+  EXPECT_EQ(kept.record.at("bezeichnung"), "Prix");
+  EXPECT_EQ(kept.description, "Prix du lac");
+  EXPECT_EQ(state.published_classes.at(50).discipline, "CD") << "class 5 is not final";
+  EXPECT_EQ(state.reasons.at(5).name, "aufgegeben") << "retired stays retired in class 4";
+  EXPECT_EQ(state.reasons.at(6).name, "eliminiert") << "eliminated in other words";
+  EXPECT_EQ(state.reasons.at(9).name, "aufgegeben") << "class 5 is not final";
+  ASSERT_EQ(state.conflict_records.size(), 2u);
+  for (const ConflictRecord& record : state.conflict_records) {
+    EXPECT_EQ(record.kind, ConflictKind::FinalKept);
+    EXPECT_EQ(record.class_id, "f");
+  }
+}
+
+// A driving ranking reads the turnout an entry's federation record names: a
+// delivery keeps it for an entry of a final class and takes the rest.
+TEST(StateFinalDefinitions, ADeliveredEntryKeepsTheTurnoutAFinalClassRanksBy) {
+  RowsShow show;
+  show.published(40, "4", "CA");
+  show.published(50, "5", "CA");
+  show.add_class("f", 40, "4");
+  show.add_class("o", 50, "5");
+  show.entry(7, 40).record = {{"fahren_gespann", "Single"}};
+  show.entry(9, 50).record = {{"fahren_gespann", "Single"}};
+  show.starts("f", {7});
+  show.starts("o", {9});
+  show.finalise("f");
+  const ShowState before = show.state();
+  for (const std::uint64_t id : {7u, 9u}) {
+    Entry delivered = before.delivered_entries.at(id);
+    delivered.record = {{"fahren_gespann", "Pair"}, {"wagenbreite", 140}};
+    show.change(EntryDelivered{delivered});
+  }
+  const ShowState state = rebuild_show_state(show.operations());
+
+  EXPECT_TRUE(state.conflicts.empty());
+  EXPECT_EQ(state.entries.at(7).record,
+            (nlohmann::json{{"fahren_gespann", "Single"}, {"wagenbreite", 140}}));
+  EXPECT_EQ(state.entries.at(9).record.at("fahren_gespann"), "Pair") << "class 5 is not final";
+  ASSERT_EQ(state.conflict_records.size(), 1u);
+  EXPECT_EQ(state.conflict_records[0].kind, ConflictKind::FinalKept);
+  EXPECT_EQ(state.conflict_records[0].items, std::vector<std::string>{"7"});
+}
+
 }  // namespace final_definitions
 
 }  // namespace

@@ -264,11 +264,13 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       break;
     }
     case ConflictKind::FinalKept:
-      // A scoring table or programme the final class is ranked by (the
-      // detail names its id); else the rider and the change it did not take.
+      // A scoring table or programme the final class is ranked by, or an
+      // official of its judges (the detail names its id); else the rider and
+      // the change it did not take.
       if (record.detail.is_object() &&
-          (record.detail.contains("scoring_table") || record.detail.contains("programme"))) {
-        for (const char* path : {"scoring_table", "programme"}) {
+          (record.detail.contains("scoring_table") || record.detail.contains("programme") ||
+           record.detail.contains("official"))) {
+        for (const char* path : {"scoring_table", "programme", "official"}) {
           const auto id = record.detail.find(path);
           if (id != record.detail.end())
             items.push_back(item(path, class_setting_text(state, path, *id), ""));
@@ -565,6 +567,11 @@ std::string class_setting_text(const show::ShowState& state, std::string_view pa
     } else if (path == "scoring_table" && id <= UINT32_MAX) {
       auto found = state.scoring_tables.find(static_cast<std::uint32_t>(id));
       if (found != state.scoring_tables.end()) return found->second.code;
+    } else if (path == "official") {
+      if (auto found = state.persons.find(id); found != state.persons.end())
+        return found->second.first_name + " " + found->second.last_name;
+      if (auto found = state.officials.find(id); found != state.officials.end())
+        return found->second.first_name + " " + found->second.last_name;
     }
   }
   return base::json::json_value_to_text(value);

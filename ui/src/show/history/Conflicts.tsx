@@ -58,6 +58,7 @@ export const FIELD_KEYS: Record<string, TextKey> = {
   sponsor: "sponsor_labels",
   position: "conflict_field_position",
   teams: "conflict_field_teams",
+  official: "official",
   "options.placed_count": "placed_count",
   "options.max_starters": "max_starters",
   "options.ideal_time": "ideal_time",
@@ -87,6 +88,8 @@ const SIDES: Record<string, { kept: TextKey; replaced: TextKey }> = {
 
 /** The kinds whose items name a change set aside: its part under `field`, the value it would have set under `replaced`. */
 const SET_ASIDE = new Set(["final_kept", "late_final"]);
+/** What a final class kept that is named by its own name: a scoring table, a programme, a judge. */
+const KEPT_BY_NAME = new Set(["scoring_table", "programme", "official"]);
 
 /** The kinds whose card keeps the newer of two versions and can put the other back. */
 const TWO_VERSIONS = new Set(["result", "class", "order", "numbers"]);
@@ -332,9 +335,9 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
           <ul className="mt-2 text-[13px]">
             {conflict.items.map((item, i) => (
               <li key={i}>
-                {conflict.kind === "final_kept" && (item.field === "scoring_table" || item.field === "programme") && FIELD_KEYS[item.field] ? (
+                {conflict.kind === "final_kept" && KEPT_BY_NAME.has(item.field ?? "") && FIELD_KEYS[item.field ?? ""] ? (
                   <span data-testid="conflict-definition">
-                    {texts.t(FIELD_KEYS[item.field])} <span className="font-semibold">{item.kept}</span>
+                    {texts.t(FIELD_KEYS[item.field ?? ""])} <span className="font-semibold">{item.kept}</span>
                   </span>
                 ) : SET_ASIDE.has(conflict.kind) ? (
                   <SetAsideItem item={item} />

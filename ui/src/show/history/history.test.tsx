@@ -142,6 +142,18 @@ describe("conflicts", () => {
   });
 
   it.each([
+    ["fr", "Officiel Anna Muster"],
+    ["de", "Offizielle Person Anna Muster"],
+    ["it", "Ufficiale Anna Muster"],
+  ] as const)("%s: a final class kept against a change of its judges names the official", async (language, named) => {
+    const items = [{ field: "official", rider: "", kept: "Anna Muster", replaced: "" }];
+    bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { kind: "final_kept", kept: null, items, count: 1, restorable: false })]));
+    renderInShow(<ConflictsHarness />, language);
+    await screen.findAllByTestId("conflict-definition");
+    expect(screen.getAllByTestId("conflict-definition").map((item) => item.textContent)).toEqual([named]);
+  });
+
+  it.each([
     ["fr", "Clôturée par Anna", "Non repris, fait par Luc", "32 Corinne Kälin · Indigo du Jura : « Ne part pas »", "37 Justine Maillard · TANGO III : le changement de cheval pour IRIS DE LA ROCHE", "Le résultat (Secondes 61)", "Deuxième inscription par Luc", "Gardé"],
     ["de", "Abgeschlossen von Anna", "Nicht übernommen, gemacht von Luc", "32 Corinne Kälin · Indigo du Jura: «Startet nicht»", "37 Justine Maillard · TANGO III: der Pferdewechsel auf IRIS DE LA ROCHE", "Das Resultat (Sekunden 61)", "Zweite Nennung von Luc", "Behalten"],
     ["it", "Chiusa da Anna", "Non ripreso, fatto da Luc", "32 Corinne Kälin · Indigo du Jura: «Non parte»", "37 Justine Maillard · TANGO III: il cambio di cavallo con IRIS DE LA ROCHE", "Il risultato (Secondi 61)", "Seconda iscrizione di Luc", "Tenuto"],

@@ -1,12 +1,15 @@
 #pragma once
 // A final class stays as it was finalised. What its ranking reads of an
 // entry (rider, horse and the horses of its phases, status, hors concours,
-// waiting list, team, level, programme, published class), the entry itself,
+// waiting list, team, level, programme, published class, the turnout its
+// federation record names), the entry itself,
 // the class's settings the ranking reads (scoring table, programme,
 // options, extra fields, teams, phases), the names and numbers of its
 // teams, the teams it lists, and what its ranking reads of the scoring table
 // and the programmes it is ranked by (their codes or names, maximum points
-// and definitions) change only once it is reopened. Every road asks here:
+// and definitions), its judges and their letters, its published class's
+// ranked parts and the meaning of the reasons its lines are out for change
+// only once it is reopened. Every road asks here:
 //
 //   refuse_final_class_changes(state, changes);  // the editing road, undo,
 //                                                // redo, the definition
@@ -25,6 +28,11 @@
 // `entry_edits`), stays out the same way, as the results made before a
 // finalisation that it did not know do.
 //
+// A published class and a reason are the federation's: a delivery keeps what
+// a final class's ranking reads of them (a published class's discipline, team
+// size and driving licences; a reason's meaning, by its held name) and takes
+// the rest, recording the class kept.
+//
 // A definition is shared by every class that uses it, and the state holds it
 // once: a change of it from elsewhere is refused whole while a final class
 // reads it (a delivery keeps the held parts the ranking reads), so that a
@@ -41,10 +49,13 @@
 
 namespace corvano::show {
 
+struct Assignment;
 struct Class;
 struct Entry;
 struct EntryEdit;
 struct ProgrammeDef;
+struct PublishedClass;
+struct ReasonDef;
 struct ScoringTableDef;
 struct ShowState;
 
@@ -58,7 +69,8 @@ bool edit_changes_ranked_fields(const Entry& held, const EntryEdit& edit);
 bool class_ranked_settings_differ(const Class& held, const Class& incoming);
 
 // Puts the held entry's ranked fields (and the texts that go with them: the
-// rider's names, the federation's status, the horse objects) into `incoming`.
+// rider's names, the federation's status, the horse objects, the record's
+// turnout) into `incoming`.
 void keep_ranked_fields(Entry& incoming, const Entry& held);
 
 // Whether two versions of a scoring table differ in what a ranking reads of
@@ -67,10 +79,24 @@ void keep_ranked_fields(Entry& incoming, const Entry& held);
 bool table_ranked_parts_differ(const ScoringTableDef& held, const ScoringTableDef& incoming);
 bool programme_ranked_parts_differ(const ProgrammeDef& held, const ProgrammeDef& incoming);
 
+// Whether two versions of an assignment differ in what a ranking reads of it:
+// whether it makes its person a judge of a class (a class and the role
+// "DRI"), of which class, and under which letter (the judges' order). The
+// person, days and the federation's fields rank nothing.
+bool assignment_ranked_parts_differ(const Assignment& held, const Assignment& incoming);
+
+// Whether two versions of a published class differ in what a ranking reads
+// of it: its discipline (and the discipline's id), its team size and the
+// driving licences its record lists ("fahren_lizenzen").
+bool published_ranked_parts_differ(const PublishedClass& held, const PublishedClass& incoming);
+
 // Puts the held definition's ranked parts into `incoming`; its names and the
 // rest stay the incoming ones.
 void keep_ranked_parts(ScoringTableDef& incoming, const ScoringTableDef& held);
 void keep_ranked_parts(ProgrammeDef& incoming, const ProgrammeDef& held);
+void keep_ranked_parts(PublishedClass& incoming, const PublishedClass& held);
+// A reason's ranked meaning is read from its name: the held name stays.
+void keep_ranked_parts(ReasonDef& incoming, const ReasonDef& held);
 
 // The first class (by id) whose effective status is final and whose ranking
 // reads the scoring table (its `scoring_table`), or the programme (its
@@ -100,11 +126,16 @@ void record_final_kept(ShowState& state, const Operation& operation, const Class
                        const ScoringTableDef& table);
 void record_final_kept(ShowState& state, const Operation& operation, const Class& cls,
                        const ProgrammeDef& programme);
+// The same against a change of the class's judges: no subjects, the detail
+// {"official": person}.
+void record_final_kept(ShowState& state, const Operation& operation, const Class& cls,
+                       const Assignment& assignment);
 
 // The final class whose ranked lines the change, applied to the state as it
 // stands, would alter; none when it alters none. Entry edits and removals,
 // class settings, teams set or removed, and scoring tables and programmes
-// (a new version of a held one) are asked here; results and start lists are
+// (a new version of a held one), and the judges of a class (an assignment
+// set or removed) are asked here; results and start lists are
 // refused by the state's own check of their class.
 const Class* final_class_changed_by(const ShowState& state, const Change& change);
 const Class* final_class_changed_by(const ShowState& state, const EntryEdited& edited);
@@ -114,8 +145,19 @@ const Class* final_class_changed_by(const ShowState& state, const TeamSet& set);
 const Class* final_class_changed_by(const ShowState& state, const TeamRemoved& removed);
 const Class* final_class_changed_by(const ShowState& state, const ScoringTableSet& set);
 const Class* final_class_changed_by(const ShowState& state, const ProgrammeSet& set);
+const Class* final_class_changed_by(const ShowState& state, const AssignmentSet& set);
+const Class* final_class_changed_by(const ShowState& state, const AssignmentRemoved& removed);
 const Class* final_class_changed_by(const ShowState& state, const ScoringTableDef& table);
 const Class* final_class_changed_by(const ShowState& state, const ProgrammeDef& programme);
+// A delivered published class that differs from the held one in what a
+// ranking reads: the first final class (by id) that reads it, itself or as
+// its phase's class.
+const Class* final_class_changed_by(const ShowState& state, const PublishedClass& published);
+// A delivered reason whose name gives a held reason another meaning in the
+// rankings (eliminated, retired, withdrawn or other): the first final class
+// (by id) that holds a line out for it. Another word of the same meaning
+// ranks the same.
+const Class* final_class_changed_by(const ShowState& state, const ReasonDef& reason);
 
 // The refusal of a change to the final class's ranked lines: "class {} is
 // final; reopen it first" (the class's number), for a phase "class {} {} is
