@@ -40,6 +40,9 @@ TEST(EntryEditsNameWhomAndWhere, EachAnswerNamesRiderHorseAndClass) {
       {"change_horse", {{"entries", {13}}, {"horse", 71}}, touched("Rider 3", "ALPHA")},
       {"move_start", {{"class", "k1"}, {"entry", 14}, {"to", 1}}, touched("Rider 4", "Horse 14")},
       {"set_rank", {{"class", "k1"}, {"entry", 15}, {"rank", 1}}, touched("Rider 5", "Horse 15")},
+      {"edit_result",
+       {{"class", "k1"}, {"entry", 16}, {"values", {{"sekunden", "61"}}}},
+       touched("Rider 6", "Horse 16")},
       {"remove_entry", {{"entry", added["entry"]}}, touched("Rider 2", "ALPHA")},
   };
   for (const auto& c : cases) {
