@@ -374,7 +374,7 @@ TEST_F(EntriesCommands, TeamEditsNameTheTeamAndItsClass) {
     json args;
     json touched;
   } cases[] = {
-      {"move_team", {{"class", "40"}, {"team", "A"}, {"to", 2}}, touched("Alpha")},
+      {"move_team", {{"class", "40"}, {"team", "B"}, {"step", -1}}, touched("Beta")},
       {"team_not_starting", {{"team", "A"}, {"not_starting", true}}, touched("Alpha")},
       {"rename_team", {{"team", "A"}, {"name", " Red "}}, touched("Red")},
   };

@@ -19,6 +19,10 @@ TEST(EntryEditsNameWhomAndWhere, EachAnswerNamesRiderHorseAndClass) {
   horse.id = 71;
   horse.name = "ALPHA";
   std::get<show::EventImported>(operations.front().change).horses.push_back(horse);
+  // Class 1 ranked by time, so that a result can be typed.
+  show::Class timed = road_class("k1", "1");
+  timed.phase = show::Phase{"p1", show::PhaseKind::Open};
+  operations.push_back(op("base", 4, 0, show::ClassSet{timed, {}}));
   desk.make_show("s", operations);
   const auto touched = [](const char* rider, const char* horse) {
     return json({{"classes", {"1"}}, {"horses", {horse}}, {"riders", {rider}}});
