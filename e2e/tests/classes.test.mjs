@@ -348,3 +348,46 @@ test("typed settings are stored on leaving the tab, the class or the show; value
   await waitUntil("the name stored without the placed count", async () => (await classRow(show, classId)).name === "Dressage du soir");
   assert.equal((await app.call("class_details", { show, class: classId })).placed_count, 5);
 });
+
+// --- A final class keeps its numbers ---------------------------------------------------------------
+
+const KEEPS_NUMBERS = {
+  fr: "L’épreuve {} est définitive : ses numéros ne peuvent plus changer. Rouvrez-la d’abord.",
+  de: "Prüfung {} ist definitiv: Ihre Nummern können sich nicht mehr ändern. Zuerst wieder öffnen.",
+  it: "La gara {} è definitiva: i suoi numeri non possono più cambiare. Riaprirla prima.",
+};
+
+test("the show numbers say at once that a final class keeps its numbers, and ask nothing (fr, de, it)", async () => {
+  // A show of its own: a class set up, numbered and finalised (its starters not starting when the
+  // office wants results first).
+  const { show: kept } = await app.call("create_practice", { language: "fr" });
+  const published = (await app.call("show", { show: kept })).not_set_up.find((row) => row.discipline === "CS" && row.entries >= 2);
+  assert.ok(published, "the practice show has a jumping class with entries");
+  const { class: id } = await app.call("set_up_class", { show: kept, published: published.id });
+  await app.call("number", { show: kept, class: id });
+  const finalised = await app.call("finalise", { show: kept, class: id }).then(() => true, () => false);
+  if (!finalised) {
+    const { lines } = await app.call("start_list", { show: kept, class: id });
+    for (const line of lines.filter((l) => l.kind === "starter")) await app.call("edit_entry", { show: kept, entry: line.entry, not_starting: true });
+    await app.call("finalise", { show: kept, class: id });
+  }
+  const row = (await app.call("show", { show: kept })).days.flatMap((day) => day.classes).find((r) => r.id === id);
+  assert.equal(row.status, "final");
+  try {
+    for (const language of ["fr", "de", "it"]) {
+      await app.session.execute(`localStorage.setItem("language", arguments[0]); location.hash = "#/show/" + encodeURIComponent(arguments[1]) + "/classes"`, language, kept);
+      await app.reload();
+      await click('[data-testid="show-numbers"]');
+      const refusal = KEEPS_NUMBERS[language].replace("{}", row.number);
+      await app.waitForText('[data-testid="fixed-numbers-refusal"]', refusal);
+      const toggle = `document.querySelector('[role="dialog"] [role="switch"]')`;
+      assert.equal(await app.session.execute(`return ${toggle}.disabled`), true, `${language}: the switch is disabled`);
+      await app.session.execute(`${toggle}.click()`);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.equal((await app.session.findAll('[data-testid="confirm"]')).length, 0, `${language}: nothing is asked`);
+      assert.equal((await app.call("show", { show: kept })).event.fixed_numbers, false);
+    }
+  } finally {
+    await app.session.execute('localStorage.setItem("language", "fr")');
+  }
+});

@@ -263,3 +263,47 @@ test("a late entry left with Escape opens empty: no rider, no horse, no class se
   await app.screenshot("late-entry-afresh-fr");
   await press(app, KEY.escape);
 });
+
+// A phase of a class made of phases is final: on another phase's start list, the toggles of its
+// riders say at once why they cannot act, in the user's language, and ask nothing.
+const PHASE_FINAL = { fr: "Rouvrez d’abord cette phase.", de: "Zuerst diese Phase wieder öffnen.", it: "Riaprire prima questa fase." };
+
+test("a start list's toggles refuse at once a rider that a final phase holds (fr, de, it)", async () => {
+  const { show: demo } = await app.call("load_demo", { driving: false });
+  const classes = async () => (await app.call("show", { show: demo })).days.flatMap((day) => day.classes);
+  const eventing = (await app.call("show", { show: demo })).not_set_up.find((row) => row.discipline === "CC" || row.number === "1");
+  assert.ok(eventing, "the demo show has a class made of phases");
+  const { class: parent } = await app.call("set_up_class", { show: demo, published: eventing.id });
+  const phases = (await classes()).filter((row) => row.phase_of === parent);
+  const dressage = phases.find((row) => row.phase === "dressage");
+  const other = phases.find((row) => row.phase !== "dressage");
+  assert.ok(dressage && other, "a dressage phase and another phase");
+  const { lines } = await app.call("start_list", { show: demo, class: other.id });
+  const starter = lines.find((line) => line.kind === "starter");
+  assert.ok(starter, "the other phase has a starter");
+  const finalised = await app.call("finalise", { show: demo, class: dressage.id }).then(() => true, () => false);
+  if (!finalised) {
+    const held = (await app.call("start_list", { show: demo, class: dressage.id })).lines.filter((line) => line.kind === "starter");
+    for (const line of held) await app.call("edit_entry", { show: demo, entry: line.entry, not_starting: true });
+    await app.call("finalise", { show: demo, class: dressage.id });
+  }
+  assert.equal((await classes()).find((row) => row.id === dressage.id).status, "final");
+  const flag = async () => (await app.call("start_list", { show: demo, class: other.id })).lines.find((line) => line.entry === starter.entry).not_starting;
+  const before = await flag();
+  try {
+    for (const language of ["fr", "de", "it"]) {
+      await app.session.execute(`localStorage.setItem("language", arguments[0]); localStorage.setItem("class-tab", "list"); location.hash = "#/show/" + encodeURIComponent(arguments[1]) + "/classes/" + encodeURIComponent(arguments[2])`, language, demo, other.id);
+      await app.reload();
+      const toggle = `[data-testid="starter-row"][data-entry="${starter.entry}"] button[aria-pressed]`;
+      await waitUntil(`${language}: the toggle says the refusal`, async () =>
+        (await app.session.execute(`const b = document.querySelector(arguments[0]); return b ? b.getAttribute("aria-disabled") === "true" && b.getAttribute("aria-label").includes(arguments[1]) : false`, toggle, PHASE_FINAL[language])),
+      );
+      await clickFirst(app, toggle);
+      await app.waitForText('[data-testid="toast"]', PHASE_FINAL[language]);
+      assert.equal((await app.session.findAll('[data-testid="confirm"]')).length, 0, `${language}: nothing is asked`);
+      assert.equal(await flag(), before, `${language}: the entry is unchanged`);
+    }
+  } finally {
+    await app.session.execute('localStorage.setItem("language", "fr")');
+  }
+});

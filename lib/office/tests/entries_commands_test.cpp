@@ -362,6 +362,28 @@ TEST_F(EntriesCommands, EveryCommandEditsAndIsUndone) {
   for (const auto& [command, args] : cases) round_trip(command, args);
 }
 
+// A team's edit names the team and its class for the page's toast (the
+// name a renaming gives it), as an entry's edit names the rider and horse.
+TEST_F(EntriesCommands, TeamEditsNameTheTeamAndItsClass) {
+  const auto touched = [](const char* team) {
+    return json({{"classes", {"4"}}, {"horses", json::array()}, {"riders", json::array()},
+                 {"teams", {team}}});
+  };
+  const struct {
+    const char* command;
+    json args;
+    json touched;
+  } cases[] = {
+      {"move_team", {{"class", "40"}, {"team", "B"}, {"step", -1}}, touched("Beta")},
+      {"team_not_starting", {{"team", "A"}, {"not_starting", true}}, touched("Alpha")},
+      {"rename_team", {{"team", "A"}, {"name", " Red "}}, touched("Red")},
+  };
+  for (const auto& c : cases) {
+    const json answer = round_trip(c.command, c.args);
+    EXPECT_EQ(answer.value("touched", json()), c.touched) << c.command << " " << answer.dump();
+  }
+}
+
 TEST_F(EntriesCommands, AddEntryWithRegistryRiderAndHorseAnswersItsIds) {
   const json answer = round_trip(
       "add_entry",

@@ -19,6 +19,10 @@ TEST(EntryEditsNameWhomAndWhere, EachAnswerNamesRiderHorseAndClass) {
   horse.id = 71;
   horse.name = "ALPHA";
   std::get<show::EventImported>(operations.front().change).horses.push_back(horse);
+  // Class 1 ranked by time, so that a result can be typed.
+  show::Class timed = road_class("k1", "1");
+  timed.phase = show::Phase{"p1", show::PhaseKind::Open};
+  operations.push_back(op("base", 4, 0, show::ClassSet{timed, {}}));
   desk.make_show("s", operations);
   const auto touched = [](const char* rider, const char* horse) {
     return json({{"classes", {"1"}}, {"horses", {horse}}, {"riders", {rider}}});
@@ -40,6 +44,9 @@ TEST(EntryEditsNameWhomAndWhere, EachAnswerNamesRiderHorseAndClass) {
       {"change_horse", {{"entries", {13}}, {"horse", 71}}, touched("Rider 3", "ALPHA")},
       {"move_start", {{"class", "k1"}, {"entry", 14}, {"to", 1}}, touched("Rider 4", "Horse 14")},
       {"set_rank", {{"class", "k1"}, {"entry", 15}, {"rank", 1}}, touched("Rider 5", "Horse 15")},
+      {"edit_result",
+       {{"class", "k1"}, {"entry", 16}, {"values", {{"sekunden", "61"}}}},
+       touched("Rider 6", "Horse 16")},
       {"remove_entry", {{"entry", added["entry"]}}, touched("Rider 2", "ALPHA")},
   };
   for (const auto& c : cases) {

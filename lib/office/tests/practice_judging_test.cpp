@@ -92,14 +92,16 @@ TEST_F(PracticeJudging, DressageClassFromFirstMarkToRanking) {
         EXPECT_EQ(ok("edit_sheet", args({{"class", k},
                                          {"entry", starters[i]},
                                          {"judge", judge},
-                                         {"marks", {{movement.number, typed}}}})),
-                  json({{"undo", "edit_sheet"}}));
+                                         {"marks", {{movement.number, typed}}}}))
+                      .at("undo"),
+                  "edit_sheet");
       }
       if (i == 0) continue;
       EXPECT_EQ(
           ok("edit_sheet",
-             args({{"class", k}, {"entry", starters[i]}, {"judge", judge}, {"marks", sheet}})),
-          json({{"undo", "edit_sheet"}}));
+             args({{"class", k}, {"entry", starters[i]}, {"judge", judge}, {"marks", sheet}}))
+              .at("undo"),
+          "edit_sheet");
     }
   }
   // A wrong mark typed and taken back leaves the sheet as it was.

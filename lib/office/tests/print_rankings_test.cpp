@@ -65,7 +65,7 @@ class PrintRankings : public PrintTest {
                     {"zeit_initial_1", std::to_string(60 + i) + ",25"}};
         json call = args({{"class", class_id}, {"entry", entries[i]}, {"values", values}});
         if (i == 5) call["out"] = eliminated.value_or(0);
-        EXPECT_EQ(ok("edit_result", call), json({{"undo", "edit_result"}}));
+        EXPECT_EQ(ok("edit_result", call).at("undo"), "edit_result");
       }
     }
     return classes;

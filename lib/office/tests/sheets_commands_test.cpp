@@ -166,6 +166,35 @@ json rider(std::uint64_t entry, const char* judge_id) {
   return {{"entry", entry}, {"judge", judge_id}};
 }
 
+// A sheet's edit names whom and where it touched for the page's toast: the
+// rider and the class, or the team and the class.
+TEST_F(SheetCommands, SheetEditsNameTheRiderOrTeamAndTheClass) {
+  const json rider_one = {
+      {"classes", {"1"}}, {"horses", json::array()}, {"riders", {"Rider 1"}}};
+  const json alpha = {{"classes", {"2"}},
+                      {"horses", json::array()},
+                      {"riders", json::array()},
+                      {"teams", {"Alpha"}}};
+  const std::vector<std::pair<json, json>> cases = {
+      {{{"command", "edit_sheet"}, {"class", "D"}, {"entry", 1}, {"judge", "a1"},
+        {"marks", {{"1", 6}}}},
+       rider_one},
+      {{{"command", "edit_sheet"}, {"class", "T"}, {"team", "A"}, {"judge", "a3"},
+        {"marks", {{"2", "5.5"}}}},
+       alpha},
+      {{{"command", "set_penalties"}, {"class", "D"}, {"entry", 1}, {"penalties", {1}}},
+       rider_one},
+      {{{"command", "set_penalties"}, {"class", "T"}, {"team", "A"}, {"penalties", {0}}}, alpha},
+  };
+  for (const auto& [given, touched] : cases) {
+    json args = given;
+    const std::string command = args.at("command");
+    args.erase("command");
+    const json answer = ok(command, with_show(args));
+    EXPECT_EQ(answer.value("touched", json()), touched) << command << " " << args.dump();
+  }
+}
+
 TEST_F(SheetCommands, EveryCommandEditsAndIsUndone) {
   const std::vector<std::tuple<std::string, json, std::string>> steps = {
       {"edit_sheet",

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "corvano/base/failure.hpp"
 #include "corvano/show/state.hpp"
 
 namespace corvano::show {
@@ -228,6 +229,30 @@ TravellingNumber travelling_start_number(const ShowState& state, const Class& cl
   travelling.fresh =
       travelling.number && travelling.number != carried_start_number(state, cls, entry, rows);
   return travelling;
+}
+
+const Class* final_class_refusing_fixed_numbers(const ShowState& state) {
+  for (const auto& [id, cls] : state.classes) {
+    if (!class_is_final(state.classes, id)) continue;
+    const auto list = state.start_lists.find(id);
+    if (list != state.start_lists.end() && std::ranges::any_of(list->second, [](const Start& s) {
+          return s.start_number.has_value();
+        })) {
+      return &cls;
+    }
+  }
+  return nullptr;
+}
+
+const Class* final_class_refusing_show_numbers(const ShowState& state) {
+  for (const auto& [id, cls] : state.classes) {
+    if (class_is_final(state.classes, id)) return &cls;
+  }
+  return nullptr;
+}
+
+std::string final_numbers_refusal(const Class& cls) {
+  return base::fill("class {} is final: its numbers cannot change; reopen it first", cls.number);
 }
 
 }  // namespace corvano::show

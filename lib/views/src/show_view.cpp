@@ -8,6 +8,7 @@
 #include "class_row_parts.hpp"
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/combined.hpp"
+#include "corvano/show/start_numbers.hpp"
 #include "corvano/show/view_orders.hpp"
 
 namespace corvano::views {
@@ -17,16 +18,23 @@ using show::ShowState;
 std::optional<EventView> event_view(const ShowState& state) {
   if (!state.event) return std::nullopt;
   const show::Event& event = *state.event;
-  return EventView{event.id,
-                   event.number,
-                   event.title,
-                   event.place,
-                   event.from,
-                   event.to,
-                   event.organiser,
-                   event.disciplines,
-                   event.fixed_start_numbers,
-                   event.start_numbers_assigned};
+  EventView view{event.id,
+                 event.number,
+                 event.title,
+                 event.place,
+                 event.from,
+                 event.to,
+                 event.organiser,
+                 event.disciplines,
+                 event.fixed_start_numbers,
+                 event.start_numbers_assigned};
+  if (const show::Class* final = show::final_class_refusing_fixed_numbers(state)) {
+    view.fixed_numbers_refusal = show::final_numbers_refusal(*final);
+  }
+  if (const show::Class* final = show::final_class_refusing_show_numbers(state)) {
+    view.number_show_refusal = show::final_numbers_refusal(*final);
+  }
+  return view;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
 #include "corvano/base/utf8.hpp"
+#include "corvano/show/final_lines.hpp"
 #include "corvano/show/placeholder_horse.hpp"
 #include "corvano/show/qualifier.hpp"
 #include "corvano/show/startlist.hpp"
@@ -162,6 +163,8 @@ struct LineContext {
   const std::map<std::uint64_t, CarriedValue>& carried;
   // Filled when the list has team lines.
   const std::map<std::string_view, bool>& teams_not_starting;
+  // The entries a final class lists: their lines carry its refusal.
+  const std::map<std::uint64_t, const show::Class*>& finals;
 };
 
 std::optional<std::string> time_text(const std::optional<show::TimeOfDay>& time) {
@@ -201,6 +204,10 @@ void fill_starter(const show::StartListRow::Starter& line, const show::Entry& en
   }
   starter.not_starting = entry.status == show::EntryStatus::NotStarting;
   starter.hors_concours = entry.hors_concours;
+  starter.final_refusal.reset();
+  if (const auto final = context.finals.find(line.entry); final != context.finals.end()) {
+    starter.final_refusal = show::final_class_refusal(*final->second);
+  }
   starter.carried.reset();
   starter.carried_out = false;
   const auto carried = context.carried.find(line.entry);
@@ -561,6 +568,8 @@ struct PreparedView {
   std::vector<StartOfEntry> by_entry;
   std::map<std::uint64_t, CarriedValue> carried;
   std::map<std::string_view, bool> not_starting;
+  // The entries a final class lists, with that class (`final_classes_listing`).
+  std::map<std::uint64_t, const show::Class*> finals;
 };
 
 PreparedView prepare_view(const ShowState& state, std::string_view class_id, bool as_built) {
@@ -608,6 +617,7 @@ PreparedView prepare_view(const ShowState& state, std::string_view class_id, boo
     return std::holds_alternative<show::StartListRow::TeamHeading>(row.value);
   });
   if (team_lines) prepared.not_starting = teams_not_starting(state);
+  prepared.finals = show::final_classes_listing(state);
 
   if (cls.options.qualifier) {
     const auto qualifier = state.classes.find(*cls.options.qualifier);
@@ -638,7 +648,8 @@ PreparedView prepare_view(const ShowState& state, std::string_view class_id, boo
 StartListView build_start_list_view(const ShowState& state, std::string_view class_id,
                                     bool as_built) {
   PreparedView prepared = prepare_view(state, class_id, as_built);
-  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting};
+  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting,
+                            prepared.finals};
   StartListView& view = prepared.view;
   view.lines.reserve(prepared.built.rows.size());
   for (const show::StartListRow& row : prepared.built.rows) add_line(row, context, view.lines);
@@ -647,7 +658,8 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
 
 std::string start_list_view_text(const ShowState& state, std::string_view class_id) {
   const PreparedView prepared = prepare_view(state, class_id, false);
-  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting};
+  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting,
+                            prepared.finals};
   // The view's text with no lines, the lines' text written in their place:
   // keys never hold that text and string values hold it only escaped.
   const std::string bare = base::json::to_value_text(prepared.view);

@@ -61,7 +61,9 @@ CORVANO_JSON_DEFINE(corvano::views::EventView) {
        field("from", &EventView::from), field("to", &EventView::to),
        field("organiser", &EventView::organiser), field("disciplines", &EventView::disciplines),
        field("fixed_numbers", &EventView::fixed_numbers),
-       field("numbers_assigned", &EventView::numbers_assigned)});
+       field("numbers_assigned", &EventView::numbers_assigned),
+       field("fixed_numbers_refusal", &EventView::fixed_numbers_refusal).omit(Omit::WhenNone),
+       field("number_show_refusal", &EventView::number_show_refusal).omit(Omit::WhenNone)});
   return form;
 }
 
@@ -385,11 +387,13 @@ void append_line(std::string& text, const StartLine::Starter& line) {
   if (line.carried) carried = line.carried->to_string();
   LineText out(text, 320 + room(carried) + room(line.time) + LineText::room(line.rider) +
                          LineText::room(line.town) + LineText::room(line.club) +
-                         LineText::room(line.horse) + details_room(line.more));
+                         LineText::room(line.horse) + details_room(line.more) +
+                         (line.final_refusal ? 20 + LineText::room(*line.final_refusal) : 0));
   out.text_or_null(R"({"carried":)", carried);
   out.flag(R"(,"carried_out":)", line.carried_out);
   out.text(R"(,"club":)", line.club);
   out.number(R"(,"entry":)", line.entry);
+  if (line.final_refusal) out.text(R"(,"final_refusal":)", *line.final_refusal);
   out.flag(R"(,"hors_concours":)", line.hors_concours);
   out.text(R"(,"horse":)", line.horse);
   out.fixed(R"(,"kind":"starter")");
@@ -485,6 +489,7 @@ CORVANO_JSON_DEFINE(corvano::views::StartLine) {
             field("not_starting", &L::Starter::not_starting),
             field("hors_concours", &L::Starter::hors_concours),
             field("carried", &L::Starter::carried), field("carried_out", &L::Starter::carried_out),
+            field("final_refusal", &L::Starter::final_refusal).omit(Omit::WhenNone),
             field("more", &L::Starter::more).omit(Omit::WhenEmpty)})});
   return form;
 }

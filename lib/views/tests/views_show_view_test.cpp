@@ -124,6 +124,37 @@ TEST(ViewsShowView, EventAndCounts) {
       "fixed_numbers": true, "numbers_assigned": false})"));
 }
 
+// A final class keeps its numbers: the event says at once what the switch
+// of fixed numbers and the whole show's numbering would be refused with, as
+// their builders refuse them (the switch only by a final class holding
+// numbers).
+TEST(ViewsShowView, EventNamesTheFinalClassThatKeepsItsNumbers) {
+  constexpr const char* kRefusal = "class 5 is final: its numbers cannot change; reopen it first";
+  const auto event_of = [](bool final, bool numbered) {
+    RowsShow show;
+    show.published(1, "1", "CS");
+    show.entry(1, 1);
+    show.add_class("a", 1, "4");
+    show.add_class("b", 1, "5");
+    show.starts("a", {1});
+    show.starts("b", {1}, {}, {numbered ? std::optional<std::uint32_t>(7) : std::nullopt});
+    if (final) show.finalise("b");
+    show::Event event;
+    event.id = 1;
+    event.fixed_start_numbers = true;
+    return value_of(build_show_view(testing::state_with_event(show, event), "s")).at("event");
+  };
+  const nlohmann::json open = event_of(false, true);
+  EXPECT_FALSE(open.contains("fixed_numbers_refusal"));
+  EXPECT_FALSE(open.contains("number_show_refusal"));
+  const nlohmann::json unnumbered = event_of(true, false);
+  EXPECT_FALSE(unnumbered.contains("fixed_numbers_refusal"));
+  EXPECT_EQ(unnumbered.at("number_show_refusal"), kRefusal);
+  const nlohmann::json numbered = event_of(true, true);
+  EXPECT_EQ(numbered.at("fixed_numbers_refusal"), kRefusal);
+  EXPECT_EQ(numbered.at("number_show_refusal"), kRefusal);
+}
+
 TEST(ViewsShowView, DaysInDateThenPositionThenNumberOrder) {
   RowsShow show;
   show.published(1, "1", "CS");

@@ -98,6 +98,29 @@ TEST(ViewsStartList, BlankRiderNamesShowAnEmptyRider) {
             base::json::to_value_text(build_start_list_view(state, "c", false)));
 }
 
+// An entry that a final class lists (another phase of the class) carries the
+// refusal the office gives an edit of it; the others carry none, and the
+// page's text says the same as the view.
+TEST(ViewsStartList, EntryAFinalClassListsCarriesItsRefusal) {
+  RowsShow show;
+  show.published(1, "1", "CC");
+  show.entry(1, 1);
+  show.entry(2, 1);
+  show.add_class("cc", 1, "1");
+  show.add_phase("cc", "dr", show::PhaseKind::Dressage).number = "1";
+  show.add_class("open", 1, "2");
+  show.starts("dr", {1});
+  show.starts("open", {2, 1});
+  show.finalise("cc");
+  const show::ShowState state = show.state();
+  const nlohmann::json lines = view_of(state, "open", false).at("lines");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_FALSE(lines[0].contains("final_refusal"));
+  EXPECT_EQ(lines[1].at("final_refusal"), "class 1 dressage is final; reopen this phase first");
+  EXPECT_EQ(start_list_view_text(state, "open"),
+            base::json::to_value_text(build_start_list_view(state, "open", false)));
+}
+
 TEST(ViewsStartList, TeamsBreaksAndUnplaced) {
   RowsShow show;
   show.published(1, "1", "CS", 2);

@@ -190,6 +190,25 @@ describe("change context", () => {
     expect(toast()?.textContent).toContain(` · ${touched.riders[0]}`);
   });
 
+  // A result or a sheet names the horse and the class beside the caller's number and rider; an
+  // edit of a team names the team and its class, and its undo names them too.
+  const team = { riders: [], horses: [], teams: ["Équipe Broye"], classes: ["8"] };
+  it.each([
+    ["fr", "edit_result", "12 · Lea Rüegg", lea, "Fait : résultat modifié · 12 · Lea Rüegg · ZAFIRA HS · Épreuve 3", " · Lea Rüegg · ZAFIRA HS · Épreuve 3"],
+    ["de", "edit_sheet", "12 · Lea Rüegg", lea, "Erledigt: Richterblatt geändert · 12 · Lea Rüegg · ZAFIRA HS · Prüfung 3", " · Lea Rüegg · ZAFIRA HS · Prüfung 3"],
+    ["it", "edit_result", "12 · Lea Rüegg", lea, "Fatto: risultato modificato · 12 · Lea Rüegg · ZAFIRA HS · Gara 3", " · Lea Rüegg · ZAFIRA HS · Gara 3"],
+    ["fr", "move_team", undefined, team, "Fait : équipe déplacée · Équipe Broye · Épreuve 8", " · Équipe Broye · Épreuve 8"],
+    ["de", "team_not_starting", undefined, team, "Erledigt: Equipe startet nicht · Équipe Broye · Prüfung 8", " · Équipe Broye · Prüfung 8"],
+    ["it", "rename_team", undefined, team, "Fatto: squadra rinominata · Équipe Broye · Gara 8", " · Équipe Broye · Gara 8"],
+  ] as const)("names the horse, team and class a result, sheet or team edit touched (%s, %s)", async (language, command, who, touched, text, undone) => {
+    const answers: Record<string, unknown> = { [command]: { undo: command, touched }, undo: { undone: command } };
+    mount(vi.fn<Call>(async (sent) => answers[sent]), language);
+    await act(() => context.change(command, { class: "c8" }, who));
+    expect(toast()?.textContent).toContain(text);
+    await act(() => context.undo());
+    expect(toast()?.textContent).toContain(undone);
+  });
+
   // An undo that would take away an entry holding a result asks the removal's question first, and
   // goes through, confirmed, only once the user agrees.
   it.each([

@@ -61,10 +61,11 @@ interface NamedStep {
   place: string;
 }
 
-/** Whom and where an edit of entries changed, as the office answers it (`touched`). */
+/** Whom and where an edit of entries or of a team changed, as the office answers it (`touched`). */
 interface Touched {
   riders: string[];
   horses: string[];
+  teams: string[];
   classes: string[];
 }
 
@@ -75,19 +76,19 @@ function touchedOf(answer: unknown): Touched | undefined {
     const value = (touched as Record<string, unknown>)[key];
     return Array.isArray(value) ? value.filter((one): one is string => typeof one === "string" && one !== "") : [];
   };
-  return { riders: list("riders"), horses: list("horses"), classes: list("classes") };
+  return { riders: list("riders"), horses: list("horses"), teams: list("teams"), classes: list("classes") };
 }
 
 function escaped(text: string): string {
   return text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 }
 
-/** Whom an edit changed: the caller's words, then the riders and horses the office names that those
+/** Whom an edit changed: the caller's words, then the teams, riders and horses the office names that those
  * words leave out, then the class or classes that neither they nor the toast's note name already. */
 function namedWho(texts: { t(key: "class" | "classes"): string }, who: string | undefined, touched: Touched | undefined, told?: string): string | undefined {
   if (!touched) return who;
   const said = [who ?? "", told ?? ""].join(" ");
-  const people = [...touched.riders, ...touched.horses].filter((name) => !(who ?? "").includes(name));
+  const people = [...touched.teams, ...touched.riders, ...touched.horses].filter((name) => !(who ?? "").includes(name));
   const classWord = texts.t("class");
   const unnamed = touched.classes.filter((number) => !new RegExp(`${escaped(classWord)} ${escaped(number)}(?![0-9])`).test(said));
   const classes = unnamed.length === 0 ? "" : unnamed.length === 1 ? `${classWord} ${unnamed[0]}` : `${texts.t("classes")} ${unnamed.join(", ")}`;

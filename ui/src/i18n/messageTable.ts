@@ -185,7 +185,7 @@ export const MESSAGE_TABLE: readonly MessageRow[] = [
   ["class {} is final", "L’épreuve {1} est définitive.", "Prüfung {1} ist definitiv.", "La gara {1} è definitiva."],
   ["class {} was taken away", "L’épreuve {1} a été retirée.", "Prüfung {1} wurde entfernt.", "La gara {1} è stata tolta."],
   ["the class was taken away", "L’épreuve a été retirée.", "Die Prüfung wurde entfernt.", "La gara è stata tolta."],
-  ["class {} is final: its numbers cannot change; reopen it first", "L’épreuve {1} est définitive : ses numéros ne peuvent plus changer. Rouvrez-la d’abord.", "Prüfung {1} ist definitiv: Ihre Nummern können nicht mehr ändern. Zuerst wieder öffnen.", "La gara {1} è definitiva: i suoi numeri non possono più cambiare. Riaprirla prima."],
+  ["class {} is final: its numbers cannot change; reopen it first", "L’épreuve {1} est définitive : ses numéros ne peuvent plus changer. Rouvrez-la d’abord.", "Prüfung {1} ist definitiv: Ihre Nummern können sich nicht mehr ändern. Zuerst wieder öffnen.", "La gara {1} è definitiva: i suoi numeri non possono più cambiare. Riaprirla prima."],
   ["class {} is final: reopen it to change the levels", "L’épreuve {1} est définitive : rouvrez-la pour changer les niveaux.", "Prüfung {1} ist definitiv: zum Ändern der Stufen wieder öffnen.", "La gara {1} è definitiva: riaprirla per cambiare i livelli."],
   ["class {} is final; reopen it first", "L’épreuve {1} est définitive : rouvrez-la d’abord.", "Prüfung {1} ist definitiv: zuerst wieder öffnen.", "La gara {1} è definitiva: riaprirla prima."],
   ["class {} is neither show jumping nor dressage", "L’épreuve {1} n’est ni du saut ni du dressage.", "Prüfung {1} ist weder Springen noch Dressur.", "La gara {1} non è né salto né dressage."],

@@ -232,13 +232,14 @@ export function Segmented<T extends string>({ value, options, onChange, label }:
   );
 }
 
-export function Switch({ checked, onChange, label }: { checked: boolean; onChange(checked: boolean): void; label: string }) {
+export function Switch({ checked, onChange, label, disabled = false }: { checked: boolean; onChange(checked: boolean): void; label: string; disabled?: boolean }) {
   return (
     <RadixSwitch.Root
       checked={checked}
+      disabled={disabled}
       onCheckedChange={onChange}
       aria-label={label}
-      className="relative h-5 w-9 shrink-0 rounded-full bg-line-strong transition-colors data-[state=checked]:bg-accent"
+      className="relative h-5 w-9 shrink-0 rounded-full bg-line-strong transition-colors disabled:opacity-50 data-[state=checked]:bg-accent"
     >
       <RadixSwitch.Thumb className="block h-4 w-4 translate-x-0.5 rounded-full bg-white shadow transition-transform data-[state=checked]:translate-x-[18px]" />
     </RadixSwitch.Root>

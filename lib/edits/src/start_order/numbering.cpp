@@ -161,11 +161,8 @@ Changes prepare_number(const show::ShowState& state, const std::string& class_id
 Changes prepare_set_fixed_numbers(const show::ShowState& state, bool fixed) {
   const show::Event& event = event_of(state);
   if (fixed == event.fixed_start_numbers) return {};
-  for (const auto& [id, cls] : state.classes) {
-    if (cls.status == show::ClassStatus::Final &&
-        has_numbers(find_record_by_id(state.start_lists, id))) {
-      base::fail("class {} is final: its numbers cannot change; reopen it first", cls.number);
-    }
+  if (const show::Class* final = show::final_class_refusing_fixed_numbers(state)) {
+    base::fail("{}", show::final_numbers_refusal(*final));
   }
   Changes changes;
   changes.push_back(show::EventNumbersSet{fixed, false});
@@ -245,10 +242,8 @@ Changes prepare_number_show(const show::ShowState& state, ShowNumberOrder order,
   if (!event.fixed_start_numbers) {
     base::fail("start numbers are given class by class; fix them for the whole event first");
   }
-  for (const auto& [id, cls] : state.classes) {
-    if (cls.status == show::ClassStatus::Final) {
-      base::fail("class {} is final: its numbers cannot change; reopen it first", cls.number);
-    }
+  if (const show::Class* final = show::final_class_refusing_show_numbers(state)) {
+    base::fail("{}", show::final_numbers_refusal(*final));
   }
 
   // Every entry with a start, with its first start over the classes in id

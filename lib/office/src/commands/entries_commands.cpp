@@ -213,18 +213,20 @@ json move_team_command(Office& office, const json& args) {
   const std::string team = string_argument(args, "team");
   if (const auto to = unsigned_argument(args, "to")) {
     const std::string show = string_argument(args, "show");
-    return with_show_mut(office, show, "move_team", [&](const ShowState& state) {
+    json answer = with_show_mut(office, show, "move_team", [&](const ShowState& state) {
       return edits::prepare_move_team_to(state, class_id, team, *to);
     });
+    return naming_team(office, show, std::move(answer), team, {class_id});
   }
   const auto step = signed_argument(args, "step");
   if (!step) base::fail("missing argument step");
   // A step beyond 32 bits would move the team by its low bits only.
   if (*step < INT32_MIN || *step > INT32_MAX) base::fail("step: {} does not fit in 32 bits", *step);
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "move_team", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "move_team", [&](const ShowState& state) {
     return edits::prepare_move_team_step(state, class_id, team, static_cast<std::int32_t>(*step));
   });
+  return naming_team(office, show, std::move(answer), team, {class_id});
 }
 
 json team_not_starting_command(Office& office, const json& args) {
@@ -233,18 +235,20 @@ json team_not_starting_command(Office& office, const json& args) {
   if (!flag.is_boolean()) base::fail("missing argument not_starting");
   const bool not_starting = flag.get<bool>();
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "team_not_starting", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "team_not_starting", [&](const ShowState& state) {
     return edits::prepare_team_not_starting(state, team, not_starting);
   });
+  return naming_team(office, show, std::move(answer), team);
 }
 
 json rename_team_command(Office& office, const json& args) {
   const std::string team = string_argument(args, "team");
   const std::string name(base::trim_white_space(string_argument(args, "name")));
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "rename_team", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "rename_team", [&](const ShowState& state) {
     return edits::prepare_rename_team(state, team, name);
   });
+  return naming_team(office, show, std::move(answer), team);
 }
 
 json rearrange_rider_command(Office& office, const json& args) {

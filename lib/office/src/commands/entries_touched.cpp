@@ -1,6 +1,7 @@
 // Whom and where an entry edit touched, as its answer names it for the
 // page's toast (a late entry into a class without a start list, a starter
-// marked not starting, a new horse in some of a pair's classes).
+// marked not starting, a new horse in some of a pair's classes), and the
+// same of a team edit (the team and its classes).
 
 #include "entries_touched.hpp"
 
@@ -43,6 +44,32 @@ json naming_touched(Office& office, const std::string& show, json answer,
   if (answer.contains("unchanged")) return answer;
   answer["touched"] = with_show(office, show, [&](const show::ShowStore& store) {
     return touched_entries(store.state, entries, classes);
+  });
+  return answer;
+}
+
+json touched_team(const show::ShowState& state, const std::string& team,
+                  const std::vector<std::string>& classes) {
+  json teams = json::array();
+  json numbers = json::array();
+  const auto held = state.teams.find(team);
+  if (held != state.teams.end() && !held->second.name.empty()) teams.push_back(held->second.name);
+  for (const auto& [id, cls] : state.classes) {
+    const bool named = classes.empty() ? std::ranges::count(cls.teams, team) > 0
+                                       : std::ranges::count(classes, id) > 0;
+    if (named && std::ranges::find(numbers, json(cls.number)) == numbers.end()) {
+      numbers.push_back(cls.number);
+    }
+  }
+  return {
+      {"classes", numbers}, {"horses", json::array()}, {"riders", json::array()}, {"teams", teams}};
+}
+
+json naming_team(Office& office, const std::string& show, json answer, const std::string& team,
+                 const std::vector<std::string>& classes) {
+  if (answer.contains("unchanged")) return answer;
+  answer["touched"] = with_show(office, show, [&](const show::ShowStore& store) {
+    return touched_team(store.state, team, classes);
   });
   return answer;
 }

@@ -28,4 +28,15 @@ nlohmann::json naming_touched(Office& office, const std::string& show, nlohmann:
                               const std::vector<std::uint64_t>& entries,
                               const std::vector<std::string>& classes = {});
 
+// {"classes", "horses", "riders", "teams"} of an edit of a team: the team's
+// name, and the numbers of the classes named, else of every class whose
+// teams hold it; no riders nor horses. A team the state does not hold is
+// left out.
+nlohmann::json touched_team(const show::ShowState& state, const std::string& team,
+                            const std::vector<std::string>& classes = {});
+
+// The answer of a team edit with "touched" added, as `naming_touched`.
+nlohmann::json naming_team(Office& office, const std::string& show, nlohmann::json answer,
+                           const std::string& team, const std::vector<std::string>& classes = {});
+
 }  // namespace corvano::office

@@ -36,9 +36,10 @@ json edit_result_command(Office& office, const json& args) {
   if (const auto team = optional_text_argument(args, "team")) {
     const edits::OutInput out = out_argument(args);
     const std::string show = string_argument(args, "show");
-    return with_show_mut(office, show, "edit_result", [&](const ShowState& state) {
+    json answer = with_show_mut(office, show, "edit_result", [&](const ShowState& state) {
       return edits::prepare_edit_team_result(state, class_id, *team, out);
     });
+    return naming_team(office, show, std::move(answer), *team, {class_id});
   }
   const auto entry = unsigned_argument(args, "entry");
   if (!entry) base::fail("missing argument entry");
@@ -51,9 +52,10 @@ json edit_result_command(Office& office, const json& args) {
   }
   const edits::OutInput out = out_argument(args);
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "edit_result", [&](const ShowState& state) {
+  json answer = with_show_mut(office, show, "edit_result", [&](const ShowState& state) {
     return edits::check_result(state, class_id, *entry, values, out);
   });
+  return naming_touched(office, show, std::move(answer), {*entry}, {class_id});
 }
 
 json set_rank_command(Office& office, const json& args) {
@@ -76,7 +78,8 @@ json set_rank_command(Office& office, const json& args) {
   if (const auto* one = std::get_if<show::Competitor::Entry>(&competitor.value)) {
     return naming_touched(office, show, std::move(answer), {one->id}, {class_id});
   }
-  return answer;
+  const auto& one = std::get<show::Competitor::Team>(competitor.value);
+  return naming_team(office, show, std::move(answer), one.id, {class_id});
 }
 
 json reverse_order_command(Office& office, const json& args) {

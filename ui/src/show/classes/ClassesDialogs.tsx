@@ -4,7 +4,8 @@
 import { useEffect, useState } from "react";
 import { useChange } from "../../frame/changeContext";
 import { useTexts } from "../../i18n/I18n";
-import { Button, Field, Pill, Switch } from "../../widgets/basics";
+import { translateMessage } from "../../i18n/messages";
+import { Button, Field, Notice, Pill, Switch } from "../../widgets/basics";
 import { Confirm, Dialog } from "../../widgets/Dialog";
 import type { ClassRow } from "./classRows";
 import { Select } from "./fields";
@@ -84,14 +85,20 @@ const NUMBER_ORDERS = [
 
 type Pending = { kind: "fixed"; fixed: boolean } | { kind: "number" };
 
-export function ShowNumbersDialog({ open, onOpenChange, fixed, assigned, rows }: {
+export function ShowNumbersDialog({ open, onOpenChange, fixed, assigned, rows, fixedRefusal = null, numberRefusal = null }: {
   open: boolean;
   onOpenChange(open: boolean): void;
   fixed: boolean;
   assigned: boolean;
   rows: readonly ClassRow[];
+  /** Why the office refuses the switch of fixed numbers, and numbering the whole show (a final
+   * class keeps its numbers), as the show view answers it; null when it would not. */
+  fixedRefusal?: string | null;
+  numberRefusal?: string | null;
 }) {
   const texts = useTexts();
+  const fixedRefused = fixedRefusal ? translateMessage(fixedRefusal, texts.language) : null;
+  const numberRefused = numberRefusal ? translateMessage(numberRefusal, texts.language) : null;
   const { change } = useChange();
   const [order, setOrder] = useState<string>("name");
   const [pending, setPending] = useState<Pending | null>(null);
@@ -117,17 +124,27 @@ export function ShowNumbersDialog({ open, onOpenChange, fixed, assigned, rows }:
         <div className="flex flex-col gap-4">
           <label className="flex items-center justify-between gap-3">
             <span className="font-medium">{texts.t("fixed_numbers")}</span>
-            <Switch checked={fixed} label={texts.t("fixed_numbers")} onChange={(next) => ask({ kind: "fixed", fixed: next })} />
+            <Switch checked={fixed} disabled={fixedRefused !== null} label={texts.t("fixed_numbers")} onChange={(next) => ask({ kind: "fixed", fixed: next })} />
           </label>
+          {fixedRefused !== null && (
+            <div data-testid="fixed-numbers-refusal">
+              <Notice tone="danger">{fixedRefused}</Notice>
+            </div>
+          )}
           {fixed && (
             <div className="flex flex-wrap items-end gap-3">
               <Field label={texts.t("number_order")}>
                 <Select value={order} onChange={(event) => setOrder(event.target.value)} options={NUMBER_ORDERS.map(([value, key]) => ({ value, label: texts.t(key) }))} />
               </Field>
-              <Button look="primary" onClick={() => ask({ kind: "number" })}>
+              <Button look="primary" disabled={numberRefused !== null} onClick={() => ask({ kind: "number" })}>
                 {texts.t("number_show")}
               </Button>
               {assigned && <Pill tone="ok">{texts.t("numbers_given")}</Pill>}
+            </div>
+          )}
+          {fixed && numberRefused !== null && (
+            <div data-testid="number-show-refusal">
+              <Notice tone="danger">{numberRefused}</Notice>
             </div>
           )}
         </div>

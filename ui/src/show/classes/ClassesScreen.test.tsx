@@ -131,6 +131,31 @@ describe("classes screen", () => {
     expect(bridge.callCommand).toHaveBeenCalledWith("set_fixed_numbers", { show: "s", fixed: false });
   });
 
+  // A final class keeps its numbers: the dialog says so at once, from the event the show view
+  // answers, and neither control asks nor sends anything.
+  it.each([
+    ["fr", "Numéros fixes", "Numéroter le concours", "L’épreuve 5 est définitive : ses numéros ne peuvent plus changer. Rouvrez-la d’abord."],
+    ["de", "Feste Nummern", "Turnier nummerieren", "Prüfung 5 ist definitiv: Ihre Nummern können sich nicht mehr ändern. Zuerst wieder öffnen."],
+    ["it", "Numeri fissi", "Numera il concorso", "La gara 5 è definitiva: i suoi numeri non possono più cambiare. Riaprirla prima."],
+  ] as const)("in %s the show numbers say at once that a final class keeps its numbers", (language, fixedName, numberName, refusal) => {
+    const office = "class 5 is final: its numbers cannot change; reopen it first";
+    const event = { ...EVENT, fixed_numbers: true, fixed_numbers_refusal: office, number_show_refusal: office } as ShowView["event"];
+    const days = [{ date: "2026-04-18", classes: [row("5", { numbered: true, status: "final" })] as unknown as Record<string, unknown>[] }];
+    renderInShow(<ClassesScreen show="s" view={showView(event, days)} go={vi.fn()} />, language);
+    fireEvent.click(screen.getByTestId("show-numbers"));
+    const dialog = screen.getByRole("dialog");
+    expect(within(dialog).getByTestId("fixed-numbers-refusal").textContent).toBe(refusal);
+    expect(within(dialog).getByTestId("number-show-refusal").textContent).toBe(refusal);
+    const toggle = within(dialog).getByRole("switch", { name: fixedName }) as HTMLButtonElement;
+    const number = within(dialog).getByRole("button", { name: numberName }) as HTMLButtonElement;
+    expect([toggle.disabled, number.disabled]).toEqual([true, true]);
+    fireEvent.click(toggle);
+    fireEvent.click(number);
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    expect(screen.getAllByRole("dialog")).toHaveLength(1);
+    expect(bridge.callCommand).not.toHaveBeenCalled();
+  });
+
   it("shows at most 30 prize rows and sends blank amounts as 0", async () => {
     bridge.callCommand.mockImplementation(async (command: string) =>
       command === "prizes" ? { set: false, fee: null, scale: false, prizes: { minimum: "", amounts: [], natural: [] } } : { undo: "set_prizes" },

@@ -41,7 +41,7 @@ export function ClassesScreen({ show, view, go }: ClassesScreenProps) {
     writeStored("classes-tab", next, "session");
   };
   const subtitle = [texts.counted(view.entries, "entries"), texts.counted(view.riders, "riders"), texts.counted(view.horses, "horses")].join(" · ");
-  const event = view.event as (ShowView["event"] & { fixed_numbers?: boolean; numbers_assigned?: boolean }) | null;
+  const event = view.event as (ShowView["event"] & { fixed_numbers?: boolean; numbers_assigned?: boolean; fixed_numbers_refusal?: string; number_show_refusal?: string }) | null;
 
   return (
     <div data-testid="classes-screen">
@@ -71,7 +71,7 @@ export function ClassesScreen({ show, view, go }: ClassesScreenProps) {
           { value: "combined", label: texts.t("combined"), count: combined.length || undefined, content: <CombinedList show={show} classes={view.days.flatMap((day) => day.classes)} combined={combined} go={go} /> },
         ]}
       />
-      {event && <ShowNumbersDialog open={numbers} onOpenChange={setNumbers} fixed={Boolean(event.fixed_numbers)} assigned={Boolean(event.numbers_assigned)} rows={rows} />}
+      {event && <ShowNumbersDialog open={numbers} onOpenChange={setNumbers} fixed={Boolean(event.fixed_numbers)} assigned={Boolean(event.numbers_assigned)} rows={rows} fixedRefusal={event.fixed_numbers_refusal ?? null} numberRefusal={event.number_show_refusal ?? null} />}
     </div>
   );
 }

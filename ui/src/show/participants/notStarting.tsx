@@ -11,8 +11,8 @@ import { ResultsDropped } from "../../widgets/entryQuestions";
 import { useFinalRefusal } from "./EntryDialogs";
 import type { EntryRow } from "./participantRules";
 
-/** What the toggles need of an entry, and what the confirmation names. The refusal is known only
- * where the view answers it (the participants); a start list's own class is never final there. */
+/** What the toggles need of an entry, and what the confirmation names, with the refusal the view
+ * answers for it (the participants' rows, the start list's lines). */
 export type NotStartingEntry = Pick<EntryRow, "id" | "not_starting" | "rider" | "horse" | "class_number" | "ridden"> & Partial<Pick<EntryRow, "final_refusal">>;
 
 /** The toggles of entries: an entry of a final class is refused at once (an error toast with the

@@ -95,6 +95,39 @@ describe("start-list table", () => {
     await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("edit_entry", { show: "s", entry: 12, not_starting: true }));
   });
 
+  // Another final class holds the entry (a phase of a final class): both toggles say the office's
+  // refusal at once, in the user's language, ask nothing and send nothing, even for a starter
+  // with a result here.
+  it.each([
+    ["fr", "L’épreuve 9 est définitive : rouvrez-la d’abord."],
+    ["de", "Prüfung 9 ist definitiv: zuerst wieder öffnen."],
+    ["it", "La gara 9 è definitiva: riaprirla prima."],
+  ] as const)("in %s the toggles refuse at once an entry that a final class holds", async (language, refusal) => {
+    const result = { team: false, rank: 3, faults: "4", time: "70", percentage: null, out: null, id: "12" };
+    bridge.callCommand.mockImplementation(async (command: string) => (command === "ranking" ? { lines: [result] } : { undo: "edit_entry" }));
+    const held = view();
+    held.lines = held.lines.map((l) => (l.kind === "starter" && l.entry === 12 ? { ...l, final_refusal: "class 9 is final; reopen it first" } : l));
+    render(
+      <Tooltip.Provider>
+        <LanguageProvider language={language}>
+          <ToastProvider>
+            <ChangeProvider show="s">
+              <StartListTable view={held} siblings={[]} />
+            </ChangeProvider>
+          </ToastProvider>
+        </LanguageProvider>
+      </Tooltip.Provider>,
+    );
+    await waitFor(() => expect(bridge.callCommand).toHaveBeenCalledWith("ranking", { show: "s", class: "c1" }));
+    const row = rows().find((r) => r.dataset.entry === "12")!;
+    fireEvent.click(row);
+    await act(async () => fireEvent.keyDown(table(), { key: "n" }));
+    await act(async () => fireEvent.keyDown(table(), { key: "h" }));
+    expect(await screen.findByText(refusal)).toBeTruthy();
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    expect(edits()).toEqual([]);
+  });
+
   it("moves a starter to a typed place limited to the list, and not for 0", async () => {
     mount(view());
     fireEvent.click(screen.getAllByTestId("place")[0]);

@@ -109,10 +109,13 @@ export function StartListTable({ view, siblings, onRider, highlight, fixedNumber
   };
 
   const move = (entry: number, to: number) => void change("move_start", { class: cls.id, entry, to });
-  const toggle = (line: StarterLine, flag: "not_starting" | "hors_concours") =>
-    flag === "not_starting"
-      ? notStarting.toggle({ id: line.entry, not_starting: line.not_starting, rider: line.rider, horse: line.horse, class_number: cls.number, ridden: ridden.has(line.entry) })
-      : void change("edit_entry", { entry: line.entry, [flag]: !line[flag] });
+  // An entry that a final class holds (another phase of the class, say) is refused at once, with
+  // the reason the line carries.
+  const toggle = (line: StarterLine, flag: "not_starting" | "hors_concours") => {
+    const row = { id: line.entry, not_starting: line.not_starting, rider: line.rider, horse: line.horse, class_number: cls.number, ridden: ridden.has(line.entry), final_refusal: line.final_refusal ?? null };
+    if (flag === "not_starting") notStarting.toggle(row);
+    else notStarting.toggleHorsConcours({ ...row, hors_concours: line.hors_concours });
+  };
 
   const scrollTo = (entry: number, block: ScrollLogicalPosition = "nearest") =>
     tableRef.current?.querySelector(`[data-entry="${entry}"]`)?.scrollIntoView?.({ block });
@@ -295,8 +298,8 @@ export function StartListTable({ view, siblings, onRider, highlight, fixedNumber
         <td className="px-2 text-right whitespace-nowrap">
           {editable ? (
             <span className="inline-flex items-center gap-1">
-              <Toggle on={line.not_starting} label={texts.t(line.not_starting ? "starts_again" : "not_starting_long")} text={texts.t("not_starting")} onClick={() => toggle(line, "not_starting")} />
-              <Toggle on={line.hors_concours} label={texts.t("hors_concours")} text={texts.t("hc")} onClick={() => toggle(line, "hors_concours")} />
+              <Toggle on={line.not_starting} label={texts.t(line.not_starting ? "starts_again" : "not_starting_long")} text={texts.t("not_starting")} refusal={notStarting.refusalOf(line)} onClick={() => toggle(line, "not_starting")} />
+              <Toggle on={line.hors_concours} label={texts.t("hors_concours")} text={texts.t("hc")} refusal={notStarting.refusalOf(line)} onClick={() => toggle(line, "hors_concours")} />
               {siblings.map((sibling) => (
                 <Tooltip key={sibling.id} label={`${texts.t("move_to")} ${sibling.number}`}>
                   <Button small look="ghost" onClick={(event) => { event.stopPropagation(); void change("move_entry", { entry: line.entry, from: cls.id, to: sibling.id }); }}>

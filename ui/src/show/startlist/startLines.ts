@@ -20,6 +20,8 @@ export interface StarterLine {
   hors_concours: boolean;
   carried: string | null;
   carried_out: boolean;
+  /** The office's refusal of an edit of the entry while a final class holds it; absent when none does. */
+  final_refusal?: string;
   more?: Record<string, string>;
 }
 

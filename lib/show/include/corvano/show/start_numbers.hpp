@@ -165,4 +165,17 @@ TravellingNumber travelling_start_number(const ShowState& state, const Class& cl
                                          std::uint64_t entry, std::optional<std::uint32_t> brought,
                                          const std::vector<Start>& rows);
 
+// A final class keeps its numbers. The switch of fixed numbers clears every
+// class's numbers: the first final class (by id) whose start list holds a
+// number refuses it. Numbering the whole show gives every list new numbers:
+// the first final class refuses it. None when nothing refuses. The builders
+// fail with `final_numbers_refusal`, the show view gives it to the page
+// before anything is asked.
+const Class* final_class_refusing_fixed_numbers(const ShowState& state);
+const Class* final_class_refusing_show_numbers(const ShowState& state);
+
+// "class {} is final: its numbers cannot change; reopen it first" (the
+// class's number).
+std::string final_numbers_refusal(const Class& cls);
+
 }  // namespace corvano::show

@@ -26,6 +26,10 @@ struct EventView {
   std::vector<std::string> disciplines;
   bool fixed_numbers = false;
   bool numbers_assigned = false;
+  // Why the switch of fixed numbers, and numbering the whole show, would be
+  // refused (a final class keeps its numbers); none when they would not.
+  std::optional<std::string> fixed_numbers_refusal;
+  std::optional<std::string> number_show_refusal;
 };
 
 struct Day {

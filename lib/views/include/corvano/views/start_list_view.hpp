@@ -128,6 +128,9 @@ struct StartLineStarter {
   bool hors_concours = false;
   std::optional<base::Decimal> carried;
   bool carried_out = false;
+  // The refusal of an edit of the entry while a final class lists it
+  // (`show::final_class_refusal`); left out when none does.
+  std::optional<std::string> final_refusal;
   StartLineDetails more;  // left out when empty
 };
 
