@@ -16,6 +16,7 @@
 #include "core_fixture.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/store.hpp"
+#include "final_class_fixture.hpp"
 #include "road_fixture.hpp"
 
 namespace corvano::office::testing::final_definitions {
@@ -73,34 +74,9 @@ std::vector<show::Operation> definitions_show() {
   return show.operations();
 }
 
-class FinalDefinitions : public ::testing::Test {
+class FinalDefinitions : public OfficesOfOneShow {
  protected:
-  std::unique_ptr<Office> office_of(const std::string& device, std::atomic<std::uint64_t>& now) {
-    const fs::path library = dir_ / device;
-    if (!fs::exists(library / "s.show")) {
-      fs::create_directories(library);
-      show::ShowStore store = show::store_open(library / "s.show");
-      show::store_record(store, definitions_show());
-    }
-    OfficeOptions options;
-    options.now = [&now] { return now.load(); };
-    options.author = device;
-    return Office::open(library, device, std::make_unique<MemoryTokenStore>(), std::move(options));
-  }
-
-  static json ok(Office& office, std::string_view command, json args = json::object()) {
-    args["show"] = "s";
-    const CommandAnswer answer = office.call(command, args);
-    EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
-    return answer.value.value_or(json());
-  }
-
-  static std::string error(Office& office, std::string_view command, json args = json::object()) {
-    args["show"] = "s";
-    const CommandAnswer answer = office.call(command, args);
-    EXPECT_FALSE(answer.ok()) << command << " answered " << answer.value->dump();
-    return answer.error;
-  }
+  std::vector<show::Operation> show_operations() const override { return definitions_show(); }
 
   static json ranking(Office& office, const char* id) {
     json ranking = ok(office, "ranking", {{"class", id}});
@@ -124,16 +100,6 @@ class FinalDefinitions : public ::testing::Test {
     return held;
   }
 
-  // Another office's finalisation or reopening as this one learns of it.
-  void learn(Office& office, show::Change change) {
-    with_open_show(office, "s", [&](show::ShowStore& store) {
-      if (auto* finalised = std::get_if<show::ClassFinalised>(&change)) {
-        change = show::finalisation_change(store.state, finalised->class_id);
-      }
-      show::store_record(store, {op("desk-2", ++learnt_, 0, std::move(change))});
-    });
-  }
-
   // The final-kept conflicts that name a definition, as (class, field, name).
   static std::set<std::tuple<std::string, std::string, std::string>> kept_definitions(
       Office& office) {
@@ -149,11 +115,6 @@ class FinalDefinitions : public ::testing::Test {
     }
     return kept;
   }
-
-  TempDir dir_;
-  std::atomic<std::uint64_t> here_now_{1'700'000'000'000};
-  std::atomic<std::uint64_t> there_now_{1'700'000'100'000};
-  std::uint64_t learnt_ = 1'700'000'050'000;
 };
 
 TEST_F(FinalDefinitions, AnotherOfficesNewDefinitionsLeaveTheFinalRankingsAndNameClassAndDefinition) {

@@ -17,6 +17,7 @@
 #include "core_fixture.hpp"
 #include "corvano/office/show_road.hpp"
 #include "corvano/show/store.hpp"
+#include "final_class_fixture.hpp"
 #include "road_fixture.hpp"
 
 namespace corvano::office::testing::final_lines {
@@ -77,36 +78,9 @@ std::vector<show::Operation> final_show() {
   return show.operations();
 }
 
-class FinalClassLines : public ::testing::Test {
+class FinalClassLines : public OfficesOfOneShow {
  protected:
-  // The office of the device's own library, holding the show "s", at the
-  // clock given.
-  std::unique_ptr<Office> office_of(const std::string& device, std::atomic<std::uint64_t>& now) {
-    const fs::path library = dir_ / device;
-    if (!fs::exists(library / "s.show")) {
-      fs::create_directories(library);
-      show::ShowStore store = show::store_open(library / "s.show");
-      show::store_record(store, final_show());
-    }
-    OfficeOptions options;
-    options.now = [&now] { return now.load(); };
-    options.author = device;
-    return Office::open(library, device, std::make_unique<MemoryTokenStore>(), std::move(options));
-  }
-
-  static json ok(Office& office, std::string_view command, json args = json::object()) {
-    args["show"] = "s";
-    const CommandAnswer answer = office.call(command, args);
-    EXPECT_TRUE(answer.ok()) << command << ": " << answer.error;
-    return answer.value.value_or(json());
-  }
-
-  static std::string error(Office& office, std::string_view command, json args = json::object()) {
-    args["show"] = "s";
-    const CommandAnswer answer = office.call(command, args);
-    EXPECT_FALSE(answer.ok()) << command << " answered " << answer.value->dump();
-    return answer.error;
-  }
+  std::vector<show::Operation> show_operations() const override { return final_show(); }
 
   // What the two classes' rankings say, their status aside.
   static json rankings(Office& office) {
@@ -133,17 +107,6 @@ class FinalClassLines : public ::testing::Test {
     return count;
   }
 
-  // Another office's finalisation or reopening of the class as this one
-  // learns of it.
-  void learn(Office& office, show::Change change) {
-    with_open_show(office, "s", [&](show::ShowStore& store) {
-      if (auto* finalised = std::get_if<show::ClassFinalised>(&change)) {
-        change = show::finalisation_change(store.state, finalised->class_id);
-      }
-      show::store_record(store, {op("desk-2", ++learnt_, 0, std::move(change))});
-    });
-  }
-
   // The conflicts of the office that kept a final class, as (class, rider).
   static std::set<std::pair<std::string, std::string>> kept_final(Office& office) {
     std::set<std::pair<std::string, std::string>> kept;
@@ -157,11 +120,6 @@ class FinalClassLines : public ::testing::Test {
     }
     return kept;
   }
-
-  TempDir dir_;
-  std::atomic<std::uint64_t> here_now_{1'700'000'000'000};
-  std::atomic<std::uint64_t> there_now_{1'700'000'100'000};
-  std::uint64_t learnt_ = 1'700'000'050'000;
 };
 
 TEST_F(FinalClassLines, EditsOfRankedLinesAreRefusedUntilTheClassIsReopened) {
