@@ -122,4 +122,19 @@ describe("the jump box", () => {
     const first = testid === "results-entry" ? "33 Pén." : "C 1";
     await waitFor(() => expect(document.activeElement?.getAttribute("aria-label")).toBe(first));
   });
+
+  it("Ctrl+J while the focus is on its way to a starter takes the keys that follow into the box", async () => {
+    renderInShow(<ResultsEntry classId="c1" />);
+    await screen.findByTestId("results-entry");
+    const box = screen.getByTestId("jump-box") as HTMLInputElement;
+    box.focus();
+    fireEvent.change(box, { target: { value: "33" } });
+    fireEvent.keyDown(box, { key: "Enter" });
+    fireEvent.keyDown(window, { key: "j", ctrlKey: true });
+    expect(fireEvent.keyDown(box, { key: "3" }), "the digit is the box's, not held for the starter").toBe(true);
+    await act(async () => {
+      await new Promise((done) => setTimeout(done, 120));
+    });
+    expect(document.activeElement).toBe(box);
+  });
 });
