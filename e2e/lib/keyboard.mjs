@@ -88,3 +88,16 @@ export async function lateTimers(app) {
     window.setTimeout = (run, millis, ...rest) => window.__onTime(run, (millis ?? 0) + 150, ...rest);`);
   return () => app.session.execute("window.setTimeout = window.__onTime");
 }
+
+// A jump that goes nowhere (a starter who does not start, a number on no line): Ctrl+J, the number
+// and Enter, then at once the keys meant for the starter. Waits until the box's note says `says`
+// and names the number, checks that the box kept the focus, and empties it with Escape.
+export async function jumpNowhere(app, number, says, ...typedOn) {
+  await chord(app, KEY.control, "j");
+  await press(app, number, KEY.enter, ...typedOn);
+  const note = await app.waitForText('[data-testid="jump-note"]', says);
+  if (!note.includes(number)) throw new Error(`the jump box's note does not name ${number}: ${note}`);
+  const now = await focused(app);
+  if (now?.testid !== "jump-box") throw new Error(`the focus left the jump box for ${JSON.stringify(now)}`);
+  await press(app, KEY.escape);
+}

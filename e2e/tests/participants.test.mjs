@@ -307,3 +307,65 @@ test("a start list's toggles refuse at once a rider that a final phase holds (fr
     await app.session.execute('localStorage.setItem("language", "fr")');
   }
 });
+
+// A rider whose one entry a final class holds: "change the horse" and "replace the rider" open
+// saying the office's refusal, in the user's language, with nothing to search and nothing asked
+// about the entry's result; the name typed and Enter change nothing, and the dialog stays open.
+const CLASS_FINAL = {
+  fr: (n) => new RegExp(`L’épreuve ${n} est définitive\\s:\\srouvrez-la d’abord`),
+  de: (n) => new RegExp(`Prüfung ${n} ist definitiv: zuerst wieder öffnen`),
+  it: (n) => new RegExp(`La gara ${n} è definitiva: riaprirla prima`),
+};
+
+test("a new horse or rider for an entry a final class holds says the refusal at once (fr, de, it)", async () => {
+  const rows = await app.call("participants", { show });
+  const entriesOf = (rider) => rows.filter((row) => row.rider_id === rider).length;
+  const view = await app.call("show", { show });
+  // A jumping class not set up yet with a rider who has no other entry.
+  const published = view.not_set_up.find((c) => c.discipline === "CS" && rows.some((row) => row.published === c.id && row.horse_id !== null && entriesOf(row.rider_id) === 1));
+  assert.ok(published, "a jumping class with a rider entered in it alone");
+  const entry = rows.find((row) => row.published === published.id && row.horse_id !== null && entriesOf(row.rider_id) === 1);
+  const { class: id } = await app.call("set_up_class", { show, published: published.id });
+  const { fields, lines } = await app.call("results", { show, class: id });
+  for (const line of lines.filter((l) => !l.not_starting)) {
+    await app.call("edit_result", { show, class: id, entry: line.entry, values: Object.fromEntries(fields.map((f) => [f, f.startsWith("zeit") ? "70" : "0"])) });
+  }
+  await app.call("finalise", { show, class: id });
+  const horses = await app.call("find_horses", { show, query: "a", entry: entry.id });
+  const otherHorse = horses.found.find((horse) => horse.horse !== entry.horse_id && horse.paid);
+  const otherRider = rows.find((row) => row.rider_id !== entry.rider_id);
+  const unchanged = async () => {
+    const now = (await app.call("participants", { show })).find((row) => row.id === entry.id);
+    return now.horse_id === entry.horse_id && now.rider_id === entry.rider_id;
+  };
+  try {
+    for (const language of ["fr", "de", "it"]) {
+      // The class was finalised behind the page's back: the page reads the participants afresh.
+      await app.session.execute(`localStorage.setItem("language", arguments[1]); location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/participants"`, show, language);
+      await app.reload();
+      await waitUntil("the participants screen", () => app.session.find('[data-testid="participants-screen"]'));
+      await clickFirst(app, `[data-testid="participant-${entry.id}"] td:nth-child(2)`);
+      await app.waitForText('[data-testid="participant-dialog"]', entry.horse);
+      for (const [button, typed] of [
+        [`[data-testid="horse-group-${entry.horse}"] [data-testid="change-horse-of"]`, otherHorse.name],
+        ['[data-testid="change-rider-all"]', otherRider.rider],
+      ]) {
+        await clickFirst(app, button);
+        await app.waitForText('[data-testid="change-pair"]', CLASS_FINAL[language](published.number));
+        await press(app, typed, KEY.enter);
+        await new Promise((done) => setTimeout(done, 300));
+        assert.equal((await app.session.findAll('[data-testid="ridden-confirm"]')).length, 0, `${language}: nothing asked about the result`);
+        assert.equal((await app.session.findAll('[data-testid="change-pair"] input')).length, 0, `${language}: nothing to search`);
+        await app.waitForText('[data-testid="change-pair"]', CLASS_FINAL[language](published.number));
+        assert.ok(await unchanged(), `${language}: the entry keeps its horse and rider`);
+        await press(app, KEY.escape);
+        await waitUntil("the change dialog closed", async () => (await app.session.findAll('[data-testid="change-pair"]')).length === 0);
+      }
+      await press(app, KEY.escape);
+      await waitUntil("the participant dialog closed", async () => (await app.session.findAll('[data-testid="participant-dialog"]')).length === 0);
+    }
+  } finally {
+    await app.call("reopen", { show, class: id, reason: "window test" });
+    await app.session.execute('localStorage.setItem("language", "fr")');
+  }
+});

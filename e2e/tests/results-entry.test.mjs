@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, holdsPair, pairOf, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { focused, focusedIn, KEY, lateTimers, openClass, press } from "../lib/keyboard.mjs";
+import { chord, focused, focusedIn, jumpNowhere, KEY, lateTimers, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -234,6 +234,43 @@ test("faults, Tab and a time typed right after a jump each land in their own fie
     await waitUntil("the focus on the next starter's time", async () => (await focused(app))?.label === `${number(starting[6])} ${FIELDS.time[1]}`);
   } finally {
     await onTime();
+  }
+});
+
+// A number that leads to no field (a starter marked not starting, a number on no line) says so in
+// the box, which keeps the focus; the faults, Tab and time typed on at ring speed stay in the box
+// and change no line, whichever line the draw put first. A jump to a starter then works as ever.
+test("a jump to a starter who does not start or to no starter says so, and the keys after it change no line", async () => {
+  const out = starting[starting.length - 2];
+  const reached = starting[3];
+  await app.call("edit_entry", { show, entry: out.entry, not_starting: true });
+  const valuesNow = async () => Object.fromEntries((await app.call("results", { show, class: jumping.id })).lines.map((l) => [l.entry, JSON.stringify([l.values, l.out])]));
+  try {
+    // The not-starting mark reached the office behind the page's back: it reads the class afresh.
+    await app.reload();
+    await openClass(app, show, jumping.id, jumping.number);
+    await app.waitForText(`[data-testid="result-line-${number(out)}"]`, out.rider);
+    const before = await valuesNow();
+    const numbers = (await app.call("results", { show, class: jumping.id })).lines.map(number);
+    const nowhere = String(Math.max(...numbers) + 900);
+    for (const [typed, says] of [
+      [String(number(out)), /ne part pas/],
+      [nowhere, new RegExp(`Aucun N°\\s${nowhere}`)],
+    ]) {
+      await jumpNowhere(app, typed, says, "0", KEY.tab, "63.73", KEY.tab);
+    }
+    // A jump to a starter that starts: its faults are stored (the page's own edits, in order).
+    const from = await stored(reached, "faults");
+    const faults = from === "8" ? "12" : "8";
+    await chord(app, KEY.control, "j");
+    await press(app, String(number(reached)), KEY.enter, faults, KEY.enter);
+    assert.equal(await storedOnceChanged(reached, "faults", from), faults);
+    const after = await valuesNow();
+    delete before[reached.entry];
+    delete after[reached.entry];
+    assert.deepEqual(after, before, "no other line changed");
+  } finally {
+    await app.call("edit_entry", { show, entry: out.entry, not_starting: false });
   }
 });
 

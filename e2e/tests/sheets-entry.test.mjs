@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 import { clickFirst, clickReading, startCorvano, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { dressageWithJudges, focused, focusedIn, KEY, lateTimers, openClass, press, pressPaced } from "../lib/keyboard.mjs";
+import { chord, dressageWithJudges, focused, focusedIn, jumpNowhere, KEY, lateTimers, openClass, press, pressPaced } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -220,6 +220,43 @@ test("a whole sheet typed in one burst stores every mark in its own movement, in
     }
   } finally {
     await setFast(false);
+    await inLanguage("fr");
+  }
+});
+
+// A number that leads to no sheet (a rider marked not starting, a number on no line) says so in the
+// box (German page), which keeps the focus; a mark, Tab and a mark typed on at ring speed stay in
+// the box and change no sheet, whichever rider the draw put first. A jump to a rider who starts then
+// takes the next mark to the first judge's first movement.
+test("a jump to a rider who does not start or to no rider says so, and the marks after it change no sheet", async () => {
+  const out = riders[riders.length - 1];
+  const reached = riders[0];
+  const number = (rider) => rider.start_number ?? rider.position;
+  const sheetsNow = async () => Object.fromEntries((await app.call("sheets", { show, class: dressage.id })).riders.map((r) => [r.entry, JSON.stringify([r.sheets, r.penalties, r.out])]));
+  await app.call("edit_entry", { show, entry: out.entry, not_starting: true });
+  try {
+    await inLanguage("de");
+    const before = await sheetsNow();
+    const all = (await app.call("sheets", { show, class: dressage.id })).riders.map(number);
+    const nowhere = String(Math.max(...all) + 900);
+    for (const [typed, says] of [
+      [String(number(out)), /startet nicht/],
+      [nowhere, new RegExp(`Keine Nr\\.\\s${nowhere}`)],
+    ]) {
+      await jumpNowhere(app, typed, says, "6", KEY.tab, "7", KEY.tab);
+    }
+    const [first] = (await app.call("sheets", { show, class: dressage.id })).judges; // the sheet's first column
+    const from = await storedMark(reached, first, movements[0]);
+    const typed = from === "4" ? "3" : "4";
+    await chord(app, KEY.control, "j");
+    await press(app, String(number(reached)), KEY.enter, typed, KEY.enter);
+    await waitUntil("the mark stored", async () => (await storedMark(reached, first, movements[0])) === typed);
+    const after = await sheetsNow();
+    delete before[reached.entry];
+    delete after[reached.entry];
+    assert.deepEqual(after, before, "no other sheet changed");
+  } finally {
+    await app.call("edit_entry", { show, entry: out.entry, not_starting: false });
     await inLanguage("fr");
   }
 });

@@ -589,6 +589,8 @@ export const de: Record<TextKey, string> = {
   judge: "Richter",
   judge_points: "Punkte des Richters",
   jump_hint: "Zur Startnummer springen",
+  jump_missed: "Keine Nr. {n} in dieser Liste",
+  jump_not_starting: "Nr. {n} · {rider} startet nicht: nichts zu erfassen",
   place_at: "Hier einreihen",
   jump_off: "Stechen",
   jump_to: "Nr. …",

@@ -589,6 +589,8 @@ export const fr = {
   judge: "Juge",
   judge_points: "Points du juge",
   jump_hint: "Aller au numéro de départ",
+  jump_missed: "Aucun N° {n} dans cette liste",
+  jump_not_starting: "N° {n} · {rider} ne part pas : rien à saisir",
   place_at: "Placer ici",
   jump_off: "Barrage",
   jump_to: "N° …",

@@ -589,6 +589,8 @@ export const it: Record<TextKey, string> = {
   judge: "Giudice",
   judge_points: "Punti del giudice",
   jump_hint: "Vai al numero di partenza",
+  jump_missed: "Nessun N. {n} in questo elenco",
+  jump_not_starting: "N. {n} · {rider} non parte: niente da registrare",
   place_at: "Inserire qui",
   jump_off: "Barrage",
   jump_to: "N. …",

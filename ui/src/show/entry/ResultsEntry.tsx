@@ -17,7 +17,7 @@ import { ScoringTablePicker, type ScoringTable } from "../classes/pickers";
 import { timeText, totalText, type ValueScales } from "../../i18n/numbers";
 import { fieldDigits, fieldLabel, headGroups, shownResult, specialLabel } from "./entryRules";
 import { handFocus } from "./handover";
-import { findByNumber, JumpBox } from "./JumpBox";
+import { JumpBox } from "./JumpBox";
 import { ResultInput } from "./ResultInput";
 import { StatusSelect, statusOptions } from "./StatusSelect";
 import { whoOf, type Reason, type StarterFacts } from "./sheetsModel";
@@ -167,6 +167,9 @@ export function ResultsEntry({ classId }: { classId: string }) {
   const groups = headGroups(data, say);
   const special = data.fields.some((f) => specialLabel(f, data, say) !== null);
   const starting = data.lines.filter((l) => !l.not_starting);
+  // The fields that take a value: a field the ranking does not count is offered disabled, and the
+  // focus never goes there (it would stay where it was, and the next keys with it).
+  const taking = data.fields.filter((f) => !data.uncounted.includes(f));
   const d = details.data;
   // Each field's inputs as wide as the longest value of its column.
   const digits = Object.fromEntries(data.fields.map((f) => [f, fieldDigits(f, data.lines.map((l) => shownResult(f, l.values[f], data.scales.clock)))]));
@@ -178,23 +181,23 @@ export function ResultsEntry({ classId }: { classId: string }) {
   // starts; narrow screens through the starter's fields and then to the next starter.
   const move = (line: ResultLine, field: string, step: 1 | -1) => {
     if (narrow) {
-      const next = (field === STATUS ? data.fields.length : data.fields.indexOf(field)) + step;
-      if (next >= 0 && next < data.fields.length) return inputs.current.get(`${line.entry}:${data.fields[next]}`)?.focus();
+      const next = (field === STATUS ? taking.length : taking.indexOf(field)) + step;
+      if (next >= 0 && next < taking.length) return inputs.current.get(`${line.entry}:${taking[next]}`)?.focus();
       const following = step === 1 ? starting[starting.indexOf(line) + 1] : undefined;
-      if (!following) return;
+      if (!following || !taking.length) return;
       setOpened(following.entry);
-      return focusLater(following.entry, data.fields[0]);
+      return focusLater(following.entry, taking[0]);
     }
     const at = starting.indexOf(line) + step;
     if (at >= 0 && at < starting.length) inputs.current.get(`${starting[at].entry}:${field}`)?.focus();
   };
-  const jump = (n: number) => {
-    const hit = findByNumber(data.lines, n);
-    if (!hit) return false;
+  // The jump box found a starter: it opens (narrow screens) and its first field takes the focus.
+  const go = (hit: ResultLine) => {
     if (narrow) setOpened(hit.entry);
-    handFocus(() => inputs.current.get(`${hit.entry}:${data.fields[0]}`), 50, (input) => input.scrollIntoView({ block: "center" }));
-    return true;
+    handFocus(() => inputs.current.get(`${hit.entry}:${taking[0] ?? STATUS}`), 50, (input) => input.scrollIntoView({ block: "center" }));
   };
+  // A starter who does not start is shown where the list has it; the box says why nothing follows.
+  const reveal = (line: ResultLine) => inputs.current.get(`${line.entry}:${data.fields[0] ?? STATUS}`)?.scrollIntoView({ block: "center" });
   // A field the class's ranking does not count takes nothing, and says why.
   const uncounted = (f: string) => data.uncounted.includes(f);
   const input = (l: ResultLine, f: string) => (
@@ -256,7 +259,7 @@ export function ResultsEntry({ classId }: { classId: string }) {
         )}
         {data.qualifier !== null && <Pill tone="info">{`${texts.t("qualifier")}${texts.t("colon")}${data.qualifier}`}</Pill>}
         <span className="hidden text-xs text-ink-3 md:inline">{texts.t("jumping_keys")}</span>
-        <JumpBox jump={jump} />
+        <JumpBox lines={data.lines} go={go} reveal={reveal} />
       </div>
       {file.outcome && <FileBox outcome={file.outcome} onClose={file.clear} />}
       {data.faults_in_seconds && <Notice>{texts.t("cones_b_hint")}</Notice>}

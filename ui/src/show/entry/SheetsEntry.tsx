@@ -18,7 +18,7 @@ import { JudgeButtons, JudgeChips } from "./EntryField";
 import { Menu, MenuItem, MenuLabel, MenuSeparator } from "../../widgets/Menu";
 import { ProgrammePicker } from "../classes/pickers";
 import { handFocus } from "./handover";
-import { findByNumber, JumpBox } from "./JumpBox";
+import { JumpBox } from "./JumpBox";
 import { MarkInput } from "./MarkInput";
 import { asideSummary, inLanguage, programmeHead, riderAddress, riderKey, stepFrom, whoOf, type Judge, type SheetRider, type SheetsView } from "./sheetsModel";
 import { SendSheetDialog } from "./SendSheetDialog";
@@ -177,14 +177,13 @@ export function SheetsEntry({ classId }: { classId: string }) {
           {texts.t("fast_entry")}
         </label>
         <span className="hidden text-xs text-ink-3 md:inline">{texts.t("marks_keys")}</span>
+        {/* Every rider, those who do not start too: the box says so for them (the list leaves them out). */}
         <JumpBox
-          jump={(n) => {
-            const hit = findByNumber(riders, n);
-            if (!hit) return false;
+          lines={data.riders}
+          go={(hit) => {
             setSelected(riderKey(hit));
             setSheetOpen(true);
             focus(0, 0, 80);
-            return true;
           }}
         />
         {data.aside.length > 0 && (

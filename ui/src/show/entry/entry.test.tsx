@@ -120,6 +120,30 @@ describe("marks", () => {
     }
   });
 
+  it("keys held for a field that takes no focus (disabled) are dropped, never typed where the focus stayed", () => {
+    vi.useFakeTimers();
+    try {
+      const saved: string[] = [];
+      const field = (name: string) => screen.getByLabelText(name) as HTMLInputElement;
+      render(
+        <LanguageProvider language="fr">
+          <MarkInput value={null} save={(v) => saved.push(`a ${v}`)} move={() => handFocus(() => field("b"), 30)} label="a" />
+          <MarkInput value={null} disabled save={(v) => saved.push(`b ${v}`)} move={vi.fn()} label="b" />
+        </LanguageProvider>,
+      );
+      field("a").focus();
+      fireEvent.change(field("a"), { target: { value: "6" } });
+      fireEvent.keyDown(field("a"), { key: "Enter" });
+      for (const key of ["7", "Enter"]) fireEvent.keyDown(field("a"), { key });
+      vi.advanceTimersByTime(30);
+      expect(document.activeElement).toBe(field("a"));
+      expect(field("a").value).toBe("6");
+      expect(saved).toEqual(["a 6"]);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it("fast mode: the half mark stays saved when the focus moves on within the same keystroke", () => {
     const save = vi.fn();
     render(

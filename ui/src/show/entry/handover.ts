@@ -46,7 +46,21 @@ function arrive() {
   stopWaiting();
   field.focus();
   then?.(field);
-  replay(keys);
+  land(field, keys);
+}
+
+/**
+ * Types the held keys into the field once it has the focus. A field that takes no focus (disabled:
+ * the starter does not start, the class is final) drops them: typed into whatever kept the focus,
+ * they would change another field.
+ */
+function land(field: HTMLElement, keys: KeyboardEvent[]) {
+  if (document.activeElement === field) replay(keys);
+}
+
+/** Drops a focus on its way to a field, and the keys held for it. */
+export function dropHandFocus(): void {
+  stopWaiting();
 }
 
 /** Types the keys into the focused element one after the other; a key that moves on again holds the rest. */
@@ -111,7 +125,7 @@ export function handFocus(find: () => HTMLElement | null | undefined, delay: num
   if (field?.isConnected) {
     field.focus();
     then?.(field);
-    replay(earlier);
+    land(field, earlier);
     return;
   }
   waiting = { find, then, keys: earlier, timer: window.setTimeout(arrive, delay), since: performance.now() };

@@ -103,6 +103,17 @@ describe("narrow entry screens", () => {
     fireEvent.keyDown(time, { key: "Enter" });
     await waitFor(() => expect(document.activeElement).toBe(screen.getByLabelText("23 Pén.")));
   });
+
+  it("results: a field the class does not count is passed over; the focus never stays in the field left", async () => {
+    bridge.callCommand.mockImplementation(async (command: string) => (command === "results" ? { ...narrowTest.results, uncounted: ["zeit_initial_1"] } : narrowTest.answer(command)));
+    renderInShow(<ResultsEntry classId="c4" />);
+    await screen.findByTestId("result-list");
+    fireEvent.click(within(screen.getByTestId("result-line-21")).getByText("Rider 1"));
+    const faults = screen.getByLabelText("21 Pén.");
+    faults.focus();
+    fireEvent.keyDown(faults, { key: "Enter" });
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByLabelText("23 Pén.")));
+  });
 });
 
 describe("a starter's summary", () => {

@@ -7,10 +7,11 @@ import { callCommand } from "../../bridge";
 import { useChange } from "../../frame/changeContext";
 import { useLoader } from "../../frame/loader";
 import { useTexts, type Texts } from "../../i18n/I18n";
-import { Button, Pill } from "../../widgets/basics";
+import { Button, Notice, Pill } from "../../widgets/basics";
 import { CheckboxRow } from "../../widgets/choices";
 import { Confirm, Dialog } from "../../widgets/Dialog";
 import { ResultsDropped } from "../../widgets/entryQuestions";
+import { useFinalRefusal } from "../participants/EntryDialogs";
 import { initiallyChecked, sortPair, type PairEntry, type PublishedClass } from "./lateRules";
 import { HorseSearch, RiderSearch, type HorsePick, type RiderPick } from "./searches";
 
@@ -72,11 +73,22 @@ function ResultsConfirm({ kind, entries, pick, onCancel, onConfirm }: { kind: Pa
   );
 }
 
+/** The refusals that hold every entry of the pair (each final class's once), or null when one
+ * entry at least may change. */
+function usePairRefusals(pair: readonly PairEntry[]): string[] | null {
+  const refusalOf = useFinalRefusal();
+  const refusals = pair.map(refusalOf);
+  if (!refusals.length || refusals.some((refusal) => refusal === null)) return null;
+  return [...new Set(refusals as string[])];
+}
+
 export function ChangePairDialog({ kind, from, pair, onClose }: ChangePairDialogProps) {
   const texts = useTexts();
   const { change } = useChange();
   const [pick, setPick] = useState<Pick | null>(null);
   const [asking, setAsking] = useState<Pick | null>(null);
+  // Final classes hold every entry: the dialog says so at once, before anything is searched or asked.
+  const refusals = usePairRefusals(pair);
 
   const send = async (next: Pick) => {
     const [command, args] = changeArgs(kind, [from.id], next);
@@ -92,7 +104,15 @@ export function ChangePairDialog({ kind, from, pair, onClose }: ChangePairDialog
   return (
     <Dialog open onOpenChange={(open) => !open && onClose()} title={texts.t(kind === "horse" ? "change_horse_of" : "change_rider_all")} description={kind === "horse" ? from.horse : from.rider}>
       <div className="flex flex-col gap-3" data-testid="change-pair">
-        {kind === "horse" ? (
+        {refusals ? (
+          <div className="flex flex-col gap-2" data-testid="pair-refusal">
+            {refusals.map((refusal) => (
+              <Notice key={refusal} tone="danger">
+                {refusal}
+              </Notice>
+            ))}
+          </div>
+        ) : kind === "horse" ? (
           <HorseSearch entry={from.id} onPick={(p) => void picked(p)} />
         ) : (
           <>

@@ -133,6 +133,8 @@ export interface PairEntry {
   published: number;
   starts: StartOfEntry[];
   locked: boolean;
+  /** The office's refusal of a change of the entry, when a final class holds it. */
+  final_refusal?: string | null;
   ridden: boolean;
   not_starting: boolean;
   fed_status: string;

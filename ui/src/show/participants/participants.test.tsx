@@ -208,6 +208,27 @@ describe("an entry of a final class", () => {
     }
   });
 
+  it.each((["fr", "de", "it"] as const).flatMap((language) => [[language, "change-horse-of"], [language, "change-rider-all"]] as const))(
+    "in %s, %s of an entry a final class holds says the refusal at once, before any search or question",
+    async (language, button) => {
+      wrap(<ParticipantDialog rows={[final()]} entry={7} onChoose={() => {}} onStart={() => {}} />, language);
+      fireEvent.click(screen.getByTestId(button));
+      const dialog = await screen.findByTestId("change-pair");
+      expect(within(dialog).getByTestId("pair-refusal").textContent?.replace(/\u202f/g, " ")).toBe(said[language]);
+      expect(within(dialog).queryByRole("textbox"), "nothing to search").toBeNull();
+      expect(screen.queryByText(textsFor(language).t("entry_result_new_horse"))).toBeNull();
+      expect(bridge.callCommand.mock.calls.filter(([command]) => ["find_horses", "find_riders", "change_horse", "change_rider"].includes(command))).toEqual([]);
+    },
+  );
+
+  it("a pair with an entry a final class does not hold still searches for the new horse", async () => {
+    wrap(<ParticipantDialog rows={[final(), row(8)]} entry={7} onChoose={() => {}} onStart={() => {}} />, "de");
+    fireEvent.click(screen.getByTestId("change-horse-of"));
+    const dialog = await screen.findByTestId("change-pair");
+    expect(within(dialog).queryByTestId("pair-refusal")).toBeNull();
+    expect(within(dialog).getByRole("textbox")).toBeTruthy();
+  });
+
   it("an entry with a result in a class that is not final is still asked about", async () => {
     wrap(<ParticipantDialog rows={[row(7, { ridden: true })]} entry={7} onChoose={() => {}} onStart={() => {}} />, "de");
     fireEvent.click(within(screen.getByTestId("participant-entry-7")).getByRole("button", { name: "Startet nicht" }));
