@@ -76,7 +76,10 @@ TEST(EntryEditsNameWhomAndWhere, EachAnswerNamesRiderHorseAndClass) {
 TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
   Computer desk("desk-1");
   std::vector<show::Operation> operations = base_operations();
-  // Entry 22 starts in section 1b, the others in class 1.
+  // Class 1 ranked by time; entry 22 starts in its section 1b, the others in it.
+  show::Class timed = road_class("k1", "1");
+  timed.phase = show::Phase{"p1", show::PhaseKind::Open};
+  operations.push_back(op("base", 3, 1, show::ClassSet{timed, {}}));
   std::vector<show::Start> first;
   for (std::uint64_t entry = 11; entry <= 21; ++entry) {
     first.push_back(show::Start{entry, static_cast<std::uint32_t>(entry - 10), {}, {}});
@@ -120,6 +123,10 @@ TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
       {"edit_entry", {{"entry", 13}, {"hors_concours", true}}, flagged("entry_hors_concours")},
       {"edit_entry", {{"entry", 13}, {"hors_concours", false}}, flagged("entry_in_competition")},
       {"edit_class", {{"class", "k1"}, {"name", "Grand Prix"}}, class_1},
+      {"edit_result",
+       {{"class", "k1"}, {"entry", 11}, {"values", {{"sekunden", "61"}}}},
+       pair("Rider 1", "Horse 11", "1")},
+      // A placed count changed once the class has a result.
       {"set_class_details", {{"class", "k1"}, {"placed_count", 4}}, class_1},
       {"number", {{"class", "k1"}, {"first", 1}}, class_1},
       {"draw", {{"class", "k1"}}, class_1},
