@@ -91,6 +91,19 @@ json set_jury_penalty_command(Office& office, const json& args) {
       naming_entries({entry}, {class_id}));
 }
 
+// The entries whose sheets lie in the places (a place set aside names none).
+std::vector<std::uint64_t> place_entries(const std::optional<show::SheetPlace>& from,
+                                         const std::optional<show::SheetPlace>& to) {
+  std::vector<std::uint64_t> entries;
+  for (const std::optional<show::SheetPlace>& place : {from, to}) {
+    if (!place) continue;
+    if (const auto* rider = std::get_if<show::SheetPlace::Rider>(&place->value)) {
+      entries.push_back(rider->entry);
+    }
+  }
+  return entries;
+}
+
 json move_sheet_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::optional<show::SheetPlace> from = sheet_place_argument(argument_value(args, "from"));
@@ -100,9 +113,10 @@ json move_sheet_command(Office& office, const json& args) {
   const char* label = !to                                                            ? "cut_sheet"
                       : std::holds_alternative<show::SheetPlace::Aside>(from->value) ? "paste_sheet"
                                                                                      : "move_sheet";
-  return with_show_mut(office, show, label, [&](const ShowState& state) {
-    return edits::prepare_move_sheet(state, class_id, *from, to);
-  });
+  return with_show_mut_named(
+      office, show, label,
+      [&](const ShowState& state) { return edits::prepare_move_sheet(state, class_id, *from, to); },
+      naming_entries(place_entries(from, to), {class_id}));
 }
 
 json delete_sheet_command(Office& office, const json& args) {
@@ -113,22 +127,27 @@ json delete_sheet_command(Office& office, const json& args) {
   // another slot.
   if (const auto slot = u32_value(argument_value(args, "aside"), "aside")) {
     const show::SheetPlace place{show::SheetPlace::Aside{*slot}};
-    return with_show_mut(office, show, "delete_sheet", [&](const ShowState& state) {
-      return edits::prepare_delete_sheet(state, class_id, place);
-    });
+    return with_show_mut_named(
+        office, show, "delete_sheet",
+        [&](const ShowState& state) { return edits::prepare_delete_sheet(state, class_id, place); },
+        naming_classes({class_id}));
   }
   if (!judge) base::fail("missing argument judge");
   if (const auto team = optional_text_argument(args, "team")) {
-    return with_show_mut(office, show, "delete_sheet", [&](const ShowState& state) {
-      return edits::prepare_delete_team_sheet(state, class_id, *team, *judge);
-    });
+    return with_show_mut_named(
+        office, show, "delete_sheet",
+        [&](const ShowState& state) {
+          return edits::prepare_delete_team_sheet(state, class_id, *team, *judge);
+        },
+        naming_team(*team, {class_id}));
   }
   const std::optional<std::uint64_t> entry = unsigned_argument(args, "entry");
   if (!entry) base::fail("missing argument entry");
   const show::SheetPlace place{show::SheetPlace::Rider{*entry, *judge}};
-  return with_show_mut(office, show, "delete_sheet", [&](const ShowState& state) {
-    return edits::prepare_delete_sheet(state, class_id, place);
-  });
+  return with_show_mut_named(
+      office, show, "delete_sheet",
+      [&](const ShowState& state) { return edits::prepare_delete_sheet(state, class_id, place); },
+      naming_entries({*entry}, {class_id}));
 }
 
 const CommandRow kSheetsCommands[] = {
