@@ -72,7 +72,8 @@ TEST(EntryEditsNameWhomAndWhere, EachAnswerNamesRiderHorseAndClass) {
 // Every step names whom and where in its edit's answer, its undo's and its
 // redo's: a removal of an entry that starts in a section names the section,
 // a class's own edits name the class, a judge's role names the judge and the
-// class, and not starting and hors concours say which was done.
+// class, a combined ranking its name, and not starting and hors concours say
+// which was done.
 TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
   Computer desk("desk-1");
   std::vector<show::Operation> operations = base_operations();
@@ -91,7 +92,9 @@ TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
   show::Horse horse;
   horse.id = 71;
   horse.name = "SULTAN CH";
-  std::get<show::EventImported>(operations.front().change).horses.push_back(horse);
+  auto& imported = std::get<show::EventImported>(operations.front().change);
+  imported.horses.push_back(horse);
+  imported.published_classes.front().discipline = "CS";
   desk.make_show("s", operations);
   // A late entry, moved into section 1b.
   const json added = desk.ok("add_entry", {{"show", "s"},
@@ -112,6 +115,8 @@ TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
     return named;
   };
   const json class_1 = {{"classes", {"1"}}, {"horses", none}, {"riders", none}};
+  const json trophy = {
+      {"classes", none}, {"horses", none}, {"rankings", {"Swiss Trophy"}}, {"riders", none}};
   const struct {
     const char* command;
     json args;
@@ -132,6 +137,14 @@ TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
       {"draw", {{"class", "k1"}}, class_1},
       {"finalise", {{"class", "k1"}}, class_1},
       {"reopen", {{"class", "k1"}, {"reason", "typo"}}, class_1},
+      {"set_combined",
+       {{"id", "c1"},
+        {"classes", {"k1", "k1b"}},
+        {"method", "ranks"},
+        {"tie_break", "k1"},
+        {"name", "Swiss Trophy"}},
+       trophy},
+      {"remove_combined", {{"id", "c1"}}, trophy},
       {"set_role",
        {{"class", "k1"}, {"person", 6}, {"role", "co-style"}},
        {{"classes", {"1"}}, {"horses", none}, {"officials", {"Rider 6"}}, {"riders", none}}},

@@ -224,6 +224,7 @@ describe("change context", () => {
     ["fr", "finalise", finalised, "Annulé\u202f: épreuve rendue définitive · Épreuve 4", "Rétabli\u202f: épreuve rendue définitive · Épreuve 4"],
     ["de", "set_role", nina, "Rückgängig gemacht: Funktion zugeteilt · Nina Wüthrich · Prüfung 6", "Wiederhergestellt: Funktion zugeteilt · Nina Wüthrich · Prüfung 6"],
     ["it", "set_class_details", finalised, "Annullato: dettagli della gara modificati · Gara 4", "Ripristinato: dettagli della gara modificati · Gara 4"],
+    ["de", "remove_combined", { riders: [], horses: [], rankings: ["Swiss Trophy"], classes: [] }, "Rückgängig gemacht: Kombinierte Rangliste gelöscht · Swiss Trophy", "Wiederhergestellt: Kombinierte Rangliste gelöscht · Swiss Trophy"],
     ["fr", "edit_entry", absent, "Annulé\u202f: marqué «\u202fne part pas\u202f» · Samuel Moser", "Rétabli\u202f: marqué «\u202fne part pas\u202f» · Samuel Moser"],
     ["de", "edit_entry", outside, "Rückgängig gemacht: als ausser Konkurrenz markiert · Samuel Moser", "Wiederhergestellt: als ausser Konkurrenz markiert · Samuel Moser"],
     ["it", "edit_entry", absent, "Annullato: segnato «non parte» · Samuel Moser", "Ripristinato: segnato «non parte» · Samuel Moser"],

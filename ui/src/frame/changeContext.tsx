@@ -69,6 +69,7 @@ interface Touched {
   horses: string[];
   teams: string[];
   officials: string[];
+  rankings: string[];
   classes: string[];
   change?: string;
 }
@@ -86,6 +87,7 @@ function touchedOf(answer: unknown): Touched | undefined {
     horses: list("horses"),
     teams: list("teams"),
     officials: list("officials"),
+    rankings: list("rankings"),
     classes: list("classes"),
     ...(typeof change === "string" && change !== "" ? { change } : {}),
   };
@@ -95,12 +97,13 @@ function escaped(text: string): string {
   return text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 }
 
-/** Whom an edit changed: the caller's words, then the teams, riders and horses the office names that those
- * words leave out, then the class or classes that neither they nor the toast's note name already. */
+/** Whom an edit changed: the caller's words, then the combined rankings, officials, teams, riders and horses
+ * the office names that those words leave out, then the class or classes that neither they nor the toast's
+ * note name already. */
 function namedWho(texts: { t(key: "class" | "classes"): string }, who: string | undefined, touched: Touched | undefined, told?: string): string | undefined {
   if (!touched) return who;
   const said = [who ?? "", told ?? ""].join(" ");
-  const people = [...touched.officials, ...touched.teams, ...touched.riders, ...touched.horses].filter((name) => !(who ?? "").includes(name));
+  const people = [...touched.rankings, ...touched.officials, ...touched.teams, ...touched.riders, ...touched.horses].filter((name) => !(who ?? "").includes(name));
   const classWord = texts.t("class");
   const unnamed = touched.classes.filter((number) => !new RegExp(`${escaped(classWord)} ${escaped(number)}(?![0-9])`).test(said));
   const classes = unnamed.length === 0 ? "" : unnamed.length === 1 ? `${classWord} ${unnamed[0]}` : `${texts.t("classes")} ${unnamed.join(", ")}`;

@@ -127,6 +127,20 @@ Namer naming_official(std::uint64_t person, const std::vector<std::string>& clas
   };
 }
 
+json touched_ranking(const show::ShowState& state, const std::string& id) {
+  json rankings = json::array();
+  const auto found = state.combined.find(id);
+  if (found != state.combined.end()) add(rankings, found->second.name);
+  return {{"classes", json::array()},
+          {"horses", json::array()},
+          {"rankings", rankings},
+          {"riders", json::array()}};
+}
+
+Namer naming_ranking(const std::string& id) {
+  return [id](const show::ShowState& state) { return touched_ranking(state, id); };
+}
+
 std::optional<std::string> entry_flags_change(std::optional<bool> not_starting,
                                               std::optional<bool> hors_concours) {
   if (not_starting.has_value() == hors_concours.has_value()) return std::nullopt;

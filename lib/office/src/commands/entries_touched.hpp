@@ -64,6 +64,13 @@ nlohmann::json touched_official(const show::ShowState& state, std::uint64_t pers
 
 Namer naming_official(std::uint64_t person, const std::vector<std::string>& classes = {});
 
+// {"classes", "horses", "rankings", "riders"} of an edit of a combined
+// ranking: the ranking's name as the show holds it (none when it holds no
+// ranking of that id).
+nlohmann::json touched_ranking(const show::ShowState& state, const std::string& id);
+
+Namer naming_ranking(const std::string& id);
+
 // The "change" an entry's flags edit names: "entry_not_starting",
 // "entry_starts_again", "entry_hors_concours" or "entry_in_competition";
 // none when both flags or neither are given.

@@ -146,10 +146,13 @@ json set_combined_command(Office& office, const json& args) {
   const std::string name = string_argument(args, "name");
   const std::string show = string_argument(args, "show");
   std::string id = given.value_or("");
-  json answer = with_show_mut(office, show, "set_combined", [&](const ShowState& state) {
-    if (!given) id = edits::new_combined_id(state, office.device_id(), now);
-    return edits::prepare_set_combined(state, id, classes, method, name);
-  });
+  json answer = with_show_mut_named(
+      office, show, "set_combined",
+      [&](const ShowState& state) {
+        if (!given) id = edits::new_combined_id(state, office.device_id(), now);
+        return edits::prepare_set_combined(state, id, classes, method, name);
+      },
+      [&id](const ShowState& state) { return touched_ranking(state, id); });
   answer["id"] = id;
   return answer;
 }
@@ -157,9 +160,15 @@ json set_combined_command(Office& office, const json& args) {
 json remove_combined_command(Office& office, const json& args) {
   const std::string id = string_argument(args, "id");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "remove_combined", [&](const ShowState& state) {
-    return edits::prepare_remove_combined(state, id);
-  });
+  // Named as the show held it before its removal.
+  json touched;
+  return with_show_mut_named(
+      office, show, "remove_combined",
+      [&](const ShowState& state) {
+        touched = touched_ranking(state, id);
+        return edits::prepare_remove_combined(state, id);
+      },
+      [&](const ShowState&) { return touched; });
 }
 
 const CommandRow kRolesCommands[] = {
