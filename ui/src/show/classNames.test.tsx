@@ -5,7 +5,9 @@ import { screen, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { Language } from "../i18n/language";
 import type { ClassRow } from "./classes/classRows";
+import { followingModels } from "./classes/ClassesDialogs";
 import { ClassPeekDialog } from "./participants/ClassPeekDialog";
+import { namedClass } from "./scoringNames";
 import { SendingScreen } from "./sending/SendingScreen";
 import type { MainAreaProps } from "./mainAreaProps";
 import { renderInShow } from "./showTesting";
@@ -63,5 +65,17 @@ describe("a class's table is named, not coded", () => {
     renderInShow(<ClassPeekDialog classId="1" rows={[jumping]} onClose={vi.fn()} onOpenClass={vi.fn()} />, language, TABLES);
     await waitFor(() => expect(screen.getByRole("dialog").textContent).toContain(title));
     expect(screen.getByRole("dialog").textContent).not.toContain("B100 · A");
+  });
+
+  it.each([
+    ["fr", "12 · T · Maniabilité fautes/temps"],
+    ["de", "12 · T · Hindernisfahren Fehler/Zeit"],
+    ["it", "12 · T · Maneggevolezza errori/tempo"],
+  ] as const)("in the choice of a model class, without the section letter (%s)", (language: Language, label) => {
+    const names = { label: (row: ClassRow, number?: string) => namedClass(TABLES, row, language, number) };
+    expect(followingModels([{ ...driving, id: "12a", number: "12a" }, jumping], names)).toEqual([
+      { value: "12", label },
+      { value: "1", label: `1 · B100 · ${TABLES[1][language === "de" ? "name" : language === "it" ? "name_it" : "name_fr"]}` },
+    ]);
   });
 });
