@@ -181,11 +181,11 @@ test("marking a starter not starting and starting again names the rider, the hor
   const row = await entryRow(entry);
   await participantsScreen();
   await clickFirst(app, `[data-testid="participant-${entry}"] button[aria-label="Ne part pas"]`);
-  await toastSays(words("inscription modifiée ·", row.rider, "·", row.horse, "· Épreuve", row.class_number));
+  await toastSays(words("marqué « ne part pas » ·", row.rider, "·", row.horse, "· Épreuve", row.class_number));
   await waitUntil("the entry not starting", async () => (await entryRow(entry)).not_starting === true);
   await clickFirst(app, `[data-testid="participant-${entry}"] button[aria-label="Part de nouveau"]`);
   await waitUntil("the entry starting again", async () => (await entryRow(entry)).not_starting === false);
-  await toastSays(words("inscription modifiée ·", row.rider, "·", row.horse, "· Épreuve", row.class_number));
+  await toastSays(words("part de nouveau ·", row.rider, "·", row.horse, "· Épreuve", row.class_number));
 });
 
 // A late entry made here, whose result another computer typed (its operation reaches the show

@@ -1,7 +1,8 @@
-// The answers of the entry edits name whom and where they touched, for the
-// page's toast: the riders and horses of the entries and the numbers of
-// their classes, read from the show as the edit left it (a removal: as it
-// was before).
+// The answers of the edits name whom and where they touched, for the page's
+// toast: the riders and horses of the entries and the numbers of their
+// classes (a section where the entry starts), an official, a class, read
+// from the show as the edit left it (a removal: as it was before); the undo
+// and the redo of each step answer the same.
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,10 @@ TEST(EntryEditsNameWhomAndWhere, EachAnswerNamesRiderHorseAndClass) {
   timed.phase = show::Phase{"p1", show::PhaseKind::Open};
   operations.push_back(op("base", 4, 0, show::ClassSet{timed, {}}));
   desk.make_show("s", operations);
-  const auto touched = [](const char* rider, const char* horse) {
-    return json({{"classes", {"1"}}, {"horses", {horse}}, {"riders", {rider}}});
+  const auto touched = [](const char* rider, const char* horse, const char* change = nullptr) {
+    json named = {{"classes", {"1"}}, {"horses", {horse}}, {"riders", {rider}}};
+    if (change) named["change"] = change;
+    return named;
   };
 
   const json added = desk.ok("add_entry", {{"show", "s"},
@@ -38,8 +41,12 @@ TEST(EntryEditsNameWhomAndWhere, EachAnswerNamesRiderHorseAndClass) {
     json args;
     json touched;
   } cases[] = {
-      {"edit_entry", {{"entry", 11}, {"not_starting", true}}, touched("Rider 1", "Horse 11")},
-      {"edit_entry", {{"entry", 11}, {"hors_concours", true}}, touched("Rider 1", "Horse 11")},
+      {"edit_entry",
+       {{"entry", 11}, {"not_starting", true}},
+       touched("Rider 1", "Horse 11", "entry_not_starting")},
+      {"edit_entry",
+       {{"entry", 11}, {"hors_concours", true}},
+       touched("Rider 1", "Horse 11", "entry_hors_concours")},
       {"edit_entry_details", {{"entry", 12}, {"comment", "late"}}, touched("Rider 2", "Horse 12")},
       {"change_horse", {{"entries", {13}}, {"horse", 71}}, touched("Rider 3", "ALPHA")},
       {"move_start", {{"class", "k1"}, {"entry", 14}, {"to", 1}}, touched("Rider 4", "Horse 14")},
@@ -60,6 +67,100 @@ TEST(EntryEditsNameWhomAndWhere, EachAnswerNamesRiderHorseAndClass) {
       desk.ok("edit_entry_details", {{"show", "s"}, {"entry", 12}, {"comment", "late"}});
   EXPECT_EQ(unchanged.value("unchanged", false), true);
   EXPECT_FALSE(unchanged.contains("touched")) << unchanged.dump();
+}
+
+// Every step names whom and where in its edit's answer, its undo's and its
+// redo's: a removal of an entry that starts in a section names the section,
+// a class's own edits name the class, a judge's role names the judge and the
+// class, a combined ranking its name, and not starting and hors concours say
+// which was done.
+TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
+  Computer desk("desk-1");
+  std::vector<show::Operation> operations = base_operations();
+  // Class 1 ranked by time; entry 22 starts in its section 1b, the others in it.
+  show::Class timed = road_class("k1", "1");
+  timed.phase = show::Phase{"p1", show::PhaseKind::Open};
+  operations.push_back(op("base", 3, 1, show::ClassSet{timed, {}}));
+  std::vector<show::Start> first;
+  for (std::uint64_t entry = 11; entry <= 21; ++entry) {
+    first.push_back(show::Start{entry, static_cast<std::uint32_t>(entry - 10), {}, {}});
+  }
+  operations.push_back(op("base", 4, 0, show::StartsSet{"k1", first, std::nullopt, {}, false}));
+  operations.push_back(op("base", 5, 0, show::ClassSet{road_class("k1b", "1b"), {}}));
+  operations.push_back(op(
+      "base", 6, 0, show::StartsSet{"k1b", {show::Start{22, 1, {}, {}}}, std::nullopt, {}, false}));
+  show::Horse horse;
+  horse.id = 71;
+  horse.name = "SULTAN CH";
+  auto& imported = std::get<show::EventImported>(operations.front().change);
+  imported.horses.push_back(horse);
+  imported.published_classes.front().discipline = "CS";
+  desk.make_show("s", operations);
+  // A late entry, moved into section 1b.
+  const json added = desk.ok("add_entry", {{"show", "s"},
+                                           {"published", {100}},
+                                           {"rider", {{"person", 2}}},
+                                           {"horse", {{"horse", 71}}}});
+  const std::uint64_t late = added.at("entry");
+  if (added.at("starts").at(0).at("class") == "1") {
+    desk.ok("move_entry", {{"show", "s"}, {"entry", late}, {"from", "k1"}, {"to", "k1b"}});
+  }
+  const json none = json::array();
+  const auto pair = [&](const char* rider, const char* horse, const char* number) {
+    return json({{"classes", {number}}, {"horses", {horse}}, {"riders", {rider}}});
+  };
+  const auto flagged = [&](const char* change) {
+    json named = pair("Rider 3", "Horse 13", "1");
+    named["change"] = change;
+    return named;
+  };
+  const json class_1 = {{"classes", {"1"}}, {"horses", none}, {"riders", none}};
+  const json trophy = {
+      {"classes", none}, {"horses", none}, {"rankings", {"Swiss Trophy"}}, {"riders", none}};
+  const struct {
+    const char* command;
+    json args;
+    json touched;
+  } cases[] = {
+      {"remove_entry", {{"entry", late}}, pair("Rider 2", "SULTAN CH", "1b")},
+      {"edit_entry", {{"entry", 13}, {"not_starting", true}}, flagged("entry_not_starting")},
+      {"edit_entry", {{"entry", 13}, {"not_starting", false}}, flagged("entry_starts_again")},
+      {"edit_entry", {{"entry", 13}, {"hors_concours", true}}, flagged("entry_hors_concours")},
+      {"edit_entry", {{"entry", 13}, {"hors_concours", false}}, flagged("entry_in_competition")},
+      {"edit_class", {{"class", "k1"}, {"name", "Grand Prix"}}, class_1},
+      {"edit_result",
+       {{"class", "k1"}, {"entry", 11}, {"values", {{"sekunden", "61"}}}},
+       pair("Rider 1", "Horse 11", "1")},
+      // A placed count changed once the class has a result.
+      {"set_class_details", {{"class", "k1"}, {"placed_count", 4}}, class_1},
+      {"number", {{"class", "k1"}, {"first", 1}}, class_1},
+      {"draw", {{"class", "k1"}}, class_1},
+      {"finalise", {{"class", "k1"}}, class_1},
+      {"reopen", {{"class", "k1"}, {"reason", "typo"}}, class_1},
+      {"set_combined",
+       {{"id", "c1"},
+        {"classes", {"k1", "k1b"}},
+        {"method", "ranks"},
+        {"tie_break", "k1"},
+        {"name", "Swiss Trophy"}},
+       trophy},
+      {"remove_combined", {{"id", "c1"}}, trophy},
+      {"set_role",
+       {{"class", "k1"}, {"person", 6}, {"role", "co-style"}},
+       {{"classes", {"1"}}, {"horses", none}, {"officials", {"Rider 6"}}, {"riders", none}}},
+  };
+  for (const auto& c : cases) {
+    json args = c.args;
+    args["show"] = "s";
+    const json done = desk.ok(c.command, args);
+    EXPECT_EQ(done.value("touched", json()), c.touched) << c.command << " " << done.dump();
+    const json undone = desk.ok("undo", {{"show", "s"}});
+    EXPECT_EQ(undone.value("undone", ""), c.command);
+    EXPECT_EQ(undone.value("touched", json()), c.touched) << c.command << " " << undone.dump();
+    const json redone = desk.ok("redo", {{"show", "s"}});
+    EXPECT_EQ(redone.value("redone", ""), c.command);
+    EXPECT_EQ(redone.value("touched", json()), c.touched) << c.command << " " << redone.dump();
+  }
 }
 
 }  // namespace entries_touched_test

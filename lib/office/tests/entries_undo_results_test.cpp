@@ -43,10 +43,9 @@ json enter_late(Computer& computer, const std::string& show) {
 }
 
 json type_time(Computer& computer, const std::string& show, std::uint64_t entry) {
-  return computer.ok("edit_result", {{"show", show},
-                                     {"class", "k1"},
-                                     {"entry", entry},
-                                     {"values", {{"sekunden", "61"}}}});
+  return computer.ok(
+      "edit_result",
+      {{"show", show}, {"class", "k1"}, {"entry", entry}, {"values", {{"sekunden", "61"}}}});
 }
 
 // Whether the show holds the entry, and the entries its results name.
@@ -108,7 +107,9 @@ TEST_F(UndoTakesTheResult, TwoOfficesInStepThroughTheService) {
 
   expect_asked(desk, "E9", entry);
   const json undone = desk.ok("undo", {{"show", "E9"}, {"confirmed", true}});
-  EXPECT_EQ(undone, json({{"redo", "add_entry"}, {"undo", nullptr}, {"undone", "add_entry"}}));
+  EXPECT_EQ(undone.value("undone", ""), "add_entry") << undone.dump();
+  EXPECT_EQ(undone.value("redo", ""), "add_entry");
+  EXPECT_EQ(undone.at("undo"), nullptr);
   EXPECT_FALSE(holds_entry(desk, "E9", entry));
   EXPECT_EQ(results_of(desk, "E9"), std::set<std::uint64_t>{});
   sync(desk, "E9");
@@ -133,8 +134,9 @@ TEST_F(UndoTakesTheResult, TwoOfficesInStepThroughTheService) {
 TEST_F(UndoTakesTheResult, AnEntryWithoutAResultIsTakenWithoutAQuestion) {
   desk.make_show("E9", timed_show());
   const std::uint64_t entry = enter_late(desk, "E9").at("entry");
-  EXPECT_EQ(desk.ok("undo", {{"show", "E9"}}),
-            json({{"redo", "add_entry"}, {"undo", nullptr}, {"undone", "add_entry"}}));
+  const json undone = desk.ok("undo", {{"show", "E9"}});
+  EXPECT_EQ(undone.value("undone", ""), "add_entry") << undone.dump();
+  EXPECT_FALSE(undone.contains("confirm")) << undone.dump();
   EXPECT_FALSE(holds_entry(desk, "E9", entry));
 }
 

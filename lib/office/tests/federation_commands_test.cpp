@@ -103,8 +103,14 @@ TEST_F(FederationCommands, PracticeShowSendsResultsToTheSimulation) {
   const std::size_t operations = operation_count(show_);
 
   const json answer = ok("send", args({{"what", "results"}, {"class", id}, {"language", "fr"}}));
-  EXPECT_EQ(answer,
-            json({{"sent", "results"}, {"server", "simulation"}, {"warnings", json::array()}}));
+  // The toast names the class sent.
+  const json touched = {{"classes", {state(show_).classes.at(id).number}},
+                        {"horses", json::array()},
+                        {"riders", json::array()}};
+  EXPECT_EQ(answer, json({{"sent", "results"},
+                          {"server", "simulation"},
+                          {"touched", touched},
+                          {"warnings", json::array()}}));
 
   std::vector<std::string> expected{"putResultate", "putVeranstaltung"};
   expected.insert(expected.end(), due.size(), "lookupZuweisung");
@@ -148,8 +154,10 @@ TEST_F(FederationCommands, StartListsEventAndWithdrawal) {
   const std::string id = jumping_class_with_results();
   const std::uint64_t published = std::stoull(id);
   EXPECT_EQ(ok("sending", args({}))["event_sent"], nullptr);
-  EXPECT_EQ(ok("send", args({{"what", "start_lists"}, {"published", published}}))["sent"],
-            "start_lists");
+  const json lists = ok("send", args({{"what", "start_lists"}, {"published", published}}));
+  EXPECT_EQ(lists["sent"], "start_lists");
+  EXPECT_EQ(lists["touched"]["classes"],
+            json::array({state(show_).published_classes.at(published).number}));
   // The start lists carried the event's update: the sending view shows the event as sent then.
   const json sending = ok("sending", args({}));
   ASSERT_TRUE(sending["event_sent"].is_object());

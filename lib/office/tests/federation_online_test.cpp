@@ -89,8 +89,12 @@ TEST_F(OnlineSend, StartListsAndResultsGoAsTheServicesJobs) {
 
   const json answer = desk.ok(
       "send", args({{"what", "start_lists"}, {"published", published_}, {"language", "fr"}}));
-  EXPECT_EQ(answer,
-            json({{"sent", "start_lists"}, {"server", "stage"}, {"warnings", json::array()}}));
+  EXPECT_EQ(
+      answer,
+      json({{"sent", "start_lists"},
+            {"server", "stage"},
+            {"touched", {{"classes", {"1"}}, {"horses", json::array()}, {"riders", json::array()}}},
+            {"warnings", json::array()}}));
   // The job's body: the arguments as given and the newest operation, which
   // the first synchronisation had pushed.
   EXPECT_EQ(service.last(send_path()).body, json({{"class", nullptr},

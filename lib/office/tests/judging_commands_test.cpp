@@ -224,7 +224,7 @@ TEST_F(JudgingCommands, StoredValuesAndUnchangedAnswers) {
 }
 
 TEST_F(JudgingCommands, ReverseOrderKeepsStartNumbers) {
-  EXPECT_EQ(ok("reverse_order", {{"class", "Q"}}), json::parse(R"({"undo": "reverse_order"})"));
+  EXPECT_EQ(ok("reverse_order", {{"class", "Q"}}).value("undo", ""), "reverse_order");
   const json rows = state_json().at("starts").at("Q");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].at("entry"), 2);

@@ -113,10 +113,11 @@ TEST_F(PracticeJudging, DressageClassFromFirstMarkToRanking) {
   ok("undo", args(json::object()));
   // The sheet of the first starter cut and pasted back is the same sheet.
   const json judge_c = {{"entry", starters[0]}, {"judge", judges[0]}};
-  EXPECT_EQ(ok("move_sheet", args({{"class", k}, {"from", judge_c}})),
-            json({{"undo", "cut_sheet"}}));
-  EXPECT_EQ(ok("move_sheet", args({{"class", k}, {"from", {{"aside", 1}}}, {"to", judge_c}})),
-            json({{"undo", "paste_sheet"}}));
+  EXPECT_EQ(ok("move_sheet", args({{"class", k}, {"from", judge_c}})).value("undo", ""),
+            "cut_sheet");
+  EXPECT_EQ(ok("move_sheet", args({{"class", k}, {"from", {{"aside", 1}}}, {"to", judge_c}}))
+                .value("undo", ""),
+            "paste_sheet");
 
   const show::ShowState judged = state();
   EXPECT_TRUE(judged.conflicts.empty());

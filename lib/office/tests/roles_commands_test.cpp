@@ -280,7 +280,8 @@ TEST_F(RolesCommands, CombinedRankingsAndTheirIds) {
   const json first = ok("set_combined", args);
   const json second = ok("set_combined", args);
   const std::string millis = std::to_string(kNow);
-  EXPECT_EQ(first, json({{"id", "desk-1-" + millis}, {"undo", "set_combined"}}));
+  EXPECT_EQ(first.at("id"), "desk-1-" + millis);
+  EXPECT_EQ(first.at("undo"), "set_combined");
   // Made in the same millisecond, the second ranking has an id of its own.
   EXPECT_EQ(second.at("id"), "desk-1-" + std::to_string(kNow + 1));
   const json stored = state_json().at("combined");

@@ -250,8 +250,9 @@ TEST_F(SheetCommands, ValuesStoredAsTyped) {
   // A place with a slot is the slot; a destination that is no place cuts.
   EXPECT_EQ(ok("move_sheet", with_show({{"class", "D"},
                                         {"from", {{"entry", 1}, {"judge", "a1"}}},
-                                        {"to", {{"entry", 2}}}})),
-            json({{"undo", "cut_sheet"}}));
+                                        {"to", {{"entry", 2}}}}))
+                .value("undo", ""),
+            "cut_sheet");
   EXPECT_EQ(ok("move_sheet", with_show({{"class", "D"},
                                         {"from", {{"aside", 1}, {"entry", 5}, {"judge", "a1"}}},
                                         {"to", {{"aside", 1}}}})),

@@ -209,6 +209,50 @@ describe("change context", () => {
     expect(toast()?.textContent).toContain(undone);
   });
 
+  // The office answers whom and where a step's edit touched with its undo and redo, so a step made
+  // on another screen or before a reload is named all the same, and so is what was done when one
+  // command does several things (not starting, hors concours).
+  const samuel = { riders: ["Samuel Moser"], horses: ["Sultan CH"], classes: ["3b"] };
+  const finalised = { riders: [], horses: [], classes: ["4"] };
+  const nina = { riders: [], horses: [], officials: ["Nina Wüthrich"], classes: ["6"] };
+  const absent = { ...samuel, change: "entry_not_starting" };
+  const outside = { ...samuel, change: "entry_hors_concours" };
+  it.each([
+    ["fr", "remove_entry", samuel, "Annulé\u202f: inscription retirée · Samuel Moser · Sultan CH · Épreuve 3b", "Rétabli\u202f: inscription retirée · Samuel Moser · Sultan CH · Épreuve 3b"],
+    ["de", "remove_entry", samuel, "Rückgängig gemacht: Nennung zurückgezogen · Samuel Moser · Sultan CH · Prüfung 3b", "Wiederhergestellt: Nennung zurückgezogen · Samuel Moser · Sultan CH · Prüfung 3b"],
+    ["it", "remove_entry", samuel, "Annullato: iscrizione ritirata · Samuel Moser · Sultan CH · Gara 3b", "Ripristinato: iscrizione ritirata · Samuel Moser · Sultan CH · Gara 3b"],
+    ["fr", "finalise", finalised, "Annulé\u202f: épreuve rendue définitive · Épreuve 4", "Rétabli\u202f: épreuve rendue définitive · Épreuve 4"],
+    ["de", "set_role", nina, "Rückgängig gemacht: Funktion zugeteilt · Nina Wüthrich · Prüfung 6", "Wiederhergestellt: Funktion zugeteilt · Nina Wüthrich · Prüfung 6"],
+    ["it", "set_class_details", finalised, "Annullato: dettagli della gara modificati · Gara 4", "Ripristinato: dettagli della gara modificati · Gara 4"],
+    ["de", "remove_combined", { riders: [], horses: [], rankings: ["Swiss Trophy"], classes: [] }, "Rückgängig gemacht: Kombinierte Rangliste gelöscht · Swiss Trophy", "Wiederhergestellt: Kombinierte Rangliste gelöscht · Swiss Trophy"],
+    ["fr", "edit_entry", absent, "Annulé\u202f: marqué «\u202fne part pas\u202f» · Samuel Moser", "Rétabli\u202f: marqué «\u202fne part pas\u202f» · Samuel Moser"],
+    ["de", "edit_entry", outside, "Rückgängig gemacht: als ausser Konkurrenz markiert · Samuel Moser", "Wiederhergestellt: als ausser Konkurrenz markiert · Samuel Moser"],
+    ["it", "edit_entry", absent, "Annullato: segnato «non parte» · Samuel Moser", "Ripristinato: segnato «non parte» · Samuel Moser"],
+  ] as const)("names a step's undo and redo as the office names its edit (%s, %s)", async (language, label, touched, undone, redone) => {
+    const answers: Record<string, unknown> = { undo: { undone: label, redo: label, undo: null, touched }, redo: { redone: label, undo: label, redo: null, touched } };
+    mount(vi.fn<Call>(async (command) => answers[command]), language);
+    await act(() => context.undo());
+    expect(toast()?.textContent).toContain(undone);
+    await act(() => context.redo());
+    expect(toast()?.textContent).toContain(redone);
+  });
+
+  // Not starting and hors concours are one command; its toast, and its undo's, say which it was.
+  it.each([
+    ["fr", absent, "Fait\u202f: marqué «\u202fne part pas\u202f» · 7 Samuel Moser · Sultan CH · Épreuve 3b", "Annulé\u202f: marqué «\u202fne part pas\u202f» · 7 Samuel Moser"],
+    ["de", outside, "Erledigt: als ausser Konkurrenz markiert · 7 Samuel Moser · Sultan CH · Prüfung 3b", "Rückgängig gemacht: als ausser Konkurrenz markiert · 7 Samuel Moser"],
+    ["it", { ...samuel, change: "entry_starts_again" }, "Fatto: riparte · 7 Samuel Moser · Sultan CH · Gara 3b", "Annullato: riparte · 7 Samuel Moser"],
+    ["de", nina, "Erledigt: Funktion zugeteilt · Nina Wüthrich · Prüfung 6", "Rückgängig gemacht: Funktion zugeteilt · Nina Wüthrich · Prüfung 6"],
+  ] as const)("says what an entry's flags edit did, and names an official (%s)", async (language, touched, done, undone) => {
+    const command = "officials" in touched ? "set_role" : "edit_entry";
+    const answers: Record<string, unknown> = { [command]: { undo: command, touched }, undo: { undone: command, touched } };
+    mount(vi.fn<Call>(async (sent) => answers[sent]), language);
+    await act(() => context.change(command, { entry: 7 }, "officials" in touched ? undefined : "7 Samuel Moser"));
+    expect(toast()?.textContent).toContain(done);
+    await act(() => context.undo());
+    expect(toast()?.textContent).toContain(undone);
+  });
+
   // An undo that would take away an entry holding a result asks the removal's question first, and
   // goes through, confirmed, only once the user agrees.
   it.each([

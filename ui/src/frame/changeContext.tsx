@@ -13,8 +13,9 @@
 //
 // An edit of one entry (a result, a mark, a status, a move) names it: its toast says whose value
 // changed, and so do the toasts that undo and redo it. The program's undo history outlives the
-// screen (it is kept across a reload), so this screen names a step only while its own list of
-// steps agrees with the label the program answers.
+// screen (it is kept across a reload), so this screen adds its own words to a step only while its
+// own list of steps agrees with the label the program answers; whom and where the office names
+// (`touched`) comes with every step's undo and redo, whatever screen made it.
 
 import { createContext, useCallback, useContext, useMemo, useRef, useState, type ReactNode } from "react";
 import { callCommand } from "../bridge";
@@ -61,12 +62,16 @@ interface NamedStep {
   place: string;
 }
 
-/** Whom and where an edit of entries or of a team changed, as the office answers it (`touched`). */
+/** Whom and where an edit changed, as the office answers it (`touched`), with what was done when
+ * the command's label alone does not say it (`change`: an entry marked not starting, …). */
 interface Touched {
   riders: string[];
   horses: string[];
   teams: string[];
+  officials: string[];
+  rankings: string[];
   classes: string[];
+  change?: string;
 }
 
 function touchedOf(answer: unknown): Touched | undefined {
@@ -76,19 +81,29 @@ function touchedOf(answer: unknown): Touched | undefined {
     const value = (touched as Record<string, unknown>)[key];
     return Array.isArray(value) ? value.filter((one): one is string => typeof one === "string" && one !== "") : [];
   };
-  return { riders: list("riders"), horses: list("horses"), teams: list("teams"), classes: list("classes") };
+  const change = (touched as Record<string, unknown>).change;
+  return {
+    riders: list("riders"),
+    horses: list("horses"),
+    teams: list("teams"),
+    officials: list("officials"),
+    rankings: list("rankings"),
+    classes: list("classes"),
+    ...(typeof change === "string" && change !== "" ? { change } : {}),
+  };
 }
 
 function escaped(text: string): string {
   return text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 }
 
-/** Whom an edit changed: the caller's words, then the teams, riders and horses the office names that those
- * words leave out, then the class or classes that neither they nor the toast's note name already. */
+/** Whom an edit changed: the caller's words, then the combined rankings, officials, teams, riders and horses
+ * the office names that those words leave out, then the class or classes that neither they nor the toast's
+ * note name already. */
 function namedWho(texts: { t(key: "class" | "classes"): string }, who: string | undefined, touched: Touched | undefined, told?: string): string | undefined {
   if (!touched) return who;
   const said = [who ?? "", told ?? ""].join(" ");
-  const people = [...touched.teams, ...touched.riders, ...touched.horses].filter((name) => !(who ?? "").includes(name));
+  const people = [...touched.rankings, ...touched.officials, ...touched.teams, ...touched.riders, ...touched.horses].filter((name) => !(who ?? "").includes(name));
   const classWord = texts.t("class");
   const unnamed = touched.classes.filter((number) => !new RegExp(`${escaped(classWord)} ${escaped(number)}(?![0-9])`).test(said));
   const classes = unnamed.length === 0 ? "" : unnamed.length === 1 ? `${classWord} ${unnamed[0]}` : `${texts.t("classes")} ${unnamed.join(", ")}`;
@@ -98,6 +113,11 @@ function namedWho(texts: { t(key: "class" | "classes"): string }, who: string | 
 /** The change label followed by whom it changed. */
 function labelFor(change: string, who: string | undefined): string {
   return who ? `${change} · ${who}` : change;
+}
+
+/** The change label of a step: what the office says was done, else the step's label. */
+function changeWords(texts: { change(label: string): string }, label: string, touched: Touched | undefined): string {
+  return texts.change(touched?.change ?? label);
 }
 
 export function ChangeProvider({ show, call = callCommand, children }: { show: string; call?: Call; children: ReactNode }) {
@@ -170,13 +190,15 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
         moved();
         const label = field(answer, which === "undo" ? "undone" : "redone");
         const taken = stepTaken(which, label);
+        const touched = touchedOf(answer);
         // Taken back from another screen, a step of a class names the class too.
         const elsewhere = taken?.cls !== undefined && taken.place !== window.location.hash;
         // A step asked about names the entries it took, whatever screen made it.
         const asked = confirmed?.map((row) => [row.rider, row.horse, `${t.t("class")} ${row.class_number}`].filter(Boolean).join(" · ")).join(", ");
-        const who = [taken?.who ?? asked, elsewhere ? `${t.t("class")} ${taken.cls}` : ""].filter(Boolean).join(" · ") || undefined;
+        // Any other step is named as the office names whom and where its edit touched.
+        const who = [taken?.who ?? asked ?? namedWho(t, undefined, touched), elsewhere ? `${t.t("class")} ${taken.cls}` : ""].filter(Boolean).join(" · ") || undefined;
         toasts.show({
-          text: `${t.t(which === "undo" ? "undone" : "redone")}${t.t("colon")}${typeof label === "string" ? labelFor(t.change(label), who) : ""}`,
+          text: `${t.t(which === "undo" ? "undone" : "redone")}${t.t("colon")}${typeof label === "string" ? labelFor(changeWords(t, label, touched), who) : ""}`,
           action: actionOf(which === "undo" ? "redo" : "undo"),
         });
       } catch (failure) {
@@ -217,7 +239,7 @@ export function ChangeProvider({ show, call = callCommand, children }: { show: s
       const cls = typeof args.class === "string" && !touched?.classes.length ? classNumbers.current.get(args.class) : undefined;
       if (typeof undo === "string") steps.current = { undo: [...steps.current.undo, { label: undo, who: namedWho(t, who, touched), cls, place: window.location.hash }].slice(-100), redo: [] };
       toasts.show({
-        text: `${t.t("done")}${t.t("colon")}${labelFor(t.change(typeof undo === "string" ? undo : command), named)}${told ? ` — ${told}` : ""}`,
+        text: `${t.t("done")}${t.t("colon")}${labelFor(changeWords(t, typeof undo === "string" ? undo : command, touched), named)}${told ? ` — ${told}` : ""}`,
         action: typeof undo === "string" ? actionOf("undo") : undefined,
       });
       return answer;

@@ -1,6 +1,7 @@
 // The names of the show's scoring tables in the page's language. A class's scoring text is often
 // only the code of one of its scoring tables ("ZEIT", "FAHREN_HI"); where it is one, screens show
-// the table's name instead, as the prints do.
+// the table's name instead, as the prints do. Every screen that names a class by its number and
+// title (the sending screen, the class peek, the order dialogs) names it here.
 
 import { createContext, useContext, useMemo, type ReactNode } from "react";
 import { useTexts } from "../i18n/I18n";
@@ -37,13 +38,27 @@ export function namedTitle(tables: readonly ScoringTableName[], row: Titled, lan
   return row.title.slice(0, row.title.length - code.length) + scoringName(tables, code, language);
 }
 
+/** A class named by its number (the row's own unless given) and its title, the table named. */
+export function namedClass(tables: readonly ScoringTableName[], row: Titled & { number: string }, language: Language, number = row.number): string {
+  return [number, namedTitle(tables, row, language)].filter(Boolean).join(" · ");
+}
+
 export interface ScoringNames {
   scoring(text: string): string;
   title(row: Titled): string;
+  /** The class's number and title, joined by " · " (`number` in place of the row's own). */
+  label(row: Titled & { number: string }, number?: string): string;
 }
 
 export function useScoringNames(): ScoringNames {
   const tables = useContext(ScoringNamesContext);
   const { language } = useTexts();
-  return useMemo(() => ({ scoring: (text) => scoringName(tables, text, language), title: (row) => namedTitle(tables, row, language) }), [tables, language]);
+  return useMemo(
+    () => ({
+      scoring: (text) => scoringName(tables, text, language),
+      title: (row) => namedTitle(tables, row, language),
+      label: (row, number) => namedClass(tables, row, language, number),
+    }),
+    [tables, language],
+  );
 }

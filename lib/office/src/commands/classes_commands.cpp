@@ -21,6 +21,7 @@
 #include "corvano/office/command.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/road.hpp"
+#include "entries_touched.hpp"
 
 namespace corvano::office {
 
@@ -83,10 +84,11 @@ json set_up_class_command(Office& office, const json& args) {
   const std::uint64_t published = required_unsigned(args, "published");
   const std::uint64_t seed = next_draw_seed(office);
   const std::string show = string_argument(args, "show");
-  return with_show_mut(
+  // The new class's id is its published class's number in decimal.
+  return with_show_mut_named(
       office, show, "set_up_class",
       [&](const ShowState& state) { return edits::prepare_set_up_class(state, published, seed); },
-      json{{"class", std::to_string(published)}});
+      naming_classes({std::to_string(published)}), json{{"class", std::to_string(published)}});
 }
 
 json set_up_following_command(Office& office, const json& args) {
@@ -97,16 +99,19 @@ json set_up_following_command(Office& office, const json& args) {
   // published class once stored; the answer needs no second look at the show.
   std::optional<std::string> first;
   edits::FollowingMatch match;
-  json answer = with_show_mut(office, show, "set_up_following", [&](const ShowState& state) {
-    first.reset();
-    edits::Changes changes = edits::prepare_set_up_following(state, published, model, &match);
-    for (const show::Change& change : changes) {
-      if (const auto* set = std::get_if<show::ClassSet>(&change)) {
-        if (!first || set->class_->id < *first) first = set->class_->id;
-      }
-    }
-    return changes;
-  });
+  json answer = with_show_mut_named(
+      office, show, "set_up_following",
+      [&](const ShowState& state) {
+        first.reset();
+        edits::Changes changes = edits::prepare_set_up_following(state, published, model, &match);
+        for (const show::Change& change : changes) {
+          if (const auto* set = std::get_if<show::ClassSet>(&change)) {
+            if (!first || set->class_->id < *first) first = set->class_->id;
+          }
+        }
+        return changes;
+      },
+      naming_published(published));
   answer["class"] = first ? json(*first) : json(nullptr);
   // What the page tells the user: how many riders follow the model's order.
   answer["matched"] = match.matched;
@@ -117,18 +122,20 @@ json set_up_following_command(Office& office, const json& args) {
 json add_presentation_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "add_presentation", [&](const ShowState& state) {
-    return edits::prepare_add_presentation(state, class_id);
-  });
+  return with_show_mut_named(
+      office, show, "add_presentation",
+      [&](const ShowState& state) { return edits::prepare_add_presentation(state, class_id); },
+      naming_classes({class_id}));
 }
 
 json move_phase_command(Office& office, const json& args) {
   const std::string phase = string_argument(args, "phase");
   const std::uint64_t to = required_unsigned(args, "to");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "move_phase", [&](const ShowState& state) {
-    return edits::prepare_move_phase(state, phase, to);
-  });
+  return with_show_mut_named(
+      office, show, "move_phase",
+      [&](const ShowState& state) { return edits::prepare_move_phase(state, phase, to); },
+      naming_classes({phase}));
 }
 
 // --- Settings ---------------------------------------------------------------
@@ -137,9 +144,12 @@ json set_scoring_table_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::uint32_t table = required_u32(args, "table");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "set_scoring_table", [&](const ShowState& state) {
-    return edits::prepare_set_scoring_table(state, class_id, table);
-  });
+  return with_show_mut_named(
+      office, show, "set_scoring_table",
+      [&](const ShowState& state) {
+        return edits::prepare_set_scoring_table(state, class_id, table);
+      },
+      naming_classes({class_id}));
 }
 
 json set_class_details_command(Office& office, const json& args) {
@@ -166,9 +176,12 @@ json set_class_details_command(Office& office, const json& args) {
   details.category_text = optional_text_argument(args, "category_text");
   details.levels = optional_u32(args, "levels");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "set_class_details", [&](const ShowState& state) {
-    return edits::prepare_set_class_details(state, class_id, details);
-  });
+  return with_show_mut_named(
+      office, show, "set_class_details",
+      [&](const ShowState& state) {
+        return edits::prepare_set_class_details(state, class_id, details);
+      },
+      naming_classes({class_id}));
 }
 
 json edit_class_command(Office& office, const json& args) {
@@ -181,9 +194,10 @@ json edit_class_command(Office& office, const json& args) {
   edit.qualifier = three_way_text(args, "qualifier");
   edit.scoring_table = optional_u32(args, "scoring_table");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "edit_class", [&](const ShowState& state) {
-    return edits::prepare_edit_class(state, class_id, edit);
-  });
+  return with_show_mut_named(
+      office, show, "edit_class",
+      [&](const ShowState& state) { return edits::prepare_edit_class(state, class_id, edit); },
+      naming_classes({class_id}));
 }
 
 json set_definition_command(Office& office, const json& args) {
@@ -205,9 +219,10 @@ json set_prizes_command(Office& office, const json& args) {
     prizes = record_argument<show::Prizes>(value, "prizes");
   }
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "set_prizes", [&](const ShowState& state) {
-    return edits::prepare_set_prizes(state, published, prizes);
-  });
+  return with_show_mut_named(
+      office, show, "set_prizes",
+      [&](const ShowState& state) { return edits::prepare_set_prizes(state, published, prizes); },
+      naming_published(published));
 }
 
 // --- Timetable and status ---------------------------------------------------
@@ -217,49 +232,57 @@ json move_class_command(Office& office, const json& args) {
   if (const auto to = unsigned_argument(args, "to")) {
     const std::string show = string_argument(args, "show");
     const std::optional<std::string> date = optional_text_argument(args, "date");
-    return with_show_mut(office, show, "move_class", [&](const ShowState& state) {
-      return edits::prepare_move_class_to_date(state, class_id, date, *to);
-    });
+    return with_show_mut_named(
+        office, show, "move_class",
+        [&](const ShowState& state) {
+          return edits::prepare_move_class_to_date(state, class_id, date, *to);
+        },
+        naming_classes({class_id}));
   }
   const std::int64_t step = signed_argument(args, "step").value_or(1);
   const std::int64_t sign = step > 0 ? 1 : step < 0 ? -1 : 0;
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "move_class", [&](const ShowState& state) {
-    return edits::prepare_move_class_step(state, class_id, sign);
-  });
+  return with_show_mut_named(
+      office, show, "move_class",
+      [&](const ShowState& state) { return edits::prepare_move_class_step(state, class_id, sign); },
+      naming_classes({class_id}));
 }
 
 json finalise_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "finalise", [&](const ShowState& state) {
-    return edits::prepare_finalise(state, class_id);
-  });
+  return with_show_mut_named(
+      office, show, "finalise",
+      [&](const ShowState& state) { return edits::prepare_finalise(state, class_id); },
+      naming_classes({class_id}));
 }
 
 json reopen_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::string reason(base::trim_white_space(text_argument_or(args, "reason", "")));
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "reopen", [&](const ShowState& state) {
-    return edits::prepare_reopen(state, class_id, reason);
-  });
+  return with_show_mut_named(
+      office, show, "reopen",
+      [&](const ShowState& state) { return edits::prepare_reopen(state, class_id, reason); },
+      naming_classes({class_id}));
 }
 
 json delete_results_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "delete_results", [&](const ShowState& state) {
-    return edits::prepare_delete_results(state, class_id);
-  });
+  return with_show_mut_named(
+      office, show, "delete_results",
+      [&](const ShowState& state) { return edits::prepare_delete_results(state, class_id); },
+      naming_classes({class_id}));
 }
 
 json remove_start_lists_command(Office& office, const json& args) {
   const std::uint64_t published = required_unsigned(args, "published");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "remove_start_lists", [&](const ShowState& state) {
-    return edits::prepare_remove_start_lists(state, published);
-  });
+  return with_show_mut_named(
+      office, show, "remove_start_lists",
+      [&](const ShowState& state) { return edits::prepare_remove_start_lists(state, published); },
+      naming_published(published));
 }
 
 const CommandRow kClassesCommands[] = {

@@ -51,10 +51,10 @@ json place_entry_command(Office& office, const json& args) {
   const std::uint64_t entry = required_entry(args);
   const std::string class_id = string_argument(args, "class");
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "place_entry", [&](const ShowState& state) {
-    return edits::prepare_place_entry(state, entry, class_id);
-  });
-  return naming_touched(office, show, std::move(answer), {entry}, {class_id});
+  return with_show_mut_named(
+      office, show, "place_entry",
+      [&](const ShowState& state) { return edits::prepare_place_entry(state, entry, class_id); },
+      naming_entries({entry}, {class_id}));
 }
 
 // Where the new entries of a late entry start, as the participants view
@@ -104,14 +104,17 @@ json add_entry_command(Office& office, const json& args) {
   const std::string show = string_argument(args, "show");
   const std::uint64_t first = edits::late_entry_first_id(office.now_millis(), office.device_id());
   std::vector<std::uint64_t> ids;
-  json answer = with_show_mut(office, show, "add_entry", [&](const ShowState& state) {
-    ids.clear();
-    return edits::prepare_add_entries(state, published, rider, horse, team, first, ids);
-  });
+  json answer = with_show_mut_named(
+      office, show, "add_entry",
+      [&](const ShowState& state) {
+        ids.clear();
+        return edits::prepare_add_entries(state, published, rider, horse, team, first, ids);
+      },
+      [&ids](const ShowState& state) { return touched_entries(state, ids); });
   answer["entry"] = ids.empty() ? json(nullptr) : json(ids.front());
   answer["entries"] = ids;
   answer["starts"] = new_entry_starts(office, show, ids);
-  return naming_touched(office, show, std::move(answer), ids);
+  return answer;
 }
 
 json edit_entry_command(Office& office, const json& args) {
@@ -119,20 +122,29 @@ json edit_entry_command(Office& office, const json& args) {
   const std::optional<bool> not_starting = optional_flag_argument(args, "not_starting");
   const std::optional<bool> hors_concours = optional_flag_argument(args, "hors_concours");
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "edit_entry", [&](const ShowState& state) {
-    return edits::prepare_edit_entry(state, entry, not_starting, hors_concours);
-  });
-  return naming_touched(office, show, std::move(answer), {entry});
+  // Marking not starting and hors concours share the command; the toast of
+  // each, and of its undo, says which it was.
+  const std::optional<std::string> what = entry_flags_change(not_starting, hors_concours);
+  return with_show_mut_named(
+      office, show, "edit_entry",
+      [&](const ShowState& state) {
+        return edits::prepare_edit_entry(state, entry, not_starting, hors_concours);
+      },
+      [&](const ShowState& state) {
+        json touched = touched_entries(state, {entry});
+        if (what) touched["change"] = *what;
+        return touched;
+      });
 }
 
 json change_horse_command(Office& office, const json& args) {
   const std::vector<std::uint64_t> entries = entries_argument(args);
   const fedapi::HorseArg horse = horse_argument(office, args);
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "change_horse", [&](const ShowState& state) {
-    return edits::prepare_change_horse(state, entries, horse);
-  });
-  return naming_touched(office, show, std::move(answer), entries);
+  return with_show_mut_named(
+      office, show, "change_horse",
+      [&](const ShowState& state) { return edits::prepare_change_horse(state, entries, horse); },
+      naming_entries(entries));
 }
 
 json set_horse_phases_command(Office& office, const json& args) {
@@ -142,34 +154,37 @@ json set_horse_phases_command(Office& office, const json& args) {
   const std::vector<std::string> phases =
       text_list_argument(args, "phases", "missing argument phases");
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "set_horse_phases", [&](const ShowState& state) {
-    return edits::prepare_set_horse_phases(state, entry, *horse, phases);
-  });
-  return naming_touched(office, show, std::move(answer), {entry});
+  return with_show_mut_named(
+      office, show, "set_horse_phases",
+      [&](const ShowState& state) {
+        return edits::prepare_set_horse_phases(state, entry, *horse, phases);
+      },
+      naming_entries({entry}));
 }
 
 json remove_entry_command(Office& office, const json& args) {
   const std::uint64_t entry = required_entry(args);
   const std::string show = string_argument(args, "show");
-  // Named as the show held it before the removal.
+  // Named as the show held it before the removal (where it started).
   json touched;
-  json answer = with_show_mut(office, show, "remove_entry", [&](const ShowState& state) {
-    std::vector<show::Change> changes = edits::prepare_remove_entry(state, entry);
-    touched = touched_entries(state, {entry});
-    return changes;
-  });
-  answer["touched"] = std::move(touched);
-  return answer;
+  return with_show_mut_named(
+      office, show, "remove_entry",
+      [&](const ShowState& state) {
+        std::vector<show::Change> changes = edits::prepare_remove_entry(state, entry);
+        touched = touched_entries(state, {entry});
+        return changes;
+      },
+      [&](const ShowState&) { return touched; });
 }
 
 json change_rider_command(Office& office, const json& args) {
   const std::vector<std::uint64_t> entries = entries_argument(args);
   const fedapi::RiderArg rider = rider_argument(office, args);
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "change_rider", [&](const ShowState& state) {
-    return edits::prepare_change_rider(state, entries, rider);
-  });
-  return naming_touched(office, show, std::move(answer), entries);
+  return with_show_mut_named(
+      office, show, "change_rider",
+      [&](const ShowState& state) { return edits::prepare_change_rider(state, entries, rider); },
+      naming_entries(entries));
 }
 
 json move_to_class_command(Office& office, const json& args) {
@@ -177,11 +192,14 @@ json move_to_class_command(Office& office, const json& args) {
   const auto published = unsigned_argument(args, "published");
   if (!published) base::fail("missing argument published");
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "move_to_class", [&](const ShowState& state) {
-    return edits::prepare_move_to_class(state, entry, *published);
-  });
+  json answer = with_show_mut_named(
+      office, show, "move_to_class",
+      [&](const ShowState& state) {
+        return edits::prepare_move_to_class(state, entry, *published);
+      },
+      naming_entries({entry}));
   if (!answer.contains("unchanged")) answer["starts"] = new_entry_starts(office, show, {entry});
-  return naming_touched(office, show, std::move(answer), {entry});
+  return answer;
 }
 
 json edit_entry_details_command(Office& office, const json& args) {
@@ -189,10 +207,12 @@ json edit_entry_details_command(Office& office, const json& args) {
   const std::optional<std::int64_t> stage = signed_argument(args, "stage");
   const std::optional<std::string> comment = optional_text_argument(args, "comment");
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "edit_entry_details", [&](const ShowState& state) {
-    return edits::prepare_edit_entry_details(state, entry, stage, comment);
-  });
-  return naming_touched(office, show, std::move(answer), {entry});
+  return with_show_mut_named(
+      office, show, "edit_entry_details",
+      [&](const ShowState& state) {
+        return edits::prepare_edit_entry_details(state, entry, stage, comment);
+      },
+      naming_entries({entry}));
 }
 
 json move_entry_command(Office& office, const json& args) {
@@ -200,10 +220,10 @@ json move_entry_command(Office& office, const json& args) {
   const std::string from = string_argument(args, "from");
   const std::string to = string_argument(args, "to");
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "move_entry", [&](const ShowState& state) {
-    return edits::prepare_move_entry(state, entry, from, to);
-  });
-  return naming_touched(office, show, std::move(answer), {entry}, {from, to});
+  return with_show_mut_named(
+      office, show, "move_entry",
+      [&](const ShowState& state) { return edits::prepare_move_entry(state, entry, from, to); },
+      naming_entries({entry}, {from, to}));
 }
 
 // --- Teams and a rider's horses ---------------------------------------------
@@ -213,20 +233,25 @@ json move_team_command(Office& office, const json& args) {
   const std::string team = string_argument(args, "team");
   if (const auto to = unsigned_argument(args, "to")) {
     const std::string show = string_argument(args, "show");
-    json answer = with_show_mut(office, show, "move_team", [&](const ShowState& state) {
-      return edits::prepare_move_team_to(state, class_id, team, *to);
-    });
-    return naming_team(office, show, std::move(answer), team, {class_id});
+    return with_show_mut_named(
+        office, show, "move_team",
+        [&](const ShowState& state) {
+          return edits::prepare_move_team_to(state, class_id, team, *to);
+        },
+        naming_team(team, {class_id}));
   }
   const auto step = signed_argument(args, "step");
   if (!step) base::fail("missing argument step");
   // A step beyond 32 bits would move the team by its low bits only.
   if (*step < INT32_MIN || *step > INT32_MAX) base::fail("step: {} does not fit in 32 bits", *step);
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "move_team", [&](const ShowState& state) {
-    return edits::prepare_move_team_step(state, class_id, team, static_cast<std::int32_t>(*step));
-  });
-  return naming_team(office, show, std::move(answer), team, {class_id});
+  return with_show_mut_named(
+      office, show, "move_team",
+      [&](const ShowState& state) {
+        return edits::prepare_move_team_step(state, class_id, team,
+                                             static_cast<std::int32_t>(*step));
+      },
+      naming_team(team, {class_id}));
 }
 
 json team_not_starting_command(Office& office, const json& args) {
@@ -235,20 +260,22 @@ json team_not_starting_command(Office& office, const json& args) {
   if (!flag.is_boolean()) base::fail("missing argument not_starting");
   const bool not_starting = flag.get<bool>();
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "team_not_starting", [&](const ShowState& state) {
-    return edits::prepare_team_not_starting(state, team, not_starting);
-  });
-  return naming_team(office, show, std::move(answer), team);
+  return with_show_mut_named(
+      office, show, "team_not_starting",
+      [&](const ShowState& state) {
+        return edits::prepare_team_not_starting(state, team, not_starting);
+      },
+      naming_team(team));
 }
 
 json rename_team_command(Office& office, const json& args) {
   const std::string team = string_argument(args, "team");
   const std::string name(base::trim_white_space(string_argument(args, "name")));
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "rename_team", [&](const ShowState& state) {
-    return edits::prepare_rename_team(state, team, name);
-  });
-  return naming_team(office, show, std::move(answer), team);
+  return with_show_mut_named(
+      office, show, "rename_team",
+      [&](const ShowState& state) { return edits::prepare_rename_team(state, team, name); },
+      naming_team(team));
 }
 
 json rearrange_rider_command(Office& office, const json& args) {
@@ -258,10 +285,12 @@ json rearrange_rider_command(Office& office, const json& args) {
   const std::vector<std::uint64_t> entries = edits::entry_ids_argument(list);
   const bool numbers_follow = flag_argument(args, "numbers_follow");
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "rearrange_rider", [&](const ShowState& state) {
-    return edits::prepare_rearrange_rider(state, class_id, entries, numbers_follow);
-  });
-  return naming_touched(office, show, std::move(answer), entries, {class_id});
+  return with_show_mut_named(
+      office, show, "rearrange_rider",
+      [&](const ShowState& state) {
+        return edits::prepare_rearrange_rider(state, class_id, entries, numbers_follow);
+      },
+      naming_entries(entries, {class_id}));
 }
 
 const CommandRow kEntriesCommands[] = {

@@ -1,32 +1,38 @@
 #pragma once
-// What the answers of the entry edits name for the page's toast: whom and
-// where the edit touched.
+// What the answers of the edits name for the page's toast, and for the
+// toasts of their undo and redo: whom and where the edit touched.
+//
+// "touched" is an object of lists of texts, each text once: "riders",
+// "horses", "classes" (class numbers) always, "teams" for an edit of a team,
+// "officials" for an edit of an official's roles, and "change" (a text) where
+// one command does several things the toast tells apart (an entry marked not
+// starting, or hors concours).
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "corvano/office/road.hpp"
 #include "corvano/show/state.hpp"
 
 namespace corvano::office {
 
-class Office;
-
 // {"classes", "horses", "riders"}: the riders and the horses of the entries
 // and the numbers of the classes, each once, in the order of the entries.
 // The classes are the set-up classes named (a start list's own class or
-// section), else the entries' published classes. Entries the state does not
-// hold are left out.
+// section), else the classes whose start lists hold the entries (a section
+// such as 3b), else the entries' published classes. Entries the state does
+// not hold are left out.
 nlohmann::json touched_entries(const show::ShowState& state,
                                const std::vector<std::uint64_t>& entries,
                                const std::vector<std::string>& classes = {});
 
-// The answer of an entry edit with "touched" added, read from the show as
-// the edit left it; an unchanged answer stays as it is.
-nlohmann::json naming_touched(Office& office, const std::string& show, nlohmann::json answer,
-                              const std::vector<std::uint64_t>& entries,
-                              const std::vector<std::string>& classes = {});
+// The namer of an entry edit: `touched_entries` of the show as the edit left
+// it.
+Namer naming_entries(const std::vector<std::uint64_t>& entries,
+                     const std::vector<std::string>& classes = {});
 
 // {"classes", "horses", "riders", "teams"} of an edit of a team: the team's
 // name, and the numbers of the classes named, else of every class whose
@@ -35,8 +41,40 @@ nlohmann::json naming_touched(Office& office, const std::string& show, nlohmann:
 nlohmann::json touched_team(const show::ShowState& state, const std::string& team,
                             const std::vector<std::string>& classes = {});
 
-// The answer of a team edit with "touched" added, as `naming_touched`.
-nlohmann::json naming_team(Office& office, const std::string& show, nlohmann::json answer,
-                           const std::string& team, const std::vector<std::string>& classes = {});
+Namer naming_team(const std::string& team, const std::vector<std::string>& classes = {});
+
+// The namer of an edit of one competitor (an entry or a team) in a class.
+Namer naming_competitor(const show::Competitor& competitor, const std::string& class_id);
+
+// {"classes", "horses", "riders"} of an edit of set-up classes: their
+// numbers (a class the state does not hold is left out).
+nlohmann::json touched_classes(const show::ShowState& state,
+                               const std::vector<std::string>& classes);
+
+Namer naming_classes(const std::vector<std::string>& classes);
+
+// The same of an edit of a published class (its prizes, its start lists):
+// its number.
+Namer naming_published(std::uint64_t published);
+
+// {"classes", "horses", "officials", "riders"} of an edit of a person's
+// roles: the person's name and the numbers of the classes.
+nlohmann::json touched_official(const show::ShowState& state, std::uint64_t person,
+                                const std::vector<std::string>& classes = {});
+
+Namer naming_official(std::uint64_t person, const std::vector<std::string>& classes = {});
+
+// {"classes", "horses", "rankings", "riders"} of an edit of a combined
+// ranking: the ranking's name as the show holds it (none when it holds no
+// ranking of that id).
+nlohmann::json touched_ranking(const show::ShowState& state, const std::string& id);
+
+Namer naming_ranking(const std::string& id);
+
+// The "change" an entry's flags edit names: "entry_not_starting",
+// "entry_starts_again", "entry_hors_concours" or "entry_in_competition";
+// none when both flags or neither are given.
+std::optional<std::string> entry_flags_change(std::optional<bool> not_starting,
+                                              std::optional<bool> hors_concours);
 
 }  // namespace corvano::office

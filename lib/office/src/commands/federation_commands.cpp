@@ -9,6 +9,8 @@
 #include "corvano/office/command.hpp"
 #include "corvano/office/federation.hpp"
 #include "corvano/office/office.hpp"
+#include "corvano/office/show_road.hpp"
+#include "entries_touched.hpp"
 
 namespace corvano::office {
 
@@ -16,8 +18,24 @@ namespace {
 
 using nlohmann::json;
 
+// The answer names the class (or the published class of start lists) sent,
+// for the page's toast.
 json send_command(Office& office, const json& args) {
-  return send_to_federation(office, string_argument(args, "show"), args);
+  const std::string show = string_argument(args, "show");
+  json answer = send_to_federation(office, show, args);
+  if (!answer.is_object()) return answer;
+  const std::string what = text_argument_or(args, "what", "");
+  const std::optional<std::string> class_id =
+      what == "results" ? optional_text_argument(args, "class") : std::nullopt;
+  const std::optional<std::uint64_t> published =
+      what == "start_lists" || what == "withdraw_start_lists" ? unsigned_argument(args, "published")
+                                                              : std::nullopt;
+  if (!class_id && !published) return answer;
+  answer["touched"] = with_show(office, show, [&](const show::ShowStore& store) {
+    return class_id ? touched_classes(store.state, {*class_id})
+                    : naming_published(*published)(store.state);
+  });
+  return answer;
 }
 
 json send_check_command(Office& office, const json& args) {

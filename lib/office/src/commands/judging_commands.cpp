@@ -36,10 +36,12 @@ json edit_result_command(Office& office, const json& args) {
   if (const auto team = optional_text_argument(args, "team")) {
     const edits::OutInput out = out_argument(args);
     const std::string show = string_argument(args, "show");
-    json answer = with_show_mut(office, show, "edit_result", [&](const ShowState& state) {
-      return edits::prepare_edit_team_result(state, class_id, *team, out);
-    });
-    return naming_team(office, show, std::move(answer), *team, {class_id});
+    return with_show_mut_named(
+        office, show, "edit_result",
+        [&](const ShowState& state) {
+          return edits::prepare_edit_team_result(state, class_id, *team, out);
+        },
+        naming_team(*team, {class_id}));
   }
   const auto entry = unsigned_argument(args, "entry");
   if (!entry) base::fail("missing argument entry");
@@ -52,10 +54,12 @@ json edit_result_command(Office& office, const json& args) {
   }
   const edits::OutInput out = out_argument(args);
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "edit_result", [&](const ShowState& state) {
-    return edits::check_result(state, class_id, *entry, values, out);
-  });
-  return naming_touched(office, show, std::move(answer), {*entry}, {class_id});
+  return with_show_mut_named(
+      office, show, "edit_result",
+      [&](const ShowState& state) {
+        return edits::check_result(state, class_id, *entry, values, out);
+      },
+      naming_entries({*entry}, {class_id}));
 }
 
 json set_rank_command(Office& office, const json& args) {
@@ -72,22 +76,21 @@ json set_rank_command(Office& office, const json& args) {
   const std::optional<std::uint32_t> rank = u32_argument(args, "rank");
   const std::string reason = text_argument_or(args, "reason", "set by hand");
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "set_rank", [&](const ShowState& state) {
-    return edits::prepare_set_rank(state, class_id, competitor, rank, reason);
-  });
-  if (const auto* one = std::get_if<show::Competitor::Entry>(&competitor.value)) {
-    return naming_touched(office, show, std::move(answer), {one->id}, {class_id});
-  }
-  const auto& one = std::get<show::Competitor::Team>(competitor.value);
-  return naming_team(office, show, std::move(answer), one.id, {class_id});
+  return with_show_mut_named(
+      office, show, "set_rank",
+      [&](const ShowState& state) {
+        return edits::prepare_set_rank(state, class_id, competitor, rank, reason);
+      },
+      naming_competitor(competitor, class_id));
 }
 
 json reverse_order_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "reverse_order", [&](const ShowState& state) {
-    return edits::prepare_reverse_order(state, class_id);
-  });
+  return with_show_mut_named(
+      office, show, "reverse_order",
+      [&](const ShowState& state) { return edits::prepare_reverse_order(state, class_id); },
+      naming_classes({class_id}));
 }
 
 const CommandRow kJudgingCommands[] = {

@@ -18,6 +18,7 @@
 #include "corvano/office/office.hpp"
 #include "corvano/office/record_ids.hpp"
 #include "corvano/office/road.hpp"
+#include "entries_touched.hpp"
 
 namespace corvano::office {
 
@@ -46,9 +47,15 @@ json set_roles_command(Office& office, const json& args) {
   }
   const std::string show = string_argument(args, "show");
   const std::uint64_t now = office.now_millis();
-  return with_show_mut(office, show, "set_roles", [&](const ShowState& state) {
-    return edits::prepare_set_roles(state, person, roles, now, new_event_record_id(office, state, now));
-  });
+  std::vector<std::string> classes;
+  for (const edits::ClassRole& role : roles) classes.push_back(role.class_id);
+  return with_show_mut_named(
+      office, show, "set_roles",
+      [&](const ShowState& state) {
+        return edits::prepare_set_roles(state, person, roles, now,
+                                        new_event_record_id(office, state, now));
+      },
+      naming_official(person, classes));
 }
 
 json set_role_command(Office& office, const json& args) {
@@ -58,10 +65,13 @@ json set_role_command(Office& office, const json& args) {
   const auto letter = optional_text_argument(args, "letter");
   const std::string show = string_argument(args, "show");
   const std::uint64_t now = office.now_millis();
-  return with_show_mut(office, show, "set_role", [&](const ShowState& state) {
-    return edits::prepare_set_roles(state, class_id, person, role, letter, now,
-                                    new_event_record_id(office, state, now));
-  });
+  return with_show_mut_named(
+      office, show, "set_role",
+      [&](const ShowState& state) {
+        return edits::prepare_set_roles(state, class_id, person, role, letter, now,
+                                        new_event_record_id(office, state, now));
+      },
+      naming_official(person, {class_id}));
 }
 
 json set_event_role_command(Office& office, const json& args) {
@@ -75,18 +85,29 @@ json set_event_role_command(Office& office, const json& args) {
   const bool responsible = flag_argument(args, "responsible");
   const std::string show = string_argument(args, "show");
   const std::uint64_t now = office.now_millis();
-  return with_show_mut(office, show, "set_event_role", [&](const ShowState& state) {
-    return edits::prepare_set_event_role(state, assignment, person, *role, days, responsible, now,
-                                         new_event_record_id(office, state, now));
-  });
+  return with_show_mut_named(
+      office, show, "set_event_role",
+      [&](const ShowState& state) {
+        return edits::prepare_set_event_role(state, assignment, person, *role, days, responsible,
+                                             now, new_event_record_id(office, state, now));
+      },
+      naming_official(person));
 }
 
 json remove_event_role_command(Office& office, const json& args) {
   const std::string assignment = string_argument(args, "assignment");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "remove_event_role", [&](const ShowState& state) {
-    return edits::prepare_remove_event_role(state, assignment);
-  });
+  // Named as the show held the role before its removal.
+  json touched;
+  return with_show_mut_named(
+      office, show, "remove_event_role",
+      [&](const ShowState& state) {
+        const auto held = state.assignments.find(assignment);
+        touched = held == state.assignments.end() ? json(nullptr)
+                                                  : touched_official(state, held->second.person);
+        return edits::prepare_remove_event_role(state, assignment);
+      },
+      [&](const ShowState&) { return touched; });
 }
 
 // The way a ranking adds up, from `method` with `tie` and `tie_break`.
@@ -125,10 +146,13 @@ json set_combined_command(Office& office, const json& args) {
   const std::string name = string_argument(args, "name");
   const std::string show = string_argument(args, "show");
   std::string id = given.value_or("");
-  json answer = with_show_mut(office, show, "set_combined", [&](const ShowState& state) {
-    if (!given) id = edits::new_combined_id(state, office.device_id(), now);
-    return edits::prepare_set_combined(state, id, classes, method, name);
-  });
+  json answer = with_show_mut_named(
+      office, show, "set_combined",
+      [&](const ShowState& state) {
+        if (!given) id = edits::new_combined_id(state, office.device_id(), now);
+        return edits::prepare_set_combined(state, id, classes, method, name);
+      },
+      [&id](const ShowState& state) { return touched_ranking(state, id); });
   answer["id"] = id;
   return answer;
 }
@@ -136,9 +160,15 @@ json set_combined_command(Office& office, const json& args) {
 json remove_combined_command(Office& office, const json& args) {
   const std::string id = string_argument(args, "id");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "remove_combined", [&](const ShowState& state) {
-    return edits::prepare_remove_combined(state, id);
-  });
+  // Named as the show held it before its removal.
+  json touched;
+  return with_show_mut_named(
+      office, show, "remove_combined",
+      [&](const ShowState& state) {
+        touched = touched_ranking(state, id);
+        return edits::prepare_remove_combined(state, id);
+      },
+      [&](const ShowState&) { return touched; });
 }
 
 const CommandRow kRolesCommands[] = {

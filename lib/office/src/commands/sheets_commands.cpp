@@ -46,13 +46,14 @@ json edit_sheet_command(Office& office, const json& args) {
   // A team's sheet has no total, but what is sent must still read.
   const edits::SheetTotal total = total_argument(args);
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "edit_sheet", [&](const ShowState& state) {
-    if (team)
-      return edits::prepare_edit_team_sheet(state, class_id, *team, judge, marks, penalties);
-    return edits::prepare_edit_sheet(state, class_id, entry, judge, marks, penalties, total);
-  });
-  if (team) return naming_team(office, show, std::move(answer), *team, {class_id});
-  return naming_touched(office, show, std::move(answer), {entry}, {class_id});
+  return with_show_mut_named(
+      office, show, "edit_sheet",
+      [&](const ShowState& state) {
+        if (team)
+          return edits::prepare_edit_team_sheet(state, class_id, *team, judge, marks, penalties);
+        return edits::prepare_edit_sheet(state, class_id, entry, judge, marks, penalties, total);
+      },
+      team ? naming_team(*team, {class_id}) : naming_entries({entry}, {class_id}));
 }
 
 json set_penalties_command(Office& office, const json& args) {
@@ -67,14 +68,12 @@ json set_penalties_command(Office& office, const json& args) {
       edits::read_penalty_indexes(argument_value(args, "penalties"));
   if (!penalties) base::fail("missing argument penalties");
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "edit_sheet", [&](const ShowState& state) {
-    return edits::prepare_set_penalties(state, class_id, competitor, *penalties);
-  });
-  if (const auto* one = std::get_if<show::Competitor::Team>(&competitor.value)) {
-    return naming_team(office, show, std::move(answer), one->id, {class_id});
-  }
-  const auto& one = std::get<show::Competitor::Entry>(competitor.value);
-  return naming_touched(office, show, std::move(answer), {one.id}, {class_id});
+  return with_show_mut_named(
+      office, show, "edit_sheet",
+      [&](const ShowState& state) {
+        return edits::prepare_set_penalties(state, class_id, competitor, *penalties);
+      },
+      naming_competitor(competitor, class_id));
 }
 
 json set_jury_penalty_command(Office& office, const json& args) {
@@ -84,10 +83,25 @@ json set_jury_penalty_command(Office& office, const json& args) {
   std::optional<base::Decimal> points;
   if (!given.is_null()) points = edits::read_typed_decimal(given, "the penalty is not a number");
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "set_jury_penalty", [&](const ShowState& state) {
-    return edits::prepare_set_jury_penalty(state, class_id, entry, points);
-  });
-  return naming_touched(office, show, std::move(answer), {entry}, {class_id});
+  return with_show_mut_named(
+      office, show, "set_jury_penalty",
+      [&](const ShowState& state) {
+        return edits::prepare_set_jury_penalty(state, class_id, entry, points);
+      },
+      naming_entries({entry}, {class_id}));
+}
+
+// The entries whose sheets lie in the places (a place set aside names none).
+std::vector<std::uint64_t> place_entries(const std::optional<show::SheetPlace>& from,
+                                         const std::optional<show::SheetPlace>& to) {
+  std::vector<std::uint64_t> entries;
+  for (const std::optional<show::SheetPlace>& place : {from, to}) {
+    if (!place) continue;
+    if (const auto* rider = std::get_if<show::SheetPlace::Rider>(&place->value)) {
+      entries.push_back(rider->entry);
+    }
+  }
+  return entries;
 }
 
 json move_sheet_command(Office& office, const json& args) {
@@ -99,9 +113,10 @@ json move_sheet_command(Office& office, const json& args) {
   const char* label = !to                                                            ? "cut_sheet"
                       : std::holds_alternative<show::SheetPlace::Aside>(from->value) ? "paste_sheet"
                                                                                      : "move_sheet";
-  return with_show_mut(office, show, label, [&](const ShowState& state) {
-    return edits::prepare_move_sheet(state, class_id, *from, to);
-  });
+  return with_show_mut_named(
+      office, show, label,
+      [&](const ShowState& state) { return edits::prepare_move_sheet(state, class_id, *from, to); },
+      naming_entries(place_entries(from, to), {class_id}));
 }
 
 json delete_sheet_command(Office& office, const json& args) {
@@ -112,22 +127,27 @@ json delete_sheet_command(Office& office, const json& args) {
   // another slot.
   if (const auto slot = u32_value(argument_value(args, "aside"), "aside")) {
     const show::SheetPlace place{show::SheetPlace::Aside{*slot}};
-    return with_show_mut(office, show, "delete_sheet", [&](const ShowState& state) {
-      return edits::prepare_delete_sheet(state, class_id, place);
-    });
+    return with_show_mut_named(
+        office, show, "delete_sheet",
+        [&](const ShowState& state) { return edits::prepare_delete_sheet(state, class_id, place); },
+        naming_classes({class_id}));
   }
   if (!judge) base::fail("missing argument judge");
   if (const auto team = optional_text_argument(args, "team")) {
-    return with_show_mut(office, show, "delete_sheet", [&](const ShowState& state) {
-      return edits::prepare_delete_team_sheet(state, class_id, *team, *judge);
-    });
+    return with_show_mut_named(
+        office, show, "delete_sheet",
+        [&](const ShowState& state) {
+          return edits::prepare_delete_team_sheet(state, class_id, *team, *judge);
+        },
+        naming_team(*team, {class_id}));
   }
   const std::optional<std::uint64_t> entry = unsigned_argument(args, "entry");
   if (!entry) base::fail("missing argument entry");
   const show::SheetPlace place{show::SheetPlace::Rider{*entry, *judge}};
-  return with_show_mut(office, show, "delete_sheet", [&](const ShowState& state) {
-    return edits::prepare_delete_sheet(state, class_id, place);
-  });
+  return with_show_mut_named(
+      office, show, "delete_sheet",
+      [&](const ShowState& state) { return edits::prepare_delete_sheet(state, class_id, place); },
+      naming_entries({*entry}, {class_id}));
 }
 
 const CommandRow kSheetsCommands[] = {

@@ -35,9 +35,10 @@ json draw_command(Office& office, const json& args) {
   const std::string class_id = string_argument(args, "class");
   const std::uint64_t seed = next_draw_seed(office);
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "draw", [&](const ShowState& state) {
-    return edits::prepare_draw(state, class_id, seed);
-  });
+  return with_show_mut_named(
+      office, show, "draw",
+      [&](const ShowState& state) { return edits::prepare_draw(state, class_id, seed); },
+      naming_classes({class_id}));
 }
 
 json move_start_command(Office& office, const json& args) {
@@ -45,10 +46,10 @@ json move_start_command(Office& office, const json& args) {
   const std::uint64_t entry = required_unsigned(args, "entry");
   const std::uint64_t to = required_unsigned(args, "to");
   const std::string show = string_argument(args, "show");
-  json answer = with_show_mut(office, show, "move_start", [&](const ShowState& state) {
-    return edits::prepare_move_start(state, class_id, entry, to);
-  });
-  return naming_touched(office, show, std::move(answer), {entry}, {class_id});
+  return with_show_mut_named(
+      office, show, "move_start",
+      [&](const ShowState& state) { return edits::prepare_move_start(state, class_id, entry, to); },
+      naming_entries({entry}, {class_id}));
 }
 
 // What the sections made by a split or a division took over from their class,
@@ -79,12 +80,15 @@ json split_command(Office& office, const json& args) {
   const std::string show = string_argument(args, "show");
   const std::uint64_t millis = office.now_millis();
   json copied = json::array();
-  json answer = with_show_mut(office, show, "split", [&](const ShowState& state) {
-    edits::Changes changes =
-        edits::prepare_split(state, class_id, parts, new_event_record_id(office, state, millis));
-    copied = copied_to_new_sections(state, changes);
-    return changes;
-  });
+  json answer = with_show_mut_named(
+      office, show, "split",
+      [&](const ShowState& state) {
+        edits::Changes changes = edits::prepare_split(state, class_id, parts,
+                                                      new_event_record_id(office, state, millis));
+        copied = copied_to_new_sections(state, changes);
+        return changes;
+      },
+      naming_classes({class_id}));
   answer["copied"] = std::move(copied);
   return answer;
 }
@@ -94,9 +98,10 @@ json number_command(Office& office, const json& args) {
   // The low 32 bits of a whole number from 0 up; 1 for anything else.
   const auto first = static_cast<std::uint32_t>(unsigned_argument(args, "first").value_or(1));
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "number", [&](const ShowState& state) {
-    return edits::prepare_number(state, class_id, first);
-  });
+  return with_show_mut_named(
+      office, show, "number",
+      [&](const ShowState& state) { return edits::prepare_number(state, class_id, first); },
+      naming_classes({class_id}));
 }
 
 json set_fixed_numbers_command(Office& office, const json& args) {
@@ -136,9 +141,12 @@ json reorder_command(Office& office, const json& args) {
   const edits::ReorderRule rule = reorder_rule(args);
   const bool descending = flag_argument(args, "descending");
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "reorder", [&](const ShowState& state) {
-    return edits::prepare_reorder(state, class_id, rule, descending);
-  });
+  return with_show_mut_named(
+      office, show, "reorder",
+      [&](const ShowState& state) {
+        return edits::prepare_reorder(state, class_id, rule, descending);
+      },
+      naming_classes({class_id}));
 }
 
 json set_layout_command(Office& office, const json& args) {
@@ -150,9 +158,10 @@ json set_layout_command(Office& office, const json& args) {
     base::fail("layout: {}", failure.message());
   }
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "set_layout", [&](const ShowState& state) {
-    return edits::prepare_set_layout(state, class_id, setup);
-  });
+  return with_show_mut_named(
+      office, show, "set_layout",
+      [&](const ShowState& state) { return edits::prepare_set_layout(state, class_id, setup); },
+      naming_classes({class_id}));
 }
 
 // The plan's entry ids as the page showed them, per rider: an array of
@@ -202,15 +211,18 @@ json apply_sections_command(Office& office, const json& args) {
   const std::uint64_t millis = office.now_millis();
   json copied = json::array();
   json renumbered = json::array();
-  json answer = with_show_mut(office, show, "apply_sections", [&](const ShowState& state) {
-    std::vector<edits::SectionNumberChange> changed;
-    edits::Changes changes = edits::apply_section_plan(state, published, division, parts,
-                                                       new_event_record_id(office, state, millis),
-                                                       seen ? &*seen : nullptr, &changed);
-    copied = copied_to_new_sections(state, changes);
-    renumbered = renumbered_riders(state, changed);
-    return changes;
-  });
+  json answer = with_show_mut_named(
+      office, show, "apply_sections",
+      [&](const ShowState& state) {
+        std::vector<edits::SectionNumberChange> changed;
+        edits::Changes changes = edits::apply_section_plan(
+            state, published, division, parts, new_event_record_id(office, state, millis),
+            seen ? &*seen : nullptr, &changed);
+        copied = copied_to_new_sections(state, changes);
+        renumbered = renumbered_riders(state, changed);
+        return changes;
+      },
+      naming_published(published));
   answer["copied"] = std::move(copied);
   answer["renumbered"] = std::move(renumbered);
   const std::optional<std::string> first =

@@ -26,6 +26,7 @@
 #include "corvano/timing/spreadsheet.hpp"
 #include "corvano/timing/take_over.hpp"
 #include "corvano/timing/timekeeper_file.hpp"
+#include "entries_touched.hpp"
 
 namespace corvano::office {
 
@@ -44,10 +45,13 @@ json import_results_command(Office& office, const json& args) {
   const bool adopt_ranks = flag_argument(args, "adopt_ranks");
   const std::string show = string_argument(args, "show");
   timing::TakeOver taken;
-  json answer = with_show_mut(office, show, "import_results", [&](const show::ShowState& state) {
-    taken = timing::prepare_import_results(state, class_id, reading, adopt_ranks);
-    return taken.changes;
-  });
+  json answer = with_show_mut_named(
+      office, show, "import_results",
+      [&](const show::ShowState& state) {
+        taken = timing::prepare_import_results(state, class_id, reading, adopt_ranks);
+        return taken.changes;
+      },
+      naming_classes({class_id}));
   answer["results"] = taken.results;
   answer["notes"] = taken.notes;
   return answer;

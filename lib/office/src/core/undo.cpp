@@ -7,12 +7,13 @@
 
 namespace corvano::office {
 
-void UndoLists::push(std::string_view show, std::string label, std::vector<show::Change> changes) {
+void UndoLists::push(std::string_view show, std::string label, std::vector<show::Change> changes,
+                     nlohmann::json touched) {
   std::lock_guard<std::mutex> hold(mutex_.native());
   auto found = lists_.find(show);
   if (found == lists_.end())
     found = lists_.emplace(std::string(show), std::deque<UndoStep>{}).first;
-  found->second.push_back(UndoStep{std::move(label), std::move(changes)});
+  found->second.push_back(UndoStep{std::move(label), std::move(changes), std::move(touched)});
   while (found->second.size() > kUndoStepLimit) found->second.pop_front();
 }
 
@@ -44,8 +45,8 @@ std::size_t UndoLists::size(std::string_view show) {
 }
 
 void push_undo_step(UndoLists& lists, std::string_view show, std::string label,
-                    std::vector<show::Change> changes) {
-  lists.push(show, std::move(label), std::move(changes));
+                    std::vector<show::Change> changes, nlohmann::json touched) {
+  lists.push(show, std::move(label), std::move(changes), std::move(touched));
 }
 
 void forget_show_history(Office& office, std::string_view show) {

@@ -133,10 +133,12 @@ std::vector<std::string> store_checked(Office& office, show::ShowStore& store,
 }
 
 StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view label,
-                         const ChangeBuilder& builder, const nlohmann::json& extra) {
+                         const ChangeBuilder& builder, const nlohmann::json& extra,
+                         const Namer& namer) {
   const std::string author = current_author(office);
   StoredEdit edit;
   std::optional<std::vector<show::Change>> undo;
+  nlohmann::json touched;
   with_open_show_noting(office, show, [&](show::ShowStore& store, const NoteChanges& note) {
     std::vector<show::Change> changes = builder(store.state);
     if (changes.empty()) return;
@@ -145,6 +147,7 @@ StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view
     edit.operation_ids = store_checked(office, store, std::move(changes), author, note);
     show::fill_seen_values(store.state, restorers);
     undo = std::move(restorers);
+    if (namer) touched = namer(store.state);
   });
 
   if (!undo) {
@@ -152,9 +155,10 @@ StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view
     edit.answer = with_extra({{"undo", label_or_null(newest)}, {"unchanged", true}}, extra);
     return edit;
   }
-  push_undo_step(office.undo_lists(), show, std::string(label), std::move(*undo));
+  push_undo_step(office.undo_lists(), show, std::string(label), std::move(*undo), touched);
   office.redo_lists().drop(show);
   edit.answer = with_extra({{"undo", std::string(label)}}, extra);
+  if (!touched.is_null()) edit.answer["touched"] = std::move(touched);
   return edit;
 }
 
@@ -163,11 +167,19 @@ nlohmann::json with_show_mut(Office& office, std::string_view show, std::string_
   return run_edit_road(office, show, label, builder, extra).answer;
 }
 
+nlohmann::json with_show_mut_named(Office& office, std::string_view show, std::string_view label,
+                                   const ChangeBuilder& builder, const Namer& namer,
+                                   const nlohmann::json& extra) {
+  return run_edit_road(office, show, label, builder, extra, namer).answer;
+}
+
 namespace {
 
 struct StepMoved {
   std::string label;
   std::optional<std::string> newest_left;
+  // Whom and where the step's edit touched (null when it named none).
+  nlohmann::json touched;
   // The entries asked about, as the participants view lists them, when the
   // step waits for a confirmation (and stays where it was).
   std::optional<nlohmann::json> asked;
@@ -214,16 +226,23 @@ StepMoved undo_redo_step(Office& office, std::string_view show, std::string_view
       show::fill_seen_values(store.state, inverse);
     });
   } catch (...) {
-    push_undo_step(from, show, std::move(step->label), std::move(step->changes));
+    push_undo_step(from, show, std::move(step->label), std::move(step->changes),
+                   std::move(step->touched));
     throw;
   }
   if (asked) {
     std::string label = step->label;
-    push_undo_step(from, show, std::move(step->label), std::move(step->changes));
-    return {std::move(label), std::nullopt, std::move(asked)};
+    push_undo_step(from, show, std::move(step->label), std::move(step->changes),
+                   std::move(step->touched));
+    return {std::move(label), std::nullopt, nullptr, std::move(asked)};
   }
-  push_undo_step(to, show, step->label, std::move(inverse));
-  return {std::move(step->label), from.top_label(show), std::nullopt};
+  push_undo_step(to, show, step->label, std::move(inverse), step->touched);
+  return {std::move(step->label), from.top_label(show), std::move(step->touched), std::nullopt};
+}
+
+nlohmann::json with_touched(nlohmann::json answer, const StepMoved& moved) {
+  if (!moved.touched.is_null()) answer["touched"] = moved.touched;
+  return answer;
 }
 
 // What an undo or redo that waits for a confirmation answers: the question
@@ -238,16 +257,18 @@ nlohmann::json undo_change(Office& office, std::string_view show, bool confirmed
   StepMoved moved =
       undo_redo_step(office, show, "undo", office.undo_lists(), office.redo_lists(), confirmed);
   if (moved.asked) return question(moved);
-  return {
-      {"redo", moved.label}, {"undo", label_or_null(moved.newest_left)}, {"undone", moved.label}};
+  return with_touched(
+      {{"redo", moved.label}, {"undo", label_or_null(moved.newest_left)}, {"undone", moved.label}},
+      moved);
 }
 
 nlohmann::json redo_change(Office& office, std::string_view show, bool confirmed) {
   StepMoved moved =
       undo_redo_step(office, show, "redo", office.redo_lists(), office.undo_lists(), confirmed);
   if (moved.asked) return question(moved);
-  return {
-      {"redo", label_or_null(moved.newest_left)}, {"redone", moved.label}, {"undo", moved.label}};
+  return with_touched(
+      {{"redo", label_or_null(moved.newest_left)}, {"redone", moved.label}, {"undo", moved.label}},
+      moved);
 }
 
 }  // namespace corvano::office

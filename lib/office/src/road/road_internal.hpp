@@ -19,9 +19,11 @@ struct StoredEdit {
   std::vector<std::string> operation_ids;  // empty when nothing was stored
 };
 
-// `with_show_mut`, answering the ids of the operations it stored as well.
+// `with_show_mut`, answering the ids of the operations it stored as well;
+// with a `namer`, as `with_show_mut_named`.
 StoredEdit run_edit_road(Office& office, std::string_view show, std::string_view label,
-                         const ChangeBuilder& builder, const nlohmann::json& extra);
+                         const ChangeBuilder& builder, const nlohmann::json& extra,
+                         const Namer& namer = {});
 
 // Refuses a change of what a final class's ranking reads
 // (`show::refuse_final_class_changes`) and a class setting that would leave

@@ -7,6 +7,7 @@ import { useTexts } from "../../i18n/I18n";
 import { translateMessage } from "../../i18n/messages";
 import { Button, Field, Notice, Pill, Switch } from "../../widgets/basics";
 import { Confirm, Dialog } from "../../widgets/Dialog";
+import { namedClass, useScoringNames, type ScoringNames } from "../scoringNames";
 import type { ClassRow } from "./classRows";
 import { Select } from "./fields";
 
@@ -20,14 +21,16 @@ export interface PublishedRow {
   entries: number;
 }
 
+const UNNAMED_TABLES: Pick<ScoringNames, "label"> = { label: (row, number) => namedClass([], row, "fr", number) };
+
 /** One set-up class per published class (the first met), shown without a trailing section letter. */
-export function followingModels(rows: readonly ClassRow[]): { value: string; label: string }[] {
+export function followingModels(rows: readonly ClassRow[], names: Pick<ScoringNames, "label"> = UNNAMED_TABLES): { value: string; label: string }[] {
   const seen = new Set<number>();
   const out: { value: string; label: string }[] = [];
   for (const row of rows) {
     if (seen.has(row.published)) continue;
     seen.add(row.published);
-    out.push({ value: String(row.published), label: [row.number.replace(/[a-z]$/, ""), row.title].filter(Boolean).join(" · ") });
+    out.push({ value: String(row.published), label: names.label(row, row.number.replace(/[a-z]$/, "")) });
   }
   return out;
 }
@@ -39,8 +42,9 @@ export function FollowingClassDialog({ published, rows, onClose, onDone }: {
   onDone(answer: unknown): void;
 }) {
   const texts = useTexts();
+  const names = useScoringNames();
   const { change } = useChange();
-  const models = followingModels(rows);
+  const models = followingModels(rows, names);
   const [model, setModel] = useState("");
   useEffect(() => setModel(models[0]?.value ?? ""), [published?.id]); // eslint-disable-line react-hooks/exhaustive-deps
   const submit = async () => {

@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { Tooltip } from "radix-ui";
+import { useState } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { ChangeProvider } from "../../frame/changeContext";
 import { ToastProvider } from "../../frame/toasts";
@@ -347,5 +348,46 @@ describe("a count chosen with the keys", () => {
       fireEvent.change(select, { target: { value: mouse } });
     });
     expect(sent).toEqual([...stored, Number(mouse)]);
+  });
+});
+
+describe("a placed count changed after results exist", () => {
+  // The class has results; its placed count is typed and applied, or stored as the tab closes: the
+  // toast names what was done and the class, as the office answers it.
+  const details = {
+    scoring_table: null, scoring_tables: [], programme: null, uses_programme: false, programme_locked: false, days: ["2026-04-18"], planned_days: [], has_results: true,
+    placed_count: 3, max_starters: null, ideal_table: false, ideal_time: null, phase: "jumping", phases: false, eventing: false, ideal_time_penalties: false,
+    max_time: null, max_time_penalties: false, rank_points: false, dressage: false, team_dressage: false, team_jumping: false, youth_programme: false,
+    totals_per_judge: false, team_3_2: false, team_count_all: false, youth_final: false, driving: null, driving_licences: [], driving_turnouts: [],
+    driving_full_event: false, sponsor: "", extra_fields: [], logo: null, published: null,
+  };
+  it.each([
+    ["fr", "apply", "Fait\u202f: détails de l’épreuve modifiés · Épreuve 10"],
+    ["de", "apply", "Erledigt: Angaben der Prüfung geändert · Prüfung 10"],
+    ["it", "close", "Fatto: dettagli della gara modificati · Gara 10"],
+  ] as const)("is told in a toast that names the class (%s, %s)", async (language: Language, how, text) => {
+    bridge.callCommand.mockReset();
+    bridge.callCommand.mockImplementation(async (command: string) => {
+      if (command === "class_details") return details;
+      if (command === "set_class_details") return { undo: "set_class_details", touched: { classes: ["10"], horses: [], riders: [] } };
+      throw new Error(`unexpected ${command}`);
+    });
+    // The tab closes as another tab of the class page opens.
+    function Tab() {
+      const [open, setOpen] = useState(true);
+      return (
+        <>
+          <button type="button" data-testid="other-tab" onClick={() => setOpen(false)} />
+          {open && <ClassSettingsTab row={row("10", { results: 4, status: "running" })} />}
+        </>
+      );
+    }
+    renderInShow(<Tab />, language);
+    fireEvent.change(await screen.findByTestId("placed-count"), { target: { value: "5" } });
+    await act(async () => {
+      fireEvent.click(screen.getByTestId(how === "apply" ? "apply-details" : "other-tab"));
+    });
+    expect(bridge.callCommand).toHaveBeenCalledWith("set_class_details", expect.objectContaining({ class: "10", placed_count: 5 }));
+    expect(screen.getByTestId("toast").textContent).toContain(text);
   });
 });

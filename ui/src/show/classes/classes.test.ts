@@ -8,7 +8,7 @@ import { groupedDrop, lineFor, listDropIndex } from "./sortable";
 
 namespace classesTest {
   export function row(id: string, patch: Partial<ClassRow> = {}): ClassRow {
-    return { id, published: Number(id.replace(/\D/g, "")), number: id, name: "", title: `Class ${id}`, phase: null, phase_of: null, phases: [], ...patch } as ClassRow;
+    return { id, published: Number(id.replace(/\D/g, "")), number: id, name: "", title: `Class ${id}`, scoring: "", phase: null, phase_of: null, phases: [], ...patch } as ClassRow;
   }
   export function details(patch: Partial<ClassDetails> = {}): ClassDetails {
     return {

@@ -9,6 +9,7 @@ import { useTexts } from "../../i18n/I18n";
 import { Button } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
 import { siblingSections, type ClassRow } from "../classes/classRows";
+import { useScoringNames } from "../scoringNames";
 import { LoadingRows } from "../classes/fields";
 import type { StartListView } from "../startlist/startLines";
 import { StartListTable } from "../startlist/StartListTable";
@@ -23,10 +24,11 @@ export interface ClassPeekDialogProps {
 
 export function ClassPeekDialog({ classId, rows, highlight, onClose, onOpenClass }: ClassPeekDialogProps) {
   const texts = useTexts();
+  const names = useScoringNames();
   const { show, version } = useChange();
   const list = useLoader(() => callCommand<StartListView>("start_list", { show, class: classId }), [show, classId, version]);
   const row = list.data?.class ?? rows.find((r) => r.id === classId);
-  const title = row ? [row.number, row.title].filter(Boolean).join(" · ") : classId;
+  const title = row ? names.label(row) : classId;
   const description = row ? [row.time, row.category, texts.counted(row.starters, "entered_count")].filter(Boolean).join(" · ") : undefined;
   return (
     <Dialog

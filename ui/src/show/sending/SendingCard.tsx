@@ -6,6 +6,7 @@ import { useNarrow } from "../../frame/media";
 import { useTexts } from "../../i18n/I18n";
 import { Button, Card, Pill } from "../../widgets/basics";
 import { Menu, MenuItem } from "../../widgets/Menu";
+import { useScoringNames } from "../scoringNames";
 import { busyIds, sendButtonKind, sentState, type SendingView, type SendRow, type SentMark } from "./sendingRules";
 
 type OnSend = (id: string, args: Record<string, unknown>) => void;
@@ -69,6 +70,7 @@ export function SendingCard({ view, busy, onSend }: { view: SendingView; busy: s
 
 function ClassCell({ row }: { row: SendRow }) {
   const texts = useTexts();
+  const names = useScoringNames();
   const c = row.class;
   const facts = [c.discipline, c.category, String(c.results)].filter((part) => part !== "").join(" · ");
   return (
@@ -77,7 +79,7 @@ function ClassCell({ row }: { row: SendRow }) {
         {c.number}
       </span>
       <div className="min-w-0">
-        <div className="truncate font-medium">{c.title}</div>
+        <div className="truncate font-medium">{names.title(c)}</div>
         <div className="text-[13px] text-ink-3">{`${facts} ${texts.plural(c.results, "results")}`}</div>
       </div>
     </div>

@@ -11,7 +11,7 @@ vi.mock("../../bridge", () => bridge);
 namespace sendingTest {
   export function row(id: string, patch: Partial<SendRow> = {}, results = 3): SendRow {
     return {
-      class: { id, published: Number(id.slice(1)) || 7, number: id, title: `Épreuve ${id}`, discipline: "CS", category: "R110", results, status: "final" },
+      class: { id, published: Number(id.slice(1)) || 7, number: id, name: "", title: `Épreuve ${id}`, scoring: "", discipline: "CS", category: "R110", results, status: "final" },
       lists_here: true,
       start_lists_sent: null,
       start_lists_changed: false,

@@ -21,7 +21,9 @@ export interface SendClass {
   id: string;
   published: number;
   number: string;
+  name: string;
   title: string;
+  scoring: string;
   discipline: string;
   category: string;
   results: number;

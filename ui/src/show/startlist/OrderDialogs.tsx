@@ -8,6 +8,7 @@ import { Button, Field, Notice, Segmented, Switch } from "../../widgets/basics";
 import { SelectableCard } from "../../widgets/choices";
 import { Dialog, freshEachOpening } from "../../widgets/Dialog";
 import type { ClassRow } from "../classes/classRows";
+import { useScoringNames } from "../scoringNames";
 import { Select, TextInput } from "../classes/fields";
 import { blockCount, breakValid, formOf, formValid, layoutHint, offeredKinds, readCount, readTime, setupOf, type LayoutForm, type LayoutKind } from "./layout";
 import { starters, type StartListView } from "./startLines";
@@ -26,6 +27,7 @@ export const ReorderDialog = freshEachOpening(ReorderBody);
 
 function ReorderBody({ open, onOpenChange, view, rows }: ReorderDialogProps) {
   const texts = useTexts();
+  const names = useScoringNames();
   const { change } = useChange();
   const others = rows.filter((row) => row.id !== view.class.id);
   const ranked = others.filter((row) => row.results > 0);
@@ -40,7 +42,7 @@ function ReorderBody({ open, onOpenChange, view, rows }: ReorderDialogProps) {
     const second = view.lines[1];
     return second?.kind === "starter" ? String(second.entry) : "";
   });
-  const label = (row: ClassRow) => [row.number, row.title].filter(Boolean).join(" · ");
+  const label = (row: ClassRow) => names.label(row);
   const ready = card === "sort" || (card === "follow" && follow) || (card === "ranking" && ranking) || (card === "from" && from);
   const apply = async () => {
     const order =

@@ -41,9 +41,20 @@ class Office;
 
 using ChangeBuilder = std::function<std::vector<show::Change>(const show::ShowState&)>;
 
+// Names whom and where an edit touched (riders, horses, teams, officials,
+// classes: see entries_touched.hpp), read from the show as the edit left it
+// under the same lock; it runs only when something was stored.
+using Namer = std::function<nlohmann::json(const show::ShowState&)>;
+
 nlohmann::json with_show_mut(Office& office, std::string_view show, std::string_view label,
                              const ChangeBuilder& builder,
                              const nlohmann::json& extra = nlohmann::json::object());
+
+// `with_show_mut` whose answer carries what `namer` names as "touched"; the
+// step's undo and redo answer it too.
+nlohmann::json with_show_mut_named(Office& office, std::string_view show, std::string_view label,
+                                   const ChangeBuilder& builder, const Namer& namer,
+                                   const nlohmann::json& extra = nlohmann::json::object());
 
 // Stamps a list of changes for a show under the office's clock: raised to the
 // show's last stamp first, one reading of now, counters 0, 1, 2 ... when now
@@ -60,7 +71,8 @@ std::vector<show::Operation> make_operations(Office& office, std::vector<show::C
 // `remove_entry` does, but only once `confirmed`: before, nothing is stored,
 // the step stays on top and the answer is the removal's question,
 // {"confirm": "remove_entry", "entries": [the participants view's rows of
-// those entries], "label": the step's label}.
+// those entries], "label": the step's label}. A step whose edit named whom
+// it touched answers that as "touched" too.
 nlohmann::json undo_change(Office& office, std::string_view show, bool confirmed = false);
 nlohmann::json redo_change(Office& office, std::string_view show, bool confirmed = false);
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,16 +19,20 @@ namespace corvano::office {
 
 inline constexpr std::size_t kUndoStepLimit = 100;
 
-// The name under which an edit is shown, and the changes that take it back.
+// The name under which an edit is shown, the changes that take it back, and
+// whom and where the edit touched as its answer named them ("touched"; null
+// when it named none), so that its undo and redo name them too.
 struct UndoStep {
   std::string label;
   std::vector<show::Change> changes;
+  nlohmann::json touched;
 };
 
 class UndoLists {
  public:
   // Appends a step to the show's list; past 100 steps the oldest goes.
-  void push(std::string_view show, std::string label, std::vector<show::Change> changes);
+  void push(std::string_view show, std::string label, std::vector<show::Change> changes,
+            nlohmann::json touched = nullptr);
   // Takes the newest step off the show's list; none when it has none.
   std::optional<UndoStep> pop(std::string_view show);
   // The label of the newest step, none when there is none.
@@ -43,7 +48,7 @@ class UndoLists {
 };
 
 void push_undo_step(UndoLists& lists, std::string_view show, std::string label,
-                    std::vector<show::Change> changes);
+                    std::vector<show::Change> changes, nlohmann::json touched = nullptr);
 
 class Office;
 // Drops a show's undo and redo lists: its file was deleted, replaced by an
