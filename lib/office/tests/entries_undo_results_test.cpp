@@ -293,36 +293,6 @@ bool judge_marked(Computer& computer, const std::string& show) {
 
 class UndoTakesTheMarks : public UndoTakesTheResult {};
 
-// The other office marks the late entry's sheet: the undo of the entry asks,
-// and takes the sheet with her on both offices; the redo brings it back; a
-// removal takes it too, and its redo asks again.
-TEST_F(UndoTakesTheMarks, TheOtherOfficesSheetGoesWithTheEntryAndComesBack) {
-  const auto [show, entry] = edited_online(judged_show(), mark);
-  ASSERT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{entry});
-
-  confirm_step(desk, "E9", entry, "undo", "add_entry");
-  EXPECT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{});
-  EXPECT_FALSE(judge_marked(desk, "E9"));
-  expect_gone_on_laptop(show, entry);
-  EXPECT_EQ(sheets_of(laptop, show), std::set<std::uint64_t>{});
-
-  desk.ok("redo", {{"show", "E9"}});
-  EXPECT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{entry});
-  EXPECT_TRUE(judge_marked(desk, "E9"));
-  confirm_step(desk, "E9", entry, "undo", "add_entry");
-  desk.ok("redo", {{"show", "E9"}});
-
-  desk.ok("remove_entry", {{"show", "E9"}, {"entry", entry}});
-  EXPECT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{});
-  desk.ok("undo", {{"show", "E9"}});
-  EXPECT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{entry});
-  confirm_step(desk, "E9", entry, "redo", "remove_entry");
-  EXPECT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{});
-  expect_gone_on_laptop(show, entry);
-  EXPECT_EQ(sheets_of(laptop, show), std::set<std::uint64_t>{});
-  EXPECT_EQ(desk.operation_ids("E9"), laptop.operation_ids(show));
-}
-
 // One office removes the late entry while the other marks her sheet: after
 // the exchange the sheet stands for an entry the show no longer holds. It
 // locks no judge (no screen shows it): j1 can be taken off class 1. The
@@ -353,6 +323,36 @@ TEST_F(UndoTakesTheMarks, ASheetLeftForAnEntryTheShowNoLongerHoldsLocksNoJudge) 
   EXPECT_TRUE(judge_marked(desk, "E9"));
   EXPECT_EQ(desk.error("set_role", {{"show", "E9"}, {"class", "k1"}, {"person", 50}}),
             "class 1: Olga Official has marks on the judges' sheets; delete those results first");
+}
+
+// The other office marks the late entry's sheet: the undo of the entry asks,
+// and takes the sheet with her on both offices; the redo brings it back; a
+// removal takes it too, and its redo asks again.
+TEST_F(UndoTakesTheMarks, TheOtherOfficesSheetGoesWithTheEntryAndComesBack) {
+  const auto [show, entry] = edited_online(judged_show(), mark);
+  ASSERT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{entry});
+
+  confirm_step(desk, "E9", entry, "undo", "add_entry");
+  EXPECT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{});
+  EXPECT_FALSE(judge_marked(desk, "E9"));
+  expect_gone_on_laptop(show, entry);
+  EXPECT_EQ(sheets_of(laptop, show), std::set<std::uint64_t>{});
+
+  desk.ok("redo", {{"show", "E9"}});
+  EXPECT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{entry});
+  EXPECT_TRUE(judge_marked(desk, "E9"));
+  confirm_step(desk, "E9", entry, "undo", "add_entry");
+  desk.ok("redo", {{"show", "E9"}});
+
+  desk.ok("remove_entry", {{"show", "E9"}, {"entry", entry}});
+  EXPECT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{});
+  desk.ok("undo", {{"show", "E9"}});
+  EXPECT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{entry});
+  confirm_step(desk, "E9", entry, "redo", "remove_entry");
+  EXPECT_EQ(sheets_of(desk, "E9"), std::set<std::uint64_t>{});
+  expect_gone_on_laptop(show, entry);
+  EXPECT_EQ(sheets_of(laptop, show), std::set<std::uint64_t>{});
+  EXPECT_EQ(desk.operation_ids("E9"), laptop.operation_ids(show));
 }
 
 }  // namespace entries_undo_results_test
