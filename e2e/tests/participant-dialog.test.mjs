@@ -256,6 +256,9 @@ test("undoing a late entry that another computer gave a result asks first, and t
   // however slow the machine.
   const keepToasts = await toastsStay(app);
   try {
+    // The redo's toast goes first, so that the next redo's own is read.
+    await app.session.execute(`document.querySelector('[data-testid="toast"] button[aria-label]')?.click()`);
+    await waitUntil("the toast closed", async () => (await app.session.findAll('[data-testid="toast"]')).length === 0);
     await chord(app, KEY.control, "z");
     const again = await confirmationSays("résultat");
     assert.ok(again.includes(`${row.rider} · ${row.horse} · ${row.class_number}`), again);
