@@ -1,6 +1,7 @@
 // The participant dialog in the real window (French page, practice show): an entry that has a
 // result leaves its class, or is removed, only after the dialog said that its result goes with it
-// and the user confirmed; so does the undo of a late entry that another computer gave a result.
+// and the user confirmed; so does every undo or redo of a late entry that another computer gave a
+// result, each time.
 // The toasts of the not-starting toggle name the rider, the horse and the class. What happened is
 // read back through the office's own views (`app.call`).
 
@@ -9,7 +10,7 @@ import { join } from "node:path";
 import { after, before } from "node:test";
 import { readShowArchive, writeShowArchive } from "../lib/archive.mjs";
 import { clickFirst, clickReading, holdsPair, pairOf, startCorvano, typeInto, waitUntil, windowTest } from "../lib/corvano.mjs";
-import { chord, KEY, openClass, press } from "../lib/keyboard.mjs";
+import { chord, dressageWithJudges, KEY, openClass, press } from "../lib/keyboard.mjs";
 
 let app;
 let show;
@@ -188,23 +189,25 @@ test("marking a starter not starting and starting again names the rider, the hor
   await toastSays(words("part de nouveau ·", row.rider, "·", row.horse, "· Épreuve", row.class_number));
 });
 
-// A late entry made here, whose result another computer typed (its operation reaches the show
-// through that computer's archive): Ctrl+Z, which takes the late entry back, asks the removal's
-// question first, naming the entry and its result. Cancelled, both stay; confirmed, both go, and
-// Ctrl+Shift+Z brings both back.
-test("undoing a late entry that another computer gave a result asks first, and takes the result with it", async () => {
-  const rows = await app.call("participants", { show });
-  const rider = rows.find((row) => row.horse_id !== null && !holdsPair(rows, jumping.published, pairOf(row)));
-  const { entry } = await app.call("add_entry", { show, published: [jumping.published], rider: { person: rider.rider_id }, horse: { horse: rider.horse_id } });
-  // The other computer's result: the operation of a result typed here, taken back here, and
-  // stamped anew under that computer after everything this one stored.
-  await ridden(entry);
+// Keeps the toasts shown until the test puts the page's timers right again (the function answered):
+// a toast whose button the test clicks does not close on a loaded machine before it is reached.
+async function toastsStay(app) {
+  await app.session.execute(`
+    window.__toastTimer = window.setTimeout;
+    window.setTimeout = (run, millis, ...rest) => window.__toastTimer(run, millis === 6000 ? 600000 : millis, ...rest);`);
+  return () => app.session.execute("window.setTimeout = window.__toastTimer");
+}
+
+// Another computer's edit: the operation of an edit made here (`edit`, of the change kind `kind`),
+// taken back here, and stamped anew under that computer after everything this one stored; it
+// reaches the show through that computer's archive. The late entry stays the newest undo step.
+async function fromAnotherComputer(edit, kind) {
+  await edit();
   const path = join(app.dataFolder, "other-computer.zip");
   await app.call("export_show", { show, path, private: true });
   const typed = JSON.parse(readShowArchive(path).lines.at(-1));
-  assert.match(typed.change.kind, /^Result(Edited|Entered)$/);
+  assert.match(typed.change.kind, kind);
   await app.call("undo", { show });
-  assert.equal(await hasResult(entry), false);
   await app.call("export_show", { show, path, private: true });
   const archive = readShowArchive(path);
   const device = "tablet-bert";
@@ -212,6 +215,18 @@ test("undoing a late entry that another computer gave a result asks first, and t
   const theirs = { id: `${device}:${millis}:0`, stamp: { millis, counter: 0, device }, author: "Bert", change: typed.change };
   writeShowArchive(path, { manifest: archive.manifest, lines: [...archive.lines, JSON.stringify(theirs)] });
   assert.deepEqual(await app.call("import_show", { path }), { show, merged: true, added: 1 });
+}
+
+// A late entry made here, whose result another computer typed (its operation reaches the show
+// through that computer's archive): Ctrl+Z, which takes the late entry back, asks the removal's
+// question first, naming the entry and its result. Cancelled, both stay; confirmed, both go, and
+// Ctrl+Shift+Z brings both back; and so again at every step that takes them, by a key or a toast's
+// button.
+test("undoing a late entry that another computer gave a result asks first, and takes the result with it", async () => {
+  const rows = await app.call("participants", { show });
+  const rider = rows.find((row) => row.horse_id !== null && !holdsPair(rows, jumping.published, pairOf(row)));
+  const { entry } = await app.call("add_entry", { show, published: [jumping.published], rider: { person: rider.rider_id }, horse: { horse: rider.horse_id } });
+  await fromAnotherComputer(() => ridden(entry), /^Result(Edited|Entered)$/);
   assert.equal(await hasResult(entry), true, "the other computer's result");
   const row = await entryRow(entry);
 
@@ -234,6 +249,77 @@ test("undoing a late entry that another computer gave a result asks first, and t
   await chord(app, KEY.control, KEY.shift, "z");
   await waitUntil("the entry back", async () => (await entryRow(entry)) !== undefined);
   assert.equal(await hasResult(entry), true, "its result back");
+
+  // The step came back with the other computer's result: every step that takes it asks again. At
+  // ring speed: Ctrl+Z asks; confirmed, and Ctrl+Shift+Z pressed straight after, both go and come
+  // back; then the undo button of the redo's toast asks too. The toasts stay until they are read,
+  // however slow the machine.
+  const keepToasts = await toastsStay(app);
+  try {
+    // The redo's toast goes first, so that the next redo's own is read.
+    await app.session.execute(`document.querySelector('[data-testid="toast"] button[aria-label]')?.click()`);
+    await waitUntil("the toast closed", async () => (await app.session.findAll('[data-testid="toast"]')).length === 0);
+    await chord(app, KEY.control, "z");
+    const again = await confirmationSays("résultat");
+    assert.ok(again.includes(`${row.rider} · ${row.horse} · ${row.class_number}`), again);
+    await clickFirst(app, '[data-testid="confirm"]');
+    await chord(app, KEY.control, KEY.shift, "z");
+    await toastSays(words("Rétabli : inscription tardive"));
+    assert.ok(await entryRow(entry), "the entry back again");
+    assert.equal(await hasResult(entry), true, "its result back again");
+    await clickReading(app, '[data-testid="toast-action"]', "Annuler");
+    const fromToast = await confirmationSays("résultat");
+    assert.ok(fromToast.includes(`${row.rider} · ${row.horse} · ${row.class_number}`), fromToast);
+    await app.screenshot("undo-asks-again-fr");
+    await clickFirst(app, '[data-testid="confirm"]');
+    await waitUntil("the entry gone by the toast's undo", async () => (await entryRow(entry)) === undefined);
+    assert.equal(await hasResult(entry), false, "its result gone with it");
+    await toastSays(words("Annulé : inscription tardive ·", row.rider, "·", row.horse, "· Épreuve", row.class_number));
+  } finally {
+    await keepToasts();
+  }
+});
+
+// The same in a dressage class, where the other computer marked the late entry's sheet: Ctrl+Z asks
+// first, naming the entry; confirmed, the entry and her sheet go (no judge keeps marks of an entry
+// the show no longer holds), and Ctrl+Shift+Z brings both back.
+test("undoing a late entry that another computer marked on a judge's sheet asks first, and takes the sheet with it", async () => {
+  const dressage = await dressageWithJudges(app, show);
+  const published = (await app.call("published", { show })).find((c) => c.discipline === "CD" && c.number === dressage.number);
+  const rows = await app.call("participants", { show });
+  const rider = rows.find((row) => row.horse_id !== null && !holdsPair(rows, published.id, pairOf(row)));
+  const { entry } = await app.call("add_entry", { show, published: [published.id], rider: { person: rider.rider_id }, horse: { horse: rider.horse_id } });
+  const sheets = await app.call("sheets", { show, class: dressage.id });
+  const starter = sheets.riders.find((one) => one.entry === entry);
+  assert.ok(starter && starter.programme !== null, "the late entry starts with a programme");
+  const movement = sheets.programmes[String(starter.programme)].sections[0].movements[0].number;
+  const judge = sheets.judges[0].assignment;
+  const sheetOf = async () => (await app.call("sheets", { show, class: dressage.id })).riders.find((one) => one.entry === entry)?.sheets[judge] ?? null;
+  const judgeMarked = async () => {
+    for (const day of (await app.call("officials", { show })).days) {
+      for (const row of day.rows) if (row.cells[dressage.id]?.marked) return true;
+    }
+    return false;
+  };
+  await fromAnotherComputer(() => app.call("edit_sheet", { show, class: dressage.id, entry, judge, marks: { [movement]: "7" } }), /^(JudgeSheetEntered|SheetEdited|SheetSet)$/);
+  assert.ok(await sheetOf(), "the other computer's sheet");
+  assert.equal(await judgeMarked(), true, "the judge has marks");
+  const row = await entryRow(entry);
+
+  await participantsScreen();
+  await chord(app, KEY.control, "z");
+  const said = await confirmationSays("feuille de juge");
+  assert.ok(said.includes(`${row.rider} · ${row.horse} · ${row.class_number}`), said);
+  await app.screenshot("undo-asks-sheet-fr");
+  await clickFirst(app, '[data-testid="confirm"]');
+  await waitUntil("the entry gone", async () => (await entryRow(entry)) === undefined);
+  assert.equal(await sheetOf(), null, "her sheet gone with her");
+  assert.equal(await judgeMarked(), false, "no judge keeps her marks");
+
+  await chord(app, KEY.control, KEY.shift, "z");
+  await waitUntil("the entry back", async () => (await entryRow(entry)) !== undefined);
+  assert.ok(await sheetOf(), "her sheet back");
+  assert.equal(await judgeMarked(), true, "the judge has her marks again");
 });
 
 // A final class holds the entry: its not-starting and hors-concours toggles, its move and its

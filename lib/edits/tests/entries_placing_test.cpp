@@ -170,25 +170,32 @@ TEST(EntriesPlacing, AnEntryInAPhaseOfAFinalClassIsRefused) {
   EXPECT_EQ(failure_of([&] { find_entry_in_open_class(state, 3); }), "");
 }
 
-TEST(EntriesPlacing, MoveToClassTakesResultsAndRowsAway) {
+TEST(EntriesPlacing, MoveToClassTakesResultsSheetsAndRowsAway) {
   ShowLog log = sections();
   log.starts_of("10a", {2, 1, 3});
   log.starts_of("10b", {4, 1});
   log.starts_of("20", {7});
   log.result("10a", 1);
   log.result("10b", 1);
+  // Her judge's sheet goes with her too: left behind, it would lock the
+  // class she left though no screen shows it.
+  log.add(JudgeSheetEntered{"10a", 1, "j1", JudgeSheet{}});
+  log.add(JudgeSheetEntered{"10a", 2, "j1", JudgeSheet{}});
   const ShowState state = log.state();
   const std::vector<Change> changes = prepare_move_to_class(state, 1, 20);
   EXPECT_EQ(change_texts(changes),
-            (std::vector<std::string>{"ResultRemoved", "ResultRemoved", "StartsSet 10a",
-                                      "StartsSet 10b", "EntryEdited", "StartsSet 20"}));
-  EXPECT_EQ(start_texts(std::get<StartsSet>(changes[2]).starts),
+            (std::vector<std::string>{"ResultRemoved", "ResultRemoved", "SheetSet",
+                                      "StartsSet 10a", "StartsSet 10b", "EntryEdited",
+                                      "StartsSet 20"}));
+  EXPECT_EQ(start_texts(std::get<StartsSet>(changes[3]).starts),
             (std::vector<std::string>{"2/1", "3/2"}));
-  EXPECT_EQ(start_texts(std::get<StartsSet>(changes[3]).starts), std::vector<std::string>{"4/1"});
-  EXPECT_EQ(start_texts(std::get<StartsSet>(changes[5]).starts),
+  EXPECT_EQ(start_texts(std::get<StartsSet>(changes[4]).starts), std::vector<std::string>{"4/1"});
+  EXPECT_EQ(start_texts(std::get<StartsSet>(changes[6]).starts),
             (std::vector<std::string>{"7/1", "1/2"}));
   const ShowState after = applied(state, changes);
   EXPECT_EQ(after.entries.at(1).published, 20u);
+  EXPECT_EQ(after.sheets.size(), 1u);
+  EXPECT_TRUE(after.sheets.contains(SheetKey{"10a", 2, "j1"}));
   EXPECT_TRUE(prepare_move_to_class(state, 1, 10).empty());
 }
 

@@ -38,7 +38,8 @@ RoleDef role_def(std::uint32_t id, std::string code, bool in_class) {
 // persons 7 Anna Meier, 8 Bert Judge and 10; official 9 Olga Official.
 // Class roles DRI (1) and PAR (2); event roles TD (5) and, under id 6 after
 // a class role of that id, CHEF. Assignments: "a1" Bert judging k1 as DRI "H"
-// with a sheet; "b1", "b2" both of person 10 in k1; "c1" Anna PAR "X" in k2;
+// with a sheet of entry 1; "b1", "b2" both of person 10 in k1, "b1" with a
+// sheet of an entry the show does not hold (which locks nothing); "c1" Anna PAR "X" in k2;
 // "o1" Olga DRI in k2 with a team sheet; "f1" Anna in the final class;
 // "e1" Anna TD for 4 days; the federation's "r1" (TD, Anna) and "r2" (no
 // role id).
@@ -48,6 +49,7 @@ ShowState roles_show() {
   show.person(7).first_name = "Anna";
   show.person(8).first_name = "Bert";
   show.person(10);
+  show.entry(1, 1, 10);
   Class k1 = plain_class("k1", "10");
   k1.status = ClassStatus::Running;
   show.set_class(k1);
@@ -83,6 +85,7 @@ ShowState roles_show() {
   held[8].readonly = true;
   for (Assignment& a : held) state.assignments[a.id] = std::move(a);
   state.sheets[{"k1", 1, "a1"}] = JudgeSheet{};
+  state.sheets[{"k1", 99, "b1"}] = JudgeSheet{};
   state.team_sheets[{"k2", "A", "o1"}] = JudgeSheet{};
   return state;
 }

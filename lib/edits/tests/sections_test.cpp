@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "corvano/edits/start_order_steps.hpp"
+#include "corvano/edits/undo.hpp"
 #include "start_order_fixture.hpp"
 
 namespace corvano::edits {
@@ -332,9 +333,9 @@ TEST(StartOrderSteps, ArgumentReadersAndShowSteps) {
   EXPECT_EQ(std::get<EntryEdited>(edits[1]).edit.status, EntryStatus::NotStarting);
   EXPECT_FALSE(std::get<EntryEdited>(edits[1]).edit.comment.has_value());
   show.result("123", 2);
-  EXPECT_EQ(change_texts(entry_result_removals(show.state(), 2)),
+  EXPECT_EQ(change_texts(removals_with_entry(show.state(), 2)),
             (std::vector<std::string>{"ResultRemoved"}));
-  EXPECT_TRUE(entry_result_removals(show.state(), 1).empty());
+  EXPECT_TRUE(removals_with_entry(show.state(), 1).empty());
   EXPECT_TRUE(collect_matching_classes(show.state(), 999).empty());
   EXPECT_EQ(persons_of_ids(show.state(), {101, 555, 103}).size(), 2u);
 }

@@ -235,7 +235,12 @@ class EntriesCommands : public ::testing::Test {
     ok("undo", json::object());
     EXPECT_EQ(state_json(), before) << command << " undone";
     now_ += 1000;
-    ok("redo", json::object());
+    // A redo that takes an entry holding results asks first, as the removal
+    // did; confirmed, it goes through.
+    if (const json redone = ok("redo", json::object()); redone.contains("confirm")) {
+      EXPECT_EQ(redone.value("label", ""), command) << redone.dump();
+      ok("redo", {{"confirmed", true}});
+    }
     EXPECT_EQ(state_json(), after) << command << " redone";
     now_ += 1000;
     ok("undo", json::object());

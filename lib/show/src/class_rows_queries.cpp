@@ -157,6 +157,44 @@ bool class_has_marks(const ShowState& state, const std::string& class_id) {
   return false;
 }
 
+namespace {
+
+// Calls `marked` with the class and the assignment of every sheet that locks
+// its judge, the entries' sheets first, in key order; stops when it answers
+// true.
+template <typename Marked>
+void for_each_judge_mark(const ShowState& state, Marked marked) {
+  for (const auto& [key, sheet] : state.sheets) {
+    if (state_entry(state, std::get<1>(key)) == nullptr) continue;
+    if (marked(std::get<0>(key), std::get<2>(key))) return;
+  }
+  for (const auto& [key, sheet] : state.team_sheets) {
+    if (marked(std::get<0>(key), std::get<2>(key))) return;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> judge_marks_class(const ShowState& state,
+                                             const std::string& assignment) {
+  std::optional<std::string> found;
+  for_each_judge_mark(state, [&](const std::string& class_id, const std::string& judge) {
+    if (judge != assignment) return false;
+    found = class_id;
+    return true;
+  });
+  return found;
+}
+
+std::set<std::string> judges_with_marks(const ShowState& state) {
+  std::set<std::string> marked;
+  for_each_judge_mark(state, [&](const std::string&, const std::string& judge) {
+    marked.insert(judge);
+    return false;
+  });
+  return marked;
+}
+
 std::vector<std::uint64_t> entries_with_results(const ShowState& state, const Class& cls) {
   std::vector<std::uint64_t> results;
   for (const auto& [entry, record] : class_results(state, cls.id)) {

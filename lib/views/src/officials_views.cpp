@@ -85,14 +85,6 @@ std::uint32_t best_role(const OfficialRow& row) {
   return best;
 }
 
-// The assignment ids that a judge's sheet or a team's sheet names.
-std::set<std::string> marked_assignments(const ShowState& state) {
-  std::set<std::string> marked;
-  for (const auto& [key, sheet] : state.sheets) marked.insert(std::get<2>(key));
-  for (const auto& [key, sheet] : state.team_sheets) marked.insert(std::get<2>(key));
-  return marked;
-}
-
 std::string event_role_name_of(const ShowState& state, const show::Assignment& assignment,
                                std::string_view language) {
   for (const show::RoleDef& role : state.roles) {
@@ -155,7 +147,7 @@ OfficialsDay build_official_rows(const ShowState& state, const Day& day,
 
 OfficialsView build_officials_view(const ShowState& state) {
   OfficialsView view;
-  const std::set<std::string> marked = marked_assignments(state);
+  const std::set<std::string> marked = show::judges_with_marks(state);
   for (const Day& day : build_show_view(state, "").days) {
     view.days.push_back(build_official_rows(state, day, marked));
   }

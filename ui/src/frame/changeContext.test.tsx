@@ -1,14 +1,25 @@
+import { useMemo } from "react";
 import { Tooltip } from "radix-ui";
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "../i18n/I18n";
 import { ChangeProvider, useChange, type Call, type ChangeContextValue } from "./changeContext";
+import { useGlobalShortcuts, useShortcutHandlers } from "./shortcuts";
 import { TOAST_MILLIS, ToastProvider } from "./toasts";
 
 let context: ChangeContextValue;
 function Probe() {
   context = useChange();
   return <span data-testid="version">{`${context.version}/${context.changed}`}</span>;
+}
+
+// The show screen's keys: Ctrl+Z and Ctrl+Shift+Z reach the change context's undo and redo.
+function Keys() {
+  const { undo, redo } = useChange();
+  useGlobalShortcuts();
+  const handlers = useMemo(() => ({ undo: () => void undo(), redo: () => void redo() }), [undo, redo]);
+  useShortcutHandlers(handlers);
+  return null;
 }
 
 function mount(call: Call, language: "fr" | "de" | "it" = "fr") {
@@ -18,6 +29,7 @@ function mount(call: Call, language: "fr" | "de" | "it" = "fr") {
         <ToastProvider>
           <ChangeProvider show="s" call={call}>
             <Probe />
+            <Keys />
           </ChangeProvider>
         </ToastProvider>
       </LanguageProvider>
@@ -280,5 +292,76 @@ describe("change context", () => {
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(toast()?.textContent).toContain(undone);
     expect(counts()).toBe("1/1");
+  });
+
+  // The office asks before every step that takes away an entry holding another office's result,
+  // however often the step went back and forth: the page asks each time, by whichever road the step
+  // is taken (Ctrl+Z, Ctrl+Shift+Z, a toast's button), and sends the step confirmed only once the user
+  // agreed. The stand-in keeps the office's undo and redo lists of one late entry and one removal.
+  it("asks at every undo or redo that takes an entry's result, by the keys and by the toasts' buttons", async () => {
+    const lea = { id: 7, rider: "Lea Rüegg", horse: "ZAFIRA HS", class_number: "3", ridden: true };
+    const lists = { undo: ["add_entry"], redo: [] as string[] };
+    let held = true;
+    const call = vi.fn<Call>(async (command, args) => {
+      if (command === "remove_entry") {
+        held = false;
+        lists.undo.push("remove_entry");
+        lists.redo = [];
+        return { undo: "remove_entry" };
+      }
+      const which = command as "undo" | "redo";
+      const other = which === "undo" ? "redo" : "undo";
+      const label = lists[which].at(-1);
+      if (!label) throw new Error(`nothing to ${which}`);
+      // add_entry undone, or remove_entry redone, takes her away with her result.
+      const takes = (which === "undo") === (label === "add_entry");
+      if (takes && held && !args?.confirmed) return { confirm: "remove_entry", label, entries: [lea] };
+      held = !takes;
+      lists[which].pop();
+      lists[other].push(label);
+      return { [which === "undo" ? "undone" : "redone"]: label, [which]: lists[which].at(-1) ?? null, [other]: label };
+    });
+    mount(call);
+    const asked = () => screen.queryByTestId("remove-entry-question")?.textContent ?? null;
+    const confirmations = () => call.mock.calls.filter(([, args]) => args?.confirmed === true).map(([command]) => command);
+    const key = (shift: boolean) => act(async () => void fireEvent.keyDown(window, { key: "z", ctrlKey: true, shiftKey: shift }));
+    const confirm = () => act(async () => fireEvent.click(screen.getByTestId("confirm")));
+    const dropped = "Lea Rüegg · ZAFIRA HS · 3Cette inscription a un résultat ou une feuille de juge\u202f: ils seront supprimés.";
+
+    for (let round = 0; round < 2; round++) {
+      await key(false);
+      expect(asked()).toBe(dropped);
+      expect(held).toBe(true);
+      await confirm();
+      expect(held).toBe(false);
+      expect(toast()?.textContent).toContain("Annulé\u202f: inscription tardive · Lea Rüegg · ZAFIRA HS · Épreuve 3");
+      // The redo brings her back without a question.
+      await key(true);
+      expect(asked()).toBeNull();
+      expect(held).toBe(true);
+    }
+    // The redo's toast: its undo button asks too.
+    expect(toast()?.textContent).toContain("Rétabli\u202f: inscription tardive");
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Annuler Ctrl+Z" })));
+    expect(asked()).toBe(dropped);
+    await confirm();
+    expect(held).toBe(false);
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Rétablir Ctrl+Shift+Z" })));
+    expect(held).toBe(true);
+
+    // A removal, undone and redone: its redo asks, by the key and by the undo toast's button.
+    await act(() => context.change("remove_entry", { entry: 7 }, "Lea Rüegg"));
+    await key(false);
+    expect(held).toBe(true);
+    await key(true);
+    expect(asked()).toBe(dropped);
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Annuler" })));
+    expect(held).toBe(true);
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Rétablir Ctrl+Shift+Z" })));
+    expect(asked()).toBe(dropped);
+    await confirm();
+    expect(held).toBe(false);
+    expect(toast()?.textContent).toContain("Rétabli\u202f: inscription retirée · Lea Rüegg");
+    expect(confirmations()).toEqual(["undo", "undo", "undo", "redo"]);
   });
 });

@@ -11,6 +11,7 @@
 #include "corvano/edits/entries.hpp"
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/start_order_steps.hpp"
+#include "corvano/edits/undo.hpp"
 #include "corvano/fedapi/entry_horses.hpp"
 #include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/placeholder_horse.hpp"
@@ -197,7 +198,7 @@ EntryChanges prepare_remove_entry(const ShowState& state, std::uint64_t entry) {
     base::fail("only entries made by the office can be taken back; this one: does not start");
   }
   find_entry_in_open_class(state, entry);
-  EntryChanges changes = entry_result_removals(state, entry);
+  EntryChanges changes = removals_with_entry(state, entry);
   changes.push_back(show::EntryRemoved{entry});
   return changes;
 }

@@ -20,6 +20,7 @@
 #include "corvano/edits/entries.hpp"
 #include "corvano/edits/lookups.hpp"
 #include "corvano/edits/start_order_steps.hpp"
+#include "corvano/edits/undo.hpp"
 #include "corvano/show/final_lines.hpp"
 #include "corvano/show/late_starts.hpp"
 #include "corvano/show/model_entry.hpp"
@@ -229,7 +230,7 @@ EntryChanges prepare_move_to_class(const ShowState& state, std::uint64_t entry,
     start->published = published;
     show::refuse_repeated_pair(state, *start, entry);
   }
-  EntryChanges changes = entry_result_removals(state, entry);
+  EntryChanges changes = removals_with_entry(state, entry);
   for (const auto& [class_id, rows] : state.start_lists) {
     if (!holds_entry(rows, entry)) continue;
     std::vector<Start> kept = find_record_by_id(state.start_lists, class_id);

@@ -11,12 +11,6 @@
 
 namespace corvano::edits::roles {
 
-// The class of the first sheet, of an entry or of a team, that names the
-// assignment as its judge; none when no such sheet exists. Sheets set aside
-// name no judge.
-std::optional<std::string> judged_class(const show::ShowState& state,
-                                        const std::string& assignment);
-
 // "class {}: {} has marks on the judges' sheets; delete those results first"
 // with the class's number (its id when the show has no such class) and the
 // person's first and last name (of the show's person, else of its official,
@@ -24,7 +18,8 @@ std::optional<std::string> judged_class(const show::ShowState& state,
 [[noreturn]] void fail_with_marks(const show::ShowState& state, const std::string& class_id,
                                   std::uint64_t person);
 
-// Fails with the marks error when the assignment has sheets.
+// Fails with the marks error when the assignment has marks that lock it
+// (`show::judge_marks_class`).
 void require_no_sheets(const show::ShowState& state, const show::Assignment& assignment);
 
 // "class {} is final; reopen it first" when the assignment belongs to a class

@@ -10,6 +10,7 @@
 #include "corvano/base/failure.hpp"
 #include "corvano/base/utf8.hpp"
 #include "corvano/edits/lookups.hpp"
+#include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/model_queries.hpp"
 #include "corvano/show/roles.hpp"
 #include "judging/role_guards.hpp"
@@ -18,17 +19,6 @@
 namespace corvano::edits {
 
 namespace roles {
-
-std::optional<std::string> judged_class(const show::ShowState& state,
-                                        const std::string& assignment) {
-  for (const auto& [key, sheet] : state.sheets) {
-    if (std::get<2>(key) == assignment) return std::get<0>(key);
-  }
-  for (const auto& [key, sheet] : state.team_sheets) {
-    if (std::get<2>(key) == assignment) return std::get<0>(key);
-  }
-  return std::nullopt;
-}
 
 namespace {
 
@@ -51,7 +41,7 @@ void fail_with_marks(const show::ShowState& state, const std::string& class_id,
 }
 
 void require_no_sheets(const show::ShowState& state, const show::Assignment& assignment) {
-  if (const auto judged = judged_class(state, assignment.id)) {
+  if (const auto judged = show::judge_marks_class(state, assignment.id)) {
     fail_with_marks(state, assignment.class_id.value_or(*judged), assignment.person);
   }
 }
@@ -70,7 +60,7 @@ using show::Assignment;
 using show::ShowState;
 
 bool has_sheets(const ShowState& state, const Assignment& assignment) {
-  return roles::judged_class(state, assignment.id).has_value();
+  return show::judge_marks_class(state, assignment.id).has_value();
 }
 
 // The person's assignments in the class, in id order (the state's own).

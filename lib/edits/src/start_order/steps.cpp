@@ -75,14 +75,6 @@ std::vector<show::Change> team_status_changes(const show::ShowState& state, cons
   return out;
 }
 
-std::vector<show::Change> entry_result_removals(const show::ShowState& state, std::uint64_t entry) {
-  std::vector<show::Change> out;
-  for (const auto& [key, result] : state.results) {
-    if (key.second == entry) out.push_back(show::ResultRemoved{key.first, key.second});
-  }
-  return out;
-}
-
 std::optional<std::uint64_t> whole_number_value(const nlohmann::json& value) {
   if (value.is_number_unsigned()) return value.get<std::uint64_t>();
   if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {

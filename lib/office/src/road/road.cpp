@@ -199,9 +199,12 @@ nlohmann::json entries_asked(const show::ShowState& state,
 
 // Takes the newest step of `from`, stores its changes under the author with
 // the word added, and pushes the step that goes the other way onto `to`.
-// A step that takes away an entry holding results takes them with it, as
-// the removal does, once `confirmed`; until then nothing is stored, the step
-// stays on top of `from` and the answer names the entries to ask about.
+// A step that takes away an entry holding results or judges' sheets takes
+// them with it, as the removal does, once `confirmed`; until then nothing is
+// stored, the step stays on top of `from` and the answer names the entries to
+// ask about. It asks every time, whether the step removes them already (the
+// step of a redo, or of a removal) or not: this is the one place an undo or
+// redo is taken, whatever the page's road to it.
 StepMoved undo_redo_step(Office& office, std::string_view show, std::string_view word,
                          UndoLists& from, UndoLists& to, bool confirmed) {
   std::optional<UndoStep> step = from.pop(show);
@@ -216,7 +219,7 @@ StepMoved undo_redo_step(Office& office, std::string_view show, std::string_view
       show::refuse_repeated_pairs(store.state, step->changes);
       std::vector<show::Change> changes = step->changes;
       const std::vector<std::uint64_t> ridden =
-          edits::take_results_with_removed_entries(store.state, changes);
+          edits::take_with_removed_entries(store.state, changes);
       if (!ridden.empty() && !confirmed) {
         asked = entries_asked(store.state, ridden);
         return;

@@ -87,7 +87,8 @@ void find_entry_in_open_class(const show::ShowState& state, std::uint64_t entry)
 EntryChanges prepare_place_entry(const show::ShowState& state, std::uint64_t entry,
                                  const std::string& class_id);
 
-// `move_to_class`: the entry's results and rows taken away, its published
+// `move_to_class`: the entry's results and judges' sheets
+// (`removals_with_entry`) and rows taken away, its published
 // class changed, and its new row in the target's last class.
 EntryChanges prepare_move_to_class(const show::ShowState& state, std::uint64_t entry,
                                    std::uint64_t published);
@@ -165,7 +166,8 @@ EntryChanges prepare_edit_entry_details(const show::ShowState& state, std::uint6
                                         std::optional<std::int64_t> stage,
                                         const std::optional<std::string>& comment);
 
-// `remove_entry`: the results of an entry made by the office, then the entry.
+// `remove_entry`: what goes with an entry made by the office (her results and
+// judges' sheets, `removals_with_entry`), then the entry.
 EntryChanges prepare_remove_entry(const show::ShowState& state, std::uint64_t entry);
 
 // --- Teams and a rider's horses ---------------------------------------------

@@ -41,9 +41,6 @@ std::vector<const show::Person*> persons_of_ids(const show::ShowState& state,
 std::vector<show::Change> team_status_changes(const show::ShowState& state, const std::string& team,
                                               show::EntryStatus status);
 
-// One `ResultRemoved` per result kept for the entry, in (class, entry) order.
-std::vector<show::Change> entry_result_removals(const show::ShowState& state, std::uint64_t entry);
-
 // The elements of the array `entries` as entry ids; fails with "an entry is
 // a number" at the first element that is not a non-negative whole number.
 std::vector<std::uint64_t> entry_ids_argument(const nlohmann::json& entries);

@@ -21,13 +21,22 @@ namespace corvano::edits {
 std::vector<show::Change> capture_undo_changes(const show::ShowState& state,
                                                const std::vector<show::Change>& changes);
 
+// What is taken with an entry that leaves the show or her class: one
+// `ResultRemoved` per result kept for her, in (class, entry) order, then one
+// `SheetSet` without a sheet per judge's sheet of hers, in (class, entry,
+// judge) order. The removal of an entry, her move to another class and every
+// undo or redo step that removes her take these.
+std::vector<show::Change> removals_with_entry(const show::ShowState& state, std::uint64_t entry);
+
 // For every entry that `changes` remove (`EntryRemoved`) and that holds
-// results the list does not remove already: puts the removals of those
-// results (`entry_result_removals`, as `remove_entry` makes them) at the
-// front of the list, so that no result stays behind for an entry that is
-// gone. Answers those entries, in the order of their removals; an empty
-// answer leaves the list as it was. Reads the state before the list applies.
-std::vector<std::uint64_t> take_results_with_removed_entries(const show::ShowState& state,
-                                                             std::vector<show::Change>& changes);
+// results or judges' sheets (`removals_with_entry`): puts the removals the
+// list does not make already at its front, so that nothing stays behind for
+// an entry that is gone. Answers those entries, in the order of their
+// removals, whether the list removed what they hold already or not (a step
+// that was asked about, taken back and redone is asked about again); an
+// empty answer leaves the list as it was. Reads the state before the list
+// applies.
+std::vector<std::uint64_t> take_with_removed_entries(const show::ShowState& state,
+                                                     std::vector<show::Change>& changes);
 
 }  // namespace corvano::edits

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -99,6 +100,16 @@ bool class_has_result_records(const ShowState& state, const std::string& class_i
 // gives a result yet or not (a multitest's before its last item): marks that
 // finalising checks for complete lines, besides the results.
 bool class_has_marks(const ShowState& state, const std::string& class_id);
+
+// The class in which a judge's assignment has marks that lock it: the first
+// (by class) of its sheets of an entry the show holds, as `class_has_marks`
+// reads them, or of its team sheets. A sheet kept for an entry the show no
+// longer holds locks nothing, as no screen shows it. None: no such sheet.
+std::optional<std::string> judge_marks_class(const ShowState& state, const std::string& assignment);
+
+// The assignments that have such marks, ascending: what every screen and
+// every lock of an official's role reads.
+std::set<std::string> judges_with_marks(const ShowState& state);
 
 // The entries the show holds that have a result in the class, ascending:
 // a result record, or a judge's sheet of hers or of her team that gives a

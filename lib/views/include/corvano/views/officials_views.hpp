@@ -36,7 +36,7 @@ struct ClassHead {
 struct OfficialCell {
   std::string role;
   std::optional<std::string> letter;
-  bool marked = false;  // a judge's sheet of the show names the assignment
+  bool marked = false;  // the assignment has marks that lock it (`show::judges_with_marks`)
 };
 
 struct OfficialRow {
@@ -101,7 +101,7 @@ inline constexpr std::size_t kMostCandidates = 20;
 // role in them; the roles usable in classes.
 OfficialsView build_officials_view(const show::ShowState& state);
 
-// One day's grid. `marked` holds the assignment ids that judges' sheets name.
+// One day's grid. `marked` holds the assignment ids whose marks lock them.
 OfficialsDay build_official_rows(const show::ShowState& state, const Day& day,
                                  const std::set<std::string>& marked);
 
