@@ -471,6 +471,20 @@ export async function startCorvano({ name = "corvano", setup, attempts = 3, sign
       );
     },
 
+    // The toast an action brings, never the one before it: the page shows one toast at a time and
+    // shows the next in an element of its own, a moment after the office has stored the change (on
+    // a loaded machine the toast before may still show then, and may read the same words).
+    //
+    //   await app.toastsSeen();
+    //   await press(app, "8", KEY.enter);
+    //   await app.waitForNewToast("Fait");
+    toastsSeen() {
+      return session.execute(`document.querySelectorAll('[data-testid="toast"]').forEach((toast) => (toast.dataset.seenByTest = "1"))`);
+    },
+    waitForNewToast(pattern, options) {
+      return app.waitForText('[data-testid="toast"]:not([data-seen-by-test])', pattern, options);
+    },
+
     // Saves a PNG of the window's page as <screenshots>/<name>-<label>.png.
     async screenshot(label) {
       mkdirSync(screenshotFolder, { recursive: true });

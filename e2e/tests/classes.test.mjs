@@ -93,7 +93,8 @@ test("a dressage class is set up from the classes screen", async () => {
 test("the class is drawn and numbered", async () => {
   const before = await order();
   await click('[data-testid="draw"]');
-  await waitUntil("the draw's toast", async () => (await app.session.text(await app.session.find('[data-testid="toast"]'))).includes("Fait"));
+  // The draw's own toast, not the set-up's "Fait" that may still show.
+  await app.waitForText('[data-testid="toast"]', "ordre de départ tiré au sort");
   assert.deepEqual([...(await order())].sort(), [...before].sort());
 
   await click('[data-testid="numbers"]');
@@ -209,8 +210,10 @@ test("the class is divided into two series and joined back", async () => {
   await app.waitForText('[data-testid="apply-sections"]', "Garder une seule épreuve");
   await click('[data-testid="apply-sections"]');
   await waitUntil("one class again", async () => (await count()) === 1);
-  const joined = await app.waitForText('[data-testid="toast"]', "séries appliquées");
-  assert.match(joined, /part sous le n° \d+, son n° 1 y étant déjà pris/);
+  // The join's own toast: the division's, which also reads "séries appliquées", shows until the
+  // page has the join's answer, a while after the office has joined the class on a loaded machine.
+  const joined = await app.waitForText('[data-testid="toast"]', /part sous le n° \d+, son n° 1 y étant déjà pris/);
+  assert.match(joined, /séries appliquées/);
   const now = await hash();
   classId = decodeURIComponent(now.split("/")[4].split("?")[0]);
   const lines = await starters();

@@ -48,7 +48,9 @@ const starters = async (show, classId) => (await app.call("start_list", { show, 
 async function drawAndNumber(show, classId) {
   await tab("Liste de départ");
   await clickFirst(app, '[data-testid="draw"]');
-  await app.waitForText('[data-testid="toast"]', "Fait");
+  // The draw's own toast, not the set-up's "Fait" that may still show: numbers asked for before
+  // the draw is stored could be given before it.
+  await app.waitForText('[data-testid="toast"]', "ordre de départ tiré au sort");
   await clickFirst(app, '[data-testid="numbers"]');
   await waitUntil("start numbers", async () => {
     const confirm = await app.session.findAll('[data-testid="confirm"]');

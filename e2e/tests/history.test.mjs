@@ -210,14 +210,19 @@ test("a pair entered twice says it is settled once the other computer removed it
   await app.call("export_show", { show, path, private: true });
   const archive = readShowArchive(path);
   const ops = archive.lines.map((line) => JSON.parse(line));
-  // A rider of the class with a number, and the entry as the show's log holds it.
+  // A rider of the class who starts, with a number and a horse, and the entry as the show's log
+  // holds it. The class's order is drawn, and a rider who does not start (struck through, still
+  // numbered) may come first: entered again, that entry is no second start of a pair.
   const { lines } = await app.call("start_list", { show, class: classId });
-  const line = lines.find((each) => each.kind === "starter" && each.start_number !== null && each.horse);
-  assert.ok(line, "the class has a numbered rider with a horse");
-  const entry = ops
-    .flatMap((op) => [...(op.change.entries ?? []), ...(op.change.entry && typeof op.change.entry === "object" ? [op.change.entry] : [])])
-    .findLast((each) => each.id === line.entry && each.published === publishedId);
-  assert.ok(entry, "the log holds the entry");
+  const logged = (id) =>
+    ops
+      .flatMap((op) => [...(op.change.entries ?? []), ...(op.change.entry && typeof op.change.entry === "object" ? [op.change.entry] : [])])
+      .findLast((each) => each.id === id && each.published === publishedId);
+  const line = lines.find(
+    (each) => each.kind === "starter" && each.start_number !== null && each.horse && !each.not_starting && logged(each.entry)?.status === "Entered",
+  );
+  assert.ok(line, "the class has a numbered rider who starts on a horse");
+  const entry = logged(line.entry);
   const renamed = ops.at(-1);
   assert.equal(renamed.change.kind, "ClassSet");
   const device = "tablet-carla";

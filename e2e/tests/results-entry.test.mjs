@@ -64,8 +64,9 @@ test("a click into a field and typing replaces its value, as tabbing into it doe
 test("moving on from the last starter's last field never lands on the toast, and the toast leaves the last rows free", async () => {
   const last = starting[starting.length - 1];
   await clickFirst(app, input(last, "faults"));
+  await app.toastsSeen();
   await press(app, "0", KEY.tab, "68.87");
-  await app.waitForText('[data-testid="toast"]', "Fait");
+  await app.waitForNewToast("Fait");
   // Tab goes on to the row's status, not to the toast; Enter there opens the list of statuses.
   await press(app, KEY.tab);
   assert.equal(await focusedIn(app, '[data-testid="toast"]'), false, "Tab stays off the toast");
@@ -79,8 +80,9 @@ test("moving on from the last starter's last field never lands on the toast, and
 
   // Scrolled to the very bottom, the last row is clear of the toast.
   await clickFirst(app, input(last, "faults"));
+  await app.toastsSeen();
   await press(app, "1", KEY.enter);
-  await app.waitForText('[data-testid="toast"]', "Fait");
+  await app.waitForNewToast("Fait");
   const overlap = await app.session.execute(`
     for (let el = document.querySelector(arguments[0]); el; el = el.parentElement) if (el.scrollHeight > el.clientHeight) el.scrollTop = el.scrollHeight;
     window.scrollTo(0, document.documentElement.scrollHeight);
@@ -159,8 +161,9 @@ test("the toast names whose result changed, also when undone", async () => {
   await app.waitForText('[data-testid="results-entry"]', "Statut");
   const line = starting[1];
   await clickFirst(app, input(line, "faults"));
+  await app.toastsSeen();
   await press(app, "12", KEY.enter);
-  await app.waitForText('[data-testid="toast"]', line.rider);
+  await app.waitForNewToast(line.rider);
   await clickFirst(app, '[data-testid="toast"] [data-testid="toast-action"]');
   const undone = await app.waitForText('[data-testid="toast"]', "Annulé");
   assert.ok(undone.includes(line.rider), `the undo toast names the rider: ${undone}`);

@@ -69,9 +69,10 @@ test("a click into a mark and typing replaces it", async () => {
 
 test("one mark typed is one edit: a single undo takes it back", async () => {
   await clickFirst(app, mark("C", movements[2]));
+  await app.toastsSeen();
   await press(app, "8", KEY.enter);
   await waitUntil("the mark stored", async () => (await storedMark(riders[0], judges[0], movements[2])) === "8");
-  await app.waitForText('[data-testid="toast"]', "Fait");
+  await app.waitForNewToast("Fait");
   await new Promise((done) => setTimeout(done, 500)); // any second edit of the same mark would be stored by now
   await clickFirst(app, '[data-testid="toast"] [data-testid="toast-action"]');
   await app.waitForText('[data-testid="toast"]', "Annulé");

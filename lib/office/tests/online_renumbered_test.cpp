@@ -71,6 +71,27 @@ json given(const char* cls, const char* rider, const char* horse, std::optional<
   return line;
 }
 
+// For a test whose cases each want computers of their own: a service with
+// the user and the event, the desk signed in with the show online, and the
+// laptop signed in as the same user with the show opened by its key.
+struct TwoOffices {
+  explicit TwoOffices(const std::vector<show::Operation>& operations) {
+    service.add_user("Anna Muster", "anna@example.ch", "secret");
+    service.add_event("event-key", 9, "Concours E9");
+    for (Computer* computer : {&desk, &laptop}) {
+      computer->ok("set_server", {{"url", service.base()}});
+      computer->ok("sign_in", {{"email", "anna@example.ch"}, {"password", "secret"}});
+    }
+    desk.make_show("E9", operations);
+    desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}});
+    show = laptop.ok("open_with_key", {{"access_key", "event-key"}}).value("show", "");
+  }
+  FakeService service;
+  Computer desk{"desk-1"};
+  Computer laptop{"lap-1"};
+  std::string show;
+};
+
 // The two computers' edits of the class-2 pair: the laptop, cut off,
 // enters Sandra Jäggi on Vento III late in class 1, where the pair takes its
 // 31; the desk then puts Quintus van de Berg on her entry of class 2, which
@@ -126,6 +147,73 @@ TEST_F(OnlineRenumbered, APullOfManyPagesNamesTheNumbersAsTheListsStoodBeforeIt)
   EXPECT_EQ(sync(laptop, show)["renumbered"], changed);
 }
 
+// Sandra Jäggi on Vento III starts in class 2 with the 31. Both computers,
+// the laptop cut off, enter the pair late in class 1, where each shows it
+// with the 31, its pair's; in the second case the desk first enters Hans
+// Muster on Vento III there too, a new pair that takes the 32. Once the two
+// logs meet, by a sync or by each other's archive, the desk's entry keeps
+// the 31 and the laptop's, stamped later, takes the next free number on
+// both computers. The laptop, which showed it with the 31, is told so (the
+// number its own list showed, not the one the late entry's row was written
+// with); the desk, which never showed it, is told nothing.
+TEST_F(OnlineRenumbered, APairEnteredTwiceOnTwoComputersIsToldTheNumberItsSecondEntryTakes) {
+  struct Case {
+    bool by_archive;
+    bool new_pair_first;
+    int to;
+  };
+  for (const Case c : {Case{false, false, 32}, Case{true, false, 32}, Case{false, true, 33},
+                       Case{true, true, 33}}) {
+    SCOPED_TRACE(std::string(c.by_archive ? "archives" : "sync") +
+                 (c.new_pair_first ? ", a new pair first" : ""));
+    TwoOffices offices(fixed_numbers_show());
+    Computer& desk = offices.desk;
+    Computer& laptop = offices.laptop;
+    const std::string show = offices.show;
+    ASSERT_FALSE(show.empty());
+    const auto enter = [](Computer& computer, const std::string& name, int person) {
+      const json answer = computer.ok("add_entry", {{"show", name},
+                                                    {"published", {100}},
+                                                    {"rider", {{"person", person}}},
+                                                    {"horse", {{"horse", 71}}}});
+      return std::pair(answer.at("entry").get<std::uint64_t>(),
+                       answer.at("starts").at(0).value("start_number", 0));
+    };
+    if (c.new_pair_first) EXPECT_EQ(enter(desk, "E9", 2).second, 32);
+    EXPECT_EQ(enter(desk, "E9", 1).second, 31);
+    laptop.now += 10;
+    const auto [late, shown] = enter(laptop, show, 1);
+    EXPECT_EQ(shown, 31);
+    json on_desk;
+    json on_laptop;
+    if (c.by_archive) {
+      const fs::path from_desk = desk.dir.path() / "desk.zip";
+      const fs::path from_laptop = laptop.dir.path() / "laptop.zip";
+      desk.ok("export_show", {{"show", "E9"}, {"path", from_desk.string()}});
+      laptop.ok("export_show", {{"show", show}, {"path", from_laptop.string()}});
+      on_desk = desk.ok("import_show", {{"path", from_laptop.string()}});
+      on_laptop = laptop.ok("import_show", {{"path", from_desk.string()}});
+      EXPECT_EQ(on_desk.value("merged", false), true) << on_desk.dump();
+      EXPECT_EQ(on_laptop.value("merged", false), true) << on_laptop.dump();
+    } else {
+      EXPECT_EQ(sync(desk, "E9")["renumbered"], json::array());
+      on_laptop = sync(laptop, show);
+      on_desk = sync(desk, "E9");
+    }
+    EXPECT_EQ(on_desk.value("renumbered", json::array()), json::array()) << on_desk.dump();
+    EXPECT_EQ(on_laptop.value("renumbered", json()),
+              json::array({given("1", "Sandra Jäggi", "Vento III", 31, c.to)}))
+        << on_laptop.dump();
+    for (auto [computer, name] : {std::pair{&desk, std::string("E9")}, std::pair{&laptop, show}}) {
+      const json list = computer->ok("start_list", {{"show", name}, {"class", "k1"}});
+      const auto line = std::ranges::find_if(
+          list.at("lines"), [late](const json& each) { return each.value("entry", 0ULL) == late; });
+      ASSERT_NE(line, list.at("lines").end()) << list.dump();
+      EXPECT_EQ(line->value("start_number", 0), c.to) << name;
+    }
+  }
+}
+
 // The same edits taken in through each other's archives say the same; a
 // show made anew from an archive showed no number before.
 TEST_F(OnlineRenumbered, AnArchiveTakenInNamesOnlyTheNumbersThisComputersListsShowChanged) {
@@ -173,15 +261,6 @@ TEST_F(OnlineRenumbered, ALateEntryIntoAClassDividedElsewhereIsNamedInItsSection
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.before_division ? "before" : "after") + " the division" +
                  (c.fixed ? ", fixed numbers" : ""));
-    FakeService service;
-    service.add_user("Anna Muster", "anna@example.ch", "secret");
-    service.add_event("event-key", 9, "Concours E9");
-    Computer desk("desk-1");
-    Computer laptop("lap-1");
-    for (Computer* computer : {&desk, &laptop}) {
-      computer->ok("set_server", {{"url", service.base()}});
-      computer->ok("sign_in", {{"email", "anna@example.ch"}, {"password", "secret"}});
-    }
     std::vector<show::Operation> operations = base_operations();
     show::Horse& horse =
         std::get<show::EventImported>(operations.front().change).horses.emplace_back();
@@ -194,9 +273,10 @@ TEST_F(OnlineRenumbered, ALateEntryIntoAClassDividedElsewhereIsNamedInItsSection
     if (c.fixed) operations.push_back(op("base", 4, 0, show::EventNumbersSet{true, true}));
     operations.push_back(op("base", 5, 0, show::ClassSet{numbered, std::nullopt}));
     operations.push_back(op("base", 6, 0, show::StartsSet{"k1", starts, std::nullopt, {}, false}));
-    desk.make_show("E9", operations);
-    desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}});
-    const std::string show = laptop.ok("open_with_key", {{"access_key", "event-key"}})["show"];
+    TwoOffices offices(operations);
+    Computer& desk = offices.desk;
+    Computer& laptop = offices.laptop;
+    const std::string show = offices.show;
     ASSERT_FALSE(show.empty());
     desk.ok("add_entry", {{"show", "E9"},
                           {"published", {100}},

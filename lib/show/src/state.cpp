@@ -579,26 +579,44 @@ std::vector<NumberShownAnew> ReplayMark::numbers_shown_anew(const ShowState& sta
     const auto row = std::ranges::find(list->second, entry, &Start::entry);
     return row == list->second.end() ? std::nullopt : row->start_number;
   };
+  // The rows whose number the merge now gives otherwise than at the mark:
+  // those it numbers anew since (a record the mark does not hold), and those
+  // it numbered anew then and no longer does (a record the mark holds that
+  // the state does not). A row the merge now gives the very number it came
+  // with holds no record: an office's late entry of a pair that the other
+  // office entered too came with the next free number, showed its pair's
+  // here, and takes that next free number once the other entry holds its
+  // pair's.
+  std::vector<std::pair<std::string, std::uint64_t>> rows;
+  decltype(renumbered_) now;
   for (const Renumbered& given : state.renumbered) {
-    if (renumbered_.contains(renumbered_key(given))) continue;
+    now.insert(renumbered_key(given));
+    if (!renumbered_.contains(renumbered_key(given))) {
+      rows.emplace_back(given.class_id, given.entry);
+    }
+  }
+  for (const auto& key : renumbered_) {
+    if (!now.contains(key)) rows.emplace_back(std::get<1>(key), std::get<2>(key));
+  }
+  for (const auto& [numbered_in, entry_id] : rows) {
     // An entry that came with the operations was never shown here: what its
     // number was on the computer that made it is that computer's to tell.
-    const Entry* entry = state_entry(state, given.entry);
-    if (!entry || !entries_.contains(given.entry)) continue;
+    const Entry* entry = state_entry(state, entry_id);
+    if (!entry || !entries_.contains(entry_id)) continue;
     // The class the entry now starts in: the one the merge numbered it in,
     // or, when that one is gone (divided or joined since), those of its
     // published class.
     std::vector<std::string> classes;
-    if (carried(given.class_id, given.entry)) {
-      classes.push_back(given.class_id);
+    if (carried(numbered_in, entry_id)) {
+      classes.push_back(numbered_in);
     } else {
       for (const auto& [id, cls] : state.classes) {
-        if (cls.published == entry->published && carried(id, given.entry)) classes.push_back(id);
+        if (cls.published == entry->published && carried(id, entry_id)) classes.push_back(id);
       }
     }
-    const auto before = numbers_.find(given.entry);
+    const auto before = numbers_.find(entry_id);
     for (const std::string& class_id : classes) {
-      if (!told.emplace(class_id, given.entry).second) continue;
+      if (!told.emplace(class_id, entry_id).second) continue;
       // The number it carried here in that class, else in the class of its
       // published class it started in.
       std::optional<std::uint32_t> from;
@@ -615,8 +633,8 @@ std::vector<NumberShownAnew> ReplayMark::numbers_shown_anew(const ShowState& sta
           }
         }
       }
-      const std::uint32_t to = *carried(class_id, given.entry);
-      if (from != to) shown.push_back(NumberShownAnew{class_id, given.entry, from, to});
+      const std::uint32_t to = *carried(class_id, entry_id);
+      if (from != to) shown.push_back(NumberShownAnew{class_id, entry_id, from, to});
     }
   }
   return shown;

@@ -736,8 +736,9 @@ class ReplayMark {
   explicit ReplayMark(const ShowState& state);
   // What the state holds that the mark did not.
   ReplayNews news(const ShowState& state) const;
-  // The numbers that the merge gave anew since the mark and that the lists
-  // show changed since (`ReplayNews::renumbered`).
+  // The numbers that the merge gives otherwise than at the mark (anew since,
+  // or no longer anew: a row now given the number it came with) and that
+  // the lists show changed since (`ReplayNews::renumbered`).
   std::vector<NumberShownAnew> numbers_shown_anew(const ShowState& state) const;
 
  private:
