@@ -45,8 +45,8 @@ json enter_late(Computer& computer, const std::string& show) {
                                    {"horse", {{"horse", 71}}}});
 }
 
-json type_time(Computer& computer, const std::string& show, std::uint64_t entry) {
-  return computer.ok(
+void type_time(Computer& computer, const std::string& show, std::uint64_t entry) {
+  computer.ok(
       "edit_result",
       {{"show", show}, {"class", "k1"}, {"entry", entry}, {"values", {{"sekunden", "61"}}}});
 }
