@@ -95,9 +95,9 @@ class FinalCards : public OnlineTest {
     laptop.now += 60'000;
     laptop.ok("edit_entry", {{"show", there}, {"entry", 11}, {"not_starting", true}});
     laptop.ok("change_horse", {{"show", there}, {"entry", 15}, {"horse", 72}});
-    const std::vector<std::string> noticed = {
-        "entry_edit \"1\" 1 \"Rider 1\" not_starting=", "entry_edit \"1\" 5 \"Rider 5\" horse=BETA",
-        "start_list \"1\" 5 \"Rider 5\" start_number="};
+    // The horse change's new number is the merge's to give: no line of its own.
+    const std::vector<std::string> noticed = {"entry_edit \"1\" 1 \"Rider 1\" not_starting=",
+                                              "entry_edit \"1\" 5 \"Rider 5\" horse=BETA"};
     const auto [on_desk, on_laptop] = exchange();
     EXPECT_EQ(final_notices(on_desk), noticed);
     EXPECT_EQ(final_notices(on_laptop), noticed);

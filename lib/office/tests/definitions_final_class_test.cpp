@@ -110,7 +110,12 @@ class FinalDefinitions : public OfficesOfOneShow {
       EXPECT_FALSE(conflict.at("restorable").get<bool>());
       for (const json& item : conflict.at("items")) {
         if (item.at("field") == "") continue;
-        kept.emplace(conflict.at("class_label"), item.at("field"), item.at("kept"));
+        // A definition by the one held; a judge by the letter and the name
+        // the change would have given.
+        const std::string named = item.at("kept");
+        kept.emplace(conflict.at("class_label"), item.at("field"),
+                     named.empty() ? item.value("which", "") + " " + item.value("replaced", "")
+                                   : named);
       }
     }
     return kept;
@@ -239,11 +244,6 @@ show::RolesDelivered judge_role() {
   return show::RolesDelivered{{judge}};
 }
 
-std::string person_name(const show::ShowState& state, std::uint64_t id) {
-  const show::Person& person = state.persons.at(id);
-  return person.first_name + " " + person.last_name;
-}
-
 // What the class's ranking reads: its lines and judges, without whether it
 // could be finalised.
 json ranked(Office& office, const char* id) {
@@ -279,7 +279,7 @@ TEST_F(FinalDefinitions, AnotherOfficesJudgesOfAFinalClassStayOutAndNameTheOffic
   const std::set<std::pair<std::uint64_t, std::string>> held = {{0, "DRI"}, {1002, "co-style"}};
   EXPECT_EQ(officials, held);
   const std::set<std::tuple<std::string, std::string, std::string>> named = {
-      {"7", "official", person_name(after, 1001)}};
+      {"7", "judge", "E Rider 1001"}};
   EXPECT_EQ(kept_definitions(*here), named);
 }
 
