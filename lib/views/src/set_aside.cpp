@@ -4,6 +4,8 @@
 #include "corvano/views/set_aside.hpp"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <concepts>
 #include <type_traits>
 #include <variant>
@@ -216,13 +218,15 @@ const Entry* delivered_entry(const Change& change, std::uint64_t id) {
 // takes one) names that entry, and the number when the list gives it.
 void start_parts(const ShowState& state, const show::StartsSet& starts, SetAside& aside) {
   const auto held = state.start_lists.find(starts.class_id);
-  // A rider the list brings that the class does not list: a late entry, or
-  // one moved into the class.
+  // A rider the list brings that the class did not list: a late entry, or
+  // one moved into the class. Not listed in the list its author saw, else
+  // in the list the class holds.
+  const std::vector<show::Start>* before =
+      starts.seen ? &*starts.seen : held != state.start_lists.end() ? &held->second : nullptr;
   if (state.classes.contains(starts.class_id)) {
     std::vector<std::uint64_t> brought;
     for (const show::Start& start : starts.starts) {
-      if (held != state.start_lists.end() &&
-          std::ranges::find(held->second, start.entry, &show::Start::entry) != held->second.end())
+      if (before && std::ranges::find(*before, start.entry, &show::Start::entry) != before->end())
         continue;
       if (std::ranges::count(brought, start.entry) == 0) brought.push_back(start.entry);
     }
@@ -444,10 +448,17 @@ std::optional<base::Decimal> held_result_value(const ShowState& state, const std
 
 }  // namespace
 
+// A result's values typed: a removal takes the result away whole.
+bool is_typed_result(const Change& change) {
+  return std::holds_alternative<show::ResultEdited>(change) ||
+         std::holds_alternative<show::ResultEntered>(change);
+}
+
 bool made_together(const show::Operation& a, const show::Operation& b) {
   if (a.stamp.device != b.stamp.device) return false;
   if (a.stamp.millis == b.stamp.millis) return true;
-  return is_result(a.change) && is_result(b.change) && result_key(a.change) == result_key(b.change);
+  return is_typed_result(a.change) && is_typed_result(b.change) &&
+         result_key(a.change) == result_key(b.change);
 }
 
 std::vector<SetAside> set_aside_of(const ShowState& state, const std::vector<MadeChange>& made) {
@@ -573,6 +584,25 @@ bool set_aside_holds(const ShowState& state, const Change& change) {
            held->second.start_number == team->team.start_number;
   }
   return false;
+}
+
+bool set_aside_holds(const ShowState& state,
+                     const std::vector<const show::Operation*>& operations) {
+  if (operations.empty()) return false;
+  // The last value of each result field typed, by class and entry.
+  std::map<std::tuple<std::string, std::uint64_t, std::string>, std::optional<base::Decimal>> typed;
+  for (const show::Operation* operation : operations) {
+    if (const auto* edited = std::get_if<show::ResultEdited>(&operation->change)) {
+      for (const show::FieldChange& field : edited->changes)
+        typed[{edited->class_id, edited->entry, field.field}] = field.to;
+    } else if (!set_aside_holds(state, operation->change)) {
+      return false;
+    }
+  }
+  return std::ranges::all_of(typed, [&state](const auto& field) {
+    const auto& [class_id, entry, name] = field.first;
+    return held_result_value(state, class_id, entry, name) == field.second;
+  });
 }
 
 std::string setting_text(const ShowState& state, std::string_view path,

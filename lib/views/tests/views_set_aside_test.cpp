@@ -189,6 +189,9 @@ TEST(SetAside, OneChangeAsMadeIsNamedOnce) {
   EXPECT_FALSE(made_together(made("B", 10, 0, show::EntryEdited{2, horse}),
                              made("B", 11, 0, renumber)));
   EXPECT_FALSE(made_together(made("B", 10, 0, pen("4")), made("C", 12, 0, time)));
+  // A removal of the start lists later takes the result away whole.
+  EXPECT_FALSE(made_together(made("B", 10, 0, pen("4")),
+                             made("B", 20, 0, show::ResultRemoved{"k1", 2})));
 }
 
 // A change set aside holds once the show holds what it would have set, or

@@ -354,10 +354,14 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
     settled = show::pair_starts_once(state, entries);
   } else if (final_kept && carded_as_made(record)) {
     // Made again since (the class reopened), or what it took away is gone.
-    settled = std::ranges::all_of(records, [&](const show::ConflictRecord* one) {
-      const show::Operation* made = operation(one->operation);
-      return made && views::set_aside_holds(state, made->change);
-    });
+    std::vector<const show::Operation*> made;
+    bool known = true;
+    for (const show::ConflictRecord* one : records) {
+      const show::Operation* of = operation(one->operation);
+      known = known && of != nullptr;
+      if (of && std::ranges::count(made, of) == 0) made.push_back(of);
+    }
+    settled = known && views::set_aside_holds(state, made);
   }
   return {
       {"id", record.id},

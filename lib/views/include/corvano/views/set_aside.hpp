@@ -94,6 +94,10 @@ std::vector<SetAside> set_aside_of(const show::ShowState& state,
 // class's settings, a judge, a team), or what it would have taken away is
 // gone. A card or notice of such a change is settled.
 bool set_aside_holds(const show::ShowState& state, const show::Change& change);
+// The same of one change as made (`made_together`): a result typed field by
+// field holds once each field holds its last value.
+bool set_aside_holds(const show::ShowState& state,
+                     const std::vector<const show::Operation*>& operations);
 
 // A class setting's value as a card names it: a text as it stands, a
 // programme by its name and a scoring table by its code, an official by
