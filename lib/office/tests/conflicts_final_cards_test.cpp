@@ -120,41 +120,55 @@ class FinalCards : public OnlineTest {
     EXPECT_EQ(final_cards(laptop, there), carded);
   }
 
+  // Each office's work carried to the other in archives, the laptop's first.
+  Exchange archives() {
+    return [this] {
+      const auto carry = [this](Computer& from, Computer& to) {
+        const fs::path archive = from.dir.path() / ("round-" + std::to_string(++round_) + ".zip");
+        from.ok("export_show", {{"show", "E9"}, {"path", archive.string()}});
+        json imported = to.ok("import_show", {{"path", archive.string()}});
+        EXPECT_EQ(imported.value("merged", false), true) << imported.dump();
+        return imported;
+      };
+      json on_desk = carry(laptop, desk);
+      json on_laptop = carry(desk, laptop);
+      return std::pair{on_desk, on_laptop};
+    };
+  }
+
+  // The desk's show put online and opened on the laptop, which works cut
+  // off until each exchange: its name there.
+  std::string online() {
+    json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}});
+    EXPECT_EQ(made.value("outcome", ""), "made") << made.dump();
+    connect(laptop);
+    return laptop.ok("open_with_key", {{"access_key", "event-key"}}).value("show", "");
+  }
+  // The exchange of an online show through the web service.
+  Exchange synchronised(const std::string& there) {
+    return [this, there] {
+      desk.ok("sync", {{"show", "E9"}});
+      json on_laptop = laptop.ok("sync", {{"show", there}}).at("note");
+      json on_desk = desk.ok("sync", {{"show", "E9"}}).at("note");
+      return std::pair{on_desk, on_laptop};
+    };
+  }
+
   Computer laptop{"lap-1"};
+  int round_ = 0;
 };
 
 TEST_F(FinalCards, ThroughTheWebServiceEachCardNamesTheChangeOnce) {
   desk.make_show("E9", numbered_show());
-  json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}});
-  ASSERT_EQ(made.value("outcome", ""), "made") << made.dump();
-  connect(laptop);
-  const std::string show =
-      laptop.ok("open_with_key", {{"access_key", "event-key"}}).value("show", "");
+  const std::string show = online();
   ASSERT_FALSE(show.empty());
-  story(show, [&] {
-    desk.ok("sync", {{"show", "E9"}});
-    json on_laptop = laptop.ok("sync", {{"show", show}}).at("note");
-    json on_desk = desk.ok("sync", {{"show", "E9"}}).at("note");
-    return std::pair{on_desk, on_laptop};
-  });
+  story(show, synchronised(show));
 }
 
 TEST_F(FinalCards, ThroughArchivesEachCardNamesTheChangeOnce) {
   desk.make_show("E9", numbered_show());
   laptop.make_show("E9", numbered_show());
-  int round = 0;
-  story("E9", [&] {
-    const auto carry = [&](Computer& from, Computer& to) {
-      const fs::path archive = from.dir.path() / ("round-" + std::to_string(++round) + ".zip");
-      from.ok("export_show", {{"show", "E9"}, {"path", archive.string()}});
-      json imported = to.ok("import_show", {{"path", archive.string()}});
-      EXPECT_EQ(imported.value("merged", false), true) << imported.dump();
-      return imported;
-    };
-    json on_desk = carry(laptop, desk);
-    json on_laptop = carry(desk, laptop);
-    return std::pair{on_desk, on_laptop};
-  });
+  story("E9", archives());
 }
 
 }  // namespace final_cards_test
@@ -192,24 +206,6 @@ TEST_F(LateCards, ALateResultsCardNamesTheRiderAndTheResult) {
 
 namespace corvano::office::testing {
 namespace final_cards_test {
-
-// The road event with horse 71 ALPHA, class 1 ranked by time (an open phase)
-// and numbered 1 to 12.
-std::vector<show::Operation> timed_show() {
-  std::vector<show::Operation> operations = base_operations();
-  show::Horse horse;
-  horse.id = 71;
-  horse.name = "ALPHA";
-  std::get<show::EventImported>(operations.front().change).horses.push_back(horse);
-  show::Class timed = road_class("k1", "1");
-  timed.phase = show::Phase{"p1", show::PhaseKind::Open};
-  timed.start_numbers_assigned = true;
-  std::vector<show::Start> numbered;
-  for (std::uint32_t i = 1; i <= 12; ++i) numbered.push_back({10 + i, i, i, std::nullopt});
-  operations.push_back(op("base", 4, 0, show::ClassSet{timed, {}}));
-  operations.push_back(op("base", 5, 0, show::StartsSet{"k1", numbered, std::nullopt, {}, false}));
-  return operations;
-}
 
 // Every change the other office made into the class this one had finalised
 // is one card, under who finalised and who made it, naming the entry or the
@@ -301,36 +297,16 @@ class EveryChangeACard : public FinalCards {
 };
 
 TEST_F(EveryChangeACard, ThroughArchives) {
-  desk.make_show("E9", timed_show());
-  laptop.make_show("E9", timed_show());
-  int round = 0;
-  story("E9", [&] {
-    const auto carry = [&](Computer& from, Computer& to) {
-      const fs::path archive = from.dir.path() / ("late-" + std::to_string(++round) + ".zip");
-      from.ok("export_show", {{"show", "E9"}, {"path", archive.string()}});
-      return to.ok("import_show", {{"path", archive.string()}});
-    };
-    json on_desk = carry(laptop, desk);
-    json on_laptop = carry(desk, laptop);
-    return std::pair{on_desk, on_laptop};
-  });
+  desk.make_show("E9", timed_road_operations());
+  laptop.make_show("E9", timed_road_operations());
+  story("E9", archives());
 }
 
 TEST_F(EveryChangeACard, ThroughTheWebServiceWithTheLaptopCutOff) {
-  desk.make_show("E9", timed_show());
-  json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}});
-  ASSERT_EQ(made.value("outcome", ""), "made") << made.dump();
-  connect(laptop);
-  const std::string show =
-      laptop.ok("open_with_key", {{"access_key", "event-key"}}).value("show", "");
+  desk.make_show("E9", timed_road_operations());
+  const std::string show = online();
   ASSERT_FALSE(show.empty());
-  // The laptop works cut off until the exchange.
-  story(show, [&] {
-    desk.ok("sync", {{"show", "E9"}});
-    json on_laptop = laptop.ok("sync", {{"show", show}}).at("note");
-    json on_desk = desk.ok("sync", {{"show", "E9"}}).at("note");
-    return std::pair{on_desk, on_laptop};
-  });
+  story(show, synchronised(show));
 }
 
 // The other computer's clock 100 s behind: its change is stamped before the
@@ -341,9 +317,7 @@ TEST_F(EveryChangeACard, AChangeStampedBeforeTheFinalisationNamesWhoFinalised) {
   laptop.now = desk.now - 100'000;
   desk.ok("finalise", {{"show", "E9"}, {"class", "k1"}});
   laptop.ok("edit_entry", {{"show", "E9"}, {"entry", 11}, {"not_starting", true}});
-  const fs::path archive = laptop.dir.path() / "behind.zip";
-  laptop.ok("export_show", {{"show", "E9"}, {"path", archive.string()}});
-  desk.ok("import_show", {{"path", archive.string()}});
+  archives()();
   EXPECT_EQ(cards_of(desk, "E9"),
             std::vector<std::string>{"desk / laptop: 1 Rider 1 · Horse 11 not_starting ;"});
 }
