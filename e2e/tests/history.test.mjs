@@ -358,22 +358,23 @@ test("a final class's cards name each entry and the change another computer made
 });
 
 test("every change another computer made into a final class is one card naming it and its values, settled once made again, in three languages", async () => {
-  const veltraFile = resolve(import.meta.dirname, "..", "..", "lib", "veltra", "tests", "data", "ended_event.txt");
-  const [event] = await app.call("veltra_events", { path: veltraFile });
-  const { show: ended } = await app.call("import_veltra", { path: veltraFile, event: event.id, mode: "ended" });
-  // A class with result fields and a rider, finalised here.
+  const { show: ended } = await app.call("create_practice", { language: "fr" });
+  // A class with result fields, each rider's result typed, finalised here.
   let final;
   let fields = [];
   let entry;
   const refused = [];
-  for (const published of (await app.call("show", { show: ended })).not_set_up) {
+  for (const published of (await app.call("show", { show: ended })).not_set_up.filter((row) => row.entries >= 2 && row.entries <= 30)) {
     const { class: id } = await app.call("set_up_class", { show: ended, published: published.id });
     await app.call("number", { show: ended, class: id }).catch((e) => void refused.push(e.message));
     const results = await app.call("results", { show: ended, class: id });
-    const rider = results.lines.find((line) => !line.not_starting);
-    if (results.fields.length === 0 || !rider) continue;
+    if (results.fields.length === 0 || results.lines.length < 2) continue;
+    for (const line of results.lines) {
+      const values = Object.fromEntries(results.fields.map((field) => [field, "1"]));
+      await app.call("edit_result", { show: ended, class: id, entry: line.entry, values }).catch((e) => void refused.push(e.message));
+    }
     if (await app.call("finalise", { show: ended, class: id }).then(() => true, (e) => void refused.push(e.message))) {
-      [final, fields, entry] = [id, results.fields.slice(0, 2), rider];
+      [final, fields, entry] = [id, results.fields.slice(0, 2), results.lines[0]];
       break;
     }
   }
@@ -398,7 +399,7 @@ test("every change another computer made into a final class is one card naming i
     lines: [
       ...archive.lines,
       theirs({ kind: "ClassSet", class: placed, seen: setUp.change.class }),
-      ...fields.map((field) => theirs({ kind: "ResultEdited", class: final, entry: entry.entry, changes: [{ field, from: entry.values[field] ?? null, to: "7" }] })),
+      ...fields.map((field) => theirs({ kind: "ResultEdited", class: final, entry: entry.entry, changes: [{ field, from: "1", to: "7" }] })),
       theirs({ kind: "ClassRemoved", class: final }),
     ],
   });
