@@ -463,12 +463,23 @@ bool made_together(const show::Operation& a, const show::Operation& b) {
 
 std::vector<SetAside> set_aside_of(const ShowState& state, const std::vector<MadeChange>& made) {
   std::vector<SetAside> asides;
-  // A class removed with its results: the removal says it all.
+  // A class removed with its results: the removal says it all. Removed
+  // beside classes it sets up (a division into sections, or sections
+  // joined), the sections made say it.
   for (const MadeChange& one : made) {
-    if (one.operation && std::holds_alternative<show::ClassRemoved>(one.operation->change)) {
-      asides.push_back(set_aside_of(state, one.operation->change));
-      return asides;
+    if (!one.operation || !std::holds_alternative<show::ClassRemoved>(one.operation->change))
+      continue;
+    SetAside aside = set_aside_of(state, one.operation->change);
+    std::string sections;
+    for (const MadeChange& other : made) {
+      const auto* set = other.operation ? std::get_if<show::ClassSet>(&other.operation->change)
+                                        : nullptr;
+      if (!set || state.classes.contains(set->class_->id)) continue;
+      sections += (sections.empty() ? "" : ", ") + set->class_->number;
     }
+    if (!sections.empty()) aside.parts = {{"sections", std::move(sections), ""}};
+    asides.push_back(std::move(aside));
+    return asides;
   }
   // The values of each entry's result, field by field, the later value of a
   // field in the earlier one's place.

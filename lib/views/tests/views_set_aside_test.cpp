@@ -152,8 +152,8 @@ TEST(SetAside, NamesEachPartOfTheChange) {
 
 // One change as made is one: a result typed field by field on one computer
 // with its values, a horse change without the number nobody gave it, a
-// removal of the start lists without its results; two computers' changes
-// stay two.
+// removal of the start lists without its results, a division by the
+// sections it makes; two computers' changes stay two.
 TEST(SetAside, OneChangeAsMadeIsNamedOnce) {
   const show::ShowState state = small_show();
   show::EntryEdit horse;
@@ -163,6 +163,13 @@ TEST(SetAside, OneChangeAsMadeIsNamedOnce) {
     return show::ResultEdited{"k1", 2, {{"strafpunkte", std::nullopt, dec(value)}}};
   };
   const show::ResultEdited time{"k1", 2, {{"zeit", std::nullopt, dec("60.10")}}};
+  // A section of class 1 a division sets up.
+  const auto section = [&state](const char* id, const char* number) {
+    show::Class cls = state.classes.at("k1");
+    cls.id = id;
+    cls.number = number;
+    return cls;
+  };
   const struct {
     std::vector<show::Operation> operations;
     const char* named;
@@ -174,6 +181,10 @@ TEST(SetAside, OneChangeAsMadeIsNamedOnce) {
       {{made("B", 10, 0, show::ResultRemoved{"k1", 1}), made("B", 10, 1, show::ResultRemoved{"k1", 2}),
         made("B", 10, 2, show::ClassRemoved{"k1"})},
        "class class_removed="},
+      {{made("B", 10, 0, show::ClassSet{section("k1a", "1a"), {}}),
+        made("B", 10, 1, show::ClassSet{section("k1b", "1b"), {}}),
+        made("B", 10, 2, show::ClassRemoved{"k1"})},
+       "class sections=1a, 1b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);

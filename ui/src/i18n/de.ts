@@ -998,6 +998,7 @@ export const de: Record<TextKey, string> = {
   set_aside_scoring_table: "die Wertung {to}",
   set_aside_programme: "das Programm {to}",
   set_aside_class_removed: "das Entfernen der Startlisten",
+  set_aside_sections: "die Aufteilung in die Serien {to}",
   conflict_set_aside_settled: "Erledigt: Diese Änderung wurde seither wieder gemacht; es ist nichts mehr zu prüfen.",
   conflict_finalised_by: "Abgeschlossen von",
   conflict_not_taken_by: "Nicht übernommen, gemacht von",

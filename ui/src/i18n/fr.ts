@@ -998,6 +998,7 @@ export const fr = {
   set_aside_scoring_table: "le barème {to}",
   set_aside_programme: "le programme {to}",
   set_aside_class_removed: "le retrait des listes de départ",
+  set_aside_sections: "la répartition en séries {to}",
   conflict_set_aside_settled: "Réglé : ce changement a été refait depuis ; il n’y a plus rien à revoir.",
   conflict_finalised_by: "Clôturée par",
   conflict_not_taken_by: "Non repris, fait par",

@@ -998,6 +998,7 @@ export const it: Record<TextKey, string> = {
   set_aside_scoring_table: "il baremo {to}",
   set_aside_programme: "il programma {to}",
   set_aside_class_removed: "la rimozione delle liste di partenza",
+  set_aside_sections: "la ripartizione nelle serie {to}",
   conflict_set_aside_settled: "Risolto: questa modifica è stata rifatta da allora; non c’è più nulla da rivedere.",
   conflict_finalised_by: "Chiusa da",
   conflict_not_taken_by: "Non ripreso, fatto da",

@@ -60,13 +60,14 @@ const WORDS: Record<string, TextKey> = {
   scoring_table: "set_aside_scoring_table",
   programme: "set_aside_programme",
   class_removed: "set_aside_class_removed",
+  sections: "set_aside_sections",
 };
 
 /** The parts that name someone or something by `field` and then give the value after a colon: "Juge E : Adrian Häfliger". */
 const NAMED_THEN_VALUE = new Set(["judge", "judge_removal", "official", "official_removal"]);
 
 /** The parts whose words hold the value they would have set. */
-const NAMING_THE_VALUE = new Set(["horse", "rider", "published", "stage", "team", "scoring_table", "programme"]);
+const NAMING_THE_VALUE = new Set(["horse", "rider", "published", "stage", "team", "scoring_table", "programme", "sections"]);
 
 /** The values of a result as the office lists them ("sekunden 61, fehler_1 4", a line out as "out"
  * and its reason), each field by the label the results entry gives it. */

@@ -155,9 +155,9 @@ describe("conflicts", () => {
   });
 
   it.each([
-    ["fr", ["13 Lorenzo Maggi · Quintus : l’inscription tardive", "2 Rider 2 · Horse 12 : le résultat (Secondes 60.10)", "Classés : 3", "Temps maximal : 63", "Juge E : Adrian Häfliger", "Le retrait des listes de départ"], "Réglé : ce changement a été refait depuis"],
-    ["de", ["13 Lorenzo Maggi · Quintus: die Nachnennung", "2 Rider 2 · Horse 12: das Resultat (Sekunden 60.10)", "Klassierte: 3", "Höchstzeit: 63", "Richter E: Adrian Häfliger", "Das Entfernen der Startlisten"], "Erledigt: Diese Änderung wurde seither wieder gemacht"],
-    ["it", ["13 Lorenzo Maggi · Quintus: l’iscrizione tardiva", "2 Rider 2 · Horse 12: il risultato (Secondi 60.10)", "Classificati: 3", "Tempo massimo: 63", "Giudice E: Adrian Häfliger", "La rimozione delle liste di partenza"], "Risolto: questa modifica è stata rifatta da allora"],
+    ["fr", ["13 Lorenzo Maggi · Quintus : l’inscription tardive", "2 Rider 2 · Horse 12 : le résultat (Secondes 60.10)", "Classés : 3", "Temps maximal : 63", "Juge E : Adrian Häfliger", "Le retrait des listes de départ", "La répartition en séries 1a, 1b"], "Réglé : ce changement a été refait depuis"],
+    ["de", ["13 Lorenzo Maggi · Quintus: die Nachnennung", "2 Rider 2 · Horse 12: das Resultat (Sekunden 60.10)", "Klassierte: 3", "Höchstzeit: 63", "Richter E: Adrian Häfliger", "Das Entfernen der Startlisten", "Die Aufteilung in die Serien 1a, 1b"], "Erledigt: Diese Änderung wurde seither wieder gemacht"],
+    ["it", ["13 Lorenzo Maggi · Quintus: l’iscrizione tardiva", "2 Rider 2 · Horse 12: il risultato (Secondi 60.10)", "Classificati: 3", "Tempo massimo: 63", "Giudice E: Adrian Häfliger", "La rimozione delle liste di partenza", "La ripartizione nelle serie 1a, 1b"], "Risolto: questa modifica è stata rifatta da allora"],
   ] as const)("%s: every change a final class set aside is one card naming it with its values, and one made again reads as settled", async (language, named, settled) => {
     const finalisation = { author: "Anna", here: true, millis: at(14, 9, 0) };
     const change = { author: "Luc", here: false, millis: at(14, 9, 5) };
@@ -169,11 +169,12 @@ describe("conflicts", () => {
       card("c", [item("setting", "3", { which: "options.placed_count" }), item("setting", "63", { which: "options.max_time" })]),
       card("d", [item("judge", "Adrian Häfliger", { which: "E" })]),
       card("e", [item("class_removed", "")]),
+      card("f", [item("sections", "1a, 1b")]),
     ];
     bridge.callCommand.mockResolvedValue(answerOf(cards));
     renderInShow(<ConflictsHarness />, language);
     const shown = await screen.findAllByTestId("conflict-card");
-    expect(shown).toHaveLength(5);
+    expect(shown).toHaveLength(6);
     const plain = (text: string | null | undefined) => (text ?? "").replace(/[\u00a0\u202f]/g, " ");
     expect(screen.getAllByTestId("conflict-set-aside").map((e) => plain(e.textContent))).toEqual(named);
     expect(plain(shown[0].textContent)).toContain(settled);

@@ -30,12 +30,12 @@ struct SetAsidePart {
   // "removal", "entry", "late_entry", "result", "marks", "rank", "penalty",
   // "start_list", "setting", "judge", "judge_removal", "official",
   // "official_removal", "scoring_table", "programme", "class_removed",
-  // "class" or "change".
+  // "sections", "class" or "change".
   std::string what;
   // What it would have set: the horse's or the rider's name, the published
   // class's number, the level, the start number, the team's name, the
-  // result's values, the setting's value, the official's name; empty where
-  // the part says it all.
+  // result's values, the setting's value, the official's name, the numbers
+  // of the sections a division makes; empty where the part says it all.
   std::string to;
   // Which one: the setting's path in the class's JSON form
   // ("options.placed_count"), the judge's letter, the official's role code;
@@ -85,7 +85,8 @@ struct MadeChange {
 // (the later value of a field), a start number nobody gave and a start list
 // that says nothing more left out beside the change that asked for them, a
 // class's removal standing alone for the results, marks and judges it took
-// away with it.
+// away with it, or, beside the sections it sets up in its place, the
+// sections made.
 std::vector<SetAside> set_aside_of(const show::ShowState& state,
                                    const std::vector<MadeChange>& made);
 
