@@ -268,7 +268,17 @@ TEST_F(FinalDefinitions, AnotherOfficesJudgesOfAFinalClassStayOutAndNameTheOffic
   ASSERT_NE(ranking(*there, "d7"), finalised);
   const fs::path archive = dir_ / "there.zip";
   ok(*there, "export_show", {{"path", archive.string()}});
-  EXPECT_EQ(ok(*here, "import_show", {{"path", archive.string()}}).at("merged"), true);
+  const json imported = ok(*here, "import_show", {{"path", archive.string()}});
+  EXPECT_EQ(imported.at("merged"), true);
+  // The notice names the judge by letter and name, in the class.
+  json judged = json::array();
+  for (const json& lost : imported.value("lost", json::array())) {
+    if (lost.at("why") == "class_final") judged.push_back(lost);
+  }
+  EXPECT_EQ(judged, json::parse(R"([{"what":"judge","class":"7","start_number":null,"rider":null,
+    "horse":null,"why":"class_final",
+    "changes":[{"what":"judge","to":"Rider 1001","field":"E"}]}])"))
+      << imported.dump();
 
   EXPECT_EQ(ranking(*here, "d7"), finalised);
   const show::ShowState after = state(*here);
