@@ -184,6 +184,8 @@ ReplayNotices replay_notices(const ShowState& state, const show::ReplayNews& new
     std::vector<const show::Operation*> operations;
   };
   std::vector<Refused> refusals;
+  // The refusal of each key of a change as made (`made_together_keys`).
+  std::map<std::string, std::size_t> refusal_of;
   for (const show::Conflict& conflict : news.refused) {
     const std::string why = why_of(conflict.message);
     const auto operation = by_id.find(conflict.operation);
@@ -195,19 +197,24 @@ ReplayNotices replay_notices(const ShowState& state, const show::ReplayNews& new
       continue;
     }
     const show::Operation* made = operation->second;
-    auto together = refusals.end();
-    if (why == "class_final") {
-      together = std::ranges::find_if(refusals, [&](const Refused& held) {
-        return held.why == why && std::ranges::any_of(held.operations, [&](const auto* other) {
-                 return made_together(*other, *made);
-               });
-      });
-    }
-    if (together == refusals.end()) {
+    if (why != "class_final") {
       refusals.push_back({why, {made}});
-    } else {
-      together->operations.push_back(made);
+      continue;
     }
+    const std::vector<std::string> keys = made_together_keys(*made);
+    std::optional<std::size_t> together;
+    for (const std::string& key : keys) {
+      if (auto held = refusal_of.find(key); held != refusal_of.end()) {
+        together = held->second;
+        break;
+      }
+    }
+    if (!together) {
+      together = refusals.size();
+      refusals.push_back({why, {}});
+    }
+    refusals[*together].operations.push_back(made);
+    for (const std::string& key : keys) refusal_of.try_emplace(key, *together);
   }
   for (const Refused& refused : refusals) {
     std::vector<MadeChange> made;

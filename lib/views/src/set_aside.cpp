@@ -454,11 +454,22 @@ bool is_typed_result(const Change& change) {
          std::holds_alternative<show::ResultEntered>(change);
 }
 
+std::vector<std::string> made_together_keys(const show::Operation& operation) {
+  // Device texts hold no NUL.
+  const std::string device = operation.stamp.device + '\0';
+  std::vector<std::string> keys{device + "m" + std::to_string(operation.stamp.millis)};
+  if (is_typed_result(operation.change)) {
+    const auto [class_id, entry] = result_key(operation.change);
+    keys.push_back(device + "r" + class_id + '\0' + std::to_string(entry));
+  }
+  return keys;
+}
+
 bool made_together(const show::Operation& a, const show::Operation& b) {
-  if (a.stamp.device != b.stamp.device) return false;
-  if (a.stamp.millis == b.stamp.millis) return true;
-  return is_typed_result(a.change) && is_typed_result(b.change) &&
-         result_key(a.change) == result_key(b.change);
+  const std::vector<std::string> keys = made_together_keys(b);
+  return std::ranges::any_of(made_together_keys(a), [&keys](const std::string& key) {
+    return std::ranges::count(keys, key) > 0;
+  });
 }
 
 std::vector<SetAside> set_aside_of(const ShowState& state, const std::vector<MadeChange>& made) {

@@ -472,24 +472,28 @@ std::vector<Records> cards_of(const std::vector<show::ConflictRecord>& records,
     return found == by_id.end() ? nullptr : found->second;
   };
   std::vector<Records> cards;
+  // The card of each class and key of a change as made (`made_together_keys`).
+  std::map<std::pair<std::string, std::string>, std::size_t> card_of;
   for (const show::ConflictRecord& record : records) {
     const show::Operation* made = carded_as_made(record) ? operation(record.operation) : nullptr;
-    auto card = cards.end();
-    if (made) {
-      card = std::ranges::find_if(cards, [&](const Records& held) {
-        const show::ConflictRecord& first = *held.front();
-        return carded_as_made(first) && first.class_id == record.class_id &&
-               std::ranges::any_of(held, [&](const show::ConflictRecord* one) {
-                 const show::Operation* other = operation(one->operation);
-                 return other && views::made_together(*other, *made);
-               });
-      });
-    }
-    if (card == cards.end()) {
+    if (!made) {
       cards.push_back({&record});
-    } else {
-      card->push_back(&record);
+      continue;
     }
+    const std::vector<std::string> keys = views::made_together_keys(*made);
+    std::optional<std::size_t> card;
+    for (const std::string& key : keys) {
+      if (auto held = card_of.find({record.class_id, key}); held != card_of.end()) {
+        card = held->second;
+        break;
+      }
+    }
+    if (!card) {
+      card = cards.size();
+      cards.emplace_back();
+    }
+    cards[*card].push_back(&record);
+    for (const std::string& key : keys) card_of.try_emplace({record.class_id, key}, *card);
   }
   return cards;
 }

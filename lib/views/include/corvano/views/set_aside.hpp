@@ -72,6 +72,10 @@ SetAside set_aside_of(const show::ShowState& state, const show::Change& change,
 // computer. Every card of the conflicts screen and every notice of what a
 // synchronisation or an import did not take is one such change.
 bool made_together(const show::Operation& a, const show::Operation& b);
+// The keys of an operation that `made_together` compares: two operations
+// are made together when they share one. For grouping many operations at
+// once by a map.
+std::vector<std::string> made_together_keys(const show::Operation& operation);
 
 // One operation of a change as made, with the entry its conflict names (a
 // delivery's), none when the operation names its own.
