@@ -361,3 +361,90 @@ test("a final class's cards name each entry and the change another computer made
   await clickFirst(app, '[data-testid="conflicts-ok"]');
   await waitUntil("the indicator gone", async () => (await app.session.findAll('[data-testid="conflicts-indicator"]')).length === 0);
 });
+
+test("every change another computer made into a final class is one card naming it and its values, settled once made again, in three languages", async () => {
+  const { show: ended } = await app.call("create_practice", { language: "fr" });
+  // A class with result fields, each rider's result typed, finalised here.
+  let final;
+  let fields = [];
+  let entry;
+  const refused = [];
+  for (const published of (await app.call("show", { show: ended })).not_set_up.filter((row) => row.entries >= 2 && row.entries <= 30)) {
+    const { class: id } = await app.call("set_up_class", { show: ended, published: published.id });
+    await app.call("number", { show: ended, class: id }).catch((e) => void refused.push(e.message));
+    const results = await app.call("results", { show: ended, class: id });
+    if (results.fields.length === 0 || results.lines.length < 2) continue;
+    for (const line of results.lines) {
+      const values = Object.fromEntries(results.fields.map((field) => [field, "1"]));
+      await app.call("edit_result", { show: ended, class: id, entry: line.entry, values }).catch((e) => void refused.push(e.message));
+    }
+    if (await app.call("finalise", { show: ended, class: id }).then(() => true, (e) => void refused.push(e.message))) {
+      [final, fields, entry] = [id, results.fields.slice(0, 2), results.lines[0]];
+      break;
+    }
+  }
+  assert.ok(final, `a class of the show with result fields is final: ${refused.join("; ")}`);
+  const path = join(app.dataFolder, "every-change.zip");
+  await app.call("export_show", { show: ended, path, private: true });
+  const archive = readShowArchive(path);
+  const stored = archive.lines.map((line) => JSON.parse(line));
+  const setUp = stored.findLast((op) => op.change.kind === "ClassSet" && op.change.class.id === final);
+  assert.ok(setUp, "the class's settings are in its log");
+  // The other computer, not knowing the class final: 3 placed, the result typed again field by
+  // field, then the start lists removed.
+  let millis = stored.at(-1).stamp.millis + 1;
+  const device = "tablet-emil";
+  const theirs = (change) => {
+    const at = millis++;
+    return JSON.stringify({ id: `${device}:${at}:0`, stamp: { millis: at, counter: 0, device }, author: "Emil", change });
+  };
+  const placed = { ...setUp.change.class, options: { ...setUp.change.class.options, placed_count: 3 } };
+  writeShowArchive(path, {
+    manifest: archive.manifest,
+    lines: [
+      ...archive.lines,
+      theirs({ kind: "ClassSet", class: placed, seen: setUp.change.class }),
+      ...fields.map((field) => theirs({ kind: "ResultEdited", class: final, entry: entry.entry, changes: [{ field, from: "1", to: "7" }] })),
+      theirs({ kind: "ClassRemoved", class: final }),
+    ],
+  });
+  const imported = await app.call("import_show", { path });
+  assert.equal(imported.merged, true, JSON.stringify(imported));
+  const merged = imported.show;
+  const finalCards = async () => (await app.call("conflicts", { show: merged })).conflicts.filter((c) => c.kind === "final_kept" || c.kind === "late_final");
+  const answered = await finalCards();
+  assert.equal(answered.length, 3, JSON.stringify(answered));
+  for (const card of answered) assert.ok(card.kept && card.kept.here && card.replaced?.author === "Emil", JSON.stringify(card));
+
+  // Reopened here and the placed count set again: that card is settled.
+  await app.call("reopen", { show: merged, class: final, reason: "the other computer's settings" });
+  await app.call("set_class_details", { show: merged, class: final, placed_count: 3 });
+  await app.call("finalise", { show: merged, class: final }).catch(() => undefined);
+  assert.deepEqual((await finalCards()).map((c) => c.settled === true).sort(), [false, false, true]);
+
+  const plain = (text) => text.replace(/[\u00a0\u202f]/g, " ");
+  const cases = [
+    { language: "it", finalised: "Chiusa da", notTaken: "Non ripreso, fatto da Emil", placed: "Classificati: 3", result: ": il risultato (", removed: "La rimozione delle liste di partenza", settled: "Risolto: questa modifica è stata rifatta" },
+    { language: "de", finalised: "Abgeschlossen von", notTaken: "Nicht übernommen, gemacht von Emil", placed: "Klassierte: 3", result: ": das Resultat (", removed: "Das Entfernen der Startlisten", settled: "Erledigt: Diese Änderung wurde seither wieder gemacht" },
+    { language: "fr", finalised: "Clôturée par", notTaken: "Non repris, fait par Emil", placed: "Classés : 3", result: " : le résultat (", removed: "Le retrait des listes de départ", settled: "Réglé : ce changement a été refait depuis" },
+  ];
+  for (const { language, finalised, notTaken, placed: placedText, result: resultText, removed, settled } of cases) {
+    await app.session.execute("localStorage.setItem('language', arguments[0])", language);
+    await app.session.execute(`location.hash = "#/show/" + encodeURIComponent(arguments[0]) + "/classes"`, merged);
+    await app.reload();
+    await clickFirst(app, '[data-testid="conflicts-indicator"]');
+    await app.waitForText('[data-testid="conflict-card"]', finalised);
+    const cards = (await cardTexts()).map(plain).filter((text) => text.includes(finalised));
+    assert.equal(cards.length, 3, cards.join("\n---\n"));
+    const card = (text) => cards.filter((shown) => shown.includes(text));
+    assert.equal(card(placedText).length, 1, cards.join("\n---\n"));
+    assert.ok(card(placedText)[0].includes(settled), card(placedText)[0]);
+    assert.equal(card(resultText).length, 1, cards.join("\n---\n"));
+    assert.ok(card(resultText)[0].includes("7, ") || fields.length === 1, card(resultText)[0]);
+    assert.equal(card(removed).length, 1, cards.join("\n---\n"));
+    for (const text of cards) assert.ok(text.includes(notTaken), text);
+    if (language === "fr") await app.screenshot("final-every-change-cards");
+  }
+  await clickFirst(app, '[data-testid="conflicts-ok"]');
+  await waitUntil("the indicator gone", async () => (await app.session.findAll('[data-testid="conflicts-indicator"]')).length === 0);
+});

@@ -95,9 +95,9 @@ class FinalCards : public OnlineTest {
     laptop.now += 60'000;
     laptop.ok("edit_entry", {{"show", there}, {"entry", 11}, {"not_starting", true}});
     laptop.ok("change_horse", {{"show", there}, {"entry", 15}, {"horse", 72}});
-    const std::vector<std::string> noticed = {
-        "entry_edit \"1\" 1 \"Rider 1\" not_starting=", "entry_edit \"1\" 5 \"Rider 5\" horse=BETA",
-        "start_list \"1\" 5 \"Rider 5\" start_number="};
+    // The horse change's new number is the merge's to give: no line of its own.
+    const std::vector<std::string> noticed = {"entry_edit \"1\" 1 \"Rider 1\" not_starting=",
+                                              "entry_edit \"1\" 5 \"Rider 5\" horse=BETA"};
     const auto [on_desk, on_laptop] = exchange();
     EXPECT_EQ(final_notices(on_desk), noticed);
     EXPECT_EQ(final_notices(on_laptop), noticed);
@@ -120,41 +120,55 @@ class FinalCards : public OnlineTest {
     EXPECT_EQ(final_cards(laptop, there), carded);
   }
 
+  // Each office's work carried to the other in archives, the laptop's first.
+  Exchange archives() {
+    return [this] {
+      const auto carry = [this](Computer& from, Computer& to) {
+        const fs::path archive = from.dir.path() / ("round-" + std::to_string(++round_) + ".zip");
+        from.ok("export_show", {{"show", "E9"}, {"path", archive.string()}});
+        json imported = to.ok("import_show", {{"path", archive.string()}});
+        EXPECT_EQ(imported.value("merged", false), true) << imported.dump();
+        return imported;
+      };
+      json on_desk = carry(laptop, desk);
+      json on_laptop = carry(desk, laptop);
+      return std::pair{on_desk, on_laptop};
+    };
+  }
+
+  // The desk's show put online and opened on the laptop, which works cut
+  // off until each exchange: its name there.
+  std::string online() {
+    json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}});
+    EXPECT_EQ(made.value("outcome", ""), "made") << made.dump();
+    connect(laptop);
+    return laptop.ok("open_with_key", {{"access_key", "event-key"}}).value("show", "");
+  }
+  // The exchange of an online show through the web service.
+  Exchange synchronised(const std::string& there) {
+    return [this, there] {
+      desk.ok("sync", {{"show", "E9"}});
+      json on_laptop = laptop.ok("sync", {{"show", there}}).at("note");
+      json on_desk = desk.ok("sync", {{"show", "E9"}}).at("note");
+      return std::pair{on_desk, on_laptop};
+    };
+  }
+
   Computer laptop{"lap-1"};
+  int round_ = 0;
 };
 
 TEST_F(FinalCards, ThroughTheWebServiceEachCardNamesTheChangeOnce) {
   desk.make_show("E9", numbered_show());
-  json made = desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}});
-  ASSERT_EQ(made.value("outcome", ""), "made") << made.dump();
-  connect(laptop);
-  const std::string show =
-      laptop.ok("open_with_key", {{"access_key", "event-key"}}).value("show", "");
+  const std::string show = online();
   ASSERT_FALSE(show.empty());
-  story(show, [&] {
-    desk.ok("sync", {{"show", "E9"}});
-    json on_laptop = laptop.ok("sync", {{"show", show}}).at("note");
-    json on_desk = desk.ok("sync", {{"show", "E9"}}).at("note");
-    return std::pair{on_desk, on_laptop};
-  });
+  story(show, synchronised(show));
 }
 
 TEST_F(FinalCards, ThroughArchivesEachCardNamesTheChangeOnce) {
   desk.make_show("E9", numbered_show());
   laptop.make_show("E9", numbered_show());
-  int round = 0;
-  story("E9", [&] {
-    const auto carry = [&](Computer& from, Computer& to) {
-      const fs::path archive = from.dir.path() / ("round-" + std::to_string(++round) + ".zip");
-      from.ok("export_show", {{"show", "E9"}, {"path", archive.string()}});
-      json imported = to.ok("import_show", {{"path", archive.string()}});
-      EXPECT_EQ(imported.value("merged", false), true) << imported.dump();
-      return imported;
-    };
-    json on_desk = carry(laptop, desk);
-    json on_laptop = carry(desk, laptop);
-    return std::pair{on_desk, on_laptop};
-  });
+  story("E9", archives());
 }
 
 }  // namespace final_cards_test
@@ -185,6 +199,127 @@ TEST_F(LateCards, ALateResultsCardNamesTheRiderAndTheResult) {
                                                  "removed":false,"replaced":"faults 4",
                                                  "rider":"Rider 2 · Horse 12"}])"));
   EXPECT_EQ(cards[0].at("count"), 1);
+}
+
+}  // namespace final_cards_test
+}  // namespace corvano::office::testing
+
+namespace corvano::office::testing {
+namespace final_cards_test {
+
+// Every change the other office made into the class this one had finalised
+// is one card, under who finalised and who made it, naming the entry or the
+// class, the change and its values: a result typed field by field, a late
+// entry, the class's settings, the removal of its start lists. Once the
+// class is reopened and each is made again, its card reads as settled; the
+// late entry is held and starts once placed.
+class EveryChangeACard : public FinalCards {
+ protected:
+  // Per card: "<kept by> / <made by>: <number> <rider> <field>[<which>] <to>; ..." and
+  // whether it is settled.
+  static std::vector<std::string> cards_of(Computer& computer, const std::string& show) {
+    const bool on_desk = computer.office->device_id() == "desk-1";
+    std::vector<std::string> cards;
+    for (const json& card : conflicts(computer, show)) {
+      const std::string kind = card.at("kind");
+      if (kind != "final_kept" && kind != "late_final") continue;
+      const auto by = [&card, on_desk](const char* side) {
+        const json& who = card.at(side);
+        if (!who.is_object()) return std::string("null");
+        return who.value("here", false) == on_desk ? std::string("desk") : std::string("laptop");
+      };
+      std::string text = by("kept") + " / " + by("replaced") + ":";
+      for (const json& item : card.at("items")) {
+        text += " " + item.value("number", "") + " " + item.value("rider", "") + " " +
+                item.value("field", "") +
+                (item.contains("which") ? "[" + item.value("which", "") + "]" : "") + " " +
+                item.value("replaced", "") + ";";
+      }
+      if (card.value("settled", false)) text += " (settled)";
+      cards.push_back(text);
+    }
+    std::sort(cards.begin(), cards.end());
+    return cards;
+  }
+
+  void story(const std::string& there, const Exchange& exchange) {
+    desk.ok("finalise", {{"show", "E9"}, {"class", "k1"}});
+    laptop.now += 30'000;
+    const auto type = [&](const json& values) {
+      laptop.now += 1'000;
+      laptop.ok("edit_result",
+                {{"show", there}, {"class", "k1"}, {"entry", 12}, {"values", values}});
+    };
+    type({{"sekunden", "61"}});
+    type({{"sekunden", "60.10"}});
+    laptop.now += 1'000;
+    const json late = laptop.ok("add_entry", {{"show", there},
+                                              {"published", {100}},
+                                              {"rider", {{"person", 1}}},
+                                              {"horse", {{"horse", 71}}}});
+    const std::uint64_t entry = late.at("entry");
+    laptop.now += 1'000;
+    laptop.ok("set_class_details",
+              {{"show", there}, {"class", "k1"}, {"placed_count", 3}, {"max_time", "63"}});
+    laptop.now += 1'000;
+    laptop.ok("remove_start_lists", {{"show", there}, {"published", 100}});
+    exchange();
+    const std::vector<std::string> carded = {
+        "desk / laptop:   class_removed ;",
+        "desk / laptop:   setting[options.max_time] 63;   setting[options.placed_count] 3;",
+        "desk / laptop:  Rider 1 · ALPHA late_entry ;",
+        "desk / laptop: 2 Rider 2 · Horse 12 result sekunden 60.10;"};
+    EXPECT_EQ(cards_of(desk, "E9"), carded);
+    EXPECT_EQ(cards_of(laptop, there), carded);
+
+    // Reopened here, each change made again: the cards are settled, and the
+    // late entry starts once placed.
+    desk.ok("reopen", {{"show", "E9"}, {"class", "k1"}, {"reason", "the other office's work"}});
+    desk.now += 1'000;
+    desk.ok("place_entry", {{"show", "E9"}, {"entry", entry}, {"class", "k1"}});
+    desk.ok("set_class_details",
+            {{"show", "E9"}, {"class", "k1"}, {"placed_count", 3}, {"max_time", "63"}});
+    desk.ok("edit_result", {{"show", "E9"},
+                            {"class", "k1"},
+                            {"entry", 12},
+                            {"values", {{"sekunden", "60.10"}}}});
+    exchange();
+    const json list = desk.ok("start_list", {{"show", "E9"}, {"class", "k1"}});
+    EXPECT_NE(list.dump().find("ALPHA"), std::string::npos) << list.dump();
+    const std::vector<std::string> settled = {
+        "desk / laptop:   class_removed ;",
+        "desk / laptop:   setting[options.max_time] 63;   setting[options.placed_count] 3; "
+        "(settled)",
+        "desk / laptop: 13 Rider 1 · ALPHA late_entry ; (settled)",
+        "desk / laptop: 2 Rider 2 · Horse 12 result sekunden 60.10; (settled)"};
+    EXPECT_EQ(cards_of(desk, "E9"), settled);
+  }
+};
+
+TEST_F(EveryChangeACard, ThroughArchives) {
+  desk.make_show("E9", timed_road_operations());
+  laptop.make_show("E9", timed_road_operations());
+  story("E9", archives());
+}
+
+TEST_F(EveryChangeACard, ThroughTheWebServiceWithTheLaptopCutOff) {
+  desk.make_show("E9", timed_road_operations());
+  const std::string show = online();
+  ASSERT_FALSE(show.empty());
+  story(show, synchronised(show));
+}
+
+// The other computer's clock 100 s behind: its change is stamped before the
+// finalisation that never saw it; its card names who finalised.
+TEST_F(EveryChangeACard, AChangeStampedBeforeTheFinalisationNamesWhoFinalised) {
+  desk.make_show("E9", numbered_show());
+  laptop.make_show("E9", numbered_show());
+  laptop.now = desk.now - 100'000;
+  desk.ok("finalise", {{"show", "E9"}, {"class", "k1"}});
+  laptop.ok("edit_entry", {{"show", "E9"}, {"entry", 11}, {"not_starting", true}});
+  archives()();
+  EXPECT_EQ(cards_of(desk, "E9"),
+            std::vector<std::string>{"desk / laptop: 1 Rider 1 · Horse 11 not_starting ;"});
 }
 
 }  // namespace final_cards_test

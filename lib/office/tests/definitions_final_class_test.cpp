@@ -110,7 +110,12 @@ class FinalDefinitions : public OfficesOfOneShow {
       EXPECT_FALSE(conflict.at("restorable").get<bool>());
       for (const json& item : conflict.at("items")) {
         if (item.at("field") == "") continue;
-        kept.emplace(conflict.at("class_label"), item.at("field"), item.at("kept"));
+        // A definition by the one held; a judge by the letter and the name
+        // the change would have given.
+        const std::string named = item.at("kept");
+        kept.emplace(conflict.at("class_label"), item.at("field"),
+                     named.empty() ? item.value("which", "") + " " + item.value("replaced", "")
+                                   : named);
       }
     }
     return kept;
@@ -239,11 +244,6 @@ show::RolesDelivered judge_role() {
   return show::RolesDelivered{{judge}};
 }
 
-std::string person_name(const show::ShowState& state, std::uint64_t id) {
-  const show::Person& person = state.persons.at(id);
-  return person.first_name + " " + person.last_name;
-}
-
 // What the class's ranking reads: its lines and judges, without whether it
 // could be finalised.
 json ranked(Office& office, const char* id) {
@@ -268,7 +268,17 @@ TEST_F(FinalDefinitions, AnotherOfficesJudgesOfAFinalClassStayOutAndNameTheOffic
   ASSERT_NE(ranking(*there, "d7"), finalised);
   const fs::path archive = dir_ / "there.zip";
   ok(*there, "export_show", {{"path", archive.string()}});
-  EXPECT_EQ(ok(*here, "import_show", {{"path", archive.string()}}).at("merged"), true);
+  const json imported = ok(*here, "import_show", {{"path", archive.string()}});
+  EXPECT_EQ(imported.at("merged"), true);
+  // The notice names the judge by letter and name, in the class.
+  json judged = json::array();
+  for (const json& lost : imported.value("lost", json::array())) {
+    if (lost.at("why") == "class_final") judged.push_back(lost);
+  }
+  EXPECT_EQ(judged, json::parse(R"([{"what":"judge","class":"7","start_number":null,"rider":null,
+    "horse":null,"why":"class_final",
+    "changes":[{"what":"judge","to":"Rider 1001","field":"E"}]}])"))
+      << imported.dump();
 
   EXPECT_EQ(ranking(*here, "d7"), finalised);
   const show::ShowState after = state(*here);
@@ -279,7 +289,7 @@ TEST_F(FinalDefinitions, AnotherOfficesJudgesOfAFinalClassStayOutAndNameTheOffic
   const std::set<std::pair<std::uint64_t, std::string>> held = {{0, "DRI"}, {1002, "co-style"}};
   EXPECT_EQ(officials, held);
   const std::set<std::tuple<std::string, std::string, std::string>> named = {
-      {"7", "official", person_name(after, 1001)}};
+      {"7", "judge", "E Rider 1001"}};
   EXPECT_EQ(kept_definitions(*here), named);
 }
 

@@ -20,23 +20,7 @@ namespace entries_undo_results_test {
 using online_fixture::Computer;
 using online_fixture::OnlineTest;
 
-// The road event with the horse 71 ALPHA, its class 1 ranked by time (an
-// open phase) and numbered.
-std::vector<show::Operation> timed_show() {
-  std::vector<show::Operation> operations = base_operations();
-  show::Horse horse;
-  horse.id = 71;
-  horse.name = "ALPHA";
-  std::get<show::EventImported>(operations.front().change).horses.push_back(horse);
-  show::Class timed = road_class("k1", "1");
-  timed.phase = show::Phase{"p1", show::PhaseKind::Open};
-  timed.start_numbers_assigned = true;
-  std::vector<show::Start> numbered;
-  for (std::uint32_t i = 1; i <= 12; ++i) numbered.push_back({10 + i, i, i, std::nullopt});
-  operations.push_back(op("base", 4, 0, show::ClassSet{timed, {}}));
-  operations.push_back(op("base", 5, 0, show::StartsSet{"k1", numbered, std::nullopt, {}, false}));
-  return operations;
-}
+std::vector<show::Operation> timed_show() { return timed_road_operations(); }
 
 json enter_late(Computer& computer, const std::string& show) {
   return computer.ok("add_entry", {{"show", show},

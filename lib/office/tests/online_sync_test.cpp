@@ -542,17 +542,7 @@ json enter_late(Computer& computer, const std::string& show, std::uint64_t rider
 }
 
 // With class 1 ranked by time (an open phase), its riders numbered 1 to 12.
-std::vector<show::Operation> with_timed_class() {
-  std::vector<show::Operation> operations = with_horses();
-  show::Class timed = road_class("k1", "1");
-  timed.phase = show::Phase{"p1", show::PhaseKind::Open};
-  timed.start_numbers_assigned = true;
-  std::vector<show::Start> numbered;
-  for (std::uint32_t i = 1; i <= 12; ++i) numbered.push_back({10 + i, i, i, std::nullopt});
-  operations.push_back(op("base", 4, 0, show::ClassSet{timed, {}}));
-  operations.push_back(op("base", 5, 0, show::StartsSet{"k1", numbered, std::nullopt, {}, false}));
-  return operations;
-}
+std::vector<show::Operation> with_timed_class() { return with_timed_road_class(with_horses()); }
 
 // The desk removes a late entry while the laptop, not yet in step, types
 // its time: the result stands for an entry the show no longer holds. Each

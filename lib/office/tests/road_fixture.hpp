@@ -62,6 +62,30 @@ inline std::vector<show::Operation> base_operations() {
           op("base", 3, 0, show::StartsSet{"k1", starts, std::nullopt, {}, false})};
 }
 
+// The operations with class 1 ranked by time (an open phase) and its riders
+// numbered 1 to 12.
+inline std::vector<show::Operation> with_timed_road_class(std::vector<show::Operation> operations) {
+  show::Class timed = road_class("k1", "1");
+  timed.phase = show::Phase{"p1", show::PhaseKind::Open};
+  timed.start_numbers_assigned = true;
+  std::vector<show::Start> numbered;
+  for (std::uint32_t i = 1; i <= 12; ++i) numbered.push_back({10 + i, i, i, std::nullopt});
+  operations.push_back(op("base", 4, 0, show::ClassSet{timed, {}}));
+  operations.push_back(op("base", 5, 0, show::StartsSet{"k1", numbered, std::nullopt, {}, false}));
+  return operations;
+}
+
+// The road event with the horse 71 ALPHA, its class 1 ranked by time and
+// numbered.
+inline std::vector<show::Operation> timed_road_operations() {
+  std::vector<show::Operation> operations = base_operations();
+  show::Horse horse;
+  horse.id = 71;
+  horse.name = "ALPHA";
+  std::get<show::EventImported>(operations.front().change).horses.push_back(horse);
+  return with_timed_road_class(std::move(operations));
+}
+
 class RoadTest : public OfficeTest {
  protected:
   fs::path show_path(const std::string& name = "s") const { return library() / (name + ".show"); }

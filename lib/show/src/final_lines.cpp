@@ -3,6 +3,7 @@
 #include "corvano/show/final_lines.hpp"
 
 #include <algorithm>
+#include <concepts>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 #include <variant>
@@ -141,6 +142,24 @@ void record_final_kept(ShowState& state, const Operation& operation, const Class
                          cls.number);
   record_conflict(state, operation, cls.id, ConflictKind::FinalKept, message, std::nullopt,
                   std::move(subjects), nullptr);
+}
+
+void record_final_refused(ShowState& state, const Operation& operation,
+                          const std::string& class_id) {
+  const auto cls = state.classes.find(class_id);
+  if (cls == state.classes.end()) return;
+  const std::optional<std::uint64_t> entry = std::visit(
+      [](const auto& c) -> std::optional<std::uint64_t> {
+        if constexpr (requires {
+                        { c.entry } -> std::convertible_to<std::uint64_t>;
+                      }) {
+          return c.entry;
+        } else {
+          return std::nullopt;
+        }
+      },
+      operation.change);
+  record_final_kept(state, operation, cls->second, entry);
 }
 
 bool entry_ranked_fields_differ(const Entry& held, const Entry& incoming) {

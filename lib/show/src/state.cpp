@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "corvano/base/failure.hpp"
+#include "corvano/show/final_lines.hpp"
 #include "corvano/show/state_trial.hpp"
 #include "replay.hpp"
 #include "state_apply.hpp"
@@ -315,8 +316,12 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     }
     if (!refusal) {
       refusal = detail::state_apply_change(state, operation, places);
-      if (!refusal)
+      if (!refusal) {
         result_operations_of(state, replay, *class_id, operation.id).insert(operation.id);
+      } else if (final_now && *refusal == detail::final_refusal(state, *class_id)) {
+        // Come from elsewhere while the class was final: carded as kept out.
+        record_final_refused(state, operation, *class_id);
+      }
     }
   } else {
     refusal = apply_with(state, operation, replay);

@@ -132,7 +132,10 @@ Refusal apply_change(ShowState& state, const Operation& operation, ClassSet& cha
 
 Refusal apply_change(ShowState& state, const Operation& operation, ClassRemoved& change) {
   const std::string& id = change.class_id;
-  if (Refusal refusal = refuse_if_final(state, id)) return refusal;
+  if (Refusal refusal = refuse_if_final(state, id)) {
+    record_final_refused(state, operation, id);
+    return refusal;
+  }
   // Results kept for entries the show no longer holds do not hold the class
   // (`class_has_results`): they stay, under its id, for an undo that brings
   // the entry or the class back. Marks still to complete hold it.

@@ -112,6 +112,34 @@ INSTANTIATE_TEST_SUITE_P(
                     "class 12/1 is final"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
+// A change that comes from elsewhere while its class, or the class its phase
+// belongs to, is final is refused and recorded as kept out, naming the class
+// and the entry it was of: its card shows it.
+TEST(StateRefusalEffects, AChangeRefusedWhileItsClassIsFinalIsRecordedAsKeptOut) {
+  const struct {
+    Change change;
+    std::string class_id;
+    std::vector<std::string> subjects;
+  } cases[] = {
+      {ResultEntered{"p1", 7, {}, {}}, "p1", {"7"}},
+      {ResultRemoved{"c1", 7}, "c1", {"7"}},
+      {RankSet{"c1", entry_seven(), 1, ""}, "c1", {}},
+      {StartsSet{"c1", {}, std::nullopt, {}, false}, "c1", {}},
+      {ClassRemoved{"c1"}, "c1", {}},
+  };
+  for (const auto& c : cases) {
+    ShowState state = fixture();
+    Operation operation = op("e", 50, 0, c.change);
+    ASSERT_TRUE(state_apply_operation(state, operation).has_value());
+    ASSERT_EQ(state.conflict_records.size(), 1u) << operation.id;
+    const ConflictRecord& record = state.conflict_records[0];
+    EXPECT_EQ(record.kind, ConflictKind::FinalKept);
+    EXPECT_EQ(record.operation, operation.id);
+    EXPECT_EQ(record.class_id, c.class_id);
+    EXPECT_EQ(record.items, c.subjects);
+  }
+}
+
 TEST(StateRefusalEffects, TakenAwayLeavesAConflictRecordNamingTheRemoval) {
   for (bool starts : {false, true}) {
     ShowState state;

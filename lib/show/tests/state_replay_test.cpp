@@ -133,6 +133,11 @@ TEST_P(ReplayFinalisations, ResultsAroundAFinalisation) {
     EXPECT_FALSE(r.other);
     EXPECT_TRUE(r.items.empty());
     EXPECT_TRUE(r.detail.is_null());
+  } else if (c.message == "class 12 is final") {
+    // Come while the class was final: kept out, naming the rider, for its card.
+    ASSERT_EQ(state.conflict_records.size(), 1u);
+    EXPECT_EQ(state.conflict_records[0].kind, ConflictKind::FinalKept);
+    EXPECT_EQ(state.conflict_records[0].items, std::vector<std::string>{"7"});
   } else {
     EXPECT_TRUE(state.conflict_records.empty());
   }

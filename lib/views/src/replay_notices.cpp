@@ -4,6 +4,7 @@
 
 #include "corvano/views/replay_notices.hpp"
 
+#include <algorithm>
 #include <concepts>
 #include <map>
 #include <type_traits>
@@ -176,33 +177,74 @@ ReplayNotices replay_notices(const ShowState& state, const show::ReplayNews& new
   ReplayNotices notices;
   std::map<std::string_view, const show::Operation*> by_id;
   for (const show::Operation& operation : refused) by_id.emplace(operation.id, &operation);
+  // A final class's refusals of one change as made (`made_together`) are one
+  // notice for each entry the change names.
+  struct Refused {
+    std::string why;
+    std::vector<const show::Operation*> operations;
+  };
+  std::vector<Refused> refusals;
+  // The refusal of each key of a change as made (`made_together_keys`).
+  std::map<std::string, std::size_t> refusal_of;
   for (const show::Conflict& conflict : news.refused) {
-    LostNotice notice;
-    notice.why = why_of(conflict.message);
+    const std::string why = why_of(conflict.message);
     const auto operation = by_id.find(conflict.operation);
     if (operation == by_id.end()) {
+      LostNotice notice;
+      notice.why = why;
       notice.what = "change";
       notices.lost.push_back(std::move(notice));
       continue;
     }
-    const Change& change = operation->second->change;
-    SetAside aside = set_aside_of(state, change);
-    notice.what = std::move(aside.what);
-    // A change of an entry that a final class kept out names that class.
-    if (!aside.class_id) aside.class_id = final_kept_class(state, conflict.operation);
-    if (aside.class_id) {
-      notice.class_number = class_shown(state, news, *aside.class_id, &change, aside.entry);
+    const show::Operation* made = operation->second;
+    if (why != "class_final") {
+      refusals.push_back({why, {made}});
+      continue;
     }
-    if (aside.entry) {
-      const show::RemovedEntry* removed = name_entry(state, *aside.entry, aside.class_id, notice);
-      // A change of an entry refused once it was removed.
-      if (removed && notice.why == "other") notice.why = removal_word(*removed, device);
+    const std::vector<std::string> keys = made_together_keys(*made);
+    std::optional<std::size_t> together;
+    for (const std::string& key : keys) {
+      if (auto held = refusal_of.find(key); held != refusal_of.end()) {
+        together = held->second;
+        break;
+      }
     }
-    // What the change would have done, where its kind alone does not say it.
-    const bool said = aside.parts.size() == 1 && aside.parts[0].to.empty() &&
-                      (aside.parts[0].what == notice.what || aside.parts[0].what == "change");
-    if (notice.why == "class_final" && !said) notice.changes = std::move(aside.parts);
-    notices.lost.push_back(std::move(notice));
+    if (!together) {
+      together = refusals.size();
+      refusals.push_back({why, {}});
+    }
+    refusals[*together].operations.push_back(made);
+    for (const std::string& key : keys) refusal_of.try_emplace(key, *together);
+  }
+  for (const Refused& refused : refusals) {
+    std::vector<MadeChange> made;
+    for (const show::Operation* operation : refused.operations) made.push_back({operation, {}});
+    const show::Operation& first = *refused.operations.front();
+    for (SetAside& aside : set_aside_of(state, made)) {
+      LostNotice notice;
+      notice.why = refused.why;
+      const Change& change = first.change;
+      notice.what = std::move(aside.what);
+      // A change of an entry that a final class kept out names that class.
+      for (const show::Operation* operation : refused.operations) {
+        if (aside.class_id) break;
+        aside.class_id = final_kept_class(state, operation->id);
+      }
+      if (aside.class_id) {
+        notice.class_number = class_shown(state, news, *aside.class_id, &change, aside.entry);
+      }
+      if (aside.entry) {
+        const show::RemovedEntry* removed =
+            name_entry(state, *aside.entry, aside.class_id, notice);
+        // A change of an entry refused once it was removed.
+        if (removed && notice.why == "other") notice.why = removal_word(*removed, device);
+      }
+      // What the change would have done, where its kind alone does not say it.
+      const bool said = aside.parts.size() == 1 && aside.parts[0].to.empty() &&
+                        (aside.parts[0].what == notice.what || aside.parts[0].what == "change");
+      if (notice.why == "class_final" && !said) notice.changes = std::move(aside.parts);
+      notices.lost.push_back(std::move(notice));
+    }
   }
   for (const show::LostResult& lost : news.lost) {
     LostNotice notice;

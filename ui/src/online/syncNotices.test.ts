@@ -18,3 +18,21 @@ describe("notices of a change a final class kept out", () => {
     expect(plain(lostText(texts, horse))).toBe(plain(second));
   });
 });
+
+describe("notices of a judge, a late entry or settings a final class kept out", () => {
+  const plain = (text: string) => text.replace(/[\u00a0\u202f]/g, " ");
+  const judge: LostNotice = { what: "judge", class: "7", why: "class_final", changes: [{ what: "judge", to: "Adrian Häfliger", field: "E" }] };
+  const late: LostNotice = { what: "start_list", class: "4", rider: "Lorenzo Maggi", horse: "Quintus van de Berg", why: "class_final", changes: [{ what: "late_entry", to: "" }] };
+  const settings: LostNotice = { what: "class", class: "1", why: "class_final", changes: [{ what: "setting", to: "2", field: "options.placed_count" }, { what: "setting", to: "63", field: "options.max_time" }] };
+  const cases: [Language, string, string, string][] = [
+    ["fr", "Juge E : Adrian Häfliger · épreuve 7 : non repris, l’épreuve est définitive", "L’inscription tardive · Lorenzo Maggi / Quintus van de Berg · épreuve 4 : non repris, l’épreuve est définitive", "Classés : 2, Temps maximal : 63 · épreuve 1 : non repris, l’épreuve est définitive"],
+    ["de", "Richter E: Adrian Häfliger · Prüfung 7: nicht übernommen, die Prüfung ist definitiv", "Die Nachnennung · Lorenzo Maggi / Quintus van de Berg · Prüfung 4: nicht übernommen, die Prüfung ist definitiv", "Klassierte: 2, Höchstzeit: 63 · Prüfung 1: nicht übernommen, die Prüfung ist definitiv"],
+    ["it", "Giudice E: Adrian Häfliger · gara 7: non ripreso, la gara è definitiva", "L’iscrizione tardiva · Lorenzo Maggi / Quintus van de Berg · gara 4: non ripreso, la gara è definitiva", "Classificati: 2, Tempo massimo: 63 · gara 1: non ripreso, la gara è definitiva"],
+  ];
+  it.each(cases)("in %s, names whom or what and the values", (language, judged, entered, set) => {
+    const texts = textsFor(language);
+    expect(plain(lostText(texts, judge))).toBe(plain(judged));
+    expect(plain(lostText(texts, late))).toBe(plain(entered));
+    expect(plain(lostText(texts, settings))).toBe(plain(set));
+  });
+});

@@ -13,6 +13,7 @@
 #include "corvano/office/library.hpp"
 #include "corvano/office/office.hpp"
 #include "corvano/office/show_road.hpp"
+#include "corvano/show/late_rule.hpp"
 #include "corvano/show/pair_repeats.hpp"
 #include "corvano/show/startlist_order.hpp"
 #include "corvano/show/store_meta.hpp"
@@ -133,33 +134,47 @@ std::string published_number(const show::ShowState& state, const nlohmann::json&
   return published == state.published_classes.end() ? "" : published->second.number;
 }
 
-// `values` are the replaced version's, by field or setting path.
-// The items of a change a final class did not take: for each entry the
-// conflict names (else the change's own entry, or none), one item per part
-// of the change set aside, its key as the field and what it would have set
-// as the replaced value.
-std::vector<nlohmann::json> set_aside_items(const show::ShowState& state,
-                                            const show::ConflictRecord& record,
-                                            const show::Operation* made) {
+using Records = std::vector<const show::ConflictRecord*>;
+using OperationOf = std::function<const show::Operation*(const std::string&)>;
+
+// Whether the record is of a change a final class did not take, carded as
+// the change was made (a definition's card names the definition alone).
+bool carded_as_made(const show::ConflictRecord& record) {
+  if (record.kind != ConflictKind::FinalKept && record.kind != ConflictKind::BeforeFinalised)
+    return false;
+  return !(record.detail.is_object() &&
+           (record.detail.contains("scoring_table") || record.detail.contains("programme")));
+}
+
+// The items of a change a final class did not take, made of the records'
+// operations (one change as made, `views::made_together`): for each entry
+// the change names (the records' own, else the change's), one item per part
+// of the change set aside, its key as the field, which setting, judge or
+// role it was as `which`, and what it would have set as the replaced value.
+std::vector<nlohmann::json> set_aside_items(const show::ShowState& state, const Records& records,
+                                            const OperationOf& operation) {
+  const std::string& class_id = records.front()->class_id;
   std::vector<nlohmann::json> items;
-  std::vector<std::optional<std::string>> subjects(record.items.begin(), record.items.end());
-  if (subjects.empty()) subjects.emplace_back();
-  for (const std::optional<std::string>& text : subjects) {
-    const std::optional<std::uint64_t> id = text ? show::read_unsigned_text(*text) : std::nullopt;
-    if (!made) {
-      if (text)
-        items.push_back(entry_item(conflict_entry_name(state, record.class_id, *text), "", "", ""));
+  std::vector<views::MadeChange> made;
+  for (const show::ConflictRecord* record : records) {
+    const show::Operation* one = operation(record->operation);
+    if (!one) {
+      for (const std::string& text : record->items)
+        items.push_back(entry_item(conflict_entry_name(state, class_id, text), "", "", ""));
       continue;
     }
-    views::SetAside aside = views::set_aside_of(state, made->change, id);
-    EntryName name{"", "", false};
-    if (text && !id) {
-      name = conflict_entry_name(state, record.class_id, *text);
-    } else if (aside.entry) {
-      name = conflict_entry_name(state, record.class_id, std::to_string(*aside.entry));
+    if (record->items.empty()) made.push_back({one, std::nullopt});
+    for (const std::string& text : record->items) {
+      made.push_back({one, show::read_unsigned_text(text)});
     }
+  }
+  for (views::SetAside& aside : views::set_aside_of(state, made)) {
+    EntryName name{"", "", false};
+    if (aside.entry) name = conflict_entry_name(state, class_id, std::to_string(*aside.entry));
     for (views::SetAsidePart& part : aside.parts) {
-      items.push_back(entry_item(name, std::move(part.what), "", std::move(part.to)));
+      nlohmann::json one = entry_item(name, std::move(part.what), "", std::move(part.to));
+      if (!part.field.empty()) one["which"] = std::move(part.field);
+      items.push_back(std::move(one));
     }
   }
   return items;
@@ -175,10 +190,12 @@ std::optional<std::string> kept_finalisation(
   return conflict_finalisation(state, record, made->second);
 }
 
-// `made` is the conflict's own operation, null when the show file lacks it.
-void add_items(const show::ShowState& state, const show::ConflictRecord& record,
-               const show::Class* cls, const show::Operation* made, const nlohmann::json& values,
-               nlohmann::json& items, std::size_t& count) {
+// `records` are the conflict's own and, for a change a final class did not
+// take, the records of the rest of that change as made.
+void add_items(const show::ShowState& state, const Records& records, const show::Class* cls,
+               const OperationOf& operation, const nlohmann::json& values, nlohmann::json& items,
+               std::size_t& count) {
+  const show::ConflictRecord& record = *records.front();
   const std::vector<std::string>& subjects = record.items;
   switch (record.kind) {
     case ConflictKind::ResultField: {
@@ -264,13 +281,10 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       break;
     }
     case ConflictKind::FinalKept:
-      // A scoring table or programme the final class is ranked by, or an
-      // official of its judges (the detail names its id); else the rider and
-      // the change it did not take.
-      if (record.detail.is_object() &&
-          (record.detail.contains("scoring_table") || record.detail.contains("programme") ||
-           record.detail.contains("official"))) {
-        for (const char* path : {"scoring_table", "programme", "official"}) {
+      // A scoring table or programme the final class is ranked by (the
+      // detail names its id); else the rider and the change it did not take.
+      if (!carded_as_made(record)) {
+        for (const char* path : {"scoring_table", "programme"}) {
           const auto id = record.detail.find(path);
           if (id != record.detail.end())
             items.push_back(item(path, class_setting_text(state, path, *id), ""));
@@ -280,7 +294,7 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
       [[fallthrough]];
     case ConflictKind::BeforeFinalised:
       // The rider and the change the final class did not take.
-      for (nlohmann::json& set_aside : set_aside_items(state, record, made)) {
+      for (nlohmann::json& set_aside : set_aside_items(state, records, operation)) {
         items.push_back(std::move(set_aside));
       }
       break;
@@ -293,8 +307,8 @@ void add_items(const show::ShowState& state, const show::ConflictRecord& record,
 
 nlohmann::json conflict_view(const std::map<std::string_view, const show::Operation*>& by_id,
                              const show::ShowState& state, std::string_view device,
-                             const std::set<std::string>& seen,
-                             const show::ConflictRecord& record) {
+                             const std::set<std::string>& seen, const Records& records) {
+  const show::ConflictRecord& record = *records.front();
   auto held = state.classes.find(record.class_id);
   const show::Class* cls = held == state.classes.end() ? nullptr : &held->second;
   // A class taken away since is named by the number it had, never by its id.
@@ -329,7 +343,7 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
 
   nlohmann::json items = nlohmann::json::array();
   std::size_t count = 0;
-  add_items(state, record, cls, operation(record.operation), sides.values, items, count);
+  add_items(state, records, cls, operation, sides.values, items, count);
   // Nothing is left to do once the pair starts only once in the class.
   bool settled = false;
   if (both_kept) {
@@ -338,6 +352,16 @@ nlohmann::json conflict_view(const std::map<std::string_view, const show::Operat
       if (auto id = show::read_unsigned_text(text)) entries.push_back(*id);
     }
     settled = show::pair_starts_once(state, entries);
+  } else if (final_kept && carded_as_made(record)) {
+    // Made again since (the class reopened), or what it took away is gone.
+    std::vector<const show::Operation*> made;
+    bool known = true;
+    for (const show::ConflictRecord* one : records) {
+      const show::Operation* of = operation(one->operation);
+      known = known && of != nullptr;
+      if (of && std::ranges::count(made, of) == 0) made.push_back(of);
+    }
+    settled = known && views::set_aside_holds(state, made);
   }
   return {
       {"id", record.id},
@@ -437,6 +461,43 @@ std::optional<HeldVersions> held_versions(const show::ShowState& state,
   return std::nullopt;
 }
 
+// The records one card each shows: a change a final class did not take is
+// one card with every record of that change as made (`views::made_together`:
+// a removal of start lists with its results, a result typed field by
+// field), under its first record; every other record is a card of its own.
+std::vector<Records> cards_of(const std::vector<show::ConflictRecord>& records,
+                              const std::map<std::string_view, const show::Operation*>& by_id) {
+  const auto operation = [&by_id](const std::string& id) -> const show::Operation* {
+    auto found = by_id.find(id);
+    return found == by_id.end() ? nullptr : found->second;
+  };
+  std::vector<Records> cards;
+  // The card of each class and key of a change as made (`made_together_keys`).
+  std::map<std::pair<std::string, std::string>, std::size_t> card_of;
+  for (const show::ConflictRecord& record : records) {
+    const show::Operation* made = carded_as_made(record) ? operation(record.operation) : nullptr;
+    if (!made) {
+      cards.push_back({&record});
+      continue;
+    }
+    const std::vector<std::string> keys = views::made_together_keys(*made);
+    std::optional<std::size_t> card;
+    for (const std::string& key : keys) {
+      if (auto held = card_of.find({record.class_id, key}); held != card_of.end()) {
+        card = held->second;
+        break;
+      }
+    }
+    if (!card) {
+      card = cards.size();
+      cards.emplace_back();
+    }
+    cards[*card].push_back(&record);
+    for (const std::string& key : keys) card_of.try_emplace({record.class_id, key}, *card);
+  }
+  return cards;
+}
+
 }  // namespace
 
 ConflictSides conflict_sides(
@@ -473,15 +534,14 @@ std::optional<std::string> conflict_finalisation(const show::ShowState& state,
                                                  const show::ConflictRecord& record,
                                                  const show::Operation* made) {
   if (made == nullptr) return std::nullopt;
+  if (record.kind != ConflictKind::BeforeFinalised && record.kind != ConflictKind::FinalKept)
+    return std::nullopt;
+  // A change met while the class was final was kept out by the last
+  // finalisation before it; one made before every finalisation that the
+  // class kept out came late, and the late rule names the finalisation
+  // that took it so.
   const show::Finalisation* found = nullptr;
-  if (record.kind == ConflictKind::BeforeFinalised) {
-    for (const show::Finalisation& finalisation : state.finalisations) {
-      if (finalisation.class_id == record.class_id && made->stamp < finalisation.stamp) {
-        found = &finalisation;
-        break;
-      }
-    }
-  } else if (record.kind == ConflictKind::FinalKept) {
+  if (record.kind == ConflictKind::FinalKept) {
     // A phase counts as final when its class is.
     std::string parent;
     if (auto cls = state.classes.find(record.class_id);
@@ -495,6 +555,7 @@ std::optional<std::string> conflict_finalisation(const show::ShowState& state,
       }
     }
   }
+  if (found == nullptr) found = show::deciding_finalisation(state, record.class_id, made->stamp);
   if (found == nullptr || found->operation.empty()) return std::nullopt;
   return found->operation;
 }
@@ -557,24 +618,7 @@ std::vector<nlohmann::json> start_number_conflict_items(const show::ShowState& s
 
 std::string class_setting_text(const show::ShowState& state, std::string_view path,
                                const nlohmann::json& value) {
-  if (value.is_null()) return "";
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0)) {
-    const std::uint64_t id = value.get<std::uint64_t>();
-    if (path == "programme" && id <= UINT32_MAX) {
-      auto found = state.programmes.find(static_cast<std::uint32_t>(id));
-      if (found != state.programmes.end()) return found->second.name;
-    } else if (path == "scoring_table" && id <= UINT32_MAX) {
-      auto found = state.scoring_tables.find(static_cast<std::uint32_t>(id));
-      if (found != state.scoring_tables.end()) return found->second.code;
-    } else if (path == "official") {
-      if (auto found = state.persons.find(id); found != state.persons.end())
-        return found->second.first_name + " " + found->second.last_name;
-      if (auto found = state.officials.find(id); found != state.officials.end())
-        return found->second.first_name + " " + found->second.last_name;
-    }
-  }
-  return base::json::json_value_to_text(value);
+  return views::setting_text(state, path, value);
 }
 
 std::vector<nlohmann::json> build_conflict_views(const std::vector<show::Operation>& operations,
@@ -585,8 +629,8 @@ std::vector<nlohmann::json> build_conflict_views(const std::vector<show::Operati
   for (const show::Operation& operation : operations) by_id.emplace(operation.id, &operation);
   std::vector<nlohmann::json> views;
   views.reserve(state.conflict_records.size());
-  for (const show::ConflictRecord& record : state.conflict_records) {
-    views.push_back(conflict_view(by_id, state, device, seen, record));
+  for (const Records& records : cards_of(state.conflict_records, by_id)) {
+    views.push_back(conflict_view(by_id, state, device, seen, records));
   }
   std::stable_sort(
       views.begin(), views.end(), [](const nlohmann::json& a, const nlohmann::json& b) {

@@ -97,11 +97,12 @@ ConflictSides conflict_sides(const show::ShowState& state, const show::ConflictR
 std::vector<std::string> conflict_writer_ids(const show::ShowState& state,
                                              const show::ConflictRecord& record);
 // The id of the finalisation that kept a final class as it was against the
-// conflict's own operation `made`: for a change made before a finalisation
-// that did not know it, the first finalisation of the class stamped after
-// it; for a change met while the class was final, the last finalisation of
-// the class (or of the class its phase belongs to) stamped before it. None
-// for other conflicts, without `made`, or when the state lacks the id.
+// conflict's own operation `made`: for a change met while the class was
+// final, the last finalisation of the class (or of the class its phase
+// belongs to) stamped before it; for a change made before every one of them
+// (a finalisation that did not know it, or another computer's clock behind),
+// the one the late rule takes (`show::deciding_finalisation`). None for
+// other conflicts, without `made`, or when the state lacks the id.
 std::optional<std::string> conflict_finalisation(const show::ShowState& state,
                                                  const show::ConflictRecord& record,
                                                  const show::Operation* made);

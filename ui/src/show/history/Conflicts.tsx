@@ -11,7 +11,7 @@ import { useToasts } from "../../frame/toasts";
 import { useTexts } from "../../i18n/I18n";
 import type { TextKey } from "../../i18n/dictionaries";
 import { LOCALES } from "../../i18n/language";
-import { setAsideSentence, setAsideText } from "../../i18n/setAside";
+import { SETTING_KEYS, setAsideSentence, setAsideText } from "../../i18n/setAside";
 import { Button, Tooltip } from "../../widgets/basics";
 import { Dialog } from "../../widgets/Dialog";
 import { authorName } from "./historyRules";
@@ -31,6 +31,8 @@ export interface ConflictItem {
   number?: string;
   /** The named entry was removed since (its rider and horse as it stood), or the show never held it. */
   removed?: boolean;
+  /** Of a change set aside: which setting (its path), judge's letter or official's role it names. */
+  which?: string;
 }
 
 export interface ConflictView {
@@ -45,24 +47,12 @@ export interface ConflictView {
   /** The other version was put back since: the kept side is that change, the replaced side the version the collision had kept. */
   restored?: boolean;
   seen: boolean;
-  /** Nothing is left to review: a pair entered twice starts only once now. */
+  /** Nothing is left to review: a pair entered twice starts only once now, or the change a final class set aside was made again since. */
   settled?: boolean;
 }
 
-export const FIELD_KEYS: Record<string, TextKey> = {
-  name: "class_name",
-  date: "class_day",
-  time_text: "time",
-  scoring_table: "scoring_label",
-  programme: "programme",
-  sponsor: "sponsor_labels",
-  position: "conflict_field_position",
-  teams: "conflict_field_teams",
-  official: "official",
-  "options.placed_count": "placed_count",
-  "options.max_starters": "max_starters",
-  "options.ideal_time": "ideal_time",
-};
+/** The class settings of a class conflict, named as every card names them. */
+export const FIELD_KEYS = SETTING_KEYS;
 
 const EXPLAINED: Record<string, TextKey> = {
   order: "conflict_order_text",
@@ -88,8 +78,8 @@ const SIDES: Record<string, { kept: TextKey; replaced: TextKey }> = {
 
 /** The kinds whose items name a change set aside: its part under `field`, the value it would have set under `replaced`. */
 const SET_ASIDE = new Set(["final_kept", "late_final"]);
-/** What a final class kept that is named by its own name: a scoring table, a programme, a judge. */
-const KEPT_BY_NAME = new Set(["scoring_table", "programme", "official"]);
+/** What a final class kept that is named by its own name: a scoring table, a programme. */
+const KEPT_BY_NAME = new Set(["scoring_table", "programme"]);
 
 /** The kinds whose card keeps the newer of two versions and can put the other back. */
 const TWO_VERSIONS = new Set(["result", "class", "order", "numbers"]);
@@ -131,7 +121,7 @@ export function SetAsideItem({ item }: { item: ConflictItem }) {
   const texts = useTexts();
   const named = !!item.rider || !!item.removed;
   if (!item.field) return <ConflictEntry item={item} />;
-  const part = { what: item.field, to: item.replaced };
+  const part = { what: item.field, to: item.replaced, field: item.which };
   return (
     <span data-testid="conflict-set-aside">
       {named ? (
@@ -299,7 +289,7 @@ function ConflictCard({ conflict, reload }: { conflict: ConflictView; reload(): 
       )}
       {conflict.settled ? (
         <p className="mt-2 text-[13px] text-ink-2" data-testid="conflict-settled">
-          {texts.t("conflict_pair_twice_settled")}
+          {texts.t(conflict.kind === "pair_twice" ? "conflict_pair_twice_settled" : "conflict_set_aside_settled")}
         </p>
       ) : (
         EXPLAINED[conflict.kind] && <p className="mt-2 text-[13px] text-ink-2">{texts.t(EXPLAINED[conflict.kind])}</p>

@@ -142,15 +142,43 @@ describe("conflicts", () => {
   });
 
   it.each([
-    ["fr", "Officiel Anna Muster"],
-    ["de", "Offizielle Person Anna Muster"],
-    ["it", "Ufficiale Anna Muster"],
-  ] as const)("%s: a final class kept against a change of its judges names the official", async (language, named) => {
-    const items = [{ field: "official", rider: "", kept: "Anna Muster", replaced: "" }];
+    ["fr", "Juge E : Anna Muster"],
+    ["de", "Richter E: Anna Muster"],
+    ["it", "Giudice E: Anna Muster"],
+  ] as const)("%s: a final class kept against a change of its judges names the judge by letter and name", async (language, named) => {
+    const items = [{ field: "judge", which: "E", rider: "", kept: "", replaced: "Anna Muster" }];
     bridge.callCommand.mockResolvedValue(answerOf([conflict("a", { kind: "final_kept", kept: null, items, count: 1, restorable: false })]));
     renderInShow(<ConflictsHarness />, language);
-    await screen.findAllByTestId("conflict-definition");
-    expect(screen.getAllByTestId("conflict-definition").map((item) => item.textContent)).toEqual([named]);
+    await screen.findAllByTestId("conflict-set-aside");
+    const plain = (text: string | null | undefined) => (text ?? "").replace(/[\u00a0\u202f]/g, " ");
+    expect(screen.getAllByTestId("conflict-set-aside").map((item) => plain(item.textContent))).toEqual([named]);
+  });
+
+  it.each([
+    ["fr", ["13 Lorenzo Maggi · Quintus : l’inscription tardive", "2 Rider 2 · Horse 12 : le résultat (Secondes 60.10)", "Classés : 3", "Temps maximal : 63", "Juge E : Adrian Häfliger", "Le retrait des listes de départ", "La répartition en séries 1a, 1b"], "Réglé : ce changement a été refait depuis"],
+    ["de", ["13 Lorenzo Maggi · Quintus: die Nachnennung", "2 Rider 2 · Horse 12: das Resultat (Sekunden 60.10)", "Klassierte: 3", "Höchstzeit: 63", "Richter E: Adrian Häfliger", "Das Entfernen der Startlisten", "Die Aufteilung in die Serien 1a, 1b"], "Erledigt: Diese Änderung wurde seither wieder gemacht"],
+    ["it", ["13 Lorenzo Maggi · Quintus: l’iscrizione tardiva", "2 Rider 2 · Horse 12: il risultato (Secondi 60.10)", "Classificati: 3", "Tempo massimo: 63", "Giudice E: Adrian Häfliger", "La rimozione delle liste di partenza", "La ripartizione nelle serie 1a, 1b"], "Risolto: questa modifica è stata rifatta da allora"],
+  ] as const)("%s: every change a final class set aside is one card naming it with its values, and one made again reads as settled", async (language, named, settled) => {
+    const finalisation = { author: "Anna", here: true, millis: at(14, 9, 0) };
+    const change = { author: "Luc", here: false, millis: at(14, 9, 5) };
+    const item = (field: string, replaced: string, patch: Record<string, string> = {}) => ({ field, rider: "", kept: "", replaced, number: "", removed: false, ...patch });
+    const card = (id: string, items: ReturnType<typeof item>[], patch: Partial<ConflictView> = {}) => conflict(id, { kind: "final_kept", kept: finalisation, replaced: change, items, count: items.length, restorable: false, ...patch });
+    const cards = [
+      card("a", [item("late_entry", "", { number: "13", rider: "Lorenzo Maggi · Quintus" })], { settled: true }),
+      card("b", [item("result", "sekunden 60.10", { number: "2", rider: "Rider 2 · Horse 12" })]),
+      card("c", [item("setting", "3", { which: "options.placed_count" }), item("setting", "63", { which: "options.max_time" })]),
+      card("d", [item("judge", "Adrian Häfliger", { which: "E" })]),
+      card("e", [item("class_removed", "")]),
+      card("f", [item("sections", "1a, 1b")]),
+    ];
+    bridge.callCommand.mockResolvedValue(answerOf(cards));
+    renderInShow(<ConflictsHarness />, language);
+    const shown = await screen.findAllByTestId("conflict-card");
+    expect(shown).toHaveLength(6);
+    const plain = (text: string | null | undefined) => (text ?? "").replace(/[\u00a0\u202f]/g, " ");
+    expect(screen.getAllByTestId("conflict-set-aside").map((e) => plain(e.textContent))).toEqual(named);
+    expect(plain(shown[0].textContent)).toContain(settled);
+    for (const other of shown.slice(1)) expect(plain(other.textContent)).not.toContain(settled);
   });
 
   it.each([

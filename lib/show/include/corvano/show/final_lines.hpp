@@ -131,6 +131,14 @@ void record_final_kept(ShowState& state, const Operation& operation, const Class
 void record_final_kept(ShowState& state, const Operation& operation, const Class& cls,
                        const Assignment& assignment);
 
+// The same against a change that came while its class (or the class its
+// phase belongs to) was final and that the state refused as such: a result,
+// marks, a rank, a start list, the class's removal. The change's entry, when
+// it names one, is the subject. Only what came from elsewhere meets it: the
+// editing road refuses such a change before it is stored.
+void record_final_refused(ShowState& state, const Operation& operation,
+                          const std::string& class_id);
+
 // The final class whose ranked lines the change, applied to the state as it
 // stands, would alter; none when it alters none. Entry edits and removals,
 // class settings, teams set or removed, and scoring tables and programmes
