@@ -180,11 +180,15 @@ bool continues(const ShowState& state, const ShowState::DivisionAside& aside,
       operation.change);
 }
 
-// The class of the published class whose ranking is held against the
-// operation, a phase left out; none when none is.
+// The class of the published class that starts riders and whose ranking
+// is held against the operation, a phase left out; none when none is. A
+// class added beside it would start its riders a second time.
 const Class* held_class_of(const ShowState& state, std::uint64_t published) {
   for (const auto& [id, cls] : state.classes) {
-    if (cls.published == published && !cls.phase && ranking_held(state, cls)) return &cls;
+    if (cls.published != published || cls.phase) continue;
+    const auto rows = state.start_lists.find(id);
+    if (rows == state.start_lists.end() || rows->second.empty()) continue;
+    if (ranking_held(state, cls)) return &cls;
   }
   return nullptr;
 }

@@ -200,8 +200,9 @@ bool misses_held_operations(const ShowState& state, const Finalisation& finalisa
 
 // A division or joining of a published class (the changes of one section
 // plan: its new class, start lists, assignments and removals) that meets a
-// class whose ranking is held (`ranking_held`) is set aside whole: the
-// change that adds a class to the published class starts it, and every
+// class whose ranking is held (`ranking_held`) and that starts riders is
+// set aside whole: the change that adds a class to the published class
+// starts it (the riders would start twice), and every
 // change of the same command that follows concerns that published class.
 // Each is refused and recorded (`ConflictKind::FinalKept`, detail
 // {"division": published class, "with": the first operation's id}).
