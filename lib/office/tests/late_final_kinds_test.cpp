@@ -24,7 +24,20 @@ using online_fixture::OnlineTest;
 
 constexpr std::uint32_t kTable = 7;
 
-show::Decimal dec(const char* text) { return *base::parse_decimal_plain(text); }
+show::Decimal dec(const char* text) {
+  return *base::parse_decimal_plain(text);
+}
+
+// The person judging class 1 at the letter.
+show::AssignmentSet judge_of_class_1(const char* id, std::uint64_t person, const char* letter) {
+  show::Assignment judge;
+  judge.id = id;
+  judge.class_id = "k1";
+  judge.person = person;
+  judge.role = "DRI";
+  judge.letter = letter;
+  return show::AssignmentSet{judge};
+}
 
 // The road event, its class 1 ranked by scoring table 7, judged at C,
 // listing team t1 (number 1) and made of a cones phase "k1c" that starts
@@ -45,13 +58,7 @@ std::vector<show::Operation> show_with_parts() {
   const std::vector<show::Start> starts = std::get<show::StartsSet>(operations[2].change).starts;
   operations.push_back(op("base", 4, 0, show::ClassSet{cones, {}}));
   operations.push_back(op("base", 5, 0, show::StartsSet{"k1c", starts, std::nullopt, {}, false}));
-  show::Assignment judge;
-  judge.id = "a1";
-  judge.class_id = "k1";
-  judge.person = 3;
-  judge.role = "DRI";
-  judge.letter = "C";
-  operations.push_back(op("base", 6, 0, show::AssignmentSet{judge}));
+  operations.push_back(op("base", 6, 0, judge_of_class_1("a1", 3, "C")));
   return operations;
 }
 
@@ -69,7 +76,8 @@ std::vector<std::string> made_there(Computer& computer, const std::string& show,
   with_open_show(*computer.office, show, [&](show::ShowStore& store) {
     std::vector<show::Operation> operations;
     for (const show::Change& change : changes) {
-      operations.push_back(op(computer.office->device_id(), millis, static_cast<std::uint32_t>(ids.size()), change, "lap-1"));
+      operations.push_back(op(computer.office->device_id(), millis,
+                              static_cast<std::uint32_t>(ids.size()), change, "lap-1"));
       ids.push_back(operations.back().id);
     }
     show::store_record(store, operations);
@@ -118,28 +126,22 @@ std::vector<LateCase> late_cases() {
                }},
       LateCase{"second_judge",
                [](const show::ShowState&) -> show::Change {
-                 show::Assignment judge;
-                 judge.id = "a2";
-                 judge.class_id = "k1";
-                 judge.person = 4;
-                 judge.role = "DRI";
-                 judge.letter = "E";
-                 return show::AssignmentSet{judge};
+                 return judge_of_class_1("a2", 4, "E");
                },
                [](const show::ShowState& state) {
                  std::string judges;
-                 for (const auto& [id, a] : state.assignments) judges += id + a.letter.value_or("") + " ";
+                 for (const auto& [id, a] : state.assignments)
+                   judges += id + a.letter.value_or("") + " ";
                  return judges;
                }},
-      LateCase{"table_swapped",
-               [](const show::ShowState& state) -> show::Change {
-                 show::ScoringTableDef table = state.scoring_tables.at(kTable);
-                 table.definition = R"({"fields":["time","faults"]})";
-                 return show::ScoringTableSet{table};
-               },
-               [](const show::ShowState& state) {
-                 return state.scoring_tables.at(kTable).definition;
-               }},
+      LateCase{
+          "table_swapped",
+          [](const show::ShowState& state) -> show::Change {
+            show::ScoringTableDef table = state.scoring_tables.at(kTable);
+            table.definition = R"({"fields":["time","faults"]})";
+            return show::ScoringTableSet{table};
+          },
+          [](const show::ShowState& state) { return state.scoring_tables.at(kTable).definition; }},
       LateCase{"team_renamed",
                [](const show::ShowState&) -> show::Change {
                  return show::TeamSet{show::Team{"t1", 100, "Team Two", 1}};
@@ -245,18 +247,21 @@ class LateOnline : public OnlineTest {
 // and neither changes class 1 on either computer.
 TEST_F(LateOnline, ThroughTheWebServiceAPhasesResultAndTheSettingsAreHeldBack) {
   desk.make_show("E9", show_with_parts());
-  ASSERT_EQ(desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}}).value("outcome", ""),
-            "made");
+  ASSERT_EQ(
+      desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}}).value("outcome", ""),
+      "made");
   connect(laptop);
-  const std::string there = laptop.ok("open_with_key", {{"access_key", "event-key"}}).value("show", "");
+  const std::string there =
+      laptop.ok("open_with_key", {{"access_key", "event-key"}}).value("show", "");
   ASSERT_FALSE(there.empty());
   const show::ShowState held = state_of(laptop, there);
   show::Class cls = held.classes.at("k1");
   cls.options.placed_count = 2;
-  const std::vector<std::string> late = made_there(
-      laptop, there,
-      {show::ResultEntered{"k1c", 22, {{"faults", dec("0")}}, {}}, show::ClassSet{cls, held.classes.at("k1")}},
-      laptop.now.load());
+  const std::vector<std::string> late =
+      made_there(laptop, there,
+                 {show::ResultEntered{"k1c", 22, {{"faults", dec("0")}}, {}},
+                  show::ClassSet{cls, held.classes.at("k1")}},
+                 laptop.now.load());
   desk.now += 60'000;
   desk.ok("finalise", {{"show", "E9"}, {"class", "k1"}});
   desk.ok("sync", {{"show", "E9"}});
@@ -266,7 +271,8 @@ TEST_F(LateOnline, ThroughTheWebServiceAPhasesResultAndTheSettingsAreHeldBack) {
     const show::ShowState state = state_of(*computer, show);
     EXPECT_FALSE(state.results.contains(show::ResultKey{"k1c", 22})) << show;
     EXPECT_EQ(state.classes.at("k1").options.placed_count, std::nullopt) << show;
-    for (const std::string& id : late) EXPECT_FALSE(records_of(state, id).empty()) << show << " " << id;
+    for (const std::string& id : late)
+      EXPECT_FALSE(records_of(state, id).empty()) << show << " " << id;
   }
 }
 
@@ -336,7 +342,8 @@ TEST_F(LateOnline, AStoredFinalisationWithoutWhatItSawHoldsBackWhatItHeld) {
   desk.make_show("E9", log);
   const fs::path archive = desk.dir.path() / "old.zip";
   desk.ok("export_show", {{"show", "E9"}, {"path", archive.string()}});
-  const std::string there = laptop.ok("import_show", {{"path", archive.string()}}).value("show", "");
+  const std::string there =
+      laptop.ok("import_show", {{"path", archive.string()}}).value("show", "");
   ASSERT_FALSE(there.empty());
   for (auto [computer, show] : {std::pair{&desk, std::string("E9")}, std::pair{&laptop, there}}) {
     const show::ShowState state = state_of(*computer, show);

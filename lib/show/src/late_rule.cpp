@@ -35,7 +35,8 @@ thread_local Offered offered;
 // class.
 bool missed_by_any(const ShowState& state, const Operation& operation) {
   return std::ranges::any_of(state.finalisations, [&](const Finalisation& f) {
-    return !f.last_seen.empty() && f.stamp > operation.stamp && !f.saw(operation.stamp, operation.id);
+    return !f.last_seen.empty() && f.stamp > operation.stamp &&
+           !f.saw(operation.stamp, operation.id);
   });
 }
 
@@ -220,8 +221,7 @@ Refusal set_aside_division(ShowState& state, const Operation& operation) {
       base::fill("class {} is final: the division of its class is not taken; reopen the class "
                  "to make it",
                  number),
-      std::nullopt, {},
-      nlohmann::json{{"division", aside->published}, {"with", aside->first}});
+      std::nullopt, {}, nlohmann::json{{"division", aside->published}, {"with", aside->first}});
   if (final_class == state.classes.end()) {
     return base::fill("late change for final class {}", number);
   }

@@ -754,7 +754,7 @@ SortedIds based_on_ids(const std::vector<std::string>& ids) {
 Finalisation finalisation_of(const ClassFinalised& finalised, const Stamp& stamp,
                              std::string operation) {
   Finalisation made{finalised.class_id, stamp, based_on_ids(finalised.based_on), {}, {},
-                    std::move(operation)};
+                    std::move(operation), {}};
   if (!finalised.listed_entries.empty()) {
     made.listed_entries = finalised.listed_entries;
     std::sort(made.listed_entries.begin(), made.listed_entries.end());
@@ -1081,7 +1081,7 @@ ClassStatus effective_class_status(const ShowState& state, const Class& cls) {
 }
 
 Change finalisation_change(const ShowState& state, const std::string& class_id) {
-  ClassFinalised change{class_id, {}, {}, {}};
+  ClassFinalised change{class_id, {}, {}, {}, {}};
   auto held = state.class_result_operations.find(class_id);
   if (held != state.class_result_operations.end()) change.based_on = held->second.sorted();
   // The entries that the class's start list and those of its phases hold,
