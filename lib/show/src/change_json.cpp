@@ -170,6 +170,9 @@ CORVANO_JSON_DEFINE(corvano::show::Change) {
                      field("entry_edits", &ClassFinalised::entry_edits)
                          .defaulted()
                          .omit(Omit::WhenEmpty),
+                     field("last_seen", &ClassFinalised::last_seen)
+                         .defaulted()
+                         .omit(Omit::WhenEmpty),
                  }),
           fields("ClassReopened",
                  {

@@ -14,6 +14,7 @@
 #include "corvano/show/class_rows_queries.hpp"
 #include "corvano/show/master_programme.hpp"
 #include "corvano/show/state.hpp"
+#include "state_apply.hpp"
 
 namespace corvano::show {
 
@@ -51,9 +52,11 @@ std::optional<std::int64_t> stage_after(const std::optional<std::int64_t>& stage
   return stage;
 }
 
-bool is_final(const ShowState& state, const Class& cls) {
-  return effective_class_status(state, cls) == ClassStatus::Final;
-}
+// Whether the class's ranking stays as it was finalised: the class counts
+// as final, or the operation being offered to the state came too late for
+// the class's finalisation (the late rule). Every kind's question "which
+// final class does this change alter" is so also the late rule's.
+bool is_final(const ShowState& state, const Class& cls) { return detail::ranking_held(state, cls); }
 
 // Two definition texts say the same: equal texts, or equal JSON values (a
 // delivered text need not be written as the office normalises it). A text

@@ -157,31 +157,6 @@ void add_finalisation(std::vector<Finalisation>& finalisations, const Operation&
   finalisations.push_back(finalisation_of(*finalised, operation.stamp, operation.id));
 }
 
-// The first finalisation of the class, in list order, stamped after `stamp`;
-// a replay gives the places it keeps of the class.
-const Finalisation* first_later_finalisation(const ShowState& state, const std::string& class_id,
-                                             const Stamp& stamp, detail::ClassPlaces* places) {
-  const auto later = [&](const Finalisation& f) {
-    return detail::same_text(f.class_id, class_id) && f.stamp > stamp;
-  };
-  const ShowState::FinalisationIndex& index = state.finalisation_index;
-  if (index.count != state.finalisations.size()) {
-    auto found = std::find_if(state.finalisations.begin(), state.finalisations.end(), later);
-    return found == state.finalisations.end() ? nullptr : &*found;
-  }
-  const std::vector<std::size_t>* positions = nullptr;
-  if (places) {
-    positions = places->finalisations(state, class_id);
-  } else if (auto held = index.by_class.find(class_id); held != index.by_class.end()) {
-    positions = &held->second;
-  }
-  if (!positions) return nullptr;
-  for (std::size_t position : *positions) {
-    if (later(state.finalisations[position])) return &state.finalisations[position];
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 const Finalisation* detail::late_entry_edit(const ShowState& state, const Operation& operation,
@@ -284,7 +259,15 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
     }
   }
   detail::Refusal refusal;
+  // What a finalisation made from now on has seen of the operation's
+  // computer.
+  detail::note_device_mark(state, operation.stamp);
+  // The final class rules keep a class's ranking against the operation when
+  // it came too late for the class's finalisation, too.
+  const detail::OfferedOperation offered(state, operation);
   const std::string* class_id = detail::rule_class_of(operation.change);
+  refusal = detail::set_aside_division(state, operation);
+  if (refusal) class_id = nullptr;
   // The places a replay keeps of the class; only a replay on a state that
   // no trial runs on keeps them.
   detail::ClassPlaces* places = nullptr;
@@ -298,17 +281,20 @@ detail::Refusal offer_operation(ShowState& state, Operation& operation,
       places->is_final(state, *class_id, replay->class_generation);
     }
   }
-  if (class_id) {
-    // Only the first finalisation of the class stamped after the operation
-    // decides whether the operation came too late.
+  if (refusal) {
+    // Set aside with the division it belongs to.
+  } else if (class_id) {
+    // Only the first finalisation of the class (or of the class its phase
+    // belongs to) stamped after the operation decides whether the operation
+    // came too late.
     const Finalisation* decider =
-        first_later_finalisation(state, *class_id, operation.stamp, places);
+        detail::deciding_finalisation(state, *class_id, operation.stamp, places);
     // A change made while its class was final is refused as such, whatever
     // a finalisation after a reopening knows: it was told when the class was
     // first final, and is not told again as late when the class is finalised
     // once more.
     const bool final_now = places ? places->final() : class_is_final(state.classes, *class_id);
-    if (decider && !final_now && !decider->knows(operation.id)) {
+    if (decider && !final_now && !decider->saw(operation.stamp, operation.id)) {
       record_conflict(state, operation, *class_id, ConflictKind::BeforeFinalised,
                       "made before the class was finalised, but not known to the finalisation",
                       std::nullopt, {}, nullptr);
@@ -768,7 +754,10 @@ Appended state_append_operation(ShowState& state, Operation&& operation,
   if (state.last_stamp && !(*state.last_stamp < operation.stamp)) appended.needs_replay = true;
   if (const auto* finalised = std::get_if<ClassFinalised>(&operation.change)) {
     Finalisation met = finalisation_of(*finalised, operation.stamp, operation.id);
-    if (!decides_as_the_state(state, met, refused_under)) appended.needs_replay = true;
+    if (detail::misses_held_operations(state, met) ||
+        !decides_as_the_state(state, met, refused_under)) {
+      appended.needs_replay = true;
+    }
     ShowState::FinalisationIndex& index = state.finalisation_index;
     const bool indexed = index.count == state.finalisations.size();
     state.finalisations.push_back(std::move(met));
@@ -788,13 +777,25 @@ SortedIds based_on_ids(const std::vector<std::string>& ids) {
 Finalisation finalisation_of(const ClassFinalised& finalised, const Stamp& stamp,
                              std::string operation) {
   Finalisation made{finalised.class_id, stamp, based_on_ids(finalised.based_on), {}, {},
-                    std::move(operation)};
+                    std::move(operation), {}};
   if (!finalised.listed_entries.empty()) {
     made.listed_entries = finalised.listed_entries;
     std::sort(made.listed_entries.begin(), made.listed_entries.end());
     made.listed_entries.erase(std::unique(made.listed_entries.begin(), made.listed_entries.end()),
                               made.listed_entries.end());
     made.entry_edits = SortedIds(finalised.entry_edits);
+  }
+  if (!finalised.last_seen.empty()) {
+    // By device, each device once with its latest mark.
+    made.last_seen = finalised.last_seen;
+    std::sort(made.last_seen.begin(), made.last_seen.end(), [](const Stamp& a, const Stamp& b) {
+      return a.device != b.device ? a.device < b.device : a > b;
+    });
+    made.last_seen.erase(std::unique(made.last_seen.begin(), made.last_seen.end(),
+                                     [](const Stamp& a, const Stamp& b) {
+                                       return a.device == b.device;
+                                     }),
+                         made.last_seen.end());
   }
   return made;
 }
@@ -1000,6 +1001,9 @@ bool StreamReplay::offer(Operation& operation) {
     // An edit of a listed entry that the finalisation does not know is held
     // back by it: the replay of the whole log decides it.
     if (!knows_entry_edits(state, met)) return false;
+    // An operation offered before that the finalisation did not see may be
+    // one it holds back: the replay of the whole log decides it.
+    if (misses_held_operations(state, met)) return false;
     auto undecided = undecided_.find(met.class_id);
     if (undecided != undecided_.end()) {
       Undecided& since = undecided->second;
@@ -1100,7 +1104,7 @@ ClassStatus effective_class_status(const ShowState& state, const Class& cls) {
 }
 
 Change finalisation_change(const ShowState& state, const std::string& class_id) {
-  ClassFinalised change{class_id, {}, {}, {}};
+  ClassFinalised change{class_id, {}, {}, {}, {}};
   auto held = state.class_result_operations.find(class_id);
   if (held != state.class_result_operations.end()) change.based_on = held->second.sorted();
   // The entries that the class's start list and those of its phases hold,
@@ -1121,6 +1125,7 @@ Change finalisation_change(const ShowState& state, const std::string& class_id) 
   }
   change.listed_entries.assign(listed.begin(), listed.end());
   change.entry_edits.assign(edits.begin(), edits.end());
+  change.last_seen = detail::last_seen_marks(state);
   return change;
 }
 

@@ -151,6 +151,63 @@ const Finalisation* late_entry_edit(const ShowState& state, const Operation& ope
 // state holds of the entries it lists.
 bool knows_entry_edits(const ShowState& state, const Finalisation& finalisation);
 
+// The late rule (`lib/show/src/late_rule.cpp`, see corvano/show/late_rule.hpp).
+
+// The operation being offered to the state, while it is applied: the final
+// class rules (`final_class_changed_by` and the kinds' own checks) then
+// also keep a class's ranking against it when it came too late for the
+// class's finalisation.
+class OfferedOperation {
+ public:
+  OfferedOperation(const ShowState& state, const Operation& operation);
+  ~OfferedOperation();
+  OfferedOperation(const OfferedOperation&) = delete;
+  OfferedOperation& operator=(const OfferedOperation&) = delete;
+
+ private:
+  // The operation offered before, when this one is offered inside its apply.
+  const ShowState* state_before_;
+  const Operation* operation_before_;
+  unsigned missed_before_;
+};
+
+// Whether the class's ranking stays as it was finalised against the change
+// being offered: the class counts as final now, or the operation being
+// offered came too late for its finalisation (`late_finalisation`). Without
+// an operation being offered, whether the class counts as final.
+bool ranking_held(const ShowState& state, const Class& cls);
+
+// The refusal of a change kept out of the class: "class {} is final" when
+// it counts as final, else "late change for final class {}".
+std::string kept_refusal(const ShowState& state, const Class& cls);
+
+// The first finalisation of the class, in list order, stamped after
+// `stamp`; a replay gives the places it keeps of the class.
+const Finalisation* first_later_finalisation(const ShowState& state, const std::string& class_id,
+                                             const Stamp& stamp, ClassPlaces* places);
+// `deciding_finalisation` with the places a replay keeps of the class.
+const Finalisation* deciding_finalisation(const ShowState& state, const std::string& class_id,
+                                          const Stamp& stamp, ClassPlaces* places);
+
+// Notes that an operation of this stamp was offered (`device_marks`).
+void note_device_mark(ShowState& state, const Stamp& stamp);
+// The marks as a finalisation records them, by device.
+std::vector<Stamp> last_seen_marks(const ShowState& state);
+// Whether a finalisation appended now could hold back an operation the
+// state holds: one it records what it saw of, and the state holds an
+// operation of a computer past the finalisation's mark of it.
+bool misses_held_operations(const ShowState& state, const Finalisation& finalisation);
+
+// A division or joining of a published class (the changes of one section
+// plan: its new class, start lists, assignments and removals) that meets a
+// class whose ranking is held (`ranking_held`) and that starts riders is
+// set aside whole: the change that adds a class to the published class
+// starts it (the riders would start twice), and every
+// change of the same command that follows concerns that published class.
+// Each is refused and recorded (`ConflictKind::FinalKept`, detail
+// {"division": published class, "with": the first operation's id}).
+Refusal set_aside_division(ShowState& state, const Operation& operation);
+
 // "class {} is final" when the class counts as final.
 Refusal refuse_if_final(const ShowState& state, const std::string& class_id);
 // "class {} is final".

@@ -67,8 +67,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, ClassSet& cha
   // A final class's settings that its ranking reads stay as it was
   // finalised.
   const auto keeps_final = [&](const Class& incoming_class) -> Refusal {
-    if (held == state.classes.end() ||
-        effective_class_status(state, held->second) != ClassStatus::Final ||
+    if (held == state.classes.end() || !ranking_held(state, held->second) ||
         !class_ranked_settings_differ(held->second, incoming_class)) {
       return std::nullopt;
     }
@@ -135,6 +134,12 @@ Refusal apply_change(ShowState& state, const Operation& operation, ClassRemoved&
   if (Refusal refusal = refuse_if_final(state, id)) {
     record_final_refused(state, operation, id);
     return refusal;
+  }
+  // A removal the class's finalisation did not see stays out: the class
+  // stays as it was finalised.
+  if (const auto cls = state.classes.find(id);
+      cls != state.classes.end() && ranking_held(state, cls->second)) {
+    return keep_final_class(state, operation, &cls->second, std::nullopt);
   }
   // Results kept for entries the show no longer holds do not hold the class
   // (`class_has_results`): they stay, under its id, for an undo that brings
@@ -214,7 +219,7 @@ Refusal keep_final_definition(ShowState& state, const Operation& operation,
   const Class* cls = final_class_changed_by(state, definition);
   if (!cls) return std::nullopt;
   record_final_kept(state, operation, *cls, definition);
-  return final_refusal(state, cls->id);
+  return kept_refusal(state, *cls);
 }
 
 Refusal apply_change(ShowState& state, const Operation& operation, ProgrammeSet& change) {

@@ -68,10 +68,7 @@ void number_delivered_pairs(ShowState& state, const Operation& operation,
   for (auto& [class_id, rows] : state.start_lists) {
     // A final class's numbers stand as its results were made.
     const auto cls = state.classes.find(class_id);
-    if (cls != state.classes.end() &&
-        effective_class_status(state, cls->second) == ClassStatus::Final) {
-      continue;
-    }
+    if (cls != state.classes.end() && ranking_held(state, cls->second)) continue;
     for (Start& row : rows) {
       const auto number = numbers.find(row.entry);
       if (number == numbers.end() || row.start_number == number->second) continue;
@@ -125,6 +122,21 @@ void upsert_federation_records(ShowState& state, const Operation& operation, Map
   }
 }
 
+// Upserts the delivered teams; a team a final class lists keeps the name
+// and start number its ranking reads, and the state records that the class
+// was kept.
+void upsert_teams(ShowState& state, const Operation& operation, std::vector<Team>& teams) {
+  for (Team& team : teams) {
+    if (const Class* cls = final_class_changed_by(state, TeamSet{team})) {
+      const Team& held = state.teams.at(team.id);
+      team.name = held.name;
+      team.start_number = held.start_number;
+      record_final_kept(state, operation, *cls, std::nullopt);
+    }
+    state.teams.insert_or_assign(team.id, std::move(team));
+  }
+}
+
 }  // namespace
 
 Refusal apply_change(ShowState& state, const Operation& operation, EventImported& change) {
@@ -159,7 +171,7 @@ Refusal apply_change(ShowState& state, const Operation& operation, EventImported
   }
   note_pair_repeats(state, operation, starts);
   upsert_all(state.delivered_entries, change.entries, by_id);
-  upsert_all(state.teams, change.teams, by_id);
+  upsert_teams(state, operation, change.teams);
   upsert_definitions(state, operation, state.scoring_tables, change.scoring_tables);
   upsert_definitions(state, operation, state.programmes, change.programmes);
   number_delivered_pairs(state, operation, changed);

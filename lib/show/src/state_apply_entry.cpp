@@ -15,7 +15,7 @@ Refusal keep_final_class(ShowState& state, const Operation& operation, const Cla
                          std::optional<std::uint64_t> entry) {
   if (!cls) return std::nullopt;
   record_final_kept(state, operation, *cls, entry);
-  return final_refusal(state, cls->id);
+  return kept_refusal(state, *cls);
 }
 
 namespace {

@@ -15,7 +15,7 @@ Refusal keep_final_judges(ShowState& state, const Operation& operation, const Cl
                           const Assignment& assignment) {
   if (!cls) return std::nullopt;
   record_final_kept(state, operation, *cls, assignment);
-  return final_refusal(state, cls->id);
+  return kept_refusal(state, *cls);
 }
 
 }  // namespace

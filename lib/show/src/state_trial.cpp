@@ -404,6 +404,8 @@ void keep_bookkeeping(StateTrial::Kept& kept, ShowState& state, const Operation&
   kept.length(state.delivery_notices);
   kept.length(state.renumbered);
   kept.key(state.conflict_record_counts, operation.id);
+  kept.key(state.device_marks, operation.stamp.device);
+  kept.whole(state.division_aside);
   if (const std::string* class_id = detail::rule_class_of(operation.change)) {
     // The class's result operations whole: an applied operation adds its id.
     kept.key(state.class_result_operations, *class_id);

@@ -228,7 +228,7 @@ std::optional<ShowState> replay_rows_gathered(sqlite::Connection& database) {
         const Finalisation read = finalisation_of(*finalised, operation.stamp);
         if (gathered.class_id != read.class_id || gathered.stamp != read.stamp ||
             gathered.based_on != read.based_on || gathered.listed_entries != read.listed_entries ||
-            gathered.entry_edits != read.entry_edits) {
+            gathered.entry_edits != read.entry_edits || gathered.last_seen != read.last_seen) {
           return std::nullopt;
         }
       }

@@ -590,6 +590,15 @@ bool read_class_finalised(WrittenScan& in, Change& change) {
                      }) &&
          left_out_or(in, ",\"entry_edits\":", finalised.entry_edits,
                      [&](std::vector<std::string>& ids) { return in.list(ids, id); }) &&
+         left_out_or(in, ",\"last_seen\":", finalised.last_seen,
+                     [&](std::vector<Stamp>& marks) {
+                       return in.list(marks, [&](Stamp& mark) {
+                         return in.literal("{\"millis\":") && in.whole(mark.millis) &&
+                                in.literal(",\"counter\":") && in.whole32(mark.counter) &&
+                                in.literal(",\"device\":") && in.text(mark.device) &&
+                                in.literal("}");
+                       });
+                     }) &&
          in.literal("}");
 }
 

@@ -338,6 +338,7 @@ void expect_written_as_exact(std::string_view text) {
       Change{SheetEdited{"old", 9, "J", {{"0", std::nullopt}}, SheetPenalties{}, {}}},
       Change{ClassFinalised{"old", {"a", "b"}}},
       Change{ClassFinalised{"old", {"a"}, {4, 5}, {"e"}}},
+      Change{ClassFinalised{"old", {"a"}, {4, 5}, {"e"}, {Stamp{1, 2, "d"}}}},
       full_starts(),
       Change{full_import()},
       Change{EntryAdded{full_entry()}},

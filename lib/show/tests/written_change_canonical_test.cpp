@@ -61,6 +61,9 @@ const std::vector<std::string> kLooseTexts = {
     R"({"kind":"JuryPenaltySet","class":"c1","entry":5,"points":"2"})",
     R"({"kind":"ClassFinalised","class":"c1","based_on":["a:1:2","b:3:4"]})",
     R"({"kind":"ClassFinalised","class":"c1","based_on":[]})",
+    R"({"kind":"ClassFinalised","class":"c1","based_on":["a:1:2"],"listed_entries":[4],)"
+    R"("entry_edits":["e:1:0"],"last_seen":[{"millis":5,"counter":0,"device":"a"},)"
+    R"({"millis":7,"counter":2,"device":"b \"x\""}]})",
     R"({"kind":"RankSet","class":"c1","competitor":{"Entry":4},"rank":1,"reason":""})",
     R"({"kind":"RankSet","class":"c1","competitor":{"Team":"t \"1\""},"rank":null,)"
     R"("reason":"zurückgezogen\n\t\\"})",

@@ -97,6 +97,10 @@ void KeptShowView::note_change(const show::ShowState& state, const show::Change&
           class_records_.insert(c.class_id);
           if constexpr (std::is_same_v<T, show::ClassFinalised>) {
             for (const std::uint64_t entry : c.listed_entries) note_entry(entry);
+            // One that records what it saw may hold back a change of any
+            // kind: of its phases, a team, a definition, a division that
+            // made classes beside it.
+            if (!c.last_seen.empty()) everything_ = true;
           }
         } else if constexpr (std::is_same_v<T, show::AssignmentSet>) {
           // Touches the class and its published class.

@@ -271,7 +271,13 @@ void write_state_digest(const ShowState& s, std::string& out) {
   add_map(out, "entry_edit_operations", s.entry_edit_operations);
   for (const Finalisation& f : s.finalisations) {
     out += "finalisation " + f.class_id + " " + to_text(f.stamp) + " " + text(f.based_on) + " " +
-           to_text(f.listed_entries) + " " + text(f.entry_edits) + "\n";
+           to_text(f.listed_entries) + " " + text(f.entry_edits);
+    for (const Stamp& mark : f.last_seen) out += " " + to_text(mark);
+    out += "\n";
+  }
+  for (const auto& [device, at] : s.device_marks) {
+    out += "device_mark " + device + " " + std::to_string(at.first) + ":" +
+           std::to_string(at.second) + "\n";
   }
   out += "finalisation_index " + std::to_string(s.finalisation_index.count) + "\n";
   for (const auto& [class_id, positions] : s.finalisation_index.by_class) {

@@ -182,6 +182,12 @@ struct ClassFinalised {
   // before they were recorded) holds back no entry edit.
   std::vector<std::uint64_t> listed_entries = {};
   std::vector<std::string> entry_edits = {};
+  // For each computer (stamp device) whose operations the finalising
+  // computer held, the stamp of the last of them, by device. An operation of
+  // a computer stamped after its mark and before the finalisation is one the
+  // finalisation never saw. A finalisation that lists none (every one stored
+  // before they were recorded) judges only by `based_on` and `entry_edits`.
+  std::vector<Stamp> last_seen = {};
 };
 // 24
 struct ClassReopened {

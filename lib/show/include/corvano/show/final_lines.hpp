@@ -26,7 +26,9 @@
 // before a finalisation of a class that listed the entry, and that the
 // finalisation did not know (`ClassFinalised::listed_entries` and
 // `entry_edits`), stays out the same way, as the results made before a
-// finalisation that it did not know do.
+// finalisation that it did not know do. While an operation is offered to the
+// state, a class whose finalisation never saw it (corvano/show/late_rule.hpp)
+// counts here as final too: every kind below answers the late rule as well.
 //
 // A published class and a reason are the federation's: a delivery keeps what
 // a final class's ranking reads of them (a published class's discipline, team

@@ -81,7 +81,14 @@ struct Finalisation {
   // The ClassFinalised operation's id: the cards of what the finalisation
   // kept out name who finalised.
   std::string operation;
+  // The change's `last_seen`, by device, each device once (its latest).
+  std::vector<Stamp> last_seen;
   bool knows(std::string_view operation) const { return based_on.contains(operation); }
+  // Whether the finalisation saw the operation of this stamp and id: it
+  // knew it (`based_on`), or the operation is stamped no later than the last
+  // one of its computer that the finalising computer held. A finalisation
+  // stored without `last_seen` sees only what it knew.
+  bool saw(const Stamp& stamp, std::string_view operation) const;
   // Whether an edit or removal of the entry, stamped before the
   // finalisation, is one that the finalisation holds back: the class listed
   // the entry and the finalisation did not know the edit.
@@ -569,6 +576,22 @@ struct ShowState {
   // entry knew of it.
   std::map<std::uint64_t, std::vector<std::string>> entry_edit_operations;
   std::vector<Finalisation> finalisations;
+  // For each computer (stamp device), the millis and counter of the latest
+  // of its operations offered to the state, applied or refused: what a
+  // finalisation made now has seen of it (`ClassFinalised::last_seen`).
+  std::map<std::string, std::pair<std::uint64_t, std::uint32_t>, std::less<>> device_marks;
+  // A division or joining of a published class being set aside whole
+  // because it met a final class: the operations of one command, that come
+  // one after another from one computer (see `set_aside_division`).
+  struct DivisionAside {
+    std::string device;
+    std::string author;
+    std::uint64_t published = 0;
+    std::string first;
+    std::string final_class;
+    std::vector<std::string> classes;
+  };
+  std::optional<DivisionAside> division_aside;
   // The positions in `finalisations` by class; used while it indexes as many
   // finalisations as the list holds (see `set_finalisations`).
   struct FinalisationIndex {
