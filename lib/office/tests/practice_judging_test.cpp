@@ -184,11 +184,11 @@ TEST_F(PracticeJudging, ClassAgainstTheClockRanksFaultsThenTime) {
     std::uint64_t rank;
   } typed[] = {{"8", "60.00", 4}, {"4", "71.30", 3}, {"0", "65.40", 1}, {"4", "70.10", 2}};
   for (std::size_t i = 0; i < std::size(typed); ++i) {
-    ok("edit_result", args({{"class", k},
-                            {"entry", starters[i]},
-                            {"values",
-                             {{"strafpunkte_initial_1", typed[i].faults},
-                              {"zeit_initial_1", typed[i].time}}}}));
+    ok("edit_result",
+       args({{"class", k},
+             {"entry", starters[i]},
+             {"values",
+              {{"strafpunkte_initial_1", typed[i].faults}, {"zeit_initial_1", typed[i].time}}}}));
   }
   std::map<std::string, std::uint64_t> ranks;
   const json ranking = ok("ranking", args({{"class", k}}));
@@ -210,7 +210,8 @@ TEST_F(PracticeJudging, ClassAgainstTheClockRanksFaultsThenTime) {
     }
     return json();
   };
-  const json own = table_named([&](const json& t) { return t.at("id") == details.at("scoring_table"); });
+  const json own =
+      table_named([&](const json& t) { return t.at("id") == details.at("scoring_table"); });
   const json zeit = table_named([](const json& t) { return t.at("code") == "ZEIT"; });
   const std::tuple<const char*, const char*, const char*> names[] = {
       {"name", "Fehler/Zeit", "Punkte"},
