@@ -247,15 +247,22 @@ std::map<std::uint64_t, const Class*> final_classes_listing(const ShowState& sta
 std::vector<const Class*> final_classes_listing(const ShowState& state,
                                                 const std::vector<std::uint64_t>& entries) {
   std::vector<const Class*> listing(entries.size(), nullptr);
+  // The entries still without a class (one of entries given twice): once
+  // every entry has hers, the later classes change nothing.
+  std::size_t open = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) open += i == 0 || entries[i - 1] != entries[i];
   walk_final_lists(state, [&](const Class& cls, const std::vector<Start>& rows) {
     for (const Start& row : rows) {
       const auto at = std::ranges::lower_bound(entries, row.entry);
       if (at == entries.end() || *at != row.entry) continue;
       const Class*& first = listing[static_cast<std::size_t>(at - entries.begin())];
       // An entry keeps the first class that lists it.
-      if (first == nullptr) first = &cls;
+      if (first == nullptr) {
+        first = &cls;
+        --open;
+      }
     }
-    return false;
+    return open == 0;
   });
   return listing;
 }
