@@ -276,7 +276,9 @@ SCORING_TABLES = [
     ("2PHAZPAZP", "Zwei Phasen spezial mit Stechen", "Deux phases spéciales avec barrage",
      "Due fasi speciali con barrage", "two_phase_jump_off"),
     ("C", "Zeitspringen", "Barème C", "Tabella C", "time"),
-    ("ZEIT", "Zeitspringen Tabelle A", "Barème A au chrono", "Tabella A a tempo", None),
+    # The program's own definition of ZEIT ranks the higher points first, then
+    # the faster time: a points table against the clock.
+    ("ZEIT", "Punktespringen mit Zeit", "Saut aux points au chrono", "Salto a punti a tempo", None),
     ("PUIS", "Mächtigkeitsspringen", "Puissance", "Potenza", None),
     ("C1AZ", "Zeitspringen mit Stechen", "Barème C avec barrage", "Tabella C con barrage", None),
     ("AZ2RUSAZ2", "Zwei Umgänge mit Siegerrunde", "Deux manches avec tour final",
@@ -747,7 +749,8 @@ CLASSES = [
     (1, 0, 1, "B100", ("table", "A"), "Prix d'ouverture B100", 35, None, 0, "30.00", None),
     (2, 0, 1, "R105", ("table", "AAZ"), "Prix de la Broye R105 mit Stechen", 32, None, 0, "35.00", None),
     (3, 0, 1, "R110", ("table", "2PHAC"), "Zweiphasenspringen R110", 28, None, 0, "35.00", None),
-    (4, 0, 1, "N115", ("table", "ZEIT"), "Zeitspringen N115", 26, None, 2, "40.00", None),
+    # Table A against the clock: faults, then the time.
+    (4, 0, 1, "N115", ("table", "AOC"), "Springen Fehler/Zeit N115", 26, None, 2, "40.00", None),
     (5, 0, 1, "R105", ("table", "MANNSCHAFT"), "Prix des Sociétés (Mannschaften)", 72, 3, 0, "90.00", None),
     (6, 1, 2, "FB", ("programme", "FB 04"), "Dressur FB 04", 25, None, 0, "30.00", None),
     (7, 1, 2, "L", ("programme", "L 12"), "Dressur L 12", 22, None, 0, "35.00", None),

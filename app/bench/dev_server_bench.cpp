@@ -9,8 +9,8 @@
 // Two roads of the view: asked again and again with nothing changed in
 // between, and asked right after an edit of the show (the edit itself,
 // through the office, is not timed). Beside it the start list and the
-// ranking of a class of 70 and of 700 starters, each against its own bytes
-// served as a static file; and the print command (BM_PrintAgainstBareCompile)
+// ranking of a class of 70 and of 700 starters, final or reopened, each
+// against its own bytes served as a static file; and the print command (BM_PrintAgainstBareCompile)
 // against the bare compile of the same document.
 
 #include <benchmark/benchmark.h>
@@ -137,22 +137,29 @@ class Served {
   std::unique_ptr<httplib::Client> client_;
 };
 
-Served& served_of(std::size_t operations, std::size_t class_starters = 0, std::size_t classes = 3) {
-  static std::map<std::tuple<std::size_t, std::size_t, std::size_t>, std::unique_ptr<Served>>
+void call(office::Office& office, std::string_view command, const json& args) {
+  office::CommandAnswer answer = office.call(command, args);
+  if (!answer.ok()) throw std::runtime_error(std::string(command) + ": " + answer.error);
+}
+
+// The served show of those sizes, made once; with `reopened` one of its own
+// whose first class is reopened: its results stay, and its ranking answers
+// whether it can be finalised.
+Served& served_of(std::size_t operations, std::size_t class_starters = 0, std::size_t classes = 3,
+                  bool reopened = false) {
+  static std::map<std::tuple<std::size_t, std::size_t, std::size_t, bool>, std::unique_ptr<Served>>
       served;
-  auto& one = served[{operations, class_starters, classes}];
+  auto& one = served[{operations, class_starters, classes, reopened}];
   if (!one) {
     // The heap as corvano-dev-server sets it up.
     keep_large_blocks_apart();
     keep_the_heap_in_huge_pages();
     one = std::make_unique<Served>(operations, class_starters, classes);
+    if (reopened) {
+      call(one->office(), "reopen", {{"show", "big"}, {"class", "class-1"}, {"reason", "bench"}});
+    }
   }
   return *one;
-}
-
-void call(office::Office& office, std::string_view command, const json& args) {
-  office::CommandAnswer answer = office.call(command, args);
-  if (!answer.ok()) throw std::runtime_error(std::string(command) + ": " + answer.error);
 }
 
 // An edit of the show that the view shows: the time of the first class
@@ -221,12 +228,16 @@ void against_static_file(benchmark::State& state, Served& served, const std::str
   state.counters["answer_kB"] = static_cast<double>(answer.size()) / 1024;
 }
 
-// range(0) starters of the class; range(1) 0 the start list, 1 the ranking.
+// range(0) starters of the class; range(1) 0 the start list, 1 the ranking;
+// range(2) 0 the class final, as the show holds it, 1 reopened (the ranking
+// then also answers whether it can be finalised).
 void BM_ClassViewAgainstStaticFile(benchmark::State& state) {
   const bool ranking = state.range(1) == 1;
-  state.SetLabel(ranking ? "ranking" : "start list");
+  const bool reopened = state.range(2) == 1;
+  state.SetLabel(std::string(ranking ? "ranking" : "start list") +
+                 (reopened ? ", reopened" : ", final"));
   try {
-    Served& served = served_of(0, static_cast<std::size_t>(state.range(0)));
+    Served& served = served_of(0, static_cast<std::size_t>(state.range(0)), 3, reopened);
     against_static_file(state, served, ranking ? "ranking" : "start_list",
                         R"({"show":"big","class":"class-1"})");
   } catch (const std::exception& error) {
@@ -309,7 +320,7 @@ BENCHMARK(BM_PrintAgainstBareCompile)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ClassViewAgainstStaticFile)
-    ->ArgsProduct({{70, 700}, {0, 1}})
+    ->ArgsProduct({{70, 700}, {0, 1}, {0, 1}})
     ->Iterations(60)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

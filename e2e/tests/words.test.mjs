@@ -126,9 +126,9 @@ test("a class titled by its scoring code shows the table's name (it)", async () 
   await language("it");
   await app.session.execute("sessionStorage.setItem('classes-tab', 'programme')");
   await go("classes");
-  await app.waitForText('[data-testid="classes-screen"]', "N115 · Tabella A a tempo");
+  await app.waitForText('[data-testid="classes-screen"]', "N115 · Errori/tempo senza barrage");
   const titles = await textsOf('[data-testid="class-row"]');
-  assert.ok(!titles.some((title) => / · ZEIT\b/.test(title)), titles.join(" | "));
+  assert.ok(!titles.some((title) => / · AOC\b/.test(title)), titles.join(" | "));
   await app.session.execute("sessionStorage.setItem('classes-tab', 'prepare')");
   await app.reload();
   await app.waitForText('[data-testid="classes-screen"]', "Salto a squadre");

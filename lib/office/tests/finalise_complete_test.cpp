@@ -196,6 +196,8 @@ TEST_F(FinaliseComplete, AClassWithAnIncompleteLineIsNotFinalUntilItIsCompleteOr
     for (const char* id : c.refused) {
       EXPECT_EQ(error("finalise", with_show({{"class", id}})), c.refusal) << id;
       EXPECT_FALSE(final_class(id)) << id;
+      // The ranking says it, asking the ranking it shows.
+      EXPECT_EQ(ok("ranking", with_show({{"class", id}})).at("finalise_refusal"), c.refusal) << id;
     }
     for (const Command& command : c.mend) ok(command.name, with_show(command.args));
     for (const char* id : c.refused) {

@@ -2,11 +2,16 @@
 // final ranking through `Office::call`: the class set up and drawn, two
 // judges named, every judge's marks of every starter entered as the page
 // sends them, a wrong mark undone, a sheet cut and pasted back, the ranking
-// computed from the sheets, and the class finalised.
+// computed from the sheets, and the class finalised. And the jumping class
+// against the clock that a newcomer tries first, ranked as its name reads.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <tuple>
 
 #include "corvano/base/decimal.hpp"
 #include "corvano/office/road.hpp"
@@ -155,6 +160,68 @@ TEST_F(PracticeJudging, DressageClassFromFirstMarkToRanking) {
                                       {"marks", {{first_movement, "9"}}}})),
             "class " + cls.number + " is final; reopen it first");
   EXPECT_EQ(ok("ranking", args({{"class", k}})).at("lines"), lines);
+}
+
+// Class 4, a class against the clock, names its table in every language as
+// one of faults and time and ranks so: the fewest faults first, equal faults
+// by the faster time. The table ZEIT ranks its points the higher first: the
+// show names it a points table against the clock.
+TEST_F(PracticeJudging, ClassAgainstTheClockRanksFaultsThenTime) {
+  std::optional<std::uint64_t> published;
+  for (const auto& [id, row] : state().published_classes) {
+    if (row.discipline == "CS" && row.number == "4") published = id;
+  }
+  ASSERT_TRUE(published);
+  const std::string k = ok("set_up_class", args({{"published", *published}})).at("class");
+  if (!state().start_lists.contains(k)) ok("draw", args({{"class", k}}));
+  const show::ShowState drawn = state();
+  std::vector<std::uint64_t> starters;
+  for (const show::Start& start : drawn.start_lists.at(k)) starters.push_back(start.entry);
+  ASSERT_GE(starters.size(), 4u);
+  // Typed in start order; the ranks they take.
+  const struct {
+    const char* faults;
+    const char* time;
+    std::uint64_t rank;
+  } typed[] = {{"8", "60.00", 4}, {"4", "71.30", 3}, {"0", "65.40", 1}, {"4", "70.10", 2}};
+  for (std::size_t i = 0; i < std::size(typed); ++i) {
+    ok("edit_result",
+       args({{"class", k},
+             {"entry", starters[i]},
+             {"values",
+              {{"strafpunkte_initial_1", typed[i].faults}, {"zeit_initial_1", typed[i].time}}}}));
+  }
+  std::map<std::string, std::uint64_t> ranks;
+  const json ranking = ok("ranking", args({{"class", k}}));
+  for (const json& line : ranking.at("lines")) {
+    if (line.at("rank").is_number()) ranks[line.at("id").get<std::string>()] = line.at("rank");
+  }
+  ASSERT_EQ(ranks.size(), std::size(typed));
+  for (std::size_t i = 0; i < std::size(typed); ++i) {
+    EXPECT_EQ(ranks.at(std::to_string(starters[i])), typed[i].rank)
+        << typed[i].faults << " / " << typed[i].time;
+  }
+
+  // The names the page and the prints give the class's table, and table
+  // ZEIT's, in German, French and Italian.
+  const json details = ok("class_details", args({{"class", k}}));
+  const auto table_named = [&](const std::function<bool(const json&)>& which) {
+    for (const json& table : details.at("scoring_tables")) {
+      if (which(table)) return table;
+    }
+    return json();
+  };
+  const json own =
+      table_named([&](const json& t) { return t.at("id") == details.at("scoring_table"); });
+  const json zeit = table_named([](const json& t) { return t.at("code") == "ZEIT"; });
+  const std::tuple<const char*, const char*, const char*> names[] = {
+      {"name", "Fehler/Zeit", "Punkte"},
+      {"name_fr", "Fautes/temps", "points"},
+      {"name_it", "Errori/tempo", "punti"}};
+  for (const auto& [key, faults_and_time, points] : names) {
+    EXPECT_NE(own.value(key, "").find(faults_and_time), std::string::npos) << own.dump();
+    EXPECT_NE(zeit.value(key, "").find(points), std::string::npos) << zeit.dump();
+  }
 }
 
 }  // namespace

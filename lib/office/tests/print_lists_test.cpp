@@ -125,9 +125,9 @@ TEST_F(PrintListsTest, ListsShowTheShow) {
 TEST_F(PrintListsTest, ScoringCodesPrintTheirTablesNames) {
   set_up_all();
   for (const auto& [language, driving, timed] :
-       {std::tuple{"fr", "Maniabilité fautes/temps", "Barème A au chrono"},
-        {"de", "Hindernisfahren Fehler/Zeit", "Zeitspringen Tabelle A"},
-        {"it", "Maneggevolezza errori/tempo", "Tabella A a tempo"}}) {
+       {std::tuple{"fr", "Maniabilité fautes/temps", "Fautes/temps sans barrage"},
+        {"de", "Hindernisfahren Fehler/Zeit", "Fehler/Zeit ohne Stechen"},
+        {"it", "Maneggevolezza errori/tempo", "Errori/tempo senza barrage"}}) {
     const std::string schedule = pdf_text(print({{"what", "schedule"}, {"language", language}}));
     EXPECT_NE(schedule.find(std::string("T · ") + driving), std::string::npos) << language;
     EXPECT_NE(schedule.find(std::string("N115 · ") + timed), std::string::npos) << language;
@@ -135,8 +135,7 @@ TEST_F(PrintListsTest, ScoringCodesPrintTheirTablesNames) {
         pdf_text(print({{"what", "start_list"}, {"class", "4004"}, {"language", language}}));
     EXPECT_NE(list.find(timed), std::string::npos) << language << list.substr(0, 600);
     for (const std::string& text : {schedule, list}) {
-      // (A German head "ZEIT" is the time column, not a code.)
-      for (const char* code : {"· FAHREN_HI", "· ZEIT", "· MANNSCHAFT", "· AZ2RUSAZ2"}) {
+      for (const char* code : {"· FAHREN_HI", "· AOC", "· MANNSCHAFT", "· AZ2RUSAZ2"}) {
         EXPECT_EQ(text.find(code), std::string::npos) << language << " " << code;
       }
     }

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/show/class_rows.hpp"
@@ -103,12 +104,14 @@ bool ranked_at_all(const Entry& entry) {
 // A class made of phases: the competitors its overall ranks (a result in a
 // phase, out of none) who have no value in another of its phases, one line
 // per such phase. A phase once final already puts out whoever has no value
-// in it, so only the phases still open can leave a gap.
-std::vector<Gap> phase_gaps(const ShowState& state, const Class& cls) {
+// in it, so only the phases still open can leave a gap. `ranked` the class's
+// rows when the caller holds them, else they are read here.
+std::vector<Gap> phase_gaps(const ShowState& state, const Class& cls, const RankingInput* ranked) {
   std::vector<Gap> gaps;
   if (cls.phases.empty() || team_ranking_phase(state, cls)) return gaps;
-  const RankingInput rows = class_result_rows(state, cls.id);
-  const auto* input = std::get_if<RankingInput::PhaseClasses>(&rows.value);
+  std::optional<RankingInput> read;
+  if (ranked == nullptr) ranked = &read.emplace(class_result_rows(state, cls.id));
+  const auto* input = std::get_if<RankingInput::PhaseClasses>(&ranked->value);
   if (input == nullptr) return gaps;
   for (const scoring::PhaseClassRow& row : input->rows) {
     const auto& results = row.phase_results;
@@ -263,10 +266,12 @@ std::vector<Gap> team_gaps(const ShowState& state, const Class& cls) {
   return gaps;
 }
 
-// The lines of the class itself that are not complete.
-std::optional<std::string> own_gaps(const ShowState& state, const Class& cls) {
+// The lines of the class itself that are not complete; `ranked` as for
+// `phase_gaps`.
+std::optional<std::string> own_gaps(const ShowState& state, const Class& cls,
+                                    const RankingInput* ranked) {
   if (auto refused = refusal(cls, "a competitor has results in some of its phases only",
-                             phase_gaps(state, cls)))
+                             phase_gaps(state, cls, ranked)))
     return refused;
   if (auto refused = refusal(cls, "a judge's sheet lacks marks", sheet_gaps(state, cls)))
     return refused;
@@ -274,25 +279,23 @@ std::optional<std::string> own_gaps(const ShowState& state, const Class& cls) {
                  team_gaps(state, cls));
 }
 
-}  // namespace
-
-std::optional<std::string> incomplete_results_refusal(const ShowState& state, const Class& cls) {
-  if (auto refused = own_gaps(state, cls)) return refused;
+// `incomplete_results_refusal`; `ranked` the class's rows as for `phase_gaps`.
+std::optional<std::string> incomplete_lines_refusal(const ShowState& state, const Class& cls,
+                                                    const RankingInput* ranked) {
+  if (auto refused = own_gaps(state, cls, ranked)) return refused;
   // A class made of phases is final with its phases: their lines too.
   for (const std::string& id : cls.phases) {
     const auto phase = state.classes.find(id);
     if (phase == state.classes.end() || !phase->second.phase) continue;
-    if (auto refused = own_gaps(state, phase->second)) return refused;
+    if (auto refused = own_gaps(state, phase->second, nullptr)) return refused;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> class_final_refusal(const ShowState& state, const Class& cls) {
-  if (auto refused = class_ranking_refusal(state, cls)) return refused;
-  return incomplete_results_refusal(state, cls);
-}
-
-std::optional<std::string> finalise_refusal(const ShowState& state, const Class& cls) {
+// `finalise_refusal`; `ranked` the rows of a ranking of the class just made
+// without a failure, none when it is yet to be ranked.
+std::optional<std::string> refusal_to_finalise(const ShowState& state, const Class& cls,
+                                               const RankingInput* ranked) {
   if (cls.status == ClassStatus::Final) return std::nullopt;
   // Results, or marks still to complete, of entries the show holds, in the
   // class or a phase of it.
@@ -301,7 +304,29 @@ std::optional<std::string> finalise_refusal(const ShowState& state, const Class&
   };
   const bool holds_results = holds(cls.id) || std::ranges::any_of(cls.phases, holds);
   if (!holds_results) return std::nullopt;
-  return class_final_refusal(state, cls);
+  if (ranked == nullptr) return class_final_refusal(state, cls);
+  if (auto refused = ranked_class_ranking_refusal(state, cls)) return refused;
+  return incomplete_lines_refusal(state, cls, ranked);
+}
+
+}  // namespace
+
+std::optional<std::string> incomplete_results_refusal(const ShowState& state, const Class& cls) {
+  return incomplete_lines_refusal(state, cls, nullptr);
+}
+
+std::optional<std::string> class_final_refusal(const ShowState& state, const Class& cls) {
+  if (auto refused = class_ranking_refusal(state, cls)) return refused;
+  return incomplete_results_refusal(state, cls);
+}
+
+std::optional<std::string> finalise_refusal(const ShowState& state, const Class& cls) {
+  return refusal_to_finalise(state, cls, nullptr);
+}
+
+std::optional<std::string> finalise_refusal(const ShowState& state, const Class& cls,
+                                            const RankingInput& rows) {
+  return refusal_to_finalise(state, cls, &rows);
 }
 
 }  // namespace corvano::show

@@ -229,26 +229,63 @@ void keep_ranked_fields(Entry& incoming, const Entry& held) {
   }
 }
 
-const Class* final_class_listing(const ShowState& state, std::uint64_t entry) {
+namespace {
+
+// Each class whose effective status is final and that has a start list, by
+// id, with that list, until `visit` answers true: the classes that list an
+// entry in the order in which the first of them names her.
+template <class Visit>
+void walk_final_lists(const ShowState& state, Visit&& visit) {
   for (const auto& [class_id, cls] : state.classes) {
     if (!is_final(state, cls)) continue;
     const auto rows = state.start_lists.find(class_id);
     if (rows == state.start_lists.end()) continue;
-    if (std::ranges::any_of(rows->second, [entry](const Start& row) { return row.entry == entry; }))
-      return &cls;
+    if (visit(cls, rows->second)) return;
   }
-  return nullptr;
+}
+
+}  // namespace
+
+const Class* final_class_listing(const ShowState& state, std::uint64_t entry) {
+  const Class* listing = nullptr;
+  walk_final_lists(state, [&](const Class& cls, const std::vector<Start>& rows) {
+    if (std::ranges::any_of(rows, [entry](const Start& row) { return row.entry == entry; }))
+      listing = &cls;
+    return listing != nullptr;
+  });
+  return listing;
 }
 
 std::map<std::uint64_t, const Class*> final_classes_listing(const ShowState& state) {
   std::map<std::uint64_t, const Class*> listing;
-  for (const auto& [class_id, cls] : state.classes) {
-    if (!is_final(state, cls)) continue;
-    const auto rows = state.start_lists.find(class_id);
-    if (rows == state.start_lists.end()) continue;
-    // The classes come by id: an entry keeps the first that lists it.
-    for (const Start& row : rows->second) listing.emplace(row.entry, &cls);
-  }
+  walk_final_lists(state, [&](const Class& cls, const std::vector<Start>& rows) {
+    // An entry keeps the first class that lists it.
+    for (const Start& row : rows) listing.emplace(row.entry, &cls);
+    return false;
+  });
+  return listing;
+}
+
+std::vector<const Class*> final_classes_listing(const ShowState& state,
+                                                const std::vector<std::uint64_t>& entries) {
+  std::vector<const Class*> listing(entries.size(), nullptr);
+  // The entries still without a class (one of entries given twice): once
+  // every entry has hers, the later classes change nothing.
+  std::size_t open = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) open += i == 0 || entries[i - 1] != entries[i];
+  walk_final_lists(state, [&](const Class& cls, const std::vector<Start>& rows) {
+    for (const Start& row : rows) {
+      const auto at = std::ranges::lower_bound(entries, row.entry);
+      if (at == entries.end() || *at != row.entry) continue;
+      const Class*& first = listing[static_cast<std::size_t>(at - entries.begin())];
+      // An entry keeps the first class that lists it.
+      if (first == nullptr) {
+        first = &cls;
+        --open;
+      }
+    }
+    return open == 0;
+  });
   return listing;
 }
 

@@ -265,12 +265,15 @@ std::string unranked_results_refusal(const Class& cls, std::string_view failure)
       cls.number, failure);
 }
 
-std::optional<std::string> class_ranking_refusal(const ShowState& state, const Class& cls) {
+std::optional<std::string> ranked_class_ranking_refusal(const ShowState& state, const Class& cls) {
   // A class made of phases goes nowhere while a phase with results is left
   // out of its total: it would be ranked as if that phase did not exist.
-  if (!cls.phases.empty()) {
-    if (auto missing = overall_phase_failure(state, cls)) return missing;
-  }
+  if (!cls.phases.empty()) return overall_phase_failure(state, cls);
+  return std::nullopt;
+}
+
+std::optional<std::string> class_ranking_refusal(const ShowState& state, const Class& cls) {
+  if (auto missing = ranked_class_ranking_refusal(state, cls)) return missing;
   try {
     rank_class_results(state, cls.id);
   } catch (const base::Failure& failure) {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <limits>
-#include <set>
+#include <string_view>
 
 #include "class_row_parts.hpp"
 #include "corvano/base/failure.hpp"
@@ -604,26 +605,55 @@ void append_line(LinesText& out, const RankingLine& line) {
   out.put('}');
 }
 
-// Whether the entry has in the class what a ranking counts or sets out: a
-// result with values or an out reason, a judge's sheet, or a result or sheet
-// of its team.
-bool has_result_in(const ShowState& state, const show::Class& cls, const show::Entry& entry) {
-  const auto result = state.results.find(show::ResultKey{cls.id, entry.id});
-  const show::ResultRecord* record = result == state.results.end() ? nullptr : &result->second;
-  if (record != nullptr && !record->values.empty()) return true;
-  if (show::entry_is_done_in_class(state, cls, entry, record)) return true;
-  const auto sheet = state.sheets.lower_bound(show::SheetKey{cls.id, entry.id, std::string()});
-  if (sheet != state.sheets.end() && std::get<0>(sheet->first) == cls.id &&
-      std::get<1>(sheet->first) == entry.id) {
-    return true;
+// The entries of a class that have there what a ranking counts or sets out
+// (a result with values or an out reason, a judge's sheet), and the teams
+// with a team result or team sheet there, each found in one walk of the
+// class's records: a starter is then asked in a search of ids, not in the
+// show's maps.
+class ResultsInClass {
+ public:
+  ResultsInClass(const ShowState& state, const show::Class& cls) {
+    std::vector<std::uint64_t> results;
+    for (const auto& [id, record] : show::class_results(state, cls.id)) {
+      if (!record->values.empty()) {
+        results.push_back(id);
+        continue;
+      }
+      const show::Entry* entry = show::state_entry(state, id);
+      if (entry != nullptr && show::entry_is_done_in_class(state, cls, *entry, record)) {
+        results.push_back(id);
+      }
+    }
+    std::vector<std::uint64_t> sheets;
+    for (auto it = state.sheets.lower_bound(show::SheetKey{cls.id, 0, std::string()});
+         it != state.sheets.end() && std::get<0>(it->first) == cls.id; ++it) {
+      const std::uint64_t entry = std::get<1>(it->first);
+      if (sheets.empty() || sheets.back() != entry) sheets.push_back(entry);
+    }
+    entries_.reserve(results.size() + sheets.size());
+    std::ranges::set_union(results, sheets, std::back_inserter(entries_));
+    for (auto it = state.team_results.lower_bound(show::TeamResultKey{cls.id, std::string()});
+         it != state.team_results.end() && it->first.first == cls.id; ++it) {
+      teams_.push_back(it->first.second);
+    }
+    for (auto it = state.team_sheets.lower_bound(
+             show::TeamSheetKey{cls.id, std::string(), std::string()});
+         it != state.team_sheets.end() && std::get<0>(it->first) == cls.id; ++it) {
+      teams_.push_back(std::get<1>(it->first));
+    }
+    std::ranges::sort(teams_);
   }
-  if (!entry.team) return false;
-  if (state.team_results.contains(show::TeamResultKey{cls.id, *entry.team})) return true;
-  const auto team_sheet =
-      state.team_sheets.lower_bound(show::TeamSheetKey{cls.id, *entry.team, std::string()});
-  return team_sheet != state.team_sheets.end() && std::get<0>(team_sheet->first) == cls.id &&
-         std::get<1>(team_sheet->first) == *entry.team;
-}
+
+  // Whether the entry, or her team, has in the class what a ranking counts.
+  bool has(const show::Entry& entry) const {
+    if (std::ranges::binary_search(entries_, entry.id)) return true;
+    return entry.team && std::ranges::binary_search(teams_, std::string_view(*entry.team));
+  }
+
+ private:
+  std::vector<std::uint64_t> entries_;
+  std::vector<std::string_view> teams_;
+};
 
 }  // namespace
 
@@ -632,7 +662,7 @@ std::vector<StarterWithoutResult> starters_without_result(const ShowState& state
   std::vector<const show::Class*> classes{&cls};
   // A final phase puts out whoever it has no value of: its starters show as
   // out, never left out unseen.
-  std::set<std::uint64_t> seen;
+  std::vector<std::uint64_t> out_of_final;
   for (const std::string& id : cls.phases) {
     const auto phase = state.classes.find(id);
     if (phase == state.classes.end()) continue;
@@ -642,34 +672,49 @@ std::vector<StarterWithoutResult> starters_without_result(const ShowState& state
     }
     const auto list = state.start_lists.find(id);
     if (list == state.start_lists.end()) continue;
-    for (const show::Start& start : list->second) seen.insert(start.entry);
+    for (const show::Start& start : list->second) out_of_final.push_back(start.entry);
   }
-  std::vector<StarterWithoutResult> starters;
+  std::ranges::sort(out_of_final);
+  // The starts of those lists in turn, each entry at her first start only.
+  std::vector<const show::Start*> starts;
   for (const show::Class* listed : classes) {
     const auto list = state.start_lists.find(listed->id);
     if (list == state.start_lists.end()) continue;
     for (const show::Start& start : list->second) {
-      if (!seen.insert(start.entry).second) continue;
-      const show::Entry* entry = show::state_entry(state, start.entry);
-      if (entry == nullptr || entry->status != show::EntryStatus::Entered) continue;
-      if (std::ranges::any_of(classes, [&](const show::Class* one) {
-            return has_result_in(state, *one, *entry);
-          })) {
-        continue;
-      }
-      starters.push_back(
-          {entry->id, start.start_number, rider_display(state, *entry).name,
-           horse_name(state, *entry)});
+      if (!std::ranges::binary_search(out_of_final, start.entry)) starts.push_back(&start);
     }
   }
-  return starters;
+  std::vector<std::pair<std::uint64_t, std::size_t>> firsts;
+  firsts.reserve(starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) firsts.emplace_back(starts[i]->entry, i);
+  std::ranges::sort(firsts);
+  std::vector<bool> first(starts.size(), false);
+  for (std::size_t i = 0; i < firsts.size(); ++i) {
+    if (i == 0 || firsts[i - 1].first != firsts[i].first) first[firsts[i].second] = true;
+  }
+  std::vector<ResultsInClass> results;
+  results.reserve(classes.size());
+  for (const show::Class* one : classes) results.emplace_back(state, *one);
+  std::vector<StarterWithoutResult> without;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (!first[i]) continue;
+    const show::Start& start = *starts[i];
+    const show::Entry* entry = show::state_entry(state, start.entry);
+    if (entry == nullptr || entry->status != show::EntryStatus::Entered) continue;
+    if (std::ranges::any_of(results, [&](const ResultsInClass& one) { return one.has(*entry); })) {
+      continue;
+    }
+    without.push_back({entry->id, start.start_number, rider_display(state, *entry).name,
+                       horse_name(state, *entry)});
+  }
+  return without;
 }
 
 RankingView build_ranking_view(const ShowState& state, std::string_view class_id) {
   const std::string id(class_id);
   const ClassRanking ranked = rank_for_view(state, id);
   RankingView view;
-  view.class_row = build_class_row(state, *ranked.cls);
+  view.class_row = class_row_of_ranking(state, ranked);
   RankingLine line;
   walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line,
                      [&](RankingLine& filled) { view.lines.push_back(std::move(filled)); });
@@ -678,7 +723,8 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
   view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
   view.scales = show::class_value_scales(state, *ranked.cls);
   view.without_result = starters_without_result(state, *ranked.cls);
-  view.finalise_refusal = show::finalise_refusal(state, *ranked.cls);
+  // The class was ranked above: the question asks the same ranking.
+  view.finalise_refusal = show::finalise_refusal(state, *ranked.cls, ranked.ranking.rows);
   return view;
 }
 
@@ -700,7 +746,8 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   }
   text += ",\"finalise_refusal\":"sv;
   {
-    const std::optional<std::string> refusal = show::finalise_refusal(state, *ranked.cls);
+    const std::optional<std::string> refusal =
+        show::finalise_refusal(state, *ranked.cls, ranked.ranking.rows);
     json::TextWriter out(text);
     json::form_of<std::optional<std::string>>().write_value_text(&refusal, out);
   }

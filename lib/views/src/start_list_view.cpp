@@ -136,6 +136,9 @@ struct StartOfEntry {
   std::uint64_t entry = 0;
   std::uint32_t order = 0;
   std::optional<std::uint32_t> start_number;
+  // The refusal of an edit of the entry while a final class lists her
+  // (`show::final_class_refusal`); null when none does.
+  const std::string* final_refusal = nullptr;
 };
 
 // The class's starts by entry, ascending; of two starts of one entry the
@@ -163,8 +166,6 @@ struct LineContext {
   const std::map<std::uint64_t, CarriedValue>& carried;
   // Filled when the list has team lines.
   const std::map<std::string_view, bool>& teams_not_starting;
-  // The entries a final class lists: their lines carry its refusal.
-  const std::map<std::uint64_t, const show::Class*>& finals;
 };
 
 std::optional<std::string> time_text(const std::optional<show::TimeOfDay>& time) {
@@ -188,9 +189,8 @@ void fill_starter(const show::StartListRow::Starter& line, const show::Entry& en
   starter.person = entry.rider;
   starter.position = line.position;
   starter.start_number.reset();
-  if (const StartOfEntry* start = start_of(context.starts_by_entry, line.entry)) {
-    starter.start_number = start->start_number;
-  }
+  const StartOfEntry* start = start_of(context.starts_by_entry, line.entry);
+  if (start != nullptr) starter.start_number = start->start_number;
   starter.time = time_text(line.time);
   show::EntryTexts fresh;
   const show::EntryTexts& texts = show::entry_texts(entry, fresh);
@@ -204,9 +204,13 @@ void fill_starter(const show::StartListRow::Starter& line, const show::Entry& en
   }
   starter.not_starting = entry.status == show::EntryStatus::NotStarting;
   starter.hors_concours = entry.hors_concours;
-  starter.final_refusal.reset();
-  if (const auto final = context.finals.find(line.entry); final != context.finals.end()) {
-    starter.final_refusal = show::final_class_refusal(*final->second);
+  if (start == nullptr || start->final_refusal == nullptr) {
+    starter.final_refusal.reset();
+  } else if (starter.final_refusal) {
+    // Into the room of the line made before.
+    starter.final_refusal->assign(*start->final_refusal);
+  } else {
+    starter.final_refusal.emplace(*start->final_refusal);
   }
   starter.carried.reset();
   starter.carried_out = false;
@@ -568,8 +572,9 @@ struct PreparedView {
   std::vector<StartOfEntry> by_entry;
   std::map<std::uint64_t, CarriedValue> carried;
   std::map<std::string_view, bool> not_starting;
-  // The entries a final class lists, with that class (`final_classes_listing`).
-  std::map<std::uint64_t, const show::Class*> finals;
+  // The refusals of the final classes that list the starts' entries
+  // (`StartOfEntry::final_refusal`), each made once.
+  std::map<const show::Class*, std::string> refusals;
 };
 
 PreparedView prepare_view(const ShowState& state, std::string_view class_id, bool as_built) {
@@ -617,7 +622,20 @@ PreparedView prepare_view(const ShowState& state, std::string_view class_id, boo
     return std::holds_alternative<show::StartListRow::TeamHeading>(row.value);
   });
   if (team_lines) prepared.not_starting = teams_not_starting(state);
-  prepared.finals = show::final_classes_listing(state);
+  {
+    std::vector<std::uint64_t> entries;
+    entries.reserve(prepared.by_entry.size());
+    for (const StartOfEntry& start : prepared.by_entry) entries.push_back(start.entry);
+    const std::vector<const show::Class*> finals = show::final_classes_listing(state, entries);
+    for (std::size_t i = 0; i < finals.size(); ++i) {
+      if (finals[i] == nullptr) continue;
+      auto refusal = prepared.refusals.find(finals[i]);
+      if (refusal == prepared.refusals.end()) {
+        refusal = prepared.refusals.emplace(finals[i], show::final_class_refusal(*finals[i])).first;
+      }
+      prepared.by_entry[i].final_refusal = &refusal->second;
+    }
+  }
 
   if (cls.options.qualifier) {
     const auto qualifier = state.classes.find(*cls.options.qualifier);
@@ -648,8 +666,7 @@ PreparedView prepare_view(const ShowState& state, std::string_view class_id, boo
 StartListView build_start_list_view(const ShowState& state, std::string_view class_id,
                                     bool as_built) {
   PreparedView prepared = prepare_view(state, class_id, as_built);
-  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting,
-                            prepared.finals};
+  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting};
   StartListView& view = prepared.view;
   view.lines.reserve(prepared.built.rows.size());
   for (const show::StartListRow& row : prepared.built.rows) add_line(row, context, view.lines);
@@ -658,8 +675,7 @@ StartListView build_start_list_view(const ShowState& state, std::string_view cla
 
 std::string start_list_view_text(const ShowState& state, std::string_view class_id) {
   const PreparedView prepared = prepare_view(state, class_id, false);
-  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting,
-                            prepared.finals};
+  const LineContext context{state, prepared.by_entry, prepared.carried, prepared.not_starting};
   // The view's text with no lines, the lines' text written in their place:
   // keys never hold that text and string values hold it only escaped.
   const std::string bare = base::json::to_value_text(prepared.view);

@@ -125,6 +125,52 @@ TEST(ViewsRanking, LinesOfRowsWithoutEntryAndJudgeKeys) {
   EXPECT_EQ(collect_judge_order({&first, &bare, &second}), (std::vector<std::string>{"E", "H"}));
 }
 
+// Over a class's open phases, in start order and each starter once: who is
+// entered and has in none of them a result with values, an out reason, a
+// judge's sheet, or a result or sheet of her team. The starters of a final
+// phase are out of it and not named.
+TEST(ViewsRanking, StartersWithoutAResultOverTheOpenPhases) {
+  RowsShow show;
+  show.published(70, "4", "CC");
+  show.table(3, "A", kOneRoundTable);
+  show.reason(27, "ausgeschieden");
+  show.team("t", "Alpha");
+  show.team("u", "Beta");
+  show.add_class("E", 70, "4");
+  show.add_phase("E", "Ex", show::PhaseKind::Cross);
+  show.add_phase("E", "Ej", show::PhaseKind::Jumping).scoring_table = 3;
+  show.add_phase("E", "Ey", show::PhaseKind::Jumping).scoring_table = 3;
+  for (std::uint64_t id = 1; id <= 12; ++id) show.entry(id, 70);
+  show.entry(5, 70).status = show::EntryStatus::NotStarting;
+  show.entry(6, 70).team = "t";
+  show.entry(10, 70).team = "u";
+  show.entry(11, 70).team = "u";
+  // 8 twice, 9 also in the final phase.
+  show.starts("Ex", {8, 1, 3, 4, 9, 8, 12});
+  show.starts("Ej", {2, 5, 6, 7, 10, 11, 1});
+  show.starts("Ey", {9});
+  show.finalise("Ey");
+  show.judge("Ex", "j", "C");
+  show.result("Ex", 1, {{"strafpunkte_initial_1", "0"}});
+  show.result("Ej", 2, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "61"}});
+  show.result("Ex", 3, {}, 27);
+  show.sheet("Ex", 4, "j", {{"1", "7"}});
+  show.team_result("Ej", "t", {{"strafpunkte_initial_1", "4"}});
+  show.team_sheet("Ex", "u", "j", {{"1", "6"}});
+  // A record without values or an out reason is no result.
+  show.result("Ex", 12, {});
+  const show::ShowState state = show.state();
+  std::vector<std::uint64_t> named;
+  for (const StarterWithoutResult& starter : starters_without_result(state, state.classes.at("E")))
+    named.push_back(starter.entry);
+  EXPECT_EQ(named, (std::vector<std::uint64_t>{8, 12, 7}));
+  // A phase of its own: its list alone, the team sheet of the cross not counted.
+  std::vector<std::uint64_t> own;
+  for (const StarterWithoutResult& starter : starters_without_result(state, state.classes.at("Ej")))
+    own.push_back(starter.entry);
+  EXPECT_EQ(own, (std::vector<std::uint64_t>{7, 10, 11, 1}));
+}
+
 TEST(ViewsRanking, UnknownClass) {
   EXPECT_EQ(failure_of([] { build_ranking_view(show::ShowState{}, "x"); }), "unknown class x");
 }

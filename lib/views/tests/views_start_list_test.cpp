@@ -121,6 +121,38 @@ TEST(ViewsStartList, EntryAFinalClassListsCarriesItsRefusal) {
             base::json::to_value_text(build_start_list_view(state, "open", false)));
 }
 
+// Of several final classes that list an entry, the first by id is named; the
+// final class's own lines carry its refusal.
+TEST(ViewsStartList, EntryOfSeveralFinalClassesCarriesTheFirstsRefusal) {
+  RowsShow show;
+  show.published(1, "1", "CC");
+  for (std::uint64_t id = 1; id <= 3; ++id) show.entry(id, 1);
+  show.add_class("cc", 1, "1");
+  show.add_phase("cc", "dr", show::PhaseKind::Dressage).number = "1";
+  show.add_class("open", 1, "2");
+  show.add_class("zz", 1, "3");
+  show.starts("dr", {1});
+  show.starts("open", {3, 2, 1});
+  show.starts("zz", {2, 1});
+  show.finalise("cc");
+  show.finalise("zz");
+  const show::ShowState state = show.state();
+  const auto refusals = [&](const char* id) {
+    std::vector<nlohmann::json> out;
+    const nlohmann::json view = view_of(state, id, false);
+    for (const nlohmann::json& line : view.at("lines")) {
+      out.push_back(line.value("final_refusal", nlohmann::json()));
+    }
+    EXPECT_EQ(start_list_view_text(state, id),
+              base::json::to_value_text(build_start_list_view(state, id, false)));
+    return out;
+  };
+  const nlohmann::json phase = "class 1 dressage is final; reopen this phase first";
+  const nlohmann::json third = "class 3 is final; reopen it first";
+  EXPECT_EQ(refusals("open"), (std::vector<nlohmann::json>{nullptr, third, phase}));
+  EXPECT_EQ(refusals("zz"), (std::vector<nlohmann::json>{third, phase}));
+}
+
 TEST(ViewsStartList, TeamsBreaksAndUnplaced) {
   RowsShow show;
   show.published(1, "1", "CS", 2);

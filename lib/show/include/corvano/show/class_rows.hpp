@@ -120,6 +120,9 @@ std::string unranked_results_refusal(const Class& cls, std::string_view failure)
 // refusal); none when they may go. The print, the send and its check before
 // the page asks anything, and the finalisation all refuse by it.
 std::optional<std::string> class_ranking_refusal(const ShowState& state, const Class& cls);
+// `class_ranking_refusal` of a class that the caller has just ranked without
+// a failure: what is left of it, the class not ranked again.
+std::optional<std::string> ranked_class_ranking_refusal(const ShowState& state, const Class& cls);
 
 // Why the results of the class are not final while a line is incomplete (the
 // ranking would place a competitor on what she has, counting the rest as
@@ -144,5 +147,12 @@ std::optional<std::string> class_final_refusal(const ShowState& state, const Cla
 // The finalisation refuses by it, and the page says it before it asks
 // anything about the class's starters.
 std::optional<std::string> finalise_refusal(const ShowState& state, const Class& cls);
+// The same for a class that the caller has just ranked without a failure
+// (`rank_class_results_with_rows`), `rows` the class's own rows of that
+// ranking (the class's, not its cones phase's, for a team driving class
+// ranked there): neither the ranking nor its rows are made again. The
+// ranking view asks it beside the ranking it shows.
+std::optional<std::string> finalise_refusal(const ShowState& state, const Class& cls,
+                                            const RankingInput& rows);
 
 }  // namespace corvano::show

@@ -115,6 +115,11 @@ const Class* final_class_listing(const ShowState& state, std::uint64_t entry);
 // by id: what `final_class_listing` answers for each of them, found in one
 // pass (a view that asks for every entry of the show).
 std::map<std::uint64_t, const Class*> final_classes_listing(const ShowState& state);
+// For each of `entries` (ascending), what `final_class_listing` answers for
+// her, null when none, in the same pass and without a map of every listed
+// entry of the show (a view that asks for the entries of one start list).
+std::vector<const Class*> final_classes_listing(const ShowState& state,
+                                                const std::vector<std::uint64_t>& entries);
 
 // Records that the state kept the final class as it was finalised against
 // the operation's change of the entry's lines (the entry id as its subject;
