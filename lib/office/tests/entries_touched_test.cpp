@@ -124,9 +124,9 @@ TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
       3, "A", "Fehlerpunkte/Zeit", "Barème A", "Tabella A",
       R"({"bloecke":[{"definierte_felder":["strafpunkte_initial_1","zeit_initial_1"],)"
       R"("strafpunkte":["strafpunkte_initial_1"],"zeit":["zeit_initial_1"]}]})"});
-  operations.push_back(op("base", 7, 0,
-                          show::RolesDelivered{{show::RoleDef{5, "R", true, "Richter", "Juge",
-                                                              "Giudice"}}}));
+  operations.push_back(
+      op("base", 7, 0,
+         show::RolesDelivered{{show::RoleDef{5, "R", true, "Richter", "Juge", "Giudice"}}}));
   // Entry 12's time, changed here and on another computer: a conflict.
   const auto seconds = [](const char* text) { return *base::parse_decimal_plain(text); };
   operations.push_back(
@@ -205,7 +205,8 @@ TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
       {"remove_combined", {{"id", "c1"}}, trophy},
       {"set_role",
        {{"class", "k1"}, {"person", 6}, {"role", "co-style"}},
-       judge("Rider 6", {{"de", "Stilrichter"}, {"fr", "Juge de style"}, {"it", "Giudice di stile"}})},
+       judge("Rider 6",
+             {{"de", "Stilrichter"}, {"fr", "Juge de style"}, {"it", "Giudice di stile"}})},
       // The role by its name in each language, with the judge's letter.
       {"set_role",
        {{"class", "k1"}, {"person", 7}, {"role", "R"}, {"letter", "c"}},

@@ -51,8 +51,7 @@ json role_names(const show::ShowState& state, const show::Assignment& assignment
   const auto def = std::ranges::find(roles, assignment.role, &show::RoleDef::code);
   json names = json::object();
   for (const std::string_view language : kLanguages) {
-    std::string name = def == roles.end() ? assignment.role
-                                                : show::event_role_name(*def, language);
+    std::string name = def == roles.end() ? assignment.role : show::event_role_name(*def, language);
     if (name.empty()) name = assignment.role;
     if (assignment.letter && !assignment.letter->empty()) name += " " + *assignment.letter;
     names[std::string(language)] = name;
