@@ -126,7 +126,9 @@ TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
       R"("strafpunkte":["strafpunkte_initial_1"],"zeit":["zeit_initial_1"]}]})"});
   operations.push_back(
       op("base", 7, 0,
-         show::RolesDelivered{{show::RoleDef{5, "R", true, "Richter", "Juge", "Giudice"}}}));
+         show::RolesDelivered{{show::RoleDef{5, "R", true, "Richter", "Juge", "Giudice"},
+                               show::RoleDef{6, "TL", false, "Turnierleitung",
+                                             "Direction du concours", "Direzione del concorso"}}}));
   // Entry 12's time, changed here and on another computer: a conflict.
   const auto seconds = [](const char* text) { return *base::parse_decimal_plain(text); };
   operations.push_back(
@@ -211,6 +213,17 @@ TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
       {"set_role",
        {{"class", "k1"}, {"person", 7}, {"role", "R"}, {"letter", "c"}},
        judge("Rider 7", {{"de", "Richter C"}, {"fr", "Juge C"}, {"it", "Giudice C"}})},
+      // A role at the event: no class.
+      {"set_event_role",
+       {{"person", 8}, {"role", 6}},
+       {{"classes", none},
+        {"horses", none},
+        {"officials", {"Rider 8"}},
+        {"riders", none},
+        {"roles",
+         {{{"de", "Turnierleitung"},
+           {"fr", "Direction du concours"},
+           {"it", "Direzione del concorso"}}}}}},
       {"set_definition",
        {{"kind", "scoring_table"},
         {"id", 3},

@@ -275,6 +275,7 @@ describe("change context", () => {
     ["de", "set_role", { ...nina, roles: [judgeC] }, "Funktion zugeteilt · Nina Wüthrich · Richter C · Prüfung 6"],
     ["fr", "set_role", { ...nina, roles: [judgeC] }, "fonction attribuée · Nina Wüthrich · Juge C · Épreuve 6"],
     ["it", "set_role", { ...nina, roles: [judgeC] }, "funzione assegnata · Nina Wüthrich · Giudice C · Gara 6"],
+    ["it", "set_event_role", { ...none, officials: ["Nina Wüthrich"], roles: [{ de: "Turnierleitung", fr: "Direction du concours", it: "Direzione del concorso" }] }, "funzione della manifestazione assegnata · Nina Wüthrich · Direzione del concorso"],
     ["de", "set_definition", { ...none, definitions: [table] }, "Definition korrigiert · Fehlerpunkte/Zeit"],
     ["fr", "set_definition", { ...none, definitions: [table] }, "définition corrigée · Barème A"],
     ["it", "set_definition", { ...none, definitions: [{ de: "Dressurprogramm L4", fr: "Programme L4", it: "Programma L4" }] }, "definizione corretta · Programma L4"],

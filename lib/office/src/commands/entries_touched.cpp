@@ -47,7 +47,9 @@ constexpr std::string_view kLanguages[] = {"de", "fr", "it"};
 
 // A role of a class in each language, with the judge's letter.
 json role_names(const show::ShowState& state, const show::Assignment& assignment) {
-  const std::vector<show::RoleDef> roles = show::class_roles(state.roles);
+  // The federation's roles (of the event and of classes), then the built-in ones.
+  std::vector<show::RoleDef> roles = state.roles;
+  for (show::RoleDef& role : show::builtin_roles()) roles.push_back(std::move(role));
   const auto def = std::ranges::find(roles, assignment.role, &show::RoleDef::code);
   json names = json::object();
   for (const std::string_view language : kLanguages) {
@@ -189,6 +191,23 @@ json touched_official(const show::ShowState& state, std::uint64_t person,
 Namer naming_official(std::uint64_t person, const std::vector<std::string>& classes) {
   return [person, classes](const show::ShowState& state) {
     return touched_official(state, person, classes);
+  };
+}
+
+json touched_assignment(const show::ShowState& state, const show::Assignment& assignment) {
+  json touched = touched_official(state, assignment.person);
+  touched["roles"] = json::array({role_names(state, assignment)});
+  return touched;
+}
+
+Namer naming_event_role(std::uint64_t person, std::uint32_t role) {
+  return [person, role](const show::ShowState& state) {
+    for (const auto& [id, assignment] : state.assignments) {
+      if (assignment.person == person && !assignment.class_id && assignment.role_id == role) {
+        return touched_assignment(state, assignment);
+      }
+    }
+    return touched_official(state, person);
   };
 }
 

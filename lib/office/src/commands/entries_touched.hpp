@@ -70,6 +70,13 @@ nlohmann::json touched_official(const show::ShowState& state, std::uint64_t pers
 
 Namer naming_official(std::uint64_t person, const std::vector<std::string>& classes = {});
 
+// `touched_official` of the assignment's person, with the assignment's role.
+nlohmann::json touched_assignment(const show::ShowState& state, const show::Assignment& assignment);
+
+// The namer of an edit of a person's role at the event (by the role's id):
+// the person and, when the show holds it, that role.
+Namer naming_event_role(std::uint64_t person, std::uint32_t role);
+
 // The namer of an edit of a scoring table's or a programme's definition
 // ("scoring_table" or "programme", by id): its name in each language.
 Namer naming_definition(const std::string& kind, std::uint32_t id);
