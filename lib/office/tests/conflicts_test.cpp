@@ -163,8 +163,11 @@ TEST_F(ConflictsTest, AcknowledgedAndFinalConflicts) {
 
 TEST_F(ConflictsTest, RestoreStoresTheOtherVersionAndUndoTakesItBack) {
   const std::string id = view("class")["id"];
-  EXPECT_EQ(ok("restore_conflict", {{"show", "s"}, {"id", id}}),
-            json({{"undo", "restore_conflict"}}));
+  // The answer names the class whose settings it put back, for the toast.
+  EXPECT_EQ(
+      ok("restore_conflict", {{"show", "s"}, {"id", id}}),
+      json({{"touched", {{"classes", {"1"}}, {"horses", json::array()}, {"riders", json::array()}}},
+            {"undo", "restore_conflict"}}));
   EXPECT_EQ(state().classes.at("k1").options.placed_count, std::optional<std::uint32_t>(3));
   EXPECT_EQ(view("class")["seen"], true);
   EXPECT_EQ(view("result")["seen"], false) << "only the restored conflict is acknowledged";

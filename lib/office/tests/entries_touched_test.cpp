@@ -95,7 +95,55 @@ TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
   auto& imported = std::get<show::EventImported>(operations.front().change);
   imported.horses.push_back(horse);
   imported.published_classes.front().discipline = "CS";
+  // Class 2, not set up yet; table 3, named in each language; the judge's role.
+  show::PublishedClass second;
+  second.id = 200;
+  second.number = "2";
+  second.discipline = "CS";
+  imported.published_classes.push_back(second);
+  // Class 3, set up with four entries and no results, to be divided.
+  show::PublishedClass third = second;
+  third.id = 300;
+  third.number = "3";
+  imported.published_classes.push_back(third);
+  std::vector<show::Start> thirds;
+  for (std::uint64_t rider = 1; rider <= 4; ++rider) {
+    show::Entry entry;
+    entry.id = 30 + rider;
+    entry.published = 300;
+    entry.rider = rider;
+    entry.guest_horse = "Horse " + std::to_string(30 + rider);
+    imported.entries.push_back(entry);
+    thirds.push_back(show::Start{30 + rider, static_cast<std::uint32_t>(rider), {}, {}});
+  }
+  show::Class k3 = road_class("k3", "3");
+  k3.published = 300;
+  operations.push_back(op("base", 6, 1, show::ClassSet{k3, {}}));
+  operations.push_back(op("base", 6, 2, show::StartsSet{"k3", thirds, std::nullopt, {}, false}));
+  imported.scoring_tables.push_back(show::ScoringTableDef{
+      3, "A", "Fehlerpunkte/Zeit", "Barème A", "Tabella A",
+      R"({"bloecke":[{"definierte_felder":["strafpunkte_initial_1","zeit_initial_1"],)"
+      R"("strafpunkte":["strafpunkte_initial_1"],"zeit":["zeit_initial_1"]}]})"});
+  operations.push_back(
+      op("base", 7, 0,
+         show::RolesDelivered{{show::RoleDef{5, "R", true, "Richter", "Juge", "Giudice"},
+                               show::RoleDef{6, "TL", false, "Turnierleitung",
+                                             "Direction du concours", "Direzione del concorso"}}}));
+  // Entry 12's time, changed here and on another computer: a conflict.
+  const auto seconds = [](const char* text) { return *base::parse_decimal_plain(text); };
+  operations.push_back(
+      op("base", 8, 0, show::ResultEntered{"k1", 12, {{"sekunden", seconds("70")}}, {}}));
+  operations.push_back(op(
+      "desk-1", 10, 0, show::ResultEdited{"k1", 12, {{"sekunden", seconds("70"), seconds("71")}}}));
+  operations.push_back(
+      op("B", 20, 0, show::ResultEdited{"k1", 12, {{"sekunden", seconds("70"), seconds("72")}}}));
   desk.make_show("s", operations);
+  std::string conflict;
+  const json conflicts = desk.ok("conflicts", {{"show", "s"}});
+  for (const json& one : conflicts.at("conflicts")) {
+    if (one.at("kind") == "result") conflict = one.at("id");
+  }
+  ASSERT_FALSE(conflict.empty());
   // A late entry, moved into section 1b.
   const json added = desk.ok("add_entry", {{"show", "s"},
                                            {"published", {100}},
@@ -115,6 +163,18 @@ TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
     return named;
   };
   const json class_1 = {{"classes", {"1"}}, {"horses", none}, {"riders", none}};
+  const auto show_wide = [&](json show, const char* change = nullptr) {
+    json named = {{"classes", none}, {"horses", none}, {"riders", none}, {"show", show}};
+    if (change) named["change"] = change;
+    return named;
+  };
+  const auto judge = [&](const char* official, json role) {
+    return json({{"classes", {"1"}},
+                 {"horses", none},
+                 {"officials", {official}},
+                 {"riders", none},
+                 {"roles", {role}}});
+  };
   const json trophy = {
       {"classes", none}, {"horses", none}, {"rankings", {"Swiss Trophy"}}, {"riders", none}};
   const struct {
@@ -147,20 +207,65 @@ TEST(EntryEditsNameWhomAndWhere, UndoAndRedoNameWhatTheEditNamed) {
       {"remove_combined", {{"id", "c1"}}, trophy},
       {"set_role",
        {{"class", "k1"}, {"person", 6}, {"role", "co-style"}},
-       {{"classes", {"1"}}, {"horses", none}, {"officials", {"Rider 6"}}, {"riders", none}}},
+       judge("Rider 6",
+             {{"de", "Stilrichter"}, {"fr", "Juge de style"}, {"it", "Giudice di stile"}})},
+      // The role by its name in each language, with the judge's letter.
+      {"set_role",
+       {{"class", "k1"}, {"person", 7}, {"role", "R"}, {"letter", "c"}},
+       judge("Rider 7", {{"de", "Richter C"}, {"fr", "Juge C"}, {"it", "Giudice C"}})},
+      // A role at the event: no class.
+      {"set_event_role",
+       {{"person", 8}, {"role", 6}},
+       {{"classes", none},
+        {"horses", none},
+        {"officials", {"Rider 8"}},
+        {"riders", none},
+        {"roles",
+         {{{"de", "Turnierleitung"},
+           {"fr", "Direction du concours"},
+           {"it", "Direzione del concorso"}}}}}},
+      {"set_definition",
+       {{"kind", "scoring_table"},
+        {"id", 3},
+        {"definition",
+         R"({"bloecke":[{"definierte_felder":["strafpunkte_initial_1","zeit_initial_1"],)"
+         R"("strafpunkte":["zeit_initial_1"],"zeit":["strafpunkte_initial_1"]}]})"}},
+       {{"classes", none},
+        {"definitions", {{{"de", "Fehlerpunkte/Zeit"}, {"fr", "Barème A"}, {"it", "Tabella A"}}}},
+        {"horses", none},
+        {"riders", none}}},
+      // The restored time names its rider, horse and class.
+      {"restore_conflict", {{"id", conflict}}, pair("Rider 2", "Horse 12", "1")},
+      // Show-wide: fixed numbers, given to the sixteen starters of classes 1, 1b and 3.
+      {"set_fixed_numbers", {{"fixed", true}}, show_wide(json::object(), "fixed_numbers_on")},
+      {"number_show", json::object(), show_wide({{"classes", 3}, {"starters", 16}})},
+      {"set_fixed_numbers", {{"fixed", false}}, show_wide(json::object(), "fixed_numbers_off")},
+      // The classes made in the order of class 1, in its sections.
+      {"set_up_following",
+       {{"published", 200}, {"model", 100}},
+       {{"classes", {"2a", "2b"}}, {"horses", none}, {"riders", none}}},
   };
-  for (const auto& c : cases) {
-    json args = c.args;
+  const auto named = [&](const std::string& command, json args, const json& touched) {
     args["show"] = "s";
-    const json done = desk.ok(c.command, args);
-    EXPECT_EQ(done.value("touched", json()), c.touched) << c.command << " " << done.dump();
+    const json done = desk.ok(command, args);
+    EXPECT_EQ(done.value("touched", json()), touched) << command << " " << done.dump();
     const json undone = desk.ok("undo", {{"show", "s"}});
-    EXPECT_EQ(undone.value("undone", ""), c.command);
-    EXPECT_EQ(undone.value("touched", json()), c.touched) << c.command << " " << undone.dump();
+    EXPECT_EQ(undone.value("undone", ""), command);
+    EXPECT_EQ(undone.value("touched", json()), touched) << command << " " << undone.dump();
     const json redone = desk.ok("redo", {{"show", "s"}});
-    EXPECT_EQ(redone.value("redone", ""), c.command);
-    EXPECT_EQ(redone.value("touched", json()), c.touched) << c.command << " " << redone.dump();
+    EXPECT_EQ(redone.value("redone", ""), command);
+    EXPECT_EQ(redone.value("touched", json()), touched) << command << " " << redone.dump();
+  };
+  for (const auto& c : cases) named(c.command, c.args, c.touched);
+  // Class 3 divided in two: the sections it made.
+  const json plan = desk.ok("sections", {{"show", "s"}, {"published", 300}});
+  json division = json::array();
+  for (std::size_t rider = 0; rider < plan.at("riders").size(); ++rider) {
+    division.push_back(
+        json(std::vector<int>(plan.at("riders").at(rider).at("horses").size(), rider < 2 ? 0 : 1)));
   }
+  named("apply_sections", {{"published", 300}, {"parts", 2}, {"sections", division}},
+        {{"classes", {"3a", "3b"}}, {"horses", none}, {"riders", none}});
 }
 
 }  // namespace entries_touched_test

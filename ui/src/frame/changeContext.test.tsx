@@ -265,6 +265,43 @@ describe("change context", () => {
     expect(toast()?.textContent).toContain(undone);
   });
 
+  // A role, a scoring table and a programme are named in the user's language, a show-wide edit says so
+  // (with what it numbered), and a restored version, a class set up and a division name their entry
+  // or classes: in the edit's toast, its undo's and its redo's.
+  const judgeC = { de: "Richter C", fr: "Juge C", it: "Giudice C" };
+  const table = { de: "Fehlerpunkte/Zeit", fr: "Barème A", it: "Tabella A" };
+  const none = { riders: [], horses: [], classes: [] };
+  it.each([
+    ["de", "set_role", { ...nina, roles: [judgeC] }, "Funktion zugeteilt · Nina Wüthrich · Richter C · Prüfung 6"],
+    ["fr", "set_role", { ...nina, roles: [judgeC] }, "fonction attribuée · Nina Wüthrich · Juge C · Épreuve 6"],
+    ["it", "set_role", { ...nina, roles: [judgeC] }, "funzione assegnata · Nina Wüthrich · Giudice C · Gara 6"],
+    ["it", "set_event_role", { ...none, officials: ["Nina Wüthrich"], roles: [{ de: "Turnierleitung", fr: "Direction du concours", it: "Direzione del concorso" }] }, "funzione della manifestazione assegnata · Nina Wüthrich · Direzione del concorso"],
+    ["de", "set_definition", { ...none, definitions: [table] }, "Definition korrigiert · Fehlerpunkte/Zeit"],
+    ["fr", "set_definition", { ...none, definitions: [table] }, "définition corrigée · Barème A"],
+    ["it", "set_definition", { ...none, definitions: [{ de: "Dressurprogramm L4", fr: "Programme L4", it: "Programma L4" }] }, "definizione corretta · Programma L4"],
+    ["de", "number_show", { ...none, show: { classes: 2, starters: 12 } }, "Nummern des Turniers vergeben · 12 Starter · 2 Prüfungen"],
+    ["fr", "number_show", { ...none, show: { classes: 1, starters: 1 } }, "numéros du concours attribués · 1 partant · 1 épreuve"],
+    ["it", "set_fixed_numbers", { ...none, show: {}, change: "fixed_numbers_on" }, "numeri fissi attivati · tutto il concorso"],
+    ["de", "set_fixed_numbers", { ...none, show: {}, change: "fixed_numbers_off" }, "feste Nummern ausgeschaltet · ganzes Turnier"],
+    ["fr", "restore_conflict", { riders: ["Rider 2"], horses: ["Horse 12"], classes: ["1"] }, "version remise · Rider 2 · Horse 12 · Épreuve 1"],
+    ["it", "apply_sections", { ...none, classes: ["1a", "1b"] }, "serie applicate · Gare 1a, 1b"],
+    ["de", "set_up_following", { ...none, classes: ["2"] }, "Reihenfolge aus anderer Prüfung übernommen · Prüfung 2"],
+  ] as const)("names a role, a definition, a show-wide edit and what was made in the user's language (%s, %s)", async (language, command, touched, named) => {
+    const answers: Record<string, unknown> = {
+      [command]: { undo: command, touched },
+      undo: { undone: command, redo: command, undo: null, touched },
+      redo: { redone: command, undo: command, redo: null, touched },
+    };
+    mount(vi.fn<Call>(async (sent) => answers[sent]), language);
+    const words = { fr: ["Fait\u202f: ", "Annulé\u202f: ", "Rétabli\u202f: "], de: ["Erledigt: ", "Rückgängig gemacht: ", "Wiederhergestellt: "], it: ["Fatto: ", "Annullato: ", "Ripristinato: "] }[language];
+    await act(() => context.change(command, {}));
+    expect(toast()?.textContent).toContain(`${words[0]}${named}`);
+    await act(() => context.undo());
+    expect(toast()?.textContent).toContain(`${words[1]}${named}`);
+    await act(() => context.redo());
+    expect(toast()?.textContent).toContain(`${words[2]}${named}`);
+  });
+
   // An undo that would take away an entry holding a result asks the removal's question first, and
   // goes through, confirmed, only once the user agrees.
   it.each([

@@ -19,7 +19,7 @@
 
 import { createContext, useCallback, useContext, useMemo, useRef, useState, type ReactNode } from "react";
 import { callCommand } from "../bridge";
-import { useTexts } from "../i18n/I18n";
+import { useTexts, type Texts } from "../i18n/I18n";
 import { translateMessage } from "../i18n/messages";
 import { errorText } from "./loader";
 import { useToasts } from "./toasts";
@@ -62,48 +62,85 @@ interface NamedStep {
   place: string;
 }
 
+/** Names the office gives in each language ({de, fr, it}): a role, a scoring table or programme. */
+type NamedInEach = Partial<Record<"de" | "fr" | "it", string>>;
+
 /** Whom and where an edit changed, as the office answers it (`touched`), with what was done when
- * the command's label alone does not say it (`change`: an entry marked not starting, …). */
+ * the command's label alone does not say it (`change`: an entry marked not starting, …); the roles
+ * and definitions it names in each language, and `show` for a show-wide edit (with the counts of
+ * the starters and classes it numbered, when it numbered any). */
 interface Touched {
   riders: string[];
   horses: string[];
   teams: string[];
   officials: string[];
+  roles: NamedInEach[];
+  definitions: NamedInEach[];
   rankings: string[];
   classes: string[];
   change?: string;
+  show?: { classes?: number; starters?: number };
 }
 
 function touchedOf(answer: unknown): Touched | undefined {
   const touched = field(answer, "touched");
   if (touched === null || typeof touched !== "object") return undefined;
-  const list = (key: keyof Touched) => {
-    const value = (touched as Record<string, unknown>)[key];
-    return Array.isArray(value) ? value.filter((one): one is string => typeof one === "string" && one !== "") : [];
+  const value = (key: string) => (touched as Record<string, unknown>)[key];
+  const list = (key: string) => {
+    const found = value(key);
+    return Array.isArray(found) ? found.filter((one): one is string => typeof one === "string" && one !== "") : [];
   };
-  const change = (touched as Record<string, unknown>).change;
+  const named = (key: string) => {
+    const found = value(key);
+    return Array.isArray(found) ? found.filter((one): one is NamedInEach => one !== null && typeof one === "object") : [];
+  };
+  const change = value("change");
+  const show = value("show");
+  const count = (key: string) => {
+    const n = show !== null && typeof show === "object" ? (show as Record<string, unknown>)[key] : undefined;
+    return typeof n === "number" ? n : undefined;
+  };
   return {
     riders: list("riders"),
     horses: list("horses"),
     teams: list("teams"),
     officials: list("officials"),
+    roles: named("roles"),
+    definitions: named("definitions"),
     rankings: list("rankings"),
     classes: list("classes"),
     ...(typeof change === "string" && change !== "" ? { change } : {}),
+    ...(show !== null && typeof show === "object" ? { show: { classes: count("classes"), starters: count("starters") } } : {}),
   };
 }
+
+/** A name the office gives in each language, in the user's (else in any it gives). */
+function inLanguage(names: NamedInEach, language: string): string {
+  return names[language as keyof NamedInEach] ?? names.fr ?? names.de ?? names.it ?? "";
+}
+
+/** A show-wide edit said as such: the starters and classes it numbered, else the whole show. */
+function showWide(texts: Pick<TextsLike, "t" | "counted">, show: Touched["show"]): string {
+  if (!show) return "";
+  if (show.starters !== undefined && show.classes !== undefined) return `${texts.counted(show.starters, "starters")} · ${texts.counted(show.classes, "numbered_classes")}`;
+  return texts.t("touched_show");
+}
+
+/** The texts the naming reads. */
+type TextsLike = Pick<Texts, "language" | "t" | "counted">;
 
 function escaped(text: string): string {
   return text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 }
 
-/** Whom an edit changed: the caller's words, then the combined rankings, officials, teams, riders and horses
- * the office names that those words leave out, then the class or classes that neither they nor the toast's
- * note name already. */
-function namedWho(texts: { t(key: "class" | "classes"): string }, who: string | undefined, touched: Touched | undefined, told?: string): string | undefined {
+/** Whom an edit changed: the caller's words, then the definitions, combined rankings, officials with their
+ * roles, teams, riders and horses the office names that those words leave out, and a show-wide edit's reach,
+ * then the class or classes that neither they nor the toast's note name already. */
+function namedWho(texts: TextsLike, who: string | undefined, touched: Touched | undefined, told?: string): string | undefined {
   if (!touched) return who;
   const said = [who ?? "", told ?? ""].join(" ");
-  const people = [...touched.rankings, ...touched.officials, ...touched.teams, ...touched.riders, ...touched.horses].filter((name) => !(who ?? "").includes(name));
+  const inMine = (names: NamedInEach[]) => names.map((one) => inLanguage(one, texts.language)).filter(Boolean);
+  const people = [...inMine(touched.definitions), ...touched.rankings, ...touched.officials, ...inMine(touched.roles), ...touched.teams, ...touched.riders, ...touched.horses, showWide(texts, touched.show)].filter((name) => name !== "" && !(who ?? "").includes(name));
   const classWord = texts.t("class");
   const unnamed = touched.classes.filter((number) => !new RegExp(`${escaped(classWord)} ${escaped(number)}(?![0-9])`).test(said));
   const classes = unnamed.length === 0 ? "" : unnamed.length === 1 ? `${classWord} ${unnamed[0]}` : `${texts.t("classes")} ${unnamed.join(", ")}`;

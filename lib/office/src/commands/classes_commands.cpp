@@ -99,11 +99,13 @@ json set_up_following_command(Office& office, const json& args) {
   // published class once stored; the answer needs no second look at the show.
   std::optional<std::string> first;
   edits::FollowingMatch match;
+  std::vector<std::string> made;
   json answer = with_show_mut_named(
       office, show, "set_up_following",
       [&](const ShowState& state) {
         first.reset();
         edits::Changes changes = edits::prepare_set_up_following(state, published, model, &match);
+        made = classes_set(changes);
         for (const show::Change& change : changes) {
           if (const auto* set = std::get_if<show::ClassSet>(&change)) {
             if (!first || set->class_->id < *first) first = set->class_->id;
@@ -111,7 +113,10 @@ json set_up_following_command(Office& office, const json& args) {
         }
         return changes;
       },
-      naming_published(published));
+      // Named by the classes it made, else by the published class.
+      [&](const ShowState& state) {
+        return made.empty() ? naming_published(published)(state) : touched_classes(state, made);
+      });
   answer["class"] = first ? json(*first) : json(nullptr);
   // What the page tells the user: how many riders follow the model's order.
   answer["matched"] = match.matched;
@@ -206,10 +211,14 @@ json set_definition_command(Office& office, const json& args) {
   const std::string kind = string_argument(args, "kind");
   if (kind != "programme" && kind != "scoring_table") base::fail("no definitions of {}", kind);
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "set_definition", [&](const ShowState& state) {
-    return kind == "programme" ? edits::prepare_set_programme_definition(state, id, definition)
-                               : edits::prepare_set_scoring_table_definition(state, id, definition);
-  });
+  return with_show_mut_named(
+      office, show, "set_definition",
+      [&](const ShowState& state) {
+        return kind == "programme"
+                   ? edits::prepare_set_programme_definition(state, id, definition)
+                   : edits::prepare_set_scoring_table_definition(state, id, definition);
+      },
+      naming_definition(kind, id));
 }
 
 json set_prizes_command(Office& office, const json& args) {

@@ -6,12 +6,18 @@
 // "horses", "classes" (class numbers) always, "teams" for an edit of a team,
 // "officials" for an edit of an official's roles, and "change" (a text) where
 // one command does several things the toast tells apart (an entry marked not
-// starting, or hors concours).
+// starting, or hors concours). Names the user reads in their own language are
+// lists of objects of the name in each ({"de", "fr", "it"}): "roles" (an
+// official's roles in the classes named, with the judge's letter) and
+// "definitions" (a scoring table or a programme). A show-wide edit names
+// "show": an object, with the counts of "classes" and "starters" it numbered
+// when it numbered any.
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corvano/office/road.hpp"
@@ -63,6 +69,35 @@ nlohmann::json touched_official(const show::ShowState& state, std::uint64_t pers
                                 const std::vector<std::string>& classes = {});
 
 Namer naming_official(std::uint64_t person, const std::vector<std::string>& classes = {});
+
+// `touched_official` of the assignment's person, with the assignment's role.
+nlohmann::json touched_assignment(const show::ShowState& state, const show::Assignment& assignment);
+
+// The namer of an edit of a person's role at the event (by the role's id):
+// the person and, when the show holds it, that role.
+Namer naming_event_role(std::uint64_t person, std::uint32_t role);
+
+// The namer of an edit of a scoring table's or a programme's definition
+// ("scoring_table" or "programme", by id): its name in each language.
+Namer naming_definition(const std::string& kind, std::uint32_t id);
+
+// The namer of a show-wide edit; `numbered` (classes, starters) when it gave
+// numbers, and the "change" it names when given.
+Namer naming_show(std::optional<std::pair<std::size_t, std::size_t>> numbered,
+                  std::optional<std::string> change = std::nullopt);
+
+// The classes and starters a list of changes numbers: the start lists it sets
+// and the entries they hold, each once.
+std::pair<std::size_t, std::size_t> numbered_by(const std::vector<show::Change>& changes);
+
+// The namer of a list of changes (a restored version): the entries it writes
+// (added, delivered, results, sheets) and the classes it sets, as
+// `touched_entries` names them; only the classes when it writes no entry.
+Namer naming_changes(const std::vector<show::Change>& changes);
+
+// The ids of the classes the changes set (the classes or sections an edit
+// makes or renames), each once, in the order of the changes.
+std::vector<std::string> classes_set(const std::vector<show::Change>& changes);
 
 // {"classes", "horses", "rankings", "riders"} of an edit of a combined
 // ranking: the ranking's name as the show holds it (none when it holds no

@@ -91,7 +91,7 @@ json set_event_role_command(Office& office, const json& args) {
         return edits::prepare_set_event_role(state, assignment, person, *role, days, responsible,
                                              now, new_event_record_id(office, state, now));
       },
-      naming_official(person));
+      naming_event_role(person, *role));
 }
 
 json remove_event_role_command(Office& office, const json& args) {
@@ -104,7 +104,7 @@ json remove_event_role_command(Office& office, const json& args) {
       [&](const ShowState& state) {
         const auto held = state.assignments.find(assignment);
         touched = held == state.assignments.end() ? json(nullptr)
-                                                  : touched_official(state, held->second.person);
+                                                  : touched_assignment(state, held->second);
         return edits::prepare_remove_event_role(state, assignment);
       },
       [&](const ShowState&) { return touched; });

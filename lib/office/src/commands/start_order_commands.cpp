@@ -109,9 +109,10 @@ json set_fixed_numbers_command(Office& office, const json& args) {
   if (!fixed.is_boolean()) base::fail("missing argument fixed");
   const bool value = fixed.get<bool>();
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "set_fixed_numbers", [&](const ShowState& state) {
-    return edits::prepare_set_fixed_numbers(state, value);
-  });
+  return with_show_mut_named(
+      office, show, "set_fixed_numbers",
+      [&](const ShowState& state) { return edits::prepare_set_fixed_numbers(state, value); },
+      naming_show(std::nullopt, value ? "fixed_numbers_on" : "fixed_numbers_off"));
 }
 
 json number_show_command(Office& office, const json& args) {
@@ -120,9 +121,15 @@ json number_show_command(Office& office, const json& args) {
   const bool descending = flag_argument(args, "descending");
   const std::uint64_t seed = next_draw_seed(office);
   const std::string show = string_argument(args, "show");
-  return with_show_mut(office, show, "number_show", [&](const ShowState& state) {
-    return edits::prepare_number_show(state, order, descending, seed);
-  });
+  std::pair<std::size_t, std::size_t> numbered;
+  return with_show_mut_named(
+      office, show, "number_show",
+      [&](const ShowState& state) {
+        edits::Changes changes = edits::prepare_number_show(state, order, descending, seed);
+        numbered = numbered_by(changes);
+        return changes;
+      },
+      [&](const ShowState& state) { return naming_show(numbered)(state); });
 }
 
 edits::ReorderRule reorder_rule(const json& args) {
@@ -211,6 +218,7 @@ json apply_sections_command(Office& office, const json& args) {
   const std::uint64_t millis = office.now_millis();
   json copied = json::array();
   json renumbered = json::array();
+  std::vector<std::string> made;
   json answer = with_show_mut_named(
       office, show, "apply_sections",
       [&](const ShowState& state) {
@@ -218,11 +226,15 @@ json apply_sections_command(Office& office, const json& args) {
         edits::Changes changes = edits::apply_section_plan(
             state, published, division, parts, new_event_record_id(office, state, millis),
             seen ? &*seen : nullptr, &changed);
+        made = classes_set(changes);
         copied = copied_to_new_sections(state, changes);
         renumbered = renumbered_riders(state, changed);
         return changes;
       },
-      naming_published(published));
+      // Named by the sections it made, else by the published class.
+      [&](const ShowState& state) {
+        return made.empty() ? naming_published(published)(state) : touched_classes(state, made);
+      });
   answer["copied"] = std::move(copied);
   answer["renumbered"] = std::move(renumbered);
   const std::optional<std::string> first =

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "../commands/entries_touched.hpp"
 #include "conflicts.hpp"
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_form.hpp"
@@ -258,12 +259,16 @@ nlohmann::json run_restore_conflict(Office& office, std::string_view show,
 
   const std::uint64_t first_entry_id =
       edits::late_entry_first_id(office.now_millis(), office.device_id());
+  std::vector<show::Change> restored;
   StoredEdit edit = run_edit_road(
       office, show, "restore_conflict",
       [&](const show::ShowState& state) {
-        return restore_conflict_change(operations, state, conflict_id, first_entry_id);
+        restored = restore_conflict_change(operations, state, conflict_id, first_entry_id);
+        return restored;
       },
-      nlohmann::json::object());
+      nlohmann::json::object(),
+      // Named by the entry and the class of what it put back.
+      [&](const show::ShowState& state) { return naming_changes(restored)(state); });
 
   // The change is stored and undoable from here on: what follows only marks
   // conflicts as seen, and its failure leaves them new without failing the
