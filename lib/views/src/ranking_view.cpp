@@ -248,13 +248,22 @@ ClassRanking rank_for_view(const ShowState& state, const std::string& id) {
   return out;
 }
 
+// The entries of the class's own starts, ascending, sorted once for the
+// class's row and its starters without a result.
+std::vector<std::uint64_t> own_listed_entries(const ShowState& state, const show::Class& cls) {
+  const auto list = state.start_lists.find(cls.id);
+  if (list == state.start_lists.end()) return {};
+  return detail::listed_entries(list->second);
+}
+
 // The class's row, counted from the entries its ranking read when it holds
 // them.
-ClassRow class_row_of_ranking(const ShowState& state, const ClassRanking& ranked) {
+ClassRow class_row_of_ranking(const ShowState& state, const ClassRanking& ranked,
+                              const std::vector<std::uint64_t>& listed) {
   const show::Class& cls = *ranked.cls;
   if (!ranked.ranking.entries) return build_class_row(state, cls);
-  return detail::build_class_row(state, cls,
-                                 detail::count_class_row(state, cls, *ranked.ranking.entries));
+  return detail::build_class_row(
+      state, cls, detail::count_class_row(state, cls, *ranked.ranking.entries, &listed));
 }
 
 // The class's entries the rows were read from, by entry id: the rows come
@@ -704,8 +713,12 @@ class ResultsInClass {
 
 }  // namespace
 
-std::vector<StarterWithoutResult> starters_without_result(const ShowState& state,
-                                                          const show::Class& cls) {
+namespace {
+
+// With `own_listed`, the entries of the class's own starts as
+// `detail::listed_entries` gives them, when the caller has them.
+std::vector<StarterWithoutResult> starters_without_result(
+    const ShowState& state, const show::Class& cls, const std::vector<std::uint64_t>* own_listed) {
   std::vector<const show::Class*> classes{&cls};
   // A final phase puts out whoever it has no value of: its starters show as
   // out, never left out unseen.
@@ -734,10 +747,15 @@ std::vector<StarterWithoutResult> starters_without_result(const ShowState& state
   // Nearly always every entry starts once: her entry ids sorted alone tell
   // so, and then every start is her first.
   std::vector<bool> first(starts.size(), true);
-  std::vector<std::uint64_t> listed;
-  listed.reserve(starts.size());
-  for (const show::Start* start : starts) listed.push_back(start->entry);
-  std::ranges::sort(listed);
+  // The class's own starts alone are those its caller sorted.
+  const bool own_starts = own_listed != nullptr && classes.size() == 1 && out_of_final.empty();
+  std::vector<std::uint64_t> sorted;
+  if (!own_starts) {
+    sorted.reserve(starts.size());
+    for (const show::Start* start : starts) sorted.push_back(start->entry);
+    std::ranges::sort(sorted);
+  }
+  const std::vector<std::uint64_t>& listed = own_starts ? *own_listed : sorted;
   if (std::ranges::adjacent_find(listed) != listed.end()) {
     std::vector<std::pair<std::uint64_t, std::size_t>> firsts;
     firsts.reserve(starts.size());
@@ -765,11 +783,19 @@ std::vector<StarterWithoutResult> starters_without_result(const ShowState& state
   return without;
 }
 
+}  // namespace
+
+std::vector<StarterWithoutResult> starters_without_result(const ShowState& state,
+                                                          const show::Class& cls) {
+  return starters_without_result(state, cls, nullptr);
+}
+
 RankingView build_ranking_view(const ShowState& state, std::string_view class_id) {
   const std::string id(class_id);
   const ClassRanking ranked = rank_for_view(state, id);
+  const std::vector<std::uint64_t> listed = own_listed_entries(state, *ranked.cls);
   RankingView view;
-  view.class_row = class_row_of_ranking(state, ranked);
+  view.class_row = class_row_of_ranking(state, ranked, listed);
   RankingLine line;
   LineTexts texts;
   walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line, texts,
@@ -781,7 +807,7 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
   view.places = ranked.ranking.ranked.placed_count;
   view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
   view.scales = show::class_value_scales(state, *ranked.cls);
-  view.without_result = starters_without_result(state, *ranked.cls);
+  view.without_result = starters_without_result(state, *ranked.cls, &listed);
   // The class was ranked above: the question asks the same ranking.
   view.finalise_refusal = show::finalise_refusal(state, *ranked.cls, ranked.ranking.rows);
   return view;
@@ -791,7 +817,8 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   namespace json = base::json;
   const std::string id(class_id);
   const ClassRanking ranked = rank_for_view(state, id);
-  const ClassRow class_row = class_row_of_ranking(state, ranked);
+  const std::vector<std::uint64_t> listed = own_listed_entries(state, *ranked.cls);
+  const ClassRow class_row = class_row_of_ranking(state, ranked, listed);
   const std::vector<std::string> judge_order =
       collect_judge_order(show::class_judge_positions(state, id));
   std::string text;
@@ -842,7 +869,8 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   }
   text += ",\"without_result\":"sv;
   {
-    const std::vector<StarterWithoutResult> starters = starters_without_result(state, *ranked.cls);
+    const std::vector<StarterWithoutResult> starters =
+        starters_without_result(state, *ranked.cls, &listed);
     json::TextWriter out(text);
     json::form_of<std::vector<StarterWithoutResult>>().write_value_text(&starters, out);
   }
