@@ -52,9 +52,6 @@ bool ClassResultLookup::has_result(std::uint64_t entry, const show::Entry* held)
   return false;
 }
 
-namespace {
-
-// The entries of the class's starts, ascending (an entry listed twice twice).
 std::vector<std::uint64_t> listed_entries(const std::vector<show::Start>& starts) {
   std::vector<std::uint64_t> listed;
   listed.reserve(starts.size());
@@ -62,6 +59,8 @@ std::vector<std::uint64_t> listed_entries(const std::vector<show::Start>& starts
   std::ranges::sort(listed);
   return listed;
 }
+
+namespace {
 
 // The entries of the published class on no start list of its classes, as
 // `unplaced_entries` gives them; with the ascending entries of class
@@ -143,14 +142,17 @@ RowCounts count_class_row(const ShowState& state, const show::Class& cls, std::u
 // holds with a result or a sheet, and a start whose entry it does not hold
 // counts no result (`show::class_has_results`).
 RowCounts count_class_row(const ShowState& state, const show::Class& cls,
-                          const std::vector<show::ClassRowRecords>& with_results) {
+                          const std::vector<show::ClassRowRecords>& with_results,
+                          const std::vector<std::uint64_t>* given) {
   RowCounts counts;
   const auto list = state.start_lists.find(cls.id);
   if (list == state.start_lists.end()) {
     counts.unplaced = unplaced_entries(state, cls.published).size();
     return counts;
   }
-  const std::vector<std::uint64_t> listed = listed_entries(list->second);
+  std::vector<std::uint64_t> sorted;
+  if (given == nullptr) sorted = listed_entries(list->second);
+  const std::vector<std::uint64_t>& listed = given == nullptr ? sorted : *given;
   counts.unplaced = unplaced_of(state, cls.published, cls.id, &listed).size();
   const show::ResultSheets counted(state, cls);
   // The records' entries are read some records ahead of their turn, so that

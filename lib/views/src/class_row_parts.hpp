@@ -57,8 +57,13 @@ RowCounts count_class_row(const show::ShowState& state, const show::Class& cls,
 // result or a judge's sheet as `show::class_result_entries` finds them, by
 // entry id (the records a ranking of the class was read from): the entries
 // and results are not looked up again, the starts sorted once.
+// With `listed`, the entries of the class's starts as `listed_entries` gives
+// them, when the caller has them.
 RowCounts count_class_row(const show::ShowState& state, const show::Class& cls,
-                          const std::vector<show::ClassRowRecords>& with_results);
+                          const std::vector<show::ClassRowRecords>& with_results,
+                          const std::vector<std::uint64_t>* listed = nullptr);
+// The entries of the starts, ascending (an entry listed twice twice).
+std::vector<std::uint64_t> listed_entries(const std::vector<show::Start>& starts);
 // The entries of the published class on no start list of its classes, as
 // `unplaced_entries` gives them, with the class's starts by entry given
 // (`show::StartListRows::starts_by_entry`); and the class's counts from

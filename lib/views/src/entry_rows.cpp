@@ -86,23 +86,21 @@ std::vector<DrivingHorse> driving_horses(const show::Entry& entry) {
 
 }  // namespace
 
-void fill_rider_display(const show::Entry& entry, const show::Person* person, std::string& name,
-                        std::string& club, std::string* town) {
-  const std::string* first = nullptr;
-  const std::string* last = nullptr;
-  const std::string* own_town = nullptr;
-  const std::string* own_club = nullptr;
+RiderDisplayTexts rider_display_texts(const show::Entry& entry, const show::Person* person,
+                                      std::string& room) {
   // The rider named on the entry, from the entry's texts when it holds
   // them: the same texts, without reading the entry's rider record.
   if (entry.texts.derived()) {
     using Item = show::EntryTexts::Item;
     if (const auto named = entry.texts.find(Item::RiderName)) {
-      name = *named;
-      club = entry.texts.find(Item::RiderClub).value_or("");
-      if (town != nullptr) *town = entry.texts.find(Item::RiderTown).value_or("");
-      return;
+      return {*named, entry.texts.find(Item::RiderClub).value_or(""),
+              entry.texts.find(Item::RiderTown).value_or("")};
     }
   }
+  const std::string* first = nullptr;
+  const std::string* last = nullptr;
+  const std::string* own_town = nullptr;
+  const std::string* own_club = nullptr;
   if (entry.rider_on_entry) {
     const show::RiderOnEntry& rider = *entry.rider_on_entry;
     first = &rider.first_name;
@@ -116,15 +114,21 @@ void fill_rider_display(const show::Entry& entry, const show::Person* person, st
     own_club = &person->club;
   }
   if (first == nullptr) {
-    name.assign(1, '#');
-    name += std::to_string(entry.rider);
-    club.clear();
-    if (town != nullptr) town->clear();
-    return;
+    room.assign(1, '#');
+    room += std::to_string(entry.rider);
+    return {room, "", ""};
   }
-  join_name_into(name, *first, *last);
-  club = *own_club;
-  if (town != nullptr) *town = *own_town;
+  join_name_into(room, *first, *last);
+  return {room, *own_club, *own_town};
+}
+
+void fill_rider_display(const show::Entry& entry, const show::Person* person, std::string& name,
+                        std::string& club, std::string* town) {
+  const RiderDisplayTexts texts = rider_display_texts(entry, person, name);
+  // A name made in `name` is there already.
+  if (texts.name.data() != name.data()) name = texts.name;
+  club = texts.club;
+  if (town != nullptr) *town = texts.town;
 }
 
 void fill_rider_display(const ShowState& state, const show::Entry& entry, std::string& name,

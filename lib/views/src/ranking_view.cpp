@@ -120,36 +120,50 @@ void read_rider(const ShowState& state, const std::string& class_id, const show:
   records.done = show::entry_out_reason(state, *cls, entry, records.result, out);
 }
 
-// A line of the class `class_id`, which is `cls` when the show holds it. The
-// line's texts are assigned in place, so a line filled again reuses their room.
-void fill_line(RankingLine& line, const show::RankedRow& row, const RowRecords& records,
-               const ShowState& state, const std::string& class_id, const show::Class* cls,
-               bool ranks_hidden) {
-  line.id = row.id;
+// A line's texts as views into the show's records and the ranked row; a
+// name made for the line is made in the line's own `rider`.
+struct LineTexts {
+  std::string_view id;
+  std::string_view rider;
+  std::string_view horse;
+  std::string_view club;
+  std::optional<std::string_view> out;
+};
+
+// A line of the class `class_id`, which is `cls` when the show holds it: its
+// texts in `texts`, the rest in `line`, so that the answer's text copies
+// each text once, from where the show holds it.
+void fill_line(RankingLine& line, LineTexts& texts, const show::RankedRow& row,
+               const RowRecords& records, const ShowState& state, const std::string& class_id,
+               const show::Class* cls, bool ranks_hidden) {
+  texts.id = row.id;
   line.team = row.team;
-  line.horse.clear();
-  line.club.clear();
-  line.out.reset();
+  texts.horse = ""sv;
+  texts.club = ""sv;
+  texts.out.reset();
   if (row.team) {
     const auto team = state.teams.find(row.id);
-    line.rider = team == state.teams.end() ? row.id : team->second.name;
+    texts.rider = team == state.teams.end() ? std::string_view(row.id) : team->second.name;
     const auto result = state.team_results.find(show::TeamResultKey{class_id, row.id});
-    if (result != state.team_results.end()) line.out = reason_name(state, result->second.out);
+    if (result != state.team_results.end()) {
+      texts.out = show::stored_reason_name(state, result->second.out);
+    }
   } else if (records.entry != nullptr) {
     RowRecords read = records;
     if (!read.read) read_rider(state, class_id, cls, read);
-    fill_rider_display(*read.entry, read.person, line.rider, line.club);
-    line.horse = read.horse;
-    line.out.reset();
-    if (read.done && read.done->name) line.out = std::string(*read.done->name);
+    const RiderDisplayTexts rider = rider_display_texts(*read.entry, read.person, line.rider);
+    texts.rider = rider.name;
+    texts.club = rider.club;
+    texts.horse = read.horse;
+    if (read.done && read.done->name) texts.out = *read.done->name;
     // A class made of phases names why a line it does not rank is out, as
     // its overall does.
-    if (!line.out && !row.rank && cls != nullptr && !cls->phases.empty()) {
+    if (!texts.out && !row.rank && cls != nullptr && !cls->phases.empty()) {
       const auto out = show::overall_out_reason(state, *cls, read.entry->id);
-      if (out && out->name) line.out = std::string(*out->name);
+      if (out && out->name) texts.out = *out->name;
     }
   } else {
-    line.rider = row.id;
+    texts.rider = row.id;
   }
   const bool hidden = ranks_hidden && !row.team;
   line.rank = hidden ? std::nullopt : row.rank;
@@ -159,11 +173,34 @@ void fill_line(RankingLine& line, const show::RankedRow& row, const RowRecords& 
   line.faults = row.faults;
   line.time = row.time;
   line.percentage = row.percentage;
-  line.judges = by_letter(state, row.judges);
-  line.judge_percentages = by_letter(state, row.judge_percentages);
+  // Most classes mark no judges: their lines' maps stay empty, none made.
+  if (row.judges.empty()) {
+    line.judges.clear();
+  } else {
+    line.judges = by_letter(state, row.judges);
+  }
+  if (row.judge_percentages.empty()) {
+    line.judge_percentages.clear();
+  } else {
+    line.judge_percentages = by_letter(state, row.judge_percentages);
+  }
   line.part_a = row.part_a;
   line.part_b = row.part_b;
   line.rank_points = row.rank_points;
+}
+
+// The line's texts copied into the line, for a view that holds its lines.
+void hold_texts(RankingLine& line, const LineTexts& texts) {
+  line.id = texts.id;
+  // A name made for the line is there already.
+  if (texts.rider.data() != line.rider.data()) line.rider = texts.rider;
+  line.horse = texts.horse;
+  line.club = texts.club;
+  if (texts.out) {
+    line.out = std::string(*texts.out);
+  } else {
+    line.out.reset();
+  }
 }
 
 }  // namespace
@@ -174,8 +211,10 @@ RankingLine ranking_line(const show::RankedRow& row, const ShowState& state,
   const auto cls = state.classes.find(class_id);
   RowRecords records;
   records.entry = entry_of_row(state, row);
-  fill_line(line, row, records, state, class_id,
+  LineTexts texts;
+  fill_line(line, texts, row, records, state, class_id,
             cls == state.classes.end() ? nullptr : &cls->second, ranks_hidden);
+  hold_texts(line, texts);
   return line;
 }
 
@@ -209,13 +248,22 @@ ClassRanking rank_for_view(const ShowState& state, const std::string& id) {
   return out;
 }
 
+// The entries of the class's own starts, ascending, sorted once for the
+// class's row and its starters without a result.
+std::vector<std::uint64_t> own_listed_entries(const ShowState& state, const show::Class& cls) {
+  const auto list = state.start_lists.find(cls.id);
+  if (list == state.start_lists.end()) return {};
+  return detail::listed_entries(list->second);
+}
+
 // The class's row, counted from the entries its ranking read when it holds
 // them.
-ClassRow class_row_of_ranking(const ShowState& state, const ClassRanking& ranked) {
+ClassRow class_row_of_ranking(const ShowState& state, const ClassRanking& ranked,
+                              const std::vector<std::uint64_t>& listed) {
   const show::Class& cls = *ranked.cls;
   if (!ranked.ranking.entries) return build_class_row(state, cls);
-  return detail::build_class_row(state, cls,
-                                 detail::count_class_row(state, cls, *ranked.ranking.entries));
+  return detail::build_class_row(
+      state, cls, detail::count_class_row(state, cls, *ranked.ranking.entries, &listed));
 }
 
 // The class's entries the rows were read from, by entry id: the rows come
@@ -312,11 +360,13 @@ void prefetch_names(const RowRecords& records) {
   }
 }
 
-// The view's lines in order, each filled into `line` and handed to `take`,
-// which may take its values: the next line fills every field anew.
+// The view's lines in order, each filled into `line` and `texts` and handed
+// to `take`, which may take the line's values: the next line fills every
+// field anew.
 template <class Take>
 void walk_ranking_lines(const ShowState& state, const std::string& id, const show::Class& cls,
-                        const show::RankedClassWithRows& ranking, RankingLine& line, Take&& take) {
+                        const show::RankedClassWithRows& ranking, RankingLine& line,
+                        LineTexts& texts, Take&& take) {
   const show::RankedClass& ranked = ranking.ranked;
   const show::RankingInput& input = ranking.rows;
   const bool teams = std::ranges::any_of(ranked.rows, &show::RankedRow::team);
@@ -324,8 +374,8 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
   const std::size_t count = ranked.rows.size();
   std::vector<RowRecords> records(count);
   const auto fill = [&](const show::RankedRow& row) {
-    fill_line(line, row, records[static_cast<std::size_t>(&row - ranked.rows.data())], state, id,
-              &cls, ranks_hidden);
+    fill_line(line, texts, row, records[static_cast<std::size_t>(&row - ranked.rows.data())],
+              state, id, &cls, ranks_hidden);
   };
   const show::IdIndex<show::ClassRowRecords> entries =
       ranking.entries ? records_by_id(*ranking.entries) : show::IdIndex<show::ClassRowRecords>();
@@ -344,7 +394,7 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
       if (i + kRiderAhead < count) read_rider_ahead(state, id, cls, records[i + kRiderAhead]);
       if (i + kNamesAhead < count) prefetch_names(records[i + kNamesAhead]);
       fill(ranked.rows[i]);
-      take(line);
+      take(line, texts);
     }
     return;
   }
@@ -358,7 +408,7 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
   if (!teams) {
     for (std::size_t i = 0; i < count; ++i) {
       fill(ranked.rows[i]);
-      take(line);
+      take(line, texts);
     }
     return;
   }
@@ -369,7 +419,7 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
   for (const show::RankedRow& team : ranked.rows) {
     if (!team.team) continue;
     fill(team);
-    take(line);
+    take(line, texts);
     if (dressage_teams != nullptr) {
       const auto members =
           std::ranges::find(dressage_teams->teams, team.id, &show::RankingTeam::id);
@@ -380,7 +430,7 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
         });
         if (row != ranked.rows.end()) {
           fill(*row);
-          take(line);
+          take(line, texts);
         }
       }
       continue;
@@ -393,18 +443,19 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
         line.faults = found->second.first;
         line.time = found->second.second;
       }
-      take(line);
+      take(line, texts);
     }
   }
 }
 
 // Text pieces of the answer, as the value's dump writes them.
-void append_text(std::string& out, const std::string& text) {
+void append_text(std::string& out, std::string_view text) {
   if (base::is_valid_utf8(text)) {
     base::json::append_json_string(out, text);
   } else {
+    const std::string held(text);
     base::json::TextWriter writer(out);
-    base::json::form_of<std::string>().write_value_text(&text, writer);
+    base::json::form_of<std::string>().write_value_text(&held, writer);
   }
 }
 
@@ -437,7 +488,12 @@ class LinesText {
 
   // A text that needs no escape (bytes beyond ASCII need none when the text
   // is valid UTF-8) is copied as it stands.
-  void text(const std::string& text) {
+  void text(std::string_view text) {
+    // An empty view may point nowhere: nothing of it is copied.
+    if (text.empty()) {
+      put("\"\""sv);
+      return;
+    }
     bool beyond_ascii = false;
     std::size_t pos = 0;
     while ((pos = base::json::plain_ascii_end(text, pos)) < text.size() &&
@@ -561,17 +617,17 @@ class LinesText {
 };
 
 // One line as its value's dump writes it: the keys in byte order.
-void append_line(LinesText& out, const RankingLine& line) {
+void append_line(LinesText& out, const RankingLine& line, const LineTexts& texts) {
   out.put("{\"club\":"sv);
-  out.text(line.club);
+  out.text(texts.club);
   out.put(",\"draw\":"sv);
   out.boolean(line.draw);
   out.put(",\"faults\":"sv);
   out.decimal(line.faults);
   out.put(",\"horse\":"sv);
-  out.text(line.horse);
+  out.text(texts.horse);
   out.put(",\"id\":"sv);
-  out.text(line.id);
+  out.text(texts.id);
   out.put(",\"judge_percentages\":"sv);
   out.values(line.judge_percentages);
   out.put(",\"judges\":"sv);
@@ -579,8 +635,8 @@ void append_line(LinesText& out, const RankingLine& line) {
   out.put(",\"manual\":"sv);
   out.boolean(line.manual);
   out.put(",\"out\":"sv);
-  if (line.out) {
-    out.text(*line.out);
+  if (texts.out) {
+    out.text(*texts.out);
   } else {
     out.put("null"sv);
   }
@@ -597,7 +653,7 @@ void append_line(LinesText& out, const RankingLine& line) {
   out.put(",\"rank_points\":"sv);
   out.number(line.rank_points);
   out.put(",\"rider\":"sv);
-  out.text(line.rider);
+  out.text(texts.rider);
   out.put(",\"team\":"sv);
   out.boolean(line.team);
   out.put(",\"time\":"sv);
@@ -657,8 +713,12 @@ class ResultsInClass {
 
 }  // namespace
 
-std::vector<StarterWithoutResult> starters_without_result(const ShowState& state,
-                                                          const show::Class& cls) {
+namespace {
+
+// With `own_listed`, the entries of the class's own starts as
+// `detail::listed_entries` gives them, when the caller has them.
+std::vector<StarterWithoutResult> starters_without_result(
+    const ShowState& state, const show::Class& cls, const std::vector<std::uint64_t>* own_listed) {
   std::vector<const show::Class*> classes{&cls};
   // A final phase puts out whoever it has no value of: its starters show as
   // out, never left out unseen.
@@ -684,13 +744,26 @@ std::vector<StarterWithoutResult> starters_without_result(const ShowState& state
       if (!std::ranges::binary_search(out_of_final, start.entry)) starts.push_back(&start);
     }
   }
-  std::vector<std::pair<std::uint64_t, std::size_t>> firsts;
-  firsts.reserve(starts.size());
-  for (std::size_t i = 0; i < starts.size(); ++i) firsts.emplace_back(starts[i]->entry, i);
-  std::ranges::sort(firsts);
-  std::vector<bool> first(starts.size(), false);
-  for (std::size_t i = 0; i < firsts.size(); ++i) {
-    if (i == 0 || firsts[i - 1].first != firsts[i].first) first[firsts[i].second] = true;
+  // Nearly always every entry starts once: her entry ids sorted alone tell
+  // so, and then every start is her first.
+  std::vector<bool> first(starts.size(), true);
+  // The class's own starts alone are those its caller sorted.
+  const bool own_starts = own_listed != nullptr && classes.size() == 1 && out_of_final.empty();
+  std::vector<std::uint64_t> sorted;
+  if (!own_starts) {
+    sorted.reserve(starts.size());
+    for (const show::Start* start : starts) sorted.push_back(start->entry);
+    std::ranges::sort(sorted);
+  }
+  const std::vector<std::uint64_t>& listed = own_starts ? *own_listed : sorted;
+  if (std::ranges::adjacent_find(listed) != listed.end()) {
+    std::vector<std::pair<std::uint64_t, std::size_t>> firsts;
+    firsts.reserve(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) firsts.emplace_back(starts[i]->entry, i);
+    std::ranges::sort(firsts);
+    for (std::size_t i = 0; i < firsts.size(); ++i) {
+      first[firsts[i].second] = i == 0 || firsts[i - 1].first != firsts[i].first;
+    }
   }
   std::vector<ResultsInClass> results;
   results.reserve(classes.size());
@@ -710,19 +783,31 @@ std::vector<StarterWithoutResult> starters_without_result(const ShowState& state
   return without;
 }
 
+}  // namespace
+
+std::vector<StarterWithoutResult> starters_without_result(const ShowState& state,
+                                                          const show::Class& cls) {
+  return starters_without_result(state, cls, nullptr);
+}
+
 RankingView build_ranking_view(const ShowState& state, std::string_view class_id) {
   const std::string id(class_id);
   const ClassRanking ranked = rank_for_view(state, id);
+  const std::vector<std::uint64_t> listed = own_listed_entries(state, *ranked.cls);
   RankingView view;
-  view.class_row = class_row_of_ranking(state, ranked);
+  view.class_row = class_row_of_ranking(state, ranked, listed);
   RankingLine line;
-  walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line,
-                     [&](RankingLine& filled) { view.lines.push_back(std::move(filled)); });
+  LineTexts texts;
+  walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line, texts,
+                     [&](RankingLine& filled, const LineTexts& filled_texts) {
+                       hold_texts(filled, filled_texts);
+                       view.lines.push_back(std::move(filled));
+                     });
   view.placed_count = show::placed_line_count(view.lines);
   view.places = ranked.ranking.ranked.placed_count;
   view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
   view.scales = show::class_value_scales(state, *ranked.cls);
-  view.without_result = starters_without_result(state, *ranked.cls);
+  view.without_result = starters_without_result(state, *ranked.cls, &listed);
   // The class was ranked above: the question asks the same ranking.
   view.finalise_refusal = show::finalise_refusal(state, *ranked.cls, ranked.ranking.rows);
   return view;
@@ -732,7 +817,8 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   namespace json = base::json;
   const std::string id(class_id);
   const ClassRanking ranked = rank_for_view(state, id);
-  const ClassRow class_row = class_row_of_ranking(state, ranked);
+  const std::vector<std::uint64_t> listed = own_listed_entries(state, *ranked.cls);
+  const ClassRow class_row = class_row_of_ranking(state, ranked, listed);
   const std::vector<std::string> judge_order =
       collect_judge_order(show::class_judge_positions(state, id));
   std::string text;
@@ -761,12 +847,13 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   {
     bool first = true;
     RankingLine line;
+    LineTexts texts;
     LinesText lines(text);
-    walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line,
-                       [&](const RankingLine& filled) {
+    walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line, texts,
+                       [&](const RankingLine& filled, const LineTexts& filled_texts) {
                          if (!first) lines.put(',');
                          first = false;
-                         append_line(lines, filled);
+                         append_line(lines, filled, filled_texts);
                          placed.add(filled);
                        });
   }
@@ -782,7 +869,8 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   }
   text += ",\"without_result\":"sv;
   {
-    const std::vector<StarterWithoutResult> starters = starters_without_result(state, *ranked.cls);
+    const std::vector<StarterWithoutResult> starters =
+        starters_without_result(state, *ranked.cls, &listed);
     json::TextWriter out(text);
     json::form_of<std::vector<StarterWithoutResult>>().write_value_text(&starters, out);
   }

@@ -271,5 +271,30 @@ TEST(ViewsAnswerText, RankedLinesShowEachEntrysRecords) {
   EXPECT_EQ(line_of("8").out, std::nullopt);
 }
 
+// The FNV-1a digest of a text: a big answer held by a few bytes.
+std::uint64_t digest_of(std::string_view text) {
+  std::uint64_t digest = 0xcbf29ce484222325u;
+  for (const char c : text) {
+    digest ^= static_cast<unsigned char>(c);
+    digest *= 0x100000001b3u;
+  }
+  return digest;
+}
+
+// The ranking of a class of 700 starters, each ranked line written in one
+// walk: byte for byte the answer it gave when each line's texts were first
+// copied into the line (the digest and the size of that answer), by both
+// roads.
+TEST(ViewsAnswerText, BigRankingAnswersTheSameBytes) {
+  constexpr std::size_t kStarters = 700;
+  show::ShowState state = show::rebuild_show_state(show::synthetic_show(
+      {.entries = kStarters * 3, .classes = 3, .operations = kStarters * 3 * 3 + 100}));
+  define_result_fields(state);
+  const std::string walked = ranking_view_text(state, "class-1");
+  EXPECT_EQ(walked.size(), 191574u);
+  EXPECT_EQ(digest_of(walked), 0x371557b5946812b8u);
+  EXPECT_EQ(base::json::to_value_text(build_ranking_view(state, "class-1")), walked);
+}
+
 }  // namespace
 }  // namespace corvano::views

@@ -91,6 +91,17 @@ void fill_rider_display(const show::ShowState& state, const show::Entry& entry, 
 void fill_rider_display(const show::Entry& entry, const show::Person* person, std::string& name,
                         std::string& club, std::string* town = nullptr);
 
+// The same texts as views into the entry's or the person's records; a name
+// that is made (joined of its parts, or "#" and the rider id) is made in
+// `room`, which the name then views. Valid while those and `room` are.
+struct RiderDisplayTexts {
+  std::string_view name;
+  std::string_view club;
+  std::string_view town;
+};
+RiderDisplayTexts rider_display_texts(const show::Entry& entry, const show::Person* person,
+                                      std::string& room);
+
 // The guest horse, else the first horse object's "pferdename" when it is a
 // text (even an empty one), else the show's horse, else empty.
 std::string horse_name(const show::ShowState& state, const show::Entry& entry);
