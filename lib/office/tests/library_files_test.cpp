@@ -212,20 +212,18 @@ TEST_F(OfficeTest, AShowHoldingAnOperationThatDidNotApplyTravelsInItsOwnArchive)
   };
   ok("export_show", {{"show", "E9"}, {"path", here.string()}});
   const json into_other = call(*other, "import_show", {{"path", here.string()}});
-  EXPECT_EQ(into_other,
-            json({{"added", 1},
-                  {"lost", removal(*other, "entry_removed")},
-                  {"merged", true},
-                  {"not_applied", not_applied},
-                  {"show", "E9"}}));
+  EXPECT_EQ(into_other, json({{"added", 1},
+                              {"lost", removal(*other, "entry_removed")},
+                              {"merged", true},
+                              {"not_applied", not_applied},
+                              {"show", "E9"}}));
   call(*other, "export_show", {{"show", "E9"}, {"path", there.string()}});
   const json into_this = ok("import_show", {{"path", there.string()}});
-  EXPECT_EQ(into_this,
-            json({{"added", 1},
-                  {"lost", removal(office(), "entry_removed_here")},
-                  {"merged", true},
-                  {"not_applied", not_applied},
-                  {"show", "E9"}}));
+  EXPECT_EQ(into_this, json({{"added", 1},
+                             {"lost", removal(office(), "entry_removed_here")},
+                             {"merged", true},
+                             {"not_applied", not_applied},
+                             {"show", "E9"}}));
   // Nothing new: nothing more said.
   EXPECT_EQ(ok("import_show", {{"path", there.string()}}),
             json({{"added", 0}, {"merged", true}, {"show", "E9"}}));

@@ -252,7 +252,8 @@ TEST_F(ResultsOfRemovedEntries, TheNoticeOfALostResultIsSettledOnceAnUndoBringsT
   EXPECT_EQ(notices_settled(desk, "E9", on_desk), json::array({true}));
 }
 
-TEST(ResultsOfRemovedEntriesByArchives, TheNoticeOfALostResultIsSettledOnceAnUndoBringsTheEntryBack) {
+TEST(ResultsOfRemovedEntriesByArchives,
+     TheNoticeOfALostResultIsSettledOnceAnUndoBringsTheEntryBack) {
   Computer first("desk-1");
   Computer second("lap-1");
   first.make_show("s", timed_show());

@@ -28,20 +28,19 @@ CORVANO_JSON_DEFINE(corvano::show::LostResult) {
 CORVANO_JSON_DEFINE(corvano::views::LostNotice) {
   using namespace corvano::base::json;  // NOLINT(google-build-using-namespace)
   using N = corvano::views::LostNotice;
-  static const Record<N> form("struct LostNotice",
-                              {
-                                  field("what", &N::what),
-                                  field("class", &N::class_number),
-                                  field("start_number", &N::start_number),
-                                  field("rider", &N::rider),
-                                  field("horse", &N::horse),
-                                  field("why", &N::why),
-                                  field("changes", &N::changes).defaulted().omit(Omit::WhenEmpty),
-                                  field("operations", &N::operations)
-                                      .defaulted()
-                                      .omit(Omit::WhenEmpty),
-                                  field("result", &N::result).defaulted().omit(Omit::WhenNone),
-                              });
+  static const Record<N> form(
+      "struct LostNotice",
+      {
+          field("what", &N::what),
+          field("class", &N::class_number),
+          field("start_number", &N::start_number),
+          field("rider", &N::rider),
+          field("horse", &N::horse),
+          field("why", &N::why),
+          field("changes", &N::changes).defaulted().omit(Omit::WhenEmpty),
+          field("operations", &N::operations).defaulted().omit(Omit::WhenEmpty),
+          field("result", &N::result).defaulted().omit(Omit::WhenNone),
+      });
   return form;
 }
 

@@ -38,7 +38,8 @@ json import_show_command(Office& office, const json& args) {
 
 json notices_settled_command(Office& office, const json& args) {
   const std::string show = string_argument(args, "show");
-  return notices_settled(office, show, args.contains("notices") ? args.at("notices") : json::array());
+  return notices_settled(office, show,
+                         args.contains("notices") ? args.at("notices") : json::array());
 }
 
 json export_show_command(Office& office, const json& args) {
