@@ -11,7 +11,8 @@
 // until it is read; so is the number the merge gave anew to this office's late entry, in the class
 // by its number (fr, de, it), and not that of an entry this office never showed; a result typed
 // there for an entry removed here locks nothing: the class still opens its division into series,
-// and the library counts no class with results.
+// and the library counts no class with results; undoing the removal brings the entry back with it,
+// and the notice of that result reads settled.
 // Screenshots of the welcome screen, the library with the online show, the opened show and the
 // dialogs.
 //
@@ -278,6 +279,21 @@ test("a result typed on another computer for an entry removed here locks nothing
   await app.screenshot("division-open");
   await clickReading(app, '[role="dialog"] button', "Annuler");
   await waitUntil("the dialog closed", async () => (await app.session.findAll('[data-testid="apply-sections"]')).length === 0, SLOW);
+});
+
+test("undoing the removal brings the entry back with the result typed elsewhere, and the sync's notice of that result reads settled", async () => {
+  // The notice of the test before still stands unread: the result was not taken, the entry removed here.
+  await waitContent('[data-testid="sync-notices"]', "1 à lire");
+  const undone = await app.call("undo", { show: onlineName, confirmed: true });
+  assert.equal(undone.undone, "remove_entry", JSON.stringify(undone));
+  // The page asks again whether its notices still hold when it shows them.
+  await app.reload();
+  await clickFirst(app, '[data-testid="sync-notices"]');
+  const told = await waitContent('[data-testid="sync-notices-list"]', "Réglé");
+  assert.ok(told.includes("retirée sur cet ordinateur"), told);
+  await app.screenshot("sync-notice-settled");
+  await clickReading(app, '[data-testid="sync-notices-list"] button', "Lu");
+  await waitUntil("the notices read", () => app.session.execute(`return document.querySelector('[data-testid="sync-notices"]') === null`), SLOW);
 });
 
 // The words of the owner's synchronisation dialog in each language.

@@ -211,8 +211,8 @@ namespace final_cards_test {
 // is one card, under who finalised and who made it, naming the entry or the
 // class, the change and its values: a result typed field by field, a late
 // entry, the class's settings, the removal of its start lists. Once the
-// class is reopened and each is made again, its card reads as settled; the
-// late entry is held and starts once placed.
+// class is reopened and each is made again, its card and its sync notice
+// read as settled; the late entry is held and starts once placed.
 class EveryChangeACard : public FinalCards {
  protected:
   // Per card: "<kept by> / <made by>: <number> <rider> <field>[<which>] <to>; ..." and
@@ -263,7 +263,22 @@ class EveryChangeACard : public FinalCards {
               {{"show", there}, {"class", "k1"}, {"placed_count", 3}, {"max_time", "63"}});
     laptop.now += 1'000;
     laptop.ok("remove_start_lists", {{"show", there}, {"published", 100}});
-    exchange();
+    const json told = exchange().first.value("lost", json::array());
+    // Each notice the desk was given, by what it names (the late entry's
+    // place on the list), and whether a later
+    // change has made it untrue.
+    const auto notices = [&] {
+      const json settled =
+          desk.ok("notices_settled", {{"show", "E9"}, {"notices", told}}).at("settled");
+      std::vector<std::string> said;
+      for (std::size_t i = 0; i < told.size(); ++i) {
+        said.push_back(told[i].value("what", "") + (settled.at(i).get<bool>() ? " (settled)" : ""));
+      }
+      std::sort(said.begin(), said.end());
+      return said;
+    };
+    EXPECT_EQ(notices(), (std::vector<std::string>{"class", "class", "result", "start_list"}))
+        << told.dump();
     const std::vector<std::string> carded = {
         "desk / laptop:   class_removed ;",
         "desk / laptop:   setting[options.max_time] 63;   setting[options.placed_count] 3;",
@@ -293,6 +308,10 @@ class EveryChangeACard : public FinalCards {
         "desk / laptop: 13 Rider 1 · ALPHA late_entry ; (settled)",
         "desk / laptop: 2 Rider 2 · Horse 12 result sekunden 60.10; (settled)"};
     EXPECT_EQ(cards_of(desk, "E9"), settled);
+    // So do the notices of the changes made again; the start lists' removal still holds.
+    EXPECT_EQ(notices(), (std::vector<std::string>{"class", "class (settled)", "result (settled)",
+                                                   "start_list (settled)"}))
+        << told.dump();
   }
 };
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <tuple>
@@ -273,7 +274,17 @@ TEST_F(FinalDefinitions, AnotherOfficesJudgesOfAFinalClassStayOutAndNameTheOffic
   // The notice names the judge by letter and name, in the class.
   json judged = json::array();
   for (const json& lost : imported.value("lost", json::array())) {
-    if (lost.at("why") == "class_final") judged.push_back(lost);
+    if (lost.at("why") != "class_final") continue;
+    // About the refused operation, as the show keeps it.
+    json named = lost;
+    ASSERT_EQ(named.value("operations", json::array()).size(), 1u) << lost.dump();
+    const std::string id = named.at("operations")[0];
+    const show::ShowState held = state(*here);
+    EXPECT_TRUE(std::ranges::any_of(held.conflicts, [&id](const show::Conflict& conflict) {
+      return conflict.operation == id;
+    }));
+    named.erase("operations");
+    judged.push_back(std::move(named));
   }
   EXPECT_EQ(judged, json::parse(R"([{"what":"judge","class":"7","start_number":null,"rider":null,
     "horse":null,"why":"class_final",

@@ -145,7 +145,8 @@ TEST_F(OfficeTest, ImportedShowsHoldTheStateOfOpeningTheirFile) {
                      {"rider", nullptr},
                      {"start_number", nullptr},
                      {"what", "change"},
-                     {"why", "other"}}}},
+                     {"why", "other"},
+                     {"operations", {"refused-1"}}}}},
                   {"merged", true},
                   {"not_applied",
                    "operations that did not apply: 1; they are kept as they were stored and "
@@ -195,28 +196,34 @@ TEST_F(OfficeTest, AShowHoldingAnOperationThatDidNotApplyTravelsInItsOwnArchive)
       "operations that did not apply: 1; they are kept as they were stored and change nothing";
   // The removal that did not apply, named: the entry's rider and horse, and
   // where the entry was removed first.
-  const auto removal = [](const char* why) {
+  // With the refused removal it is about, as the office holds it.
+  const auto removal = [](Office& on, const char* why) {
+    std::string refused;
+    with_open_show(on, "E9", [&](show::ShowStore& store) {
+      if (!store.state.conflicts.empty()) refused = store.state.conflicts.back().operation;
+    });
     return json::array({{{"class", nullptr},
                          {"horse", "ALPHA"},
                          {"rider", "Rider 1"},
                          {"start_number", nullptr},
                          {"what", "removal"},
-                         {"why", why}}});
+                         {"why", why},
+                         {"operations", {refused}}}});
   };
   ok("export_show", {{"show", "E9"}, {"path", here.string()}});
-  EXPECT_EQ(call(*other, "import_show", {{"path", here.string()}}),
-            json({{"added", 1},
-                  {"lost", removal("entry_removed")},
-                  {"merged", true},
-                  {"not_applied", not_applied},
-                  {"show", "E9"}}));
+  const json into_other = call(*other, "import_show", {{"path", here.string()}});
+  EXPECT_EQ(into_other, json({{"added", 1},
+                              {"lost", removal(*other, "entry_removed")},
+                              {"merged", true},
+                              {"not_applied", not_applied},
+                              {"show", "E9"}}));
   call(*other, "export_show", {{"show", "E9"}, {"path", there.string()}});
-  EXPECT_EQ(ok("import_show", {{"path", there.string()}}),
-            json({{"added", 1},
-                  {"lost", removal("entry_removed_here")},
-                  {"merged", true},
-                  {"not_applied", not_applied},
-                  {"show", "E9"}}));
+  const json into_this = ok("import_show", {{"path", there.string()}});
+  EXPECT_EQ(into_this, json({{"added", 1},
+                             {"lost", removal(office(), "entry_removed_here")},
+                             {"merged", true},
+                             {"not_applied", not_applied},
+                             {"show", "E9"}}));
   // Nothing new: nothing more said.
   EXPECT_EQ(ok("import_show", {{"path", there.string()}}),
             json({{"added", 0}, {"merged", true}, {"show", "E9"}}));

@@ -560,13 +560,16 @@ TEST_F(OnlineSync, ASyncNamesTheResultThatAnEntryRemovedElsewhereLeftUnapplied) 
                             {"class", "k1"},
                             {"entry", late.at("entry")},
                             {"values", {{"sekunden", "61"}}}});
-  const auto lost = [](const char* why) {
-    return json::array({{{"class", "1"},
-                         {"horse", "ALPHA"},
-                         {"rider", "Rider 1"},
-                         {"start_number", 13},
-                         {"what", "result"},
-                         {"why", why}}});
+  // With the result it is about, so that the page can ask whether it still holds.
+  const auto lost = [&late](const char* why) {
+    return json::array(
+        {{{"class", "1"},
+          {"horse", "ALPHA"},
+          {"rider", "Rider 1"},
+          {"start_number", 13},
+          {"what", "result"},
+          {"why", why},
+          {"result", {{"class_id", "k1"}, {"entry", late.at("entry")}, {"marks", false}}}}});
   };
   const std::string not_applied =
       "operations that did not apply: 1; they are kept as they were stored and change nothing";

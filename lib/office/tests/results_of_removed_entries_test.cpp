@@ -145,27 +145,33 @@ class ResultsOfRemovedEntries : public OnlineTest {
     return computer.ok("sync", {{"show", show}})["note"];
   }
 
+  // The desk's show "E9" online and on the laptop (answered as `show`), a
+  // late entry in step on both (answered as `late`); then the desk takes
+  // the entry back while the laptop, not yet in step, types her time.
+  void lose_a_result() {
+    desk.make_show("E9", timed_show());
+    ASSERT_EQ(
+        desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}}).value("outcome", ""),
+        "made");
+    connect(laptop);
+    show = laptop.ok("open_with_key", {{"access_key", "event-key"}}).value("show", "");
+    ASSERT_FALSE(show.empty());
+    late = enter_late(desk, "E9");
+    sync(desk, "E9");
+    sync(laptop, show);
+    desk.ok("remove_entry", with_show("E9", {{"entry", late}}));
+    laptop.now += 1000;
+    type_time(laptop, show, late);
+    sync(desk, "E9");
+  }
+
   Computer laptop{"lap-1"};
+  std::string show;
+  std::uint64_t late = 0;
 };
 
 TEST_F(ResultsOfRemovedEntries, AResultTypedOnAnotherComputerForARemovedEntryLocksNothing) {
-  desk.make_show("E9", timed_show());
-  ASSERT_EQ(
-      desk.ok("put_online", {{"show", "E9"}, {"access_key", "event-key"}}).value("outcome", ""),
-      "made");
-  connect(laptop);
-  const std::string show =
-      laptop.ok("open_with_key", {{"access_key", "event-key"}}).value("show", "");
-  ASSERT_FALSE(show.empty());
-  const std::uint64_t late = enter_late(desk, "E9");
-  sync(desk, "E9");
-  sync(laptop, show);
-  // The desk takes the entry back while the laptop, not yet in step, types
-  // her time.
-  desk.ok("remove_entry", with_show("E9", {{"entry", late}}));
-  laptop.now += 1000;
-  type_time(laptop, show, late);
-  sync(desk, "E9");
+  ASSERT_NO_FATAL_FAILURE(lose_a_result());
   EXPECT_EQ(sync(laptop, show)["lost"].size(), 1u);
   EXPECT_EQ(sync(desk, "E9")["lost"].size(), 1u);
 
@@ -207,6 +213,71 @@ TEST(ResultsOfRemovedEntriesByArchives, AResultTypedInAnotherOfficeForARemovedEn
   EXPECT_EQ(what_results_decide(first, "s"), kNothingDecided);
   EXPECT_EQ(what_results_decide(second, "s"), kNothingDecided);
   divide_and_undo(first, "s", late);
+}
+
+// Whether each lost notice, as the page keeps it, has been made untrue since.
+json notices_settled(Computer& computer, const std::string& show, const json& lost) {
+  return computer.ok("notices_settled", with_show(show, {{"notices", lost}})).at("settled");
+}
+
+// The notice of a result typed elsewhere for an entry removed here holds
+// while the entry is gone; undoing the removal brings the entry back with
+// its result, and the notice then holds no more, on both computers, in
+// step through the web service or by archives.
+TEST_F(ResultsOfRemovedEntries, TheNoticeOfALostResultIsSettledOnceAnUndoBringsTheEntryBack) {
+  ASSERT_NO_FATAL_FAILURE(lose_a_result());
+  const json on_laptop = sync(laptop, show)["lost"];
+  const json on_desk = sync(desk, "E9")["lost"];
+  ASSERT_EQ(on_laptop.size(), 1u);
+  ASSERT_EQ(on_desk.size(), 1u);
+  EXPECT_EQ(on_desk[0].value("why", ""), "entry_removed_here");
+  EXPECT_EQ(notices_settled(desk, "E9", on_desk), json::array({false}));
+  EXPECT_EQ(notices_settled(laptop, show, on_laptop), json::array({false}));
+
+  EXPECT_EQ(desk.ok("undo", with_show("E9")).at("undone"), "remove_entry");
+  EXPECT_EQ(what_results_decide(desk, "E9"), kOneResult);
+  EXPECT_EQ(notices_settled(desk, "E9", on_desk), json::array({true}));
+  // The laptop's notice holds until it is in step again.
+  EXPECT_EQ(notices_settled(laptop, show, on_laptop), json::array({false}));
+  sync(desk, "E9");
+  sync(laptop, show);
+  EXPECT_EQ(notices_settled(laptop, show, on_laptop), json::array({true}));
+  // Removed again here, asked and confirmed, the entry takes her result
+  // with her: no result is lost any more, and the notice stays settled.
+  EXPECT_EQ(desk.ok("redo", with_show("E9", {{"confirmed", true}})).at("redone"), "remove_entry");
+  with_open_show(*desk.office, "E9", [&](show::ShowStore& store) {
+    EXPECT_FALSE(store.state.entries.contains(late));
+    EXPECT_FALSE(store.state.results.contains({"k1", late}));
+  });
+  EXPECT_EQ(notices_settled(desk, "E9", on_desk), json::array({true}));
+}
+
+TEST(ResultsOfRemovedEntriesByArchives,
+     TheNoticeOfALostResultIsSettledOnceAnUndoBringsTheEntryBack) {
+  Computer first("desk-1");
+  Computer second("lap-1");
+  first.make_show("s", timed_show());
+  second.make_show("s", timed_show());
+  TempDir archives;
+  const fs::path from_first = archives / "first.zip";
+  const fs::path from_second = archives / "second.zip";
+  const std::uint64_t late = enter_late(first, "s");
+  first.ok("export_show", {{"show", "s"}, {"path", from_first.string()}});
+  second.ok("import_show", {{"path", from_first.string()}});
+  first.ok("remove_entry", with_show("s", {{"entry", late}}));
+  second.now += 1000;
+  type_time(second, "s", late);
+  second.ok("export_show", {{"show", "s"}, {"path", from_second.string()}});
+  const json lost = first.ok("import_show", {{"path", from_second.string()}}).at("lost");
+  ASSERT_EQ(lost.size(), 1u);
+  // A notice kept from before notices named what they are about, and one
+  // the office cannot read, stand as they are.
+  json kept = lost;
+  kept.push_back({{"what", "result"}, {"why", "entry_removed"}});
+  kept.push_back("not a notice");
+  EXPECT_EQ(notices_settled(first, "s", kept), json::array({false, false, false}));
+  EXPECT_EQ(first.ok("undo", with_show("s")).at("undone"), "remove_entry");
+  EXPECT_EQ(notices_settled(first, "s", kept), json::array({true, false, false}));
 }
 
 }  // namespace

@@ -14,19 +14,33 @@
 #include "corvano/base/json_record.hpp"
 #include "corvano/views/entry_rows.hpp"
 
+CORVANO_JSON_DEFINE(corvano::show::LostResult) {
+  using namespace corvano::base::json;  // NOLINT(google-build-using-namespace)
+  using R = corvano::show::LostResult;
+  static const Record<R> form("struct LostResult", {
+                                                       field("class_id", &R::class_id),
+                                                       field("entry", &R::entry),
+                                                       field("marks", &R::marks),
+                                                   });
+  return form;
+}
+
 CORVANO_JSON_DEFINE(corvano::views::LostNotice) {
   using namespace corvano::base::json;  // NOLINT(google-build-using-namespace)
   using N = corvano::views::LostNotice;
-  static const Record<N> form("struct LostNotice",
-                              {
-                                  field("what", &N::what),
-                                  field("class", &N::class_number),
-                                  field("start_number", &N::start_number),
-                                  field("rider", &N::rider),
-                                  field("horse", &N::horse),
-                                  field("why", &N::why),
-                                  field("changes", &N::changes).defaulted().omit(Omit::WhenEmpty),
-                              });
+  static const Record<N> form(
+      "struct LostNotice",
+      {
+          field("what", &N::what),
+          field("class", &N::class_number),
+          field("start_number", &N::start_number),
+          field("rider", &N::rider),
+          field("horse", &N::horse),
+          field("why", &N::why),
+          field("changes", &N::changes).defaulted().omit(Omit::WhenEmpty),
+          field("operations", &N::operations).defaulted().omit(Omit::WhenEmpty),
+          field("result", &N::result).defaulted().omit(Omit::WhenNone),
+      });
   return form;
 }
 
@@ -223,6 +237,9 @@ ReplayNotices replay_notices(const ShowState& state, const show::ReplayNews& new
     for (SetAside& aside : set_aside_of(state, made)) {
       LostNotice notice;
       notice.why = refused.why;
+      for (const show::Operation* operation : refused.operations) {
+        notice.operations.push_back(operation->id);
+      }
       const Change& change = first.change;
       notice.what = std::move(aside.what);
       // A change of an entry that a final class kept out names that class.
@@ -252,6 +269,7 @@ ReplayNotices replay_notices(const ShowState& state, const show::ReplayNews& new
     notice.class_number = class_shown(state, news, lost.class_id, nullptr, lost.entry);
     const show::RemovedEntry* removed = name_entry(state, lost.entry, lost.class_id, notice);
     notice.why = removed ? removal_word(*removed, device) : "entry_removed";
+    notice.result = lost;
     notices.lost.push_back(std::move(notice));
   }
   for (const show::NumberShownAnew& given : news.renumbered) {
@@ -267,6 +285,27 @@ ReplayNotices replay_notices(const ShowState& state, const show::ReplayNews& new
     notices.renumbered.push_back(std::move(notice));
   }
   return notices;
+}
+
+bool notice_settled(const ShowState& state, const LostNotice& notice,
+                    const std::vector<show::Operation>& operations) {
+  if (notice.result) {
+    const show::LostResult& lost = *notice.result;
+    if (show::state_entry(state, lost.entry)) return true;
+    if (!lost.marks) return !state.results.contains({lost.class_id, lost.entry});
+    return std::ranges::none_of(state.sheets, [&lost](const auto& sheet) {
+      return std::get<0>(sheet.first) == lost.class_id && std::get<1>(sheet.first) == lost.entry;
+    });
+  }
+  if (notice.operations.empty()) return false;
+  // The change as made, in the order the notice names its operations.
+  std::vector<const show::Operation*> made;
+  for (const std::string& id : notice.operations) {
+    const auto found = std::ranges::find(operations, id, &show::Operation::id);
+    if (found == operations.end()) return false;
+    made.push_back(&*found);
+  }
+  return set_aside_holds(state, made);
 }
 
 std::optional<std::string> not_applied_text(std::size_t not_applied) {

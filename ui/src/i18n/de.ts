@@ -943,6 +943,7 @@ export const de: Record<TextKey, string> = {
   sync_notices_title: "Was die Synchronisation nicht übernehmen konnte oder geändert hat",
   sync_notices_short: "{n} zu lesen",
   sync_notices_read: "Gelesen",
+  sync_notice_settled: "Erledigt: Eine spätere Änderung hat dies hinfällig gemacht; es ist nichts mehr zu prüfen.",
   sync_lost_result: "Das Resultat",
   sync_lost_marks: "Die Noten der Richter",
   sync_lost_rank: "Der von Hand gesetzte Rang",

@@ -943,6 +943,7 @@ export const fr = {
   sync_notices_title: "Ce que la synchronisation n’a pas pu reprendre ou a changé",
   sync_notices_short: "{n} à lire",
   sync_notices_read: "Lu",
+  sync_notice_settled: "Réglé : une modification faite depuis l’a rendu caduc ; il n’y a plus rien à revoir.",
   sync_lost_result: "Le résultat",
   sync_lost_marks: "Les notes des juges",
   sync_lost_rank: "Le rang donné à la main",

@@ -943,6 +943,7 @@ export const it: Record<TextKey, string> = {
   sync_notices_title: "Ciò che la sincronizzazione non ha potuto riprendere o ha cambiato",
   sync_notices_short: "{n} da leggere",
   sync_notices_read: "Letto",
+  sync_notice_settled: "Risolto: una modifica fatta in seguito lo ha reso superato; non c’è più nulla da rivedere.",
   sync_lost_result: "Il risultato",
   sync_lost_marks: "I voti dei giudici",
   sync_lost_rank: "Il rango dato a mano",

@@ -85,7 +85,15 @@ function NoticesSection({ sync }: { sync: ShowSync }) {
       <h3 className="font-semibold text-warn">{texts.t("sync_notices_title")}</h3>
       <ul className="flex list-disc flex-col gap-1 pl-5 text-[13px]">
         {sync.notices.map((notice, i) => (
-          <li key={i}>{noticeText(texts, notice)}</li>
+          <li key={i}>
+            {noticeText(texts, notice)}
+            {sync.settled[i] && (
+              <span className="text-ink-3" data-testid="sync-notice-settled">
+                {" "}
+                {texts.t("sync_notice_settled")}
+              </span>
+            )}
+          </li>
         ))}
       </ul>
       <div>

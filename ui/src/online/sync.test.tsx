@@ -169,6 +169,11 @@ describe("synchronisation notices", () => {
     note: { status: "synced", last_ok: 1_700_000_020_000, pulled: 2, not_applied: "operations that did not apply: 1; they are kept as they were stored and change nothing", lost: [LOST], renumbered: [RENUMBERED] },
   };
   const plain = (text: string | null | undefined) => (text ?? "").replace(/[\u00a0\u202f]/g, " ");
+  const RENUMBERED_TEXT: Record<Language, string> = {
+    fr: "Rider 2 / BETA, épreuve 1 : le N° 13 est devenu le N° 14",
+    de: "Rider 2 / BETA, Prüfung 1: aus Nr. 13 wurde Nr. 14",
+    it: "Rider 2 / BETA, gara 1: il N. 13 è diventato il N. 14",
+  } as Record<Language, string>;
 
   beforeEach(() => {
     bridge.callCommand.mockReset();
@@ -210,6 +215,42 @@ describe("synchronisation notices", () => {
     await flush();
     expect(screen.queryByTestId("sync-notices-list")).toBeNull();
     expect(screen.queryByTestId("sync-notices")).toBeNull();
+  });
+
+  // A result lost to an entry removed here: an undo that brings the entry back with its result
+  // settles the notice, which the office tells when asked again after the undo.
+  const settledCases: [Language, string, string][] = [
+    ["fr", "Le résultat · N° 96 Rider 1 / ALPHA · épreuve 1 : non repris, l’inscription a été retirée sur cet ordinateur", "Réglé : une modification faite depuis l’a rendu caduc ; il n’y a plus rien à revoir."],
+    ["de", "Das Resultat · Nr. 96 Rider 1 / ALPHA · Prüfung 1: nicht übernommen, die Nennung wurde auf diesem Computer gelöscht", "Erledigt: Eine spätere Änderung hat dies hinfällig gemacht; es ist nichts mehr zu prüfen."],
+    ["it", "Il risultato · N. 96 Rider 1 / ALPHA · gara 1: non ripreso, l’iscrizione è stata ritirata su questo computer", "Risolto: una modifica fatta in seguito lo ha reso superato; non c’è più nulla da rivedere."],
+  ];
+  it.each(settledCases)("in %s, a notice that an undo has made untrue reads as settled", async (language, lost, settledText) => {
+    const notice = { ...LOST, start_number: 96, why: "entry_removed_here", result: { class_id: "k1", entry: 7, marks: false } };
+    let undone = false;
+    answer({
+      sync_status: { ...LINKED, note: { status: "synced", last_ok: 1_700_000_020_000, pulled: 1, lost: [notice], renumbered: [RENUMBERED] } },
+      sync: LINKED,
+      notices_settled: (args: Record<string, unknown>) => {
+        expect(args).toEqual({ show: "s", notices: [notice] });
+        return { settled: [undone] };
+      },
+    });
+    renderInShow(<Harness />, language);
+    await flush();
+    fireEvent.click(screen.getByTestId("sync-notices"));
+    await flush();
+    const items = () => Array.from(screen.getByTestId("sync-notices-list").querySelectorAll("li")).map((item) => plain(item.textContent));
+    expect(items()).toEqual([plain(lost), plain(RENUMBERED_TEXT[language])]);
+    expect(screen.queryByTestId("sync-notice-settled")).toBeNull();
+    // The undo (any edit of the show) has the notices asked again.
+    undone = true;
+    const asked = calls("notices_settled").length;
+    // The edit button sits behind the open dialog.
+    fireEvent.click(screen.getByRole("button", { name: "edit", hidden: true }));
+    await flush();
+    expect(calls("notices_settled").length).toBeGreaterThan(asked);
+    expect(items()).toEqual([plain(`${lost} ${settledText}`), plain(RENUMBERED_TEXT[language])]);
+    expect(screen.getAllByTestId("sync-notice-settled")).toHaveLength(1);
   });
 
   // The class the entry now starts in, by its number (a section's too); a number given where none was shown.

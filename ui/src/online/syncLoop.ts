@@ -7,7 +7,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { callCommand } from "../bridge";
 import { useChange } from "../frame/changeContext";
-import { keepNotices, readAllNotices, readNotices, type LostNotice, type RenumberedNotice, type SyncNotice } from "./syncNotices";
+import { keepNotices, readAllNotices, readNotices, settledNotices, type LostNotice, type RenumberedNotice, type SyncNotice } from "./syncNotices";
 
 export const SYNC_EVERY_MS = 20_000;
 export const SYNC_AFTER_EDIT_MS = 1_500;
@@ -68,12 +68,14 @@ export interface ShowSync {
   syncNow(): Promise<void>;
   /** What synchronisations could not keep or numbered anew, kept until read. */
   notices: SyncNotice[];
+  /** For each notice, whether a later change has made it untrue: it reads as settled. */
+  settled: boolean[];
   /** Marks the notices read: they are shown no more. */
   readNotices(): void;
 }
 
 export function useShowSync(show: string): ShowSync {
-  const { changed, refresh } = useChange();
+  const { changed, version, refresh } = useChange();
   const [status, setStatus] = useState<SyncStatus | undefined>(undefined);
   const [running, setRunning] = useState(0);
   const [since, setSince] = useState<number | null>(null);
@@ -126,6 +128,28 @@ export function useShowSync(show: string): ShowSync {
     setNotices(keepNotices(show, note));
   }, [show, note]);
 
+  // Each notice is asked again whenever they change and after every edit, undo, redo or pull (they
+  // move `version`): a later change may have made it untrue.
+  const [settled, setSettled] = useState<boolean[]>([]);
+  useEffect(() => {
+    let current = true;
+    if (notices.length === 0) {
+      setSettled([]);
+      return;
+    }
+    settledNotices(show, notices).then(
+      (answer) => {
+        if (current) setSettled(answer);
+      },
+      () => {
+        // The notices stand as they were.
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, [show, notices, version]);
+
   const markRead = useCallback(() => {
     readAllNotices(show);
     setNotices([]);
@@ -155,5 +179,5 @@ export function useShowSync(show: string): ShowSync {
     return () => clearTimeout(timer);
   }, [changed, syncNow]);
 
-  return { show, status, syncing: running > 0, syncingSince: running > 0 ? since : null, reload, syncNow, notices, readNotices: markRead };
+  return { show, status, syncing: running > 0, syncingSince: running > 0 ? since : null, reload, syncNow, notices, settled, readNotices: markRead };
 }

@@ -5,6 +5,7 @@
 
 import type { TextKey } from "../i18n/dictionaries";
 import type { Texts } from "../i18n/I18n";
+import { callCommand } from "../bridge";
 import { readStored, writeStored } from "../frame/storage";
 import { setAsideSentence, type SetAsidePart } from "../i18n/setAside";
 
@@ -18,6 +19,10 @@ export interface LostNotice {
   why: string;
   /** What the change would have done (not starting, the new horse…), where its kind alone does not say it. */
   changes?: SetAsidePart[] | null;
+  /** What the notice is about, for the office to tell whether a later change has settled it: the refused operations of the change it names… */
+  operations?: string[] | null;
+  /** …or the result kept for an entry removed. */
+  result?: { class_id: string; entry: number; marks: boolean } | null;
 }
 
 /** A start number the merge gave anew, in the class the entry now starts in: `from` is the number it showed here before, none when it had none. */
@@ -84,6 +89,19 @@ export function readAllNotices(show: string): void {
   const stored = readNotices(show);
   const read = [...stored.read, ...stored.unread.map(signature)].slice(-READ_KEPT);
   writeNotices(show, { unread: [], read });
+}
+
+/**
+ * Whether each notice has been made untrue by a later change (an undo that brought the entry and
+ * its result back, a change made again), as the office tells it (`notices_settled`); a numbering
+ * anew is never settled.
+ */
+export async function settledNotices(show: string, notices: SyncNotice[]): Promise<boolean[]> {
+  const lost = notices.flatMap((notice) => ("lost" in notice ? [notice.lost] : []));
+  if (lost.length === 0) return notices.map(() => false);
+  const answer = await callCommand<{ settled: boolean[] }>("notices_settled", { show, notices: lost });
+  let next = 0;
+  return notices.map((notice) => ("lost" in notice ? answer.settled[next++] === true : false));
 }
 
 const WHAT: Record<string, TextKey> = {

@@ -36,6 +36,12 @@ json import_show_command(Office& office, const json& args) {
   return answer;
 }
 
+json notices_settled_command(Office& office, const json& args) {
+  const std::string show = string_argument(args, "show");
+  return notices_settled(office, show,
+                         args.contains("notices") ? args.at("notices") : json::array());
+}
+
 json export_show_command(Office& office, const json& args) {
   bool keep_private = flag_argument(args, "private");
   std::string show = string_argument(args, "show");
@@ -88,6 +94,7 @@ json error_log_command(Office& office, const json&) {
 const CommandRow kLibraryCommands[] = {
     {"library", library_command},
     {"import_show", import_show_command},
+    {"notices_settled", notices_settled_command},
     {"export_show", export_show_command},
     {"delete_show", delete_show_command},
     {"label_sheets", label_sheets_command},

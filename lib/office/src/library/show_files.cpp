@@ -257,6 +257,31 @@ void add_replay_notices(nlohmann::json& answer, const views::ReplayNotices& noti
   if (!notices.renumbered.empty()) answer["renumbered"] = told["renumbered"];
 }
 
+nlohmann::json notices_settled(Office& office, std::string_view show,
+                               const nlohmann::json& notices) {
+  if (!notices.is_array()) base::fail("notices must be a list");
+  // Each notice as the page keeps it; one it cannot read stands as it is.
+  std::vector<std::optional<views::LostNotice>> read;
+  std::vector<std::string> ids;
+  for (const nlohmann::json& notice : notices) {
+    try {
+      read.push_back(base::json::from_value<views::LostNotice>(notice));
+      for (const std::string& id : read.back()->operations) ids.push_back(id);
+    } catch (const base::Failure&) {
+      read.emplace_back();
+    }
+  }
+  nlohmann::json settled = nlohmann::json::array();
+  with_open_show(office, show, [&](show::ShowStore& store) {
+    const std::vector<show::Operation> operations =
+        ids.empty() ? std::vector<show::Operation>{} : show::store_operations_with_ids(store, ids);
+    for (const std::optional<views::LostNotice>& notice : read) {
+      settled.push_back(notice && views::notice_settled(store.state, *notice, operations));
+    }
+  });
+  return {{"settled", std::move(settled)}};
+}
+
 ImportedShow run_import_show(Office& office, const std::filesystem::path& path) {
   std::string bytes = read_archive_file(path);
   show::ImportedArchive archive = show::import_show_archive(bytes);

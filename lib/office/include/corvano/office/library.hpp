@@ -94,6 +94,11 @@ views::ReplayNotices replay_notices_of(const Office& office, show::ShowStore& st
 // Adds the notices to a command's answer as "lost" and "renumbered", each
 // only when it names something.
 void add_replay_notices(nlohmann::json& answer, const views::ReplayNotices& notices);
+// {"settled": [...]}: for each lost notice the page keeps of the show (as
+// "lost" named it), whether a later change has made it untrue
+// (`views::notice_settled`); a notice it cannot read is not settled.
+nlohmann::json notices_settled(Office& office, std::string_view show,
+                               const nlohmann::json& notices);
 
 // What an import did: the show it went to, whether that show was already in
 // the library (the file's operations were added to it) and how many

@@ -34,6 +34,12 @@ struct LostNotice {
   // What the change would have done (`set_aside_of`): not starting, the new
   // horse... Left out of the JSON form when none.
   std::vector<SetAsidePart> changes;
+  // What the notice is about, so that the page can ask again whether a
+  // later change has made it untrue (`notice_settled`): the refused
+  // operations of the change it names, or the result kept for an entry
+  // removed. Left out of the JSON form when none.
+  std::vector<std::string> operations;
+  std::optional<show::LostResult> result;
 };
 
 // The class is the one the entry now starts in; `from` is the number it
@@ -59,6 +65,15 @@ struct ReplayNotices {
 ReplayNotices replay_notices(const show::ShowState& state, const show::ReplayNews& news,
                              const std::vector<show::Operation>& refused, std::string_view device);
 
+// Whether a later change has made the notice untrue: the show now holds
+// what the refused change would have set (`set_aside_holds` of its
+// `operations`, read again from the show file), or the result kept for an
+// entry removed is shown again (an undo brought the entry back with it) or
+// kept no more. A notice that names nothing it is about, or whose
+// operations are not all at hand, is not settled.
+bool notice_settled(const show::ShowState& state, const LostNotice& notice,
+                    const std::vector<show::Operation>& operations);
+
 // "operations that did not apply: {n}; they are kept as they were stored
 // and change nothing" (`show::ReplayNews::not_applied`), the words of every
 // road that adds operations; none when all applied.
@@ -66,6 +81,7 @@ std::optional<std::string> not_applied_text(std::size_t not_applied);
 
 }  // namespace corvano::views
 
+CORVANO_JSON_TYPE(corvano::show::LostResult);
 CORVANO_JSON_TYPE(corvano::views::LostNotice);
 CORVANO_JSON_TYPE(corvano::views::RenumberedNotice);
 CORVANO_JSON_TYPE(corvano::views::ReplayNotices);
