@@ -533,11 +533,13 @@ namespace {
 std::set<LostResult> lost_results(const ShowState& state) {
   std::set<LostResult> lost;
   for (const auto& [key, result] : state.results) {
-    if (!state_entry(state, key.second)) lost.insert(LostResult{key.first, key.second, false});
+    LostResult kept{key.first, key.second, false};
+    if (still_lost(state, kept)) lost.insert(std::move(kept));
   }
   for (const auto& [key, sheet] : state.sheets) {
     const auto& [class_id, entry, judge] = key;
-    if (!state_entry(state, entry)) lost.insert(LostResult{class_id, entry, true});
+    LostResult kept{class_id, entry, true};
+    if (still_lost(state, kept)) lost.insert(std::move(kept));
   }
   return lost;
 }
@@ -547,6 +549,16 @@ auto renumbered_key(const Renumbered& given) {
 }
 
 }  // namespace
+
+bool still_lost(const ShowState& state, const LostResult& lost) {
+  if (state_entry(state, lost.entry)) return false;
+  if (!lost.marks) return state.results.contains(ResultKey{lost.class_id, lost.entry});
+  // The sheets of one (class, entry) lie together, every judge after the
+  // empty text.
+  const auto first = state.sheets.lower_bound({lost.class_id, lost.entry, std::string()});
+  return first != state.sheets.end() && std::get<0>(first->first) == lost.class_id &&
+         std::get<1>(first->first) == lost.entry;
+}
 
 ReplayMark::ReplayMark(const ShowState& state) : lost_(lost_results(state)) {
   for (const Conflict& conflict : state.conflicts) refused_.insert(conflict.operation);

@@ -289,14 +289,7 @@ ReplayNotices replay_notices(const ShowState& state, const show::ReplayNews& new
 
 bool notice_settled(const ShowState& state, const LostNotice& notice,
                     const std::vector<show::Operation>& operations) {
-  if (notice.result) {
-    const show::LostResult& lost = *notice.result;
-    if (show::state_entry(state, lost.entry)) return true;
-    if (!lost.marks) return !state.results.contains({lost.class_id, lost.entry});
-    return std::ranges::none_of(state.sheets, [&lost](const auto& sheet) {
-      return std::get<0>(sheet.first) == lost.class_id && std::get<1>(sheet.first) == lost.entry;
-    });
-  }
+  if (notice.result) return !show::still_lost(state, *notice.result);
   if (notice.operations.empty()) return false;
   // The change as made, in the order the notice names its operations.
   std::vector<const show::Operation*> made;

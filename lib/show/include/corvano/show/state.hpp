@@ -717,6 +717,11 @@ struct LostResult {
   friend auto operator<=>(const LostResult&, const LostResult&) = default;
 };
 
+// Whether the show still keeps that result or those marks while it holds no
+// such entry: what a sync says was lost, and what an undo that brings the
+// entry back (or a removal of the result) settles.
+bool still_lost(const ShowState& state, const LostResult& lost);
+
 // A start number given anew as this computer's lists show it: the entry
 // now starts in `class_id` (a class the state holds) with `to`; before, it
 // carried `from` there, or in the class it started in of the same published
