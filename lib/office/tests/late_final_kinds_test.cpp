@@ -124,16 +124,15 @@ std::vector<LateCase> late_cases() {
                [](const show::ShowState& state) {
                  return base::json::to_value(state.classes.at("k1c").options).dump();
                }},
-      LateCase{"second_judge",
-               [](const show::ShowState&) -> show::Change {
-                 return judge_of_class_1("a2", 4, "E");
-               },
-               [](const show::ShowState& state) {
-                 std::string judges;
-                 for (const auto& [id, a] : state.assignments)
-                   judges += id + a.letter.value_or("") + " ";
-                 return judges;
-               }},
+      LateCase{
+          "second_judge",
+          [](const show::ShowState&) -> show::Change { return judge_of_class_1("a2", 4, "E"); },
+          [](const show::ShowState& state) {
+            std::string judges;
+            for (const auto& [id, a] : state.assignments)
+              judges += id + a.letter.value_or("") + " ";
+            return judges;
+          }},
       LateCase{
           "table_swapped",
           [](const show::ShowState& state) -> show::Change {

@@ -206,8 +206,9 @@ Refusal set_aside_division(ShowState& state, const Operation& operation) {
     }
     const Class* held = held_class_of(state, set->class_->published);
     if (!held) return std::nullopt;
-    aside = ShowState::DivisionAside{operation.stamp.device, operation.author,
-                                     set->class_->published, operation.id, held->id, {}};
+    aside =
+        ShowState::DivisionAside{operation.stamp.device, operation.author, set->class_->published,
+                                 operation.id,           held->id,         {}};
   }
   if (const auto* set = std::get_if<ClassSet>(&operation.change);
       set && !state.classes.contains(set->class_->id)) {
