@@ -78,6 +78,9 @@ TEST_F(DevServerTest, RelaysCommandsToTheOffice) {
   ASSERT_TRUE(library);
   EXPECT_EQ(library->status, 200);
   EXPECT_EQ(json::parse(library->body), json::array());
+  // The answer's text goes out as its body, named JSON once.
+  EXPECT_EQ(library->get_header_value_count("Content-Type"), 1u);
+  EXPECT_EQ(library->get_header_value("Content-Type"), "application/json");
   EXPECT_TRUE(fs::is_directory(dir_.path() / "data" / "library"));
   EXPECT_THAT(read_file(dir_.path() / "data" / "device-id"), ::testing::StartsWith("desktop-"));
 

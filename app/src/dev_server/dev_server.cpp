@@ -115,8 +115,11 @@ void install_dev_routes(httplib::Server& server, office::Office& office, const f
     }
     office::CommandTextAnswer answer = office.call_text(request.matches[1].str(), args);
     if (!answer.ok()) return answer_error(response, 400, answer.error);
+    // The answer's text becomes the body as it stands: `set_content` would
+    // copy it (a big class's view is hundreds of kilobytes).
     response.status = 200;
-    response.set_content(std::move(*answer.text), "application/json");
+    response.body = std::move(*answer.text);
+    response.set_header("Content-Type", "application/json");
   });
 
   server.Post(R"(/files/(.+))", [files](const httplib::Request& request, httplib::Response& response) {
