@@ -669,6 +669,60 @@ void append_line(LinesText& out, const RankingLine& line, const LineTexts& texts
 class ResultsInClass {
  public:
   ResultsInClass(const ShowState& state, const show::Class& cls) {
+    find_entries(state, cls);
+    find_teams(state, cls);
+  }
+
+  // The same from the class's records its ranking read (every entry the
+  // show holds with a result or a sheet there, by entry id): only a result
+  // without values is asked further, whether it puts the entry out or the
+  // entry has a sheet beside it.
+  ResultsInClass(const ShowState& state, const show::Class& cls,
+                 const std::vector<show::ClassRowRecords>& records) {
+    entries_.reserve(records.size());
+    for (const show::ClassRowRecords& record : records) {
+      // A record without a result was read for the entry's sheets.
+      if (record.result == nullptr || !record.result->values.empty() ||
+          show::entry_is_done_in_class(state, cls, *record.entry, record.result, record.out) ||
+          has_sheet(state, cls, record.id)) {
+        entries_.push_back(record.id);
+      }
+    }
+    find_teams(state, cls);
+  }
+
+  // Whether the entry of that id has in the class what a ranking counts,
+  // her team's aside.
+  bool has_own(std::uint64_t entry) const { return std::ranges::binary_search(entries_, entry); }
+
+  // Whether every entry of those ascending ids has in the class what a
+  // ranking counts, her team's aside.
+  bool has_all_own(const std::vector<std::uint64_t>& ids) const {
+    auto held = entries_.begin();
+    for (const std::uint64_t id : ids) {
+      while (held != entries_.end() && *held < id) ++held;
+      if (held == entries_.end() || *held != id) return false;
+    }
+    return true;
+  }
+
+  // Whether the class holds team results or sheets at all.
+  bool has_teams() const { return !teams_.empty(); }
+
+  // Whether the entry, or her team, has in the class what a ranking counts.
+  bool has(const show::Entry& entry) const {
+    if (has_own(entry.id)) return true;
+    return entry.team && std::ranges::binary_search(teams_, std::string_view(*entry.team));
+  }
+
+ private:
+  static bool has_sheet(const ShowState& state, const show::Class& cls, std::uint64_t entry) {
+    const auto it = state.sheets.lower_bound(show::SheetKey{cls.id, entry, std::string()});
+    return it != state.sheets.end() && std::get<0>(it->first) == cls.id &&
+           std::get<1>(it->first) == entry;
+  }
+
+  void find_entries(const ShowState& state, const show::Class& cls) {
     std::vector<std::uint64_t> results;
     for (const auto& [id, record] : show::class_results(state, cls.id)) {
       if (!record->values.empty()) {
@@ -688,6 +742,9 @@ class ResultsInClass {
     }
     entries_.reserve(results.size() + sheets.size());
     std::ranges::set_union(results, sheets, std::back_inserter(entries_));
+  }
+
+  void find_teams(const ShowState& state, const show::Class& cls) {
     for (auto it = state.team_results.lower_bound(show::TeamResultKey{cls.id, std::string()});
          it != state.team_results.end() && it->first.first == cls.id; ++it) {
       teams_.push_back(it->first.second);
@@ -700,13 +757,6 @@ class ResultsInClass {
     std::ranges::sort(teams_);
   }
 
-  // Whether the entry, or her team, has in the class what a ranking counts.
-  bool has(const show::Entry& entry) const {
-    if (std::ranges::binary_search(entries_, entry.id)) return true;
-    return entry.team && std::ranges::binary_search(teams_, std::string_view(*entry.team));
-  }
-
- private:
   std::vector<std::uint64_t> entries_;
   std::vector<std::string_view> teams_;
 };
@@ -716,9 +766,11 @@ class ResultsInClass {
 namespace {
 
 // With `own_listed`, the entries of the class's own starts as
-// `detail::listed_entries` gives them, when the caller has them.
+// `detail::listed_entries` gives them, and with `records` the class's
+// records its ranking read, when the caller has them.
 std::vector<StarterWithoutResult> starters_without_result(
-    const ShowState& state, const show::Class& cls, const std::vector<std::uint64_t>* own_listed) {
+    const ShowState& state, const show::Class& cls, const std::vector<std::uint64_t>* own_listed,
+    const std::vector<show::ClassRowRecords>* records) {
   std::vector<const show::Class*> classes{&cls};
   // A final phase puts out whoever it has no value of: its starters show as
   // out, never left out unseen.
@@ -735,6 +787,20 @@ std::vector<StarterWithoutResult> starters_without_result(
     for (const show::Start& start : list->second) out_of_final.push_back(start.entry);
   }
   std::ranges::sort(out_of_final);
+  std::vector<ResultsInClass> results;
+  results.reserve(classes.size());
+  for (const show::Class* one : classes) {
+    if (one == &cls && records != nullptr) {
+      results.emplace_back(state, *one, *records);
+    } else {
+      results.emplace_back(state, *one);
+    }
+  }
+  // The class's own starts alone are those its caller sorted.
+  const bool own_starts = own_listed != nullptr && classes.size() == 1 && out_of_final.empty();
+  // Nearly always every starter has a result of her own: one walk along
+  // both ascending runs of ids tells so, and no start is read.
+  if (own_starts && results.front().has_all_own(*own_listed)) return {};
   // The starts of those lists in turn, each entry at her first start only.
   std::vector<const show::Start*> starts;
   for (const show::Class* listed : classes) {
@@ -747,8 +813,6 @@ std::vector<StarterWithoutResult> starters_without_result(
   // Nearly always every entry starts once: her entry ids sorted alone tell
   // so, and then every start is her first.
   std::vector<bool> first(starts.size(), true);
-  // The class's own starts alone are those its caller sorted.
-  const bool own_starts = own_listed != nullptr && classes.size() == 1 && out_of_final.empty();
   std::vector<std::uint64_t> sorted;
   if (!own_starts) {
     sorted.reserve(starts.size());
@@ -765,16 +829,21 @@ std::vector<StarterWithoutResult> starters_without_result(
       first[firsts[i].second] = i == 0 || firsts[i - 1].first != firsts[i].first;
     }
   }
-  std::vector<ResultsInClass> results;
-  results.reserve(classes.size());
-  for (const show::Class* one : classes) results.emplace_back(state, *one);
+  const bool teams = std::ranges::any_of(results, &ResultsInClass::has_teams);
   std::vector<StarterWithoutResult> without;
   for (std::size_t i = 0; i < starts.size(); ++i) {
     if (!first[i]) continue;
     const show::Start& start = *starts[i];
+    // Nearly every starter has a result of her own: her entry id tells so
+    // before her entry is read.
+    if (std::ranges::any_of(results,
+                            [&](const ResultsInClass& one) { return one.has_own(start.entry); })) {
+      continue;
+    }
     const show::Entry* entry = show::state_entry(state, start.entry);
     if (entry == nullptr || entry->status != show::EntryStatus::Entered) continue;
-    if (std::ranges::any_of(results, [&](const ResultsInClass& one) { return one.has(*entry); })) {
+    if (teams &&
+        std::ranges::any_of(results, [&](const ResultsInClass& one) { return one.has(*entry); })) {
       continue;
     }
     without.push_back({entry->id, start.start_number, rider_display(state, *entry).name,
@@ -787,7 +856,7 @@ std::vector<StarterWithoutResult> starters_without_result(
 
 std::vector<StarterWithoutResult> starters_without_result(const ShowState& state,
                                                           const show::Class& cls) {
-  return starters_without_result(state, cls, nullptr);
+  return starters_without_result(state, cls, nullptr, nullptr);
 }
 
 RankingView build_ranking_view(const ShowState& state, std::string_view class_id) {
@@ -807,7 +876,8 @@ RankingView build_ranking_view(const ShowState& state, std::string_view class_id
   view.places = ranked.ranking.ranked.placed_count;
   view.judge_order = collect_judge_order(show::class_judge_positions(state, id));
   view.scales = show::class_value_scales(state, *ranked.cls);
-  view.without_result = starters_without_result(state, *ranked.cls, &listed);
+  view.without_result = starters_without_result(
+      state, *ranked.cls, &listed, ranked.ranking.entries ? &*ranked.ranking.entries : nullptr);
   // The class was ranked above: the question asks the same ranking.
   view.finalise_refusal = show::finalise_refusal(state, *ranked.cls, ranked.ranking.rows);
   return view;
@@ -869,8 +939,8 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
   }
   text += ",\"without_result\":"sv;
   {
-    const std::vector<StarterWithoutResult> starters =
-        starters_without_result(state, *ranked.cls, &listed);
+    const std::vector<StarterWithoutResult> starters = starters_without_result(
+        state, *ranked.cls, &listed, ranked.ranking.entries ? &*ranked.ranking.entries : nullptr);
     json::TextWriter out(text);
     json::form_of<std::vector<StarterWithoutResult>>().write_value_text(&starters, out);
   }

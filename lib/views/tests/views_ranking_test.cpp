@@ -171,6 +171,49 @@ TEST(ViewsRanking, StartersWithoutAResultOverTheOpenPhases) {
   EXPECT_EQ(own, (std::vector<std::uint64_t>{7, 10, 11, 1}));
 }
 
+// The ranking view names its starters without a result from the records its
+// ranking read: the same starters, in start order, as the walk of the show's
+// own records names, whatever record a starter has.
+TEST(ViewsRanking, RankingViewNamesTheStartersWithoutAResultOfTheShow) {
+  RowsShow show;
+  show.published(1, "1", "CS").scoring_table = 1;
+  show.table(1, "A", kOneRoundTable);
+  show.reason(3, "retired");
+  show.team("t", "Bern");
+  for (std::uint64_t id = 1; id <= 10; ++id) show.entry(id, 1);
+  show.entry(6, 1).status = show::EntryStatus::NotStarting;
+  show.entry(8, 1).team = "t";
+  auto& cls = show.add_class("c", 1);
+  cls.scoring_table = 1;
+  // 9 twice.
+  show.starts("c", {9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  show.judge("c", "j", "C");
+  show.result("c", 1, {{"strafpunkte_initial_1", "4"}, {"zeit_initial_1", "60"}});
+  show.result("c", 2, {}, 3);  // out: a result
+  show.result("c", 3, {});     // no values, no reason: none
+  show.result("c", 4, {});     // none, but a sheet beside it
+  show.sheet("c", 4, "j", {{"1", "7"}});
+  show.sheet("c", 5, "j", {{"1", "6"}});  // a sheet alone
+  show.team_result("c", "t", {{"strafpunkte_initial_1", "4"}});
+  const show::ShowState state = show.state();
+  std::vector<std::uint64_t> walked;
+  for (const StarterWithoutResult& starter : starters_without_result(state, state.classes.at("c")))
+    walked.push_back(starter.entry);
+  EXPECT_EQ(walked, (std::vector<std::uint64_t>{9, 3, 7, 10}));
+  std::vector<std::uint64_t> viewed;
+  for (const StarterWithoutResult& starter : build_ranking_view(state, "c").without_result)
+    viewed.push_back(starter.entry);
+  EXPECT_EQ(viewed, walked);
+  EXPECT_EQ(value_of(build_ranking_view(state, "c")).at("without_result"),
+            nlohmann::json::parse(ranking_view_text(state, "c")).at("without_result"));
+  // Every starter with a result: none named.
+  show.result("c", 3, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "62"}});
+  for (const std::uint64_t id : {7, 9, 10}) {
+    show.result("c", id, {{"strafpunkte_initial_1", "0"}, {"zeit_initial_1", "63"}});
+  }
+  EXPECT_TRUE(build_ranking_view(show.state(), "c").without_result.empty());
+}
+
 TEST(ViewsRanking, UnknownClass) {
   EXPECT_EQ(failure_of([] { build_ranking_view(show::ShowState{}, "x"); }), "unknown class x");
 }
