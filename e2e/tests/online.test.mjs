@@ -294,6 +294,8 @@ test("undoing the removal brings the entry back with the result typed elsewhere,
   await app.screenshot("sync-notice-settled");
   await clickReading(app, '[data-testid="sync-notices-list"] button', "Lu");
   await waitUntil("the notices read", () => app.session.execute(`return document.querySelector('[data-testid="sync-notices"]') === null`), SLOW);
+  // The undo is sent before the tests after it take the show away.
+  await waitUntil("nothing left to send", async () => (await app.call("sync_status", { show: onlineName })).pending === 0, SLOW);
 });
 
 // The words of the owner's synchronisation dialog in each language.

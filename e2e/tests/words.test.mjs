@@ -91,8 +91,9 @@ test("the history's day cards capitalise only the first letter (it, fr)", async 
 test("the registry line takes the German colon (de)", async () => {
   await language("de");
   await go("participants");
-  await app.waitForText('[data-testid="participants-screen"]', "Nachnennung");
-  await press(app, "+");
+  // The button, not the key: the screen's key handler may not listen yet
+  // right after the screen shows, and this test is about the dialog's words.
+  await clickFirst(app, '[data-testid="late-entry-open"]');
   await typeInto(app, '[data-testid="late-entry"] [data-testid="rider-search"]', rider.rider.trim().split(/\s+/).pop());
   await clickFirst(app, '[data-testid="late-entry"] ul [data-testid^="rider-"]');
   await typeInto(app, '[data-testid="late-entry"] [data-testid="horse-search"]', "a");
