@@ -374,8 +374,8 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
   const std::size_t count = ranked.rows.size();
   std::vector<RowRecords> records(count);
   const auto fill = [&](const show::RankedRow& row) {
-    fill_line(line, texts, row, records[static_cast<std::size_t>(&row - ranked.rows.data())],
-              state, id, &cls, ranks_hidden);
+    fill_line(line, texts, row, records[static_cast<std::size_t>(&row - ranked.rows.data())], state,
+              id, &cls, ranks_hidden);
   };
   const show::IdIndex<show::ClassRowRecords> entries =
       ranking.entries ? records_by_id(*ranking.entries) : show::IdIndex<show::ClassRowRecords>();
@@ -459,6 +459,80 @@ void append_text(std::string& out, std::string_view text) {
   }
 }
 
+// Whether a text is written as it stands between quotation marks: it needs
+// no escape (bytes beyond ASCII need none when the text is valid UTF-8).
+bool writes_as_it_stands(std::string_view text) {
+  bool beyond_ascii = false;
+  std::size_t pos = 0;
+  while ((pos = base::json::plain_ascii_end(text, pos)) < text.size() &&
+         static_cast<unsigned char>(text[pos]) >= 0x80) {
+    beyond_ascii = true;
+    ++pos;
+  }
+  return pos == text.size() && (!beyond_ascii || base::is_valid_utf8(text));
+}
+
+// The most a decimal takes as `write_decimal` writes it: quotation marks,
+// sign, "0." and 28 places (a coefficient of 96 bits has at most 29 digits).
+constexpr std::size_t kDecimalText = 4 + base::Decimal::kMaxScale + 1 + 1;
+
+// The number of decimal digits of `value`.
+template <class Whole>
+std::size_t digit_count(Whole value) {
+  std::size_t count = 1;
+  while (value >= 10) {
+    value /= 10;
+    ++count;
+  }
+  return count;
+}
+
+// The coefficient's digits with the point `scale` places from the right, at
+// least one digit before it, written backwards from `end` down to `begin`.
+template <class Whole>
+void write_digits(char* begin, char* end, Whole coefficient, std::uint32_t scale) {
+  char* at = end;
+  for (std::uint32_t i = 0; i < scale; ++i) {
+    *--at = static_cast<char>('0' + static_cast<int>(coefficient % 10));
+    coefficient /= 10;
+  }
+  if (scale != 0) *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + static_cast<int>(coefficient % 10));
+    coefficient /= 10;
+  } while (at != begin);
+}
+
+// `value` in quotation marks, as `Decimal::to_string` writes it, at `at`,
+// which has room for `kDecimalText` bytes; the end of what was written. The
+// digits go straight to where they stand, so that no piece is copied.
+char* write_decimal(char* at, const base::Decimal& value) {
+  const base::uint128 coefficient = value.coefficient();
+  const std::uint32_t scale = value.scale();
+  const bool small = coefficient <= std::numeric_limits<std::uint64_t>::max();
+  const std::size_t count =
+      small ? digit_count(static_cast<std::uint64_t>(coefficient)) : digit_count(coefficient);
+  // Digits before the point (at least a zero), the point, the places.
+  const std::size_t size = (count > scale ? count - scale : 1) + (scale != 0 ? 1 + scale : 0);
+  *at++ = '"';
+  if (value.is_negative()) *at++ = '-';
+  if (small) {
+    write_digits(at, at + size, static_cast<std::uint64_t>(coefficient), scale);
+  } else {
+    write_digits(at, at + size, coefficient, scale);
+  }
+  at += size;
+  *at++ = '"';
+  return at;
+}
+
+// The most a rank or its points take.
+constexpr std::size_t kNumberText = std::numeric_limits<std::uint32_t>::digits10 + 1;
+
+char* write_number(char* at, std::uint32_t value) {
+  return std::to_chars(at, at + kNumberText, value).ptr;
+}
+
 // The answer's lines as their values' dumps write them, gathered in a room
 // of its own and added to the text a room at a time, so that the many short
 // pieces of a line cost no call each. A piece that needs the text's writers
@@ -470,6 +544,8 @@ class LinesText {
   LinesText(const LinesText&) = delete;
   LinesText& operator=(const LinesText&) = delete;
   ~LinesText() { flush(); }
+
+  static constexpr std::size_t kRoom = 2048;
 
   // Inlined, so that a piece of known size is copied without a call.
   [[gnu::always_inline]] void put(std::string_view piece) {
@@ -486,22 +562,13 @@ class LinesText {
     room_[used_++] = c;
   }
 
-  // A text that needs no escape (bytes beyond ASCII need none when the text
-  // is valid UTF-8) is copied as it stands.
   void text(std::string_view text) {
     // An empty view may point nowhere: nothing of it is copied.
     if (text.empty()) {
       put("\"\""sv);
       return;
     }
-    bool beyond_ascii = false;
-    std::size_t pos = 0;
-    while ((pos = base::json::plain_ascii_end(text, pos)) < text.size() &&
-           static_cast<unsigned char>(text[pos]) >= 0x80) {
-      beyond_ascii = true;
-      ++pos;
-    }
-    if (pos == text.size() && (!beyond_ascii || base::is_valid_utf8(text))) {
+    if (writes_as_it_stands(text)) {
       put('"');
       put(text);
       put('"');
@@ -510,49 +577,13 @@ class LinesText {
     append_text(flushed(), text);
   }
 
-  // As `Decimal::to_string` writes it; a coefficient of one word from its
-  // digits in place.
   void decimal(const std::optional<base::Decimal>& value) {
     if (!value) {
       put("null"sv);
       return;
     }
-    const base::uint128 coefficient = value->coefficient();
-    if (coefficient > std::numeric_limits<std::uint64_t>::max()) {
-      put('"');
-      put(value->to_string());
-      put('"');
-      return;
-    }
-    if (kRoom - used_ < kDecimalRoom) flush();
-    char* at = room_ + used_;
-    // The digits are copied in pieces of a fixed size, beyond their end into
-    // room written over next, so that no copy needs a call.
-    char digits[2 * kDigitsPiece];
-    const char* end =
-        std::to_chars(digits, digits + kDigitsPiece, static_cast<std::uint64_t>(coefficient)).ptr;
-    const auto count = static_cast<std::size_t>(end - digits);
-    const std::size_t scale = value->scale();
-    *at++ = '"';
-    if (value->is_negative()) *at++ = '-';
-    if (count <= scale) {
-      *at++ = '0';
-      *at++ = '.';
-      std::memset(at, '0', kZerosPiece);
-      at += scale - count;
-      std::memcpy(at, digits, kDigitsPiece);
-      at += count;
-    } else {
-      std::memcpy(at, digits, kDigitsPiece);
-      at += count - scale;
-      if (scale != 0) {
-        *at++ = '.';
-        std::memcpy(at, digits + (count - scale), kDigitsPiece);
-        at += scale;
-      }
-    }
-    *at++ = '"';
-    used_ = static_cast<std::size_t>(at - room_);
+    if (kRoom - used_ < kDecimalText) flush();
+    used_ = static_cast<std::size_t>(write_decimal(room_ + used_, *value) - room_);
   }
 
   void number(const std::optional<std::uint32_t>& value) {
@@ -560,9 +591,8 @@ class LinesText {
       put("null"sv);
       return;
     }
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, *value).ptr;
-    put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    if (kRoom - used_ < kNumberText) flush();
+    used_ = static_cast<std::size_t>(write_number(room_ + used_, *value) - room_);
   }
 
   [[gnu::always_inline]] void boolean(bool value) {
@@ -588,6 +618,15 @@ class LinesText {
     return out_;
   }
 
+  // Room for `size` bytes written straight into the room, when the room
+  // can hold them at all; `written` then says where they end.
+  char* room_for(std::size_t size) {
+    if (size > kRoom) return nullptr;
+    if (kRoom - used_ < size) flush();
+    return room_ + used_;
+  }
+  void written(const char* end) { used_ = static_cast<std::size_t>(end - room_); }
+
  private:
   void flush() {
     out_.append(room_, used_);
@@ -604,20 +643,63 @@ class LinesText {
     used_ = piece.size();
   }
 
-  static constexpr std::size_t kRoom = 2048;
-  // The pieces a decimal is copied in: its digits (at most 20) and the
-  // zeros before them (at most 28 places); the room it needs for them, with
-  // quotation marks, sign, "0." and the pieces written beyond its end.
-  static constexpr std::size_t kDigitsPiece = 24;
-  static constexpr std::size_t kZerosPiece = base::Decimal::kMaxScale;
-  static constexpr std::size_t kDecimalRoom = 4 + kZerosPiece + 2 * kDigitsPiece;
   std::string& out_;
   std::size_t used_ = 0;
   char room_[kRoom];
 };
 
+// A line written into room made for all of it at once: each piece is put
+// where the cursor stands, with no check of the room and the cursor held
+// in a register. Its texts are all written as they stand and it has no
+// marks per judge (`fits_in_one_room` tells).
+class LineCursor {
+ public:
+  explicit LineCursor(char* at) : at_(at) {}
+
+  [[gnu::always_inline]] void put(std::string_view piece) {
+    std::memcpy(at_, piece.data(), piece.size());
+    at_ += piece.size();
+  }
+  [[gnu::always_inline]] void put(char c) { *at_++ = c; }
+  [[gnu::always_inline]] void text(std::string_view text) {
+    *at_++ = '"';
+    // An empty view may point nowhere: nothing of it is copied.
+    if (!text.empty()) put(text);
+    *at_++ = '"';
+  }
+  [[gnu::always_inline]] void decimal(const std::optional<base::Decimal>& value) {
+    if (value) {
+      at_ = write_decimal(at_, *value);
+    } else {
+      put("null"sv);
+    }
+  }
+  [[gnu::always_inline]] void number(const std::optional<std::uint32_t>& value) {
+    if (value) {
+      at_ = write_number(at_, *value);
+    } else {
+      put("null"sv);
+    }
+  }
+  [[gnu::always_inline]] void boolean(bool value) {
+    if (value) {
+      put("true"sv);
+    } else {
+      put("false"sv);
+    }
+  }
+  [[gnu::always_inline]] void values(const std::map<std::string, base::Decimal>&) { put("{}"sv); }
+
+  char* end() const { return at_; }
+
+ private:
+  char* at_;
+};
+
 // One line as its value's dump writes it: the keys in byte order.
-void append_line(LinesText& out, const RankingLine& line, const LineTexts& texts) {
+template <class Out>
+[[gnu::always_inline]] inline void write_line(Out& out, const RankingLine& line,
+                                              const LineTexts& texts) {
   out.put("{\"club\":"sv);
   out.text(texts.club);
   out.put(",\"draw\":"sv);
@@ -659,6 +741,42 @@ void append_line(LinesText& out, const RankingLine& line, const LineTexts& texts
   out.put(",\"time\":"sv);
   out.decimal(line.time);
   out.put('}');
+}
+
+// The most a line takes besides its texts: its keys and punctuation, five
+// decimals, two numbers and four flags, with room to spare.
+constexpr std::size_t kLineBesidesTexts = 256 + 5 * kDecimalText + 2 * kNumberText;
+
+// The room a line takes at most when all of it can be written by a
+// `LineCursor`; none when a piece needs the text's writers.
+std::optional<std::size_t> fits_in_one_room(const RankingLine& line, const LineTexts& texts) {
+  if (!line.judges.empty() || !line.judge_percentages.empty()) return std::nullopt;
+  std::size_t size = kLineBesidesTexts;
+  for (const std::string_view text : {texts.club, texts.horse, texts.id, texts.rider}) {
+    if (!writes_as_it_stands(text)) return std::nullopt;
+    size += text.size();
+  }
+  if (texts.out) {
+    if (!writes_as_it_stands(*texts.out)) return std::nullopt;
+    size += texts.out->size();
+  }
+  return size;
+}
+
+// One line, with a comma before it unless it is the first: nearly always
+// written in one go into room made for it, else piece by piece.
+void append_line(LinesText& out, const RankingLine& line, const LineTexts& texts, bool first) {
+  if (const std::optional<std::size_t> size = fits_in_one_room(line, texts)) {
+    if (char* at = out.room_for(*size + 1)) {
+      LineCursor cursor(at);
+      if (!first) cursor.put(',');
+      write_line(cursor, line, texts);
+      out.written(cursor.end());
+      return;
+    }
+  }
+  if (!first) out.put(',');
+  write_line(out, line, texts);
 }
 
 // The entries of a class that have there what a ranking counts or sets out
@@ -921,9 +1039,8 @@ std::string ranking_view_text(const ShowState& state, std::string_view class_id)
     LinesText lines(text);
     walk_ranking_lines(state, id, *ranked.cls, ranked.ranking, line, texts,
                        [&](const RankingLine& filled, const LineTexts& filled_texts) {
-                         if (!first) lines.put(',');
+                         append_line(lines, filled, filled_texts, first);
                          first = false;
-                         append_line(lines, filled, filled_texts);
                          placed.add(filled);
                        });
   }
