@@ -114,6 +114,56 @@ struct SkipBuilder {
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint64_t kOnesOfBytes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighsOfBytes = 0x8080808080808080ULL;
+
+// The bytes of the word that end a plain run, marked by their high bits.
+// A borrow of the subtractions only marks bytes above a byte that ends the
+// run: without one no mark is made, and the lowest mark is the first such
+// byte (the lowest in memory where words load little-endian).
+std::uint64_t run_ends_in(std::uint64_t word) {
+  const std::uint64_t quote = word ^ (kOnesOfBytes * '"');
+  const std::uint64_t backslash = word ^ (kOnesOfBytes * '\\');
+  return (((quote - kOnesOfBytes) & ~quote) | ((backslash - kOnesOfBytes) & ~backslash) |
+          (word - kOnesOfBytes * 0x20) | word) &
+         kHighsOfBytes;
+}
+
+bool word_ends_run(std::uint64_t word) {
+  return run_ends_in(word) != 0;
+}
+
+template <class Whole>
+Whole load_bytes(const char* at) {
+  Whole whole = 0;
+  std::memcpy(&whole, at, sizeof whole);
+  return whole;
+}
+
+}  // namespace
+
+bool is_plain_ascii(std::string_view text) {
+  const char* at = text.data();
+  const std::size_t size = text.size();
+  if (size >= 16) return plain_ascii_end(text, 0) == size;
+  if (size >= 8) {
+    // The first eight bytes and the last eight (they may overlap): a byte
+    // that ends the run shows in one of them.
+    return !word_ends_run(load_bytes<std::uint64_t>(at)) &&
+           !word_ends_run(load_bytes<std::uint64_t>(at + size - 8));
+  }
+  if (size >= 4) {
+    // The first four bytes and the last four (they may overlap) as one word.
+    const std::uint64_t word =
+        load_bytes<std::uint32_t>(at) |
+        (static_cast<std::uint64_t>(load_bytes<std::uint32_t>(at + size - 4)) << 32);
+    return !word_ends_run(word);
+  }
+  return plain_ascii_end(text, 0) == size;
+}
+
 std::size_t plain_ascii_end(std::string_view text, std::size_t from) {
   std::size_t run = from;
 #if defined(__SSE2__)
@@ -133,20 +183,9 @@ std::size_t plain_ascii_end(std::string_view text, std::size_t from) {
     run += 16;
   }
 #endif
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
   while (text.size() - run >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + run, sizeof word);
-    const std::uint64_t quote = word ^ (kOnes * '"');
-    const std::uint64_t backslash = word ^ (kOnes * '\\');
-    const std::uint64_t stops = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                 (word - kOnes * 0x20) | word) &
-                                kHighs;
-    if (stops != 0) {
-      // A borrow of the subtractions only marks bytes above a byte that
-      // stops the run, so the lowest mark is the first such byte (the
-      // lowest in memory where words load little-endian).
+    if (const std::uint64_t stops = run_ends_in(load_bytes<std::uint64_t>(text.data() + run));
+        stops != 0) {
       if constexpr (std::endian::native == std::endian::little) {
         return run + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
       }

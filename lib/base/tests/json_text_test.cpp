@@ -40,12 +40,13 @@ std::size_t plain_end_byte_by_byte(std::string_view text, std::size_t from) {
 }
 
 // Every kind of byte that ends a run, and the plain bytes next to them, at
-// every place of texts longer and shorter than the sixteen and eight bytes
-// read at a time, from every start.
+// every place of texts longer and shorter than the sixteen, eight and four
+// bytes read at a time, from every start; and whether the rest of the text
+// from there is one run.
 TEST(PlainAsciiEnd, EndsWhereAByteAtATimeEnds) {
-  const std::vector<char> bytes = {'"',    '\\',   '\0',   '\x1f', ' ',    '~',
-                                   '\x7f', '\x80', '\xc3', '\xff', '!',    '#'};
-  for (std::size_t size : {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40}) {
+  const std::vector<char> bytes = {'"',    '\\',   '\0',   '\x1f', ' ', '~',
+                                   '\x7f', '\x80', '\xc3', '\xff', '!', '#'};
+  for (std::size_t size : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40}) {
     for (std::size_t at = 0; at < std::max<std::size_t>(size, 1); ++at) {
       for (char byte : bytes) {
         std::string text(size, 'a');
@@ -54,6 +55,12 @@ TEST(PlainAsciiEnd, EndsWhereAByteAtATimeEnds) {
           ASSERT_EQ(plain_ascii_end(text, from), plain_end_byte_by_byte(text, from))
               << "size " << size << ", byte " << int(static_cast<unsigned char>(byte)) << " at "
               << at << ", from " << from;
+        }
+        for (std::size_t from = 0; from <= size; ++from) {
+          const std::string_view rest = std::string_view(text).substr(from);
+          ASSERT_EQ(is_plain_ascii(rest), plain_end_byte_by_byte(rest, 0) == rest.size())
+              << "size " << rest.size() << ", byte " << int(static_cast<unsigned char>(byte))
+              << " at " << at << ", from " << from;
         }
       }
     }
@@ -184,9 +191,9 @@ TEST(JsonTextReader, StringsResolveEscapes) {
   EXPECT_EQ(parse_json_value(R"("a\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00")").get<std::string>(),
             "a\"\\/\b\f\n\r\t\xC3\xA9\xF0\x9F\x98\x80");
   // Long strings and keys, with escapes and UTF-8 after whole words of ASCII.
-  EXPECT_EQ(parse_json_value(R"({"abcdefghijklmnopq\u00e9":"0123456789abcdef\"01234567\n"})")
-                .dump(),
-            "{\"abcdefghijklmnopq\xC3\xA9\":\"0123456789abcdef\\\"01234567\\n\"}");
+  EXPECT_EQ(
+      parse_json_value(R"({"abcdefghijklmnopq\u00e9":"0123456789abcdef\"01234567\n"})").dump(),
+      "{\"abcdefghijklmnopq\xC3\xA9\":\"0123456789abcdef\\\"01234567\\n\"}");
   EXPECT_EQ(parse_json_value("\"Zu\xCC\x88rich, Ro\xCC\x88ssli-Strasse 12\"").get<std::string>(),
             "Zu\xCC\x88rich, Ro\xCC\x88ssli-Strasse 12");
 }

@@ -1,6 +1,8 @@
 #include "corvano/views/ranking_view.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -462,6 +464,7 @@ void append_text(std::string& out, std::string_view text) {
 // Whether a text is written as it stands between quotation marks: it needs
 // no escape (bytes beyond ASCII need none when the text is valid UTF-8).
 bool writes_as_it_stands(std::string_view text) {
+  if (base::json::is_plain_ascii(text)) return true;
   bool beyond_ascii = false;
   std::size_t pos = 0;
   while ((pos = base::json::plain_ascii_end(text, pos)) < text.size() &&
@@ -477,14 +480,31 @@ bool writes_as_it_stands(std::string_view text) {
 constexpr std::size_t kDecimalText = 4 + base::Decimal::kMaxScale + 1 + 1;
 
 // The number of decimal digits of `value`.
-template <class Whole>
-std::size_t digit_count(Whole value) {
+std::size_t digit_count(base::uint128 value) {
   std::size_t count = 1;
   while (value >= 10) {
     value /= 10;
     ++count;
   }
   return count;
+}
+
+// The same for a number of one word: its bit width tells the count but for
+// one comparison.
+std::size_t digit_count(std::uint64_t value) {
+  static constexpr auto kPowers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& each : powers) {
+      each = power;
+      power *= 10;
+    }
+    return powers;
+  }();
+  // Zero has the one digit one has.
+  const std::uint64_t whole = value | 1;
+  const auto guess = static_cast<std::size_t>(std::bit_width(whole)) * 1233 >> 12;
+  return guess + (whole >= kPowers[guess] ? 1 : 0);
 }
 
 // The coefficient's digits with the point `scale` places from the right, at

@@ -228,7 +228,7 @@ class LineText {
   }
   // Plain ASCII without escapes (nearly every text) is copied whole.
   void text(std::string_view text) {
-    if (plain_ascii_end(text, 0) == text.size()) {
+    if (is_plain_ascii(text)) {
       plain_text(text);
       return;
     }
@@ -312,7 +312,7 @@ void append_details(LineText& out, const StartLineDetails& details) {
   const auto& keys = quoted_detail_keys();
   // Nearly always every text is plain ASCII: one look at all of them.
   const std::string_view texts = details.texts();
-  const bool plain = plain_ascii_end(texts, 0) == texts.size();
+  const bool plain = is_plain_ascii(texts);
   bool first = true;
   out.fixed("{");
   details.for_each([&](StartLineDetails::Key key, std::string_view text) {

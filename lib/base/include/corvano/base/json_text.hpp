@@ -230,6 +230,11 @@ class TextWriter {
 // time while none of them ends the run.
 std::size_t plain_ascii_end(std::string_view text, std::size_t from);
 
+// Whether the whole text is such a run (`plain_ascii_end(text, 0)` is its
+// size): a text shorter than sixteen bytes, as names are, is read in at
+// most two words, with no loop.
+bool is_plain_ascii(std::string_view text);
+
 // A JSON string: quotation mark and backslash escaped, \b \f \n \r \t, other
 // bytes below 0x20 as \u00xx, everything else as it is.
 void append_json_string(std::string& out, std::string_view text);
