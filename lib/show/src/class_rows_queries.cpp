@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <limits>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/base/json_value.hpp"
@@ -511,6 +512,16 @@ std::optional<std::uint64_t> entry_id_of_text(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   std::uint64_t value = 0;
+  // Up to nineteen digits (every id a show gives) cannot overflow: read a
+  // digit at a time, each checked.
+  if (text.size() <= std::numeric_limits<std::uint64_t>::digits10) {
+    for (const char c : text) {
+      const auto digit = static_cast<unsigned>(c) - '0';
+      if (digit > 9) return std::nullopt;
+      value = value * 10 + digit;
+    }
+    return value;
+  }
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;

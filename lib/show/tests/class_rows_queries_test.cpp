@@ -303,6 +303,11 @@ TEST(ClassQueries, EntryIdsAndJuryPenalties) {
       {"-", std::nullopt},
       {"-1", std::nullopt},
       {"++1", std::nullopt},
+      {" 17", std::nullopt},
+      {"1/7", std::nullopt},
+      {"0017", 17},
+      {"9999999999999999999", 9'999'999'999'999'999'999ULL},
+      {"00000000000000000000017", 17},
       {"18446744073709551615", UINT64_MAX},
       {"18446744073709551616", std::nullopt}};
   for (const auto& [text, id] : ids) EXPECT_EQ(entry_id_of_text(text), id) << text;
