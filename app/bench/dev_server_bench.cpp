@@ -50,8 +50,7 @@ using nlohmann::json;
 double milliseconds_of(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 double median(std::vector<double> values) {
@@ -167,8 +166,7 @@ Served& served_of(std::size_t operations, std::size_t class_starters = 0, std::s
 // (reopened first: the synthetic show finalises it).
 void edit_the_show(office::Office& office, std::uint64_t n) {
   if (n == 0) call(office, "reopen", {{"show", "big"}, {"class", "class-1"}, {"reason", "bench"}});
-  call(office, "edit_class",
-       {{"show", "big"}, {"class", "class-1"}, {"time", n % 2 ? "08:01" : "08:00"}});
+  call(office, "edit_class", {{"show", "big"}, {"class", "class-1"}, {"time", n % 2 ? "08:01" : "08:00"}});
 }
 
 // range(1): 0 the view is asked again with nothing changed, 1 each view
@@ -184,18 +182,15 @@ void BM_ShowViewAgainstStaticFile(benchmark::State& state) {
       std::ofstream out(served.files() / "show.json", std::ios::binary | std::ios::trunc);
       out << answer;
     }
-    if (served.get("/files/show.json") != answer)
-      throw std::runtime_error("the static file differs");
+    if (served.get("/files/show.json") != answer) throw std::runtime_error("the static file differs");
     std::vector<double> road;
     std::vector<double> floor;
     static std::map<std::size_t, std::uint64_t> edits;
     std::uint64_t& n = edits[static_cast<std::size_t>(state.range(0))];
     for (auto _ : state) {
       if (after_edit) edit_the_show(served.office(), n++);
-      road.push_back(
-          milliseconds_of([&] { benchmark::DoNotOptimize(served.post("/api/show", view_body)); }));
-      floor.push_back(
-          milliseconds_of([&] { benchmark::DoNotOptimize(served.get("/files/show.json")); }));
+      road.push_back(milliseconds_of([&] { benchmark::DoNotOptimize(served.post("/api/show", view_body)); }));
+      floor.push_back(milliseconds_of([&] { benchmark::DoNotOptimize(served.get("/files/show.json")); }));
       state.SetIterationTime(road.back() / 1000);
     }
     state.counters["view_ms"] = median(road);
@@ -208,8 +203,7 @@ void BM_ShowViewAgainstStaticFile(benchmark::State& state) {
 }
 
 // The answer of `command` against its bytes stored as a file and fetched
-// from the same server, alternately, with the medians and their ratio, and
-// the median of the office's own part.
+// from the same server, alternately, with the medians and their ratio.
 void against_static_file(benchmark::State& state, Served& served, const std::string& command,
                          const std::string& body) {
   const std::string path = "/api/" + command;
@@ -222,18 +216,12 @@ void against_static_file(benchmark::State& state, Served& served, const std::str
   if (served.get("/files/" + file) != answer) throw std::runtime_error("the static file differs");
   std::vector<double> road;
   std::vector<double> floor;
-  // The office's own part of the road: the command called in this thread.
-  std::vector<double> office;
-  const json args = json::parse(body);
   for (auto _ : state) {
     road.push_back(milliseconds_of([&] { benchmark::DoNotOptimize(served.post(path, body)); }));
     floor.push_back(
         milliseconds_of([&] { benchmark::DoNotOptimize(served.get("/files/" + file)); }));
-    office.push_back(milliseconds_of(
-        [&] { benchmark::DoNotOptimize(served.office().call_text(command, args)); }));
     state.SetIterationTime(road.back() / 1000);
   }
-  state.counters["office_ms"] = median(office);
   state.counters["view_ms"] = median(road);
   state.counters["floor_ms"] = median(floor);
   state.counters["view/floor"] = median(road) / median(floor);
