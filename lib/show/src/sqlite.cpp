@@ -48,8 +48,9 @@ const char* type_name(int type) {
 
 Connection Connection::open(const std::filesystem::path& path, OpenMode mode) {
   const std::string name = absolute_file_name(path);
-  const int flags = mode == OpenMode::ReadOnly
-                        ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
+  const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
+                    : mode == OpenMode::ReadWrite
+                        ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
                         : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);

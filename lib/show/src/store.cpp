@@ -162,8 +162,7 @@ namespace {
 // taken out). Bounded, so that a file with an odd row id asks no huge room.
 std::size_t rows_expected(sqlite::Connection& database) {
   constexpr std::int64_t kBound = std::int64_t{1} << 22;
-  sqlite::Statement statement =
-      database.prepare("SELECT coalesce(max(rowid), 0) FROM operations");
+  sqlite::Statement statement = database.prepare("SELECT coalesce(max(rowid), 0) FROM operations");
   if (!statement.step()) return 0;
   return static_cast<std::size_t>(std::clamp<std::int64_t>(statement.column_int64(0), 0, kBound));
 }
@@ -377,11 +376,23 @@ ShowState detail::replay_new_rows(sqlite::Connection& database,
   return replay.take();
 }
 
-ShowStore store_open(const std::filesystem::path& path) {
-  sqlite::Connection database = sqlite::Connection::open(path, sqlite::OpenMode::ReadWriteCreate);
+namespace {
+
+ShowStore open_store(const std::filesystem::path& path, sqlite::OpenMode mode) {
+  sqlite::Connection database = sqlite::Connection::open(path, mode);
   upgrade_schema(database);
   ShowState state = detail::replay_show_file(database);
   return ShowStore{std::move(database), std::move(state)};
+}
+
+}  // namespace
+
+ShowStore store_open(const std::filesystem::path& path) {
+  return open_store(path, sqlite::OpenMode::ReadWriteCreate);
+}
+
+ShowStore store_open_existing(const std::filesystem::path& path) {
+  return open_store(path, sqlite::OpenMode::ReadWrite);
 }
 
 ShowStore store_open_replayed(const std::filesystem::path& path, ShowState state) {

@@ -144,6 +144,27 @@ TEST(StoreOpen, FailuresOfTheFileItself) {
   EXPECT_EQ(failure_of(dir / "missing" / "x.show"), "unable to open database file");
 }
 
+// A show file that is there opens as `store_open` opens it; one that is
+// gone fails, and none is made in its place.
+TEST(StoreOpen, AnExistingShowIsNeverMade) {
+  TempDir dir;
+  const fs::path path = dir / "s.show";
+  sqlite3_cli(path, kVersion1Script);
+  {
+    ShowStore store = store_open_existing(path);
+    EXPECT_EQ(store_load_operations(store.database).size(), 2u);
+  }
+  EXPECT_EQ(sqlite3_cli(path, "PRAGMA user_version;"), "2\n");
+  fs::rename(path, dir / "moved.show");
+  try {
+    store_open_existing(path);
+    ADD_FAILURE() << "a show file that is gone opened";
+  } catch (const base::Failure& failure) {
+    EXPECT_EQ(failure.message(), "unable to open database file");
+  }
+  EXPECT_FALSE(fs::exists(path));
+}
+
 TEST(StoreOpen, UriLikePathIsAPlainFileName) {
   // With URI file names on, "file:x?mode=ro" would open some other file
   // read-only; the store takes every path as a file name.

@@ -177,12 +177,20 @@ void forget_unopened(OpenShows& shows, std::string_view name,
 }
 
 // Opens the show's file into its entry, under the show's lock. A show that
-// fails to open is not kept.
+// fails to open is not kept. The file is opened as it is, never made: a
+// show deleted (its file moved away) between the look and the open is
+// gone, not made again, empty, under its name.
 void open_show(const Office& office, std::string_view name, OpenShows::Show& show) {
   std::filesystem::path path = show_file_path(office, name);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) base::fail("no show {} in the library", name);
-  show.take(name, std::make_unique<show::ShowStore>(show::store_open(path)));
+  const auto missing = [&] { return !std::filesystem::is_regular_file(path, error); };
+  if (missing()) base::fail("no show {} in the library", name);
+  try {
+    show.take(name, std::make_unique<show::ShowStore>(show::store_open_existing(path)));
+  } catch (const base::Failure&) {
+    if (missing()) base::fail("no show {} in the library", name);
+    throw;
+  }
 }
 
 }  // namespace

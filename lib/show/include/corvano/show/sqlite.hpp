@@ -21,6 +21,7 @@ inline constexpr int kBusyTimeoutMillis = 5000;
 
 enum class OpenMode : unsigned char {
   ReadWriteCreate,  // read-write, created when missing, no mutex
+  ReadWrite,        // read-write, never created (a missing file fails), no mutex
   ReadOnly,         // read-only, no mutex
 };
 

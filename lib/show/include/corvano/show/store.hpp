@@ -33,6 +33,12 @@ struct ShowStore {
 // version {}, this app knows {}".
 ShowStore store_open(const std::filesystem::path& path);
 
+// The same for a show file that is there: it is never made. A file gone
+// fails the open ("unable to open database file") and nothing is left in
+// its place, so that a show deleted while a command was on its way to it
+// does not come back, empty, under its name.
+ShowStore store_open_existing(const std::filesystem::path& path);
+
 // Opens a show file that holds exactly the rows `state` was replayed from
 // (a show built under another name and moved whole, its store closed), with
 // that state instead of a second replay. A file that is not of the current
