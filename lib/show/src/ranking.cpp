@@ -359,7 +359,13 @@ RankedClass rank_class(const RankingInput& input, const RankOptions& options) {
   if (!options.hand_ranks.empty()) {
     std::vector<scoring::RankedIdRef> computed;
     computed.reserve(ranked.rows.size());
-    for (const RankedRow& row : ranked.rows) computed.push_back({row.id, row.computed_rank});
+    for (const RankedRow& row : ranked.rows) {
+      // Set member by member: a pair built aside and copied in would be read
+      // back whole from the stores that had just made it.
+      scoring::RankedIdRef& ref = computed.emplace_back();
+      ref.id = row.id;
+      ref.place = row.computed_rank;
+    }
     merged = scoring::merge_hand_ranks(computed, options.hand_ranks);
   }
   std::vector<RankedRow>& rows = result.rows;

@@ -47,6 +47,16 @@ struct JumpingRow {
   scoring::JumpingEntry entry;
 };
 
+// Makes a new row in the vector's own storage (the returned row is the one
+// `emplace_back` constructs) from its members' initialisers alone, where
+// `emplace_back()` would zero the whole row first.
+struct NewJumpingEntry {
+  operator scoring::JumpingEntry() const {  // NOLINT(google-explicit-constructor)
+    scoring::JumpingEntry row;
+    return row;
+  }
+};
+
 // Fills a new row in place.
 void fill_jumping_entry(const ShowState& state, const Class& cls, const ClassEntry& entry,
                         scoring::JumpingEntry& row) {
@@ -125,7 +135,7 @@ RankingInput collect_jumping_rows(const ShowState& state, const Class& cls,
     RankingInput::Jumping input{std::move(table), {}};
     input.rows.reserve(entries.size());
     for (const ClassEntry& entry : entries) {
-      fill_jumping_entry(state, cls, entry, input.rows.emplace_back());
+      fill_jumping_entry(state, cls, entry, input.rows.emplace_back(NewJumpingEntry{}));
     }
     return RankingInput{std::move(input)};
   }
