@@ -248,7 +248,7 @@ std::map<std::string, Decimal> member_judge_value(const std::map<std::string, De
 }
 
 // The hash that repeated ids are found by. An id of one to seven bytes
-// (an entry id) is its own hash: its bytes after its length, so that two
+// (an entry id) is its own hash: its length, then its bytes, so that two
 // such ids have the same hash only when they are the same and no hash is
 // 0; a longer id has the standard hash.
 std::uint64_t id_hash(std::string_view id) {

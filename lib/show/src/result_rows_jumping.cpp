@@ -50,9 +50,9 @@ struct JumpingRow {
   scoring::JumpingEntry entry;
 };
 
-// Makes a new row in the vector's own storage (the returned row is the one
-// `emplace_back` constructs) from its members' initialisers alone, where
-// `emplace_back()` would zero the whole row first.
+// A new row from its members' initialisers alone, where `emplace_back()`
+// would zero the whole row first: `emplace_back` constructs the row from
+// the value this conversion returns.
 struct NewJumpingEntry {
   operator scoring::JumpingEntry() const {  // NOLINT(google-explicit-constructor)
     scoring::JumpingEntry row;
