@@ -49,8 +49,13 @@ RankingInput dispatch_rows(const ShowState& state, const Class& cls,
     std::vector<ClassRowRecords>& records = read->emplace();
     records.reserve(kept.size());
     for (const ClassEntry& entry : kept) {
-      const ResultRecord* result = entry.result == &kEmptyResult ? nullptr : entry.result;
-      records.push_back({entry.entry->id, entry.entry, result, entry.result->out});
+      // Set member by member: a record built aside and copied in would be
+      // read back whole from the stores that had just made it.
+      ClassRowRecords& record = records.emplace_back();
+      record.id = entry.entry->id;
+      record.entry = entry.entry;
+      record.result = entry.result == &kEmptyResult ? nullptr : entry.result;
+      record.out = entry.result->out;
     }
   }
   std::erase_if(kept, [](const ClassEntry& entry) {

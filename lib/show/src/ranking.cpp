@@ -247,17 +247,31 @@ std::map<std::string, Decimal> member_judge_value(const std::map<std::string, De
   return {*found};
 }
 
+// The hash that repeated ids are found by. An id of one to seven bytes
+// (an entry id) is its own hash: its length, then its bytes, so that two
+// such ids have the same hash only when they are the same and no hash is
+// 0; a longer id has the standard hash.
+std::uint64_t id_hash(std::string_view id) {
+  if (id.empty() || id.size() > 7) return std::hash<std::string_view>{}(id);
+  std::uint64_t packed = id.size();
+  for (const char c : id) packed = packed << 8 | static_cast<unsigned char>(c);
+  return packed;
+}
+
 // No two rows' ids have the same hash (so no two rows the same id), found
 // by one pass over an open-addressed table of the hashes; a hash of 0, the
-// table's mark of a free slot, counts as a repeat.
+// table's mark of a free slot, counts as a repeat. Each hash starts at the
+// slot of its top bits once mixed, since a short id's own low bits are
+// close to those of the next ids.
 bool hashes_are_distinct(const std::vector<RankedRow>& rows) {
-  std::size_t size = 16;
-  while (size < 2 * rows.size()) size *= 2;
-  std::vector<std::size_t> slots(size, 0);
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 2 * rows.size()) ++bits;
+  const std::size_t mask = (std::size_t{1} << bits) - 1;
+  std::vector<std::uint64_t> slots(mask + 1, 0);
   for (const RankedRow& row : rows) {
-    const std::size_t hash = std::hash<std::string_view>{}(row.id);
+    const std::uint64_t hash = id_hash(row.id);
     if (hash == 0) return false;
-    for (std::size_t slot = hash & (size - 1);; slot = (slot + 1) & (size - 1)) {
+    for (std::size_t slot = (hash * 0x9E3779B97F4A7C15) >> (64 - bits);; slot = (slot + 1) & mask) {
       if (slots[slot] == hash) return false;
       if (slots[slot] == 0) {
         slots[slot] = hash;
@@ -274,11 +288,9 @@ bool hashes_are_distinct(const std::vector<RankedRow>& rows) {
 // have their ids compared.
 std::vector<std::size_t> first_rows_of_repeated_ids(const std::vector<RankedRow>& rows) {
   if (hashes_are_distinct(rows)) return {};
-  std::vector<std::pair<std::size_t, std::size_t>> hashes;
+  std::vector<std::pair<std::uint64_t, std::size_t>> hashes;
   hashes.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    hashes.emplace_back(std::hash<std::string_view>{}(rows[i].id), i);
-  }
+  for (std::size_t i = 0; i < rows.size(); ++i) hashes.emplace_back(id_hash(rows[i].id), i);
   std::sort(hashes.begin(), hashes.end());
   std::vector<std::size_t> first;
   for (std::size_t start = 0; start < hashes.size();) {
@@ -359,7 +371,13 @@ RankedClass rank_class(const RankingInput& input, const RankOptions& options) {
   if (!options.hand_ranks.empty()) {
     std::vector<scoring::RankedIdRef> computed;
     computed.reserve(ranked.rows.size());
-    for (const RankedRow& row : ranked.rows) computed.push_back({row.id, row.computed_rank});
+    for (const RankedRow& row : ranked.rows) {
+      // Set member by member: a pair built aside and copied in would be read
+      // back whole from the stores that had just made it.
+      scoring::RankedIdRef& ref = computed.emplace_back();
+      ref.id = row.id;
+      ref.place = row.computed_rank;
+    }
     merged = scoring::merge_hand_ranks(computed, options.hand_ranks);
   }
   std::vector<RankedRow>& rows = result.rows;

@@ -2,6 +2,9 @@
 // cross phases.
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <limits>
 
 #include "corvano/base/failure.hpp"
 #include "corvano/scoring/jumping.hpp"
@@ -47,10 +50,23 @@ struct JumpingRow {
   scoring::JumpingEntry entry;
 };
 
+// A new row from its members' initialisers alone, where `emplace_back()`
+// would zero the whole row first: `emplace_back` constructs the row from
+// the value this conversion returns.
+struct NewJumpingEntry {
+  operator scoring::JumpingEntry() const {  // NOLINT(google-explicit-constructor)
+    scoring::JumpingEntry row;
+    return row;
+  }
+};
+
 // Fills a new row in place.
 void fill_jumping_entry(const ShowState& state, const Class& cls, const ClassEntry& entry,
                         scoring::JumpingEntry& row) {
-  row.id = std::to_string(entry.entry->id);
+  // The id's digits are written into the row's own text, which holds them
+  // in place: no text of their own made and moved in.
+  char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
+  row.id.assign(digits, std::to_chars(std::begin(digits), std::end(digits), entry.entry->id).ptr);
   // The horse's name is read only if the ranking orders by it.
   row.read_name = {read_horse_name, &state, entry.entry};
   set_reason(state, entry.result->out, row);
@@ -125,7 +141,7 @@ RankingInput collect_jumping_rows(const ShowState& state, const Class& cls,
     RankingInput::Jumping input{std::move(table), {}};
     input.rows.reserve(entries.size());
     for (const ClassEntry& entry : entries) {
-      fill_jumping_entry(state, cls, entry, input.rows.emplace_back());
+      fill_jumping_entry(state, cls, entry, input.rows.emplace_back(NewJumpingEntry{}));
     }
     return RankingInput{std::move(input)};
   }

@@ -201,6 +201,39 @@ TEST(RankClass, HandRanks) {
   EXPECT_EQ(lines(rank_class({input}, options)), (Lines{"A 1 p", "B 2 p", "C 2 p", "D 4"}));
 }
 
+// Rows of one id, short (an entry id) or long: each competitor of the
+// ranking takes the first row of its id, the one with its first values.
+TEST(RankClass, RepeatedIdsTakeTheFirstRowOfTheirId) {
+  const std::string long_id = "team:Equipe des Alpes";
+  struct Case {
+    std::vector<std::pair<std::string, std::uint32_t>> hand_ranks;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {{},
+       {"A 1 p 90.0", long_id + " 2 p 85.00", "B 3 p 80.0", "A 4 c1 90.0", long_id + " 5 c2 85.00",
+        "C 6 60.0"}},
+      {{{"B", 1}},
+       {"B 1 c3 m p 80.0", "A 2 c1 p 90.0", long_id + " 3 c2 p 85.00", "A 4 c1 90.0",
+        long_id + " 5 c2 85.00", "C 6 60.0"}},
+      // A hand-ranked competitor is ranked once, at its hand rank.
+      {{{long_id, 1}},
+       {long_id + " 1 c2 m p 85.00", "A 2 c1 p 90.0", "B 3 p 80.0", "A 4 c1 90.0", "C 5 c6 60.0"}},
+  };
+  const auto input = one_judge_class(
+      {{"A", "90"}, {long_id, "85"}, {"B", "80"}, {"A", "75"}, {long_id, "70"}, {"C", "60"}});
+  for (const Case& c : cases) {
+    RankOptions options;
+    options.starter_count = 10;
+    for (const auto& [id, rank] : c.hand_ranks) options.hand_ranks.emplace(id, rank);
+    Lines got;
+    for (const RankedRow& row : rank_class({input}, options).rows) {
+      got.push_back(line(row) + " " + text(row.percentage));
+    }
+    EXPECT_EQ(got, c.expected) << (c.hand_ranks.empty() ? "" : c.hand_ranks.front().first);
+  }
+}
+
 // --- Dressage teams
 
 TEST(RankClass, DressageTeamsWithOneJudgePerMember) {

@@ -142,6 +142,11 @@ struct RankOptions {
 
 // One line of a class's ranking.
 struct RankedRow {
+  // A constructor of its own, so that a new row (`emplace_back()`, `resize`)
+  // starts from its members' initialisers alone, never the whole row zeroed
+  // first.
+  RankedRow() {}
+
   std::string id;  // entry id, or team id for a team row
   scoring::OptionalPlace rank;
   scoring::OptionalPlace computed_rank;  // before the ranks set by hand
