@@ -104,16 +104,26 @@ std::vector<MergedPlace> merge_hand_ranks(const std::vector<RankedIdRef>& comput
       if (computed[j].place != computed[i].place) break;
       run.push_back(j);
     }
-    OptionalPlace place;
-    if (computed[i].place) {
-      place = first_free_from(counter);
-      counter = *place + static_cast<Place>(run.size());
+    // Each member is written where it is kept, field by field: a place
+    // built on the stack and copied whole would be read back before its
+    // parts are stored.
+    const bool placed = computed[i].place.has_value();
+    const Place number = placed ? first_free_from(counter) : 0;
+    if (placed) counter = number + static_cast<Place>(run.size());
+    for (std::size_t member : run) {
+      MergedPlace& row = merged.emplace_back();
+      row.position = member;
+      if (placed) row.place = number;
     }
-    for (std::size_t member : run) merged.push_back({member, place, false});
     i = j;
   }
   const auto computed_end = static_cast<std::ptrdiff_t>(merged.size());
-  for (const Kept& hand : kept) merged.push_back({hand.position, hand.place, true});
+  for (const Kept& hand : kept) {
+    MergedPlace& row = merged.emplace_back();
+    row.position = hand.position;
+    row.place = hand.place;
+    row.by_hand = true;
+  }
 
   const auto before = [](const MergedPlace& a, const MergedPlace& b) {
     if (a.place.has_value() != b.place.has_value()) return a.place.has_value();
