@@ -202,10 +202,9 @@ std::vector<JumpingResultRow> round_results(const JumpingTable& table,
   std::vector<const JumpingEntry*> unranked;
   for (const auto& entry : entries) {
     fields.read(entry, found);
-    if (auto row = jumping::build_row(fields, table.blocks.size(), jump_offs, entry, found,
-                                      jump_off_results)) {
-      rows.push_back(*row);
-    } else if (entry.has_reason()) {
+    if (!jumping::build_row(fields, table.blocks.size(), jump_offs, entry, found,
+                            jump_off_results, rows) &&
+        entry.has_reason()) {
       unranked.push_back(&entry);
     }
   }

@@ -76,12 +76,13 @@ class TableFields {
   // From the entry's block when it has one, else from its values.
   void read(const JumpingEntry& entry, Found& found) const;
 
-  // As `block_reached`, `sum_penalty_fields`, `sum_time_fields` and
-  // `block_value` of block `block`.
+  // As `block_reached`, and as `sum_penalty_fields`, `sum_time_fields` and
+  // `block_value` of block `block` into `sum` (which they set: a value is
+  // copied into its place rather than returned and copied again).
   bool reached(std::size_t block, const Found& found) const;
-  Decimal penalties(std::size_t block, const Found& found) const;
-  Decimal time(std::size_t block, const Found& found) const;
-  Decimal value(std::size_t block, const Found& found) const;
+  void penalties(std::size_t block, const Found& found, Decimal& sum) const;
+  void time(std::size_t block, const Found& found, Decimal& sum) const;
+  void value(std::size_t block, const Found& found, Decimal& sum) const;
   // The block has penalty fields (its value is their sum, else its time).
   bool has_penalties(std::size_t block) const;
 
@@ -102,14 +103,13 @@ class TableFields {
   std::vector<Block> blocks_;
 };
 
-// The row of an entry whose values are `found`; none when it finished no
-// block. Its jump-off results, one per jump-off block (first jump-off first),
-// are added to `jump_off_results`, which must have room for them without
-// growing.
-std::optional<JumpingRow> build_row(const TableFields& fields, std::size_t block_count,
-                                    std::size_t jump_offs, const JumpingEntry& entry,
-                                    const TableFields::Found& found,
-                                    std::vector<JumpOffResult>& jump_off_results);
+// Adds the row of an entry whose values are `found` to `rows`; false (and
+// nothing added) when it finished no block. Its jump-off results, one per
+// jump-off block (first jump-off first), are added to `jump_off_results`,
+// which must have room for them without growing.
+bool build_row(const TableFields& fields, std::size_t block_count, std::size_t jump_offs,
+               const JumpingEntry& entry, const TableFields::Found& found,
+               std::vector<JumpOffResult>& jump_off_results, std::vector<JumpingRow>& rows);
 
 // Lower value first, or higher first in a `prog` block.
 std::strong_ordering compare_in_direction(const JumpingBlock& block, const Decimal& a,
