@@ -119,7 +119,10 @@ void take_out_rows(std::vector<JumpingRow>& rows, std::vector<const JumpingEntry
     if (leave(rows[i])) {
       unranked.push_back(rows[i].entry);
     } else {
-      rows[kept++] = rows[i];
+      // A row that stays where it is is not copied onto itself: that copy
+      // would read back the parts it has just stored.
+      if (kept != i) rows[kept] = rows[i];
+      ++kept;
     }
   }
   rows.resize(kept);
