@@ -15,14 +15,17 @@ bool has_zeit(const JumpingBlock& block) {
   return !block.zeit.empty();
 }
 
+// The value of a base round without penalty fields.
+constexpr Decimal kNoValue;
+
 // The value and time of a row compared at level `level` (its base round, or
-// the block of its phase).
-Decimal level_value(const JumpingTable& table, const JumpingRow& row, std::size_t level) {
+// the block of its phase), where the row holds them.
+const Decimal& level_value(const JumpingTable& table, const JumpingRow& row, std::size_t level) {
   if (level != row.base) return row.phase_penalties;
-  return table.blocks[level].strafpunkte.empty() ? Decimal() : row.base_value;
+  return table.blocks[level].strafpunkte.empty() ? kNoValue : row.base_value;
 }
 
-Decimal level_time(const JumpingRow& row, std::size_t level) {
+const Decimal& level_time(const JumpingRow& row, std::size_t level) {
   return level == row.base ? row.base_time : row.phase_time;
 }
 
@@ -155,9 +158,16 @@ RowOrder::RowOrder(const RowContext& context, const std::vector<JumpingRow>& row
     : context_(context), first_(rows.data()), keys_(rows.size()) {
   const JumpingTable& table = context.table;
   // What each simple row compares: the value at its level, then its time
-  // or distance to the ideal time.
-  std::vector<Decimal> values(rows.size());
-  std::vector<Decimal> times(rows.size());
+  // or distance to the ideal time. The rows hold all but the distances,
+  // which are worked out once here; the others are read where they are.
+  const auto against_ideal = [&](const JumpingBlock& block) {
+    return context.ideal_time && block.idealzeit;
+  };
+  std::vector<Decimal> gaps(context.ideal_time ? rows.size() : 0);
+  const auto compared_time = [&](std::size_t i, const JumpingBlock& block) -> const Decimal& {
+    if (against_ideal(block)) return gaps[i];
+    return has_zeit(block) ? level_time(rows[i], keys_[i].level) : kNoValue;
+  };
   std::uint32_t value_scale = 0;
   std::uint32_t time_scale = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -167,29 +177,27 @@ RowOrder::RowOrder(const RowContext& context, const std::vector<JumpingRow>& row
     key.simple = row.status != RowStatus::Behind && !ranks_on_jump_offs(context, key.level);
     if (!key.simple) continue;
     const JumpingBlock& block = table.blocks[key.level];
-    values[i] = level_value(table, row, key.level);
-    if (block.prog) values[i] = -values[i];
-    const Decimal time = level_time(row, key.level);
-    if (context.ideal_time && block.idealzeit) {
-      times[i] = (time - *context.ideal_time).abs();
+    if (against_ideal(block)) {
+      gaps[i] = (level_time(row, key.level) - *context.ideal_time).abs();
     } else if (has_zeit(block)) {
-      key.no_time = time.is_zero();
-      times[i] = time;
+      key.no_time = level_time(row, key.level).is_zero();
     }
-    value_scale = std::max(value_scale, values[i].scale());
-    time_scale = std::max(time_scale, times[i].scale());
+    value_scale = std::max(value_scale, level_value(table, row, key.level).scale());
+    time_scale = std::max(time_scale, compared_time(i, block).scale());
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     Key& key = keys_[i];
     if (!key.simple) continue;
-    const auto value = at_scale(values[i], value_scale);
-    const auto time = at_scale(times[i], time_scale);
+    const JumpingBlock& block = table.blocks[key.level];
+    const auto value = at_scale(level_value(table, rows[i], key.level), value_scale);
+    const auto time = at_scale(compared_time(i, block), time_scale);
     if (!value || !time) {
       // Numbers too large for a key: every row is compared in full.
       for (Key& each : keys_) each.simple = false;
       return;
     }
-    key.value = *value;
+    // Higher-first values negated (the same number of places either way).
+    key.value = block.prog ? -*value : *value;
     key.time = *time;
   }
 }
