@@ -202,9 +202,7 @@ bool build_row(const TableFields& fields, std::size_t block_count, std::size_t j
   // Built where it is kept, its numbers written into it: a row (or a
   // number) made on the stack and copied would be read back before its
   // parts are stored.
-  JumpingRow& row = rows.emplace_back();
-  row.entry = &entry;
-  row.phase = phase;
+  JumpingRow& row = rows.emplace_back(entry, phase);
   fields.penalties(phase, found, row.phase_penalties);
   fields.time(phase, found, row.phase_time);
 

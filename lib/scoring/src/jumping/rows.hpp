@@ -31,6 +31,13 @@ enum class RowStatus : std::uint8_t {
 
 // The working row of a starter with at least one finished block.
 struct JumpingRow {
+  JumpingRow() = default;
+  // The row of an entry at its phase, the rest to be filled in. (A row made
+  // by this constructor sets each member once, where a row made by `()` is
+  // first cleared whole.)
+  JumpingRow(const JumpingEntry& of_entry, std::size_t at_phase)
+      : entry(&of_entry), phase(at_phase) {}
+
   const JumpingEntry* entry = nullptr;
   // First jump-off first; held by the ranking for all its rows.
   std::span<const JumpOffResult> jump_offs;
