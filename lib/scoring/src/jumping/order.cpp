@@ -223,6 +223,10 @@ struct PackedKey {
   std::uint64_t high = 0;
   std::uint64_t low = 0;
   std::uint32_t index = 0;
+
+  // The two words as one number: compared at once, with one branch where
+  // the words one by one would take two that can go either way.
+  unsigned __int128 standing() const { return (static_cast<unsigned __int128>(high) << 64) | low; }
 };
 
 // The number offset by 2^(bits - 1) when it fits in `bits` bits.
@@ -254,8 +258,7 @@ std::vector<const JumpingRow*> RowOrder::sorted(const std::vector<JumpingRow>& r
   }
   if (packed.size() == rows.size() && rows.size() <= UINT32_MAX) {
     std::sort(packed.begin(), packed.end(), [](const PackedKey& a, const PackedKey& b) {
-      if (a.high != b.high) return a.high < b.high;
-      if (a.low != b.low) return a.low < b.low;
+      if (a.standing() != b.standing()) return a.standing() < b.standing();
       return a.index < b.index;
     });
     for (const PackedKey& key : packed) out.push_back(&rows[key.index]);
