@@ -1,6 +1,8 @@
 // Block values of a starter and the working rows built from them.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "jumping/rows.hpp"
@@ -88,6 +90,13 @@ TableFields::TableFields(const JumpingTable& table) {
     }
     return out;
   };
+  held_names_.reserve(names_.size());
+  for (const std::string_view name : names_) {
+    // A name too long for an item: a size no item has.
+    HeldName& held = held_names_.emplace_back();
+    held[0] = static_cast<char>(name.size() <= ValuesBlock::kLongestName ? name.size() : 0xFF);
+    if (name.size() <= ValuesBlock::kLongestName) std::copy(name.begin(), name.end(), &held[1]);
+  }
   blocks_.reserve(table.blocks.size());
   for (const JumpingBlock& block : table.blocks) {
     std::vector<std::string> required;
@@ -98,14 +107,15 @@ TableFields::TableFields(const JumpingTable& table) {
   }
 }
 
-template <typename Values, typename Field>
-void TableFields::read_sorted(const Values& values, Found& found, Field&& field) const {
+template <typename Values, typename Field, typename Same>
+void TableFields::read_sorted(const Values& values, Found& found, Field&& field,
+                              Same&& same) const {
   // Both are in byte order: one walk, which stops at the last name.
   found.assign(names_.size(), nullptr);
   auto value = values.begin();
   for (std::size_t i = 0; i < names_.size() && value != values.end();) {
     const auto [name, held] = field(*value);
-    const int order = name.compare(names_[i]);
+    const int order = same(*value, i) ? 0 : name.compare(names_[i]);
     if (order < 0) {
       ++value;
     } else if (order > 0) {
@@ -118,15 +128,26 @@ void TableFields::read_sorted(const Values& values, Found& found, Field&& field)
 }
 
 void TableFields::read(const JumpingValues& values, Found& found) const {
-  read_sorted(values, found, [](const auto& value) {
-    return std::pair{std::string_view(value.first), &value.second};
-  });
+  read_sorted(
+      values, found,
+      [](const auto& value) { return std::pair{std::string_view(value.first), &value.second}; },
+      [](const auto&, std::size_t) { return false; });
 }
 
 void TableFields::read(const ValuesBlock& values, Found& found) const {
-  read_sorted(values.items(), found, [](const ValuesBlock::Item& item) {
-    return std::pair{item.field(), &item.value};
-  });
+  // An item holding the i-th name is told by its size and name bytes (the
+  // unused ones zero) equal to the name's held form: three words compared,
+  // with no call, where the names' order would be read byte by byte.
+  using Item = ValuesBlock::Item;
+  static_assert(offsetof(Item, name) == offsetof(Item, size) + 1 &&
+                sizeof(HeldName) == 1 + sizeof(Item::name));
+  read_sorted(
+      values.items(), found,
+      [](const Item& item) { return std::pair{item.field(), &item.value}; },
+      [this](const Item& item, std::size_t i) {
+        const auto* bytes = reinterpret_cast<const char*>(&item) + offsetof(Item, size);
+        return std::memcmp(bytes, held_names_[i].data(), sizeof(HeldName)) == 0;
+      });
 }
 
 void TableFields::read(const JumpingEntry& entry, Found& found) const {

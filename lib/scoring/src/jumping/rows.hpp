@@ -2,6 +2,7 @@
 // The working rows of the jumping results and their orders (private to the
 // scoring library; the tests use them too).
 
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -95,9 +96,14 @@ class TableFields {
 
  private:
   // Reads values in byte order of their names; `field` gives a value's name
-  // and the value.
-  template <typename Values, typename Field>
-  void read_sorted(const Values& values, Found& found, Field&& field) const;
+  // and the value, `same` tells quickly (or not at all) that a value's name
+  // is the name at a position.
+  template <typename Values, typename Field, typename Same>
+  void read_sorted(const Values& values, Found& found, Field&& field, Same&& same) const;
+
+  // A name as a values block's item holds it: its size, its bytes, then
+  // zeros.
+  using HeldName = std::array<char, 1 + ValuesBlock::kLongestName>;
 
   struct Block {
     // The defined fields that must have a value (in a `prog` block its time
@@ -107,6 +113,7 @@ class TableFields {
     std::vector<std::uint32_t> penalties;
   };
   std::vector<std::string_view> names_;
+  std::vector<HeldName> held_names_;
   std::vector<Block> blocks_;
 };
 
