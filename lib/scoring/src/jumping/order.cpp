@@ -3,6 +3,8 @@
 // keys that tell where starters who stopped in a jump-off stand.
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 
 #include "jumping/rows.hpp"
 
@@ -236,6 +238,37 @@ std::optional<std::uint64_t> offset_in(__int128 number, unsigned bits) {
   return static_cast<std::uint64_t>(number + half);
 }
 
+// Packed keys as single words, sorted: each word of a key less its least
+// value among the keys, then the index, side by side in one word when all
+// three fit (as they do when the values and times of a class lie close
+// together); the order of the words is the order of the keys.
+struct OneWordKeys {
+  std::vector<std::uint64_t> keys;
+  unsigned index_bits = 0;
+};
+
+std::optional<OneWordKeys> in_one_word(const std::vector<PackedKey>& packed) {
+  if (packed.empty()) return std::nullopt;
+  const auto [low_high, high_high] = std::ranges::minmax(packed, {}, &PackedKey::high);
+  const auto [low_low, high_low] = std::ranges::minmax(packed, {}, &PackedKey::low);
+  const unsigned high_bits = std::bit_width(high_high.high - low_high.high);
+  const unsigned low_bits = std::bit_width(high_low.low - low_low.low);
+  const unsigned index_bits = std::bit_width(packed.size() - 1);
+  if (high_bits + low_bits + index_bits > 64) return std::nullopt;
+  // Shifts by 64 are left out: a word of one value takes no bits.
+  const auto shifted = [](std::uint64_t number, unsigned bits) {
+    return bits >= 64 ? 0 : number << bits;
+  };
+  OneWordKeys words{{}, index_bits};
+  words.keys.reserve(packed.size());
+  for (const PackedKey& key : packed) {
+    words.keys.push_back(shifted(key.high - low_high.high, low_bits + index_bits) |
+                         shifted(key.low - low_low.low, index_bits) | key.index);
+  }
+  std::sort(words.keys.begin(), words.keys.end());
+  return words;
+}
+
 }  // namespace
 
 std::vector<const JumpingRow*> RowOrder::sorted(const std::vector<JumpingRow>& rows) const {
@@ -257,6 +290,11 @@ std::vector<const JumpingRow*> RowOrder::sorted(const std::vector<JumpingRow>& r
                       static_cast<std::uint32_t>(i)});
   }
   if (packed.size() == rows.size() && rows.size() <= UINT32_MAX) {
+    if (const auto words = in_one_word(packed)) {
+      const std::uint64_t index_mask = (std::uint64_t{1} << words->index_bits) - 1;
+      for (const std::uint64_t word : words->keys) out.push_back(&rows[word & index_mask]);
+      return out;
+    }
     std::sort(packed.begin(), packed.end(), [](const PackedKey& a, const PackedKey& b) {
       if (a.standing() != b.standing()) return a.standing() < b.standing();
       return a.index < b.index;
