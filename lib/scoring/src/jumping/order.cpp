@@ -247,7 +247,7 @@ struct OneWordKeys {
   unsigned index_bits = 0;
 };
 
-std::optional<OneWordKeys> in_one_word(const std::vector<PackedKey>& packed) {
+std::optional<OneWordKeys> sorted_in_one_word(const std::vector<PackedKey>& packed) {
   if (packed.empty()) return std::nullopt;
   const auto [low_high, high_high] = std::ranges::minmax(packed, {}, &PackedKey::high);
   const auto [low_low, high_low] = std::ranges::minmax(packed, {}, &PackedKey::low);
@@ -255,7 +255,8 @@ std::optional<OneWordKeys> in_one_word(const std::vector<PackedKey>& packed) {
   const unsigned low_bits = std::bit_width(high_low.low - low_low.low);
   const unsigned index_bits = std::bit_width(packed.size() - 1);
   if (high_bits + low_bits + index_bits > 64) return std::nullopt;
-  // Shifts by 64 are left out: a word of one value takes no bits.
+  // A part shifted by 64 bits is 0 (its word then has one value and takes
+  // no bits); the shift itself would be undefined.
   const auto shifted = [](std::uint64_t number, unsigned bits) {
     return bits >= 64 ? 0 : number << bits;
   };
@@ -290,7 +291,7 @@ std::vector<const JumpingRow*> RowOrder::sorted(const std::vector<JumpingRow>& r
                       static_cast<std::uint32_t>(i)});
   }
   if (packed.size() == rows.size() && rows.size() <= UINT32_MAX) {
-    if (const auto words = in_one_word(packed)) {
+    if (const auto words = sorted_in_one_word(packed)) {
       const std::uint64_t index_mask = (std::uint64_t{1} << words->index_bits) - 1;
       for (const std::uint64_t word : words->keys) out.push_back(&rows[word & index_mask]);
       return out;
