@@ -88,32 +88,50 @@ std::vector<MergedPlace> merge_hand_ranks(const std::vector<RankedIdRef>& comput
 
   // Computed competitors: each run of neighbours sharing a place moves to the
   // first free number from the counter on; only the run's first number is
-  // checked against the reserved ones.
+  // checked against the reserved ones. The numbers of the runs only grow, so
+  // the runs come in the merged order unless one without a place stands
+  // before placed ones.
   Place counter = 1;
+  bool in_order = true;
+  bool unplaced_before = false;
   std::size_t i = 0;
-  std::vector<std::size_t> run;
   while (i < computed.size()) {
     if (by_hand[i]) {
       ++i;
       continue;
     }
-    run.assign(1, i);
+    // The run: from i up to the next competitor of another place, those
+    // ranked by hand passed over.
+    std::size_t members = 1;
     std::size_t j = i + 1;
     for (; j < computed.size(); ++j) {
       if (by_hand[j]) continue;
       if (computed[j].place != computed[i].place) break;
-      run.push_back(j);
+      ++members;
     }
-    OptionalPlace place;
-    if (computed[i].place) {
-      place = first_free_from(counter);
-      counter = *place + static_cast<Place>(run.size());
+    const bool placed = computed[i].place.has_value();
+    const Place number = placed ? first_free_from(counter) : 0;
+    if (placed) counter = number + static_cast<Place>(members);
+    if (placed && unplaced_before) in_order = false;
+    if (!placed) unplaced_before = true;
+    // Each member is written where it is kept, field by field: a place
+    // built on the stack and copied whole would be read back before its
+    // parts are stored.
+    for (std::size_t member = i; member < j; ++member) {
+      if (by_hand[member]) continue;
+      MergedPlace& row = merged.emplace_back();
+      row.position = member;
+      if (placed) row.place = number;
     }
-    for (std::size_t member : run) merged.push_back({member, place, false});
     i = j;
   }
   const auto computed_end = static_cast<std::ptrdiff_t>(merged.size());
-  for (const Kept& hand : kept) merged.push_back({hand.position, hand.place, true});
+  for (const Kept& hand : kept) {
+    MergedPlace& row = merged.emplace_back();
+    row.position = hand.position;
+    row.place = hand.place;
+    row.by_hand = true;
+  }
 
   const auto before = [](const MergedPlace& a, const MergedPlace& b) {
     if (a.place.has_value() != b.place.has_value()) return a.place.has_value();
@@ -121,11 +139,10 @@ std::vector<MergedPlace> merge_hand_ranks(const std::vector<RankedIdRef>& comput
     if (a.by_hand != b.by_hand) return a.by_hand;
     return a.position < b.position;
   };
-  // The computed competitors nearly always come in this order already (not
-  // when a run without a place stands before placed ones): then the sorted
-  // hand ranks are merged in, which orders them as one stable sort of all.
+  // With the computed competitors in order (nearly always) the sorted hand
+  // ranks are merged in, which orders them as one stable sort of all.
   const auto hand_begin = merged.begin() + computed_end;
-  if (std::is_sorted(merged.begin(), hand_begin, before)) {
+  if (in_order) {
     std::stable_sort(hand_begin, merged.end(), before);
     std::inplace_merge(merged.begin(), hand_begin, merged.end(), before);
   } else {

@@ -1,6 +1,8 @@
 // Block values of a starter and the working rows built from them.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "jumping/rows.hpp"
@@ -88,6 +90,13 @@ TableFields::TableFields(const JumpingTable& table) {
     }
     return out;
   };
+  held_names_.reserve(names_.size());
+  for (const std::string_view name : names_) {
+    // A name too long for an item: a size no item has.
+    HeldName& held = held_names_.emplace_back();
+    held[0] = static_cast<char>(name.size() <= ValuesBlock::kLongestName ? name.size() : 0xFF);
+    if (name.size() <= ValuesBlock::kLongestName) std::copy(name.begin(), name.end(), &held[1]);
+  }
   blocks_.reserve(table.blocks.size());
   for (const JumpingBlock& block : table.blocks) {
     std::vector<std::string> required;
@@ -98,14 +107,15 @@ TableFields::TableFields(const JumpingTable& table) {
   }
 }
 
-template <typename Values, typename Field>
-void TableFields::read_sorted(const Values& values, Found& found, Field&& field) const {
+template <typename Values, typename Field, typename Same>
+void TableFields::read_sorted(const Values& values, Found& found, Field&& field,
+                              Same&& same) const {
   // Both are in byte order: one walk, which stops at the last name.
   found.assign(names_.size(), nullptr);
   auto value = values.begin();
   for (std::size_t i = 0; i < names_.size() && value != values.end();) {
     const auto [name, held] = field(*value);
-    const int order = name.compare(names_[i]);
+    const int order = same(*value, i) ? 0 : name.compare(names_[i]);
     if (order < 0) {
       ++value;
     } else if (order > 0) {
@@ -118,15 +128,26 @@ void TableFields::read_sorted(const Values& values, Found& found, Field&& field)
 }
 
 void TableFields::read(const JumpingValues& values, Found& found) const {
-  read_sorted(values, found, [](const auto& value) {
-    return std::pair{std::string_view(value.first), &value.second};
-  });
+  read_sorted(
+      values, found,
+      [](const auto& value) { return std::pair{std::string_view(value.first), &value.second}; },
+      [](const auto&, std::size_t) { return false; });
 }
 
 void TableFields::read(const ValuesBlock& values, Found& found) const {
-  read_sorted(values.items(), found, [](const ValuesBlock::Item& item) {
-    return std::pair{item.field(), &item.value};
-  });
+  // An item holding the i-th name is told by its size and name bytes (the
+  // unused ones zero) equal to the name's held form: three words compared,
+  // with no call, where the names' order would be read byte by byte.
+  using Item = ValuesBlock::Item;
+  static_assert(offsetof(Item, name) == offsetof(Item, size) + 1 &&
+                sizeof(HeldName) == 1 + sizeof(Item::name));
+  read_sorted(
+      values.items(), found,
+      [](const Item& item) { return std::pair{item.field(), &item.value}; },
+      [this](const Item& item, std::size_t i) {
+        const auto* bytes = reinterpret_cast<const char*>(&item) + offsetof(Item, size);
+        return std::memcmp(bytes, held_names_[i].data(), sizeof(HeldName)) == 0;
+      });
 }
 
 void TableFields::read(const JumpingEntry& entry, Found& found) const {
@@ -143,43 +164,68 @@ bool TableFields::reached(std::size_t block, const Found& found) const {
                      [&](std::uint32_t field) { return found[field] != nullptr; });
 }
 
-Decimal TableFields::penalties(std::size_t block, const Found& found) const {
-  Decimal sum;
-  for (const std::uint32_t field : blocks_[block].penalties) {
-    if (found[field] != nullptr) sum += *found[field];
+namespace {
+
+// Sets `sum` to the sum of the values found of `fields`, each first cut to
+// hundredths toward zero when `to_hundredths`. The first value is copied
+// as it stands (0 plus a value is the value unchanged, and a value of at
+// most two places is its own cut), so that a block of one field, the common
+// one, needs no addition; a value copied from where it is held is not read
+// back from a temporary half stored.
+void sum_found(const std::vector<std::uint32_t>& fields, const TableFields::Found& found,
+               bool to_hundredths, Decimal& sum) {
+  bool first = true;
+  for (const std::uint32_t field : fields) {
+    const Decimal* value = found[field];
+    if (value == nullptr) continue;
+    const bool as_it_stands = !to_hundredths || value->scale() <= 2;
+    if (!first) {
+      sum += to_hundredths ? base::truncate_places(*value, 2) : *value;
+    } else if (as_it_stands) {
+      sum = *value;
+    } else {
+      sum = base::truncate_places(*value, 2);
+    }
+    first = false;
   }
-  return sum;
+  if (first) sum = Decimal();
 }
 
-Decimal TableFields::time(std::size_t block, const Found& found) const {
-  Decimal sum;
-  for (const std::uint32_t field : blocks_[block].time) {
-    if (found[field] != nullptr) sum += base::truncate_places(*found[field], 2);
-  }
-  return sum;
+}  // namespace
+
+void TableFields::penalties(std::size_t block, const Found& found, Decimal& sum) const {
+  sum_found(blocks_[block].penalties, found, false, sum);
+}
+
+void TableFields::time(std::size_t block, const Found& found, Decimal& sum) const {
+  sum_found(blocks_[block].time, found, true, sum);
 }
 
 bool TableFields::has_penalties(std::size_t block) const {
   return !blocks_[block].penalties.empty();
 }
 
-Decimal TableFields::value(std::size_t block, const Found& found) const {
-  return has_penalties(block) ? penalties(block, found) : time(block, found);
+void TableFields::value(std::size_t block, const Found& found, Decimal& sum) const {
+  if (has_penalties(block)) {
+    penalties(block, found, sum);
+  } else {
+    time(block, found, sum);
+  }
 }
 
-std::optional<JumpingRow> build_row(const TableFields& fields, std::size_t block_count,
-                                    std::size_t jump_offs, const JumpingEntry& entry,
-                                    const TableFields::Found& found,
-                                    std::vector<JumpOffResult>& jump_off_results) {
+bool build_row(const TableFields& fields, std::size_t block_count, std::size_t jump_offs,
+               const JumpingEntry& entry, const TableFields::Found& found,
+               std::vector<JumpOffResult>& jump_off_results, std::vector<JumpingRow>& rows) {
   std::size_t phase = 0;
   while (phase < block_count && !fields.reached(phase, found)) ++phase;
-  if (phase == block_count) return std::nullopt;
+  if (phase == block_count) return false;
 
-  JumpingRow row;
-  row.entry = &entry;
-  row.phase = phase;
-  row.phase_penalties = fields.penalties(phase, found);
-  row.phase_time = fields.time(phase, found);
+  // Built where it is kept, its numbers written into it: a row (or a
+  // number) made on the stack and copied would be read back before its
+  // parts are stored.
+  JumpingRow& row = rows.emplace_back(entry, phase);
+  fields.penalties(phase, found, row.phase_penalties);
+  fields.time(phase, found, row.phase_time);
 
   // No block before the phase is reached: a phase among the rounds is the
   // base round itself, whose value and time are those of the phase.
@@ -191,23 +237,22 @@ std::optional<JumpingRow> build_row(const TableFields& fields, std::size_t block
     std::size_t base = jump_offs;
     while (base < block_count && !fields.reached(base, found)) ++base;
     row.base = base == block_count ? jump_offs : base;
-    row.base_value = fields.value(row.base, found);
-    row.base_time = fields.time(row.base, found);
+    fields.value(row.base, found, row.base_value);
+    fields.time(row.base, found, row.base_time);
   }
   // One jump-off result per jump-off block, first jump-off first.
   const std::size_t first = jump_off_results.size();
   for (std::size_t k = 0; k < jump_offs; ++k) {
     const std::size_t block = jump_offs - 1 - k;
-    JumpOffResult result;
+    JumpOffResult& result = jump_off_results.emplace_back();
     if (fields.reached(block, found)) {
       result.complete = true;
-      result.penalties = fields.penalties(block, found);
-      result.time = fields.time(block, found);
+      fields.penalties(block, found, result.penalties);
+      fields.time(block, found, result.time);
     }
-    jump_off_results.push_back(result);
   }
   row.jump_offs = std::span<const JumpOffResult>(jump_off_results.data() + first, jump_offs);
-  return row;
+  return true;
 }
 
 std::strong_ordering compare_in_direction(const JumpingBlock& block, const Decimal& a,

@@ -3,6 +3,8 @@
 // keys that tell where starters who stopped in a jump-off stand.
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 
 #include "jumping/rows.hpp"
 
@@ -15,14 +17,17 @@ bool has_zeit(const JumpingBlock& block) {
   return !block.zeit.empty();
 }
 
+// The value of a base round without penalty fields.
+constexpr Decimal kNoValue;
+
 // The value and time of a row compared at level `level` (its base round, or
-// the block of its phase).
-Decimal level_value(const JumpingTable& table, const JumpingRow& row, std::size_t level) {
+// the block of its phase), where the row holds them.
+const Decimal& level_value(const JumpingTable& table, const JumpingRow& row, std::size_t level) {
   if (level != row.base) return row.phase_penalties;
-  return table.blocks[level].strafpunkte.empty() ? Decimal() : row.base_value;
+  return table.blocks[level].strafpunkte.empty() ? kNoValue : row.base_value;
 }
 
-Decimal level_time(const JumpingRow& row, std::size_t level) {
+const Decimal& level_time(const JumpingRow& row, std::size_t level) {
   return level == row.base ? row.base_time : row.phase_time;
 }
 
@@ -155,9 +160,16 @@ RowOrder::RowOrder(const RowContext& context, const std::vector<JumpingRow>& row
     : context_(context), first_(rows.data()), keys_(rows.size()) {
   const JumpingTable& table = context.table;
   // What each simple row compares: the value at its level, then its time
-  // or distance to the ideal time.
-  std::vector<Decimal> values(rows.size());
-  std::vector<Decimal> times(rows.size());
+  // or distance to the ideal time. The rows hold all but the distances,
+  // which are worked out once here; the others are read where they are.
+  const auto against_ideal = [&](const JumpingBlock& block) {
+    return context.ideal_time && block.idealzeit;
+  };
+  std::vector<Decimal> gaps(context.ideal_time ? rows.size() : 0);
+  const auto compared_time = [&](std::size_t i, const JumpingBlock& block) -> const Decimal& {
+    if (against_ideal(block)) return gaps[i];
+    return has_zeit(block) ? level_time(rows[i], keys_[i].level) : kNoValue;
+  };
   std::uint32_t value_scale = 0;
   std::uint32_t time_scale = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -167,29 +179,27 @@ RowOrder::RowOrder(const RowContext& context, const std::vector<JumpingRow>& row
     key.simple = row.status != RowStatus::Behind && !ranks_on_jump_offs(context, key.level);
     if (!key.simple) continue;
     const JumpingBlock& block = table.blocks[key.level];
-    values[i] = level_value(table, row, key.level);
-    if (block.prog) values[i] = -values[i];
-    const Decimal time = level_time(row, key.level);
-    if (context.ideal_time && block.idealzeit) {
-      times[i] = (time - *context.ideal_time).abs();
+    if (against_ideal(block)) {
+      gaps[i] = (level_time(row, key.level) - *context.ideal_time).abs();
     } else if (has_zeit(block)) {
-      key.no_time = time.is_zero();
-      times[i] = time;
+      key.no_time = level_time(row, key.level).is_zero();
     }
-    value_scale = std::max(value_scale, values[i].scale());
-    time_scale = std::max(time_scale, times[i].scale());
+    value_scale = std::max(value_scale, level_value(table, row, key.level).scale());
+    time_scale = std::max(time_scale, compared_time(i, block).scale());
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     Key& key = keys_[i];
     if (!key.simple) continue;
-    const auto value = at_scale(values[i], value_scale);
-    const auto time = at_scale(times[i], time_scale);
+    const JumpingBlock& block = table.blocks[key.level];
+    const auto value = at_scale(level_value(table, rows[i], key.level), value_scale);
+    const auto time = at_scale(compared_time(i, block), time_scale);
     if (!value || !time) {
       // Numbers too large for a key: every row is compared in full.
       for (Key& each : keys_) each.simple = false;
       return;
     }
-    key.value = *value;
+    // Higher-first values negated (the same number of places either way).
+    key.value = block.prog ? -*value : *value;
     key.time = *time;
   }
 }
@@ -215,6 +225,10 @@ struct PackedKey {
   std::uint64_t high = 0;
   std::uint64_t low = 0;
   std::uint32_t index = 0;
+
+  // The two words as one number: compared at once, with one branch where
+  // the words one by one would take two that can go either way.
+  unsigned __int128 standing() const { return (static_cast<unsigned __int128>(high) << 64) | low; }
 };
 
 // The number offset by 2^(bits - 1) when it fits in `bits` bits.
@@ -222,6 +236,38 @@ std::optional<std::uint64_t> offset_in(__int128 number, unsigned bits) {
   const __int128 half = static_cast<__int128>(1) << (bits - 1);
   if (number < -half || number >= half) return std::nullopt;
   return static_cast<std::uint64_t>(number + half);
+}
+
+// Packed keys as single words, sorted: each word of a key less its least
+// value among the keys, then the index, side by side in one word when all
+// three fit (as they do when the values and times of a class lie close
+// together); the order of the words is the order of the keys.
+struct OneWordKeys {
+  std::vector<std::uint64_t> keys;
+  unsigned index_bits = 0;
+};
+
+std::optional<OneWordKeys> sorted_in_one_word(const std::vector<PackedKey>& packed) {
+  if (packed.empty()) return std::nullopt;
+  const auto [low_high, high_high] = std::ranges::minmax(packed, {}, &PackedKey::high);
+  const auto [low_low, high_low] = std::ranges::minmax(packed, {}, &PackedKey::low);
+  const unsigned high_bits = std::bit_width(high_high.high - low_high.high);
+  const unsigned low_bits = std::bit_width(high_low.low - low_low.low);
+  const unsigned index_bits = std::bit_width(packed.size() - 1);
+  if (high_bits + low_bits + index_bits > 64) return std::nullopt;
+  // A part shifted by 64 bits is 0 (its word then has one value and takes
+  // no bits); the shift itself would be undefined.
+  const auto shifted = [](std::uint64_t number, unsigned bits) {
+    return bits >= 64 ? 0 : number << bits;
+  };
+  OneWordKeys words{{}, index_bits};
+  words.keys.reserve(packed.size());
+  for (const PackedKey& key : packed) {
+    words.keys.push_back(shifted(key.high - low_high.high, low_bits + index_bits) |
+                         shifted(key.low - low_low.low, index_bits) | key.index);
+  }
+  std::sort(words.keys.begin(), words.keys.end());
+  return words;
 }
 
 }  // namespace
@@ -245,9 +291,13 @@ std::vector<const JumpingRow*> RowOrder::sorted(const std::vector<JumpingRow>& r
                       static_cast<std::uint32_t>(i)});
   }
   if (packed.size() == rows.size() && rows.size() <= UINT32_MAX) {
+    if (const auto words = sorted_in_one_word(packed)) {
+      const std::uint64_t index_mask = (std::uint64_t{1} << words->index_bits) - 1;
+      for (const std::uint64_t word : words->keys) out.push_back(&rows[word & index_mask]);
+      return out;
+    }
     std::sort(packed.begin(), packed.end(), [](const PackedKey& a, const PackedKey& b) {
-      if (a.high != b.high) return a.high < b.high;
-      if (a.low != b.low) return a.low < b.low;
+      if (a.standing() != b.standing()) return a.standing() < b.standing();
       return a.index < b.index;
     });
     for (const PackedKey& key : packed) out.push_back(&rows[key.index]);

@@ -119,7 +119,10 @@ void take_out_rows(std::vector<JumpingRow>& rows, std::vector<const JumpingEntry
     if (leave(rows[i])) {
       unranked.push_back(rows[i].entry);
     } else {
-      rows[kept++] = rows[i];
+      // A row that stays where it is is not copied onto itself: that copy
+      // would read back the parts it has just stored.
+      if (kept != i) rows[kept] = rows[i];
+      ++kept;
     }
   }
   rows.resize(kept);
@@ -202,10 +205,9 @@ std::vector<JumpingResultRow> round_results(const JumpingTable& table,
   std::vector<const JumpingEntry*> unranked;
   for (const auto& entry : entries) {
     fields.read(entry, found);
-    if (auto row = jumping::build_row(fields, table.blocks.size(), jump_offs, entry, found,
-                                      jump_off_results)) {
-      rows.push_back(*row);
-    } else if (entry.has_reason()) {
+    if (!jumping::build_row(fields, table.blocks.size(), jump_offs, entry, found,
+                            jump_off_results, rows) &&
+        entry.has_reason()) {
       unranked.push_back(&entry);
     }
   }

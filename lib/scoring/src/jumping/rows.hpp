@@ -2,6 +2,7 @@
 // The working rows of the jumping results and their orders (private to the
 // scoring library; the tests use them too).
 
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,13 @@ enum class RowStatus : std::uint8_t {
 
 // The working row of a starter with at least one finished block.
 struct JumpingRow {
+  JumpingRow() = default;
+  // The row of an entry at its phase, the rest to be filled in. (A row made
+  // by this constructor sets each member once, where a row made by `()` is
+  // first cleared whole.)
+  JumpingRow(const JumpingEntry& of_entry, std::size_t at_phase)
+      : entry(&of_entry), phase(at_phase) {}
+
   const JumpingEntry* entry = nullptr;
   // First jump-off first; held by the ranking for all its rows.
   std::span<const JumpOffResult> jump_offs;
@@ -76,20 +84,26 @@ class TableFields {
   // From the entry's block when it has one, else from its values.
   void read(const JumpingEntry& entry, Found& found) const;
 
-  // As `block_reached`, `sum_penalty_fields`, `sum_time_fields` and
-  // `block_value` of block `block`.
+  // As `block_reached`, and as `sum_penalty_fields`, `sum_time_fields` and
+  // `block_value` of block `block` into `sum` (which they set: a value is
+  // copied into its place rather than returned and copied again).
   bool reached(std::size_t block, const Found& found) const;
-  Decimal penalties(std::size_t block, const Found& found) const;
-  Decimal time(std::size_t block, const Found& found) const;
-  Decimal value(std::size_t block, const Found& found) const;
+  void penalties(std::size_t block, const Found& found, Decimal& sum) const;
+  void time(std::size_t block, const Found& found, Decimal& sum) const;
+  void value(std::size_t block, const Found& found, Decimal& sum) const;
   // The block has penalty fields (its value is their sum, else its time).
   bool has_penalties(std::size_t block) const;
 
  private:
   // Reads values in byte order of their names; `field` gives a value's name
-  // and the value.
-  template <typename Values, typename Field>
-  void read_sorted(const Values& values, Found& found, Field&& field) const;
+  // and the value, `same` tells quickly (or not at all) that a value's name
+  // is the name at a position.
+  template <typename Values, typename Field, typename Same>
+  void read_sorted(const Values& values, Found& found, Field&& field, Same&& same) const;
+
+  // A name as a values block's item holds it: its size, its bytes, then
+  // zeros.
+  using HeldName = std::array<char, 1 + ValuesBlock::kLongestName>;
 
   struct Block {
     // The defined fields that must have a value (in a `prog` block its time
@@ -99,17 +113,17 @@ class TableFields {
     std::vector<std::uint32_t> penalties;
   };
   std::vector<std::string_view> names_;
+  std::vector<HeldName> held_names_;
   std::vector<Block> blocks_;
 };
 
-// The row of an entry whose values are `found`; none when it finished no
-// block. Its jump-off results, one per jump-off block (first jump-off first),
-// are added to `jump_off_results`, which must have room for them without
-// growing.
-std::optional<JumpingRow> build_row(const TableFields& fields, std::size_t block_count,
-                                    std::size_t jump_offs, const JumpingEntry& entry,
-                                    const TableFields::Found& found,
-                                    std::vector<JumpOffResult>& jump_off_results);
+// Adds the row of an entry whose values are `found` to `rows`; false (and
+// nothing added) when it finished no block. Its jump-off results, one per
+// jump-off block (first jump-off first), are added to `jump_off_results`,
+// which must have room for them without growing.
+bool build_row(const TableFields& fields, std::size_t block_count, std::size_t jump_offs,
+               const JumpingEntry& entry, const TableFields::Found& found,
+               std::vector<JumpOffResult>& jump_off_results, std::vector<JumpingRow>& rows);
 
 // Lower value first, or higher first in a `prog` block.
 std::strong_ordering compare_in_direction(const JumpingBlock& block, const Decimal& a,

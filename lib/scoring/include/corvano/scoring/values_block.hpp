@@ -24,6 +24,8 @@ class ValuesBlock {
   struct Item {
     base::Decimal value;
     std::uint8_t size = 0;
+    // The bytes past `size` are zero (a ranking compares names held so
+    // whole).
     char name[kLongestName] = {};
 
     std::string_view field() const { return {name, size}; }
