@@ -98,6 +98,17 @@ struct RowRecords {
   const show::Person* person = nullptr;
   std::string_view horse;
   std::optional<show::OutReason> done;
+
+  // As made anew, for a row of its own: what `read_rider` reads it sets
+  // itself once `read` is false.
+  void clear() {
+    entry = nullptr;
+    result = nullptr;
+    result_known = false;
+    out_known = false;
+    out.reset();
+    read = false;
+  }
 };
 
 // Reads what a rider line of the class `class_id` (`cls` when the show holds
@@ -135,9 +146,9 @@ struct LineTexts {
 // A line of the class `class_id`, which is `cls` when the show holds it: its
 // texts in `texts`, the rest in `line`, so that the answer's text copies
 // each text once, from where the show holds it.
-void fill_line(RankingLine& line, LineTexts& texts, const show::RankedRow& row,
-               const RowRecords& records, const ShowState& state, const std::string& class_id,
-               const show::Class* cls, bool ranks_hidden) {
+void fill_line(RankingLine& line, LineTexts& texts, const show::RankedRow& row, RowRecords& records,
+               const ShowState& state, const std::string& class_id, const show::Class* cls,
+               bool ranks_hidden) {
   texts.id = row.id;
   line.team = row.team;
   texts.horse = ""sv;
@@ -151,8 +162,8 @@ void fill_line(RankingLine& line, LineTexts& texts, const show::RankedRow& row,
       texts.out = show::stored_reason_name(state, result->second.out);
     }
   } else if (records.entry != nullptr) {
-    RowRecords read = records;
-    if (!read.read) read_rider(state, class_id, cls, read);
+    if (!records.read) read_rider(state, class_id, cls, records);
+    const RowRecords& read = records;
     const RiderDisplayTexts rider = rider_display_texts(*read.entry, read.person, line.rider);
     texts.rider = rider.name;
     texts.club = rider.club;
@@ -280,10 +291,15 @@ show::IdIndex<show::ClassRowRecords> records_by_id(
 
 // The records of a ranked row from the class's entries the rows were read
 // from: an entry not among them has no result.
+// The entry id of a rider row; none for a team's.
+std::optional<std::uint64_t> row_entry_id(const show::RankedRow& row) {
+  if (row.team) return std::nullopt;
+  return show::entry_id_of_text(row.id);
+}
+
+// The records of the row of that entry id (none: a team's row).
 void locate_records(const ShowState& state, const show::IdIndex<show::ClassRowRecords>& entries,
-                    const show::RankedRow& row, RowRecords& records) {
-  if (row.team) return;
-  const auto id = show::entry_id_of_text(row.id);
+                    std::optional<std::uint64_t> id, RowRecords& records) {
   if (!id) return;
   records.result_known = true;
   if (const show::ClassRowRecords* read = entries.find(*id)) {
@@ -296,6 +312,11 @@ void locate_records(const ShowState& state, const show::IdIndex<show::ClassRowRe
   } else {
     records.result_known = false;
   }
+}
+
+void locate_records(const ShowState& state, const show::IdIndex<show::ClassRowRecords>& entries,
+                    const show::RankedRow& row, RowRecords& records) {
+  locate_records(state, entries, row_entry_id(row), records);
 }
 
 // The same found in the state: the rows' entry ids in ascending order walk
@@ -320,12 +341,17 @@ void records_of_rows(const ShowState& state, const show::Class& cls,
 }
 
 // A line's records are fetched some lines ahead of their turn, so that the
-// fetches of several lines overlap, in three steps, each on what the one
-// before fetched: the entry and the result; the rider's person and the
-// horse's name; the texts of the person's names.
+// fetches of several lines overlap, in four steps, each on what the one
+// before fetched: the slot of the index of the class's records; the entry
+// and the result; the rider's person and the horse's name; the texts of the
+// person's names.
 constexpr std::size_t kNamesAhead = 2;
 constexpr std::size_t kRiderAhead = 4;
 constexpr std::size_t kEntryAhead = 8;
+constexpr std::size_t kSlotAhead = 16;
+// The lines whose records are held at once: those read ahead and the one
+// being written.
+constexpr std::size_t kRecordsRing = 32;
 
 void prefetch_entry(const RowRecords& records) {
   const show::Entry* entry = records.entry;
@@ -374,32 +400,49 @@ void walk_ranking_lines(const ShowState& state, const std::string& id, const sho
   const bool teams = std::ranges::any_of(ranked.rows, &show::RankedRow::team);
   const bool ranks_hidden = is_team_kind(input);
   const std::size_t count = ranked.rows.size();
+  const show::IdIndex<show::ClassRowRecords> entries =
+      ranking.entries ? records_by_id(*ranking.entries) : show::IdIndex<show::ClassRowRecords>();
+  if (!teams && ranking.entries) {
+    // Each row's records are found when they are first fetched, held in
+    // rings for as long as lines ahead are read: the row's entry id and the
+    // slot of the index it leads to first.
+    static_assert(kSlotAhead < kRecordsRing && kEntryAhead < kSlotAhead);
+    std::array<std::optional<std::uint64_t>, kRecordsRing> ids;
+    std::array<RowRecords, kRecordsRing> ring;
+    const auto records_of = [&](std::size_t i) -> RowRecords& { return ring[i % kRecordsRing]; };
+    const auto fetch_slot = [&](std::size_t i) {
+      std::optional<std::uint64_t>& id = ids[i % kRecordsRing];
+      id = row_entry_id(ranked.rows[i]);
+      if (id) {
+        if (const void* slot = entries.first_slot(*id)) __builtin_prefetch(slot);
+      }
+    };
+    const auto locate = [&](std::size_t i) {
+      RowRecords& records = records_of(i);
+      records.clear();
+      locate_records(state, entries, ids[i % kRecordsRing], records);
+      prefetch_entry(records);
+    };
+    for (std::size_t i = 0; i < kSlotAhead && i < count; ++i) fetch_slot(i);
+    for (std::size_t i = 0; i < kEntryAhead && i < count; ++i) locate(i);
+    for (std::size_t i = 0; i < kRiderAhead && i < count; ++i) {
+      read_rider_ahead(state, id, cls, records_of(i));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kSlotAhead < count) fetch_slot(i + kSlotAhead);
+      if (i + kEntryAhead < count) locate(i + kEntryAhead);
+      if (i + kRiderAhead < count) read_rider_ahead(state, id, cls, records_of(i + kRiderAhead));
+      if (i + kNamesAhead < count) prefetch_names(records_of(i + kNamesAhead));
+      fill_line(line, texts, ranked.rows[i], records_of(i), state, id, &cls, ranks_hidden);
+      take(line, texts);
+    }
+    return;
+  }
   std::vector<RowRecords> records(count);
   const auto fill = [&](const show::RankedRow& row) {
     fill_line(line, texts, row, records[static_cast<std::size_t>(&row - ranked.rows.data())], state,
               id, &cls, ranks_hidden);
   };
-  const show::IdIndex<show::ClassRowRecords> entries =
-      ranking.entries ? records_by_id(*ranking.entries) : show::IdIndex<show::ClassRowRecords>();
-  if (!teams && ranking.entries) {
-    // Each row's records are found when they are first fetched.
-    const auto locate = [&](std::size_t i) {
-      locate_records(state, entries, ranked.rows[i], records[i]);
-      prefetch_entry(records[i]);
-    };
-    for (std::size_t i = 0; i < kEntryAhead && i < count; ++i) locate(i);
-    for (std::size_t i = 0; i < kRiderAhead && i < count; ++i) {
-      read_rider_ahead(state, id, cls, records[i]);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      if (i + kEntryAhead < count) locate(i + kEntryAhead);
-      if (i + kRiderAhead < count) read_rider_ahead(state, id, cls, records[i + kRiderAhead]);
-      if (i + kNamesAhead < count) prefetch_names(records[i + kNamesAhead]);
-      fill(ranked.rows[i]);
-      take(line, texts);
-    }
-    return;
-  }
   if (ranking.entries) {
     for (std::size_t i = 0; i < count; ++i) {
       locate_records(state, entries, ranked.rows[i], records[i]);
