@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <tuple>
+
 #include "jumping/rows.hpp"
 #include "jumping_fixture.hpp"
 
@@ -115,6 +120,60 @@ TEST(JumpingResults, SingleRoundCutsTimesToHundredths) {
          {},
          {"G 1 @0 0 t74.5", "C 2 @0 0 t75.12", "B 2 @0 0 t75.12", "E 4 @0 0 t0", "A 5 @0 4 t70",
           "F -"}});
+}
+
+// Starters of one round drawn at random, with values from a narrow and a
+// wide range, penalties counted lower or higher first: the ranking orders
+// them as the plain rule does (penalties, then time, a time of 0 after every
+// other time of the same penalties, ties by name) and shares a place among
+// equal values, for every draw.
+TEST(JumpingResults, OneRoundRanksAsPenaltiesThenTimeForEveryDraw) {
+  const std::vector<std::vector<const char*>> penalty_sets = {{"0", "4", "8", "0.25"},
+                                                              {"0", "12.75", "1000000", "-3", "4"}};
+  const std::vector<std::vector<const char*>> time_sets = {
+      {"0", "55.5", "61.23", "61.2"}, {"0", "0.01", "99999.99", "61.23", "-1"}};
+  std::mt19937 draw(20261229);
+  for (int round = 0; round < 240; ++round) {
+    const auto& penalties = penalty_sets[round % 2];
+    const auto& times = time_sets[(round / 2) % 2];
+    const bool higher_first = round % 3 == 0;
+    JumpingTable table = testing::table("A", kOneRound);
+    table.blocks.front().prog = higher_first;
+    const std::size_t count = std::vector<std::size_t>{1, 2, 5, 40, 300}[round % 5];
+    std::vector<JumpingEntry> entries;
+    for (std::size_t i = 0; i < count; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "R%04zu", i);
+      entries.push_back(entry(std::to_string(i),
+                              {{"strafpunkte_initial_1", penalties[draw() % penalties.size()]},
+                               {"zeit_initial_1", times[draw() % times.size()]}},
+                              kNoReason, 0, name));
+    }
+    // The plain rule.
+    const auto key = [&](const JumpingEntry& e) {
+      const Decimal value = e.values.at("strafpunkte_initial_1");
+      const Decimal time = e.values.at("zeit_initial_1");
+      return std::tuple{higher_first ? -value : value, time.is_zero(), time};
+    };
+    std::vector<const JumpingEntry*> expected;
+    for (const JumpingEntry& e : entries) expected.push_back(&e);
+    std::ranges::sort(expected, [&](const JumpingEntry* a, const JumpingEntry* b) {
+      const auto ka = key(*a);
+      const auto kb = key(*b);
+      return ka != kb ? ka < kb : a->name < b->name;
+    });
+    Lines want;
+    std::size_t place = 1;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      if (i > 0 && key(*expected[i]) != key(*expected[i - 1])) place = i + 1;
+      want.push_back(expected[i]->id + " " + std::to_string(place));
+    }
+    Lines got;
+    for (const JumpingResultRow& row : jumping_results(table, entries, {})) {
+      got.push_back(row.id + " " + (row.rank ? std::to_string(*row.rank) : "?"));
+    }
+    ASSERT_EQ(got, want) << "round " << round;
+  }
 }
 
 TEST(JumpingResults, JumpOffQualification) {
