@@ -289,15 +289,15 @@ show::IdIndex<show::ClassRowRecords> records_by_id(
   return by_id;
 }
 
-// The records of a ranked row from the class's entries the rows were read
-// from: an entry not among them has no result.
 // The entry id of a rider row; none for a team's.
 std::optional<std::uint64_t> row_entry_id(const show::RankedRow& row) {
   if (row.team) return std::nullopt;
   return show::entry_id_of_text(row.id);
 }
 
-// The records of the row of that entry id (none: a team's row).
+// The records of the row of that entry id (none: a team's row) from the
+// class's entries the rows were read from: an entry not among them has no
+// result.
 void locate_records(const ShowState& state, const show::IdIndex<show::ClassRowRecords>& entries,
                     std::optional<std::uint64_t> id, RowRecords& records) {
   if (!id) return;
@@ -314,6 +314,7 @@ void locate_records(const ShowState& state, const show::IdIndex<show::ClassRowRe
   }
 }
 
+// The same for a ranked row.
 void locate_records(const ShowState& state, const show::IdIndex<show::ClassRowRecords>& entries,
                     const show::RankedRow& row, RowRecords& records) {
   locate_records(state, entries, row_entry_id(row), records);
